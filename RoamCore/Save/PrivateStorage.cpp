@@ -259,8 +259,8 @@ Entry Entry::folder(std::string name, std::vector<Entry> contents) {
 }
 
 void createDirectory(const fs::path& at) {
-    auto target = at.lexically_normal();
-    if (!target.empty() && !target.has_filename() && target.has_relative_path()) {
+    auto target = at;
+    if (!target.has_filename() && target.has_relative_path()) {
         target = target.parent_path();  // "a/b/" names the folder "a/b"
     }
     if (target.empty()) {
