@@ -139,6 +139,30 @@ EncodingError::EncodingError(std::string path, std::string description)
       path_(std::move(path)),
       description_(std::move(description)) {}
 
+namespace {
+// Joins an outer key or index with the path inside it.
+std::string joinPath(std::string_view head, const std::string& tail) {
+    if (tail.empty())
+        return std::string(head);
+    if (head.empty())
+        return tail;
+    if (tail.front() == '[')
+        return std::string(head) + tail;
+    return std::string(head) + "." + tail;
+}
+std::string indexText(std::size_t index) {
+    return "[" + decimalText(static_cast<std::uint64_t>(index)) + "]";
+}
+}  // namespace
+
+EncodingError EncodingError::underKey(std::string_view key) const {
+    return EncodingError(joinPath(key, path_), description_);
+}
+
+EncodingError EncodingError::underIndex(std::size_t index) const {
+    return EncodingError(joinPath(indexText(index), path_), description_);
+}
+
 // ---- Builtin decoders -------------------------------------------------------------------------
 
 namespace json_detail {
@@ -263,16 +287,7 @@ std::string nonFiniteDescription(double value) {
     return "Unable to encode " + shortestText(value) + " directly in JSON.";
 }
 
-std::string joinPath(std::string_view head, const std::string& tail) {
-    if (tail.empty())
-        return std::string(head);
-    if (head.empty())
-        return tail.front() == '.' ? tail.substr(1) : tail;
-    return std::string(head) + tail;
-}
-
-// Finds the first non-finite number below `value`; `where` collects the inner path as
-// ".key[3].other" text.
+// Finds the first non-finite number below `value`; `where` collects the path inside it.
 bool findNonFinite(const Json& value, std::string& where, double& found) {
     switch (value.type()) {
         case Json::value_t::number_float: {
@@ -286,7 +301,7 @@ bool findNonFinite(const Json& value, std::string& where, double& found) {
             std::size_t position = 0;
             for (const auto& element : value) {
                 if (findNonFinite(element, where, found)) {
-                    where = "[" + decimalText(static_cast<std::uint64_t>(position)) + "]" + where;
+                    where = joinPath(indexText(position), where);
                     return true;
                 }
                 ++position;
@@ -296,7 +311,7 @@ bool findNonFinite(const Json& value, std::string& where, double& found) {
         case Json::value_t::object:
             for (auto it = value.begin(); it != value.end(); ++it) {
                 if (findNonFinite(it.value(), where, found)) {
-                    where = "." + it.key() + where;
+                    where = joinPath(it.key(), where);
                     return true;
                 }
             }
@@ -319,14 +334,13 @@ JsonObjectWriter::JsonObjectWriter(Json& target) : target_(target) {
     target_ = Json::object();
 }
 
-void JsonObjectWriter::checkFinite(std::string_view key, double value) {
+void json_detail::checkFiniteNumber(double value) {
     if (!std::isfinite(value))
-        throw EncodingError(std::string(key), nonFiniteDescription(value));
+        throw EncodingError("", nonFiniteDescription(value));
 }
 
 void to_json(Json& json, const Instant& instant) {
-    if (!std::isfinite(instant.seconds))
-        throw EncodingError("", nonFiniteDescription(instant.seconds));
+    json_detail::checkFiniteNumber(instant.seconds);
     json = instant.seconds;
 }
 
