@@ -1,0 +1,470 @@
+#include "RoamCore/World/CityContent.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Content/ContentValidator.hpp"
+
+namespace roam {
+
+namespace {
+
+constexpr std::string_view kCitiesFile = "world/cities.tsv";
+constexpr std::string_view kTagsFile = "world/city-tags.tsv";
+constexpr std::string_view kCitiesHeader = "id\tlat\tlon\tcountryCode\tcontinent\ttier\ten\tzh";
+constexpr std::size_t kColumns = 8;
+// Room for the whole shipped table, so the list never regrows while reading.
+constexpr std::size_t kExpectedRows = 7400;
+
+[[noreturn]] void failTable(std::string message) {
+    throw ContentValidationError(std::string(kCitiesFile), "cityTSV", std::move(message));
+}
+
+[[noreturn]] void failTags(std::string message) {
+    throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
+}
+
+// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one; `*subpart` receives
+// how many bytes the maximal ill-formed subpart covers (at least 1).
+std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::size_t* subpart) {
+    const unsigned char lead = p[0];
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) {
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            high = 0x9F;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) {
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            high = 0x8F;
+        }
+    } else {
+        *subpart = 1;
+        return 0;
+    }
+    std::size_t i = 1;
+    for (; i < length; ++i) {
+        if (p + i >= end) {
+            break;
+        }
+        const unsigned char next = p[i];
+        const unsigned char lo = i == 1 ? low : 0x80;
+        const unsigned char hi = i == 1 ? high : 0xBF;
+        if (next < lo || next > hi) {
+            break;
+        }
+    }
+    if (i == length) {
+        return length;
+    }
+    *subpart = i;
+    return 0;
+}
+
+// Field bytes as text; each maximal ill-formed subsequence becomes one U+FFFD.
+std::string utf8Text(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    const auto* scan = p;
+    // Fast path: plain ASCII and well-formed text are copied as they are.
+    while (scan < end) {
+        if (*scan < 0x80) {
+            ++scan;
+            continue;
+        }
+        std::size_t subpart = 0;
+        const std::size_t length = utf8Sequence(scan, end, &subpart);
+        if (length == 0) {
+            break;
+        }
+        scan += length;
+    }
+    if (scan == end) {
+        return std::string(bytes);
+    }
+    std::string out(bytes.substr(0, static_cast<std::size_t>(scan - p)));
+    while (scan < end) {
+        std::size_t subpart = 0;
+        const std::size_t length = utf8Sequence(scan, end, &subpart);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            scan += subpart;
+        } else {
+            out.append(reinterpret_cast<const char*>(scan), length);
+            scan += length;
+        }
+    }
+    return out;
+}
+
+// A decimal number in the C locale; the whole field must be the number. Non-finite values are no
+// coordinates and fail like any other malformed field.
+bool parseDouble(std::string_view field, double* value) {
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && (*first == '-' || *first == '+')) {
+            return false;
+        }
+    }
+    if (first == last) {
+        return false;
+    }
+    const auto [ptr, ec] = std::from_chars(first, last, *value, std::chars_format::general);
+    return ec == std::errc() && ptr == last && std::isfinite(*value);
+}
+
+bool parseTier(std::string_view field, std::int64_t* value) {
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') {
+            return false;
+        }
+    }
+    if (first == last) {
+        return false;
+    }
+    const auto [ptr, ec] = std::from_chars(first, last, *value, 10);
+    return ec == std::errc() && ptr == last && *value >= 1 && *value <= 4;
+}
+
+bool parseRow(const std::array<std::string_view, kColumns>& fields, City* city) {
+    double lat = 0, lon = 0;
+    std::int64_t tier = 0;
+    if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
+        return false;
+    }
+    city->id = utf8Text(fields[0]);
+    city->status = "active";
+    city->lat = lat;
+    city->lon = lon;
+    city->countryCode = utf8Text(fields[3]);
+    city->continent = utf8Text(fields[4]);
+    city->level = "basic";
+    city->names.emplace("en", utf8Text(fields[6]));
+    city->names.emplace("zh-Hans", utf8Text(fields[7]));
+    city->tier = tier;
+    // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
+    city->wikidata = city->id;
+    return true;
+}
+
+}  // namespace
+
+const std::set<std::string>& CityContent::geographicTags() {
+    static const std::set<std::string> tags{"coast", "island", "mountain", "river",
+                                            "lake",  "desert", "capital"};
+    return tags;
+}
+
+const std::set<std::string>& CityContent::continentIDs() {
+    static const std::set<std::string> ids{"asia",          "europe",        "africa",
+                                           "north-america", "south-america", "oceania"};
+    return ids;
+}
+
+std::set<std::string> CityContent::canonicalIDs() const {
+    std::set<std::string> ids;
+    for (const City& city : cities) {
+        ids.insert(city.id);
+    }
+    return ids;
+}
+
+std::set<std::string> CityContent::continents() const {
+    std::set<std::string> out;
+    for (const City& city : cities) {
+        if (!city.isPlaceholder()) {
+            out.insert(city.continent);
+        }
+    }
+    return out;
+}
+
+std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
+    std::vector<City> cities;
+    cities.reserve(kExpectedRows);
+    std::array<std::string_view, kColumns> fields;
+    std::size_t rowNumber = 0;
+
+    const char* cursor = bytes.data();
+    const char* const end = cursor + bytes.size();
+    // Rows end at LF only; a CR before it stays in the last field, so CR LF files fail at the header.
+    while (cursor != end) {
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        if (lineEnd == nullptr) {
+            lineEnd = end;
+        }
+        ++rowNumber;
+        const std::string_view line(cursor, static_cast<std::size_t>(lineEnd - cursor));
+        if (rowNumber == 1) {
+            if (line != kCitiesHeader) {
+                failTable("Invalid TSV header");
+            }
+        } else {
+            std::size_t count = 0;
+            const char* fieldStart = line.data();
+            const char* const lineStop = fieldStart + line.size();
+            bool tooMany = false;
+            for (;;) {
+                const char* tab = static_cast<const char*>(
+                    std::memchr(fieldStart, '\t', static_cast<std::size_t>(lineStop - fieldStart)));
+                const char* fieldEnd = tab ? tab : lineStop;
+                if (count == kColumns) {
+                    tooMany = true;
+                    break;
+                }
+                fields[count++] =
+                    std::string_view(fieldStart, static_cast<std::size_t>(fieldEnd - fieldStart));
+                if (!tab) {
+                    break;
+                }
+                fieldStart = tab + 1;
+            }
+            City city;
+            if (tooMany || count != kColumns || !parseRow(fields, &city)) {
+                failTable("Invalid TSV row " + std::to_string(rowNumber));
+            }
+            cities.push_back(std::move(city));
+        }
+        if (lineEnd == end) {
+            break;
+        }
+        // A final LF ends the last row without starting another.
+        cursor = lineEnd + 1;
+    }
+    if (rowNumber == 0) {
+        failTable("Empty TSV");
+    }
+    return cities;
+}
+
+std::vector<City> CityContent::readBaseRows(const std::filesystem::path& directory) {
+    const std::filesystem::path file = directory / kCitiesFile;
+    if (!std::filesystem::exists(file)) {
+        return {};
+    }
+    return parseBaseRows(readContentFile(file));
+}
+
+std::unordered_map<std::string, std::vector<std::string>> CityContent::parseBaseTags(
+    std::string_view bytes, const std::set<std::string>& cityIDs,
+    const std::optional<std::set<std::string>>& allowedTags) {
+    const std::set<std::string>& geographic = geographicTags();
+    const std::set<std::string>& requested = allowedTags ? *allowedTags : geographic;
+    std::set<std::string> allowed;
+    for (const std::string& tag : requested) {
+        if (geographic.count(tag) != 0) {
+            allowed.insert(tag);
+        }
+    }
+
+    const std::string text = utf8Text(bytes);
+    std::unordered_map<std::string, std::vector<std::string>> tags;
+    tags.reserve(cityIDs.size());
+
+    std::size_t lineNumber = 0;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        // One break is LF, CR, or the pair CR LF.
+        const std::size_t breakAt = text.find_first_of("\r\n", position);
+        const std::size_t lineEnd = breakAt == std::string::npos ? text.size() : breakAt;
+        const std::string_view line(text.data() + position, lineEnd - position);
+        ++lineNumber;
+        if (breakAt == std::string::npos) {
+            position = text.size();
+        } else if (text[breakAt] == '\r' && breakAt + 1 < text.size() && text[breakAt + 1] == '\n') {
+            position = breakAt + 2;
+        } else {
+            position = breakAt + 1;
+        }
+
+        if (lineNumber == 1) {
+            if (line != "id\ttags") {
+                failTags("Invalid TSV header");
+            }
+            continue;
+        }
+        const std::string row = std::to_string(lineNumber);
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || tab == std::string_view::npos ||
+            line.find('\t', tab + 1) != std::string_view::npos) {
+            failTags("Invalid TSV row " + row);
+        }
+        std::string id(line.substr(0, tab));
+        if (cityIDs.count(id) == 0) {
+            failTags("Unknown base city ID " + id + " on row " + row);
+        }
+        if (tags.count(id) != 0) {
+            failTags("Duplicate city ID " + id + " on row " + row);
+        }
+        std::vector<std::string> lineTags;
+        std::string_view rest = line.substr(tab + 1);
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            std::string tag(rest.substr(0, comma));
+            bool repeated = false;
+            for (const std::string& seen : lineTags) {
+                repeated = repeated || seen == tag;
+            }
+            if (allowed.count(tag) == 0 || repeated) {
+                failTags("Invalid or duplicate city tags for " + id + " on row " + row);
+            }
+            lineTags.push_back(std::move(tag));
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            rest = rest.substr(comma + 1);
+        }
+        tags.emplace(std::move(id), std::move(lineTags));
+    }
+    if (lineNumber == 0) {
+        failTags("Invalid TSV header");
+    }
+    return tags;
+}
+
+std::unordered_map<std::string, std::vector<std::string>> CityContent::readBaseTags(
+    const std::filesystem::path& directory, const std::set<std::string>& cityIDs,
+    const std::optional<std::set<std::string>>& allowedTags) {
+    const std::filesystem::path file = directory / kTagsFile;
+    if (!std::filesystem::exists(file)) {
+        return {};
+    }
+    std::string bytes;
+    try {
+        bytes = readContentFile(file);
+    } catch (const std::filesystem::filesystem_error& error) {
+        failTags("Cannot read city tags: " + error.code().message());
+    }
+    return parseBaseTags(bytes, cityIDs, allowedTags);
+}
+
+std::vector<City> CityContent::readBase(const std::filesystem::path& directory) {
+    std::vector<City> rows = readBaseRows(directory);
+    std::set<std::string> ids;
+    for (const City& row : rows) {
+        ids.insert(row.id);
+    }
+    auto tags = readBaseTags(directory, ids);
+    for (City& row : rows) {
+        const auto found = tags.find(row.id);
+        if (found != tags.end()) {
+            row.tags = found->second;
+        }
+    }
+    return rows;
+}
+
+CityContent CityContent::merge(std::vector<City> base, std::vector<DetailEntry> details) {
+    // Slots keep insertion order so that the result is the same on every run; a removed city
+    // leaves an empty slot behind.
+    std::vector<std::optional<City>> slots;
+    slots.reserve(base.size() + details.size());
+    std::unordered_map<std::string, std::size_t> current;
+    current.reserve(base.size() + details.size());
+    std::unordered_map<std::string, std::string> tableIDByWikidata;
+    tableIDByWikidata.reserve(base.size());
+    std::map<std::string, std::string> aliases;
+
+    for (City& row : base) {
+        if (current.count(row.id) != 0) {
+            throw ContentValidationError(std::string(kCitiesFile), "uniqueID",
+                                         "Duplicate base city ID: " + row.id);
+        }
+        if (row.wikidata) {
+            // A later row with the same identity takes it over.
+            tableIDByWikidata[*row.wikidata] = row.id;
+        }
+        current.emplace(row.id, slots.size());
+        slots.emplace_back(std::move(row));
+    }
+
+    std::unordered_set<std::string> detailIDs;
+    std::unordered_set<std::string> detailWikidata;
+    for (DetailEntry& entry : details) {
+        City& detail = entry.city;
+        if (detailIDs.count(detail.id) != 0 ||
+            (detail.wikidata && detailWikidata.count(*detail.wikidata) != 0)) {
+            throw ContentValidationError(entry.path, "uniqueID",
+                                         "Duplicate detail city identity: " + detail.id);
+        }
+        detailIDs.insert(detail.id);
+        if (detail.wikidata) {
+            detailWikidata.insert(*detail.wikidata);
+        }
+
+        std::vector<std::string> targets;
+        if (current.count(detail.id) != 0) {
+            targets.push_back(detail.id);
+        }
+        if (detail.wikidata) {
+            const auto table = tableIDByWikidata.find(*detail.wikidata);
+            if (table != tableIDByWikidata.end() && (targets.empty() || targets.front() != table->second)) {
+                targets.push_back(table->second);
+            }
+        }
+        for (const std::string& target : targets) {
+            const auto found = current.find(target);
+            if (found != current.end()) {
+                std::optional<City>& removed = slots[found->second];
+                if (removed->wikidata) {
+                    aliases[*removed->wikidata] = detail.id;
+                }
+                removed.reset();
+                current.erase(found);
+            }
+            aliases[target] = detail.id;
+        }
+        const auto existing = current.find(detail.id);
+        if (existing != current.end()) {
+            slots[existing->second].reset();
+            current.erase(existing);
+        }
+        if (detail.wikidata) {
+            aliases[*detail.wikidata] = detail.id;
+        }
+        current.emplace(detail.id, slots.size());
+        slots.emplace_back(std::move(detail));
+    }
+
+    CityContent content;
+    content.cities.reserve(current.size());
+    for (std::optional<City>& slot : slots) {
+        if (slot) {
+            content.cities.push_back(std::move(*slot));
+        }
+    }
+    content.aliases = std::move(aliases);
+    return content;
+}
+
+CityContent CityContent::load(const std::filesystem::path& directory) {
+    std::vector<City> base = readBase(directory);
+    std::vector<DetailEntry> details;
+    for (ContentValidator::CityFile& file : ContentValidator::readCities(directory)) {
+        details.push_back(DetailEntry{file.file.filename().string(), std::move(file.city)});
+    }
+    return merge(std::move(base), std::move(details));
+}
+
+}  // namespace roam
