@@ -112,6 +112,42 @@ std::string utf8Text(std::string_view bytes) {
     return out;
 }
 
+// Plain decimals such as "-33.868820" make up the whole table. When the digits form an integer
+// below 2^53 and at most 22 of them follow the point, integer / 10^k is one correctly rounded
+// division of two exact doubles: the same value as the general parser, at a fraction of its cost.
+bool parsePlainDecimal(const char* first, const char* last, double* value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = first != last && *first == '-';
+    if (negative) {
+        ++first;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    for (const char* p = first; p != last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15) {
+                return false;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            fractionDigits += seenPoint ? 1 : 0;
+        } else if (*p == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // A decimal number in the C locale; the whole field must be the number. Non-finite values are no
 // coordinates and fail like any other malformed field.
 bool parseDouble(std::string_view field, double* value) {
@@ -125,6 +161,9 @@ bool parseDouble(std::string_view field, double* value) {
     }
     if (first == last) {
         return false;
+    }
+    if (parsePlainDecimal(first, last, value)) {
+        return true;
     }
     const auto [ptr, ec] = std::from_chars(first, last, *value, std::chars_format::general);
     return ec == std::errc() && ptr == last && std::isfinite(*value);
@@ -146,24 +185,53 @@ bool parseTier(std::string_view field, std::int64_t* value) {
     return ec == std::errc() && ptr == last && *value >= 1 && *value <= 4;
 }
 
-bool parseRow(const std::array<std::string_view, kColumns>& fields, City* city) {
+// Fills `city` in place from the eight fields; false when a field does not parse. The bytes are
+// well-formed UTF-8 by now, so text fields are copied as they are.
+bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) {
     double lat = 0, lon = 0;
     std::int64_t tier = 0;
     if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
         return false;
     }
-    city->id = utf8Text(fields[0]);
-    city->status = "active";
-    city->lat = lat;
-    city->lon = lon;
-    city->countryCode = utf8Text(fields[3]);
-    city->continent = utf8Text(fields[4]);
-    city->level = "basic";
-    city->names.emplace("en", utf8Text(fields[6]));
-    city->names.emplace("zh-Hans", utf8Text(fields[7]));
-    city->tier = tier;
+    city.id.assign(fields[0]);
+    city.status.assign("active");
+    city.lat = lat;
+    city.lon = lon;
+    city.countryCode.assign(fields[3]);
+    city.continent.assign(fields[4]);
+    city.level.assign("basic");
+    city.names.emplace_hint(city.names.end(), "en", fields[6]);
+    city.names.emplace_hint(city.names.end(), "zh-Hans", fields[7]);
+    city.tier = tier;
     // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
-    city->wikidata = city->id;
+    city.wikidata.emplace(city.id);
+    return true;
+}
+
+// True when every byte sequence is well-formed UTF-8; eight ASCII bytes are checked at a time.
+bool isWellFormedUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t subpart = 0;
+        const std::size_t length = utf8Sequence(p, end, &subpart);
+        if (length == 0) {
+            return false;
+        }
+        p += length;
+    }
     return true;
 }
 
@@ -200,6 +268,13 @@ std::set<std::string> CityContent::continents() const {
 }
 
 std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
+    // TAB and LF are ASCII and never part of a multi-byte sequence, so repairing the whole table
+    // once gives every field the text it would get on its own.
+    std::string repaired;
+    if (!isWellFormedUtf8(bytes)) {
+        repaired = utf8Text(bytes);
+        bytes = repaired;
+    }
     std::vector<City> cities;
     cities.reserve(kExpectedRows);
     std::array<std::string_view, kColumns> fields;
@@ -240,11 +315,9 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
                 }
                 fieldStart = tab + 1;
             }
-            City city;
-            if (tooMany || count != kColumns || !parseRow(fields, &city)) {
+            if (tooMany || count != kColumns || !parseRow(fields, cities.emplace_back())) {
                 failTable("Invalid TSV row " + std::to_string(rowNumber));
             }
-            cities.push_back(std::move(city));
         }
         if (lineEnd == end) {
             break;
