@@ -9,6 +9,7 @@
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
@@ -27,89 +28,6 @@ constexpr std::size_t kExpectedRows = 7400;
 
 [[noreturn]] void failTags(std::string message) {
     throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
-}
-
-// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one; `*subpart` receives
-// how many bytes the maximal ill-formed subpart covers (at least 1).
-std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::size_t* subpart) {
-    const unsigned char lead = p[0];
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) {
-            low = 0xA0;
-        } else if (lead == 0xED) {
-            high = 0x9F;
-        }
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) {
-            low = 0x90;
-        } else if (lead == 0xF4) {
-            high = 0x8F;
-        }
-    } else {
-        *subpart = 1;
-        return 0;
-    }
-    std::size_t i = 1;
-    for (; i < length; ++i) {
-        if (p + i >= end) {
-            break;
-        }
-        const unsigned char next = p[i];
-        const unsigned char lo = i == 1 ? low : 0x80;
-        const unsigned char hi = i == 1 ? high : 0xBF;
-        if (next < lo || next > hi) {
-            break;
-        }
-    }
-    if (i == length) {
-        return length;
-    }
-    *subpart = i;
-    return 0;
-}
-
-// Field bytes as text; each maximal ill-formed subsequence becomes one U+FFFD.
-std::string utf8Text(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    const auto* scan = p;
-    // Fast path: plain ASCII and well-formed text are copied as they are.
-    while (scan < end) {
-        if (*scan < 0x80) {
-            ++scan;
-            continue;
-        }
-        std::size_t subpart = 0;
-        const std::size_t length = utf8Sequence(scan, end, &subpart);
-        if (length == 0) {
-            break;
-        }
-        scan += length;
-    }
-    if (scan == end) {
-        return std::string(bytes);
-    }
-    std::string out(bytes.substr(0, static_cast<std::size_t>(scan - p)));
-    while (scan < end) {
-        std::size_t subpart = 0;
-        const std::size_t length = utf8Sequence(scan, end, &subpart);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            scan += subpart;
-        } else {
-            out.append(reinterpret_cast<const char*>(scan), length);
-            scan += length;
-        }
-    }
-    return out;
 }
 
 // Plain decimals such as "-33.868820" make up the whole table. When the digits form an integer
@@ -208,7 +126,55 @@ bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) 
     return true;
 }
 
-// True when every byte sequence is well-formed UTF-8; eight ASCII bytes are checked at a time.
+// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one; `*subpart` receives
+// how many bytes the maximal ill-formed subpart covers (at least 1).
+std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::size_t* subpart) {
+    const unsigned char lead = p[0];
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) {
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            high = 0x9F;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) {
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            high = 0x8F;
+        }
+    } else {
+        *subpart = 1;
+        return 0;
+    }
+    std::size_t i = 1;
+    for (; i < length; ++i) {
+        if (p + i >= end) {
+            break;
+        }
+        const unsigned char next = p[i];
+        const unsigned char lo = i == 1 ? low : 0x80;
+        const unsigned char hi = i == 1 ? high : 0xBF;
+        if (next < lo || next > hi) {
+            break;
+        }
+    }
+    if (i == length) {
+        return length;
+    }
+    *subpart = i;
+    return 0;
+}
+
+// True when every byte sequence is well-formed UTF-8; eight ASCII bytes are checked at a time, so
+// the usual all-ASCII row costs next to nothing.
 bool isWellFormedUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
@@ -272,7 +238,7 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
     // once gives every field the text it would get on its own.
     std::string repaired;
     if (!isWellFormedUtf8(bytes)) {
-        repaired = utf8Text(bytes);
+        repaired = text::utf8(text::codePoints(bytes));
         bytes = repaired;
     }
     std::vector<City> cities;
@@ -351,21 +317,21 @@ std::unordered_map<std::string, std::vector<std::string>> CityContent::parseBase
         }
     }
 
-    const std::string text = utf8Text(bytes);
+    const std::string lines = text::utf8(text::codePoints(bytes));
     std::unordered_map<std::string, std::vector<std::string>> tags;
     tags.reserve(cityIDs.size());
 
     std::size_t lineNumber = 0;
     std::size_t position = 0;
-    while (position < text.size()) {
+    while (position < lines.size()) {
         // One break is LF, CR, or the pair CR LF.
-        const std::size_t breakAt = text.find_first_of("\r\n", position);
-        const std::size_t lineEnd = breakAt == std::string::npos ? text.size() : breakAt;
-        const std::string_view line(text.data() + position, lineEnd - position);
+        const std::size_t breakAt = lines.find_first_of("\r\n", position);
+        const std::size_t lineEnd = breakAt == std::string::npos ? lines.size() : breakAt;
+        const std::string_view line(lines.data() + position, lineEnd - position);
         ++lineNumber;
         if (breakAt == std::string::npos) {
-            position = text.size();
-        } else if (text[breakAt] == '\r' && breakAt + 1 < text.size() && text[breakAt + 1] == '\n') {
+            position = lines.size();
+        } else if (lines[breakAt] == '\r' && breakAt + 1 < lines.size() && lines[breakAt + 1] == '\n') {
             position = breakAt + 2;
         } else {
             position = breakAt + 1;

@@ -125,9 +125,22 @@ TEST(CityContentTable, KeepsRawFieldTextButRepairsBrokenUtf8) {
 
 TEST(CityContentTable, CoordinatesAreTheCorrectlyRoundedValueOfTheirText) {
     // Plain decimals take a shortcut; it must agree bit for bit with the general parser.
-    std::vector<std::string> texts{"0", "-0", "90", "-90.000000", "0.1", "179.999999", "-33.868820",
-                                   "48.856614", "123456789012345", "0.000000000000001", "1.2345678901234",
-                                   "12.34567890123456", "1e2", "-1.5E-3", "5.", ".5"};
+    std::vector<std::string> texts{"0",
+                                   "-0",
+                                   "90",
+                                   "-90.000000",
+                                   "0.1",
+                                   "179.999999",
+                                   "-33.868820",
+                                   "48.856614",
+                                   "123456789012345",
+                                   "0.000000000000001",
+                                   "1.2345678901234",
+                                   "12.34567890123456",
+                                   "1e2",
+                                   "-1.5E-3",
+                                   "5.",
+                                   ".5"};
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     for (int i = 0; i < 2000; ++i) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -153,7 +166,8 @@ TEST(CityContentTable, CoordinatesAreTheCorrectlyRoundedValueOfTheirText) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         double expected = 0;
         std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(rows[i].lat), std::bit_cast<std::uint64_t>(expected)) << texts[i];
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(rows[i].lat), std::bit_cast<std::uint64_t>(expected))
+            << texts[i];
     }
 }
 
