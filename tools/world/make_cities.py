@@ -13,6 +13,7 @@ Outputs (relative to the repository root):
   Resources/Content/world/cities.tsv
   Resources/Content/world/city-tags.tsv
   Resources/Content/countries.json
+  Resources/Content/published-ids.txt  every table and authored city id
 """
 
 import glob
@@ -82,13 +83,14 @@ def find_place(places, row):
 
 
 def tier_of(place):
+    """1: world metropolises, 2: capitals and big cities, 3: large cities, 4: the rest."""
     pop = place["pop_max"] or 0
     capital = place["adm0cap"] == 1
-    if pop >= 5_000_000 or (capital and pop >= 2_000_000) or place["worldcity"] == 1 and pop >= 3_000_000:
+    if pop >= 8_000_000 or (capital and pop >= 5_000_000):
         return 1
-    if pop >= 1_000_000 or capital:
+    if pop >= 2_500_000 or capital:
         return 2
-    if pop >= 300_000:
+    if pop >= 800_000:
         return 3
     return 4
 
@@ -202,6 +204,12 @@ def main():
         for c in out:
             if c["tags"]:
                 f.write("%s\t%s\n" % (c["id"], ",".join(c["tags"])))
+    registered = {c["id"] for c in out}
+    for path in glob.glob(os.path.join(CONTENT, "cities", "*.json")):
+        with open(path, encoding="utf-8") as f:
+            registered.add(json.load(f)["id"])
+    with open(os.path.join(CONTENT, "published-ids.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("".join(i + "\n" for i in sorted(registered)))
     countries = {code: {"zh-Hans": zh, "en": en} for code, (en, zh) in sorted(regions.items())}
     with open(os.path.join(CONTENT, "countries.json"), "w", encoding="utf-8", newline="\n") as f:
         json.dump(countries, f, ensure_ascii=False, indent=2)
