@@ -1,18 +1,12 @@
 #include "RoamCore/World/City.hpp"
 
-#include <algorithm>
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
 namespace {
 
 using Texts = std::map<std::string, std::string>;
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ City City::fromJson(const Json& json, const JsonPath& path) {
         r.corrupted("tier", "Tier must be in 1...4");
     }
     if (auto wikidata = r.optional<std::string>("wikidata")) {
-        city.wikidata = lowerCased(std::move(*wikidata));
+        city.wikidata = text::lowercased(*wikidata);
     }
     return city;
 }

@@ -9,6 +9,7 @@
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
@@ -27,6 +28,102 @@ constexpr std::size_t kExpectedRows = 7400;
 
 [[noreturn]] void failTags(std::string message) {
     throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
+}
+
+// Plain decimals such as "-33.868820" make up the whole table. When the digits form an integer
+// below 2^53 and at most 22 of them follow the point, integer / 10^k is one correctly rounded
+// division of two exact doubles: the same value as the general parser, at a fraction of its cost.
+bool parsePlainDecimal(const char* first, const char* last, double* value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = first != last && *first == '-';
+    if (negative) {
+        ++first;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    for (const char* p = first; p != last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15) {
+                return false;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            fractionDigits += seenPoint ? 1 : 0;
+        } else if (*p == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// A decimal number in the C locale; the whole field must be the number. Non-finite values are no
+// coordinates and fail like any other malformed field.
+bool parseDouble(std::string_view field, double* value) {
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && (*first == '-' || *first == '+')) {
+            return false;
+        }
+    }
+    if (first == last) {
+        return false;
+    }
+    if (parsePlainDecimal(first, last, value)) {
+        return true;
+    }
+    const auto [ptr, ec] = std::from_chars(first, last, *value, std::chars_format::general);
+    return ec == std::errc() && ptr == last && std::isfinite(*value);
+}
+
+bool parseTier(std::string_view field, std::int64_t* value) {
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') {
+            return false;
+        }
+    }
+    if (first == last) {
+        return false;
+    }
+    const auto [ptr, ec] = std::from_chars(first, last, *value, 10);
+    return ec == std::errc() && ptr == last && *value >= 1 && *value <= 4;
+}
+
+// Fills `city` in place from the eight fields; false when a field does not parse. The bytes are
+// well-formed UTF-8 by now, so text fields are copied as they are.
+bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) {
+    double lat = 0, lon = 0;
+    std::int64_t tier = 0;
+    if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
+        return false;
+    }
+    city.id.assign(fields[0]);
+    city.status.assign("active");
+    city.lat = lat;
+    city.lon = lon;
+    city.countryCode.assign(fields[3]);
+    city.continent.assign(fields[4]);
+    city.level.assign("basic");
+    city.names.emplace_hint(city.names.end(), "en", fields[6]);
+    city.names.emplace_hint(city.names.end(), "zh-Hans", fields[7]);
+    city.tier = tier;
+    // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
+    city.wikidata.emplace(city.id);
+    return true;
 }
 
 // Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one; `*subpart` receives
@@ -76,94 +173,31 @@ std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::
     return 0;
 }
 
-// Field bytes as text; each maximal ill-formed subsequence becomes one U+FFFD.
-std::string utf8Text(std::string_view bytes) {
+// True when every byte sequence is well-formed UTF-8; eight ASCII bytes are checked at a time, so
+// the usual all-ASCII row costs next to nothing.
+bool isWellFormedUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    const auto* scan = p;
-    // Fast path: plain ASCII and well-formed text are copied as they are.
-    while (scan < end) {
-        if (*scan < 0x80) {
-            ++scan;
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
             continue;
         }
         std::size_t subpart = 0;
-        const std::size_t length = utf8Sequence(scan, end, &subpart);
+        const std::size_t length = utf8Sequence(p, end, &subpart);
         if (length == 0) {
-            break;
-        }
-        scan += length;
-    }
-    if (scan == end) {
-        return std::string(bytes);
-    }
-    std::string out(bytes.substr(0, static_cast<std::size_t>(scan - p)));
-    while (scan < end) {
-        std::size_t subpart = 0;
-        const std::size_t length = utf8Sequence(scan, end, &subpart);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            scan += subpart;
-        } else {
-            out.append(reinterpret_cast<const char*>(scan), length);
-            scan += length;
-        }
-    }
-    return out;
-}
-
-// A decimal number in the C locale; the whole field must be the number. Non-finite values are no
-// coordinates and fail like any other malformed field.
-bool parseDouble(std::string_view field, double* value) {
-    const char* first = field.data();
-    const char* last = first + field.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && (*first == '-' || *first == '+')) {
             return false;
         }
+        p += length;
     }
-    if (first == last) {
-        return false;
-    }
-    const auto [ptr, ec] = std::from_chars(first, last, *value, std::chars_format::general);
-    return ec == std::errc() && ptr == last && std::isfinite(*value);
-}
-
-bool parseTier(std::string_view field, std::int64_t* value) {
-    const char* first = field.data();
-    const char* last = first + field.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-') {
-            return false;
-        }
-    }
-    if (first == last) {
-        return false;
-    }
-    const auto [ptr, ec] = std::from_chars(first, last, *value, 10);
-    return ec == std::errc() && ptr == last && *value >= 1 && *value <= 4;
-}
-
-bool parseRow(const std::array<std::string_view, kColumns>& fields, City* city) {
-    double lat = 0, lon = 0;
-    std::int64_t tier = 0;
-    if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
-        return false;
-    }
-    city->id = utf8Text(fields[0]);
-    city->status = "active";
-    city->lat = lat;
-    city->lon = lon;
-    city->countryCode = utf8Text(fields[3]);
-    city->continent = utf8Text(fields[4]);
-    city->level = "basic";
-    city->names.emplace("en", utf8Text(fields[6]));
-    city->names.emplace("zh-Hans", utf8Text(fields[7]));
-    city->tier = tier;
-    // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
-    city->wikidata = city->id;
     return true;
 }
 
@@ -200,6 +234,13 @@ std::set<std::string> CityContent::continents() const {
 }
 
 std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
+    // TAB and LF are ASCII and never part of a multi-byte sequence, so repairing the whole table
+    // once gives every field the text it would get on its own.
+    std::string repaired;
+    if (!isWellFormedUtf8(bytes)) {
+        repaired = text::utf8(text::codePoints(bytes));
+        bytes = repaired;
+    }
     std::vector<City> cities;
     cities.reserve(kExpectedRows);
     std::array<std::string_view, kColumns> fields;
@@ -240,11 +281,9 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
                 }
                 fieldStart = tab + 1;
             }
-            City city;
-            if (tooMany || count != kColumns || !parseRow(fields, &city)) {
+            if (tooMany || count != kColumns || !parseRow(fields, cities.emplace_back())) {
                 failTable("Invalid TSV row " + std::to_string(rowNumber));
             }
-            cities.push_back(std::move(city));
         }
         if (lineEnd == end) {
             break;
@@ -278,21 +317,21 @@ std::unordered_map<std::string, std::vector<std::string>> CityContent::parseBase
         }
     }
 
-    const std::string text = utf8Text(bytes);
+    const std::string lines = text::utf8(text::codePoints(bytes));
     std::unordered_map<std::string, std::vector<std::string>> tags;
     tags.reserve(cityIDs.size());
 
     std::size_t lineNumber = 0;
     std::size_t position = 0;
-    while (position < text.size()) {
+    while (position < lines.size()) {
         // One break is LF, CR, or the pair CR LF.
-        const std::size_t breakAt = text.find_first_of("\r\n", position);
-        const std::size_t lineEnd = breakAt == std::string::npos ? text.size() : breakAt;
-        const std::string_view line(text.data() + position, lineEnd - position);
+        const std::size_t breakAt = lines.find_first_of("\r\n", position);
+        const std::size_t lineEnd = breakAt == std::string::npos ? lines.size() : breakAt;
+        const std::string_view line(lines.data() + position, lineEnd - position);
         ++lineNumber;
         if (breakAt == std::string::npos) {
-            position = text.size();
-        } else if (text[breakAt] == '\r' && breakAt + 1 < text.size() && text[breakAt + 1] == '\n') {
+            position = lines.size();
+        } else if (lines[breakAt] == '\r' && breakAt + 1 < lines.size() && lines[breakAt + 1] == '\n') {
             position = breakAt + 2;
         } else {
             position = breakAt + 1;

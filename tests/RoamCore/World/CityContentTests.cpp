@@ -1,6 +1,8 @@
 #include "RoamCore/World/CityContent.hpp"
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <functional>
 #include <string>
 
@@ -119,6 +121,54 @@ TEST(CityContentTable, KeepsRawFieldTextButRepairsBrokenUtf8) {
               "A\xEF\xBF\xBD"
               "b");
     EXPECT_EQ(rows[0].names.at("zh-Hans"), "A\r");
+}
+
+TEST(CityContentTable, CoordinatesAreTheCorrectlyRoundedValueOfTheirText) {
+    // Plain decimals take a shortcut; it must agree bit for bit with the general parser.
+    std::vector<std::string> texts{"0",
+                                   "-0",
+                                   "90",
+                                   "-90.000000",
+                                   "0.1",
+                                   "179.999999",
+                                   "-33.868820",
+                                   "48.856614",
+                                   "123456789012345",
+                                   "0.000000000000001",
+                                   "1.2345678901234",
+                                   "12.34567890123456",
+                                   "1e2",
+                                   "-1.5E-3",
+                                   "5.",
+                                   ".5"};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const int digits = 1 + static_cast<int>((state >> 33) % 15);
+        const int point = static_cast<int>((state >> 20) % static_cast<std::uint64_t>(digits + 1));
+        std::string text = (state >> 63) ? "-" : "";
+        std::uint64_t digitSource = state;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d != 0) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + digitSource % 10);
+            digitSource = digitSource / 10 + 0x5851F42D4C957F2Dull * (d + 1);
+        }
+        texts.push_back(text);
+    }
+    std::string table(kHeader);
+    for (const std::string& text : texts) {
+        table += "a" + std::to_string(table.size()) + "\t" + text + "\t0\tFR\teurope\t2\tA\tA\n";
+    }
+    const std::vector<City> rows = CityContent::parseBaseRows(table);
+    ASSERT_EQ(rows.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        double expected = 0;
+        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(rows[i].lat), std::bit_cast<std::uint64_t>(expected))
+            << texts[i];
+    }
 }
 
 TEST(CityContentTable, MissingFilesGiveNoRowsAndNoTags) {
