@@ -9,6 +9,7 @@
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/World/City.hpp"
 
 // What every content check and content loader shares: the listing of the JSON files of a content
@@ -21,6 +22,11 @@ inline constexpr std::string_view unicodeEscapeNeedle = "\\u";
 
 // Two-letter identifiers of every region of ICU's ISO country list; built once.
 const std::set<std::string>& isoRegions();
+
+// Patterns of the checks, compiled once on first use (ICU syntax; a match anywhere counts).
+const text::Regex& hanPattern();          // \p{Han}: a Chinese name holds a Han character
+const text::Regex& slotGrammarPattern();  // a slot glued to a word, or an English possessive after one
+const text::Regex& versionPattern();      // "1.2.3"
 
 // The direct entries of a content folder whose extension is exactly "json" (hidden files
 // included), sorted by file name. Fails with the listing error (the folder must exist).
