@@ -36,14 +36,15 @@ struct FormatArg {
 
     FormatArg(std::string text) : value(std::move(text)) {}
     FormatArg(std::string_view text) : value(std::string(text)) {}
-    FormatArg(const char* text) : value(std::string(text)) {}
+    FormatArg(const char* text) : value(std::string(text != nullptr ? text : "")) {}
     FormatArg(double number) : value(number) {}
     FormatArg(float number) : value(static_cast<double>(number)) {}
     // Unsigned values above the signed range keep their exact digits as text.
     template <std::integral I>
     requires(!std::same_as<I, bool> && !std::same_as<I, char>) FormatArg(I number)
         : value(fromInteger(number)) {}
-    FormatArg(bool) = delete;
+    FormatArg(bool) = delete;  // a Boolean has no localised text
+    FormatArg(char) = delete;  // would silently become its character code
 
   private:
     template <class I>

@@ -398,6 +398,8 @@ Json encodeChecked(const T& value) {
     if constexpr (std::is_floating_point_v<T>) {
         checkFiniteNumber(static_cast<double>(value));
         return Json(value);
+    } else if constexpr (IsOptional<T>::value) {
+        return value ? encodeChecked<typename T::value_type>(*value) : Json(nullptr);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
         Json out = Json::array();
         std::size_t position = 0;

@@ -91,6 +91,13 @@ TEST(JsonPath, PrintsKeysAndIndices) {
     EXPECT_EQ(root.index(0).string(), "[0]");
 }
 
+// A child of a temporary would point at a dead parent, so chaining is refused at compile time.
+template <class P>
+concept ChainsOnTemporaries = requires(P path) {
+    std::move(path).key("a");
+};
+static_assert(!ChainsOnTemporaries<JsonPath>);
+
 TEST(DecodingError, MessageNamesKindPathAndDescription) {
     const DecodingError error(Kind::dataCorrupted, "letters[3].rideKm", "Invalid ride distance.");
     EXPECT_STREQ(error.what(), "dataCorrupted at letters[3].rideKm: Invalid ride distance.");
@@ -277,6 +284,13 @@ TEST(JsonEncode, WritesKeysInCodeOrderAndRoundTrips) {
     EXPECT_EQ(dumpJson(unordered), R"({"z":1,"a":2})");
     EXPECT_EQ(dumpJson(unordered, {.sortKeys = true}), R"({"a":2,"z":1})");
     EXPECT_EQ(dumpJson(unordered, {.indent = 2}), "{\n  \"z\": 1,\n  \"a\": 2\n}");
+
+    // Absent values inside containers are written as null and read back as absent.
+    Json holder;
+    JsonObjectWriter(holder).put("xs", std::vector<std::optional<Terrain>>{Terrain::sea, std::nullopt});
+    EXPECT_EQ(dumpJson(holder), R"({"xs":["sea",null]})");
+    EXPECT_EQ(decodeJson<std::vector<std::optional<Terrain>>>(holder["xs"], {}),
+              (std::vector<std::optional<Terrain>>{Terrain::sea, std::nullopt}));
 }
 
 TEST(JsonEncode, RefusesNonFiniteNumbers) {
@@ -309,6 +323,12 @@ TEST(JsonEncode, RefusesNonFiniteNumbers) {
         }
         EXPECT_THROW(w.put("when", Instant{bad}), EncodingError);
         EXPECT_THROW(w.put("list", std::vector<double>{1, bad}), EncodingError);
+        try {
+            w.put("maybe", std::map<std::string, std::optional<double>>{{"a", 1.0}, {"b", bad}});
+            FAIL();
+        } catch (const EncodingError& e) {
+            EXPECT_EQ(e.path(), "maybe.b");
+        }
     }
 }
 
