@@ -348,6 +348,38 @@ TEST(JsonText, ParseErrorsAreDataCorrupted) {
     EXPECT_THROW((void)dumpJson(badText), EncodingError);
 }
 
+TEST(JsonText, ParsesLikeTheLibrary) {
+    const char* text =
+        R"({"b":[1,-2,3.5,"x\u00e9",true,null,{"k":[]},[[]]],"a":{"z":{},"y":18446744073709551615},)"
+        R"("c":-9223372036854775808,"d":1e400000})";
+    EXPECT_THROW((void)parseJson(text), DecodingError);  // out of the double range
+    const std::string valid =
+        R"({"b":[1,-2,3.5,"x\u00e9",true,null,{"k":[]},[[]]],"a":{"z":{},"y":18446744073709551615},)"
+        R"("c":-9223372036854775808})";
+    const Json ours = parseJson(valid);
+    EXPECT_EQ(ours, Json::parse(valid));
+    EXPECT_EQ(dumpJson(ours), dumpJson(Json::parse(valid)));
+    EXPECT_TRUE(ours["a"]["y"].is_number_unsigned());
+    EXPECT_TRUE(ours["c"].is_number_integer());
+
+    // A repeated key keeps its first place and its last value.
+    EXPECT_EQ(dumpJson(parseJson(R"({"a":1,"b":2,"a":3})")), R"({"a":3,"b":2})");
+
+    // Deep nesting does not recurse through the stack.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(parseJson(deep).size(), 1U);
+
+    std::string big = "{";
+    for (int i = 0; i < 5000; ++i)
+        big += (i ? ",\"" : "\"") + std::to_string(i) + "\":" + std::to_string(i);
+    big += "}";
+    const auto counts = decodeJsonText<std::map<std::string, int>>(big);
+    EXPECT_EQ(counts.size(), 5000U);
+    EXPECT_EQ(counts.at("4999"), 4999);
+    using Counts = std::map<std::string, int>;
+    EXPECT_EQ(decodeJsonText<Counts>(encodeJsonText(counts)), counts);
+}
+
 TEST(JsonText, NumbersIgnoreTheProcessLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
