@@ -9,12 +9,15 @@
 
 namespace roam {
 
+namespace {
+struct Case {
+    const char* format;
+    std::vector<FormatArg> args;
+    const char* expected;  // nullptr: only the length is checked
+};
+}  // namespace
+
 TEST(Formatter, FillsPlaceholdersByKind) {
-    struct Case {
-        const char* format;
-        std::vector<FormatArg> args;
-        const char* expected;
-    };
     const std::array cases{
         Case{"%@ km", {"1,234"}, "1,234 km"},
         Case{"%d / 5", {3}, "3 / 5"},
@@ -47,11 +50,6 @@ TEST(Formatter, WithoutArgumentsTheTextIsUntouched) {
 }
 
 TEST(Formatter, MismatchesNeverCrash) {
-    struct Case {
-        const char* format;
-        std::vector<FormatArg> args;
-        const char* expected;
-    };
     const std::array cases{
         // A placeholder without its argument stays as written.
         Case{"%@ and %@", {"one"}, "one and %@"},
