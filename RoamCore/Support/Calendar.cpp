@@ -1,5 +1,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 
+#include "RoamCore/Support/IcuBridge.hpp"
+
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
@@ -29,11 +31,7 @@ Instant fromUDate(UDate date) {
     return Instant{date / 1000.0 - Instant::unixOffset};
 }
 
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+using icubridge::utf8;
 
 // Hebrew leap years are years 3, 6, 8, 11, 14, 17 and 19 of the 19-year Metonic cycle.
 bool isHebrewLeapYear(int year) {
@@ -49,8 +47,7 @@ bool isHebrewLeapYear(int year) {
 constexpr int hebrewAdarI = 6;  // as a 1-based month number
 
 std::unique_ptr<icu::TimeZone> makeZone(std::string_view id) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icubridge::unicode(id)));
     if (!zone || utf8([&] {
                      icu::UnicodeString zoneID;
                      zone->getID(zoneID);
