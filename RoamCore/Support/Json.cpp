@@ -1,6 +1,8 @@
 #include "RoamCore/Support/Json.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "RoamCore/Support/NumberText.hpp"
@@ -139,6 +141,30 @@ EncodingError::EncodingError(std::string path, std::string description)
       path_(std::move(path)),
       description_(std::move(description)) {}
 
+namespace {
+// Joins an outer key or index with the path inside it.
+std::string joinPath(std::string_view head, const std::string& tail) {
+    if (tail.empty())
+        return std::string(head);
+    if (head.empty())
+        return tail;
+    if (tail.front() == '[')
+        return std::string(head) + tail;
+    return std::string(head) + "." + tail;
+}
+std::string indexText(std::size_t index) {
+    return "[" + decimalText(static_cast<std::uint64_t>(index)) + "]";
+}
+}  // namespace
+
+EncodingError EncodingError::underKey(std::string_view key) const {
+    return EncodingError(joinPath(key, path_), description_);
+}
+
+EncodingError EncodingError::underIndex(std::size_t index) const {
+    return EncodingError(joinPath(indexText(index), path_), description_);
+}
+
 // ---- Builtin decoders -------------------------------------------------------------------------
 
 namespace json_detail {
@@ -263,16 +289,7 @@ std::string nonFiniteDescription(double value) {
     return "Unable to encode " + shortestText(value) + " directly in JSON.";
 }
 
-std::string joinPath(std::string_view head, const std::string& tail) {
-    if (tail.empty())
-        return std::string(head);
-    if (head.empty())
-        return tail.front() == '.' ? tail.substr(1) : tail;
-    return std::string(head) + tail;
-}
-
-// Finds the first non-finite number below `value`; `where` collects the inner path as
-// ".key[3].other" text.
+// Finds the first non-finite number below `value`; `where` collects the path inside it.
 bool findNonFinite(const Json& value, std::string& where, double& found) {
     switch (value.type()) {
         case Json::value_t::number_float: {
@@ -286,7 +303,7 @@ bool findNonFinite(const Json& value, std::string& where, double& found) {
             std::size_t position = 0;
             for (const auto& element : value) {
                 if (findNonFinite(element, where, found)) {
-                    where = "[" + decimalText(static_cast<std::uint64_t>(position)) + "]" + where;
+                    where = joinPath(indexText(position), where);
                     return true;
                 }
                 ++position;
@@ -296,7 +313,7 @@ bool findNonFinite(const Json& value, std::string& where, double& found) {
         case Json::value_t::object:
             for (auto it = value.begin(); it != value.end(); ++it) {
                 if (findNonFinite(it.value(), where, found)) {
-                    where = "." + it.key() + where;
+                    where = joinPath(it.key(), where);
                     return true;
                 }
             }
@@ -319,14 +336,13 @@ JsonObjectWriter::JsonObjectWriter(Json& target) : target_(target) {
     target_ = Json::object();
 }
 
-void JsonObjectWriter::checkFinite(std::string_view key, double value) {
+void json_detail::checkFiniteNumber(double value) {
     if (!std::isfinite(value))
-        throw EncodingError(std::string(key), nonFiniteDescription(value));
+        throw EncodingError("", nonFiniteDescription(value));
 }
 
 void to_json(Json& json, const Instant& instant) {
-    if (!std::isfinite(instant.seconds))
-        throw EncodingError("", nonFiniteDescription(instant.seconds));
+    json_detail::checkFiniteNumber(instant.seconds);
     json = instant.seconds;
 }
 
@@ -383,14 +399,117 @@ std::string dumpJson(const Json& value, JsonDumpOptions options) {
     return dumpStrict(value, options.indent);
 }
 
+namespace {
+
+// Builds the document from parser events. The library's own builder inserts every object key
+// through a linear search of the ordered object, which makes an object of n keys cost n² (20,000
+// day keys took most of a second); this one appends and settles duplicate keys once per object.
+class DocumentBuilder {
+  public:
+    explicit DocumentBuilder(Json& root) : root_(root) {}
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return place(Json(value)); }
+    bool string(Json::string_t& value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return false; }
+
+    bool start_object(std::size_t) {
+        open_.push_back(placeAndGet(Json(Json::value_t::object)));
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        auto& object = open_.back()->get_ref<Json::object_t&>();
+        object.emplace_back(std::move(name), Json());
+        pendingValue_ = &object.back().second;
+        return true;
+    }
+    bool end_object() {
+        settleDuplicateKeys(open_.back()->get_ref<Json::object_t&>());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back(placeAndGet(Json(Json::value_t::array)));
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  private:
+    bool place(Json&& value) {
+        placeAndGet(std::move(value));
+        return true;
+    }
+
+    // Only the innermost open container grows, so the pointers to the outer ones stay valid.
+    Json* placeAndGet(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& array = parent.get_ref<Json::array_t&>();
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        *pendingValue_ = std::move(value);
+        return pendingValue_;
+    }
+
+    // As the library reads a repeated key: the first position, the last value.
+    static void settleDuplicateKeys(Json::object_t& object) {
+        // The plain vector under the ordered object: its [] is by position, not by key.
+        auto& entries = static_cast<Json::object_t::Container&>(object);
+        if (entries.size() < 2)
+            return;
+        std::vector<std::size_t> order(entries.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return entries[a].first != entries[b].first ? entries[a].first < entries[b].first : a < b;
+        });
+        bool repeated = false;
+        for (std::size_t i = 1; i < order.size() && !repeated; ++i)
+            repeated = entries[order[i]].first == entries[order[i - 1]].first;
+        if (!repeated)
+            return;
+
+        std::map<std::string, std::size_t> positions;
+        Json::object_t::Container settled;
+        for (auto& entry : entries) {
+            const auto [it, fresh] = positions.emplace(entry.first, settled.size());
+            if (fresh)
+                settled.emplace_back(entry.first, std::move(entry.second));
+            else
+                settled[it->second].second = std::move(entry.second);
+        }
+        entries = std::move(settled);
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;
+    Json* pendingValue_ = nullptr;
+};
+
+}  // namespace
+
 Json parseJson(std::string_view text) {
     Json parsed;
+    bool accepted = false;
     try {
-        parsed = Json::parse(text.begin(), text.end(), nullptr, false);
+        DocumentBuilder builder(parsed);
+        accepted = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::exception&) {
-        parsed = Json(Json::value_t::discarded);
+        accepted = false;
     }
-    if (parsed.is_discarded())
+    if (!accepted)
         throw DecodingError(Kind::dataCorrupted, std::string(), "The given data was not valid JSON.");
     return parsed;
 }

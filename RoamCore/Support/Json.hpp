@@ -119,6 +119,10 @@ class EncodingError : public std::runtime_error {
     const std::string& path() const { return path_; }
     const std::string& description() const { return description_; }
 
+    // The same error seen from the enclosing value ("km" under "legs[1]" is "legs[1].km").
+    EncodingError underKey(std::string_view key) const;
+    EncodingError underIndex(std::size_t index) const;
+
   private:
     std::string path_;
     std::string description_;
@@ -385,6 +389,50 @@ class JsonObjectReader {
 // non-finite number anywhere.
 void checkFiniteJson(const Json& value, std::string_view key);
 
+namespace json_detail {
+void checkFiniteNumber(double value);  // EncodingError at the value itself
+
+// Converts a value, keeping the place of an encoding error inside containers.
+template <class T>
+Json encodeChecked(const T& value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        checkFiniteNumber(static_cast<double>(value));
+        return Json(value);
+    } else if constexpr (IsOptional<T>::value) {
+        return value ? encodeChecked<typename T::value_type>(*value) : Json(nullptr);
+    } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+        Json out = Json::array();
+        std::size_t position = 0;
+        for (const auto& element : value) {
+            try {
+                out.push_back(encodeChecked<typename T::value_type>(element));
+            } catch (const EncodingError& error) {
+                throw error.underIndex(position);
+            }
+            ++position;
+        }
+        return out;
+    } else if constexpr (IsStringMap<T>::value) {
+        Json out = Json::object();
+        // The map's keys are unique, so they are appended without the object's linear key search.
+        auto& entries = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+        entries.reserve(value.size());
+        for (const auto& [key, element] : value) {
+            try {
+                entries.emplace_back(key, encodeChecked<typename T::mapped_type>(element));
+            } catch (const EncodingError& error) {
+                throw error.underKey(key);
+            }
+        }
+        return out;
+    } else {
+        Json out = value;
+        checkFiniteJson(out, "");
+        return out;
+    }
+}
+}  // namespace json_detail
+
 // Writes the keys of one JSON object in the order of the calls.
 class JsonObjectWriter {
   public:
@@ -394,14 +442,13 @@ class JsonObjectWriter {
     void put(std::string_view key, const T& value) {
         static_assert(!json_detail::IsOptional<T>::value,
                       "an optional field is written with putIfPresent (or put a null explicitly)");
-        if constexpr (std::is_floating_point_v<T>) {
-            checkFinite(key, static_cast<double>(value));
-            target_[std::string(key)] = value;
-        } else {
-            Json encoded = value;
-            checkFiniteJson(encoded, key);
-            target_[std::string(key)] = std::move(encoded);
+        Json encoded;
+        try {
+            encoded = json_detail::encodeChecked<T>(value);
+        } catch (const EncodingError& error) {
+            throw error.underKey(key);
         }
+        target_[std::string(key)] = std::move(encoded);
     }
 
     // Writes the key only when the value is present.
@@ -412,7 +459,6 @@ class JsonObjectWriter {
     }
 
   private:
-    static void checkFinite(std::string_view key, double value);
     Json& target_;
 };
 
