@@ -11,8 +11,7 @@
 #include "RoamCore/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Road/RoadClueDecision.hpp"
 #include "RoamCore/Road/Stage.hpp"
-#include "RoamCore/Road/StoryReply.hpp"
-#include "RoamCore/Road/StoryRewards.hpp"
+#include "RoamCore/Road/Story.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
 
 namespace roam {
