@@ -1,5 +1,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 
+#include "RoamCore/Support/IcuBridge.hpp"
+
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
@@ -29,11 +31,7 @@ Instant fromUDate(UDate date) {
     return Instant{date / 1000.0 - Instant::unixOffset};
 }
 
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+using icubridge::utf8;
 
 // Hebrew leap years are years 3, 6, 8, 11, 14, 17 and 19 of the 19-year Metonic cycle.
 bool isHebrewLeapYear(int year) {
@@ -49,8 +47,7 @@ bool isHebrewLeapYear(int year) {
 constexpr int hebrewAdarI = 6;  // as a 1-based month number
 
 std::unique_ptr<icu::TimeZone> makeZone(std::string_view id) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icubridge::unicode(id)));
     if (!zone || utf8([&] {
                      icu::UnicodeString zoneID;
                      zone->getID(zoneID);
@@ -59,6 +56,18 @@ std::unique_ptr<icu::TimeZone> makeZone(std::string_view id) {
         return nullptr;
     }
     return zone;
+}
+
+UCalendarDateFields fieldOf(Calendar::Unit unit) {
+    switch (unit) {
+        case Calendar::Unit::day:
+            return UCAL_DATE;
+        case Calendar::Unit::month:
+            return UCAL_MONTH;
+        case Calendar::Unit::year:
+            return UCAL_YEAR;
+    }
+    return UCAL_DATE;
 }
 
 }  // namespace
@@ -85,8 +94,21 @@ struct Calendar::Shared {
         calendar->setTime(toUDate(at), status);
         check(status, "setting the time");
     }
-    // The instant of the fields set since clear(), or absent when ICU cannot form one.
-    std::optional<Instant> fieldsInstant(SkippedTime skipped) {
+    // The instant of a wall time (ICU's 0-based month), or absent when ICU cannot form one. Without an era
+    // ICU takes the current one (anno Domini).
+    std::optional<Instant> wallTime(std::optional<int> era, int year, int month0, int day, int hour,
+                                    int minute, int second, SkippedTime skipped) {
+        calendar->clear();
+        if (era) {
+            calendar->set(UCAL_ERA, *era);
+        }
+        calendar->set(UCAL_YEAR, year);
+        calendar->set(UCAL_MONTH, month0);
+        calendar->set(UCAL_DATE, day);
+        calendar->set(UCAL_HOUR_OF_DAY, hour);
+        calendar->set(UCAL_MINUTE, minute);
+        calendar->set(UCAL_SECOND, second);
+        calendar->set(UCAL_MILLISECOND, 0);
         calendar->setSkippedWallTimeOption(skipped == SkippedTime::shift ? UCAL_WALLTIME_LAST
                                                                          : UCAL_WALLTIME_NEXT_VALID);
         UErrorCode status = U_ZERO_ERROR;
@@ -211,53 +233,21 @@ DateParts Calendar::parts(Instant at) const {
 std::optional<Instant> Calendar::date(int year, int month, int day, int hour, int minute, int second,
                                       SkippedTime skipped) const {
     std::lock_guard lock(shared_->mutex);
-    auto& calendar = *shared_->calendar;
-    calendar.clear();
-    calendar.set(UCAL_YEAR, year);
-    calendar.set(UCAL_MONTH, month - 1);
-    calendar.set(UCAL_DATE, day);
-    calendar.set(UCAL_HOUR_OF_DAY, hour);
-    calendar.set(UCAL_MINUTE, minute);
-    calendar.set(UCAL_SECOND, second);
-    calendar.set(UCAL_MILLISECOND, 0);
-    return shared_->fieldsInstant(skipped);
+    return shared_->wallTime(std::nullopt, year, month - 1, day, hour, minute, second, skipped);
 }
 
 std::optional<Instant> Calendar::date(int era, int year, int month, int day, int hour, int minute, int second,
                                       SkippedTime skipped) const {
     std::lock_guard lock(shared_->mutex);
-    auto& calendar = *shared_->calendar;
-    calendar.clear();
-    calendar.set(UCAL_ERA, era);
-    calendar.set(UCAL_YEAR, year);
-    calendar.set(UCAL_MONTH, month - 1);
-    calendar.set(UCAL_DATE, day);
-    calendar.set(UCAL_HOUR_OF_DAY, hour);
-    calendar.set(UCAL_MINUTE, minute);
-    calendar.set(UCAL_SECOND, second);
-    calendar.set(UCAL_MILLISECOND, 0);
-    return shared_->fieldsInstant(skipped);
+    return shared_->wallTime(era, year, month - 1, day, hour, minute, second, skipped);
 }
 
 std::optional<Instant> Calendar::atTime(Instant at, int hour, int minute, int second,
                                         SkippedTime skipped) const {
     std::lock_guard lock(shared_->mutex);
     shared_->setTime(at);
-    auto& calendar = *shared_->calendar;
-    const int era = shared_->get(UCAL_ERA);
-    const int year = shared_->get(UCAL_YEAR);
-    const int month = shared_->get(UCAL_MONTH);
-    const int day = shared_->get(UCAL_DATE);
-    calendar.clear();
-    calendar.set(UCAL_ERA, era);
-    calendar.set(UCAL_YEAR, year);
-    calendar.set(UCAL_MONTH, month);
-    calendar.set(UCAL_DATE, day);
-    calendar.set(UCAL_HOUR_OF_DAY, hour);
-    calendar.set(UCAL_MINUTE, minute);
-    calendar.set(UCAL_SECOND, second);
-    calendar.set(UCAL_MILLISECOND, 0);
-    return shared_->fieldsInstant(skipped);
+    return shared_->wallTime(shared_->get(UCAL_ERA), shared_->get(UCAL_YEAR), shared_->get(UCAL_MONTH),
+                             shared_->get(UCAL_DATE), hour, minute, second, skipped);
 }
 
 Instant Calendar::startOfDay(Instant at) const {
@@ -273,9 +263,7 @@ std::optional<Instant> Calendar::adding(Unit unit, std::int64_t amount, Instant 
     if (amount < std::numeric_limits<int32_t>::min() || amount > std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
     }
-    const UCalendarDateFields field = unit == Unit::day     ? UCAL_DATE
-                                      : unit == Unit::month ? UCAL_MONTH
-                                                            : UCAL_YEAR;
+    const UCalendarDateFields field = fieldOf(unit);
     std::lock_guard lock(shared_->mutex);
     shared_->setTime(to);
     UErrorCode status = U_ZERO_ERROR;
@@ -291,9 +279,7 @@ std::optional<Instant> Calendar::adding(Unit unit, std::int64_t amount, Instant 
 }
 
 std::int64_t Calendar::difference(Unit unit, Instant from, Instant to) const {
-    const UCalendarDateFields field = unit == Unit::day     ? UCAL_DATE
-                                      : unit == Unit::month ? UCAL_MONTH
-                                                            : UCAL_YEAR;
+    const UCalendarDateFields field = fieldOf(unit);
     std::lock_guard lock(shared_->mutex);
     shared_->setTime(from);
     UErrorCode status = U_ZERO_ERROR;

@@ -1,6 +1,8 @@
 #include "RoamCore/Support/Json.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "RoamCore/Support/NumberText.hpp"
@@ -397,14 +399,117 @@ std::string dumpJson(const Json& value, JsonDumpOptions options) {
     return dumpStrict(value, options.indent);
 }
 
+namespace {
+
+// Builds the document from parser events. The library's own builder inserts every object key
+// through a linear search of the ordered object, which makes an object of n keys cost n² (20,000
+// day keys took most of a second); this one appends and settles duplicate keys once per object.
+class DocumentBuilder {
+  public:
+    explicit DocumentBuilder(Json& root) : root_(root) {}
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return place(Json(value)); }
+    bool string(Json::string_t& value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return false; }
+
+    bool start_object(std::size_t) {
+        open_.push_back(placeAndGet(Json(Json::value_t::object)));
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        auto& object = open_.back()->get_ref<Json::object_t&>();
+        object.emplace_back(std::move(name), Json());
+        pendingValue_ = &object.back().second;
+        return true;
+    }
+    bool end_object() {
+        settleDuplicateKeys(open_.back()->get_ref<Json::object_t&>());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back(placeAndGet(Json(Json::value_t::array)));
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  private:
+    bool place(Json&& value) {
+        placeAndGet(std::move(value));
+        return true;
+    }
+
+    // Only the innermost open container grows, so the pointers to the outer ones stay valid.
+    Json* placeAndGet(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& array = parent.get_ref<Json::array_t&>();
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        *pendingValue_ = std::move(value);
+        return pendingValue_;
+    }
+
+    // As the library reads a repeated key: the first position, the last value.
+    static void settleDuplicateKeys(Json::object_t& object) {
+        // The plain vector under the ordered object: its [] is by position, not by key.
+        auto& entries = static_cast<Json::object_t::Container&>(object);
+        if (entries.size() < 2)
+            return;
+        std::vector<std::size_t> order(entries.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return entries[a].first != entries[b].first ? entries[a].first < entries[b].first : a < b;
+        });
+        bool repeated = false;
+        for (std::size_t i = 1; i < order.size() && !repeated; ++i)
+            repeated = entries[order[i]].first == entries[order[i - 1]].first;
+        if (!repeated)
+            return;
+
+        std::map<std::string, std::size_t> positions;
+        Json::object_t::Container settled;
+        for (auto& entry : entries) {
+            const auto [it, fresh] = positions.emplace(entry.first, settled.size());
+            if (fresh)
+                settled.emplace_back(entry.first, std::move(entry.second));
+            else
+                settled[it->second].second = std::move(entry.second);
+        }
+        entries = std::move(settled);
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;
+    Json* pendingValue_ = nullptr;
+};
+
+}  // namespace
+
 Json parseJson(std::string_view text) {
     Json parsed;
+    bool accepted = false;
     try {
-        parsed = Json::parse(text.begin(), text.end(), nullptr, false);
+        DocumentBuilder builder(parsed);
+        accepted = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::exception&) {
-        parsed = Json(Json::value_t::discarded);
+        accepted = false;
     }
-    if (parsed.is_discarded())
+    if (!accepted)
         throw DecodingError(Kind::dataCorrupted, std::string(), "The given data was not valid JSON.");
     return parsed;
 }

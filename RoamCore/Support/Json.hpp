@@ -398,6 +398,8 @@ Json encodeChecked(const T& value) {
     if constexpr (std::is_floating_point_v<T>) {
         checkFiniteNumber(static_cast<double>(value));
         return Json(value);
+    } else if constexpr (IsOptional<T>::value) {
+        return value ? encodeChecked<typename T::value_type>(*value) : Json(nullptr);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
         Json out = Json::array();
         std::size_t position = 0;
@@ -412,9 +414,12 @@ Json encodeChecked(const T& value) {
         return out;
     } else if constexpr (IsStringMap<T>::value) {
         Json out = Json::object();
+        // The map's keys are unique, so they are appended without the object's linear key search.
+        auto& entries = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+        entries.reserve(value.size());
         for (const auto& [key, element] : value) {
             try {
-                out[key] = encodeChecked<typename T::mapped_type>(element);
+                entries.emplace_back(key, encodeChecked<typename T::mapped_type>(element));
             } catch (const EncodingError& error) {
                 throw error.underKey(key);
             }

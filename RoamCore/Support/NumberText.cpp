@@ -82,24 +82,27 @@ std::string fixedText(double value, int decimals) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::optional<std::int64_t> parseInt64(std::string_view text) {
-    if (text.empty() || text == "-")
-        return std::nullopt;
-    std::int64_t value = 0;
+namespace {
+template <class T>
+std::optional<T> parseWhole(std::string_view text) {
+    T value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())
         return std::nullopt;
     return value;
 }
+}  // namespace
+
+std::optional<std::int64_t> parseInt64(std::string_view text) {
+    if (text.empty() || text == "-")
+        return std::nullopt;
+    return parseWhole<std::int64_t>(text);
+}
 
 std::optional<std::uint64_t> parseUInt64(std::string_view text) {
     if (text.empty() || !isDigit(text[0]))
         return std::nullopt;
-    std::uint64_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return parseWhole<std::uint64_t>(text);
 }
 
 std::optional<double> parseDecimal(std::string_view text) {

@@ -30,9 +30,10 @@ std::string groupThousands(std::string_view numberText);
 // "inf", "-inf", "nan" for non-finite values.
 std::string shortestText(double value);
 
-// Fixed-point with `decimals` places, as printf's "%.Nf" rounds the binary value: 0.125 with 2 →
-// "0.13", 2.675 with 2 → "2.67" (the double lies below 2.675), -0.04 with 1 → "-0.0".
-// Non-finite values give "inf", "-inf", "nan". `decimals` is clamped to [0, 100].
+// Fixed-point with `decimals` places, rounded as printf's "%.Nf" rounds the binary value: 2.675
+// with 2 → "2.67" (the double lies below 2.675), an exact tie goes to the even digit (0.125 with 2
+// → "0.12", 2.5 with 0 → "2"), -0.04 with 1 → "-0.0". Non-finite values give "inf", "-inf",
+// "nan". `decimals` is clamped to [0, 100].
 std::string fixedText(double value, int decimals);
 
 // Strict parsing of the whole text: an optional "-", then ASCII digits; no "+", spaces, or other

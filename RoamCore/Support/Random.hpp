@@ -78,44 +78,32 @@ inline constexpr std::uint32_t fnv1a32Prime = 16777619U;
 inline constexpr std::uint64_t fnv1a64OffsetBasis = 0xCBF29CE484222325ULL;
 inline constexpr std::uint64_t fnv1a64Prime = 0x100000001B3ULL;
 
+namespace random_detail {
+template <class Hash, class Bytes>
+constexpr Hash fnv1a(const Bytes& bytes, Hash h, Hash prime) {
+    for (const auto byte : bytes) {
+        h ^= static_cast<std::uint8_t>(byte);
+        h *= prime;
+    }
+    return h;
+}
+}  // namespace random_detail
+
 // FNV-1a over bytes: for each byte, xor it in, then multiply by the prime (wrapping). `start`
 // lets a caller continue from a hash of its own instead of the offset basis.
 constexpr std::uint32_t fnv1a32(std::string_view bytes, std::uint32_t start = fnv1a32OffsetBasis) {
-    std::uint32_t h = start;
-    for (const char c : bytes) {
-        h ^= static_cast<std::uint8_t>(c);
-        h *= fnv1a32Prime;
-    }
-    return h;
+    return random_detail::fnv1a(bytes, start, fnv1a32Prime);
 }
-
 constexpr std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t start = fnv1a64OffsetBasis) {
-    std::uint64_t h = start;
-    for (const char c : bytes) {
-        h ^= static_cast<std::uint8_t>(c);
-        h *= fnv1a64Prime;
-    }
-    return h;
+    return random_detail::fnv1a(bytes, start, fnv1a64Prime);
 }
-
 constexpr std::uint32_t fnv1a32(std::span<const std::uint8_t> bytes,
                                 std::uint32_t start = fnv1a32OffsetBasis) {
-    std::uint32_t h = start;
-    for (const std::uint8_t b : bytes) {
-        h ^= b;
-        h *= fnv1a32Prime;
-    }
-    return h;
+    return random_detail::fnv1a(bytes, start, fnv1a32Prime);
 }
-
 constexpr std::uint64_t fnv1a64(std::span<const std::uint8_t> bytes,
                                 std::uint64_t start = fnv1a64OffsetBasis) {
-    std::uint64_t h = start;
-    for (const std::uint8_t b : bytes) {
-        h ^= b;
-        h *= fnv1a64Prime;
-    }
-    return h;
+    return random_detail::fnv1a(bytes, start, fnv1a64Prime);
 }
 
 }  // namespace roam

@@ -1,5 +1,7 @@
 #include "RoamCore/Support/Text.hpp"
 
+#include "RoamCore/Support/IcuBridge.hpp"
+
 #include <unicode/brkiter.h>
 #include <unicode/casemap.h>
 #include <unicode/coll.h>
@@ -43,14 +45,10 @@ char32_t previousCodePoint(std::string_view text, std::size_t& offset) {
     return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
 }
 
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
+using icubridge::unicode;
 
 std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return icubridge::utf8(text);
 }
 
 // UText reads UTF-8 in place, so ICU iterators and matchers report byte offsets.
@@ -405,12 +403,8 @@ struct Collator::Impl {
 };
 
 Collator::Collator(std::string_view locale, Options options) : locale_(locale) {
+    const icu::Locale icuLocale = icubridge::locale(locale);
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale = icu::Locale::forLanguageTag(
-        icu::StringPiece(locale.data(), static_cast<int32_t>(locale.size())), status);
-    if (U_FAILURE(status)) {
-        throw std::invalid_argument("Collator: invalid locale \"" + locale_ + "\"");
-    }
     auto impl = std::make_shared<Impl>();
     impl->collator.reset(icu::Collator::createInstance(icuLocale, status));
     if (U_FAILURE(status) || !impl->collator) {

@@ -52,8 +52,8 @@ bool isCJKUnifiedIdeograph(char32_t codePoint);
 // Unicode default case mappings, never a language's special rules (no Turkish dotless i).
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
-// Each cased letter that does not follow another cased letter upper-cased (title case), every other cased
-// letter lower-cased: "kilo code" → "Kilo Code", "AIDER" → "Aider".
+// Word by word: a word is a run of letters, marks and digits; its first letter is title-cased and the rest
+// of the word lower-cased: "kilo code" → "Kilo Code", "AIDER" → "Aider", "my-tool" → "My-Tool", "3d" → "3D".
 std::string capitalized(std::string_view text);
 // Full Unicode case folding ("Straße" → "strasse"): the form for case-insensitive equality.
 std::string caseFolded(std::string_view text);
@@ -96,8 +96,8 @@ class Collator {
     using Strength = CollatorStrength;
     using Options = CollatorOptions;
 
-    // A collator for an ICU/BCP-47 locale such as "en" or "zh-Hans" (which orders by pinyin).
-    // Throws std::invalid_argument when ICU cannot build one.
+    // A collator for a BCP-47 tag or ICU locale name such as "en" or "zh-Hans" (which orders by pinyin); a
+    // language ICU does not know gets the root order. Throws std::invalid_argument for a malformed name.
     explicit Collator(std::string_view locale, Options options = {});
     // One process-wide collator per (locale, options), built on first use.
     static const Collator& shared(std::string_view locale, Options options = {});

@@ -91,6 +91,13 @@ TEST(JsonPath, PrintsKeysAndIndices) {
     EXPECT_EQ(root.index(0).string(), "[0]");
 }
 
+// A child of a temporary would point at a dead parent, so chaining is refused at compile time.
+template <class P>
+concept ChainsOnTemporaries = requires(P path) {
+    std::move(path).key("a");
+};
+static_assert(!ChainsOnTemporaries<JsonPath>);
+
 TEST(DecodingError, MessageNamesKindPathAndDescription) {
     const DecodingError error(Kind::dataCorrupted, "letters[3].rideKm", "Invalid ride distance.");
     EXPECT_STREQ(error.what(), "dataCorrupted at letters[3].rideKm: Invalid ride distance.");
@@ -277,6 +284,13 @@ TEST(JsonEncode, WritesKeysInCodeOrderAndRoundTrips) {
     EXPECT_EQ(dumpJson(unordered), R"({"z":1,"a":2})");
     EXPECT_EQ(dumpJson(unordered, {.sortKeys = true}), R"({"a":2,"z":1})");
     EXPECT_EQ(dumpJson(unordered, {.indent = 2}), "{\n  \"z\": 1,\n  \"a\": 2\n}");
+
+    // Absent values inside containers are written as null and read back as absent.
+    Json holder;
+    JsonObjectWriter(holder).put("xs", std::vector<std::optional<Terrain>>{Terrain::sea, std::nullopt});
+    EXPECT_EQ(dumpJson(holder), R"({"xs":["sea",null]})");
+    EXPECT_EQ(decodeJson<std::vector<std::optional<Terrain>>>(holder["xs"], {}),
+              (std::vector<std::optional<Terrain>>{Terrain::sea, std::nullopt}));
 }
 
 TEST(JsonEncode, RefusesNonFiniteNumbers) {
@@ -309,6 +323,12 @@ TEST(JsonEncode, RefusesNonFiniteNumbers) {
         }
         EXPECT_THROW(w.put("when", Instant{bad}), EncodingError);
         EXPECT_THROW(w.put("list", std::vector<double>{1, bad}), EncodingError);
+        try {
+            w.put("maybe", std::map<std::string, std::optional<double>>{{"a", 1.0}, {"b", bad}});
+            FAIL();
+        } catch (const EncodingError& e) {
+            EXPECT_EQ(e.path(), "maybe.b");
+        }
     }
 }
 
@@ -326,6 +346,38 @@ TEST(JsonText, ParseErrorsAreDataCorrupted) {
     }
     Json badText = std::string("\xff\xfe");
     EXPECT_THROW((void)dumpJson(badText), EncodingError);
+}
+
+TEST(JsonText, ParsesLikeTheLibrary) {
+    const char* text =
+        R"({"b":[1,-2,3.5,"x\u00e9",true,null,{"k":[]},[[]]],"a":{"z":{},"y":18446744073709551615},)"
+        R"("c":-9223372036854775808,"d":1e400000})";
+    EXPECT_THROW((void)parseJson(text), DecodingError);  // out of the double range
+    const std::string valid =
+        R"({"b":[1,-2,3.5,"x\u00e9",true,null,{"k":[]},[[]]],"a":{"z":{},"y":18446744073709551615},)"
+        R"("c":-9223372036854775808})";
+    const Json ours = parseJson(valid);
+    EXPECT_EQ(ours, Json::parse(valid));
+    EXPECT_EQ(dumpJson(ours), dumpJson(Json::parse(valid)));
+    EXPECT_TRUE(ours["a"]["y"].is_number_unsigned());
+    EXPECT_TRUE(ours["c"].is_number_integer());
+
+    // A repeated key keeps its first place and its last value.
+    EXPECT_EQ(dumpJson(parseJson(R"({"a":1,"b":2,"a":3})")), R"({"a":3,"b":2})");
+
+    // Deep nesting does not recurse through the stack.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(parseJson(deep).size(), 1U);
+
+    std::string big = "{";
+    for (int i = 0; i < 5000; ++i)
+        big += (i ? ",\"" : "\"") + std::to_string(i) + "\":" + std::to_string(i);
+    big += "}";
+    const auto counts = decodeJsonText<std::map<std::string, int>>(big);
+    EXPECT_EQ(counts.size(), 5000U);
+    EXPECT_EQ(counts.at("4999"), 4999);
+    using Counts = std::map<std::string, int>;
+    EXPECT_EQ(decodeJsonText<Counts>(encodeJsonText(counts)), counts);
 }
 
 TEST(JsonText, NumbersIgnoreTheProcessLocale) {
