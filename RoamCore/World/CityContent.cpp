@@ -1,5 +1,6 @@
 #include "RoamCore/World/CityContent.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -19,8 +20,10 @@ constexpr std::string_view kCitiesFile = "world/cities.tsv";
 constexpr std::string_view kTagsFile = "world/city-tags.tsv";
 constexpr std::string_view kCitiesHeader = "id\tlat\tlon\tcountryCode\tcontinent\ttier\ten\tzh";
 constexpr std::size_t kColumns = 8;
-// Room for the whole shipped table, so the list never regrows while reading.
+// Room for the whole shipped table, so the list never regrows while reading; a small table (at
+// least 11 bytes a row) gets no more than it can fill.
 constexpr std::size_t kExpectedRows = 7400;
+constexpr std::size_t kShortestRowBytes = 11;
 
 [[noreturn]] void failTable(std::string message) {
     throw ContentValidationError(std::string(kCitiesFile), "cityTSV", std::move(message));
@@ -242,7 +245,7 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
         bytes = repaired;
     }
     std::vector<City> cities;
-    cities.reserve(kExpectedRows);
+    cities.reserve(std::min(kExpectedRows, bytes.size() / kShortestRowBytes + 1));
     std::array<std::string_view, kColumns> fields;
     std::size_t rowNumber = 0;
 
