@@ -24,6 +24,7 @@
 #include "RoamCore/Letters/LetterMishap.hpp"
 #include "RoamCore/Letters/LetterReplyArc.hpp"
 #include "RoamCore/Letters/LetterTransitCompanion.hpp"
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Letters/MailRouteSettlement.hpp"
 #include "RoamCore/Letters/TransitLetterNotes.hpp"
 #include "RoamCore/Letters/TransitShortNote.hpp"
@@ -50,7 +51,7 @@ namespace roam {
 // Members are in declaration order; their initial values are those of a letter made in code. Members
 // without a comment on their initial value must be given by whoever writes the letter.
 struct Letter {
-    using Texts = std::map<std::string, std::string>;  // language code → text
+    using Texts = LocalizedText;
 
     enum class Kind {
         departure,
