@@ -1,0 +1,517 @@
+#include "RoamCore/Support/Json.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "RoamCore/Support/NumberText.hpp"
+
+namespace roam {
+
+namespace {
+
+using Kind = DecodingError::Kind;
+
+std::string composeMessage(std::string_view kind, const std::string& path, const std::string& description) {
+    std::string message(kind);
+    if (!path.empty()) {
+        message += " at ";
+        message += path;
+    }
+    message += ": ";
+    message += description;
+    return message;
+}
+
+std::string_view foundText(const Json& json) {
+    switch (json.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::binary:
+            return "binary data";
+        case Json::value_t::discarded:
+            break;
+    }
+    return "nothing";
+}
+
+[[noreturn]] void throwNullValue(const JsonPath& path, std::string_view typeName) {
+    throw DecodingError(Kind::valueNotFound, path,
+                        "Expected " + std::string(typeName) + " value but found null instead.");
+}
+
+// Null is a missing value; any other wrong type is a mismatch.
+[[noreturn]] void throwWrongType(const Json& json, const JsonPath& path, std::string_view typeName) {
+    if (json.is_null())
+        throwNullValue(path, typeName);
+    throw DecodingError(Kind::typeMismatch, path,
+                        "Expected to decode " + std::string(typeName) + " but found " +
+                            std::string(foundText(json)) + " instead.");
+}
+
+std::string numberText(const Json& json) {
+    if (json.is_number_unsigned())
+        return decimalText(json.get<std::uint64_t>());
+    if (json.is_number_integer())
+        return decimalText(json.get<std::int64_t>());
+    return shortestText(json.get<double>());
+}
+
+[[noreturn]] void throwDoesNotFit(const Json& json, const JsonPath& path, std::string_view typeName) {
+    throw DecodingError(
+        Kind::dataCorrupted, path,
+        "Parsed JSON number <" + numberText(json) + "> does not fit in " + std::string(typeName) + ".");
+}
+
+// The exact integer a float holds, when it holds one within [min, max]; 2^63 and 2^64 are the
+// first values past the signed and unsigned ranges and are exact in binary.
+bool integralFloat(double value) {
+    return std::isfinite(value) && std::trunc(value) == value;
+}
+
+}  // namespace
+
+// ---- JsonPath ---------------------------------------------------------------------------------
+
+std::string JsonPath::string() const {
+    std::vector<const JsonPath*> chain;
+    for (const JsonPath* node = this; node != nullptr; node = node->parent_)
+        if (node->step_ != Step::root)
+            chain.push_back(node);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const JsonPath& node = **it;
+        if (node.step_ == Step::key) {
+            if (!out.empty())
+                out += '.';
+            out += node.key_;
+        } else {
+            out += '[';
+            out += decimalText(static_cast<std::uint64_t>(node.index_));
+            out += ']';
+        }
+    }
+    return out;
+}
+
+// ---- Errors -----------------------------------------------------------------------------------
+
+DecodingError::DecodingError(Kind kind, std::string path, std::string description)
+    : std::runtime_error(composeMessage(kindName(kind), path, description)),
+      kind_(kind),
+      path_(std::move(path)),
+      description_(std::move(description)) {}
+
+DecodingError::DecodingError(Kind kind, const JsonPath& path, std::string description)
+    : DecodingError(kind, path.string(), std::move(description)) {}
+
+std::string_view kindName(DecodingError::Kind kind) {
+    switch (kind) {
+        case Kind::keyNotFound:
+            return "keyNotFound";
+        case Kind::valueNotFound:
+            return "valueNotFound";
+        case Kind::typeMismatch:
+            return "typeMismatch";
+        case Kind::dataCorrupted:
+            return "dataCorrupted";
+    }
+    return "dataCorrupted";
+}
+
+void throwCorrupted(const JsonPath& path, std::string description) {
+    throw DecodingError(Kind::dataCorrupted, path, std::move(description));
+}
+
+EncodingError::EncodingError(std::string path, std::string description)
+    : std::runtime_error(composeMessage("invalidValue", path, description)),
+      path_(std::move(path)),
+      description_(std::move(description)) {}
+
+namespace {
+// Joins an outer key or index with the path inside it.
+std::string joinPath(std::string_view head, const std::string& tail) {
+    if (tail.empty())
+        return std::string(head);
+    if (head.empty())
+        return tail;
+    if (tail.front() == '[')
+        return std::string(head) + tail;
+    return std::string(head) + "." + tail;
+}
+std::string indexText(std::size_t index) {
+    return "[" + decimalText(static_cast<std::uint64_t>(index)) + "]";
+}
+}  // namespace
+
+EncodingError EncodingError::underKey(std::string_view key) const {
+    return EncodingError(joinPath(key, path_), description_);
+}
+
+EncodingError EncodingError::underIndex(std::size_t index) const {
+    return EncodingError(joinPath(indexText(index), path_), description_);
+}
+
+// ---- Builtin decoders -------------------------------------------------------------------------
+
+namespace json_detail {
+
+bool decodeBool(const Json& json, const JsonPath& path) {
+    if (!json.is_boolean())
+        throwWrongType(json, path, "Bool");
+    return json.get<bool>();
+}
+
+double decodeDouble(const Json& json, const JsonPath& path) {
+    if (!json.is_number())
+        throwWrongType(json, path, "Double");
+    return json.get<double>();
+}
+
+std::string decodeString(const Json& json, const JsonPath& path) {
+    if (!json.is_string())
+        throwWrongType(json, path, "String");
+    return json.get_ref<const std::string&>();
+}
+
+std::int64_t decodeSigned(const Json& json, const JsonPath& path, std::int64_t min, std::int64_t max,
+                          std::string_view typeName) {
+    if (!json.is_number())
+        throwWrongType(json, path, typeName);
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(max))
+            throwDoesNotFit(json, path, typeName);
+        return static_cast<std::int64_t>(value);
+    }
+    if (json.is_number_integer()) {
+        const auto value = json.get<std::int64_t>();
+        if (value < min || value > max)
+            throwDoesNotFit(json, path, typeName);
+        return value;
+    }
+    const double value = json.get<double>();
+    // double(max) + 1 is exactly 2^(bits-1) for every width, the first value out of range.
+    if (!integralFloat(value) || value < static_cast<double>(min) || value >= static_cast<double>(max) + 1.0)
+        throwDoesNotFit(json, path, typeName);
+    return static_cast<std::int64_t>(value);
+}
+
+std::uint64_t decodeUnsigned(const Json& json, const JsonPath& path, std::uint64_t max,
+                             std::string_view typeName) {
+    if (!json.is_number())
+        throwWrongType(json, path, typeName);
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (value > max)
+            throwDoesNotFit(json, path, typeName);
+        return value;
+    }
+    if (json.is_number_integer()) {
+        const auto value = json.get<std::int64_t>();
+        if (value < 0 || static_cast<std::uint64_t>(value) > max)
+            throwDoesNotFit(json, path, typeName);
+        return static_cast<std::uint64_t>(value);
+    }
+    const double value = json.get<double>();
+    if (!integralFloat(value) || value < 0 || value >= static_cast<double>(max) + 1.0)
+        throwDoesNotFit(json, path, typeName);
+    return static_cast<std::uint64_t>(value);
+}
+
+void requireArray(const Json& json, const JsonPath& path) {
+    if (!json.is_array())
+        throwWrongType(json, path, "Array");
+}
+
+void requireObject(const Json& json, const JsonPath& path, std::string_view typeName) {
+    if (!json.is_object())
+        throwWrongType(json, path, typeName);
+}
+
+void throwUnknownEnumText(const Json& json, const JsonPath& path, std::string_view typeName) {
+    if (!json.is_string())
+        throwWrongType(json, path, "String");
+    throw DecodingError(Kind::dataCorrupted, path,
+                        "Cannot initialize " + std::string(typeName) + " from invalid String value " +
+                            json.get_ref<const std::string&>());
+}
+
+void throwNoEnumText(std::string_view typeName, long long value) {
+    throw EncodingError("", "Value " + decimalText(static_cast<std::int64_t>(value)) + " of " +
+                                std::string(typeName) + " has no stored text.");
+}
+
+}  // namespace json_detail
+
+// ---- Reader -----------------------------------------------------------------------------------
+
+JsonObjectReader::JsonObjectReader(const Json& json, const JsonPath& path) : object_(json), path_(path) {
+    json_detail::requireObject(json, path, "an object");
+}
+
+const Json* JsonObjectReader::find(std::string_view key) const {
+    const auto it = object_.find(key);
+    return it == object_.end() ? nullptr : &*it;
+}
+
+void JsonObjectReader::corrupted(std::string_view key, std::string description) const {
+    throw DecodingError(Kind::dataCorrupted, path_.key(key), std::move(description));
+}
+
+void JsonObjectReader::throwKeyNotFound(std::string_view key) const {
+    throw DecodingError(Kind::keyNotFound, path_.key(key),
+                        "No value associated with key \"" + std::string(key) + "\".");
+}
+
+void JsonObjectReader::throwNull(std::string_view key, std::string_view typeName) const {
+    throwNullValue(path_.key(key), typeName);
+}
+
+// ---- Encoding ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string nonFiniteDescription(double value) {
+    return "Unable to encode " + shortestText(value) + " directly in JSON.";
+}
+
+// Finds the first non-finite number below `value`; `where` collects the path inside it.
+bool findNonFinite(const Json& value, std::string& where, double& found) {
+    switch (value.type()) {
+        case Json::value_t::number_float: {
+            const double number = value.get<double>();
+            if (std::isfinite(number))
+                return false;
+            found = number;
+            return true;
+        }
+        case Json::value_t::array: {
+            std::size_t position = 0;
+            for (const auto& element : value) {
+                if (findNonFinite(element, where, found)) {
+                    where = joinPath(indexText(position), where);
+                    return true;
+                }
+                ++position;
+            }
+            return false;
+        }
+        case Json::value_t::object:
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (findNonFinite(it.value(), where, found)) {
+                    where = joinPath(it.key(), where);
+                    return true;
+                }
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void checkFiniteJson(const Json& value, std::string_view key) {
+    std::string where;
+    double found = 0;
+    if (findNonFinite(value, where, found))
+        throw EncodingError(joinPath(key, where), nonFiniteDescription(found));
+}
+
+JsonObjectWriter::JsonObjectWriter(Json& target) : target_(target) {
+    target_ = Json::object();
+}
+
+void json_detail::checkFiniteNumber(double value) {
+    if (!std::isfinite(value))
+        throw EncodingError("", nonFiniteDescription(value));
+}
+
+void to_json(Json& json, const Instant& instant) {
+    json_detail::checkFiniteNumber(instant.seconds);
+    json = instant.seconds;
+}
+
+void from_json(const Json& json, Instant& instant) {
+    instant = decodeJson<Instant>(json, JsonPath{});
+}
+
+namespace {
+
+nlohmann::json sortedCopy(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::object: {
+            nlohmann::json out = nlohmann::json::object();
+            for (auto it = value.begin(); it != value.end(); ++it)
+                out[it.key()] = sortedCopy(it.value());
+            return out;
+        }
+        case Json::value_t::array: {
+            nlohmann::json out = nlohmann::json::array();
+            for (const auto& element : value)
+                out.push_back(sortedCopy(element));
+            return out;
+        }
+        case Json::value_t::string:
+            return value.get<std::string>();
+        case Json::value_t::boolean:
+            return value.get<bool>();
+        case Json::value_t::number_integer:
+            return value.get<std::int64_t>();
+        case Json::value_t::number_unsigned:
+            return value.get<std::uint64_t>();
+        case Json::value_t::number_float:
+            return value.get<double>();
+        default:
+            return nullptr;
+    }
+}
+
+template <class J>
+std::string dumpStrict(const J& value, int indent) {
+    try {
+        return value.dump(indent, ' ', false, nlohmann::detail::error_handler_t::strict);
+    } catch (const nlohmann::json::type_error&) {
+        throw EncodingError("", "A string is not valid UTF-8.");
+    }
+}
+
+}  // namespace
+
+std::string dumpJson(const Json& value, JsonDumpOptions options) {
+    checkFiniteJson(value, "");
+    if (options.sortKeys)
+        return dumpStrict(sortedCopy(value), options.indent);
+    return dumpStrict(value, options.indent);
+}
+
+namespace {
+
+// Builds the document from parser events. The library's own builder inserts every object key
+// through a linear search of the ordered object, which makes an object of n keys cost n² (20,000
+// day keys took most of a second); this one appends and settles duplicate keys once per object.
+class DocumentBuilder {
+  public:
+    explicit DocumentBuilder(Json& root) : root_(root) {}
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return place(Json(value)); }
+    bool string(Json::string_t& value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return false; }
+
+    bool start_object(std::size_t) {
+        open_.push_back(placeAndGet(Json(Json::value_t::object)));
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        auto& object = open_.back()->get_ref<Json::object_t&>();
+        object.emplace_back(std::move(name), Json());
+        pendingValue_ = &object.back().second;
+        return true;
+    }
+    bool end_object() {
+        settleDuplicateKeys(open_.back()->get_ref<Json::object_t&>());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back(placeAndGet(Json(Json::value_t::array)));
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  private:
+    bool place(Json&& value) {
+        placeAndGet(std::move(value));
+        return true;
+    }
+
+    // Only the innermost open container grows, so the pointers to the outer ones stay valid.
+    Json* placeAndGet(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& array = parent.get_ref<Json::array_t&>();
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        *pendingValue_ = std::move(value);
+        return pendingValue_;
+    }
+
+    // As the library reads a repeated key: the first position, the last value.
+    static void settleDuplicateKeys(Json::object_t& object) {
+        // The plain vector under the ordered object: its [] is by position, not by key.
+        auto& entries = static_cast<Json::object_t::Container&>(object);
+        if (entries.size() < 2)
+            return;
+        std::vector<std::size_t> order(entries.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return entries[a].first != entries[b].first ? entries[a].first < entries[b].first : a < b;
+        });
+        bool repeated = false;
+        for (std::size_t i = 1; i < order.size() && !repeated; ++i)
+            repeated = entries[order[i]].first == entries[order[i - 1]].first;
+        if (!repeated)
+            return;
+
+        std::map<std::string, std::size_t> positions;
+        Json::object_t::Container settled;
+        for (auto& entry : entries) {
+            const auto [it, fresh] = positions.emplace(entry.first, settled.size());
+            if (fresh)
+                settled.emplace_back(entry.first, std::move(entry.second));
+            else
+                settled[it->second].second = std::move(entry.second);
+        }
+        entries = std::move(settled);
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;
+    Json* pendingValue_ = nullptr;
+};
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+    Json parsed;
+    bool accepted = false;
+    try {
+        DocumentBuilder builder(parsed);
+        accepted = Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const nlohmann::json::exception&) {
+        accepted = false;
+    }
+    if (!accepted)
+        throw DecodingError(Kind::dataCorrupted, std::string(), "The given data was not valid JSON.");
+    return parsed;
+}
+
+}  // namespace roam
