@@ -281,12 +281,12 @@ def usage_event_rules(version, pools):
             texts = line["texts"]
             for lang in LANGUAGES:
                 if lang not in texts or is_blank(texts[lang]):
-                    return "%s has no %s text" % (where, lang)
+                    return "%s has a missing or blank %s text" % (where, lang)
                 rest = texts[lang].replace("{tool}", "")
                 if "{" in rest or "}" in rest:
                     return "%s %s text has a brace other than {tool}" % (where, lang)
-                if ("{tool}" in texts["zh-Hans"]) != ("{tool}" in texts["en"]):
-                    return "%s uses {tool} in only one of zh-Hans and en" % where
+            if ("{tool}" in texts["zh-Hans"]) != ("{tool}" in texts["en"]):
+                return "%s uses {tool} in only one of zh-Hans and en" % where
     for pool in ("tea", "nightcap"):
         for line in pools[pool]:
             for lang, text in line["texts"].items():
@@ -447,7 +447,7 @@ def check_companions(directory):
                                     finding))
         for finding in writing_findings(line["finale"], where + " finale"):
             issues.append(Issue(COMPANION_FILE, "house.writing", "Bilingual texts follow the writing habits", finding))
-        if not all("{target}" in line["finale"][lang] for lang in LANGUAGES):
+        if not all("{target}" in line["finale"].get(lang, "") for lang in LANGUAGES):
             issues.append(Issue(COMPANION_FILE, "house.finale", "A finale names the city it arrives in",
                                 where + " finale lacks {target}"))
     return issues
