@@ -531,7 +531,8 @@ def city_continents(directory):
                 city = read_json(os.path.join(folder, name))
             except (OSError, DecodeError):
                 continue
-            if isinstance(city, dict) and city.get("status") != "placeholder" and isinstance(city.get("continent"), str):
+            if (isinstance(city, dict) and city.get("status") != "placeholder"
+                    and isinstance(city.get("continent"), str)):
                 continents.add(city["continent"])
     return continents
 
@@ -594,11 +595,9 @@ def check_regular(directory, strict):
     broken = regular_rules(version, regions, notes, used, icons)
     if broken:
         issues.append(Issue(REGULAR_FILE, REGULAR_RULE, REGULAR_MESSAGE, broken))
-    if icons is None:
-        rule = "house.icons" if strict else None
-        if rule:
-            issues.append(Issue(REGULAR_FILE, rule, "Region icons can be checked",
-                                "sprites/icons.json is missing"))
+    if icons is None and strict:
+        issues.append(Issue(REGULAR_FILE, "house.icons", "Region icons can be checked",
+                            "sprites/icons.json is missing"))
     for continent in CONTINENT_IDS:
         if continent not in regions:
             issues.append(Issue(REGULAR_FILE, "house.continents", "Every continent of the vocabulary has a region",
@@ -915,14 +914,10 @@ def main(argv):
         else:
             passed += 1
             print("ok   %s" % name)
-    if icon_names_missing(args.content) and not args.strict:
+    if not args.strict and not os.path.exists(os.path.join(args.content, "sprites", "icons.json")):
         print("note: sprites/icons.json is missing; region icons were not checked (use --strict to fail)")
     print("check_text: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
-
-
-def icon_names_missing(directory):
-    return not os.path.exists(os.path.join(directory, "sprites", "icons.json"))
 
 
 if __name__ == "__main__":

@@ -352,10 +352,11 @@ class Themes(ContentCopy):
 
 class Manifest(ContentCopy):
     def test_fields(self):
+        unsupported = "Unsupported or invalid manifest fields"
         cases = (
-            ({"formatVersion": 2, "packVersion": 1, "minAppVersion": "1.0.0"}, "Unsupported or invalid manifest fields"),
-            ({"formatVersion": 1, "packVersion": 0, "minAppVersion": "1.0.0"}, "Unsupported or invalid manifest fields"),
-            ({"formatVersion": 1, "packVersion": 1, "minAppVersion": "1.0"}, "Unsupported or invalid manifest fields"),
+            ({"formatVersion": 2, "packVersion": 1, "minAppVersion": "1.0.0"}, unsupported),
+            ({"formatVersion": 1, "packVersion": 0, "minAppVersion": "1.0.0"}, unsupported),
+            ({"formatVersion": 1, "packVersion": 1, "minAppVersion": "1.0"}, unsupported),
             ({"formatVersion": 1, "packVersion": 1}, "Cannot read a complete manifest: "),
             ({"formatVersion": 1, "packVersion": 3, "minAppVersion": "2.10.0", "notes": "x"}, None),
         )
