@@ -43,7 +43,7 @@
 #include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Usage/UsageEventNote.hpp"
+#include "RoamCore/Usage/UsageEvents.hpp"
 
 namespace roam {
 
