@@ -1,20 +1,17 @@
 #include "RoamCore/Letters/LetterReplyArc.hpp"
 
-#include <array>
 #include <string_view>
 
+#include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
 namespace {
 
-// The content languages, in the order the checks visit them.
-constexpr std::array<std::string_view, 2> contentLanguages{"zh-Hans", "en"};
-
 bool hasEveryLanguage(const std::map<std::string, std::string>& texts) {
-    for (std::string_view language : contentLanguages) {
-        auto it = texts.find(std::string(language));
+    for (Language language : allLanguages) {
+        auto it = texts.find(std::string(rawValue(language)));
         if (it == texts.end() || text::trimmed(it->second).empty())
             return false;
     }
