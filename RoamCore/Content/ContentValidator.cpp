@@ -93,6 +93,28 @@ std::vector<CityFile> readCities(const std::filesystem::path& directory) {
 
 namespace {
 
+template <class T>
+std::vector<ContentArrayFile<T>> readArrays(const std::vector<std::filesystem::path>& files) {
+    std::vector<ContentArrayFile<T>> out;
+    out.reserve(files.size());
+    for (const std::filesystem::path& file : files) {
+        out.push_back(ContentArrayFile<T>{file, readJsonFile<std::vector<T>>(file)});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ItemFile> readItems(const std::filesystem::path& directory) {
+    return readArrays<Item>(itemFiles(directory));
+}
+
+std::vector<StoryFile> readStories(const std::filesystem::path& directory) {
+    return readArrays<Story>(storyFiles(directory));
+}
+
+namespace {
+
 void collectDraftIDs(const Json& value, std::vector<std::string>& ids) {
     if (value.is_object()) {
         const auto own = value.find("id");

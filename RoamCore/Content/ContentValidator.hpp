@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/World/City.hpp"
@@ -40,10 +42,22 @@ struct CityFile {
     City city;
 };
 
+template <class T>
+struct ContentArrayFile {
+    std::filesystem::path file;
+    std::vector<T> entries;
+};
+using ItemFile = ContentArrayFile<Item>;
+using StoryFile = ContentArrayFile<Story>;
+
 // One City per file of cityFiles, in that order; the first read or decoding failure is thrown.
 std::vector<CityFile> readCities(const std::filesystem::path& directory);
 // The reader behind readCities for one file.
 CityFile readCity(const std::filesystem::path& file);
+// Each file of itemFiles / storyFiles holds a JSON array; any entry that fails fails the file and
+// the read.
+std::vector<ItemFile> readItems(const std::filesystem::path& directory);
+std::vector<StoryFile> readStories(const std::filesystem::path& directory);
 
 // The whole file parsed and decoded as T; read, parse and decoding errors pass unchanged.
 template <class T>
