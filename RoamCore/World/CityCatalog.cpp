@@ -43,7 +43,7 @@ struct CatalogModule {
 //   countries.json · - stories/*.json · - boxes.json (builds the item library)
 //   - weekly-mail.json · - road-clues.json · - road-snacks.json (optional)
 //   - travel-writing.json (optional; takes the ids of the bag items)
-//   - usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
+//   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
 //   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
 //     pen-pals.json, transit-encounters.json (each optional)
 //   - friends.json · - mail-routes.json with mail-route-scenes/
@@ -69,6 +69,9 @@ constexpr std::array catalogModules{
                       draft.modules.countries =
                           ContentValidator::readJsonFile<CountryNames>(draft.directory / "countries.json");
                   }},
+    CatalogModule{
+        "usage-events.json", true,
+        [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
 };
 
 std::optional<std::filesystem::path> standardized(const std::optional<std::filesystem::path>& directory) {

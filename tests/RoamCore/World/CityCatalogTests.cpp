@@ -34,6 +34,25 @@ std::string cityJson(const std::string& id, const std::string& status, const std
            id + R"(", "zh-Hans": "城"}, "wikipedia": {}, "facts": [], "wikidata": ")" + wikidata + R"("})";
 }
 
+// Four lines per pool, the least the usage events accept.
+std::string usageEventsJson(int linesPerPool = 4) {
+    Json content;
+    content["version"] = 1;
+    for (const char* pool : {"tea", "nightcap", "firstRoam"}) {
+        Json lines = Json::array();
+        const bool named = std::string(pool) == "firstRoam";
+        for (int i = 0; i < linesPerPool; ++i) {
+            const std::string n = std::to_string(i);
+            lines.push_back({{"id", std::string(pool) + "-" + n},
+                             {"texts",
+                              {{"zh-Hans", named ? "{tool} 第" + n + "句" : "第" + n + "句"},
+                               {"en", named ? "{tool} line " + n : "Line " + n}}}});
+        }
+        content[pool] = lines;
+    }
+    return dumpJson(content);
+}
+
 // A directory that loads: two table rows, one authored city replacing a row, one retired city.
 void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("manifest.json", kManifest);
@@ -41,6 +60,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("cities/berlin.json", cityJson("berlin", "active", "Q64"));
     dir.write("cities/atlantis.json", cityJson("atlantis", "retired", "Q999999"));
     dir.write("countries.json", kCountries);
+    dir.write("usage-events.json", usageEventsJson());
 }
 
 City makeCity(std::string id, double lat, double lon, std::string continent, std::string status = "active") {
@@ -68,10 +88,8 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
     for (const auto& step : steps)
         order.emplace_back(std::string(step.name), step.required);
     const std::vector<std::pair<std::string, bool>> expected{
-        {"manifest.json", true},
-        {"cities", true},
-        {"world/hubs.json", false},
-        {"countries.json", true},
+        {"manifest.json", true},     {"cities", true}, {"world/hubs.json", false}, {"countries.json", true},
+        {"usage-events.json", true},
     };
     EXPECT_EQ(order, expected);
 }
@@ -120,6 +138,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("countries.json", kCountries);
+    EXPECT_EQ(failureOf(dir.path()), "file:usage-events.json");
+
+    dir.write("usage-events.json", usageEventsJson(3));
+    EXPECT_EQ(failureOf(dir.path()),
+              "content:Each event needs at least four unique, complete bilingual lines with supported slots");
+
+    dir.write("usage-events.json", usageEventsJson());
     EXPECT_EQ(failureOf(dir.path()), "loaded");
 }
 
@@ -144,6 +169,7 @@ TEST(CityCatalogLoad, KeepsCitiesInIdOrderAndRetiredOnesOutOfTheActiveList) {
     EXPECT_EQ(ids(catalog.active()), (Ids{"berlin", "q456", "q90"}));
     EXPECT_TRUE(catalog.hubs().empty());  // no "world/hubs.json"
     EXPECT_EQ(catalog.countries().size(), 2u);
+    EXPECT_EQ(catalog.usageEvents().tea.size(), 4u);
     EXPECT_EQ(catalog.sourceDirectory(), std::optional<fs::path>(dir.path()));
 
     const CityCatalog::Storage& storage = catalog.storage();
@@ -296,6 +322,7 @@ TEST(CityCatalogLoad, TheBundledContentDirectoryLoads) {
     EXPECT_FALSE(tokyo.isPlaceholder());
     EXPECT_EQ(catalog.countryNames(tokyo.countryCode)->at("en"), "Japan");
     EXPECT_FALSE(catalog.cities("东京", Language::en).empty());
+    EXPECT_GE(catalog.usageEvents().firstRoam.size(), 4u);
 }
 
 }  // namespace
