@@ -1,0 +1,28 @@
+#include "RoamCore/Letters/LetterLocalization.hpp"
+
+#include "RoamCore/Usage/Format.hpp"
+
+namespace roam {
+
+std::string LetterLocalization::placeName(const LocalizedText* names, std::string_view unknownKey) const {
+    if (names != nullptr) {
+        if (const std::optional<std::string_view> name = placePick(*names, language())) {
+            return std::string(*name);
+        }
+    }
+    return (*this)(unknownKey);
+}
+
+std::string LetterLocalization::nameOr(const LocalizedText& names, std::string_view fallback) const {
+    return std::string(textPick(names, language()).value_or(fallback));
+}
+
+std::string LetterLocalization::countryName(const LocalizedText* names) const {
+    return placeName(names, "country.unknown");
+}
+
+std::string LetterLocalization::tokens(std::int64_t count) const {
+    return (*this)(count == 1 ? "tokens.one" : "tokens.other", Format::tokens(count, language()));
+}
+
+}  // namespace roam

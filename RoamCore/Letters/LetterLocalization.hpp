@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/Formatter.hpp"
+
+namespace roam {
+
+// How the core asks the application for the words of a letter. The application's localisation
+// service is the one production implementation; the core never sees the tables. Implementations must
+// be safe to call from every thread that composes letter text.
+class LetterLocalization {
+  public:
+    virtual ~LetterLocalization() = default;
+
+    // The current language.
+    virtual Language language() const = 0;
+    // The text of a dotted key ("letter.dailyTitle") with the arguments substituted in order. A key
+    // without text (or with an empty one) in the current language falls back to English, then to
+    // Simplified Chinese, then to the key itself. Arguments are formatted for the locale of the
+    // language's raw value; with no arguments the text comes back unchanged, without format processing.
+    virtual std::string callAsFunction(std::string_view key, std::span<const FormatArg> arguments) const = 0;
+    // An hour of the day (0…23), on the hour, as the current language writes a short time in the user's
+    // time zone.
+    virtual std::string hour(int hourOfDay) const = 0;
+
+    std::string operator()(std::string_view key) const { return callAsFunction(key, {}); }
+    template <class... Arguments>
+    std::string operator()(std::string_view key, Arguments&&... arguments) const {
+        const std::array<FormatArg, sizeof...(Arguments)> list{
+            FormatArg(std::forward<Arguments>(arguments))...};
+        return callAsFunction(key, list);
+    }
+
+    // A country by its names (place pick), else the text of "country.unknown".
+    std::string countryName(const LocalizedText* names) const;
+    std::string countryName(const LocalizedText& names) const { return countryName(&names); }
+    // "tokens.one" for exactly 1, "tokens.other" for every other count (0 and negatives too), with the
+    // count written short for the current language.
+    std::string tokens(std::int64_t count) const;
+
+    // A place by its names (place pick), else the text of `unknownKey` ("city.unknown" for cities).
+    std::string placeName(const LocalizedText* names, std::string_view unknownKey) const;
+    // A named thing by its names (text pick), else `fallback` (an item's id, for items).
+    std::string nameOr(const LocalizedText& names, std::string_view fallback) const;
+};
+
+}  // namespace roam

@@ -1,0 +1,92 @@
+#pragma once
+
+// The usage records: token counts of one client and model, a reported day, and a day in the form the
+// journey consumes.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// Token counts of one client and model on one day, or any sum of such rows.
+struct UsageTotals {
+    std::int64_t input = 0;
+    std::int64_t output = 0;
+    std::int64_t cacheRead = 0;   // read from the provider's prompt cache
+    std::int64_t cacheWrite = 0;  // written to the prompt cache
+    std::int64_t reasoning = 0;
+    double cost = 0;  // US dollars
+    std::int64_t messages = 0;
+
+    // Every kind of token.
+    std::int64_t total() const { return input + output + cacheRead + cacheWrite + reasoning; }
+    // Cache reads and reasoning tokens are not fuel: they cost the provider little and would make long
+    // sessions fly.
+    std::int64_t fuel() const { return input + output + cacheWrite; }
+    // Share of prompt tokens served from the cache, in percent; absent when no prompt tokens were seen.
+    std::optional<double> cacheHitPercent() const;
+
+    UsageTotals& operator+=(const UsageTotals& other);
+    friend UsageTotals operator+(UsageTotals a, const UsageTotals& b) { return a += b; }
+    bool operator==(const UsageTotals&) const = default;
+
+    static UsageTotals fromJson(const Json& json, const JsonPath& path);
+};
+void to_json(Json& json, const UsageTotals& totals);
+
+// One coding client and model on one day.
+struct UsageRow {
+    std::string client;  // exactly as the usage tool reported it, never normalised
+    std::string model;   // as reported, or the usage report's unknown-model sentinel
+    UsageTotals tokens;
+
+    // Whether the row shows any use at all: tokens, cost or messages. Rows that fail this take no part
+    // in totals or in the list of tools used.
+    bool isCounted() const { return tokens.total() > 0 || tokens.cost > 0 || tokens.messages > 0; }
+
+    bool operator==(const UsageRow&) const = default;
+
+    static UsageRow fromJson(const Json& json, const JsonPath& path);
+};
+void to_json(Json& json, const UsageRow& row);
+
+struct DayUsage;
+
+// One day of the usage report; this stored form is also what the dashboard caches per day.
+struct DayDetail {
+    std::string date;            // the day key as reported, unchecked
+    std::vector<UsageRow> rows;  // in report order; a client has one row per model
+    std::int64_t activeMs = 0;   // active working time in milliseconds
+
+    DayUsage usage() const;
+
+    bool operator==(const DayDetail&) const = default;
+
+    static DayDetail fromJson(const Json& json, const JsonPath& path);
+};
+void to_json(Json& json, const DayDetail& detail);
+
+// One day of usage as the journey consumes it.
+struct DayUsage {
+    std::string date;
+    std::int64_t fuel = 0;
+    std::map<std::string, std::int64_t> byClient;  // fuel per client
+    std::int64_t observedTokens = 0;               // every token seen that day, fuel or not
+    std::vector<std::string> usedToolIDs;          // sorted ascending
+
+    DayUsage() = default;
+    // Without `observedTokens` it equals `fuel`; without `usedToolIDs` it is the clients of `byClient`
+    // with fuel above 0.
+    DayUsage(std::string date, std::int64_t fuel, std::map<std::string, std::int64_t> byClient,
+             std::optional<std::int64_t> observedTokens = std::nullopt,
+             std::optional<std::vector<std::string>> usedToolIDs = std::nullopt);
+
+    bool operator==(const DayUsage&) const = default;
+};
+
+}  // namespace roam
