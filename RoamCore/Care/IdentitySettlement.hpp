@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "RoamCore/Care/TravellerIdentity.hpp"
+#include "RoamCore/Road/Stage.hpp"
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// The traveller identity settled at a growth stage, with the scores it was chosen from.
+struct IdentitySettlement {
+    Stage stage = Stage::traveler;  // traveler, veteran or legend
+    TravellerIdentity identity = TravellerIdentity::liaison;
+    std::optional<std::string> previousIdentity;  // raw value; absent at the first settlement
+    std::map<std::string, std::int64_t> scores;   // every identity's score, by raw value
+    std::map<std::string, std::string> names;     // the chosen identity's display names
+
+    static IdentitySettlement fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const IdentitySettlement&) const = default;
+};
+
+void to_json(Json& json, const IdentitySettlement& settlement);
+
+}  // namespace roam

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Pets/PixelSprite.hpp"
+#include "RoamCore/Road/Sponsor.hpp"
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// One souvenir, bag item, menu or gift. Letters keep whole copies of the items they brought.
+struct Item {
+    static constexpr int spriteSide = 12;  // an item sprite is 12 by 12 palette characters
+
+    std::string id;
+    std::string kind;  // "bag", "souvenir", "menu" or "gift"
+    std::optional<std::string> cityId;
+    std::optional<std::string> rarity;  // souvenirs only: "common", "uncommon" or "rare"
+    std::string icon;                   // drawn when there is no sprite
+    std::optional<std::string> habit;   // bag items only
+    std::map<std::string, std::string> names;
+    std::map<std::string, std::string> descriptions;
+    std::optional<std::string> source;  // how a non-travel souvenir is obtained
+    std::optional<Sponsor> sponsor;
+    std::optional<PixelSprite> sprite;
+    std::optional<std::map<std::string, std::vector<std::string>>> echoes;  // parallel lists per language
+
+    static Item fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const Item&) const = default;
+};
+
+void to_json(Json& json, const Item& item);
+
+}  // namespace roam

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/World/City.hpp"
+
+// What every content check and content loader shares: the listing of the JSON files of a content
+// folder, the city/item/story file readers and the constants of the checks.
+namespace roam::ContentValidator {
+
+// Byte needles of the sponsor scan.
+inline constexpr std::string_view sponsorNeedle = "sponsor";
+inline constexpr std::string_view unicodeEscapeNeedle = "\\u";
+
+// Two-letter identifiers of every region of ICU's ISO country list; built once.
+const std::set<std::string>& isoRegions();
+
+// The direct entries of a content folder whose extension is exactly "json" (hidden files
+// included), sorted by file name. Fails with the listing error (the folder must exist).
+std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder);
+std::vector<std::filesystem::path> cityFiles(const std::filesystem::path& directory);
+std::vector<std::filesystem::path> itemFiles(const std::filesystem::path& directory);
+std::vector<std::filesystem::path> storyFiles(const std::filesystem::path& directory);
+
+struct CityFile {
+    std::filesystem::path file;
+    City city;
+};
+
+// One City per file of cityFiles, in that order; the first read or decoding failure is thrown.
+std::vector<CityFile> readCities(const std::filesystem::path& directory);
+// The reader behind readCities for one file.
+CityFile readCity(const std::filesystem::path& file);
+
+// The whole file parsed and decoded as T; read, parse and decoding errors pass unchanged.
+template <class T>
+T readJsonFile(const std::filesystem::path& file);
+
+// Every text "id" of a parsed value: an object's own id first, then the ids under its other keys
+// in ascending key order; an array's ids element by element. Ids that are not texts are skipped.
+std::vector<std::string> draftIDs(const Json& value);
+// True when the value holds an object with a "sponsor" key anywhere, whatever that key's value.
+bool containsSponsor(const Json& value);
+
+template <class T>
+T readJsonFile(const std::filesystem::path& file) {
+    const std::string bytes = readContentFile(file);
+    const Json json = parseJson(bytes);
+    return decodeJson<T>(json, JsonPath{});
+}
+
+}  // namespace roam::ContentValidator

@@ -1,0 +1,38 @@
+#include "RoamCore/Correspondence/PenPalCard.hpp"
+
+namespace roam {
+
+PenPalCard PenPalCard::fromJson(const Json& json, const JsonPath& path) {
+    using Texts = std::map<std::string, std::string>;
+    JsonObjectReader r(json, path);
+    PenPalCard card;
+    card.id = r.required<Uuid>("id");
+    card.relationshipId = r.required<Uuid>("relationshipId");
+    card.category = r.required<PenPalCategory>("category");
+    card.cityId = r.required<std::string>("cityId");
+    card.cityNames = r.required<Texts>("cityNames");
+    card.appearance = r.required<EncounterAppearance>("appearance");
+    card.texts = r.required<Texts>("texts");
+    card.sentAt = r.required<Instant>("sentAt");
+    card.receivedDate = r.optional<std::string>("receivedDate");
+    card.delivery = r.optional<StrayLetter::Delivery>("delivery");
+    card.acknowledged = r.required<bool>("acknowledged");
+    return card;
+}
+
+void to_json(Json& json, const PenPalCard& card) {
+    JsonObjectWriter w(json);
+    w.put("id", card.id);
+    w.put("relationshipId", card.relationshipId);
+    w.put("category", card.category);
+    w.put("cityId", card.cityId);
+    w.put("cityNames", card.cityNames);
+    w.put("appearance", card.appearance);
+    w.put("texts", card.texts);
+    w.put("sentAt", card.sentAt);
+    w.putIfPresent("receivedDate", card.receivedDate);
+    w.putIfPresent("delivery", card.delivery);
+    w.put("acknowledged", card.acknowledged);
+}
+
+}  // namespace roam

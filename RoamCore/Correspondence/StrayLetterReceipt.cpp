@@ -1,0 +1,32 @@
+#include "RoamCore/Correspondence/StrayLetterReceipt.hpp"
+
+namespace roam {
+
+StrayLetterReceipt StrayLetterReceipt::fromJson(const Json& json, const JsonPath& path) {
+    using Texts = std::map<std::string, std::string>;
+    JsonObjectReader r(json, path);
+    StrayLetterReceipt receipt;
+    receipt.letterId = r.required<Uuid>("letterId");
+    receipt.originCityId = r.required<std::string>("originCityId");
+    receipt.originCityNames = r.required<Texts>("originCityNames");
+    receipt.forwarderAppearance = r.required<EncounterAppearance>("forwarderAppearance");
+    receipt.texts = r.required<Texts>("texts");
+    receipt.forwardedAt = r.required<Instant>("forwardedAt");
+    receipt.date = r.required<std::string>("date");
+    receipt.delivery = r.required<StrayLetter::Delivery>("delivery");
+    return receipt;
+}
+
+void to_json(Json& json, const StrayLetterReceipt& receipt) {
+    JsonObjectWriter w(json);
+    w.put("letterId", receipt.letterId);
+    w.put("originCityId", receipt.originCityId);
+    w.put("originCityNames", receipt.originCityNames);
+    w.put("forwarderAppearance", receipt.forwarderAppearance);
+    w.put("texts", receipt.texts);
+    w.put("forwardedAt", receipt.forwardedAt);
+    w.put("date", receipt.date);
+    w.put("delivery", receipt.delivery);
+}
+
+}  // namespace roam

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "RoamCore/Encounters/CourierSnapshot.hpp"
+#include "RoamCore/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Encounters/EncounterSceneSnapshot.hpp"
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// The picture of one meeting with another user's pet or with a hub courier.
+struct EncounterPhoto {
+    // What a photo occupies, so one city spot or one courier is photographed once.
+    struct Slot {
+        enum class Kind { city, citySpot, courier };
+
+        Kind kind = Kind::city;
+        std::string id;              // the city id, or the courier id
+        std::int64_t spotIndex = 0;  // citySpot only
+
+        auto operator<=>(const Slot&) const = default;
+    };
+
+    std::string cityId;
+    EncounterAppearance partner;  // for a courier: its id and its tier's text
+    std::string localDate;        // day key of the day the meeting was received
+    EncounterAppearance own;
+    std::optional<CourierSnapshot> courier;  // present exactly for a courier meeting
+    std::optional<std::int64_t> spotIndex;
+    std::optional<EncounterSceneSnapshot> scene;  // a copy of the spot the photo shows
+
+    Slot slot() const;
+
+    static EncounterPhoto fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const EncounterPhoto&) const = default;
+};
+
+void to_json(Json& json, const EncounterPhoto& photo);
+
+}  // namespace roam

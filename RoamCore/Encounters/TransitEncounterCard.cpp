@@ -1,0 +1,98 @@
+#include "RoamCore/Encounters/TransitEncounterCard.hpp"
+
+#include <sodium.h>
+
+#include "RoamCore/Letters/TransitMailContent.hpp"
+
+namespace roam {
+
+namespace {
+
+std::vector<std::uint8_t> decodeBase64(const Json& json, const JsonPath& path) {
+    const std::string text = decodeJson<std::string>(json, path);
+    std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
+    std::size_t length = 0;
+    if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0)
+        throwCorrupted(path, "Encountered Data is not valid Base64.");
+    bytes.resize(length);
+    return bytes;
+}
+
+std::vector<std::uint8_t> requiredBytes(const JsonObjectReader& r, std::string_view key) {
+    (void)r.required<std::string>(key);  // the ordinary missing-key and type errors
+    const JsonPath keyPath = r.path().key(key);
+    return decodeBase64(*r.find(key), keyPath);
+}
+
+Json base64Json(const std::vector<std::uint8_t>& bytes) {
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    text.resize(text.size() - 1);  // the terminating NUL
+    return Json(std::move(text));
+}
+
+}  // namespace
+
+RouteCourierPhoto RouteCourierPhoto::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    RouteCourierPhoto photo;
+    photo.courier = r.required<CourierSnapshot>("courier");
+    photo.rgb = requiredBytes(r, "rgb");
+    if (photo.rgb.size() != transitPhotoBytes)
+        r.corrupted("rgb", "Invalid route photo size");
+    return photo;
+}
+
+SameRidePhoto SameRidePhoto::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    SameRidePhoto photo;
+    photo.vehicleNames = r.required<std::map<std::string, std::string>>("vehicleNames");
+    photo.rgb = requiredBytes(r, "rgb");
+    if (!TransitMailContent::isParagraph(photo.vehicleNames, {}))
+        r.corrupted("vehicleNames", "Invalid vehicle names");
+    if (photo.rgb.size() != transitPhotoBytes)
+        r.corrupted("rgb", "Invalid same-ride photo size");
+    return photo;
+}
+
+TransitEncounterCard TransitEncounterCard::fromJson(const Json& json, const JsonPath& path) {
+    using Texts = std::map<std::string, std::string>;
+    JsonObjectReader r(json, path);
+    TransitEncounterCard card;
+    card.id = r.required<Uuid>("id");
+    card.passageDay = r.required<std::string>("passageDay");
+    card.partner = r.required<EncounterAppearance>("partner");
+    card.region = r.required<Texts>("region");
+    card.texts = r.required<Texts>("texts");
+    card.delivery = r.required<StrayLetter::Delivery>("delivery");
+    card.routePhoto = r.optional<RouteCourierPhoto>("routePhoto");
+    card.sameRidePhoto = r.optional<SameRidePhoto>("sameRidePhoto");
+    return card;
+}
+
+void to_json(Json& json, const RouteCourierPhoto& photo) {
+    JsonObjectWriter w(json);
+    w.put("courier", photo.courier);
+    w.put("rgb", base64Json(photo.rgb));
+}
+
+void to_json(Json& json, const SameRidePhoto& photo) {
+    JsonObjectWriter w(json);
+    w.put("vehicleNames", photo.vehicleNames);
+    w.put("rgb", base64Json(photo.rgb));
+}
+
+void to_json(Json& json, const TransitEncounterCard& card) {
+    JsonObjectWriter w(json);
+    w.put("id", card.id);
+    w.put("passageDay", card.passageDay);
+    w.put("partner", card.partner);
+    w.put("region", card.region);
+    w.put("texts", card.texts);
+    w.put("delivery", card.delivery);
+    w.putIfPresent("routePhoto", card.routePhoto);
+    w.putIfPresent("sameRidePhoto", card.sameRidePhoto);
+}
+
+}  // namespace roam

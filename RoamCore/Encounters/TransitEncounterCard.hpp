@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Correspondence/StrayLetter.hpp"
+#include "RoamCore/Encounters/CourierSnapshot.hpp"
+#include "RoamCore/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Journey/Uuid.hpp"
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// The photo bytes of a transit encounter: 120 × 68 pixels, red, green and blue, row by row.
+inline constexpr std::size_t transitPhotoBytes = 120 * 68 * 3;
+
+// A photo taken with a route courier.
+struct RouteCourierPhoto {
+    CourierSnapshot courier;
+    std::vector<std::uint8_t> rgb;  // base64 in JSON
+
+    // Fails with "Invalid route photo size" on "rgb".
+    static RouteCourierPhoto fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const RouteCourierPhoto&) const = default;
+};
+
+// A photo of a ride shared with another pet.
+struct SameRidePhoto {
+    std::map<std::string, std::string> vehicleNames;  // exactly "zh-Hans" and "en"
+    std::vector<std::uint8_t> rgb;
+
+    // Fails with "Invalid vehicle names" on "vehicleNames", then "Invalid same-ride photo size" on "rgb".
+    static SameRidePhoto fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const SameRidePhoto&) const = default;
+};
+
+// A card from a meeting on a transit passage, shown in the mailbox.
+struct TransitEncounterCard {
+    Uuid id;                                    // the paired passage's id
+    std::string passageDay;                     // day key
+    EncounterAppearance partner;                // for a route courier: its id and "route"
+    std::map<std::string, std::string> region;  // the sea's or country's name; empty on a shared ride
+    std::map<std::string, std::string> texts;   // empty on a route courier card
+    StrayLetter::Delivery delivery;
+    std::optional<RouteCourierPhoto> routePhoto;  // at most one of the two photos
+    std::optional<SameRidePhoto> sameRidePhoto;
+
+    bool isRead() const { return delivery.read; }
+
+    static TransitEncounterCard fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const TransitEncounterCard&) const = default;
+};
+
+void to_json(Json& json, const RouteCourierPhoto& photo);
+void to_json(Json& json, const SameRidePhoto& photo);
+void to_json(Json& json, const TransitEncounterCard& card);
+
+}  // namespace roam

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// A copy of the mishap paragraph chosen for a letter, so the letter keeps it when content changes.
+struct LetterMishap {
+    std::string id;
+    std::map<std::string, std::string> texts;
+
+    static LetterMishap fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const LetterMishap&) const = default;
+};
+
+void to_json(Json& json, const LetterMishap& mishap);
+
+}  // namespace roam

@@ -1,0 +1,53 @@
+#include "RoamCore/Letters/LetterReplyArc.hpp"
+
+#include <string_view>
+
+#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam {
+
+namespace {
+
+bool hasEveryLanguage(const std::map<std::string, std::string>& texts) {
+    for (Language language : allLanguages) {
+        auto it = texts.find(std::string(rawValue(language)));
+        if (it == texts.end() || text::trimmed(it->second).empty())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LetterReplyArc LetterReplyArc::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    LetterReplyArc arc;
+    arc.id = r.required<std::string>("id");
+    arc.part = r.required<Part>("part");
+    arc.cityId = r.required<std::string>("cityId");
+    arc.texts = r.required<std::map<std::string, std::string>>("texts");
+    arc.highlight = r.optional<std::map<std::string, std::string>>("highlight");
+    arc.finale = r.optional<std::map<std::string, std::string>>("finale");
+
+    constexpr std::string_view message = "Reply arc text needs every language";
+    if (!hasEveryLanguage(arc.texts))
+        r.corrupted("texts", std::string(message));
+    if (arc.highlight && !hasEveryLanguage(*arc.highlight))
+        r.corrupted("highlight", std::string(message));
+    if (arc.finale && !hasEveryLanguage(*arc.finale))
+        r.corrupted("finale", std::string(message));
+    return arc;
+}
+
+void to_json(Json& json, const LetterReplyArc& arc) {
+    JsonObjectWriter w(json);
+    w.put("id", arc.id);
+    w.put("part", arc.part);
+    w.put("cityId", arc.cityId);
+    w.put("texts", arc.texts);
+    w.putIfPresent("highlight", arc.highlight);
+    w.putIfPresent("finale", arc.finale);
+}
+
+}  // namespace roam

@@ -1,0 +1,28 @@
+#include "RoamCore/Letters/LetterTransitCompanion.hpp"
+
+namespace roam {
+
+LetterTransitCompanion LetterTransitCompanion::fromJson(const Json& json, const JsonPath& path) {
+    using Texts = std::map<std::string, std::string>;
+    JsonObjectReader r(json, path);
+    LetterTransitCompanion companion;
+    companion.lineId = r.required<std::string>("lineId");
+    companion.chapter = r.optional<std::int64_t>("chapter");
+    companion.name = r.required<Texts>("name");
+    companion.texts = r.required<Texts>("texts");
+    companion.remainingChapters = r.optional<std::vector<Texts>>("remainingChapters");
+    companion.finale = r.optional<Texts>("finale");
+    return companion;
+}
+
+void to_json(Json& json, const LetterTransitCompanion& companion) {
+    JsonObjectWriter w(json);
+    w.put("lineId", companion.lineId);
+    w.putIfPresent("chapter", companion.chapter);
+    w.put("name", companion.name);
+    w.put("texts", companion.texts);
+    w.putIfPresent("remainingChapters", companion.remainingChapters);
+    w.putIfPresent("finale", companion.finale);
+}
+
+}  // namespace roam

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// A companion-line chapter enclosed in a letter written on the road. Chapter 0 carries the rest of
+// the line already filled in, so later letters tell it unchanged even when content changes.
+struct LetterTransitCompanion {
+    std::string lineId;
+    std::optional<std::int64_t> chapter;  // 0, 1, 2, …; absent in the finale
+    std::map<std::string, std::string> name;
+    std::map<std::string, std::string> texts;
+    std::optional<std::vector<std::map<std::string, std::string>>> remainingChapters;  // chapter 0 only
+    std::optional<std::map<std::string, std::string>> finale;                          // chapter 0 only
+
+    bool isFinale() const { return !chapter.has_value(); }
+
+    static LetterTransitCompanion fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const LetterTransitCompanion&) const = default;
+};
+
+void to_json(Json& json, const LetterTransitCompanion& companion);
+
+}  // namespace roam

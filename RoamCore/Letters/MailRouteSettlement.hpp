@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// The mail-route chapter a letter carries.
+struct MailRouteSettlement {
+    std::string routeId;
+    std::int64_t chapter = 0;        // 1-based
+    std::int64_t chapterCount = 0;   // chapters of the route when the letter was written
+    std::int64_t companionDays = 0;  // the pet's companion days when the letter was written
+    std::map<std::string, std::string> routeTitle;
+    std::map<std::string, std::string> chapterTitle;
+
+    bool completesRoute() const { return chapter == chapterCount; }
+
+    static MailRouteSettlement fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const MailRouteSettlement&) const = default;
+};
+
+void to_json(Json& json, const MailRouteSettlement& settlement);
+
+}  // namespace roam

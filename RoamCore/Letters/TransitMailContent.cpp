@@ -1,0 +1,53 @@
+#include "RoamCore/Letters/TransitMailContent.hpp"
+
+#include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam::TransitMailContent {
+
+namespace {
+
+// Line-break code points never join a preceding character, so testing every code point is the same
+// as testing the first code point of every character.
+bool hasLineBreak(std::string_view value) {
+    for (char32_t c : text::codePoints(value)) {
+        switch (c) {
+            case 0x000A:
+            case 0x000B:
+            case 0x000C:
+            case 0x000D:
+            case 0x0085:
+            case 0x2028:
+            case 0x2029:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool isParagraphText(const std::string& value, const std::set<std::string>& slots) {
+    const StorySlots::Inspection inspection = StorySlots::inspect(value);
+    if (text::trimmed(value).empty() || hasLineBreak(value))
+        return false;
+    if (value.find_first_of("<>") != std::string::npos || inspection.hasMalformed)
+        return false;
+    for (const std::string& name : inspection.names)
+        if (!slots.contains(name))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool isParagraph(const std::map<std::string, std::string>& texts, const std::set<std::string>& slots) {
+    if (texts.size() != 2 || !texts.contains("zh-Hans") || !texts.contains("en"))
+        return false;
+    for (const auto& [language, value] : texts)
+        if (!isParagraphText(value, slots))
+            return false;
+    return true;
+}
+
+}  // namespace roam::TransitMailContent

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace roam {
+
+namespace TransitMailContent {
+
+// A bilingual text that is one clean paragraph in both "zh-Hans" and "en" (exactly those keys): not
+// blank, no line break, no "<" or ">", no malformed brace, and no slot outside `slots`.
+bool isParagraph(const std::map<std::string, std::string>& texts, const std::set<std::string>& slots);
+
+}  // namespace TransitMailContent
+
+}  // namespace roam

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// A picture as rows of palette characters; each user-perceived character is one pixel.
+struct PixelSprite {
+    std::vector<std::int64_t> size;  // [width, height]
+    std::vector<std::string> rows;   // top row first
+
+    static PixelSprite fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const PixelSprite&) const = default;
+};
+
+void to_json(Json& json, const PixelSprite& sprite);
+
+}  // namespace roam

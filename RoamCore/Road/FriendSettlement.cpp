@@ -1,0 +1,23 @@
+#include "RoamCore/Road/FriendSettlement.hpp"
+
+namespace roam {
+
+FriendSettlement FriendSettlement::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    FriendSettlement settlement;
+    settlement.threshold = r.required<std::int64_t>("threshold");
+    settlement.friendId = r.required<std::string>("friendId");
+    settlement.cityId = r.optional<std::string>("cityId");
+    settlement.names = r.required<std::map<std::string, std::string>>("names");
+    return settlement;
+}
+
+void to_json(Json& json, const FriendSettlement& settlement) {
+    JsonObjectWriter w(json);
+    w.put("threshold", settlement.threshold);
+    w.put("friendId", settlement.friendId);
+    w.putIfPresent("cityId", settlement.cityId);
+    w.put("names", settlement.names);
+}
+
+}  // namespace roam

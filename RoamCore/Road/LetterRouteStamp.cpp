@@ -1,0 +1,19 @@
+#include "RoamCore/Road/LetterRouteStamp.hpp"
+
+namespace roam {
+
+LetterRouteStamp LetterRouteStamp::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    LetterRouteStamp stamp;
+    stamp.kind = r.required<Kind>("kind");
+    stamp.texts = r.required<std::map<std::string, std::string>>("texts");
+    return stamp;
+}
+
+void to_json(Json& json, const LetterRouteStamp& stamp) {
+    JsonObjectWriter w(json);
+    w.put("kind", stamp.kind);
+    w.put("texts", stamp.texts);
+}
+
+}  // namespace roam

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam {
+
+// What a {slot} placeholder is, for every content text. Texts are scanned as user-perceived
+// characters: a brace that carries a combining mark is an ordinary character.
+namespace StorySlots {
+
+struct Inspection {
+    std::set<std::string> names;  // every distinct slot name, the empty name included
+    bool hasMalformed = false;    // a stray "}", an unclosed "{" or a "{" inside a placeholder
+
+    bool operator==(const Inspection&) const = default;
+};
+
+Inspection inspect(std::string_view text);
+
+// Fills every placeholder from `values`. Inserted values are never scanned again; an unmatched "}" or an
+// unclosed "{" stays literally. A placeholder whose name has no value is kept as written.
+std::string render(std::string_view text, const std::map<std::string, std::string>& values);
+
+// "\{([^{}]*)\}": one well-formed placeholder; loaders erase its matches to find stray braces.
+const text::Regex& pattern();
+
+}  // namespace StorySlots
+
+}  // namespace roam

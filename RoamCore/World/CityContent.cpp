@@ -1,0 +1,509 @@
+#include "RoamCore/World/CityContent.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam {
+
+namespace {
+
+constexpr std::string_view kCitiesFile = "world/cities.tsv";
+constexpr std::string_view kTagsFile = "world/city-tags.tsv";
+constexpr std::string_view kCitiesHeader = "id\tlat\tlon\tcountryCode\tcontinent\ttier\ten\tzh";
+constexpr std::size_t kColumns = 8;
+// Room for the whole shipped table, so the list never regrows while reading.
+constexpr std::size_t kExpectedRows = 7400;
+
+[[noreturn]] void failTable(std::string message) {
+    throw ContentValidationError(std::string(kCitiesFile), "cityTSV", std::move(message));
+}
+
+[[noreturn]] void failTags(std::string message) {
+    throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
+}
+
+// Plain decimals such as "-33.868820" make up the whole table. When the digits form an integer
+// below 2^53 and at most 22 of them follow the point, integer / 10^k is one correctly rounded
+// division of two exact doubles: the same value as the general parser, at a fraction of its cost.
+bool parsePlainDecimal(const char* first, const char* last, double* value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = first != last && *first == '-';
+    if (negative) {
+        ++first;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    for (const char* p = first; p != last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15) {
+                return false;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            fractionDigits += seenPoint ? 1 : 0;
+        } else if (*p == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// A decimal number in the C locale; the whole field must be the number. Non-finite values are no
+// coordinates and fail like any other malformed field.
+bool parseDouble(std::string_view field, double* value) {
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && (*first == '-' || *first == '+')) {
+            return false;
+        }
+    }
+    if (first == last) {
+        return false;
+    }
+    if (parsePlainDecimal(first, last, value)) {
+        return true;
+    }
+    const auto [ptr, ec] = std::from_chars(first, last, *value, std::chars_format::general);
+    return ec == std::errc() && ptr == last && std::isfinite(*value);
+}
+
+bool parseTier(std::string_view field, std::int64_t* value) {
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') {
+            return false;
+        }
+    }
+    if (first == last) {
+        return false;
+    }
+    const auto [ptr, ec] = std::from_chars(first, last, *value, 10);
+    return ec == std::errc() && ptr == last && *value >= 1 && *value <= 4;
+}
+
+// Fills `city` in place from the eight fields; false when a field does not parse. The bytes are
+// well-formed UTF-8 by now, so text fields are copied as they are.
+bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) {
+    double lat = 0, lon = 0;
+    std::int64_t tier = 0;
+    if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
+        return false;
+    }
+    city.id.assign(fields[0]);
+    city.status.assign("active");
+    city.lat = lat;
+    city.lon = lon;
+    city.countryCode.assign(fields[3]);
+    city.continent.assign(fields[4]);
+    city.level.assign("basic");
+    city.names.emplace_hint(city.names.end(), "en", fields[6]);
+    city.names.emplace_hint(city.names.end(), "zh-Hans", fields[7]);
+    city.tier = tier;
+    // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
+    city.wikidata.emplace(city.id);
+    return true;
+}
+
+// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one; `*subpart` receives
+// how many bytes the maximal ill-formed subpart covers (at least 1).
+std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::size_t* subpart) {
+    const unsigned char lead = p[0];
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) {
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            high = 0x9F;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) {
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            high = 0x8F;
+        }
+    } else {
+        *subpart = 1;
+        return 0;
+    }
+    std::size_t i = 1;
+    for (; i < length; ++i) {
+        if (p + i >= end) {
+            break;
+        }
+        const unsigned char next = p[i];
+        const unsigned char lo = i == 1 ? low : 0x80;
+        const unsigned char hi = i == 1 ? high : 0xBF;
+        if (next < lo || next > hi) {
+            break;
+        }
+    }
+    if (i == length) {
+        return length;
+    }
+    *subpart = i;
+    return 0;
+}
+
+// True when every byte sequence is well-formed UTF-8; eight ASCII bytes are checked at a time, so
+// the usual all-ASCII row costs next to nothing.
+bool isWellFormedUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t subpart = 0;
+        const std::size_t length = utf8Sequence(p, end, &subpart);
+        if (length == 0) {
+            return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::set<std::string>& CityContent::geographicTags() {
+    static const std::set<std::string> tags{"coast", "island", "mountain", "river",
+                                            "lake",  "desert", "capital"};
+    return tags;
+}
+
+const std::set<std::string>& CityContent::continentIDs() {
+    static const std::set<std::string> ids{"asia",          "europe",        "africa",
+                                           "north-america", "south-america", "oceania"};
+    return ids;
+}
+
+std::set<std::string> CityContent::canonicalIDs() const {
+    std::set<std::string> ids;
+    for (const City& city : cities) {
+        ids.insert(city.id);
+    }
+    return ids;
+}
+
+std::set<std::string> CityContent::continents() const {
+    std::set<std::string> out;
+    for (const City& city : cities) {
+        if (!city.isPlaceholder()) {
+            out.insert(city.continent);
+        }
+    }
+    return out;
+}
+
+std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
+    // TAB and LF are ASCII and never part of a multi-byte sequence, so repairing the whole table
+    // once gives every field the text it would get on its own.
+    std::string repaired;
+    if (!isWellFormedUtf8(bytes)) {
+        repaired = text::utf8(text::codePoints(bytes));
+        bytes = repaired;
+    }
+    std::vector<City> cities;
+    cities.reserve(kExpectedRows);
+    std::array<std::string_view, kColumns> fields;
+    std::size_t rowNumber = 0;
+
+    const char* cursor = bytes.data();
+    const char* const end = cursor + bytes.size();
+    // Rows end at LF only; a CR before it stays in the last field, so CR LF files fail at the header.
+    while (cursor != end) {
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        if (lineEnd == nullptr) {
+            lineEnd = end;
+        }
+        ++rowNumber;
+        const std::string_view line(cursor, static_cast<std::size_t>(lineEnd - cursor));
+        if (rowNumber == 1) {
+            if (line != kCitiesHeader) {
+                failTable("Invalid TSV header");
+            }
+        } else {
+            std::size_t count = 0;
+            const char* fieldStart = line.data();
+            const char* const lineStop = fieldStart + line.size();
+            bool tooMany = false;
+            for (;;) {
+                const char* tab = static_cast<const char*>(
+                    std::memchr(fieldStart, '\t', static_cast<std::size_t>(lineStop - fieldStart)));
+                const char* fieldEnd = tab ? tab : lineStop;
+                if (count == kColumns) {
+                    tooMany = true;
+                    break;
+                }
+                fields[count++] =
+                    std::string_view(fieldStart, static_cast<std::size_t>(fieldEnd - fieldStart));
+                if (!tab) {
+                    break;
+                }
+                fieldStart = tab + 1;
+            }
+            if (tooMany || count != kColumns || !parseRow(fields, cities.emplace_back())) {
+                failTable("Invalid TSV row " + std::to_string(rowNumber));
+            }
+        }
+        if (lineEnd == end) {
+            break;
+        }
+        // A final LF ends the last row without starting another.
+        cursor = lineEnd + 1;
+    }
+    if (rowNumber == 0) {
+        failTable("Empty TSV");
+    }
+    return cities;
+}
+
+std::vector<City> CityContent::readBaseRows(const std::filesystem::path& directory) {
+    const std::filesystem::path file = directory / kCitiesFile;
+    if (!std::filesystem::exists(file)) {
+        return {};
+    }
+    return parseBaseRows(readContentFile(file));
+}
+
+std::unordered_map<std::string, std::vector<std::string>> CityContent::parseBaseTags(
+    std::string_view bytes, const std::set<std::string>& cityIDs,
+    const std::optional<std::set<std::string>>& allowedTags) {
+    const std::set<std::string>& geographic = geographicTags();
+    const std::set<std::string>& requested = allowedTags ? *allowedTags : geographic;
+    std::set<std::string> allowed;
+    for (const std::string& tag : requested) {
+        if (geographic.count(tag) != 0) {
+            allowed.insert(tag);
+        }
+    }
+
+    const std::string lines = text::utf8(text::codePoints(bytes));
+    std::unordered_map<std::string, std::vector<std::string>> tags;
+    tags.reserve(cityIDs.size());
+
+    std::size_t lineNumber = 0;
+    std::size_t position = 0;
+    while (position < lines.size()) {
+        // One break is LF, CR, or the pair CR LF.
+        const std::size_t breakAt = lines.find_first_of("\r\n", position);
+        const std::size_t lineEnd = breakAt == std::string::npos ? lines.size() : breakAt;
+        const std::string_view line(lines.data() + position, lineEnd - position);
+        ++lineNumber;
+        if (breakAt == std::string::npos) {
+            position = lines.size();
+        } else if (lines[breakAt] == '\r' && breakAt + 1 < lines.size() && lines[breakAt + 1] == '\n') {
+            position = breakAt + 2;
+        } else {
+            position = breakAt + 1;
+        }
+
+        if (lineNumber == 1) {
+            if (line != "id\ttags") {
+                failTags("Invalid TSV header");
+            }
+            continue;
+        }
+        const std::string row = std::to_string(lineNumber);
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || tab == std::string_view::npos ||
+            line.find('\t', tab + 1) != std::string_view::npos) {
+            failTags("Invalid TSV row " + row);
+        }
+        std::string id(line.substr(0, tab));
+        if (cityIDs.count(id) == 0) {
+            failTags("Unknown base city ID " + id + " on row " + row);
+        }
+        if (tags.count(id) != 0) {
+            failTags("Duplicate city ID " + id + " on row " + row);
+        }
+        std::vector<std::string> lineTags;
+        std::string_view rest = line.substr(tab + 1);
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            std::string tag(rest.substr(0, comma));
+            bool repeated = false;
+            for (const std::string& seen : lineTags) {
+                repeated = repeated || seen == tag;
+            }
+            if (allowed.count(tag) == 0 || repeated) {
+                failTags("Invalid or duplicate city tags for " + id + " on row " + row);
+            }
+            lineTags.push_back(std::move(tag));
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            rest = rest.substr(comma + 1);
+        }
+        tags.emplace(std::move(id), std::move(lineTags));
+    }
+    if (lineNumber == 0) {
+        failTags("Invalid TSV header");
+    }
+    return tags;
+}
+
+std::unordered_map<std::string, std::vector<std::string>> CityContent::readBaseTags(
+    const std::filesystem::path& directory, const std::set<std::string>& cityIDs,
+    const std::optional<std::set<std::string>>& allowedTags) {
+    const std::filesystem::path file = directory / kTagsFile;
+    if (!std::filesystem::exists(file)) {
+        return {};
+    }
+    std::string bytes;
+    try {
+        bytes = readContentFile(file);
+    } catch (const std::filesystem::filesystem_error& error) {
+        failTags("Cannot read city tags: " + error.code().message());
+    }
+    return parseBaseTags(bytes, cityIDs, allowedTags);
+}
+
+std::vector<City> CityContent::readBase(const std::filesystem::path& directory) {
+    std::vector<City> rows = readBaseRows(directory);
+    std::set<std::string> ids;
+    for (const City& row : rows) {
+        ids.insert(row.id);
+    }
+    auto tags = readBaseTags(directory, ids);
+    for (City& row : rows) {
+        const auto found = tags.find(row.id);
+        if (found != tags.end()) {
+            row.tags = found->second;
+        }
+    }
+    return rows;
+}
+
+CityContent CityContent::merge(std::vector<City> base, std::vector<DetailEntry> details) {
+    // Slots keep insertion order so that the result is the same on every run; a removed city
+    // leaves an empty slot behind.
+    std::vector<std::optional<City>> slots;
+    slots.reserve(base.size() + details.size());
+    std::unordered_map<std::string, std::size_t> current;
+    current.reserve(base.size() + details.size());
+    std::unordered_map<std::string, std::string> tableIDByWikidata;
+    tableIDByWikidata.reserve(base.size());
+    std::map<std::string, std::string> aliases;
+
+    for (City& row : base) {
+        if (current.count(row.id) != 0) {
+            throw ContentValidationError(std::string(kCitiesFile), "uniqueID",
+                                         "Duplicate base city ID: " + row.id);
+        }
+        if (row.wikidata) {
+            // A later row with the same identity takes it over.
+            tableIDByWikidata[*row.wikidata] = row.id;
+        }
+        current.emplace(row.id, slots.size());
+        slots.emplace_back(std::move(row));
+    }
+
+    std::unordered_set<std::string> detailIDs;
+    std::unordered_set<std::string> detailWikidata;
+    for (DetailEntry& entry : details) {
+        City& detail = entry.city;
+        if (detailIDs.count(detail.id) != 0 ||
+            (detail.wikidata && detailWikidata.count(*detail.wikidata) != 0)) {
+            throw ContentValidationError(entry.path, "uniqueID",
+                                         "Duplicate detail city identity: " + detail.id);
+        }
+        detailIDs.insert(detail.id);
+        if (detail.wikidata) {
+            detailWikidata.insert(*detail.wikidata);
+        }
+
+        std::vector<std::string> targets;
+        if (current.count(detail.id) != 0) {
+            targets.push_back(detail.id);
+        }
+        if (detail.wikidata) {
+            const auto table = tableIDByWikidata.find(*detail.wikidata);
+            if (table != tableIDByWikidata.end() && (targets.empty() || targets.front() != table->second)) {
+                targets.push_back(table->second);
+            }
+        }
+        for (const std::string& target : targets) {
+            const auto found = current.find(target);
+            if (found != current.end()) {
+                std::optional<City>& removed = slots[found->second];
+                if (removed->wikidata) {
+                    aliases[*removed->wikidata] = detail.id;
+                }
+                removed.reset();
+                current.erase(found);
+            }
+            aliases[target] = detail.id;
+        }
+        const auto existing = current.find(detail.id);
+        if (existing != current.end()) {
+            slots[existing->second].reset();
+            current.erase(existing);
+        }
+        if (detail.wikidata) {
+            aliases[*detail.wikidata] = detail.id;
+        }
+        current.emplace(detail.id, slots.size());
+        slots.emplace_back(std::move(detail));
+    }
+
+    CityContent content;
+    content.cities.reserve(current.size());
+    for (std::optional<City>& slot : slots) {
+        if (slot) {
+            content.cities.push_back(std::move(*slot));
+        }
+    }
+    content.aliases = std::move(aliases);
+    return content;
+}
+
+CityContent CityContent::load(const std::filesystem::path& directory) {
+    std::vector<City> base = readBase(directory);
+    std::vector<DetailEntry> details;
+    for (ContentValidator::CityFile& file : ContentValidator::readCities(directory)) {
+        details.push_back(DetailEntry{file.file.filename().string(), std::move(file.city)});
+    }
+    return merge(std::move(base), std::move(details));
+}
+
+}  // namespace roam

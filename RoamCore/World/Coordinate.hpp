@@ -1,0 +1,24 @@
+#pragma once
+
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// A position on the globe in degrees (north and east positive).
+struct Coordinate {
+    double lat = 0;
+    double lon = 0;
+
+    // Great-circle distance in km over a sphere of radius 6371 km; never negative, not rounded.
+    double distanceKm(const Coordinate& to) const;
+    // The point at `fraction` of the way to `to` along the great circle; the ends for fractions
+    // outside 0...1, a longitude always within -180...180.
+    Coordinate greatCirclePoint(const Coordinate& to, double fraction) const;
+
+    static Coordinate fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const Coordinate&) const = default;
+};
+
+void to_json(Json& json, const Coordinate& coordinate);
+
+}  // namespace roam
