@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -47,7 +48,8 @@ void ReadCityTable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(table.size()));
 }
-BENCHMARK(ReadCityTable);
+// Several repetitions: the ratio takes the fastest of each, the figure least disturbed by other load.
+BENCHMARK(ReadCityTable)->Repetitions(7);
 
 // The floor: find every TAB and LF with memchr and touch each field, nothing else.
 void SplitWithMemchr(benchmark::State& state) {
@@ -83,15 +85,56 @@ void SplitWithMemchr(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(table.size()));
 }
-BENCHMARK(SplitWithMemchr);
+BENCHMARK(SplitWithMemchr)->Repetitions(7);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed after the table.
+// What the records alone cost: the same 7,400 City values built from fields cut in advance, with
+// no scanning or number parsing. The reader cannot be faster than this.
+void BuildRecordsOnly(benchmark::State& state) {
+    const std::string& table = syntheticTable();
+    std::vector<std::array<std::string_view, 8>> rows;
+    const char* cursor = table.data() + table.find('\n') + 1;
+    const char* const end = table.data() + table.size();
+    while (cursor < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', end - cursor));
+        std::array<std::string_view, 8>& fields = rows.emplace_back();
+        for (std::size_t i = 0; i < 8; ++i) {
+            const char* tab = static_cast<const char*>(std::memchr(cursor, '\t', lineEnd - cursor));
+            const char* fieldEnd = tab ? tab : lineEnd;
+            fields[i] = std::string_view(cursor, static_cast<std::size_t>(fieldEnd - cursor));
+            cursor = fieldEnd + 1;
+        }
+    }
+    for (auto _ : state) {
+        std::vector<roam::City> cities;
+        cities.reserve(rows.size());
+        for (const auto& fields : rows) {
+            roam::City& city = cities.emplace_back();
+            city.id.assign(fields[0]);
+            city.status.assign("active");
+            city.countryCode.assign(fields[3]);
+            city.continent.assign(fields[4]);
+            city.level.assign("basic");
+            city.names.emplace_hint(city.names.end(), "en", fields[6]);
+            city.names.emplace_hint(city.names.end(), "zh-Hans", fields[7]);
+            city.wikidata.emplace(city.id);
+        }
+        benchmark::DoNotOptimize(cities.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BuildRecordsOnly)->Repetitions(7);
+
+// Keeps each benchmark's fastest time per iteration so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                const double seconds = run.GetAdjustedCPUTime();
+                auto [entry, added] = seconds_.emplace(run.run_name.function_name, seconds);
+                if (!added && seconds < entry->second) {
+                    entry->second = seconds;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -108,7 +151,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("\ncity table: %d rows, %zu bytes\n", kRows, syntheticTable().size());
         std::printf("reader: %.0f rows/s\n", kRows * perSecond / reader->second);
         std::printf("memchr split: %.0f rows/s\n", kRows * perSecond / split->second);
-        std::printf("ratio reader/split: %.2f (goal <= 3)\n", reader->second / split->second);
+        std::printf("ratio reader/split (fastest runs): %.2f (goal <= 3)\n", reader->second / split->second);
+        const auto records = seconds_.find("BuildRecordsOnly");
+        if (records != seconds_.end()) {
+            std::printf("ratio records alone/split: %.2f (the floor the records set)\n",
+                        records->second / split->second);
+        }
     }
 
   private:

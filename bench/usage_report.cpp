@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Ratio ratio = measureRatio(7);
+    const Ratio ratio = measureRatio(5);
     std::printf(
         "usage report: %.1f MB, parseDetails %.1f ms, bare nlohmann::json::parse %.1f ms, ratio %.2f "
         "(goal <= 1.5)\n",

@@ -4,7 +4,7 @@ namespace roam {
 
 Item Item::fromJson(const Json& json, const JsonPath& path) {
     using Texts = std::map<std::string, std::string>;
-    JsonObjectReader r(json, path);
+    const JsonObjectReader r(json, path);
     Item item;
     item.id = r.required<std::string>("id");
     item.kind = r.required<std::string>("kind");

@@ -11,15 +11,13 @@
 
 namespace roam {
 
-// One souvenir, bag item, menu or gift. Letters keep whole copies of the items they brought.
+// A souvenir, bag item, menu or gift, as item files and letters store it.
 struct Item {
-    static constexpr int spriteSide = 12;  // an item sprite is 12 by 12 palette characters
-
     std::string id;
     std::string kind;  // "bag", "souvenir", "menu" or "gift"
     std::optional<std::string> cityId;
-    std::optional<std::string> rarity;  // souvenirs only: "common", "uncommon" or "rare"
-    std::string icon;                   // drawn when there is no sprite
+    std::optional<std::string> rarity;  // souvenirs only: "common", "uncommon", "rare"
+    std::string icon;                   // icon sprite name, drawn when `sprite` is absent
     std::optional<std::string> habit;   // bag items only
     std::map<std::string, std::string> names;
     std::map<std::string, std::string> descriptions;

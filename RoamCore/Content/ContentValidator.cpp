@@ -3,6 +3,8 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "RoamCore/Content/ContentFile.hpp"
 
@@ -17,6 +19,38 @@ const std::set<std::string>& isoRegions() {
         return out;
     }();
     return regions;
+}
+
+namespace {
+
+// The patterns are fixed literals: one that does not compile is a programming error, so it stops
+// the program instead of surfacing as a content finding.
+text::Regex fixedPattern(std::string_view literal) {
+    std::optional<text::Regex> pattern = text::Regex::compile(literal);
+    if (!pattern) {
+        std::fprintf(stderr, "content check pattern does not compile: %.*s\n",
+                     static_cast<int>(literal.size()), literal.data());
+        std::abort();
+    }
+    return std::move(*pattern);
+}
+
+}  // namespace
+
+const text::Regex& hanPattern() {
+    static const text::Regex pattern = fixedPattern("\\p{Han}");
+    return pattern;
+}
+
+const text::Regex& slotGrammarPattern() {
+    // The second apostrophe is U+2019; the pattern is 41 bytes of UTF-8.
+    static const text::Regex pattern = fixedPattern("[A-Za-z0-9_]\\{|\\}[A-Za-z0-9_]|\\}['\u2019]s\\b");
+    return pattern;
+}
+
+const text::Regex& versionPattern() {
+    static const text::Regex pattern = fixedPattern("^\\d+\\.\\d+\\.\\d+$");
+    return pattern;
 }
 
 std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder) {
@@ -55,6 +89,28 @@ std::vector<CityFile> readCities(const std::filesystem::path& directory) {
         cities.push_back(readCity(file));
     }
     return cities;
+}
+
+namespace {
+
+template <class T>
+std::vector<ContentArrayFile<T>> readArrays(const std::vector<std::filesystem::path>& files) {
+    std::vector<ContentArrayFile<T>> out;
+    out.reserve(files.size());
+    for (const std::filesystem::path& file : files) {
+        out.push_back(ContentArrayFile<T>{file, readJsonFile<std::vector<T>>(file)});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ItemFile> readItems(const std::filesystem::path& directory) {
+    return readArrays<Item>(itemFiles(directory));
+}
+
+std::vector<StoryFile> readStories(const std::filesystem::path& directory) {
+    return readArrays<Story>(storyFiles(directory));
 }
 
 namespace {

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/World/City.hpp"
 
 // What every content check and content loader shares: the listing of the JSON files of a content
@@ -22,6 +25,11 @@ inline constexpr std::string_view unicodeEscapeNeedle = "\\u";
 // Two-letter identifiers of every region of ICU's ISO country list; built once.
 const std::set<std::string>& isoRegions();
 
+// Patterns of the checks, compiled once on first use (ICU syntax; a match anywhere counts).
+const text::Regex& hanPattern();          // \p{Han}: a Chinese name holds a Han character
+const text::Regex& slotGrammarPattern();  // a slot glued to a word, or an English possessive after one
+const text::Regex& versionPattern();      // "1.2.3"
+
 // The direct entries of a content folder whose extension is exactly "json" (hidden files
 // included), sorted by file name. Fails with the listing error (the folder must exist).
 std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder);
@@ -34,10 +42,22 @@ struct CityFile {
     City city;
 };
 
+template <class T>
+struct ContentArrayFile {
+    std::filesystem::path file;
+    std::vector<T> entries;
+};
+using ItemFile = ContentArrayFile<Item>;
+using StoryFile = ContentArrayFile<Story>;
+
 // One City per file of cityFiles, in that order; the first read or decoding failure is thrown.
 std::vector<CityFile> readCities(const std::filesystem::path& directory);
 // The reader behind readCities for one file.
 CityFile readCity(const std::filesystem::path& file);
+// Each file of itemFiles / storyFiles holds a JSON array; any entry that fails fails the file and
+// the read.
+std::vector<ItemFile> readItems(const std::filesystem::path& directory);
+std::vector<StoryFile> readStories(const std::filesystem::path& directory);
 
 // The whole file parsed and decoded as T; read, parse and decoding errors pass unchanged.
 template <class T>

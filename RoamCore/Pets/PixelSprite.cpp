@@ -3,11 +3,9 @@
 namespace roam {
 
 PixelSprite PixelSprite::fromJson(const Json& json, const JsonPath& path) {
-    JsonObjectReader r(json, path);
-    PixelSprite sprite;
-    sprite.size = r.required<std::vector<std::int64_t>>("size");
-    sprite.rows = r.required<std::vector<std::string>>("rows");
-    return sprite;
+    const JsonObjectReader r(json, path);
+    return PixelSprite{r.required<std::vector<std::int64_t>>("size"),
+                       r.required<std::vector<std::string>>("rows")};
 }
 
 void to_json(Json& json, const PixelSprite& sprite) {

@@ -8,9 +8,9 @@
 
 namespace roam {
 
-// A picture as rows of palette characters; each user-perceived character is one pixel.
+// A picture as rows of palette characters (one user-perceived character per pixel, "." clear).
 struct PixelSprite {
-    std::vector<std::int64_t> size;  // [width, height]
+    std::vector<std::int64_t> size;  // width, then height
     std::vector<std::string> rows;   // top row first
 
     static PixelSprite fromJson(const Json& json, const JsonPath& path);

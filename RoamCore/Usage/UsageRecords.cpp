@@ -1,26 +1,55 @@
 #include "RoamCore/Usage/UsageRecords.hpp"
 
+#include <limits>
 #include <set>
 #include <utility>
 
 namespace roam {
 
+namespace {
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
+template <class... Counts>
+std::int64_t saturatingSum(std::int64_t first, Counts... rest) {
+    std::int64_t sum = first;
+    ((sum = saturatingAdd(sum, rest)), ...);
+    return sum;
+}
+
+}  // namespace
+
+std::int64_t UsageTotals::total() const {
+    return saturatingSum(input, output, cacheRead, cacheWrite, reasoning);
+}
+
+std::int64_t UsageTotals::fuel() const {
+    return saturatingSum(input, output, cacheWrite);
+}
+
 std::optional<double> UsageTotals::cacheHitPercent() const {
-    const std::int64_t prompt = input + cacheRead + cacheWrite;
+    const double prompt =
+        static_cast<double>(input) + static_cast<double>(cacheRead) + static_cast<double>(cacheWrite);
     if (prompt <= 0) {
         return std::nullopt;
     }
-    return static_cast<double>(cacheRead) / static_cast<double>(prompt) * 100.0;
+    return static_cast<double>(cacheRead) / prompt * 100.0;
 }
 
 UsageTotals& UsageTotals::operator+=(const UsageTotals& other) {
-    input += other.input;
-    output += other.output;
-    cacheRead += other.cacheRead;
-    cacheWrite += other.cacheWrite;
-    reasoning += other.reasoning;
+    input = saturatingAdd(input, other.input);
+    output = saturatingAdd(output, other.output);
+    cacheRead = saturatingAdd(cacheRead, other.cacheRead);
+    cacheWrite = saturatingAdd(cacheWrite, other.cacheWrite);
+    reasoning = saturatingAdd(reasoning, other.reasoning);
     cost += other.cost;
-    messages += other.messages;
+    messages = saturatingAdd(messages, other.messages);
     return *this;
 }
 
@@ -71,16 +100,17 @@ DayUsage DayDetail::usage() const {
     for (const UsageRow& row : rows) {
         const std::int64_t fuel = row.tokens.fuel();
         if (fuel > 0) {
-            byClient[row.client] += fuel;
+            std::int64_t& clientFuel = byClient[row.client];
+            clientFuel = saturatingAdd(clientFuel, fuel);
         }
-        observed += row.tokens.total();
+        observed = saturatingAdd(observed, row.tokens.total());
         if (row.isCounted()) {
             used.insert(row.client);
         }
     }
     std::int64_t fuel = 0;
     for (const auto& [client, clientFuel] : byClient) {
-        fuel += clientFuel;
+        fuel = saturatingAdd(fuel, clientFuel);
     }
     // std::set orders UTF-8 by bytes, which is code-point order.
     return DayUsage(date, fuel, std::move(byClient), observed,

@@ -23,11 +23,12 @@ struct UsageTotals {
     double cost = 0;  // US dollars
     std::int64_t messages = 0;
 
-    // Every kind of token.
-    std::int64_t total() const { return input + output + cacheRead + cacheWrite + reasoning; }
+    // Every kind of token. Sums here saturate at the 64-bit limits rather than overflow: the counts come
+    // from an outside tool's report.
+    std::int64_t total() const;
     // Cache reads and reasoning tokens are not fuel: they cost the provider little and would make long
     // sessions fly.
-    std::int64_t fuel() const { return input + output + cacheWrite; }
+    std::int64_t fuel() const;
     // Share of prompt tokens served from the cache, in percent; absent when no prompt tokens were seen.
     std::optional<double> cacheHitPercent() const;
 

@@ -136,3 +136,28 @@ TEST(CityContentLoad, MergesTablesAndFilesAndNeedsTheCitiesFolder) {
 
 }  // namespace
 }  // namespace roam
+
+namespace roam {
+namespace {
+
+TEST(ContentValidator, CheckPatterns) {
+    EXPECT_TRUE(ContentValidator::hanPattern().search("Tokyo 东京"));
+    EXPECT_FALSE(ContentValidator::hanPattern().search("Tōkyō"));
+
+    const text::Regex& slots = ContentValidator::slotGrammarPattern();
+    EXPECT_EQ(slots.pattern().size(), 41u);
+    for (const char* glued : {"a{city}", "{city}s", "{pet}'s bag", "{pet}\u2019s bag", "x{"}) {
+        EXPECT_TRUE(slots.search(glued)) << glued;
+    }
+    for (const char* clean : {"{pet} walks to {city}.", "{pet}'sx", "({city})", "{pet}\u2019 s"}) {
+        EXPECT_FALSE(slots.search(clean)) << clean;
+    }
+
+    EXPECT_TRUE(ContentValidator::versionPattern().search("1.20.3"));
+    for (const char* bad : {"1.2", "1.2.3.4", "v1.2.3", "1.2.3 ", "1..3"}) {
+        EXPECT_FALSE(ContentValidator::versionPattern().search(bad)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace roam

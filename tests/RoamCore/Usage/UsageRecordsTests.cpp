@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,25 @@ TEST(UsageTotals, AdditionAddsEveryField) {
     running += tokens(1, 1, 1, 1, 1, 0.2, 1);
     EXPECT_EQ(running.messages, 2);
     EXPECT_DOUBLE_EQ(running.cost, 0.1 + 0.2);
+}
+
+TEST(UsageTotals, SumsStopAtTheLimitsInsteadOfOverflowing) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const UsageTotals huge = tokens(max, max, max, max, max, 0, max);
+    EXPECT_EQ(huge.total(), max);
+    EXPECT_EQ(huge.fuel(), max);
+    ASSERT_TRUE(huge.cacheHitPercent().has_value());
+    EXPECT_DOUBLE_EQ(*huge.cacheHitPercent(), 100.0 / 3);
+    EXPECT_EQ((huge + huge).input, max);
+    EXPECT_EQ((huge + huge).messages, max);
+    EXPECT_EQ(tokens(min, -1).total(), min);
+    // A day of two such rows keeps its fuel at the limit too.
+    const DayUsage usage =
+        DayDetail{"d", {{"a", "m", tokens(max, 0)}, {"a", "n", tokens(max, 0)}}, 0}.usage();
+    EXPECT_EQ(usage.fuel, max);
+    EXPECT_EQ(usage.byClient.at("a"), max);
+    EXPECT_EQ(usage.observedTokens, max);
 }
 
 TEST(DayDetail, UsageSumsFuelPerClientAndListsEveryToolUsed) {
