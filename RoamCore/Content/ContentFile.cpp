@@ -28,7 +28,9 @@ struct FileCloser {
 }  // namespace
 
 std::string readContentFile(const std::filesystem::path& file, std::size_t byteCap) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so that opening a pipe put where a content file belongs does not wait for a
+    // writer; regular files read the same either way.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         failWithErrno(file);
     }
@@ -37,7 +39,6 @@ std::string readContentFile(const std::filesystem::path& file, std::size_t byteC
     if (::fstat(fd, &info) != 0) {
         failWithErrno(file);
     }
-    // A folder or a pipe where a content file belongs would otherwise block or read as garbage.
     if (S_ISDIR(info.st_mode)) {
         fail(file, std::errc::is_a_directory);
     }
