@@ -1,0 +1,196 @@
+#include "RoamCore/World/CityCatalog.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+#include "RoamCore/Content/ContentPackManifest.hpp"
+#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam {
+
+namespace {
+
+// What the modules of one load hand to each other and to the storage.
+struct CatalogDraft {
+    std::filesystem::path directory;
+    std::optional<std::filesystem::path> bundledMemoryDirectory;
+    CityContent cities;
+    CityCatalog::Modules modules;
+};
+
+struct CatalogModule {
+    // The file (or folder) that stands for the module. An optional module whose file is missing is
+    // not read at all: its field keeps its empty value and the feature it serves stays off. A
+    // required module is always read, so its missing file fails the load with the file error.
+    std::string_view file;
+    bool required;
+    void (*load)(CatalogDraft&);
+};
+
+// The content directory is read in one fixed order, and the first module that fails ends the load.
+// A module reads only what modules above it produced (the city list feeds the wish check, the pet
+// palette the vehicle check, the item kinds the travel writing, the continents and icons the
+// regular stamps), so a new row goes at its module's place in the complete reading order below,
+// never above a row whose result it reads. Modules marked "-" are not part of this program yet;
+// until their rows exist the catalog has none of their content.
+//
+//   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
+//   - items/*.json · - pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json
+//   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
+//   - world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
+//   countries.json · - stories/*.json · - boxes.json (builds the item library)
+//   - weekly-mail.json · - road-clues.json · - road-snacks.json (optional)
+//   - travel-writing.json (optional; takes the ids of the bag items)
+//   - usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
+//   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
+//     pen-pals.json, transit-encounters.json (each optional)
+//   - friends.json · - mail-routes.json with mail-route-scenes/
+//   - festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
+//   - regular-stamps.json (takes the continents and the icon names)
+//   - bag-chemistry.json, letter-interactions.json, route-stamps.json, transit-companions.json (each
+//     optional)
+//
+// The folder "themes" is not a catalog module: the theme catalog reads it on its own, and a broken
+// theme must not take the world down with it.
+constexpr std::array catalogModules{
+    CatalogModule{"manifest.json", true,
+                  [](CatalogDraft& draft) {
+                      // Only a complete manifest marks a content directory; its values are not kept.
+                      ContentPackManifest::read(draft.directory);
+                  }},
+    CatalogModule{"cities", true,
+                  [](CatalogDraft& draft) { draft.cities = CityContent::load(draft.directory); }},
+    CatalogModule{"world/hubs.json", false,
+                  [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
+    CatalogModule{"countries.json", true,
+                  [](CatalogDraft& draft) {
+                      draft.modules.countries =
+                          ContentValidator::readJsonFile<CountryNames>(draft.directory / "countries.json");
+                  }},
+};
+
+std::optional<std::filesystem::path> standardized(const std::optional<std::filesystem::path>& directory) {
+    if (!directory)
+        return std::nullopt;
+    std::filesystem::path normal = directory->lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
+std::uint64_t nextGeneration() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace
+
+CityCatalog CityCatalog::load(const std::filesystem::path& directory,
+                              const std::optional<std::filesystem::path>& bundledMemoryDirectory) {
+    CatalogDraft draft;
+    draft.directory = directory;
+    draft.bundledMemoryDirectory = bundledMemoryDirectory;
+    for (const CatalogModule& module : catalogModules) {
+        if (!module.required && !std::filesystem::exists(directory / module.file))
+            continue;
+        module.load(draft);
+    }
+    return build(std::move(draft.cities), std::move(draft.modules), directory);
+}
+
+CityCatalog CityCatalog::build(CityContent cities, Modules modules,
+                               std::optional<std::filesystem::path> sourceDirectory) {
+    auto storage = std::make_shared<Storage>();
+    storage->all = std::move(cities.cities);
+    std::stable_sort(storage->all.begin(), storage->all.end(),
+                     [](const City& a, const City& b) { return a.id < b.id; });
+    storage->modules = std::move(modules);
+    for (const City& city : storage->all)
+        if (city.status == "active")
+            storage->active.push_back(city);
+
+    storage->canonicalById.reserve(storage->all.size());
+    for (const City& city : storage->all)
+        storage->canonicalById.emplace(city.id, &city);
+    storage->byId = storage->canonicalById;
+    for (const auto& [alias, target] : cities.aliases) {
+        const auto found = storage->byId.find(target);
+        if (found != storage->byId.end())
+            storage->byId.insert_or_assign(alias, found->second);
+        else
+            storage->byId.erase(alias);
+    }
+
+    storage->sourceDirectory = standardized(sourceDirectory);
+    storage->generation = nextGeneration();
+    return CityCatalog(std::move(storage));
+}
+
+std::vector<CityCatalog::ModuleStep> CityCatalog::loadOrder() {
+    std::vector<ModuleStep> steps;
+    for (const CatalogModule& module : catalogModules)
+        steps.push_back(ModuleStep{module.file, module.required});
+    return steps;
+}
+
+std::optional<City> CityCatalog::find(std::string_view id) const {
+    const auto found = storage_->byId.find(text::lowercased(id));
+    if (found == storage_->byId.end())
+        return std::nullopt;
+    return *found->second;
+}
+
+City CityCatalog::city(std::string_view id) const {
+    if (std::optional<City> found = find(id))
+        return std::move(*found);
+    return City::placeholder(std::string(id));
+}
+
+std::optional<std::string> CityCatalog::continent(const Coordinate& near,
+                                                  const std::optional<std::string>& cityId) const {
+    if (cityId) {
+        const auto found = storage_->byId.find(text::lowercased(*cityId));
+        if (found != storage_->byId.end())
+            return found->second->continent;
+    }
+    // `active` is in id order, so keeping the first of equal distances keeps the smaller id.
+    const City* nearest = nullptr;
+    double nearestKm = 0;
+    for (const City& city : storage_->active) {
+        const double km = near.distanceKm(city.coordinate());
+        if (nearest == nullptr || km < nearestKm) {
+            nearest = &city;
+            nearestKm = km;
+        }
+    }
+    if (nearest == nullptr)
+        return std::nullopt;
+    return nearest->continent;
+}
+
+std::optional<std::map<std::string, std::string>> CityCatalog::countryNames(
+    std::string_view countryCode) const {
+    const CountryNames& countries = storage_->modules.countries;
+    const auto found = countries.find(std::string(countryCode));
+    if (found == countries.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> CityCatalog::activeCountryCodes(
+    Language language, const std::function<std::string(const std::string&)>& name) const {
+    return storage_->lists.countryCodes(storage_->active, language, name);
+}
+
+std::vector<City> CityCatalog::cities(std::string_view matching, Language language,
+                                      const std::optional<std::string>& countryCode) const {
+    return storage_->lists.cities(storage_->active, matching, language, countryCode);
+}
+
+std::map<std::string, std::vector<City>> CityCatalog::citiesByCountry(Language language) const {
+    return storage_->lists.citiesByCountry(storage_->active, language);
+}
+
+}  // namespace roam

@@ -1,0 +1,302 @@
+#include "RoamCore/World/CityCatalog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "RoamCore/Content/ContentIssue.hpp"
+#include "tests/RoamCore/Content/ContentFixture.hpp"
+
+namespace roam {
+namespace {
+
+namespace fs = std::filesystem;
+using Ids = std::vector<std::string>;
+
+constexpr std::string_view kManifest = R"({"formatVersion": 1, "packVersion": 3, "minAppVersion": "1.0.0"})";
+constexpr std::string_view kCountries =
+    R"({"DE": {"en": "Germany", "zh-Hans": "德国"}, "FR": {"en": "France", "zh-Hans": "法国"}})";
+// Rows out of id order; "q64" is replaced by the authored Berlin below.
+constexpr std::string_view kCityTable =
+    "id\tlat\tlon\tcountryCode\tcontinent\ttier\ten\tzh\n"
+    "q90\t48.8566\t2.3522\tFR\teurope\t1\tParis\t巴黎\n"
+    "q64\t52.52\t13.405\tDE\teurope\t1\tBerlin\t柏林\n"
+    "q456\t45.76\t4.84\tFR\teurope\t3\tLyon\t里昂\n";
+
+std::string cityJson(const std::string& id, const std::string& status, const std::string& wikidata) {
+    return R"({"id": ")" + id + R"(", "status": ")" + status +
+           R"(", "lat": 52.5, "lon": 13.4, "countryCode": "DE", "continent": "europe", "tags": ["capital"],
+               "level": "facts", "names": {"en": ")" +
+           id + R"(", "zh-Hans": "城"}, "wikipedia": {}, "facts": [], "wikidata": ")" + wikidata + R"("})";
+}
+
+// A directory that loads: two table rows, one authored city replacing a row, one retired city.
+void writeValidDirectory(const test::ContentDirectory& dir) {
+    dir.write("manifest.json", kManifest);
+    dir.write("world/cities.tsv", kCityTable);
+    dir.write("cities/berlin.json", cityJson("berlin", "active", "Q64"));
+    dir.write("cities/atlantis.json", cityJson("atlantis", "retired", "Q999999"));
+    dir.write("countries.json", kCountries);
+}
+
+City makeCity(std::string id, double lat, double lon, std::string continent, std::string status = "active") {
+    City city;
+    city.id = std::move(id);
+    city.status = std::move(status);
+    city.lat = lat;
+    city.lon = lon;
+    city.countryCode = "XX";
+    city.continent = std::move(continent);
+    city.level = "basic";
+    return city;
+}
+
+Ids ids(const std::vector<City>& cities) {
+    Ids out;
+    for (const City& city : cities)
+        out.push_back(city.id);
+    return out;
+}
+
+TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
+    const std::vector<CityCatalog::ModuleStep> steps = CityCatalog::loadOrder();
+    std::vector<std::pair<std::string, bool>> order;
+    for (const auto& step : steps)
+        order.emplace_back(std::string(step.name), step.required);
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"manifest.json", true},
+        {"cities", true},
+        {"world/hubs.json", false},
+        {"countries.json", true},
+    };
+    EXPECT_EQ(order, expected);
+}
+
+// What a failed load threw, as text: "file:<name>", "decoding:<description>" or "content:<message>".
+std::string failureOf(const fs::path& directory) {
+    try {
+        CityCatalog::load(directory);
+    } catch (const fs::filesystem_error& error) {
+        return "file:" + error.path1().filename().string();
+    } catch (const DecodingError& error) {
+        return "decoding:" + error.description();
+    } catch (const ContentValidationError& error) {
+        return "content:" + (error.issues.empty() ? std::string() : error.issues.front().message);
+    }
+    return "loaded";
+}
+
+TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
+    // Each step breaks one more module than the next: the error always comes from the earliest one.
+    test::ContentDirectory dir;
+    EXPECT_EQ(failureOf(dir.path()), "file:manifest.json");
+
+    dir.write("manifest.json", R"({"formatVersion": 1, "packVersion": 3})");
+    dir.write("world/cities.tsv", "not a table");
+    dir.write("world/hubs.json", "[{}]");
+    EXPECT_EQ(failureOf(dir.path()), "decoding:No value associated with key \"minAppVersion\".");
+
+    dir.write("manifest.json", kManifest);
+    EXPECT_EQ(failureOf(dir.path()), "content:Invalid TSV header");
+
+    dir.write("world/cities.tsv", kCityTable);
+    EXPECT_EQ(failureOf(dir.path()), "file:cities");  // the folder of authored cities must exist
+
+    dir.makeFolder("cities");
+    dir.write("cities/paris.json", R"({"id": "paris"})");
+    EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
+
+    dir.write("cities/paris.json", cityJson("paris", "active", "Q90"));
+    EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);  // the hub without keys
+
+    fs::remove(dir.path() / "world/hubs.json");
+    EXPECT_EQ(failureOf(dir.path()), "file:countries.json");
+
+    dir.write("countries.json", R"({"FR": "France"})");
+    EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
+
+    dir.write("countries.json", kCountries);
+    EXPECT_EQ(failureOf(dir.path()), "loaded");
+}
+
+TEST(CityCatalogLoad, ErrorsOfTheCityFilesPassUnchanged) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    std::string tierZero = cityJson("lisbon", "active", "Q597");
+    tierZero.insert(tierZero.size() - 1, R"(, "tier": 0)");
+    dir.write("cities/lisbon.json", tierZero);
+    EXPECT_EQ(failureOf(dir.path()), "decoding:Tier must be in 1...4");
+
+    dir.write("cities/lisbon.json", cityJson("lisbon", "active", "Q64"));  // Berlin's identity again
+    EXPECT_EQ(failureOf(dir.path()), "content:Duplicate detail city identity: lisbon");
+}
+
+TEST(CityCatalogLoad, KeepsCitiesInIdOrderAndRetiredOnesOutOfTheActiveList) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    const CityCatalog catalog = CityCatalog::load(dir.path() / "." / "");
+
+    EXPECT_EQ(ids(catalog.all()), (Ids{"atlantis", "berlin", "q456", "q90"}));
+    EXPECT_EQ(ids(catalog.active()), (Ids{"berlin", "q456", "q90"}));
+    EXPECT_TRUE(catalog.hubs().empty());  // no "world/hubs.json"
+    EXPECT_EQ(catalog.countries().size(), 2u);
+    EXPECT_EQ(catalog.sourceDirectory(), std::optional<fs::path>(dir.path()));
+
+    const CityCatalog::Storage& storage = catalog.storage();
+    EXPECT_EQ(storage.canonicalById.size(), 4u);
+    EXPECT_TRUE(storage.canonicalById.count("atlantis"));
+    EXPECT_FALSE(storage.canonicalById.count("q64"));
+    EXPECT_TRUE(storage.byId.count("atlantis"));
+
+    // A retired city is still found by its id.
+    ASSERT_TRUE(catalog.find("atlantis"));
+    EXPECT_EQ(catalog.find("atlantis")->status, "retired");
+}
+
+TEST(CityCatalogLoad, ReadsHubsWhenPresent) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    dir.write("world/hubs.json", R"([{"id": "ber", "kind": "international-airport",
+        "names": {"en": "Berlin Brandenburg", "zh-Hans": "柏林勃兰登堡"}, "lat": 52.36, "lon": 13.5,
+        "countryCode": "DE", "cityId": "berlin"}])");
+    const CityCatalog catalog = CityCatalog::load(dir.path());
+    ASSERT_EQ(catalog.hubs().size(), 1u);
+    EXPECT_EQ(catalog.hubs()[0].id, "ber");
+}
+
+TEST(CityCatalogLookup, FindLowerCasesAndFollowsAliases) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    const CityCatalog catalog = CityCatalog::load(dir.path());
+    struct Case {
+        const char* asked;
+        const char* found;  // nullptr: absent
+    };
+    const std::array cases{
+        Case{"berlin", "berlin"}, Case{"BERLIN", "berlin"},    Case{"Berlin", "berlin"},
+        Case{"q64", "berlin"},    Case{"Q64", "berlin"},       Case{"q90", "q90"},
+        Case{"Q90", "q90"},       Case{"q999999", "atlantis"}, Case{"paris", nullptr},
+        Case{"", nullptr},        Case{" berlin", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<City> city = catalog.find(c.asked);
+        if (c.found == nullptr) {
+            EXPECT_FALSE(city) << c.asked;
+        } else {
+            ASSERT_TRUE(city) << c.asked;
+            EXPECT_EQ(city->id, c.found) << c.asked;
+        }
+    }
+    EXPECT_EQ(catalog.find("q64")->level, "facts");  // the authored city, not the row it replaced
+}
+
+TEST(CityCatalogLookup, AnAliasWithoutItsTargetIsDropped) {
+    CityContent content;
+    content.cities = {makeCity("lisbon", 38.7, -9.1, "europe")};
+    content.aliases = {{"q597", "lisbon"}, {"q1", "nowhere"}};
+    const CityCatalog catalog = CityCatalog::build(content, {});
+    EXPECT_EQ(catalog.find("q597")->id, "lisbon");
+    EXPECT_FALSE(catalog.find("q1"));
+    EXPECT_TRUE(catalog.city("q1").isPlaceholder());
+}
+
+TEST(CityCatalogLookup, UnknownIdsResolveToThePlaceholderCity) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    const CityCatalog catalog = CityCatalog::load(dir.path());
+
+    const City unknown = catalog.city("Gone-City");
+    EXPECT_EQ(unknown.id, "Gone-City");  // as asked, not lower-cased
+    EXPECT_EQ(unknown.status, "placeholder");
+    EXPECT_TRUE(unknown.isPlaceholder());
+    EXPECT_EQ(unknown.countryCode, "ZZ");
+    EXPECT_EQ(unknown.level, "basic");
+    EXPECT_EQ(unknown.tier, 2);
+    EXPECT_EQ(unknown.coordinate(), (Coordinate{0, 0}));
+    EXPECT_TRUE(unknown.names.empty());
+    EXPECT_TRUE(unknown.continent.empty());
+
+    const City known = catalog.city("BERLIN");
+    EXPECT_EQ(known.id, "berlin");
+    EXPECT_FALSE(known.isPlaceholder());
+
+    // An empty catalog knows nothing and still answers.
+    const CityCatalog empty = CityCatalog::build({}, {});
+    EXPECT_FALSE(empty.find("berlin"));
+    EXPECT_TRUE(empty.city("berlin").isPlaceholder());
+}
+
+TEST(CityCatalogLookup, ContinentOfAKnownCityOrOfTheNearestActiveOne) {
+    CityContent content;
+    content.cities = {
+        makeCity("west", 0, -10, "south-america"),
+        makeCity("east", 0, 10, "africa"),
+        makeCity("north", 60, 0, "europe"),
+        makeCity("near-but-retired", 0, 1, "oceania", "retired"),
+    };
+    const CityCatalog catalog = CityCatalog::build(content, {});
+    // A known id wins whatever the point.
+    EXPECT_EQ(catalog.continent({0, 0}, std::string("NORTH")), "europe");
+    EXPECT_EQ(catalog.continent({0, 0}, std::string("near-but-retired")), "oceania");
+    // Otherwise the nearest active city; "east" and "west" are exactly as far, the smaller id wins.
+    EXPECT_EQ(catalog.continent({0, 0}, std::string("unknown")), "africa");
+    EXPECT_EQ(catalog.continent({0, 0}), "africa");
+    EXPECT_EQ(catalog.continent({1, -9}), "south-america");
+    EXPECT_EQ(catalog.continent({50, 1}), "europe");
+
+    content.cities = {makeCity("gone", 0, 0, "asia", "retired")};
+    EXPECT_EQ(CityCatalog::build(content, {}).continent({0, 0}), std::nullopt);
+}
+
+TEST(CityCatalogLookup, CountryNamesAreCaseSensitive) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    const CityCatalog catalog = CityCatalog::load(dir.path());
+    ASSERT_TRUE(catalog.countryNames("DE"));
+    EXPECT_EQ(catalog.countryNames("DE")->at("zh-Hans"), "德国");
+    EXPECT_FALSE(catalog.countryNames("de"));
+    EXPECT_FALSE(catalog.countryNames("JP"));
+}
+
+TEST(CityCatalogLookup, ListsCoverTheActiveCitiesOnly) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    const CityCatalog catalog = CityCatalog::load(dir.path());
+    // Berlin (柏林 bo), Lyon (里昂 li), Paris (巴黎 ba); the retired city never shows.
+    EXPECT_EQ(ids(catalog.cities("", Language::en)), (Ids{"berlin", "q456", "q90"}));
+    EXPECT_EQ(ids(catalog.cities("", Language::zhHans)), (Ids{"q90", "berlin", "q456"}));
+    EXPECT_EQ(ids(catalog.cities("城", Language::en)), (Ids{"berlin"}));
+    EXPECT_TRUE(catalog.cities("atlantis", Language::en).empty());
+    EXPECT_EQ(ids(catalog.cities("", Language::en, std::string("FR"))), (Ids{"q456", "q90"}));
+
+    const auto name = [&catalog](const std::string& code) { return catalog.countryNames(code)->at("en"); };
+    EXPECT_EQ(catalog.activeCountryCodes(Language::en, name), (Ids{"FR", "DE"}));
+    const auto byCountry = catalog.citiesByCountry(Language::en);
+    EXPECT_EQ(ids(byCountry.at("FR")), (Ids{"q90", "q456"}));  // Paris is tier 1, Lyon tier 3
+
+    // Copies share the storage and so the cache.
+    const CityCatalog copy = catalog;
+    EXPECT_EQ(&copy.storage(), &catalog.storage());
+    EXPECT_EQ(copy.generation(), catalog.generation());
+    EXPECT_NE(CityCatalog::load(dir.path()).generation(), catalog.generation());
+}
+
+TEST(CityCatalogLoad, TheBundledContentDirectoryLoads) {
+    const fs::path bundled = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    const CityCatalog catalog = CityCatalog::load(bundled, bundled);
+    EXPECT_GE(catalog.active().size(), 2u);
+    EXPECT_FALSE(catalog.hubs().empty());
+    EXPECT_TRUE(std::is_sorted(catalog.all().begin(), catalog.all().end(),
+                               [](const City& a, const City& b) { return a.id < b.id; }));
+    const City tokyo = catalog.city("tokyo");
+    EXPECT_FALSE(tokyo.isPlaceholder());
+    EXPECT_EQ(catalog.countryNames(tokyo.countryCode)->at("en"), "Japan");
+    EXPECT_FALSE(catalog.cities("东京", Language::en).empty());
+}
+
+}  // namespace
+}  // namespace roam
