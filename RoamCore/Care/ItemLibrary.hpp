@@ -11,7 +11,7 @@
 
 #include "RoamCore/Care/BoxContents.hpp"
 #include "RoamCore/Care/Item.hpp"
-#include "RoamCore/Road/StoryRewards.hpp"
+#include "RoamCore/Road/Story.hpp"
 
 namespace roam {
 
