@@ -350,3 +350,34 @@ TEST(WeeklyEngine, WeekStartIsTheMondayOnOrBefore) {
 
 }  // namespace
 }  // namespace roam
+
+namespace roam {
+namespace {
+
+TEST(WishResolution, PlaceListsAreOptionalAndEmptyOnesCountAsNone) {
+    const auto open =
+        decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":5.5,"weekStart":"2026-03-02"})");
+    EXPECT_TRUE(open.isUnmatched());
+    EXPECT_FALSE(open.hasPlaces());
+    EXPECT_EQ(encodeJsonText(open), R"({"tags":[],"parsedAt":5.5,"weekStart":"2026-03-02"})");
+
+    const auto emptyList =
+        decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":0,"weekStart":"x","continents":[]})");
+    EXPECT_TRUE(emptyList.isUnmatched());
+    const auto city =
+        decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":0,"weekStart":"x","cityIds":["kyoto"]})");
+    EXPECT_TRUE(city.hasPlaces());
+    EXPECT_FALSE(city.isUnmatched());
+    EXPECT_THROW(decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":0})"), DecodingError);
+}
+
+TEST(WardrobeState, BothKeysAreRequiredAndOwnedIsWrittenSorted) {
+    const auto wardrobe =
+        decodeJsonText<WardrobeState>(R"({"owned":["scarf","beret","scarf"],"equipped":{"head":"beret"}})");
+    EXPECT_EQ(wardrobe.owned, (std::set<std::string>{"beret", "scarf"}));
+    EXPECT_EQ(encodeJsonText(wardrobe), R"({"owned":["beret","scarf"],"equipped":{"head":"beret"}})");
+    EXPECT_THROW(decodeJsonText<WardrobeState>(R"({"equipped":{}})"), DecodingError);
+}
+
+}  // namespace
+}  // namespace roam
