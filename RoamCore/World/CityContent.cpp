@@ -1,5 +1,6 @@
 #include "RoamCore/World/CityContent.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -19,8 +20,10 @@ constexpr std::string_view kCitiesFile = "world/cities.tsv";
 constexpr std::string_view kTagsFile = "world/city-tags.tsv";
 constexpr std::string_view kCitiesHeader = "id\tlat\tlon\tcountryCode\tcontinent\ttier\ten\tzh";
 constexpr std::size_t kColumns = 8;
-// Room for the whole shipped table, so the list never regrows while reading.
+// Room for the whole shipped table, so the list never regrows while reading; a small table (at
+// least 11 bytes a row) gets no more than it can fill.
 constexpr std::size_t kExpectedRows = 7400;
+constexpr std::size_t kShortestRowBytes = 11;
 
 [[noreturn]] void failTable(std::string message) {
     throw ContentValidationError(std::string(kCitiesFile), "cityTSV", std::move(message));
@@ -30,13 +33,12 @@ constexpr std::size_t kExpectedRows = 7400;
     throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
 }
 
-// Plain decimals such as "-33.868820" make up the whole table. When the digits form an integer
-// below 2^53 and at most 22 of them follow the point, integer / 10^k is one correctly rounded
-// division of two exact doubles: the same value as the general parser, at a fraction of its cost.
+// Plain decimals such as "-33.868820" make up the whole table. With at most 15 digits, the digits
+// as an integer and 10^k are both exact doubles, so integer / 10^k is one correctly rounded
+// division: the same value as the general parser, at a fraction of its cost.
 bool parsePlainDecimal(const char* first, const char* last, double* value) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = first != last && *first == '-';
     if (negative) {
         ++first;
@@ -242,7 +244,7 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
         bytes = repaired;
     }
     std::vector<City> cities;
-    cities.reserve(kExpectedRows);
+    cities.reserve(std::min(kExpectedRows, bytes.size() / kShortestRowBytes + 1));
     std::array<std::string_view, kColumns> fields;
     std::size_t rowNumber = 0;
 

@@ -56,7 +56,7 @@ constexpr int kLegSamples = 32;
 
 }  // namespace
 
-const std::array<std::string_view, height> rows = makeRows();
+constinit const std::array<std::string_view, height> rows = makeRows();
 
 TransitTerrain terrain(const Coordinate& at) {
     // Written so that a NaN latitude fails the test and reads as sea.

@@ -22,12 +22,14 @@ using test::expectGoldenRoundTrip;
 using Kind = DecodingError::Kind;
 
 TEST(LetterMishap, BothKeysRequired) {
-    expectGoldenRoundTrip<LetterMishap>(R"({"id":"lost-map","texts":{"en":"Lost the map.","zh-Hans":"地图丢了。"}})");
+    expectGoldenRoundTrip<LetterMishap>(
+        R"({"id":"lost-map","texts":{"en":"Lost the map.","zh-Hans":"地图丢了。"}})");
     EXPECT_EQ(decodingError<LetterMishap>(R"({"id":"lost-map"})").path(), "texts");
 }
 
 TEST(LetterInteraction, OptionalPartsAreLeftOutUntilSet) {
-    const LetterInteraction fresh = expectGoldenRoundTrip<LetterInteraction>(R"({"kind":"stamp","cityId":"kyoto"})");
+    const LetterInteraction fresh =
+        expectGoldenRoundTrip<LetterInteraction>(R"({"kind":"stamp","cityId":"kyoto"})");
     EXPECT_FALSE(fresh.isCompleted());
     EXPECT_FALSE(fresh.scene || fresh.noteId || fresh.texts || fresh.completed || fresh.choice);
 
@@ -109,7 +111,8 @@ TEST(TransitLetterRecords, NotesCompanionAndFriendNotes) {
         R"({"lineId":"heron","name":{"en":"Heron"},"texts":{"en":"Gone."}})");
     EXPECT_TRUE(finale.isFinale());
 
-    expectGoldenRoundTrip<LetterFriendNote>(R"({"friendId":"mole","texts":{"en":"Hi!"},"templateId":"mole.note.1"})");
+    expectGoldenRoundTrip<LetterFriendNote>(
+        R"({"friendId":"mole","texts":{"en":"Hi!"},"templateId":"mole.note.1"})");
     EXPECT_EQ(decodingError<LetterFriendNote>(R"({"friendId":"mole","texts":{}})").path(), "templateId");
 }
 

@@ -33,7 +33,8 @@ TEST(TransitMailContent, ParagraphRules) {
             << c.zh << " / " << c.en;
 
     EXPECT_FALSE(TransitMailContent::isParagraph({{"en", "Ferry"}}, slots));
-    EXPECT_FALSE(TransitMailContent::isParagraph({{"zh-Hans", "渡轮"}, {"en", "Ferry"}, {"fr", "Bac"}}, slots));
+    EXPECT_FALSE(
+        TransitMailContent::isParagraph({{"zh-Hans", "渡轮"}, {"en", "Ferry"}, {"fr", "Bac"}}, slots));
 }
 
 }  // namespace

@@ -177,6 +177,12 @@ TEST(CityContentTable, MissingFilesGiveNoRowsAndNoTags) {
     EXPECT_TRUE(CityContent::readBaseTags(directory.path(), {"q90"}).empty());
 }
 
+TEST(CityContentTable, ReadErrorsOfTheTablePassUnchanged) {
+    test::ContentDirectory directory;
+    directory.makeFolder("world/cities.tsv");
+    EXPECT_THROW(CityContent::readBaseRows(directory.path()), std::filesystem::filesystem_error);
+}
+
 TEST(CityContentTags, AppliesTagsInLineOrder) {
     test::ContentDirectory directory;
     directory.write("world/cities.tsv",
