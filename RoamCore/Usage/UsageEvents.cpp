@@ -4,6 +4,19 @@
 
 namespace roam {
 
+UsageEventNote UsageEventNote::fromJson(const Json& json, const JsonPath& path) {
+    const JsonObjectReader r(json, path);
+    return UsageEventNote{r.required<std::string>("id"), r.required<std::int64_t>("contentVersion"),
+                          r.required<std::map<std::string, std::string>>("texts")};
+}
+
+void to_json(Json& json, const UsageEventNote& note) {
+    JsonObjectWriter w(json);
+    w.put("id", note.id);
+    w.put("contentVersion", note.contentVersion);
+    w.put("texts", note.texts);
+}
+
 bool ToolTicket::precedes(const ToolTicket& a, const ToolTicket& b) {
     return std::tie(a.date, a.toolID) < std::tie(b.date, b.toolID);
 }
