@@ -24,12 +24,14 @@ struct CatalogDraft {
     ItemLibrary itemLibrary;
 };
 
+enum class Need { required, optional };
+
 struct CatalogModule {
     // The file (or folder) that stands for the module. An optional module whose file is missing is
     // not read at all: its field keeps its empty value and the feature it serves stays off. A
     // required module is always read, so its missing file fails the load with the file error.
     std::string_view file;
-    bool required;
+    Need need;
     void (*load)(CatalogDraft&);
 };
 
@@ -47,7 +49,7 @@ struct CatalogModule {
 //   countries.json · - stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · - road-clues.json · - road-snacks.json (optional)
 //   - travel-writing.json (optional; takes the ids of the bag items)
-//   - usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
+//   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
 //   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
 //     pen-pals.json, transit-encounters.json (each optional)
 //   - friends.json · - mail-routes.json with mail-route-scenes/
@@ -59,15 +61,15 @@ struct CatalogModule {
 // The folder "themes" is not a catalog module: the theme catalog reads it on its own, and a broken
 // theme must not take the world down with it.
 constexpr std::array catalogModules{
-    CatalogModule{"manifest.json", true,
+    CatalogModule{"manifest.json", Need::required,
                   [](CatalogDraft& draft) {
                       // Only a complete manifest marks a content directory; its values are not kept.
                       ContentPackManifest::read(draft.directory);
                   }},
-    CatalogModule{"cities", true,
+    CatalogModule{"cities", Need::required,
                   [](CatalogDraft& draft) { draft.cities = CityContent::load(draft.directory); }},
     // The folder must exist; each of its JSON files is an array of items.
-    CatalogModule{"items", true,
+    CatalogModule{"items", Need::required,
                   [](CatalogDraft& draft) {
                       for (const std::filesystem::path& file : ContentValidator::itemFiles(draft.directory)) {
                           std::vector<Item> items = ContentValidator::readJsonFile<std::vector<Item>>(file);
@@ -75,19 +77,22 @@ constexpr std::array catalogModules{
                                              std::make_move_iterator(items.end()));
                       }
                   }},
-    CatalogModule{"world/hubs.json", false,
+    CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
-    CatalogModule{"countries.json", true,
+    CatalogModule{"countries.json", Need::required,
                   [](CatalogDraft& draft) {
                       draft.modules.countries =
                           ContentValidator::readJsonFile<CountryNames>(draft.directory / "countries.json");
                   }},
-    CatalogModule{"boxes.json", true,
+    CatalogModule{"boxes.json", Need::required,
                   [](CatalogDraft& draft) {
                       BoxContents boxes =
                           ContentValidator::readJsonFile<BoxContents>(draft.directory / "boxes.json");
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
                   }},
+    CatalogModule{
+        "usage-events.json", Need::required,
+        [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
 };
 
 std::optional<std::filesystem::path> standardized(const std::optional<std::filesystem::path>& directory) {
@@ -112,7 +117,7 @@ CityCatalog CityCatalog::load(const std::filesystem::path& directory,
     draft.directory = directory;
     draft.bundledMemoryDirectory = bundledMemoryDirectory;
     for (const CatalogModule& module : catalogModules) {
-        if (!module.required && !std::filesystem::exists(directory / module.file))
+        if (module.need == Need::optional && !std::filesystem::exists(directory / module.file))
             continue;
         module.load(draft);
     }
@@ -152,7 +157,7 @@ CityCatalog CityCatalog::build(CityContent cities, Modules modules,
 std::vector<CityCatalog::ModuleStep> CityCatalog::loadOrder() {
     std::vector<ModuleStep> steps;
     for (const CatalogModule& module : catalogModules)
-        steps.push_back(ModuleStep{module.file, module.required});
+        steps.push_back(ModuleStep{module.file, module.need == Need::required});
     return steps;
 }
 

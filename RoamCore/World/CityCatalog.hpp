@@ -14,6 +14,7 @@
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
 #include "RoamCore/World/CityListCache.hpp"
@@ -31,8 +32,9 @@ class CityCatalog {
   public:
     // Everything the content files hold besides the city list; one field per content module.
     struct Modules {
-        std::vector<JourneyHub> hubs;  // "world/hubs.json"; empty when the file is absent
-        CountryNames countries;        // "countries.json"
+        std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
+        CountryNames countries;         // "countries.json"
+        UsageEventContent usageEvents;  // "usage-events.json"
     };
 
     struct Storage {
@@ -76,6 +78,7 @@ class CityCatalog {
     const std::vector<City>& active() const { return storage_->active; }
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
     const CountryNames& countries() const { return storage_->modules.countries; }
+    const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }

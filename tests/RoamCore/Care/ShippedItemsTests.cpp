@@ -211,7 +211,8 @@ TEST(ShippedItems, BoxesNameBoxSouvenirsAndBagItemsOnce) {
 
 TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {
     test::ContentDirectory dir;
-    for (const char* file : {"manifest.json", "countries.json", "world/cities.tsv", "world/city-tags.tsv"}) {
+    for (const char* file : {"manifest.json", "countries.json", "usage-events.json", "world/cities.tsv",
+                             "world/city-tags.tsv"}) {
         fs::create_directories((dir.path() / file).parent_path());
         fs::copy_file(bundled() / file, dir.path() / file);
     }

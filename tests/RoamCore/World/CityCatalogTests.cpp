@@ -39,6 +39,25 @@ constexpr std::string_view kItems =
         "names": {"en": "Shell", "zh-Hans": "贝壳"}, "descriptions": {"en": "A shell.", "zh-Hans": "一枚贝壳。"}}])";
 constexpr std::string_view kBoxes = R"({"souvenirIds": [], "bagItemIds": []})";
 
+// Four lines per pool, the least the usage events accept.
+std::string usageEventsJson(int linesPerPool = 4) {
+    Json content;
+    content["version"] = 1;
+    for (const char* pool : {"tea", "nightcap", "firstRoam"}) {
+        Json lines = Json::array();
+        const bool named = std::string(pool) == "firstRoam";
+        for (int i = 0; i < linesPerPool; ++i) {
+            const std::string n = std::to_string(i);
+            lines.push_back({{"id", std::string(pool) + "-" + n},
+                             {"texts",
+                              {{"zh-Hans", named ? "{tool} 第" + n + "句" : "第" + n + "句"},
+                               {"en", named ? "{tool} line " + n : "Line " + n}}}});
+        }
+        content[pool] = lines;
+    }
+    return dumpJson(content);
+}
+
 // A directory that loads: two table rows, one authored city replacing a row, one retired city.
 void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("manifest.json", kManifest);
@@ -48,6 +67,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("countries.json", kCountries);
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
+    dir.write("usage-events.json", usageEventsJson());
 }
 
 City makeCity(std::string id, double lat, double lon, std::string continent, std::string status = "active") {
@@ -75,8 +95,9 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
     for (const auto& step : steps)
         order.emplace_back(std::string(step.name), step.required);
     const std::vector<std::pair<std::string, bool>> expected{
-        {"manifest.json", true},    {"cities", true},         {"items", true},
-        {"world/hubs.json", false}, {"countries.json", true}, {"boxes.json", true},
+        {"manifest.json", true},     {"cities", true},         {"items", true},
+        {"world/hubs.json", false},  {"countries.json", true}, {"boxes.json", true},
+        {"usage-events.json", true},
     };
     EXPECT_EQ(order, expected);
 }
@@ -137,6 +158,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("boxes.json", kBoxes);
+    EXPECT_EQ(failureOf(dir.path()), "file:usage-events.json");
+
+    dir.write("usage-events.json", usageEventsJson(3));
+    EXPECT_EQ(failureOf(dir.path()),
+              "content:Each event needs at least four unique, complete bilingual lines with supported slots");
+
+    dir.write("usage-events.json", usageEventsJson());
     EXPECT_EQ(failureOf(dir.path()), "loaded");
 }
 
@@ -161,6 +189,7 @@ TEST(CityCatalogLoad, KeepsCitiesInIdOrderAndRetiredOnesOutOfTheActiveList) {
     EXPECT_EQ(ids(catalog.active()), (Ids{"berlin", "q456", "q90"}));
     EXPECT_TRUE(catalog.hubs().empty());  // no "world/hubs.json"
     EXPECT_EQ(catalog.countries().size(), 2u);
+    EXPECT_EQ(catalog.usageEvents().tea.size(), 4u);
     EXPECT_EQ(catalog.sourceDirectory(), std::optional<fs::path>(dir.path()));
 
     const CityCatalog::Storage& storage = catalog.storage();
@@ -313,6 +342,7 @@ TEST(CityCatalogLoad, TheBundledContentDirectoryLoads) {
     EXPECT_FALSE(tokyo.isPlaceholder());
     EXPECT_EQ(catalog.countryNames(tokyo.countryCode)->at("en"), "Japan");
     EXPECT_FALSE(catalog.cities("东京", Language::en).empty());
+    EXPECT_GE(catalog.usageEvents().firstRoam.size(), 4u);
 }
 
 }  // namespace

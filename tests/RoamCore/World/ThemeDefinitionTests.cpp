@@ -295,5 +295,18 @@ TEST(ThemeCatalog, MissingFolderThrowsTheListingError) {
     EXPECT_THROW(ThemeCatalog::load(folder.path() / "themes"), std::filesystem::filesystem_error);
 }
 
+TEST(ThemeCatalog, TheBundledThemesLoad) {
+    const ThemeCatalog catalog =
+        ThemeCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/themes");
+    EXPECT_EQ(catalog.standard(ThemeScheme::light).scheme, ThemeScheme::light);
+    EXPECT_EQ(catalog.standard(ThemeScheme::dark).scheme, ThemeScheme::dark);
+    for (const ThemeDefinition& theme : catalog.all) {
+        EXPECT_EQ(theme.colors.size(), themeTokenCount) << theme.id;
+        EXPECT_EQ(theme.heat.size(), 5u) << theme.id;
+        for (const auto& [token, color] : theme.colors)
+            EXPECT_LE(color, 0xFFFFFFu) << theme.id << " " << rawValue(token);
+    }
+}
+
 }  // namespace
 }  // namespace roam
