@@ -1,5 +1,7 @@
 #include "RoamCore/Save/PrivateStorage.hpp"
 
+#include "RoamCore/Journey/Uuid.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,38 +123,13 @@ void stage(std::string_view bytes, const fs::path& staging) {
 }
 
 std::string newUuidText() {
-    std::array<unsigned char, 16> random{};
-    if (::getentropy(random.data(), random.size()) != 0) {
-        fail("cannot read system randomness", fs::path(), errno);
-    }
-    random[6] = static_cast<unsigned char>((random[6] & 0x0F) | 0x40);  // version 4
-    random[8] = static_cast<unsigned char>((random[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(uuidLength);
-    for (std::size_t i = 0; i < random.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) {
-            text.push_back('-');
-        }
-        text.push_back(digits[random[i] >> 4]);
-        text.push_back(digits[random[i] & 0x0F]);
-    }
-    return text;
+    return Uuid::random().text();
 }
 
+// Staging names are written by this process in the upper-case form only.
 bool isCanonicalUuid(std::string_view text) {
-    if (text.size() != uuidLength) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
-        const bool hexDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-        if (hyphenPlace ? c != '-' : !hexDigit) {
-            return false;
-        }
-    }
-    return true;
+    const std::optional<Uuid> uuid = Uuid::parse(text);
+    return uuid && uuid->text() == text;
 }
 
 std::string_view asText(std::span<const std::uint8_t> bytes) {
