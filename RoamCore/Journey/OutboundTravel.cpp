@@ -4,6 +4,7 @@
 #include <array>
 
 #include "RoamCore/Encounters/RideRules.hpp"
+#include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Journey/RideBook.hpp"
@@ -298,6 +299,22 @@ double historyMedianKm(const JourneyState& journey, const std::string& before) {
                    : std::max(km, DestinationPicker::configuration.minimumMedianKm);
 }
 
+// A plan from a point on the way that is no city: the planner gets no start city or country and
+// keeps the hubs reachable.
+void installPlanFromRoad(JourneyState& journey, const Coordinate& from, const City& target, double medianKm,
+                         const CityCatalog& catalog) {
+    std::vector<JourneySegment> segments = ItineraryPlanner::plan(
+        from, std::nullopt, std::nullopt, target, medianKm, catalog.hubs(), journey.seed,
+        checkedAdd(journey.tripCount, 1, "trip count"), JourneyContent::of(catalog).vehicles, &catalog, true);
+    const bool endsThere = !segments.empty() && segments.back().to == target.coordinate();
+    journey.outboundSegments = std::move(segments);
+    journey.outboundMedianKm = medianKm;
+    if (!endsThere) {
+        journey.outboundCityCoordinate = target.coordinate();
+    }
+    journey.selectOutboundSegment(0);
+}
+
 void restoreOutboundUsefulDays(JourneyState& journey) {
     const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
     std::int64_t count = 0;
@@ -357,7 +374,7 @@ void migrateOutboundPlan(JourneyState& journey, const CityCatalog& catalog) {
     if (current && current->coordinate() == position) {
         journey.installOutboundPlan(position, current->id, current->countryCode, *target, median, catalog, false);
     } else {
-        journey.installOutboundPlan(position, std::nullopt, std::nullopt, *target, median, catalog, true);
+        installPlanFromRoad(journey, position, *target, median, catalog);
     }
     journey.outboundDistanceBeforePlan = progress * legKm;
     if (journey.outboundTripProgress() >= 0.5) {
