@@ -23,13 +23,6 @@ constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 
 class JourneyUsageEventsTest : public ::testing::Test {
   protected:
-    JourneyUsageEventsTest() {
-        journey.seed = 7;
-        journey.startDate = "2025-02-01";
-        journey.openDate = "2025-03-07";
-        journey.usageEvents = UsageEvents("2025-02-01");
-    }
-
     // The day key `offset` days after 2025-02-01 (offset 34 is 2025-03-07).
     std::string day(std::int64_t offset) const {
         return DayKey::string(*DayKey::ordinal("2025-02-01", calendar) + offset, calendar);
@@ -56,7 +49,7 @@ class JourneyUsageEventsTest : public ::testing::Test {
 
     const Calendar calendar = Calendar::gregorian("UTC");
     const UsageEventContent content = test::fourLineUsageEventContent();
-    JourneyState journey;
+    JourneyState journey = test::journeyWithUsageEvents();
 };
 
 // ---- tea

@@ -18,13 +18,6 @@ namespace {
 
 class NightWorkObserverTest : public ::testing::Test {
   protected:
-    NightWorkObserverTest() {
-        journey.seed = 7;
-        journey.startDate = "2025-02-01";
-        journey.openDate = "2025-03-07";
-        journey.usageEvents = UsageEvents("2025-02-01");
-    }
-
     // Berlin wall time in March 2025: the 7th is a Friday, the 9th a Sunday, the 10th a Monday.
     Instant at(int day, int hour, int minute, int second = 0) const {
         return *calendar.date(2025, 3, day, hour, minute, second);
@@ -41,7 +34,7 @@ class NightWorkObserverTest : public ::testing::Test {
 
     const Calendar calendar = Calendar::gregorian("Europe/Berlin");
     const UsageEventContent content = test::fourLineUsageEventContent();
-    JourneyState journey;
+    JourneyState journey = test::journeyWithUsageEvents();
     NightWorkObserver observer;
 };
 

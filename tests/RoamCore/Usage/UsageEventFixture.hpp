@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 
 namespace roam::test {
@@ -20,6 +21,16 @@ inline UsageEventContent fourLineUsageEventContent() {
             {"first-" + n, {{"zh-Hans", "第一次坐{tool}" + n}, {"en", "First ride with {tool} " + n + "."}}});
     }
     return content;
+}
+
+// A journey with seed 7, started on 2025-02-01 with fresh usage events, whose open day is 2025-03-07.
+inline JourneyState journeyWithUsageEvents() {
+    JourneyState journey;
+    journey.seed = 7;
+    journey.startDate = "2025-02-01";
+    journey.openDate = "2025-03-07";
+    journey.usageEvents = UsageEvents(journey.startDate);
+    return journey;
 }
 
 }  // namespace roam::test
