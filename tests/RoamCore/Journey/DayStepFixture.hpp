@@ -4,6 +4,7 @@
 // step and the operations it runs. Every moment is UTC.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,9 +31,28 @@ inline Instant at(int year, int month, int day, int hour = 0, int minute = 0, in
     return *utc().date(year, month, day, hour, minute, second);
 }
 
+inline const std::filesystem::path& bundledContent() {
+    static const std::filesystem::path directory = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    return directory;
+}
+
+// A catalog of the given cities and hubs with the bundled usage-event lines, which every day step
+// reads.
+inline CityCatalog journeyCatalog(const std::vector<CitySpec>& specs, std::vector<JourneyHub> hubs = {}) {
+    static const UsageEventContent usageEvents = UsageEventContent::load(bundledContent());
+    CityContent content;
+    for (const CitySpec& spec : specs) {
+        content.cities.push_back(makeCity(spec));
+    }
+    CityCatalog::Modules modules;
+    modules.hubs = std::move(hubs);
+    modules.usageEvents = usageEvents;
+    return CityCatalog::build(std::move(content), std::move(modules));
+}
+
 // Home at (0, 0), cities along the equator to the east, no hubs: every trip is one plain leg.
 inline CityCatalog equatorCatalog() {
-    return makeCatalog({onEquator("home", 0), onEquator("near", 10), onEquator("mid", 50), onEquator("far", 500)});
+    return journeyCatalog({onEquator("home", 0), onEquator("near", 10), onEquator("mid", 50), onEquator("far", 500)});
 }
 
 // A journey at home in "home", its next trip set for `target`, the day `openDate` open.

@@ -94,7 +94,7 @@ TEST(TravelFuel, AStayTurnsHomeExactlySixHoursAfterTheArrival) {
 
 TEST(TravelFuel, AShortWayHomeCostsAtLeastOneKilometre) {
     const CityCatalog catalog =
-        test::makeCatalog({test::onEquator("home", 0), test::onEquator("corner", 0.5)});
+        test::journeyCatalog({test::onEquator("home", 0), test::onEquator("corner", 0.5)});
     test::StepContext context(catalog);
     JourneyState journey = test::homeJourney(catalog, "corner");
     journey.phase = Phase::staying;
@@ -192,7 +192,7 @@ TEST(TravelFuel, ASurplusOnTheWayHomeStartsTheNextTrip) {
 
 TEST(TravelFuel, TheTravelFundPaysTheWayHomeTheMomentTheReturnStarts) {
     const CityCatalog catalog =
-        test::makeCatalog({test::onEquator("home", 0), test::onEquator("two", 2.0000001)});
+        test::journeyCatalog({test::onEquator("home", 0), test::onEquator("two", 2.0000001)});
     test::StepContext context(catalog);
     JourneyState journey = test::homeJourney(catalog, "two");
     test::addHistory(journey, {400'000, 400'000, 400'000}, kDay);
