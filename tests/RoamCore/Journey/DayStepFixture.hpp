@@ -135,3 +135,25 @@ struct StepContext {
 };
 
 }  // namespace roam::test
+
+namespace roam::test {
+
+// A journey on its way out along `segments`, at the first of them.
+inline JourneyState plannedJourney(const CityCatalog& catalog, std::vector<JourneySegment> segments,
+                                   const std::string& target = "far", double medianKm = 100) {
+    JourneyState journey = homeJourney(catalog, target);
+    journey.outboundSegments = std::move(segments);
+    journey.outboundMedianKm = medianKm;
+    journey.selectOutboundSegment(0);
+    journey.phase = JourneyState::Phase::outbound;
+    journey.phaseSince = at(2025, 3, 5, 9, 0);
+    return journey;
+}
+
+inline JourneySegment segment(Coordinate from, Coordinate to, JourneySegment::Mode mode,
+                              std::optional<std::string> vehicleId = std::nullopt) {
+    return JourneySegment::make(from, to, mode, std::nullopt, std::nullopt, std::nullopt,
+                                std::move(vehicleId));
+}
+
+}  // namespace roam::test

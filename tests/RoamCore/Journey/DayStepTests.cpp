@@ -325,6 +325,26 @@ TEST(DayStep, AnOverflowMidwayLeavesTheJourneyAsItWas) {
     EXPECT_EQ(journey, before) << "two days were closed before the failure; none of it stays";
 }
 
+TEST(DayStep, ADayWithTokensDrawsItsRoadClueOnce) {
+    const CityCatalog catalog = test::equatorCatalog();
+    RoadClueContent clues;
+    for (int i = 0; i < 30; ++i) {
+        clues.clues.push_back(RoadClue{"c" + std::to_string(i), {{"en", "a sign"}, {"zh-Hans", "路标"}}});
+    }
+    JourneyContent::attach(catalog, JourneyContent{VehicleRoster(), std::nullopt, clues});
+    JourneyState journey = test::homeJourney(catalog, "far", "2025-03-04");
+    journey.roadCluesEligibleFrom = "2025-03-05";
+    test::SyncCall sync{catalog, {}};
+
+    sync(journey, usage("2025-03-06", 0), at(2025, 3, 6, 8, 0),
+         {usage("2025-03-04", 10), usage("2025-03-05", 10)});
+
+    EXPECT_FALSE(journey.days.at("2025-03-04").roadClueDecision) << "before the first eligible day";
+    EXPECT_EQ(journey.days.at("2025-03-05").roadClueDecision,
+              clues.draw(journey.seed, "2025-03-05", test::utc()));
+    EXPECT_FALSE(journey.days.at("2025-03-06").roadClueDecision) << "no tokens today yet";
+}
+
 TEST(DayStep, BackfillOnlyFillsMissingTokens) {
     JourneyState journey;
     journey.days["2025-03-01"].tokens = std::nullopt;
