@@ -315,8 +315,9 @@ TEST(RideRules, ChooseRideBoardsAtTheStartOfTheDay) {
                               day.remainingDays, "paris", false, false, random);
         const auto got = RideRules::chooseRide(roster, day, tokyo);
         ASSERT_EQ(got.has_value(), expected.has_value()) << seed;
-        if (got)
+        if (got) {
             EXPECT_EQ(got->vehicle, expected->vehicle);
+        }
     }
 }
 
