@@ -84,8 +84,9 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", true,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
-    CatalogModule{"route-stamps.json", false,
-                  [](CatalogDraft& draft) { draft.modules.routeStamps = RouteStampContent::load(draft.directory); }},
+    CatalogModule{
+        "route-stamps.json", false,
+        [](CatalogDraft& draft) { draft.modules.routeStamps = RouteStampContent::load(draft.directory); }},
     CatalogModule{"transit-companions.json", false,
                   [](CatalogDraft& draft) {
                       draft.modules.transitCompanions = TransitCompanionContent::load(draft.directory);

@@ -88,9 +88,10 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
     for (const auto& step : steps)
         order.emplace_back(std::string(step.name), step.required);
     const std::vector<std::pair<std::string, bool>> expected{
-        {"manifest.json", true},     {"cities", true}, {"world/hubs.json", false}, {"world/vehicles.json", false},
-        {"countries.json", true},    {"usage-events.json", true}, {"route-stamps.json", false},
-        {"transit-companions.json", false},
+        {"manifest.json", true},      {"cities", true},
+        {"world/hubs.json", false},   {"world/vehicles.json", false},
+        {"countries.json", true},     {"usage-events.json", true},
+        {"route-stamps.json", false}, {"transit-companions.json", false},
     };
     EXPECT_EQ(order, expected);
 }
