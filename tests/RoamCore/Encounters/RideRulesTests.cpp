@@ -350,3 +350,24 @@ TEST(CurrentRide, RoundTripsAndChecksStorableTokens) {
 
 }  // namespace
 }  // namespace roam
+
+namespace roam {
+namespace {
+
+TEST(DayRide, FromTheDayRecord) {
+    DayRecord day;
+    EXPECT_EQ(DayRide::of(day), std::nullopt);
+    day.rideVehicleId = "bus";
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", false}));
+    day.scheduledRideVehicleId = "sky-1";
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+    day.rideDirect = false;
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+    day.rideDirect = true;
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", true}));
+    day.rideVehicleId.reset();
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+}
+
+}  // namespace
+}  // namespace roam

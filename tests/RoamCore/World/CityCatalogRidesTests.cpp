@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Pets/PetPalette.hpp"
 #include "RoamCore/World/CityCatalog.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
@@ -88,6 +89,27 @@ TEST(CityCatalogRides, TransitMailContentErrorsFailTheLoad) {
     fs::remove(copy.path() / "transit-companions.json");
     copy.write("world/vehicles.json", R"({"version": 2, "vehicles": []})");
     EXPECT_THROW(CityCatalog::load(copy.path()), ContentValidationError);
+}
+
+TEST(CityCatalogRides, HubUpdateMergesIntoTheCatalogRoster) {
+    const CityCatalog catalog = CityCatalog::load(kContent);
+    ASSERT_FALSE(catalog.vehicles().all().empty());
+    const std::set<std::string> symbols = PetPalette::read(kContent).spriteSymbols();
+    RideVehicle newcomer = catalog.vehicles().all().front();
+    newcomer.id = "hub-newcomer";
+    if (newcomer.tier == RideVehicle::Tier::named)
+        newcomer.destinationCityId = catalog.active().front().id;
+    Json body;
+    JsonObjectWriter w(body);
+    w.put("version", 1);
+    w.put("vehicles", std::vector<RideVehicle>{newcomer});
+    w.put("sprites", std::map<std::string, PixelSprite>{
+                         {"hub-newcomer", *catalog.vehicles().sprite(catalog.vehicles().all().front().id)}});
+    w.put("disabledIds", std::vector<std::string>{catalog.vehicles().all().back().id});
+    const VehicleRoster merged = VehicleRoster::updated(dumpJson(body), catalog, symbols);
+    EXPECT_EQ(merged.all().size(), catalog.vehicles().all().size());  // one in, one retired
+    EXPECT_NE(merged.vehicle("hub-newcomer"), nullptr);
+    EXPECT_EQ(merged.retired().size(), 1u);
 }
 
 }  // namespace
