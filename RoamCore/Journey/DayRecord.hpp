@@ -9,6 +9,7 @@
 #include "RoamCore/Care/Homecoming.hpp"
 #include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Letters/DepartureHint.hpp"
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Road/RoadClueDecision.hpp"
 #include "RoamCore/Support/Instant.hpp"
@@ -19,7 +20,7 @@ namespace roam {
 // Everything the journey recorded for one day, kept in the journey's days by day key. Every key may
 // be missing from JSON; the members' initial values are those of a record made for a new day.
 struct DayRecord {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
 
     // The longest great-circle distance on Earth, in km; a ride beyond it is corrupt data.
     static constexpr double maxRideKm = 20016;

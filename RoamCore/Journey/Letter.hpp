@@ -24,6 +24,7 @@
 #include "RoamCore/Letters/LetterMishap.hpp"
 #include "RoamCore/Letters/LetterReplyArc.hpp"
 #include "RoamCore/Letters/LetterTransitCompanion.hpp"
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Letters/MailRouteSettlement.hpp"
 #include "RoamCore/Letters/TransitLetterNotes.hpp"
 #include "RoamCore/Letters/TransitShortNote.hpp"
@@ -42,7 +43,7 @@
 #include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Usage/UsageEventNote.hpp"
+#include "RoamCore/Usage/UsageEvents.hpp"
 
 namespace roam {
 
@@ -50,7 +51,7 @@ namespace roam {
 // Members are in declaration order; their initial values are those of a letter made in code. Members
 // without a comment on their initial value must be given by whoever writes the letter.
 struct Letter {
-    using Texts = std::map<std::string, std::string>;  // language code → text
+    using Texts = LocalizedText;
 
     enum class Kind {
         departure,

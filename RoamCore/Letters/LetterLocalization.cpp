@@ -1,6 +1,8 @@
 #include "RoamCore/Letters/LetterLocalization.hpp"
 
 #include "RoamCore/Usage/Format.hpp"
+#include "RoamCore/Usage/ToolIdentity.hpp"
+#include "RoamCore/World/City.hpp"
 
 namespace roam {
 
@@ -15,6 +17,14 @@ std::string LetterLocalization::placeName(const LocalizedText* names, std::strin
 
 std::string LetterLocalization::nameOr(const LocalizedText& names, std::string_view fallback) const {
     return std::string(textPick(names, language()).value_or(fallback));
+}
+
+std::string LetterLocalization::cityName(const City& city) const {
+    return placeName(&city.names, "city.unknown");
+}
+
+std::string LetterLocalization::vehicle(std::string_view clientID) const {
+    return (*this)("vehicle.name", Vehicle::toolName(clientID));
 }
 
 std::string LetterLocalization::countryName(const LocalizedText* names) const {

@@ -13,6 +13,8 @@
 
 namespace roam {
 
+struct City;
+
 // How the core asks the application for the words of a letter. The application's localisation
 // service is the one production implementation; the core never sees the tables. Implementations must
 // be safe to call from every thread that composes letter text.
@@ -39,6 +41,10 @@ class LetterLocalization {
         return callAsFunction(key, list);
     }
 
+    // A city by its names (place pick), else the text of "city.unknown".
+    std::string cityName(const City& city) const;
+    // "vehicle.name" with the display name of a coding tool's client id.
+    std::string vehicle(std::string_view clientID) const;
     // A country by its names (place pick), else the text of "country.unknown".
     std::string countryName(const LocalizedText* names) const;
     std::string countryName(const LocalizedText& names) const { return countryName(&names); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RoamCore/Letters/LetterComposer.hpp"
+#include "RoamCore/World/City.hpp"
 
 namespace roam {
 namespace {
@@ -119,6 +120,15 @@ TEST(LetterLocalization, CountryNamesFallBackToTheUnknownCountry) {
     EXPECT_EQ(english.countryName(nullptr), "a faraway country");
     // The Chinese table's text is empty, so the implementation falls back to English.
     EXPECT_EQ(chinese.countryName(LocalizedText{{"de", "Norwegen"}}), "a faraway country");
+}
+
+TEST(LetterLocalization, CitiesAndToolsAreNamedThroughTheirKeys) {
+    City kyoto = City::placeholder("kyoto");
+    kyoto.names = {{"en", "Kyoto"}, {"zh-Hans", "京都"}};
+    EXPECT_EQ(english.cityName(kyoto), "Kyoto");
+    EXPECT_EQ(chinese.cityName(kyoto), "京都");
+    EXPECT_EQ(chinese.cityName(City::placeholder("atlantis")), "某地");
+    EXPECT_EQ(english.vehicle("claude"), "the Claude express");
 }
 
 TEST(LetterLocalization, TokensUseOneOnlyForExactlyOne) {
