@@ -21,12 +21,14 @@ struct CatalogDraft {
     CityCatalog::Modules modules;
 };
 
+enum class Need { required, optional };
+
 struct CatalogModule {
     // The file (or folder) that stands for the module. An optional module whose file is missing is
     // not read at all: its field keeps its empty value and the feature it serves stays off. A
     // required module is always read, so its missing file fails the load with the file error.
     std::string_view file;
-    bool required;
+    Need need;
     void (*load)(CatalogDraft&);
 };
 
@@ -56,16 +58,16 @@ struct CatalogModule {
 // The folder "themes" is not a catalog module: the theme catalog reads it on its own, and a broken
 // theme must not take the world down with it.
 constexpr std::array catalogModules{
-    CatalogModule{"manifest.json", true,
+    CatalogModule{"manifest.json", Need::required,
                   [](CatalogDraft& draft) {
                       // Only a complete manifest marks a content directory; its values are not kept.
                       ContentPackManifest::read(draft.directory);
                   }},
-    CatalogModule{"cities", true,
+    CatalogModule{"cities", Need::required,
                   [](CatalogDraft& draft) { draft.cities = CityContent::load(draft.directory); }},
-    CatalogModule{"world/hubs.json", false,
+    CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
-    CatalogModule{"world/vehicles.json", false,
+    CatalogModule{"world/vehicles.json", Need::optional,
                   [](CatalogDraft& draft) {
                       // Sprites may use "." and the pet palette's characters. Until the pets module
                       // hands its palette over, the palette file is read here; it is required either way.
@@ -76,18 +78,18 @@ constexpr std::array catalogModules{
                           throw ContentValidationError(std::move(issues));
                       draft.modules.vehicles = std::move(roster);
                   }},
-    CatalogModule{"countries.json", true,
+    CatalogModule{"countries.json", Need::required,
                   [](CatalogDraft& draft) {
                       draft.modules.countries =
                           ContentValidator::readJsonFile<CountryNames>(draft.directory / "countries.json");
                   }},
     CatalogModule{
-        "usage-events.json", true,
+        "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
     CatalogModule{
-        "route-stamps.json", false,
+        "route-stamps.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.routeStamps = RouteStampContent::load(draft.directory); }},
-    CatalogModule{"transit-companions.json", false,
+    CatalogModule{"transit-companions.json", Need::optional,
                   [](CatalogDraft& draft) {
                       draft.modules.transitCompanions = TransitCompanionContent::load(draft.directory);
                   }},
@@ -115,7 +117,7 @@ CityCatalog CityCatalog::load(const std::filesystem::path& directory,
     draft.directory = directory;
     draft.bundledMemoryDirectory = bundledMemoryDirectory;
     for (const CatalogModule& module : catalogModules) {
-        if (!module.required && !std::filesystem::exists(directory / module.file))
+        if (module.need == Need::optional && !std::filesystem::exists(directory / module.file))
             continue;
         module.load(draft);
     }
@@ -153,7 +155,7 @@ CityCatalog CityCatalog::build(CityContent cities, Modules modules,
 std::vector<CityCatalog::ModuleStep> CityCatalog::loadOrder() {
     std::vector<ModuleStep> steps;
     for (const CatalogModule& module : catalogModules)
-        steps.push_back(ModuleStep{module.file, module.required});
+        steps.push_back(ModuleStep{module.file, module.need == Need::required});
     return steps;
 }
 

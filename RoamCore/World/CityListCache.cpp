@@ -40,6 +40,27 @@ bool matches(const std::string& searchKey, const std::string& query) {
     return searchKey.find(query) != std::string::npos;
 }
 
+// Positions 0 to count - 1 ordered by name in the language's collation; names that collate equal are
+// ordered by tie (an id or a code, plain text order).
+template <class Name, class Tie>
+std::vector<std::size_t> collatedOrder(Language language, std::size_t count, const Name& name,
+                                       const Tie& tie) {
+    const text::Collator& order = collator(language);
+    std::vector<std::string> sortKeys;
+    sortKeys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        sortKeys.push_back(order.sortKey(name(i)));
+    std::vector<std::size_t> positions(count);
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    // Sort keys compare as the collator does, so equal keys are exactly the names it finds equal.
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        if (sortKeys[a] != sortKeys[b])
+            return sortKeys[a] < sortKeys[b];
+        return tie(a) < tie(b);
+    });
+    return positions;
+}
+
 std::vector<City> citiesAt(const std::vector<City>& ordered, const std::vector<std::size_t>& positions) {
     std::vector<City> result;
     result.reserve(positions.size());
@@ -67,28 +88,17 @@ const CityListCache::Ordered& CityListCache::ordered(const std::vector<City>& ci
     if (const auto found = sorted_.find(language); found != sorted_.end())
         return found->second;
 
-    const text::Collator& order = collator(language);
-    struct Keyed {
-        std::string sortKey;
-        std::size_t index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(cities.size());
-    for (std::size_t i = 0; i < cities.size(); ++i)
-        keyed.push_back(Keyed{order.sortKey(sortName(cities[i], language)), i});
-    // Sort keys compare as the collator does, so equal keys are exactly the names it finds equal.
-    std::stable_sort(keyed.begin(), keyed.end(), [&cities](const Keyed& a, const Keyed& b) {
-        if (a.sortKey != b.sortKey)
-            return a.sortKey < b.sortKey;
-        return cities[a.index].id < cities[b.index].id;
-    });
+    const std::vector<std::size_t> order = collatedOrder(
+        language, cities.size(),
+        [&](std::size_t i) -> const std::string& { return sortName(cities[i], language); },
+        [&](std::size_t i) -> const std::string& { return cities[i].id; });
 
     Ordered list;
     list.cities.reserve(cities.size());
     list.searchKeys.reserve(cities.size());
-    for (const Keyed& entry : keyed) {
-        list.cities.push_back(cities[entry.index]);
-        list.searchKeys.push_back(&searchName(cities[entry.index]));
+    for (std::size_t index : order) {
+        list.cities.push_back(cities[index]);
+        list.searchKeys.push_back(&searchName(cities[index]));
     }
     return sorted_.emplace(language, std::move(list)).first->second;
 }
@@ -172,25 +182,18 @@ std::vector<std::string> CityListCache::countryCodes(
     std::set<std::string> distinct;
     for (const City& city : cities)
         distinct.insert(city.countryCode);
-    const text::Collator& order = collator(language);
-    struct Named {
-        std::string sortKey;
-        std::string code;
-    };
-    std::vector<Named> named;
-    named.reserve(distinct.size());
-    for (const std::string& code : distinct)
-        named.push_back(Named{order.sortKey(name(code)), code});
-    std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
-        if (a.sortKey != b.sortKey)
-            return a.sortKey < b.sortKey;
-        return a.code < b.code;
-    });
+    const std::vector<std::string> unordered(distinct.begin(), distinct.end());
+    std::vector<std::string> names;
+    names.reserve(unordered.size());
+    for (const std::string& code : unordered)
+        names.push_back(name(code));
 
     std::vector<std::string> codes;
-    codes.reserve(named.size());
-    for (Named& entry : named)
-        codes.push_back(std::move(entry.code));
+    codes.reserve(unordered.size());
+    for (std::size_t index : collatedOrder(
+             language, unordered.size(), [&](std::size_t i) -> const std::string& { return names[i]; },
+             [&](std::size_t i) -> const std::string& { return unordered[i]; }))
+        codes.push_back(unordered[index]);
     return sortedCountryCodes_.emplace(language, std::move(codes)).first->second;
 }
 
