@@ -95,9 +95,16 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
     for (const auto& step : steps)
         order.emplace_back(std::string(step.name), step.required);
     const std::vector<std::pair<std::string, bool>> expected{
-        {"manifest.json", true},     {"cities", true},         {"items", true},
-        {"world/hubs.json", false},  {"countries.json", true}, {"boxes.json", true},
+        {"manifest.json", true},
+        {"cities", true},
+        {"items", true},
+        {"world/hubs.json", false},
+        {"world/vehicles.json", false},
+        {"countries.json", true},
+        {"boxes.json", true},
         {"usage-events.json", true},
+        {"route-stamps.json", false},
+        {"transit-companions.json", false},
     };
     EXPECT_EQ(order, expected);
 }
