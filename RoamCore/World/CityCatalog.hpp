@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
@@ -81,6 +82,8 @@ class CityCatalog {
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }
+    // The items of the folder "items" with the box contents; a copy of the catalog may replace it.
+    const ItemLibrary& items() const { return items_; }
 
     // ---- lookups; none fails
     // The city under the lower-cased id or alias.
@@ -105,6 +108,7 @@ class CityCatalog {
     explicit CityCatalog(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
 
     std::shared_ptr<const Storage> storage_;
+    ItemLibrary items_;
 };
 
 }  // namespace roam

@@ -34,6 +34,11 @@ std::string cityJson(const std::string& id, const std::string& status, const std
            id + R"(", "zh-Hans": "城"}, "wikipedia": {}, "facts": [], "wikidata": ")" + wikidata + R"("})";
 }
 
+constexpr std::string_view kItems =
+    R"([{"id": "shell", "kind": "souvenir", "rarity": "common", "icon": "shell",
+        "names": {"en": "Shell", "zh-Hans": "贝壳"}, "descriptions": {"en": "A shell.", "zh-Hans": "一枚贝壳。"}}])";
+constexpr std::string_view kBoxes = R"({"souvenirIds": [], "bagItemIds": []})";
+
 // Four lines per pool, the least the usage events accept.
 std::string usageEventsJson(int linesPerPool = 4) {
     Json content;
@@ -60,6 +65,8 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("cities/berlin.json", cityJson("berlin", "active", "Q64"));
     dir.write("cities/atlantis.json", cityJson("atlantis", "retired", "Q999999"));
     dir.write("countries.json", kCountries);
+    dir.write("items/items.json", kItems);
+    dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
 }
 
@@ -88,7 +95,8 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
     for (const auto& step : steps)
         order.emplace_back(std::string(step.name), step.required);
     const std::vector<std::pair<std::string, bool>> expected{
-        {"manifest.json", true},     {"cities", true}, {"world/hubs.json", false}, {"countries.json", true},
+        {"manifest.json", true},     {"cities", true},         {"items", true},
+        {"world/hubs.json", false},  {"countries.json", true}, {"boxes.json", true},
         {"usage-events.json", true},
     };
     EXPECT_EQ(order, expected);
@@ -129,6 +137,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("cities/paris.json", cityJson("paris", "active", "Q90"));
+    EXPECT_EQ(failureOf(dir.path()), "file:items");  // the items folder must exist
+
+    dir.write("items/a.json", R"([{"id": "shell"}])");
+    EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
+
+    dir.write("items/a.json", kItems);
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);  // the hub without keys
 
     fs::remove(dir.path() / "world/hubs.json");
@@ -138,6 +152,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("countries.json", kCountries);
+    EXPECT_EQ(failureOf(dir.path()), "file:boxes.json");
+
+    dir.write("boxes.json", R"({"souvenirIds": []})");
+    EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
+
+    dir.write("boxes.json", kBoxes);
     EXPECT_EQ(failureOf(dir.path()), "file:usage-events.json");
 
     dir.write("usage-events.json", usageEventsJson(3));
