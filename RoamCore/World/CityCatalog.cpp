@@ -54,7 +54,7 @@ struct CatalogModule {
 //     pen-pals.json, transit-encounters.json (each optional)
 //   - friends.json · - mail-routes.json with mail-route-scenes/
 //   - festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
-//   - regular-stamps.json (takes the continents and the icon names)
+//   regular-stamps.json (takes the continents and the icon names)
 //   - bag-chemistry.json, letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
 //
@@ -93,6 +93,12 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    // Until the pet catalog is read, the loader takes the icon names from "sprites/icons.json" itself.
+    CatalogModule{"regular-stamps.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.regularStamps =
+                          RegularStampContent::load(draft.directory, draft.cities.continents());
+                  }},
 };
 
 std::optional<std::filesystem::path> standardized(const std::optional<std::filesystem::path>& directory) {

@@ -14,6 +14,7 @@
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -32,9 +33,10 @@ class CityCatalog {
   public:
     // Everything the content files hold besides the city list; one field per content module.
     struct Modules {
-        std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
-        CountryNames countries;         // "countries.json"
-        UsageEventContent usageEvents;  // "usage-events.json"
+        std::vector<JourneyHub> hubs;       // "world/hubs.json"; empty when the file is absent
+        CountryNames countries;             // "countries.json"
+        UsageEventContent usageEvents;      // "usage-events.json"
+        RegularStampContent regularStamps;  // "regular-stamps.json"
     };
 
     struct Storage {
@@ -79,6 +81,7 @@ class CityCatalog {
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
+    const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }
