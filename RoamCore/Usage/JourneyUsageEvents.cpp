@@ -38,8 +38,6 @@ std::optional<Instant> nightcapEnd(Instant observedAt, const Calendar& calendar)
     return calendar.atTime(morning, NightWorkObserver::morningHour, 0, 0, SkippedTime::nextValid);
 }
 
-}  // namespace
-
 std::vector<std::string> toolsInHistory(const JourneyState& journey) {
     std::vector<std::string> raw;
     for (const auto& [day, record] : journey.days)
@@ -52,6 +50,8 @@ std::vector<std::string> toolsInHistory(const JourneyState& journey) {
             raw.push_back(share.client);
     return normalizedTools(raw);
 }
+
+}  // namespace
 
 void enableUsageEvents(JourneyState& journey, std::string_view day) {
     if (journey.usageEvents)
