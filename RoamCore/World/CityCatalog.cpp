@@ -55,7 +55,7 @@ struct CatalogModule {
 //     pen-pals.json, transit-encounters.json (each optional)
 //   - friends.json · - mail-routes.json with mail-route-scenes/
 //   - festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
-//   - regular-stamps.json (takes the continents and the icon names)
+//   regular-stamps.json (takes the continents and the icon names)
 //   - bag-chemistry.json, - letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
 //
@@ -105,6 +105,12 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    // Until the pet catalog is read, the loader takes the icon names from "sprites/icons.json" itself.
+    CatalogModule{"regular-stamps.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.regularStamps =
+                          RegularStampContent::load(draft.directory, draft.cities.continents());
+                  }},
     CatalogModule{
         "route-stamps.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.routeStamps = RouteStampContent::load(draft.directory); }},

@@ -15,6 +15,7 @@
 #include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
@@ -39,6 +40,7 @@ class CityCatalog {
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
         UsageEventContent usageEvents;  // "usage-events.json"
+        RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
     };
@@ -90,6 +92,7 @@ class CityCatalog {
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
+    const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }
