@@ -78,7 +78,7 @@ void Plan(benchmark::State& state) {
     const Trip& trip = kTrips[static_cast<std::size_t>(state.range(0))];
     const City from = catalog.city(trip.from);
     const City to = catalog.city(trip.to);
-    const roam::VehicleRoster& roster = roam::VehicleRoster::empty();
+    const roam::VehicleRoster& roster = catalog.vehicles();
     std::uint32_t seed = 1;
     std::string modes;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,6 +109,25 @@ TEST(JourneyState, ANewJourneyFromACatalogCityIsStampedAndSetsOffOnADirectLeg) {
     EXPECT_EQ(journey.legCost,
               static_cast<std::int64_t>(journey.homeCoordinate.distanceKm(near) * 1'000'000));
     EXPECT_EQ(journey.legFuel, 0);
+}
+
+TEST(JourneyState, ANewJourneyOnTheBundledWorldPlansAValidFirstTrip) {
+    const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (std::uint32_t seed : {1u, 2u, 3u, 0xDEADBEEFu}) {
+        const JourneyState journey = JourneyState::newJourney(seed, "shanghai", kPet, "2025-03-05", kNow,
+                                                              std::nullopt, std::nullopt, catalog);
+        const City target = catalog.city(journey.targetCityId);
+        EXPECT_EQ(target.status, "active") << seed;
+        EXPECT_NE(target.level, "basic") << seed;
+        EXPECT_NE(target.id, "shanghai") << seed;
+        ASSERT_TRUE(journey.outboundSegments) << seed;
+        for (const JourneySegment& segment : *journey.outboundSegments)
+            EXPECT_TRUE(segment.isValid()) << seed;
+        EXPECT_EQ(journey.legFrom(), journey.outboundSegments->front().from);
+        EXPECT_GE(journey.legCost, 1'000'000);
+        EXPECT_EQ(decodeJsonText<JourneyState>(encodeJsonText(journey)), journey) << seed;
+    }
 }
 
 TEST(JourneyState, ANewJourneyStartsAtTheDayWithoutAMomentAndNeedsAPet) {
@@ -320,9 +340,9 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     EXPECT_FALSE(journey.currentRide);
     EXPECT_FALSE(journey.boardedOn);
     EXPECT_FALSE(journey.outboundDistanceBeforePlan);
-    const std::vector<JourneySegment> expected = ItineraryPlanner::plan(
-        journey.homeCoordinate, std::string("home"), std::string("AA"), catalog.city("island"), 250, hubs, 5,
-        3, VehicleRoster::empty(), &catalog, false);
+    const std::vector<JourneySegment> expected =
+        ItineraryPlanner::plan(journey.homeCoordinate, std::string("home"), std::string("AA"),
+                               catalog.city("island"), 250, hubs, 5, 3, catalog.vehicles(), &catalog, false);
     ASSERT_EQ(journey.outboundSegments, expected);
     ASSERT_EQ(expected.size(), 1u);
     EXPECT_EQ(expected[0].mode, Mode::flight);
