@@ -30,14 +30,14 @@ using test::onEquator;
 const PetID kPet{"mochi"};
 constexpr Instant kNow{760'000'000};
 
-test::CitySpec detailed(test::CitySpec spec, std::string country) {
-    spec.level = "full";
-    spec.countryCode = std::move(country);
-    return spec;
+test::PlaceSketch detailed(test::PlaceSketch sketch, std::string country) {
+    sketch.level = "full";
+    sketch.countryCode = std::move(country);
+    return sketch;
 }
 
 // Home on the equator with one detailed city within today's reach (150 km) and others around it.
-std::vector<test::CitySpec> smallWorld() {
+std::vector<test::PlaceSketch> smallWorld() {
     return {detailed(onEquator("home", 0), "AA"), detailed(onEquator("near", 150), "BB"),
             onEquator("plain", 100), onEquator("far", 2000)};
 }
@@ -162,10 +162,10 @@ TEST(JourneyState, TheFirstPlanUsesTheClampedHistoryMedian) {
 }
 
 TEST(JourneyState, LegCostsAreAtLeastOneKilometreAndTruncated) {
-    test::CitySpec a = onEquator("a", 0);
-    test::CitySpec b = onEquator("b", 0);
-    test::CitySpec c = onEquator("c", 0.6);
-    test::CitySpec d = onEquator("d", 2.5);
+    test::PlaceSketch a = onEquator("a", 0);
+    test::PlaceSketch b = onEquator("b", 0);
+    test::PlaceSketch c = onEquator("c", 0.6);
+    test::PlaceSketch d = onEquator("d", 2.5);
     const City ca = test::makeCity(a);
     EXPECT_EQ(JourneyState::cost(ca, test::makeCity(b)), 1'000'000);
     EXPECT_EQ(JourneyState::cost(ca, test::makeCity(c)), 1'000'000);
@@ -319,9 +319,9 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     // arrival airport belongs to the island, so no walk follows it.
     const double home = -150;
     const double island = home + 3000 / kmPerDegree;
-    test::CitySpec homeCity = onEquator("home", 0);
+    test::PlaceSketch homeCity = onEquator("home", 0);
     homeCity.lon = home;
-    test::CitySpec islandCity = onEquator("island", 0);
+    test::PlaceSketch islandCity = onEquator("island", 0);
     islandCity.lon = island;
     const std::vector<JourneyHub> hubs{
         makeHub("d1", Kind::domesticAirport, 0, home + 5 / kmPerDegree, "AA"),

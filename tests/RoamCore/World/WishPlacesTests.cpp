@@ -114,13 +114,13 @@ TEST(WishPlaces, ResolvesTheWishServicesPlaces) {
 CityCatalog claimingWorld() {
     const auto city = [](std::string id, std::string en, std::string zh, std::string country,
                          std::int64_t tier, std::string level, std::string continent = "europe") {
-        test::CitySpec spec;
-        spec.id = std::move(id);
-        spec.countryCode = std::move(country);
-        spec.tier = tier;
-        spec.level = std::move(level);
-        spec.continent = std::move(continent);
-        City made = test::makeCity(spec);
+        test::PlaceSketch sketch;
+        sketch.id = std::move(id);
+        sketch.countryCode = std::move(country);
+        sketch.tier = tier;
+        sketch.level = std::move(level);
+        sketch.continent = std::move(continent);
+        City made = test::makeCity(sketch);
         made.names = {{"en", std::move(en)}, {"zh-Hans", std::move(zh)}, {"fr", made.id + "-fr"}};
         return made;
     };
