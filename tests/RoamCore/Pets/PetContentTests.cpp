@@ -30,22 +30,39 @@ TEST(PetPalette, NullEntriesAreTransparentAndColoursAreHex) {
 
 TEST(PetPalette, RefusesEntriesThatCannotBeDrawn) {
     const std::array refused{
-        R"({"": "#000000"})",   R"({"kk": "#000000"})",
-        R"({"kk": null})",      R"({"k": "#00000"})",
-        R"({"k": "000000"})",   R"({"k": "#00000g"})",
-        R"({"k": "#0000000"})", R"({"k": "# 00000"})",
-        R"({"k": 7})",          R"(["k"])",
+        R"({"": "#000000"})",
+        R"({"k": "#000000", "kk": "#111111"})",
+        R"({"k": null, "kk": null})",
+        R"({"k": "#"})",
+        R"({"k": "000000"})",
+        R"({"k": "#00000g"})",
+        R"({"k": "#123456789"})",
+        R"({"k": "# 00000"})",
+        R"({"k": 7})",
+        R"(["k"])",
     };
     for (const char* text : refused)
         EXPECT_THROW(decodeJsonText<PetPalette>(text), DecodingError) << text;
     try {
-        decodeJsonText<PetPalette>(R"({"k": "#00000"})");
+        decodeJsonText<PetPalette>(R"({"k": "#00000g"})");
+        ADD_FAILURE() << "a colour with a non-hexadecimal digit was accepted";
     } catch (const DecodingError& error) {
         EXPECT_EQ(error.path(), "k");
         EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
     }
     // A key made of a letter and a combining mark is one character.
     EXPECT_EQ(decodeJsonText<PetPalette>(R"({"e\u0301": "#010203"})").colors.size(), 1u);
+}
+
+TEST(PetPalette, LongerKeysAndShorterColoursReadAsTheirFirstCharacterAndNumber) {
+    const PetPalette palette =
+        decodeJsonText<PetPalette>(R"({"kk": "#000000", "w": "#FFF", "r": "#1A1A1A1A", "gg": null})");
+    EXPECT_EQ(palette.colors,
+              (std::map<std::string, std::uint32_t>{{"k", 0x000000}, {"w", 0x000FFF}, {"r", 0x1A1A1A1A}}));
+    EXPECT_EQ(palette.spriteSymbols(), (std::set<std::string>{".", "k", "r", "w"}));
+    // The strict form the asset checks ask for is still six digits.
+    EXPECT_EQ(PetPalette::parseColor("#FFF"), std::nullopt);
+    EXPECT_EQ(PetPalette::parseColor("#00000F"), std::optional<std::uint32_t>(0xF));
 }
 
 TEST(PetPalette, ReadsTheFileOrFails) {
