@@ -390,6 +390,8 @@ TEST(WishResolution, PlaceListsAreOptionalAndEmptyOnesCountAsNone) {
     const auto emptyList =
         decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":0,"weekStart":"x","continents":[]})");
     EXPECT_TRUE(emptyList.isUnmatched());
+    // A place list with nothing in it is left out when written, as an absent one is.
+    EXPECT_EQ(encodeJsonText(emptyList), R"({"tags":[],"parsedAt":0.0,"weekStart":"x"})");
     const auto city =
         decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":0,"weekStart":"x","cityIds":["kyoto"]})");
     EXPECT_TRUE(city.hasPlaces());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/World/CityContent.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
 #include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/PlanningFixture.hpp"
@@ -366,6 +368,31 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     EXPECT_EQ(journey.legTo(), (Coordinate{0, 0}));
     EXPECT_EQ(journey.legTerrain, WorldMapData::terrain({0, home}, {0, 0}));
     EXPECT_EQ(journey.legCost, static_cast<std::int64_t>(Coordinate{0, home}.distanceKm({0, 0}) * 1'000'000));
+}
+
+TEST(JourneyState, APlannedFlightIsServedByTheCatalogsScheduledVehicle) {
+    const double island = 3000 / kmPerDegree;
+    test::CitySpec islandCity = onEquator("island", 0);
+    islandCity.lon = island;
+    const std::vector<JourneyHub> hubs{
+        makeHub("i1", Kind::internationalAirport, 0, 200 / kmPerDegree, "AA"),
+        makeHub("i2", Kind::internationalAirport, 0, island - 10 / kmPerDegree, "AA", "island"),
+    };
+    CityContent content;
+    content.cities = {test::makeCity(onEquator("home", 0)), test::makeCity(islandCity)};
+    CityCatalog::Modules modules;
+    modules.hubs = hubs;
+    modules.vehicles = test::rosterOf({test::validVehicle("jet", RideVehicle::Tier::scheduled)});
+    const CityCatalog catalog = CityCatalog::build(std::move(content), std::move(modules));
+
+    JourneyState journey = plainJourney();
+    journey.setTarget("island", {0, 0}, 250, catalog);
+    ASSERT_TRUE(journey.outboundSegments);
+    const auto flight = std::find_if(journey.outboundSegments->begin(), journey.outboundSegments->end(),
+                                     [](const JourneySegment& s) { return s.mode == Mode::flight; });
+    ASSERT_NE(flight, journey.outboundSegments->end());
+    EXPECT_EQ(flight->vehicleId, std::optional<std::string>("jet"));
+    EXPECT_EQ(flight->serviceNumber, std::optional<std::string>("PIKA No. 7"));
 }
 
 TEST(JourneyState, TheDaysRideComesFromItsDayRecord) {
