@@ -247,9 +247,8 @@ TEST(DayStep, HoursAlreadyObservedAreNotSpreadAgain) {
 }
 
 TEST(DayStep, AWaitingTripShowsItsScheduledVehicleOnTheWaitingDay) {
-    const CityCatalog catalog = test::equatorCatalog();
-    RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
-    JourneyContent::attach(catalog, JourneyContent{test::rosterOf({jet}), std::nullopt, std::nullopt});
+    const RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
+    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({jet}));
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
     JourneySegment flight =
         JourneySegment::make({0, 0}, catalog.city("far").coordinate(), JourneySegment::Mode::flight,
@@ -331,7 +330,7 @@ TEST(DayStep, ADayWithTokensDrawsItsRoadClueOnce) {
     for (int i = 0; i < 30; ++i) {
         clues.clues.push_back(RoadClue{"c" + std::to_string(i), {{"en", "a sign"}, {"zh-Hans", "路标"}}});
     }
-    JourneyContent::attach(catalog, JourneyContent{VehicleRoster(), std::nullopt, clues});
+    JourneyContent::attach(catalog, JourneyContent{clues});
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-04");
     journey.roadCluesEligibleFrom = "2025-03-05";
     test::SyncCall sync{catalog, {}};

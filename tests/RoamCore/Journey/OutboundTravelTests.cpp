@@ -112,7 +112,6 @@ TEST(OutboundTravel, FromTheFourthUsefulDayALongTrainIsCompletedAtOnce) {
 
 TEST(OutboundTravel, AGuaranteedWalkWithoutAnyVehicleIsCompletedDirectly) {
     const CityCatalog catalog = test::equatorCatalog();
-    JourneyContent::attach(catalog, JourneyContent{});
     test::StepContext context(catalog);
     JourneyState journey = test::plannedJourney(
         catalog, {test::segment({0, 0}, {0, 10}, Mode::walk), test::segment({0, 10}, {0, 30}, Mode::flight)});

@@ -15,14 +15,9 @@ using test::at;
 constexpr const char* kDay = "2025-03-05";
 
 struct RideWorld {
-    CityCatalog catalog = test::equatorCatalog();
     RideVehicle bus = test::validVehicle("bus");
     RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
-
-    RideWorld() {
-        JourneyContent::attach(catalog,
-                               JourneyContent{test::rosterOf({bus, jet}), std::nullopt, std::nullopt});
-    }
+    CityCatalog catalog = test::equatorCatalog(test::rosterOf({bus, jet}));
 
     JourneyState walking() const {
         // A walk over land in the Sahel, then a flight.
@@ -136,7 +131,6 @@ TEST(RideBook, TheDaysRideIsTheSameForTheSameJourneyDayAndSegment) {
     EXPECT_EQ(guaranteed->spentTokens, 0);
 
     const CityCatalog empty = test::equatorCatalog();
-    JourneyContent::attach(empty, JourneyContent{});
     EXPECT_FALSE(
         JourneyEngine::chooseRide(journey, walk, 100, at(2025, 3, 5, 10, 0), kDay, test::utc(), empty, true));
 }
