@@ -372,7 +372,7 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
 
 TEST(JourneyState, APlannedFlightIsServedByTheCatalogsScheduledVehicle) {
     const double island = 3000 / kmPerDegree;
-    test::CitySpec islandCity = onEquator("island", 0);
+    test::PlaceSketch islandCity = onEquator("island", 0);
     islandCity.lon = island;
     const std::vector<JourneyHub> hubs{
         makeHub("i1", Kind::internationalAirport, 0, 200 / kmPerDegree, "AA"),
