@@ -61,6 +61,11 @@ inline CareState sampleCare(std::string name = "Mochi") {
     return CareState(std::move(name), PetID{"mochi"}, "2025-03-01", Calendar::gregorian("UTC"));
 }
 
+// The same JSON whatever the key order.
+inline std::string sorted(const Json& json) {
+    return dumpJson(json, JsonDumpOptions{.indent = -1, .sortKeys = true});
+}
+
 inline std::string journeyText(const JourneyState& journey) {
     return encodeJsonText(journey);
 }
