@@ -18,6 +18,8 @@
 
 namespace roam {
 
+class CityCatalog;
+
 // A 20×20 grid (size, row count and every row's character count) with at least one pixel that is
 // not ".". Which characters are allowed is the roster rules' business.
 bool isVehicleSprite(const PixelSprite& sprite);
@@ -77,8 +79,9 @@ class VehicleRoster {
     // The scheduled vehicle serving a segment of that mode: drawn among the active scheduled
     // vehicles of the mode that run everywhere or on the given continent. Only the low 32 bits of
     // the trip number count.
-    const RideVehicle* scheduledVehicle(JourneySegment::Mode mode, const std::optional<std::string>& continent,
-                                        std::uint32_t seed, std::int64_t tripNumber) const;
+    const RideVehicle* scheduledVehicle(JourneySegment::Mode mode,
+                                        const std::optional<std::string>& continent, std::uint32_t seed,
+                                        std::int64_t tripNumber) const;
 
     // The roster of a content directory, unvalidated. No "world/vehicles.json": the empty roster.
     // No "sprites/vehicles.json": no sprites. Read and decoding errors pass unchanged; a version
@@ -99,7 +102,12 @@ class VehicleRoster {
     // cap or one failing the update's checks, the DecodingError of a body that does not decode, and
     // ContentValidationError with every issue of the merged roster. `content` is never changed.
     static VehicleRoster updated(std::string_view body, const VehicleRoster& content,
-                                 const std::set<std::string>& activeCities, const std::set<std::string>& symbols);
+                                 const std::set<std::string>& activeCities,
+                                 const std::set<std::string>& symbols);
+    // The same against a loaded catalog: its roster and the ids of its active cities. `symbols` are
+    // "." and the characters of the catalog's pet palette.
+    static VehicleRoster updated(std::string_view body, const CityCatalog& catalog,
+                                 const std::set<std::string>& symbols);
 
     bool operator==(const VehicleRoster& other) const;
 

@@ -15,14 +15,6 @@ using test::validVehicle;
 using Tier = RideVehicle::Tier;
 using Mode = JourneySegment::Mode;
 
-std::string vehiclesFile(const std::vector<RideVehicle>& vehicles, int version = 1) {
-    Json json;
-    JsonObjectWriter w(json);
-    w.put("version", version);
-    w.put("vehicles", vehicles);
-    return dumpJson(json);
-}
-
 TEST(RideVehicle, RoundTripsAndLeavesAbsentFieldsOut) {
     RideVehicle v = validVehicle("bus-1", Tier::rare);
     v.setNames = bilingual("港口", "Harbour");
@@ -108,9 +100,9 @@ TEST(VehicleRoster, BuildsSortedActiveAndRetiredInGivenOrder) {
     firstB.number = "first";
     RideVehicle secondB = validVehicle("b");
     secondB.number = "second";
-    const VehicleRoster roster({validVehicle("c"), firstB, validVehicle("z"), validVehicle("a"), secondB,
-                                validVehicle("y")},
-                               {}, {"z", "y"});
+    const VehicleRoster roster(
+        {validVehicle("c"), firstB, validVehicle("z"), validVehicle("a"), secondB, validVehicle("y")}, {},
+        {"z", "y"});
     std::vector<std::string> ids;
     for (const RideVehicle& v : roster.all())
         ids.push_back(v.id + (v.id == "b" ? ":" + v.number : ""));
@@ -171,7 +163,8 @@ TEST(VehicleRoster, CrewLineDrawsMatchTheWorkedValues) {
     EXPECT_EQ(roster.crewLine("unknown", 0), nullptr);
 }
 
-RideVehicle scheduled(const std::string& id, Mode mode = Mode::flight, std::vector<std::string> continents = {}) {
+RideVehicle scheduled(const std::string& id, Mode mode = Mode::flight,
+                      std::vector<std::string> continents = {}) {
     RideVehicle v = validVehicle(id, Tier::scheduled);
     v.mode = mode;
     v.continents = std::move(continents);
@@ -204,15 +197,17 @@ TEST(VehicleRoster, ScheduledVehicleTakesOnlyActiveVehiclesOfTheModeAndContinent
     noMode.mode.reset();
     RideVehicle common = validVehicle("b-common");
     common.mode = Mode::flight;
-    const VehicleRoster roster({noMode, common, scheduled("c-ferry", Mode::ferry), scheduled("d-asia", Mode::flight, {"asia"}),
-                                scheduled("e-retired")},
+    const VehicleRoster roster({noMode, common, scheduled("c-ferry", Mode::ferry),
+                                scheduled("d-asia", Mode::flight, {"asia"}), scheduled("e-retired")},
                                {}, {"e-retired"});
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 7, 1), nullptr);  // asia-only needs a continent
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 7, 1),
+              nullptr);  // asia-only needs a continent
     EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("europe"), 7, 1), nullptr);
     for (std::uint32_t seed = 0; seed < 20; ++seed)
         EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("asia"), seed, 1)->id, "d-asia");
     EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::nullopt, 0, 0)->id, "c-ferry");
-    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), 0, 0)->id, "c-ferry");  // runs anywhere
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), 0, 0)->id,
+              "c-ferry");  // runs anywhere
     EXPECT_EQ(roster.scheduledVehicle(Mode::train, std::nullopt, 0, 0), nullptr);
 }
 
@@ -237,7 +232,7 @@ TEST(VehicleRoster, ReadsAContentDirectory) {
     directory.write("sprites/vehicles.json", R"({"a":{"size":[1,1],"rows":["k"]}})");
     EXPECT_EQ(VehicleRoster::read(directory.path()), VehicleRoster::empty());  // no roster file
 
-    directory.write("world/vehicles.json", vehiclesFile({validVehicle("z"), validVehicle("a")}));
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("z"), validVehicle("a")}));
     const VehicleRoster roster = VehicleRoster::read(directory.path());
     ASSERT_EQ(roster.all().size(), 2u);
     EXPECT_EQ(roster.all()[0].id, "a");
@@ -251,17 +246,17 @@ TEST(VehicleRoster, ReadsAContentDirectory) {
 
 TEST(VehicleRoster, ReadingFailsOnVersionAndDecodingErrors) {
     test::ContentDirectory directory;
-    directory.write("world/vehicles.json", vehiclesFile({validVehicle("a")}, 2));
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("a")}, 2));
     try {
         VehicleRoster::read(directory.path());
         FAIL() << "version 2 was read";
     } catch (const ContentValidationError& error) {
-        EXPECT_EQ(error.issues, (std::vector<ContentIssue>{
-                                    {"world/vehicles.json", "vehicleVersion", "Unsupported vehicle roster version"}}));
+        EXPECT_EQ(error.issues, (std::vector<ContentIssue>{{"world/vehicles.json", "vehicleVersion",
+                                                            "Unsupported vehicle roster version"}}));
     }
     directory.write("world/vehicles.json", R"({"version":1,"vehicles":[{"id":"a"}]})");
     EXPECT_THROW(VehicleRoster::read(directory.path()), DecodingError);
-    directory.write("world/vehicles.json", vehiclesFile({validVehicle("a")}));
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("a")}));
     directory.write("sprites/vehicles.json", R"({"a":{"size":[1,1]}})");
     EXPECT_THROW(VehicleRoster::read(directory.path()), DecodingError);
     directory.write("sprites/vehicles.json", "{}");

@@ -58,6 +58,19 @@ std::string usageEventsJson(int linesPerPool = 4) {
     return dumpJson(content);
 }
 
+// A region for the one continent of the cities below, and three notes.
+std::string regularStampsJson(const std::string& continent = "europe") {
+    Json content;
+    content["version"] = 1;
+    content["regions"][continent] = {{"name", {{"zh-Hans", "常客"}, {"en", "Regular"}}},
+                                     {"icon", "region-stamp"}};
+    content["notes"] = Json::array();
+    for (int i = 0; i < 3; ++i)
+        content["notes"].push_back({{"zh-Hans", "{pet}又来到{city}。"}, {"en", "{pet} is back in {city}."}});
+    return dumpJson(content);
+}
+constexpr std::string_view kIcons = R"({"region-stamp": {"size": [2, 1], "rows": ["kk"]}})";
+
 // A directory that loads: two table rows, one authored city replacing a row, one retired city.
 void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("manifest.json", kManifest);
@@ -68,6 +81,8 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
+    dir.write("regular-stamps.json", regularStampsJson());
+    dir.write("sprites/icons.json", kIcons);
 }
 
 City makeCity(std::string id, double lat, double lon, std::string continent, std::string status = "active") {
@@ -95,9 +110,17 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
     for (const auto& step : steps)
         order.emplace_back(std::string(step.name), step.required);
     const std::vector<std::pair<std::string, bool>> expected{
-        {"manifest.json", true},     {"cities", true},         {"items", true},
-        {"world/hubs.json", false},  {"countries.json", true}, {"boxes.json", true},
+        {"manifest.json", true},
+        {"cities", true},
+        {"items", true},
+        {"world/hubs.json", false},
+        {"world/vehicles.json", false},
+        {"countries.json", true},
+        {"boxes.json", true},
         {"usage-events.json", true},
+        {"regular-stamps.json", true},
+        {"route-stamps.json", false},
+        {"transit-companions.json", false},
     };
     EXPECT_EQ(order, expected);
 }
@@ -165,6 +188,15 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Each event needs at least four unique, complete bilingual lines with supported slots");
 
     dir.write("usage-events.json", usageEventsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:regular-stamps.json");
+
+    dir.write("regular-stamps.json", regularStampsJson("asia"));  // no region for the cities' Europe
+    EXPECT_EQ(failureOf(dir.path()), "file:icons.json");          // the icon names come from the sprites
+
+    dir.write("sprites/icons.json", kIcons);
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:Regular stamps require", 0), 0u);
+
+    dir.write("regular-stamps.json", regularStampsJson());
     EXPECT_EQ(failureOf(dir.path()), "loaded");
 }
 
