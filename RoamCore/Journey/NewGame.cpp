@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "RoamCore/Care/BondEngine.hpp"
+#include "RoamCore/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -84,7 +85,7 @@ Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& spe
                 std::optional<double> historyMedianKm, const std::string& firstWish, Language language,
                 Instant now, const Calendar& calendar, std::string_view startDate,
                 const FirstDayRules& rules) {
-    if (!rules.keywordTags || !rules.writeWish || !rules.markCompanion) {
+    if (!rules.keywordTags || !rules.markCompanion) {
         throw std::invalid_argument("A new game needs the wish and companion-day rules.");
     }
     std::string home;
@@ -105,7 +106,7 @@ Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& spe
     care.bag.todayItem = todayItem;
 
     const std::set<std::string> tags = rules.keywordTags(firstWish, language);
-    rules.writeWish(firstWish, tags, now, care, calendar);
+    WishEngine::write(firstWish, tags, {}, {}, {}, now, care, calendar);
 
     const std::string today = DayKey::string(now, calendar);
     if (rules.markCompanion(today, care, calendar)) {

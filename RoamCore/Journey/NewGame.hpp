@@ -46,14 +46,10 @@ std::vector<City> homeCities(const CityCatalog& catalog, std::string_view matchi
 std::optional<std::string> preselectedHomeCity(const CityCatalog& catalog, std::string_view timeZoneID,
                                                std::optional<std::string_view> region);
 
-// The first day's bookkeeping of the care and wish engines.
+// What the first day needs of the wish content and the care engine.
 struct FirstDayRules {
     // The tag ids the wish's words name in the language (the catalog's wish keywords).
     std::function<std::set<std::string>(std::string_view wish, Language language)> keywordTags;
-    // Stores the wish with those tags (no cities, countries or continents) in the care record.
-    std::function<void(const std::string& wish, const std::set<std::string>& tags, Instant now,
-                       CareState& care, const Calendar& calendar)>
-        writeWish;
     // Marks the day as a companion day; true when it was newly marked.
     std::function<bool(const std::string& day, CareState& care, const Calendar& calendar)> markCompanion;
 };
@@ -67,7 +63,7 @@ struct Saves {
 // checked here: callers check nameProblem first), the item of the day in the bag, the first wish,
 // and the first companion day with its bond points. A home id that is not one of the home cities is
 // replaced by the first home city, so a game never starts from a placeholder home; a catalog without
-// any home city throws std::invalid_argument, as do rules without their three functions.
+// any home city throws std::invalid_argument, as do rules without their two functions.
 Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& species,
                 std::string_view homeCityId, std::string_view petName,
                 const std::optional<std::string>& todayItem, const std::optional<Logbook>& logbook,

@@ -8,6 +8,7 @@
 
 #include "PlanningFixture.hpp"
 #include "RoamCore/Care/BondState.hpp"
+#include "RoamCore/Correspondence/WishEngine.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam {
@@ -15,7 +16,7 @@ namespace {
 
 using namespace roam::test;
 
-City named(CitySpec spec, std::string english) {
+City named(PlaceSketch spec, std::string english) {
     City city = makeCity(spec);
     city.names["en"] = std::move(english);
     return city;
@@ -29,21 +30,15 @@ CityCatalog catalogOf(std::vector<City> cities) {
 
 // The engines' first-day bookkeeping, recorded so the tests can see what makeSaves asked for.
 struct FirstDayLog {
-    std::vector<std::string> wishes;
-    std::set<std::string> tags;
+    std::vector<std::string> asked;
     bool newlyMarked = true;
 
     NewGame::FirstDayRules rules() {
         return NewGame::FirstDayRules{
-            [](std::string_view wish, Language) {
+            [this](std::string_view wish, Language language) {
+                asked.push_back(std::string(wish) + "/" + std::string(rawValue(language)));
                 return wish.find("tea") != std::string_view::npos ? std::set<std::string>{"tea"}
                                                                   : std::set<std::string>{};
-            },
-            [this](const std::string& wish, const std::set<std::string>& found, Instant, CareState& care,
-                   const Calendar&) {
-                wishes.push_back(wish);
-                tags = found;
-                care.wish = wish;
             },
             [this](const std::string& day, CareState& care, const Calendar&) {
                 if (newlyMarked) {
@@ -166,8 +161,9 @@ TEST(NewGame, FirstSavesCarryTheNameTheItemTheWishAndTheFirstCompanionDay) {
         EXPECT_EQ(saves.care.petName, "Mochi");
         EXPECT_EQ(saves.care.hatchedAt, "2025-03-04");
         EXPECT_EQ(saves.care.bag.todayItem, c.todayItem);
-        EXPECT_EQ(log.wishes, std::vector<std::string>{"drink tea in Kyoto"});
-        EXPECT_EQ(log.tags, std::set<std::string>{"tea"});
+        EXPECT_EQ(log.asked, std::vector<std::string>{"drink tea in Kyoto/en"});
+        EXPECT_EQ(saves.care.wish, "drink tea in Kyoto");
+        EXPECT_EQ(WishEngine::tags(saves.care), std::set<std::string>{"tea"});
         ASSERT_TRUE(saves.care.bond);
         EXPECT_EQ(saves.care.bond->points, c.points);
     }
