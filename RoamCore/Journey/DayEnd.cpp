@@ -20,13 +20,6 @@ namespace {
 using Phase = JourneyState::Phase;
 using Kind = LetterRouteStamp::Kind;
 
-// The median km of the days before `day`, as the next trip's destination draw takes it.
-double homecomingMedianKm(const JourneyState& journey, const std::string& day) {
-    const double km = recentDailyKm(journey, day, fundHistoryDays);
-    return km == 0 ? DestinationPicker::configuration.assumedMedianKm
-                   : std::max(km, DestinationPicker::configuration.minimumMedianKm);
-}
-
 bool anyArrivalMatches(const JourneyState& journey, const std::vector<std::string>& arrivals,
                        const std::string& day, const WishTarget& target, const CityCatalog& catalog,
                        const Calendar& calendar) {
@@ -94,7 +87,7 @@ TransitTerrain letterTerrain(const JourneyState& journey, const DayRecord& recor
 void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundings) {
     const CityCatalog& catalog = surroundings.catalog;
     const std::string day = DayKey::string(at, surroundings.calendar);
-    const double medianKm = homecomingMedianKm(journey, day);
+    const double medianKm = planningMedianKm(journey, day);
 
     TransitTerrain terrain;
     if (journey.phase == Phase::returning) {

@@ -286,19 +286,10 @@ double nextTripMedianKm(const JourneyState& journey, const std::string& before) 
     if (journey.homecoming) {
         return journey.homecoming->medianKm;
     }
-    const double km = recentDailyKm(journey, before, fundHistoryDays);
-    return km == 0 ? DestinationPicker::configuration.assumedMedianKm
-                   : std::max(km, DestinationPicker::configuration.minimumMedianKm);
+    return planningMedianKm(journey, before);
 }
 
 namespace {
-
-// The median of the rule above, without the homecoming's.
-double historyMedianKm(const JourneyState& journey, const std::string& before) {
-    const double km = recentDailyKm(journey, before, fundHistoryDays);
-    return km == 0 ? DestinationPicker::configuration.assumedMedianKm
-                   : std::max(km, DestinationPicker::configuration.minimumMedianKm);
-}
 
 // A plan from a point on the way that is no city: the planner gets no start city or country and
 // keeps the hubs reachable.
@@ -358,7 +349,7 @@ void migrateOutboundPlan(JourneyState& journey, const CityCatalog& catalog) {
     if (journey.legFuel < 0 || journey.legFuel >= journey.legCost) {
         return;
     }
-    const double median = historyMedianKm(journey, journey.openDate);
+    const double median = planningMedianKm(journey, journey.openDate);
     if (ItineraryPlanner::isNearLand(journey.legFrom(), journey.legTo(), median)) {
         return;
     }

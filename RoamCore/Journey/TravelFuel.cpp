@@ -258,6 +258,10 @@ double recentDailyKm(const JourneyState& journey, const std::optional<std::strin
     return static_cast<double>(recentDailyTokens(journey, before, limit)) / distanceTokensPerKm;
 }
 
+double planningMedianKm(const JourneyState& journey, const std::string& before) {
+    return DestinationPicker::effectiveMedianKm(recentDailyKm(journey, before, fundHistoryDays));
+}
+
 std::optional<double> recentDailyKm(const std::vector<DayUsage>& usages, const std::string& before) {
     std::vector<std::pair<std::string, std::int64_t>> pairs;
     pairs.reserve(usages.size());

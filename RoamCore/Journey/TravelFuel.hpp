@@ -63,6 +63,9 @@ std::int64_t recentDailyTokens(const JourneyState& journey, const std::optional<
 // That median in km.
 double recentDailyKm(const JourneyState& journey, const std::optional<std::string>& before,
                      std::size_t limit);
+// The median km a trip planned now takes from the recent days before `before`: 300 km without
+// history, never under 20 km.
+double planningMedianKm(const JourneyState& journey, const std::string& before);
 // The median km of the usages' observed tokens over the destination picker's window before `before`;
 // absent when it is not positive. For a journey that has no day records yet.
 std::optional<double> recentDailyKm(const std::vector<DayUsage>& usages, const std::string& before);

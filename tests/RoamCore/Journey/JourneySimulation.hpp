@@ -51,7 +51,8 @@ std::vector<SyntheticDay> makeSyntheticDays(const SimulationOptions& options, co
 
 class JourneySimulation {
   public:
-    using DayHook = std::function<void(const JourneySimulation&, const std::string& closedDay)>;
+    // May replace the journey (say, with one saved and read back); the run goes on from it.
+    using DayHook = std::function<void(JourneySimulation&, const std::string& day)>;
 
     JourneySimulation(const CityCatalog& catalog, SimulationOptions options);
 

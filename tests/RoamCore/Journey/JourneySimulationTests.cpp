@@ -107,5 +107,18 @@ TEST(JourneySimulation, TheSameSeedGivesTheSameJourneyByteForByte) {
     EXPECT_NE(runYear(8).json, first.json) << "another seed travels elsewhere";
 }
 
+TEST(JourneySimulation, AJourneyReadBackFromItsJsonEveryDayTravelsOnTheSame) {
+    test::SimulationOptions options;
+    options.days = 60;
+    test::JourneySimulation plain(bundledCatalog(), options);
+    plain.run();
+    test::JourneySimulation reread(bundledCatalog(), options);
+    reread.run([](test::JourneySimulation& simulation, const std::string&) {
+        const Json json = simulation.journey();
+        simulation.journey() = decodeJsonText<JourneyState>(dumpJson(json));
+    });
+    EXPECT_EQ(dumpJson(Json(reread.journey())), dumpJson(Json(plain.journey())));
+}
+
 }  // namespace
 }  // namespace roam
