@@ -1,0 +1,12 @@
+#pragma once
+
+#include "RoamCore/Journey/StoredRecord.hpp"
+
+namespace roam {
+
+// A day's registration with the hub for a meeting on the road. Kept in the journey and saved whole; nothing
+// reads its fields yet.
+struct TransitPassageTag;
+using TransitPassage = StoredRecord<TransitPassageTag>;
+
+}  // namespace roam

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Journey/TransitTerrain.hpp"
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// "transit-companions.json": companions met on the road, each told chapter by chapter in the letters
+// of a land or sea stretch and closed by a finale.
+struct TransitCompanionContent {
+    struct Line {
+        std::string id;  // unique within the file
+        TransitTerrain terrain = TransitTerrain::land;
+        std::map<std::string, std::string> name;                   // no slot
+        std::vector<std::map<std::string, std::string>> chapters;  // 3…5, {pet} and {target}
+        std::map<std::string, std::string> finale;                 // {pet} and {target}
+
+        static Line fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const Line&) const = default;
+    };
+
+    std::int64_t version = 1;
+    std::vector<Line> lines;
+
+    static constexpr std::string_view file = "transit-companions.json";
+
+    // Absent when the file is missing. Read and decoding errors pass unchanged; content that breaks
+    // a rule throws ContentValidationError with the one "transitCompanions" issue.
+    static std::optional<TransitCompanionContent> load(const std::filesystem::path& directory);
+    // Whether decoded content keeps every rule the loader holds it to.
+    bool isValid() const;
+
+    static TransitCompanionContent fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const TransitCompanionContent&) const = default;
+};
+
+}  // namespace roam
