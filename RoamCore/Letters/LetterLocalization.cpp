@@ -1,5 +1,6 @@
 #include "RoamCore/Letters/LetterLocalization.hpp"
 
+#include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Usage/Format.hpp"
 #include "RoamCore/Usage/ToolIdentity.hpp"
 #include "RoamCore/World/City.hpp"
@@ -21,6 +22,10 @@ std::string LetterLocalization::nameOr(const LocalizedText& names, std::string_v
 
 std::string LetterLocalization::cityName(const City& city) const {
     return placeName(&city.names, "city.unknown");
+}
+
+std::string LetterLocalization::itemName(const Item& item) const {
+    return nameOr(item.names, item.id);
 }
 
 std::string LetterLocalization::vehicle(std::string_view clientID) const {

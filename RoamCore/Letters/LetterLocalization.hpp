@@ -14,6 +14,7 @@
 namespace roam {
 
 struct City;
+struct Item;
 
 // How the core asks the application for the words of a letter. The application's localisation
 // service is the one production implementation; the core never sees the tables. Implementations must
@@ -43,6 +44,8 @@ class LetterLocalization {
 
     // A city by its names (place pick), else the text of "city.unknown".
     std::string cityName(const City& city) const;
+    // An item by its names (text pick), else the item's id.
+    std::string itemName(const Item& item) const;
     // "vehicle.name" with the display name of a coding tool's client id.
     std::string vehicle(std::string_view clientID) const;
     // A country by its names (place pick), else the text of "country.unknown".

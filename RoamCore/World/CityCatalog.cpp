@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 
+#include "RoamCore/Care/BoxContents.hpp"
+#include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -18,6 +20,8 @@ struct CatalogDraft {
     std::optional<std::filesystem::path> bundledMemoryDirectory;
     CityContent cities;
     CityCatalog::Modules modules;
+    std::vector<Item> items;  // every item file joined in file-name order, until the boxes arrive
+    ItemLibrary itemLibrary;
 };
 
 enum class Need { required, optional };
@@ -39,10 +43,10 @@ struct CatalogModule {
 // until their rows exist the catalog has none of their content.
 //
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
-//   - items/*.json · - pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json
+//   items/*.json · - pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   - world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
-//   countries.json · - stories/*.json · - boxes.json (builds the item library)
+//   countries.json · - stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · - road-clues.json · - road-snacks.json (optional)
 //   - travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
@@ -50,7 +54,7 @@ struct CatalogModule {
 //     pen-pals.json, transit-encounters.json (each optional)
 //   - friends.json · - mail-routes.json with mail-route-scenes/
 //   - festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
-//   - regular-stamps.json (takes the continents and the icon names)
+//   regular-stamps.json (takes the continents and the icon names)
 //   - bag-chemistry.json, letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
 //
@@ -64,6 +68,15 @@ constexpr std::array catalogModules{
                   }},
     CatalogModule{"cities", Need::required,
                   [](CatalogDraft& draft) { draft.cities = CityContent::load(draft.directory); }},
+    // The folder must exist; each of its JSON files is an array of items.
+    CatalogModule{"items", Need::required,
+                  [](CatalogDraft& draft) {
+                      for (const std::filesystem::path& file : ContentValidator::itemFiles(draft.directory)) {
+                          std::vector<Item> items = ContentValidator::readJsonFile<std::vector<Item>>(file);
+                          draft.items.insert(draft.items.end(), std::make_move_iterator(items.begin()),
+                                             std::make_move_iterator(items.end()));
+                      }
+                  }},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
     CatalogModule{"countries.json", Need::required,
@@ -71,9 +84,21 @@ constexpr std::array catalogModules{
                       draft.modules.countries =
                           ContentValidator::readJsonFile<CountryNames>(draft.directory / "countries.json");
                   }},
+    CatalogModule{"boxes.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      BoxContents boxes =
+                          ContentValidator::readJsonFile<BoxContents>(draft.directory / "boxes.json");
+                      draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
+                  }},
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    // Until the pet catalog is read, the loader takes the icon names from "sprites/icons.json" itself.
+    CatalogModule{"regular-stamps.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.regularStamps =
+                          RegularStampContent::load(draft.directory, draft.cities.continents());
+                  }},
 };
 
 std::optional<std::filesystem::path> standardized(const std::optional<std::filesystem::path>& directory) {
@@ -102,7 +127,9 @@ CityCatalog CityCatalog::load(const std::filesystem::path& directory,
             continue;
         module.load(draft);
     }
-    return build(std::move(draft.cities), std::move(draft.modules), directory);
+    CityCatalog catalog = build(std::move(draft.cities), std::move(draft.modules), directory);
+    catalog.items_ = std::move(draft.itemLibrary);
+    return catalog;
 }
 
 CityCatalog CityCatalog::build(CityContent cities, Modules modules,

@@ -11,8 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -31,9 +33,10 @@ class CityCatalog {
   public:
     // Everything the content files hold besides the city list; one field per content module.
     struct Modules {
-        std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
-        CountryNames countries;         // "countries.json"
-        UsageEventContent usageEvents;  // "usage-events.json"
+        std::vector<JourneyHub> hubs;       // "world/hubs.json"; empty when the file is absent
+        CountryNames countries;             // "countries.json"
+        UsageEventContent usageEvents;      // "usage-events.json"
+        RegularStampContent regularStamps;  // "regular-stamps.json"
     };
 
     struct Storage {
@@ -78,9 +81,12 @@ class CityCatalog {
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
+    const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }
+    // The items of the folder "items" with the box contents; a copy of the catalog may replace it.
+    const ItemLibrary& items() const { return items_; }
 
     // ---- lookups; none fails
     // The city under the lower-cased id or alias.
@@ -105,6 +111,7 @@ class CityCatalog {
     explicit CityCatalog(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
 
     std::shared_ptr<const Storage> storage_;
+    ItemLibrary items_;
 };
 
 }  // namespace roam

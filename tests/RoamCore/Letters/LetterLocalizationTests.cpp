@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Letters/LetterComposer.hpp"
 #include "RoamCore/World/City.hpp"
 
@@ -129,6 +130,17 @@ TEST(LetterLocalization, CitiesAndToolsAreNamedThroughTheirKeys) {
     EXPECT_EQ(chinese.cityName(kyoto), "京都");
     EXPECT_EQ(chinese.cityName(City::placeholder("atlantis")), "某地");
     EXPECT_EQ(english.vehicle("claude"), "the Claude express");
+}
+
+TEST(LetterLocalization, ItemsAreNamedByTheirNamesElseTheirId) {
+    Item lantern;
+    lantern.id = "paper-lantern";
+    EXPECT_EQ(english.itemName(lantern), "paper-lantern");
+    lantern.names = {{"en", ""}, {"zh-Hans", "\xE7\x81\xAF\xE7\xAC\xBC"}};  // "灯笼"
+    EXPECT_EQ(english.itemName(lantern), "\xE7\x81\xAF\xE7\xAC\xBC");
+    lantern.names["en"] = "Paper lantern";
+    EXPECT_EQ(english.itemName(lantern), "Paper lantern");
+    EXPECT_EQ(chinese.itemName(lantern), "\xE7\x81\xAF\xE7\xAC\xBC");
 }
 
 TEST(LetterLocalization, TokensUseOneOnlyForExactlyOne) {

@@ -34,6 +34,11 @@ std::string cityJson(const std::string& id, const std::string& status, const std
            id + R"(", "zh-Hans": "城"}, "wikipedia": {}, "facts": [], "wikidata": ")" + wikidata + R"("})";
 }
 
+constexpr std::string_view kItems =
+    R"([{"id": "shell", "kind": "souvenir", "rarity": "common", "icon": "shell",
+        "names": {"en": "Shell", "zh-Hans": "贝壳"}, "descriptions": {"en": "A shell.", "zh-Hans": "一枚贝壳。"}}])";
+constexpr std::string_view kBoxes = R"({"souvenirIds": [], "bagItemIds": []})";
+
 // Four lines per pool, the least the usage events accept.
 std::string usageEventsJson(int linesPerPool = 4) {
     Json content;
@@ -53,6 +58,19 @@ std::string usageEventsJson(int linesPerPool = 4) {
     return dumpJson(content);
 }
 
+// A region for the one continent of the cities below, and three notes.
+std::string regularStampsJson(const std::string& continent = "europe") {
+    Json content;
+    content["version"] = 1;
+    content["regions"][continent] = {{"name", {{"zh-Hans", "常客"}, {"en", "Regular"}}},
+                                     {"icon", "region-stamp"}};
+    content["notes"] = Json::array();
+    for (int i = 0; i < 3; ++i)
+        content["notes"].push_back({{"zh-Hans", "{pet}又来到{city}。"}, {"en", "{pet} is back in {city}."}});
+    return dumpJson(content);
+}
+constexpr std::string_view kIcons = R"({"region-stamp": {"size": [2, 1], "rows": ["kk"]}})";
+
 // A directory that loads: two table rows, one authored city replacing a row, one retired city.
 void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("manifest.json", kManifest);
@@ -60,7 +78,11 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("cities/berlin.json", cityJson("berlin", "active", "Q64"));
     dir.write("cities/atlantis.json", cityJson("atlantis", "retired", "Q999999"));
     dir.write("countries.json", kCountries);
+    dir.write("items/items.json", kItems);
+    dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
+    dir.write("regular-stamps.json", regularStampsJson());
+    dir.write("sprites/icons.json", kIcons);
 }
 
 City makeCity(std::string id, double lat, double lon, std::string continent, std::string status = "active") {
@@ -88,8 +110,14 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
     for (const auto& step : steps)
         order.emplace_back(std::string(step.name), step.required);
     const std::vector<std::pair<std::string, bool>> expected{
-        {"manifest.json", true},     {"cities", true}, {"world/hubs.json", false}, {"countries.json", true},
+        {"manifest.json", true},
+        {"cities", true},
+        {"items", true},
+        {"world/hubs.json", false},
+        {"countries.json", true},
+        {"boxes.json", true},
         {"usage-events.json", true},
+        {"regular-stamps.json", true},
     };
     EXPECT_EQ(order, expected);
 }
@@ -129,6 +157,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("cities/paris.json", cityJson("paris", "active", "Q90"));
+    EXPECT_EQ(failureOf(dir.path()), "file:items");  // the items folder must exist
+
+    dir.write("items/a.json", R"([{"id": "shell"}])");
+    EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
+
+    dir.write("items/a.json", kItems);
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);  // the hub without keys
 
     fs::remove(dir.path() / "world/hubs.json");
@@ -138,6 +172,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("countries.json", kCountries);
+    EXPECT_EQ(failureOf(dir.path()), "file:boxes.json");
+
+    dir.write("boxes.json", R"({"souvenirIds": []})");
+    EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
+
+    dir.write("boxes.json", kBoxes);
     EXPECT_EQ(failureOf(dir.path()), "file:usage-events.json");
 
     dir.write("usage-events.json", usageEventsJson(3));
@@ -145,6 +185,15 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Each event needs at least four unique, complete bilingual lines with supported slots");
 
     dir.write("usage-events.json", usageEventsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:regular-stamps.json");
+
+    dir.write("regular-stamps.json", regularStampsJson("asia"));  // no region for the cities' Europe
+    EXPECT_EQ(failureOf(dir.path()), "file:icons.json");          // the icon names come from the sprites
+
+    dir.write("sprites/icons.json", kIcons);
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:Regular stamps require", 0), 0u);
+
+    dir.write("regular-stamps.json", regularStampsJson());
     EXPECT_EQ(failureOf(dir.path()), "loaded");
 }
 
