@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace roam {
+
+// The state of one save file after loading; the recovery screens are built from it.
+template <class Record>
+class SaveLoadResult {
+  public:
+    enum class State { loaded, corrupted, tooNew, unreadable, missing };
+
+    static SaveLoadResult loaded(Record record) { return SaveLoadResult(Loaded{std::move(record)}); }
+    // `backup` holds the file that could not be understood.
+    static SaveLoadResult corrupted(std::filesystem::path backup) {
+        return SaveLoadResult(Corrupted{std::move(backup)});
+    }
+    static SaveLoadResult tooNew(std::int64_t version) { return SaveLoadResult(TooNew{version}); }
+    static SaveLoadResult unreadable(std::string reason) {
+        return SaveLoadResult(Unreadable{std::move(reason)});
+    }
+    static SaveLoadResult missing() { return SaveLoadResult(Missing{}); }
+
+    State state() const { return static_cast<State>(value_.index()); }
+    // Corrupted, too new or unreadable: the store must not write while a file is in such a state.
+    bool locks() const {
+        const State s = state();
+        return s == State::corrupted || s == State::tooNew || s == State::unreadable;
+    }
+
+    // The payload of each state; null (or absent) in every other state.
+    const Record* record() const {
+        const auto* loaded = std::get_if<Loaded>(&value_);
+        return loaded != nullptr ? &loaded->record : nullptr;
+    }
+    const std::filesystem::path* backup() const {
+        const auto* corrupted = std::get_if<Corrupted>(&value_);
+        return corrupted != nullptr ? &corrupted->backup : nullptr;
+    }
+    std::optional<std::int64_t> tooNewVersion() const {
+        const auto* tooNew = std::get_if<TooNew>(&value_);
+        return tooNew != nullptr ? std::optional<std::int64_t>(tooNew->version) : std::nullopt;
+    }
+    const std::string* reason() const {
+        const auto* unreadable = std::get_if<Unreadable>(&value_);
+        return unreadable != nullptr ? &unreadable->reason : nullptr;
+    }
+
+    bool operator==(const SaveLoadResult&) const = default;
+
+  private:
+    struct Loaded {
+        Record record;
+        bool operator==(const Loaded&) const = default;
+    };
+    struct Corrupted {
+        std::filesystem::path backup;
+        bool operator==(const Corrupted&) const = default;
+    };
+    struct TooNew {
+        std::int64_t version = 0;
+        bool operator==(const TooNew&) const = default;
+    };
+    struct Unreadable {
+        std::string reason;
+        bool operator==(const Unreadable&) const = default;
+    };
+    struct Missing {
+        bool operator==(const Missing&) const = default;
+    };
+
+    template <class Case>
+    explicit SaveLoadResult(Case value) : value_(std::move(value)) {}
+
+    // In the order of State.
+    std::variant<Loaded, Corrupted, TooNew, Unreadable, Missing> value_;
+};
+
+}  // namespace roam
