@@ -137,7 +137,9 @@ Travel travel(std::int64_t amount, std::int64_t remaining, std::int64_t spentBef
     const std::int64_t n = std::min(amount, remaining);
     checkedSum(spentBefore, n);
     const Int128 base = exactProduct(spentBefore, *decimal);
-    const auto gainAfter = [&](std::int64_t tokens) { return exactProduct(spentBefore + tokens, *decimal) - base; };
+    const auto gainAfter = [&](std::int64_t tokens) {
+        return exactProduct(spentBefore + tokens, *decimal) - base;
+    };
 
     const Int128 gain = gainAfter(n);
     if (gain < remaining)
@@ -164,8 +166,8 @@ std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain 
             continue;
         if (v.terrain != terrain && v.terrain != TransitTerrain::air)
             continue;
-        if (!v.continents.empty() &&
-            (!continent || std::find(v.continents.begin(), v.continents.end(), *continent) == v.continents.end()))
+        if (!v.continents.empty() && (!continent || std::find(v.continents.begin(), v.continents.end(),
+                                                              *continent) == v.continents.end()))
             continue;
         if (!v.seasons.empty() && std::find(v.seasons.begin(), v.seasons.end(), season) == v.seasons.end())
             continue;
@@ -201,8 +203,8 @@ std::uint64_t weight(const RideVehicle& vehicle, double remainingDays) {
     return vehicle.shortHaul && remainingDays < 1 ? base * 3 : base;
 }
 
-std::optional<Choice> choose(const std::vector<RideVehicle>& candidates, double remainingDays, std::string_view to,
-                             bool finalWalk, bool forGuarantee, SplitMix64& random) {
+std::optional<Choice> choose(const std::vector<RideVehicle>& candidates, double remainingDays,
+                             std::string_view to, bool finalWalk, bool forGuarantee, SplitMix64& random) {
     std::vector<const RideVehicle*> named;
     for (const RideVehicle& v : candidates)
         if (v.tier == Tier::named && v.destinationCityId == to)
@@ -252,15 +254,16 @@ RideVehicle::Season season(Instant at, const Calendar& calendar, double latitude
     return order[index];
 }
 
-std::uint64_t randomState(std::uint32_t seed, std::string_view day, std::int64_t tripCount, std::int64_t segmentIndex,
-                          bool guarantee) {
+std::uint64_t randomState(std::uint32_t seed, std::string_view day, std::int64_t tripCount,
+                          std::int64_t segmentIndex, bool guarantee) {
     const std::uint32_t high = seed ^ fnv1a32(day);
     const std::uint64_t key = seedKey(high, static_cast<std::uint64_t>(tripCount) + 1);
     const SplitMix64::Salt salt = guarantee ? guaranteedRideSalt : rideSalt;
     return key ^ SplitMix64::value(salt) ^ (static_cast<std::uint64_t>(segmentIndex) * SplitMix64::increment);
 }
 
-std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay& day, const Calendar& calendar) {
+std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay& day,
+                                      const Calendar& calendar) {
     if (roster.all().empty() && roster.retired().empty())
         return std::nullopt;
     const std::vector<RideVehicle> found =

@@ -72,8 +72,8 @@ std::uint64_t weight(const RideVehicle& vehicle, double remainingDays);
 // A guaranteed ride skips the chance roll and takes a named ride bound for `to`, else a common one
 // (short-haul ones first), both direct. Otherwise a chance roll, then on the final walk a named ride
 // for `to` half the time (direct), else the weighted draw over common, rare and epic vehicles.
-std::optional<Choice> choose(const std::vector<RideVehicle>& candidates, double remainingDays, std::string_view to,
-                             bool finalWalk, bool forGuarantee, SplitMix64& random);
+std::optional<Choice> choose(const std::vector<RideVehicle>& candidates, double remainingDays,
+                             std::string_view to, bool finalWalk, bool forGuarantee, SplitMix64& random);
 
 // The season of the date's month (Gregorian, in the calendar's time zone), shifted by half a year
 // south of the equator: December to February is winter in the north and summer in the south.
@@ -88,21 +88,22 @@ std::uint64_t randomState(std::uint32_t seed, std::string_view day, std::int64_t
 struct RideDay {
     TransitTerrain terrain = TransitTerrain::land;  // the segment's
     std::int64_t segmentIndex = 0;
-    bool finalWalk = false;                   // the segment is the last of the outbound plan
-    double remainingDays = 0;                 // remaining km / planned median daily km
-    std::string destinationId;                // the catalog id of the trip's target city
-    std::optional<std::string> continent;     // of the pet's position
-    double latitude = 0;                      // of the pet's position
-    Instant at;                               // the moment of the choice
-    std::string day;                          // its day key
-    std::uint32_t seed = 0;                   // the journey's
-    std::int64_t tripCount = 0;               // trips finished before this one
+    bool finalWalk = false;                // the segment is the last of the outbound plan
+    double remainingDays = 0;              // remaining km / planned median daily km
+    std::string destinationId;             // the catalog id of the trip's target city
+    std::optional<std::string> continent;  // of the pet's position
+    double latitude = 0;                   // of the pet's position
+    Instant at;                            // the moment of the choice
+    std::string day;                       // its day key
+    std::uint32_t seed = 0;                // the journey's
+    std::int64_t tripCount = 0;            // trips finished before this one
     bool guarantee = false;
 };
 
 // The whole daily choice: no ride for a roster without vehicles (no draw is made), else the
 // candidates of the day, the seeded choice, and the ride boarded at the start of the day.
-std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay& day, const Calendar& calendar);
+std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay& day,
+                                      const Calendar& calendar);
 
 }  // namespace RideRules
 

@@ -38,15 +38,15 @@ struct RideVehicle {
     std::optional<double> multiplier;  // distance multiplier of a ride aboard
     TransitTerrain terrain = TransitTerrain::land;
     bool shortHaul = false;
-    std::vector<std::string> continents;    // empty: runs everywhere
-    std::vector<Season> seasons;            // empty: runs all year
-    std::optional<JourneySegment::Mode> mode;  // scheduled vehicles: the segments they serve
+    std::vector<std::string> continents;           // empty: runs everywhere
+    std::vector<Season> seasons;                   // empty: runs all year
+    std::optional<JourneySegment::Mode> mode;      // scheduled vehicles: the segments they serve
     std::optional<std::string> destinationCityId;  // named rides only
     std::optional<std::map<std::string, std::string>> destinationPlace;
     Crew crew;
     std::vector<std::map<std::string, std::string>> crewLines;    // no slot
     std::vector<std::map<std::string, std::string>> letterLines;  // {target} only
-    std::optional<Sponsor> sponsor;  // never accepted by the roster rules
+    std::optional<Sponsor> sponsor;                               // never accepted by the roster rules
 
     // Vehicle and crew names are bilingual single paragraphs without slots.
     bool hasValidNames() const;
@@ -70,8 +70,9 @@ constexpr auto enumTexts(RideVehicle::Tier) {
 
 constexpr auto enumTexts(RideVehicle::Season) {
     using S = RideVehicle::Season;
-    return enumTextTable<S>("RideVehicle.Season",
-                            {{S::spring, "spring"}, {S::summer, "summer"}, {S::autumn, "autumn"}, {S::winter, "winter"}});
+    return enumTextTable<S>(
+        "RideVehicle.Season",
+        {{S::spring, "spring"}, {S::summer, "summer"}, {S::autumn, "autumn"}, {S::winter, "winter"}});
 }
 
 constexpr auto enumTexts(RideVehicle::Crew::Role) {

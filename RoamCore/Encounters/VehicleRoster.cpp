@@ -39,7 +39,8 @@ struct VehicleFile {
 
     static VehicleFile fromJson(const Json& json, const JsonPath& path) {
         JsonObjectReader r(json, path);
-        return VehicleFile{r.required<std::int64_t>("version"), r.required<std::vector<RideVehicle>>("vehicles")};
+        return VehicleFile{r.required<std::int64_t>("version"),
+                           r.required<std::vector<RideVehicle>>("vehicles")};
     }
 };
 
@@ -147,12 +148,14 @@ class RosterRules {
     void checkSchedule(const RideVehicle& v) {
         if (v.tier != Tier::scheduled) {
             if (v.mode || !isAcceptableMultiplier(v.multiplier))
-                add(v, "vehicleMultiplier", "Non-scheduled vehicles require a multiplier of at least 1.5 and no mode");
+                add(v, "vehicleMultiplier",
+                    "Non-scheduled vehicles require a multiplier of at least 1.5 and no mode");
             return;
         }
         if (v.mode == Mode::train) {
             if (v.terrain != TransitTerrain::land || !isAcceptableMultiplier(v.multiplier))
-                add(v, "vehicleSchedule", "Scheduled trains require land terrain and a multiplier of at least 1.5");
+                add(v, "vehicleSchedule",
+                    "Scheduled trains require land terrain and a multiplier of at least 1.5");
             return;
         }
         bool matches = false;
@@ -182,7 +185,8 @@ class RosterRules {
     void checkSprite(const RideVehicle& v) {
         const PixelSprite* sprite = roster_.sprite(v.id);
         if (sprite == nullptr || !isVehicleSprite(*sprite) || !spriteUsesOnly(*sprite, symbols_))
-            add(v, "vehicleSprite", "Each vehicle requires a 20×20 sprite with visible pixels from the palette",
+            add(v, "vehicleSprite",
+                "Each vehicle requires a 20×20 sprite with visible pixels from the palette",
                 VehicleRoster::spritesFile);
     }
 
@@ -214,7 +218,8 @@ bool passesUpdateChecks(const RosterUpdate& update, const VehicleRoster& content
     if (!pairwiseDistinct(ids) || !pairwiseDistinct(update.disabledIds))
         return false;
     if (update.sprites.size() != ids.size() ||
-        std::any_of(ids.begin(), ids.end(), [&update](const std::string& id) { return !update.sprites.contains(id); }))
+        std::any_of(ids.begin(), ids.end(),
+                    [&update](const std::string& id) { return !update.sprites.contains(id); }))
         return false;
     if (!std::all_of(ids.begin(), ids.end(), isHubId) ||
         !std::all_of(update.disabledIds.begin(), update.disabledIds.end(), isHubId))
@@ -326,9 +331,9 @@ const RideVehicle* VehicleRoster::scheduledVehicle(Mode mode, const std::optiona
     for (const RideVehicle& v : storage_->all) {
         if (v.tier != Tier::scheduled || v.mode != mode)
             continue;
-        const bool runsHere =
-            v.continents.empty() ||
-            (continent && std::find(v.continents.begin(), v.continents.end(), *continent) != v.continents.end());
+        const bool runsHere = v.continents.empty() ||
+                              (continent && std::find(v.continents.begin(), v.continents.end(), *continent) !=
+                                                v.continents.end());
         if (runsHere)
             candidates.push_back(&v);
     }
@@ -343,10 +348,11 @@ VehicleRoster VehicleRoster::read(const std::filesystem::path& directory) {
     if (!file)
         return empty();
     if (file->version != 1)
-        throw ContentValidationError(std::string(vehiclesFile), "vehicleVersion", "Unsupported vehicle roster version");
+        throw ContentValidationError(std::string(vehiclesFile), "vehicleVersion",
+                                     "Unsupported vehicle roster version");
     auto sprites = TransitMailContent::read<std::map<std::string, PixelSprite>>(spritesFile, directory);
-    return VehicleRoster(std::move(file->vehicles), sprites ? std::move(*sprites) : std::map<std::string, PixelSprite>{},
-                         {});
+    return VehicleRoster(std::move(file->vehicles),
+                         sprites ? std::move(*sprites) : std::map<std::string, PixelSprite>{}, {});
 }
 
 std::vector<ContentIssue> VehicleRoster::issues(const std::optional<std::set<std::string>>& activeCities,
@@ -374,7 +380,8 @@ std::vector<ContentIssue> VehicleRoster::validate(const std::filesystem::path& d
 }
 
 VehicleRoster VehicleRoster::updated(std::string_view body, const VehicleRoster& content,
-                                     const std::set<std::string>& activeCities, const std::set<std::string>& symbols) {
+                                     const std::set<std::string>& activeCities,
+                                     const std::set<std::string>& symbols) {
     if (body.size() > maxUpdateBytes)
         throw VehicleRosterUpdateError(VehicleRosterUpdateError::Kind::fileReadTooLarge);
     RosterUpdate update = decodeJsonText<RosterUpdate>(body);
@@ -404,8 +411,8 @@ VehicleRoster VehicleRoster::updated(std::string_view body, const VehicleRoster&
 }
 
 bool VehicleRoster::operator==(const VehicleRoster& other) const {
-    return storage_ == other.storage_ || (all() == other.all() && retired() == other.retired() &&
-                                          sprites() == other.sprites());
+    return storage_ == other.storage_ ||
+           (all() == other.all() && retired() == other.retired() && sprites() == other.sprites());
 }
 
 }  // namespace roam

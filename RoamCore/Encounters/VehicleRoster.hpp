@@ -77,8 +77,9 @@ class VehicleRoster {
     // The scheduled vehicle serving a segment of that mode: drawn among the active scheduled
     // vehicles of the mode that run everywhere or on the given continent. Only the low 32 bits of
     // the trip number count.
-    const RideVehicle* scheduledVehicle(JourneySegment::Mode mode, const std::optional<std::string>& continent,
-                                        std::uint32_t seed, std::int64_t tripNumber) const;
+    const RideVehicle* scheduledVehicle(JourneySegment::Mode mode,
+                                        const std::optional<std::string>& continent, std::uint32_t seed,
+                                        std::int64_t tripNumber) const;
 
     // The roster of a content directory, unvalidated. No "world/vehicles.json": the empty roster.
     // No "sprites/vehicles.json": no sprites. Read and decoding errors pass unchanged; a version
@@ -99,7 +100,8 @@ class VehicleRoster {
     // cap or one failing the update's checks, the DecodingError of a body that does not decode, and
     // ContentValidationError with every issue of the merged roster. `content` is never changed.
     static VehicleRoster updated(std::string_view body, const VehicleRoster& content,
-                                 const std::set<std::string>& activeCities, const std::set<std::string>& symbols);
+                                 const std::set<std::string>& activeCities,
+                                 const std::set<std::string>& symbols);
 
     bool operator==(const VehicleRoster& other) const;
 

@@ -43,9 +43,9 @@ bool RouteStampContent::isValid() const {
 std::optional<RouteStampContent> RouteStampContent::load(const std::filesystem::path& directory) {
     std::optional<RouteStampContent> content = TransitMailContent::read<RouteStampContent>(file, directory);
     if (content && !content->isValid())
-        throw ContentValidationError(
-            std::string(file), "routeStamps",
-            "Version 1 requires at least two bilingual single paragraphs per stamp kind, using only {target}");
+        throw ContentValidationError(std::string(file), "routeStamps",
+                                     "Version 1 requires at least two bilingual single paragraphs per stamp "
+                                     "kind, using only {target}");
     return content;
 }
 

@@ -27,7 +27,8 @@ bool isValidLine(const TransitCompanionContent::Line& line) {
 
 }  // namespace
 
-TransitCompanionContent::Line TransitCompanionContent::Line::fromJson(const Json& json, const JsonPath& path) {
+TransitCompanionContent::Line TransitCompanionContent::Line::fromJson(const Json& json,
+                                                                      const JsonPath& path) {
     JsonObjectReader r(json, path);
     Line line;
     line.id = r.required<std::string>("id");

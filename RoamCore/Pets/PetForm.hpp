@@ -12,7 +12,8 @@ enum class PetForm { hatchling, juvenile, teen };
 
 constexpr auto enumTexts(PetForm) {
     return enumTextTable<PetForm>(
-        "PetForm", {{PetForm::hatchling, "hatchling"}, {PetForm::juvenile, "juvenile"}, {PetForm::teen, "teen"}});
+        "PetForm",
+        {{PetForm::hatchling, "hatchling"}, {PetForm::juvenile, "juvenile"}, {PetForm::teen, "teen"}});
 }
 
 inline constexpr std::array<PetForm, 3> allPetForms{PetForm::hatchling, PetForm::juvenile, PetForm::teen};

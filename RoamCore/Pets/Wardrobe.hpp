@@ -35,11 +35,13 @@ struct WardrobeItem {
     std::map<std::string, std::string> names;
     std::optional<bool> system;  // true for clothing the player neither owns nor chooses
     PixelSprite hatchling;
-    PixelSprite juvenile;               // also drawn on the teen
-    std::vector<std::int64_t> offset;   // [dx, dy] from the slot's anchor to the top-left pixel
+    PixelSprite juvenile;              // also drawn on the teen
+    std::vector<std::int64_t> offset;  // [dx, dy] from the slot's anchor to the top-left pixel
 
     bool isSystem() const { return system.value_or(false); }
-    const PixelSprite& sprite(PetForm form) const { return form == PetForm::hatchling ? hatchling : juvenile; }
+    const PixelSprite& sprite(PetForm form) const {
+        return form == PetForm::hatchling ? hatchling : juvenile;
+    }
 
     static WardrobeItem fromJson(const Json& json, const JsonPath& path);
     bool operator==(const WardrobeItem&) const = default;

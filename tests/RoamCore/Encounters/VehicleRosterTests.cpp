@@ -108,9 +108,9 @@ TEST(VehicleRoster, BuildsSortedActiveAndRetiredInGivenOrder) {
     firstB.number = "first";
     RideVehicle secondB = validVehicle("b");
     secondB.number = "second";
-    const VehicleRoster roster({validVehicle("c"), firstB, validVehicle("z"), validVehicle("a"), secondB,
-                                validVehicle("y")},
-                               {}, {"z", "y"});
+    const VehicleRoster roster(
+        {validVehicle("c"), firstB, validVehicle("z"), validVehicle("a"), secondB, validVehicle("y")}, {},
+        {"z", "y"});
     std::vector<std::string> ids;
     for (const RideVehicle& v : roster.all())
         ids.push_back(v.id + (v.id == "b" ? ":" + v.number : ""));
@@ -171,7 +171,8 @@ TEST(VehicleRoster, CrewLineDrawsMatchTheWorkedValues) {
     EXPECT_EQ(roster.crewLine("unknown", 0), nullptr);
 }
 
-RideVehicle scheduled(const std::string& id, Mode mode = Mode::flight, std::vector<std::string> continents = {}) {
+RideVehicle scheduled(const std::string& id, Mode mode = Mode::flight,
+                      std::vector<std::string> continents = {}) {
     RideVehicle v = validVehicle(id, Tier::scheduled);
     v.mode = mode;
     v.continents = std::move(continents);
@@ -204,15 +205,17 @@ TEST(VehicleRoster, ScheduledVehicleTakesOnlyActiveVehiclesOfTheModeAndContinent
     noMode.mode.reset();
     RideVehicle common = validVehicle("b-common");
     common.mode = Mode::flight;
-    const VehicleRoster roster({noMode, common, scheduled("c-ferry", Mode::ferry), scheduled("d-asia", Mode::flight, {"asia"}),
-                                scheduled("e-retired")},
+    const VehicleRoster roster({noMode, common, scheduled("c-ferry", Mode::ferry),
+                                scheduled("d-asia", Mode::flight, {"asia"}), scheduled("e-retired")},
                                {}, {"e-retired"});
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 7, 1), nullptr);  // asia-only needs a continent
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 7, 1),
+              nullptr);  // asia-only needs a continent
     EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("europe"), 7, 1), nullptr);
     for (std::uint32_t seed = 0; seed < 20; ++seed)
         EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("asia"), seed, 1)->id, "d-asia");
     EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::nullopt, 0, 0)->id, "c-ferry");
-    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), 0, 0)->id, "c-ferry");  // runs anywhere
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), 0, 0)->id,
+              "c-ferry");  // runs anywhere
     EXPECT_EQ(roster.scheduledVehicle(Mode::train, std::nullopt, 0, 0), nullptr);
 }
 
@@ -256,8 +259,8 @@ TEST(VehicleRoster, ReadingFailsOnVersionAndDecodingErrors) {
         VehicleRoster::read(directory.path());
         FAIL() << "version 2 was read";
     } catch (const ContentValidationError& error) {
-        EXPECT_EQ(error.issues, (std::vector<ContentIssue>{
-                                    {"world/vehicles.json", "vehicleVersion", "Unsupported vehicle roster version"}}));
+        EXPECT_EQ(error.issues, (std::vector<ContentIssue>{{"world/vehicles.json", "vehicleVersion",
+                                                            "Unsupported vehicle roster version"}}));
     }
     directory.write("world/vehicles.json", R"({"version":1,"vehicles":[{"id":"a"}]})");
     EXPECT_THROW(VehicleRoster::read(directory.path()), DecodingError);

@@ -1,0 +1,319 @@
+#include "RoamCore/Journey/DayStep.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "RoamCore/Encounters/EncounterSettlement.hpp"
+#include "RoamCore/Journey/DayEnd.hpp"
+#include "RoamCore/Journey/JourneyContent.hpp"
+#include "RoamCore/Journey/RideBook.hpp"
+#include "RoamCore/Journey/TravelFuel.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/World/WorldMapData.hpp"
+
+namespace roam {
+
+namespace DayKey {
+
+std::optional<Instant> end(std::string_view key, const Calendar& calendar) {
+    const std::optional<Instant> start = DayKey::date(key, calendar);
+    if (!start) {
+        return std::nullopt;
+    }
+    const std::optional<Instant> next = calendar.addingDays(1, *start);
+    if (!next) {
+        return std::nullopt;
+    }
+    return next->advanced(-1);
+}
+
+}  // namespace DayKey
+
+namespace JourneyEngine {
+
+namespace {
+
+using Phase = JourneyState::Phase;
+
+// Closed days spend their tokens a minute before their end, when there is no hourly data.
+constexpr double closedDayUsageOffset = 59;
+
+Instant requireDayStart(std::string_view key, const Calendar& calendar, const char* role) {
+    const std::optional<Instant> start = DayKey::date(key, calendar);
+    if (!start) {
+        throw JourneyError(JourneyError::Kind::invalidDayKey,
+                           std::string(role) + " \"" + std::string(key) + "\" is not a valid day key.");
+    }
+    return *start;
+}
+
+Instant requireDayEnd(std::string_view key, const Calendar& calendar) {
+    const std::optional<Instant> end = DayKey::end(key, calendar);
+    if (!end) {
+        throw JourneyError(JourneyError::Kind::calendar, "The calendar has no day after " + std::string(key) + ".");
+    }
+    return *end;
+}
+
+// The following day's key, which must sort after this one: a key that does not move forward would
+// close the same day for ever.
+std::string requireNextDay(const std::string& key, const Calendar& calendar) {
+    std::string next;
+    try {
+        next = DayKey::next(key, calendar);
+    } catch (const std::invalid_argument&) {
+        throw JourneyError(JourneyError::Kind::invalidDayKey, "The day \"" + key + "\" cannot be stepped.");
+    }
+    if (!(next > key)) {
+        throw JourneyError(JourneyError::Kind::invalidDayKey,
+                           "The day after \"" + key + "\" is \"" + next + "\", which does not sort later.");
+    }
+    return next;
+}
+
+std::int64_t hourWeight(const UsageTotals& tokens) {
+    std::int64_t weight = 0;
+    for (const std::int64_t part : {tokens.input, tokens.output, tokens.cacheRead, tokens.cacheWrite,
+                                    tokens.reasoning}) {
+        weight = checkedAdd(weight, part, "hourly token weight");
+    }
+    return weight;
+}
+
+// The share of `tokens` that `running` of `total` weight is worth, truncated; the product is exact.
+std::int64_t proportionalTokens(std::int64_t tokens, std::int64_t running, std::int64_t total) {
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(static_cast<std::uint64_t>(tokens)) * static_cast<std::uint64_t>(running);
+    const unsigned __int128 quotient = product / static_cast<std::uint64_t>(total);
+    if (quotient > static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max())) {
+        throw JourneyError(JourneyError::Kind::overflow, "An hour's share of the day's tokens left the 64-bit range.");
+    }
+    return static_cast<std::int64_t>(quotient);
+}
+
+// Spreads the day's new tokens over the ends of the hours they were used in. False when no hour is
+// usable, so the caller spends them at once.
+bool spreadOverHours(JourneyState& journey, const DayUsage& day, std::int64_t newTokens,
+                     const std::vector<HourUsage>& hourly, const std::optional<Instant>& previousObservation,
+                     const Surroundings& surroundings) {
+    const Calendar& calendar = surroundings.calendar;
+    const Instant dayStart = requireDayStart(day.date, calendar, "The usage day");
+    const Instant dayEnd = requireDayEnd(day.date, calendar);
+    std::map<Instant, std::int64_t> slots;
+    for (const HourUsage& entry : hourly) {
+        if (entry.date != day.date || entry.hour < 0 || entry.hour > 23) {
+            continue;
+        }
+        const std::int64_t weight = hourWeight(entry.tokens);
+        if (weight < 1) {
+            continue;
+        }
+        const std::optional<Instant> hourStart =
+            calendar.atTime(dayStart, static_cast<int>(entry.hour), 0, 0, SkippedTime::nextValid);
+        if (!hourStart) {
+            throw JourneyError(JourneyError::Kind::calendar,
+                               "The calendar has no hour " + std::to_string(entry.hour) + " on " + day.date + ".");
+        }
+        const Instant slot = std::min(hourStart->advanced(3600), dayEnd);
+        // Hours already observed were spent when they were seen.
+        if (previousObservation && !(slot > *previousObservation)) {
+            continue;
+        }
+        std::int64_t& sum = slots[slot];
+        sum = checkedAdd(sum, weight, "hourly token weight");
+    }
+    std::int64_t total = 0;
+    for (const auto& [slot, weight] : slots) {
+        total = checkedAdd(total, weight, "hourly token weight");
+    }
+    if (total < 1) {
+        return false;
+    }
+    std::int64_t running = 0;
+    std::int64_t handedOut = 0;
+    for (const auto& [slot, weight] : slots) {
+        running += weight;
+        // The last slot always gets the remainder, so exactly the new tokens are spent.
+        const std::int64_t target = running == total ? newTokens : proportionalTokens(newTokens, running, total);
+        checkTime(journey, slot, surroundings);
+        advance(journey, target - handedOut, slot, surroundings, false);
+        handedOut = target;
+    }
+    return true;
+}
+
+// Records where the pet is at the end of a closed day.
+void recordLeg(JourneyState& journey, const std::string& day) {
+    const auto record = journey.days.find(day);
+    if (record == journey.days.end()) {
+        return;
+    }
+    const bool travelling = journey.phase == Phase::outbound || journey.phase == Phase::returning;
+    std::optional<TransitTerrain> terrain;
+    if (travelling || journey.phase == Phase::pending) {
+        terrain = journey.legTerrain.value_or(WorldMapData::terrain(journey.legFrom(), journey.legTo()));
+    }
+    record->second.transitLegProgress = travelling ? std::optional<double>(journey.legProgress()) : std::nullopt;
+    record->second.terrain = terrain;
+}
+
+// A trip waiting to board a scheduled segment already shows its vehicle on the waiting day.
+void recordWaitingVehicle(JourneyState& journey, const std::string& day, const Surroundings& surroundings) {
+    if (journey.phase != Phase::pending || !journey.outboundSegments) {
+        return;
+    }
+    const std::optional<JourneySegment> segment = journey.currentSegment();
+    if (!segment || segment->mode == JourneySegment::Mode::walk) {
+        return;
+    }
+    if (segment->vehicleId) {
+        if (const RideVehicle* vehicle = JourneyContent::of(surroundings.catalog).vehicles.vehicle(*segment->vehicleId)) {
+            recordVehicle(journey, *vehicle, false, day, surroundings.calendar, surroundings.catalog);
+        }
+    }
+    if (segment->mode == JourneySegment::Mode::flight) {
+        journey.days[day].hadFlight = true;
+    }
+}
+
+std::optional<Homecoming> returnedOn(const JourneyState& journey, const std::string& day, const Calendar& calendar) {
+    const auto record = journey.days.find(day);
+    if (record != journey.days.end() && record->second.returnedHome) {
+        return record->second.returnedHome;
+    }
+    if (journey.homecoming && DayKey::string(journey.homecoming->returnedAt, calendar) == day) {
+        return journey.homecoming;
+    }
+    return std::nullopt;
+}
+
+void closeDay(JourneyState& journey, const std::string& day, const DayUsage& usage, const HourlyUsage& hourly,
+              const Surroundings& surroundings, const DeliveryTime& deliveryTime) {
+    const Calendar& calendar = surroundings.calendar;
+    const CityCatalog& catalog = surroundings.catalog;
+    const Instant dayStart = requireDayStart(day, calendar, "The day");
+    const Instant dayEnd = requireDayEnd(day, calendar);
+
+    // A pet that stayed six hours before an idle day began, or was already on its way home, is home
+    // at the end of that day.
+    if (usage.observedTokens == 0) {
+        const bool staying = journey.phase == Phase::staying;
+        if (staying || journey.phase == Phase::returning) {
+            const Instant deadline = staying ? journey.phaseSince.advanced(stayLength) : journey.phaseSince;
+            if (!(deadline > dayStart)) {
+                arriveHome(journey, dayEnd, surroundings);
+            }
+        }
+    }
+
+    const auto dayHours = hourly.find(day);
+    apply(journey, usage, dayEnd.advanced(-closedDayUsageOffset),
+          dayHours == hourly.end() ? nullptr : &dayHours->second, surroundings);
+    checkTime(journey, dayEnd, surroundings);
+    recordWaitingVehicle(journey, day, surroundings);
+    recordLeg(journey, day);
+    settleUsageEvents(journey, usage, catalog.usageEvents());
+
+    const std::optional<Homecoming> returned = returnedOn(journey, day, calendar);
+    if (returned) {
+        const auto record = journey.days.find(day);
+        if (record != journey.days.end() && record->second.tokens && *record->second.tokens >= 1 &&
+            record->second.arrivals.empty()) {
+            record->second.tripNumber = returned->tripNumber;
+        }
+    }
+    settle(journey, day, returned, calendar, catalog, deliveryTime);
+    settleEncounters(journey, day, catalog, calendar, deliveryTime);
+}
+
+}  // namespace
+
+void sync(JourneyState& journey, const DayUsage& today, const std::vector<DayUsage>& finalized,
+          const HourlyUsage& hourly, Instant now, const Calendar& calendar, const CityCatalog& catalog,
+          const std::set<std::string>& wishTags, const std::optional<WishTarget>& wishTarget,
+          const std::set<std::string>& revisitCities, const DeliveryTime& deliveryTime,
+          const OutboundObserver& onOutbound) {
+    const WishTarget target = resolveWishTarget(wishTags, wishTarget);
+    requireDayStart(journey.openDate, calendar, "The journey's open day");
+    requireDayStart(today.date, calendar, "Today's usage day");
+    if (today.date < journey.openDate) {
+        return;
+    }
+
+    // Every step works on a copy, so a step that fails leaves the caller's journey untouched.
+    JourneyState working = journey;
+    const Surroundings surroundings{calendar, catalog, target, revisitCities, onOutbound};
+    if (!working.roadCluesEligibleFrom) {
+        working.roadCluesEligibleFrom = today.date;
+    }
+    enableUsageEvents(working, today.date);
+
+    std::map<std::string, const DayUsage*> usageByDay;
+    for (const DayUsage& usage : finalized) {
+        usageByDay[usage.date] = &usage;
+    }
+
+    std::string day = working.openDate;
+    while (day < today.date) {
+        const auto found = usageByDay.find(day);
+        const DayUsage idle(day, 0, {}, 0, std::vector<std::string>{});
+        closeDay(working, day, found == usageByDay.end() ? idle : *found->second, hourly, surroundings, deliveryTime);
+        day = requireNextDay(day, calendar);
+        working.openDate = day;
+    }
+
+    // Today is not closed: its usage so far is spent now, and nothing is settled for it.
+    apply(working, today, now, nullptr, surroundings);
+    journey = std::move(working);
+}
+
+void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::vector<HourUsage>* hourly,
+           const Surroundings& surroundings) {
+    recordFirstRoams(journey, day, surroundings.catalog.usageEvents());
+
+    DayRecord record = journey.days[day.date];
+    const std::int64_t previousTokens = record.tokens.value_or(0);
+    const std::int64_t newTokens =
+        std::max<std::int64_t>(checkedSubtract(day.observedTokens, previousTokens, "day tokens"), 0);
+    const std::optional<Instant> previousObservation = record.lastObservedAt;
+
+    for (const auto& [client, value] : day.byClient) {
+        const auto existing = record.byClient.find(client);
+        const std::int64_t floor = existing == record.byClient.end() ? 0 : existing->second;
+        record.byClient[client] = std::max(value, floor);
+    }
+    journey.totalFuel = checkedAdd(
+        journey.totalFuel, std::max<std::int64_t>(checkedSubtract(day.fuel, record.fuel, "day fuel"), 0), "total fuel");
+    record.fuel = std::max(day.fuel, record.fuel);
+    record.tokens = std::max(previousTokens, day.observedTokens);
+
+    if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
+        day.date >= *journey.roadCluesEligibleFrom) {
+        if (const std::optional<RoadClueContent>& clues = JourneyContent::of(surroundings.catalog).roadClues) {
+            record.roadClueDecision = clues->draw(journey.seed, day.date, surroundings.calendar);
+        }
+    }
+    record.lastObservedAt = previousObservation ? std::max(at, *previousObservation) : at;
+    journey.days[day.date] = std::move(record);
+
+    if (hourly != nullptr && newTokens >= 1 &&
+        spreadOverHours(journey, day, newTokens, *hourly, previousObservation, surroundings)) {
+        return;
+    }
+    checkTime(journey, at, surroundings);
+    advance(journey, newTokens, at, surroundings, false);
+}
+
+void backfillTokens(JourneyState& journey, const std::vector<DayUsage>& usages) {
+    for (const DayUsage& usage : usages) {
+        const auto record = journey.days.find(usage.date);
+        if (record != journey.days.end() && !record->second.tokens) {
+            record->second.tokens = usage.observedTokens;
+        }
+    }
+}
+
+}  // namespace JourneyEngine
+
+}  // namespace roam

@@ -1,0 +1,33 @@
+#include "RoamCore/Care/HomeVisits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace roam {
+namespace {
+
+TEST(HomeVisits, DayNumberCountsWholeDaysFromTheUnixEpoch) {
+    struct Case {
+        std::string_view key;
+        std::int64_t number;
+    };
+    constexpr std::array cases{
+        Case{"1970-01-01", 0},     Case{"1969-12-31", -1},     Case{"1970-01-02", 1},
+        Case{"2001-01-01", 11323}, Case{"2024-02-29", 19782},  Case{"2025-01-01", 20089},
+        Case{"2025-03-07", 20154}, Case{"1900-03-01", -25508},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HomeVisits::dayNumber(c.key), c.number) << c.key;
+}
+
+TEST(HomeVisits, DayNumberRefusesKeysThatNameNoDay) {
+    for (std::string_view key : {"2023-02-29", "2025-3-07", "", "yesterday", "2025-13-01"})
+        EXPECT_THROW((void)HomeVisits::dayNumber(key), std::invalid_argument) << key;
+}
+
+}  // namespace
+}  // namespace roam
