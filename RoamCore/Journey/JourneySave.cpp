@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RoamCore/Encounters/RideRules.hpp"
+#include "RoamCore/Encounters/RideTicket.hpp"
 #include "RoamCore/Encounters/RideVehicle.hpp"
 
 namespace roam {
@@ -125,40 +126,6 @@ bool isValidActiveRide(const JourneyState& j) {
         *vehicle.multiplier < RideRules::slowestMultiplier)
         return false;
     return boostedFitsLeg(ride.spentTokens, *vehicle.multiplier, j.legFuel);
-}
-
-// ---- the ride book
-//
-// The ride book keeps its tickets as the stored objects; the part of a ticket its validity rests on
-// is read here, where the rest of the journey is read, so a broken ticket fails the read at its own
-// key like any other nested record.
-struct TicketFacts {
-    RideVehicle vehicle;
-    std::int64_t rideCount = 0;
-    std::int64_t replyCount = 0;
-};
-
-std::map<std::string, TicketFacts> readTicketFacts(const std::map<std::string, RideTicket>& book,
-                                                   const JsonPath& bookPath) {
-    std::map<std::string, TicketFacts> facts;
-    for (const auto& [id, ticket] : book) {
-        const JsonPath path = bookPath.key(id);
-        const JsonObjectReader r(ticket.object, path);
-        TicketFacts entry;
-        entry.vehicle = r.required<RideVehicle>("vehicle");
-        entry.rideCount = r.required<std::int64_t>("rideCount");
-        entry.replyCount = r.required<std::int64_t>("replyCount");
-        facts.emplace(id, std::move(entry));
-    }
-    return facts;
-}
-
-bool isValidTicket(const std::string& key, const TicketFacts& ticket) {
-    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    const RideVehicle& vehicle = ticket.vehicle;
-    return key == vehicle.id && !vehicle.id.empty() && ticket.rideCount >= 1 && ticket.rideCount < largest &&
-           ticket.replyCount >= 0 && ticket.replyCount < largest && vehicle.hasValidNames() &&
-           vehicle.hasValidCrewLines() && vehicle.hasValidLetterLines();
 }
 
 }  // namespace
@@ -287,9 +254,8 @@ JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {
 
     j.currentRide = r.optional<CurrentRide>("currentRide");
     j.rideBook = r.defaulted<std::map<std::string, RideTicket>>("rideBook", {});
-    const JsonPath bookPath = r.path().key("rideBook");
-    for (const auto& [key, ticket] : readTicketFacts(j.rideBook, bookPath))
-        if (!isValidTicket(key, ticket))
+    for (const auto& [key, ticket] : j.rideBook)
+        if (key != ticket.id() || !ticket.isValid())
             r.corrupted("rideBook", std::string(ticketMessage));
     if (j.currentRide && !isValidActiveRide(j))
         r.corrupted("currentRide", std::string(rideMessage));
