@@ -1,6 +1,7 @@
 #include "RoamCore/Journey/JourneyMigrations.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +12,7 @@
 
 #include "RoamCore/Journey/JourneySave.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
+#include "RoamCore/Journey/OutboundTravel.hpp"
 #include "RoamCore/Save/SaveErrors.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -254,6 +256,49 @@ Json migrateV7(Json object, const CityCatalog& catalog) {
     return object;
 }
 
+// ---- version 8: a trip under way gets the itinerary that later versions plan for every trip
+
+// The keys of the journey that an installed itinerary decides; all others keep their old values.
+constexpr std::array<std::string_view, 14> itineraryKeys{"legFrom",
+                                                         "legTo",
+                                                         "legCost",
+                                                         "legFuel",
+                                                         "legTerrain",
+                                                         "targetCountryCode",
+                                                         "segmentIndex",
+                                                         "outboundSegments",
+                                                         "outboundMedianKm",
+                                                         "outboundUsefulDays",
+                                                         "outboundLastUsefulDay",
+                                                         "outboundCityCoordinate",
+                                                         "outboundDistanceBeforePlan",
+                                                         "outboundRouteMilestones"};
+
+Json migrateV8(Json object, const CityCatalog& catalog) {
+    if (catalog.hubs().empty() || !object.is_object() || object.empty())
+        return object;
+    const std::string* phase = stringValue(member(object, "phase"));
+    if (phase == nullptr || (*phase != "home" && *phase != "pending" && *phase != "outbound"))
+        return object;
+
+    JourneyState journey = JourneySave::decodeText(dumpJson(object));
+    JourneyEngine::migrateOutboundPlan(journey, catalog);
+    if (!journey.outboundSegments)
+        return object;
+
+    const Json planned = parseJson(JourneySave::encodeText(journey));
+    if (!planned.is_object())
+        failInvalidJSON();
+    for (std::string_view key : itineraryKeys) {
+        const std::string name(key);
+        if (const auto found = planned.find(name); found != planned.end())
+            object[name] = *found;
+        else
+            object.erase(name);
+    }
+    return object;
+}
+
 }  // namespace
 
 const std::map<std::string, std::string, std::less<>>& JourneyMigrations::legacyCountryCodes() {
@@ -296,6 +341,7 @@ SaveMigrations JourneyMigrations::saveMigrations(const CityCatalog& catalog) {
     steps.emplace(5, unchanged);
     steps.emplace(6, migrateV6);
     steps.emplace(7, [catalog](Json object) { return migrateV7(std::move(object), catalog); });
+    steps.emplace(8, [catalog](Json object) { return migrateV8(std::move(object), catalog); });
     return SaveMigrations(JourneySave::currentVersion, std::move(steps));
 }
 

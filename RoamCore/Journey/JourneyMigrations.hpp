@@ -23,8 +23,9 @@ std::string countryCode(std::string_view name);
 
 // The journey file's chain, current version 9, with a step for every version from 1 to 8 (those
 // that change nothing hand the object on). Steps 1, 7 and 8 look cities and hubs up in `catalog`,
-// which they keep. A step that cannot convert its input throws SaveStoreError::invalidJSON (or the
-// journey reader's DecodingError in step 8).
+// which they keep. A step that cannot convert its input throws SaveStoreError::invalidJSON; step 8,
+// which reads the object as a journey to plan its trip, also passes on the journey reader's
+// DecodingError and the writer's EncodingError.
 SaveMigrations saveMigrations(const CityCatalog& catalog);
 
 }  // namespace JourneyMigrations

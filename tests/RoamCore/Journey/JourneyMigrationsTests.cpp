@@ -78,7 +78,7 @@ TEST(JourneyMigrations, LegacyCountryTableHoldsItsSixtyNineNames) {
 TEST(JourneyMigrations, ChainRunsFromEveryOldVersionToNine) {
     const SaveMigrations migrations = JourneyMigrations::saveMigrations(stepCatalog());
     EXPECT_EQ(migrations.currentVersion, 9);
-    for (std::int64_t version = 1; version <= 7; ++version)
+    for (std::int64_t version = 1; version <= 8; ++version)
         EXPECT_TRUE(migrations.steps.count(version) == 1 && migrations.steps.at(version)) << version;
     // Versions 3 and 5 changed nothing in the journey file.
     const Json object = parseJson(R"({"version":3,"weather":"rain","legCost":5})");
