@@ -9,7 +9,7 @@ namespace roam {
 
 // One hour of one day's usage, as the usage tool's hourly report gives it.
 struct HourUsage {
-    std::string date;      // day key
+    std::string date;       // day key
     std::int64_t hour = 0;  // 0…23 in a well-formed report; anything else is ignored by its readers
     UsageTotals tokens;
 

@@ -48,8 +48,9 @@ bool hubServes(JourneyHub::Kind kind, const std::optional<JourneySegment::Mode>&
 
 }  // namespace
 
-Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent, const std::optional<City>& city,
-            const std::optional<Texts>& meetingPlace, std::optional<PenPalCategory> replyingTo) {
+Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
+            const std::optional<City>& city, const std::optional<Texts>& meetingPlace,
+            std::optional<PenPalCategory> replyingTo) {
     std::string openingZh;
     std::string openingEn;
     if (replyingTo) {
@@ -130,10 +131,9 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const st
         } else {
             std::vector<const City*> candidates;
             for (const City& active : catalog.active()) {
-                const bool onContinent =
-                    vehicle.continents.empty() ||
-                    std::find(vehicle.continents.begin(), vehicle.continents.end(), active.continent) !=
-                        vehicle.continents.end();
+                const bool onContinent = vehicle.continents.empty() ||
+                                         std::find(vehicle.continents.begin(), vehicle.continents.end(),
+                                                   active.continent) != vehicle.continents.end();
                 if (active.id != journey.homeCityId && active.tier <= 2 && onContinent) {
                     candidates.push_back(&active);
                 }
@@ -145,8 +145,9 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const st
                 }
             }
             const auto hasHub = [&hubs](const City* candidate) {
-                return std::any_of(hubs.begin(), hubs.end(),
-                                   [candidate](const JourneyHub* hub) { return hub->cityId == candidate->id; });
+                return std::any_of(hubs.begin(), hubs.end(), [candidate](const JourneyHub* hub) {
+                    return hub->cityId == candidate->id;
+                });
             };
             if (std::any_of(candidates.begin(), candidates.end(), hasHub)) {
                 std::erase_if(candidates, [&hasHub](const City* candidate) { return !hasHub(candidate); });

@@ -37,7 +37,8 @@ std::vector<EncounterPhoto> dueEncounterPhotos(const JourneyState& journey, cons
     return due;
 }
 
-void settleEncounters(JourneyState&, const std::string&, const CityCatalog&, const Calendar&, const DeliveryTime&) {
+void settleEncounters(JourneyState&, const std::string&, const CityCatalog&, const Calendar&,
+                      const DeliveryTime&) {
     // Without encounter postcard content there is no line to write a due photo's letter with; the
     // photo stays pending and is settled once the content exists.
 }

@@ -17,7 +17,8 @@ std::string nameIn(const std::map<std::string, std::string>& names, const std::s
 
 }  // namespace
 
-std::uint64_t RideTicket::driverState(std::uint32_t seed, std::string_view vehicleId, std::int64_t dayOrdinal) {
+std::uint64_t RideTicket::driverState(std::uint32_t seed, std::string_view vehicleId,
+                                      std::int64_t dayOrdinal) {
     const std::uint64_t high = static_cast<std::uint64_t>(seed ^ fnv1a32(vehicleId)) << 32;
     const std::uint64_t day = static_cast<std::uint32_t>(dayOrdinal);
     return SplitMix64::value(driverSalt) ^ (high | day);
@@ -25,7 +26,8 @@ std::uint64_t RideTicket::driverState(std::uint32_t seed, std::string_view vehic
 
 std::optional<std::map<std::string, std::string>> RideTicket::board(const std::string& day,
                                                                     std::optional<std::int64_t> serviceTrip,
-                                                                    std::uint32_t seed, const Calendar& calendar) {
+                                                                    std::uint32_t seed,
+                                                                    const Calendar& calendar) {
     lastServiceTrip = serviceTrip;
     rideCount += 1;
     const std::int64_t n = rideCount;
@@ -46,8 +48,8 @@ std::optional<std::map<std::string, std::string>> RideTicket::board(const std::s
                                                        {"en", vehicleEn + " enamel pin"}};
         scheduleNextCard(day, seed, calendar);
         return std::map<std::string, std::string>{
-            {"zh-Hans", "我和" + crewZh + "成了朋友。临走时，" + crewZh + "送了我一枚刻着「" + vehicle.number +
-                            "」的搪瓷章。"},
+            {"zh-Hans", "我和" + crewZh + "成了朋友。临走时，" + crewZh + "送了我一枚刻着「" +
+                            vehicle.number + "」的搪瓷章。"},
             {"en", crewEn + " and I are friends now. I came away with a little enamel pin marked “" +
                        vehicle.number + "”."},
         };

@@ -28,8 +28,9 @@ double homecomingMedianKm(const JourneyState& journey, const std::string& day) {
                    : std::max(km, DestinationPicker::configuration.minimumMedianKm);
 }
 
-bool anyArrivalMatches(const JourneyState& journey, const std::vector<std::string>& arrivals, const std::string& day,
-                       const WishTarget& target, const CityCatalog& catalog, const Calendar& calendar) {
+bool anyArrivalMatches(const JourneyState& journey, const std::vector<std::string>& arrivals,
+                       const std::string& day, const WishTarget& target, const CityCatalog& catalog,
+                       const Calendar& calendar) {
     for (const std::int64_t offset : journey.arrivalOffsetsAfterWish(arrivals, day, target, calendar)) {
         if (offset < 0 || static_cast<std::size_t>(offset) >= arrivals.size()) {
             continue;
@@ -48,7 +49,8 @@ std::vector<VehicleShare> usageShares(const std::map<std::string, std::int64_t>&
         total += static_cast<double>(value);
     }
     std::vector<std::pair<std::string, std::int64_t>> sorted(byClient.begin(), byClient.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<VehicleShare> shares;
     for (std::size_t i = 0; i < sorted.size() && i < 3; ++i) {
         const double percent = std::round(static_cast<double>(sorted[i].second) / std::max(total, 1.0) * 100);
@@ -125,16 +127,17 @@ void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundi
     journey.didRedrawForWish.reset();
 
     // An arrival that already fulfils the wish but is not told yet: the next trip ignores the wish.
-    const WishTarget target = hasPendingWishArrival(journey, surroundings.wishTarget, catalog, surroundings.calendar)
-                                  ? WishTarget{}
-                                  : surroundings.wishTarget;
+    const WishTarget target =
+        hasPendingWishArrival(journey, surroundings.wishTarget, catalog, surroundings.calendar)
+            ? WishTarget{}
+            : surroundings.wishTarget;
     std::set<std::string> stampedCountries;
     for (const Stamp& stamp : journey.stamps) {
         stampedCountries.insert(stamp.countryCode);
     }
-    const std::string next =
-        DestinationPicker::pick(journey.homeCoordinate, journey.homeCityId, journey.route, stampedCountries, medianKm,
-                                target, surroundings.revisitCities, catalog, journey.seed, journey.tripCount, false);
+    const std::string next = DestinationPicker::pick(
+        journey.homeCoordinate, journey.homeCityId, journey.route, stampedCountries, medianKm, target,
+        surroundings.revisitCities, catalog, journey.seed, journey.tripCount, false);
     journey.setTarget(next, journey.homeCoordinate, medianKm, catalog);
 }
 
@@ -165,8 +168,8 @@ Instant letterDelivery(const std::string& day, const Calendar& calendar, const D
     }
     const std::optional<Instant> next = calendar.addingDays(1, *start);
     const std::optional<Instant> at =
-        next ? calendar.atTime(*next, static_cast<int>(deliveryTime.hour), static_cast<int>(deliveryTime.minute), 0,
-                               SkippedTime::nextValid)
+        next ? calendar.atTime(*next, static_cast<int>(deliveryTime.hour),
+                               static_cast<int>(deliveryTime.minute), 0, SkippedTime::nextValid)
              : std::nullopt;
     if (!at) {
         throw JourneyError(JourneyError::Kind::calendar, "No delivery time on the day after " + day + ".");
@@ -246,7 +249,8 @@ void settle(JourneyState& journey, const std::string& day, const std::optional<H
     letter.rideTexts = VehicleMail::join(rideSource, record.crewNotes);
     letter.driverPostcard = DriverMail::takeDriverPostcard(journey, day, calendar, catalog);
 
-    const RouteStampContent* routeStamps = JourneyContent::of(catalog).routeStamps ? &*JourneyContent::of(catalog).routeStamps : nullptr;
+    const RouteStampContent* routeStamps =
+        JourneyContent::of(catalog).routeStamps ? &*JourneyContent::of(catalog).routeStamps : nullptr;
     if (arrived) {
         if (record.outboundArrivalMilestones && routeStamps != nullptr) {
             std::vector<LetterRouteStamp> stamps =

@@ -51,7 +51,8 @@ Instant requireDayStart(std::string_view key, const Calendar& calendar, const ch
 Instant requireDayEnd(std::string_view key, const Calendar& calendar) {
     const std::optional<Instant> end = DayKey::end(key, calendar);
     if (!end) {
-        throw JourneyError(JourneyError::Kind::calendar, "The calendar has no day after " + std::string(key) + ".");
+        throw JourneyError(JourneyError::Kind::calendar,
+                           "The calendar has no day after " + std::string(key) + ".");
     }
     return *end;
 }
@@ -74,20 +75,24 @@ std::string requireNextDay(const std::string& key, const Calendar& calendar) {
 
 std::int64_t hourWeight(const UsageTotals& tokens) {
     std::int64_t weight = 0;
-    for (const std::int64_t part : {tokens.input, tokens.output, tokens.cacheRead, tokens.cacheWrite,
-                                    tokens.reasoning}) {
+    for (const std::int64_t part :
+         {tokens.input, tokens.output, tokens.cacheRead, tokens.cacheWrite, tokens.reasoning}) {
         weight = checkedAdd(weight, part, "hourly token weight");
     }
     return weight;
 }
 
+// GCC's 128-bit integers are an extension; the marker keeps pedantic warnings quiet.
+__extension__ using UInt128 = unsigned __int128;
+
 // The share of `tokens` that `running` of `total` weight is worth, truncated; the product is exact.
 std::int64_t proportionalTokens(std::int64_t tokens, std::int64_t running, std::int64_t total) {
-    const unsigned __int128 product =
-        static_cast<unsigned __int128>(static_cast<std::uint64_t>(tokens)) * static_cast<std::uint64_t>(running);
-    const unsigned __int128 quotient = product / static_cast<std::uint64_t>(total);
-    if (quotient > static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max())) {
-        throw JourneyError(JourneyError::Kind::overflow, "An hour's share of the day's tokens left the 64-bit range.");
+    const UInt128 product =
+        static_cast<UInt128>(static_cast<std::uint64_t>(tokens)) * static_cast<std::uint64_t>(running);
+    const UInt128 quotient = product / static_cast<std::uint64_t>(total);
+    if (quotient > static_cast<UInt128>(std::numeric_limits<std::int64_t>::max())) {
+        throw JourneyError(JourneyError::Kind::overflow,
+                           "An hour's share of the day's tokens left the 64-bit range.");
     }
     return static_cast<std::int64_t>(quotient);
 }
@@ -112,8 +117,9 @@ bool spreadOverHours(JourneyState& journey, const DayUsage& day, std::int64_t ne
         const std::optional<Instant> hourStart =
             calendar.atTime(dayStart, static_cast<int>(entry.hour), 0, 0, SkippedTime::nextValid);
         if (!hourStart) {
-            throw JourneyError(JourneyError::Kind::calendar,
-                               "The calendar has no hour " + std::to_string(entry.hour) + " on " + day.date + ".");
+            throw JourneyError(
+                JourneyError::Kind::calendar,
+                "The calendar has no hour " + std::to_string(entry.hour) + " on " + day.date + ".");
         }
         const Instant slot = std::min(hourStart->advanced(3600), dayEnd);
         // Hours already observed were spent when they were seen.
@@ -135,7 +141,8 @@ bool spreadOverHours(JourneyState& journey, const DayUsage& day, std::int64_t ne
     for (const auto& [slot, weight] : slots) {
         running += weight;
         // The last slot always gets the remainder, so exactly the new tokens are spent.
-        const std::int64_t target = running == total ? newTokens : proportionalTokens(newTokens, running, total);
+        const std::int64_t target =
+            running == total ? newTokens : proportionalTokens(newTokens, running, total);
         checkTime(journey, slot, surroundings);
         advance(journey, target - handedOut, slot, surroundings, false);
         handedOut = target;
@@ -154,7 +161,8 @@ void recordLeg(JourneyState& journey, const std::string& day) {
     if (travelling || journey.phase == Phase::pending) {
         terrain = journey.legTerrain.value_or(WorldMapData::terrain(journey.legFrom(), journey.legTo()));
     }
-    record->second.transitLegProgress = travelling ? std::optional<double>(journey.legProgress()) : std::nullopt;
+    record->second.transitLegProgress =
+        travelling ? std::optional<double>(journey.legProgress()) : std::nullopt;
     record->second.terrain = terrain;
 }
 
@@ -168,7 +176,8 @@ void recordWaitingVehicle(JourneyState& journey, const std::string& day, const S
         return;
     }
     if (segment->vehicleId) {
-        if (const RideVehicle* vehicle = JourneyContent::of(surroundings.catalog).vehicles.vehicle(*segment->vehicleId)) {
+        if (const RideVehicle* vehicle =
+                JourneyContent::of(surroundings.catalog).vehicles.vehicle(*segment->vehicleId)) {
             recordVehicle(journey, *vehicle, false, day, surroundings.calendar, surroundings.catalog);
         }
     }
@@ -177,7 +186,8 @@ void recordWaitingVehicle(JourneyState& journey, const std::string& day, const S
     }
 }
 
-std::optional<Homecoming> returnedOn(const JourneyState& journey, const std::string& day, const Calendar& calendar) {
+std::optional<Homecoming> returnedOn(const JourneyState& journey, const std::string& day,
+                                     const Calendar& calendar) {
     const auto record = journey.days.find(day);
     if (record != journey.days.end() && record->second.returnedHome) {
         return record->second.returnedHome;
@@ -227,6 +237,51 @@ void closeDay(JourneyState& journey, const std::string& day, const DayUsage& usa
     settleEncounters(journey, day, catalog, calendar, deliveryTime);
 }
 
+// Puts the journey back as it was when a step fails. The day step only appends letters and only
+// writes the records of days from the open day on, so those two are restored by cutting the new
+// letters and replacing the open days' records; everything else is kept whole. This spares copying
+// every letter and day of the journey on each call.
+class StepRollback {
+  public:
+    explicit StepRollback(JourneyState& journey) : journey_(journey), letterCount_(journey.letters.size()) {
+        std::vector<Letter> letters = std::move(journey.letters);
+        std::map<std::string, DayRecord> days = std::move(journey.days);
+        journey.letters.clear();
+        journey.days.clear();
+        saved_ = journey;
+        journey.letters = std::move(letters);
+        journey.days = std::move(days);
+        openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
+    }
+    StepRollback(const StepRollback&) = delete;
+    StepRollback& operator=(const StepRollback&) = delete;
+
+    ~StepRollback() {
+        if (!committed_) {
+            restore();
+        }
+    }
+
+    void commit() { committed_ = true; }
+
+  private:
+    void restore() noexcept {
+        journey_.letters.erase(journey_.letters.begin() + static_cast<std::ptrdiff_t>(letterCount_),
+                               journey_.letters.end());
+        journey_.days.erase(journey_.days.lower_bound(saved_.openDate), journey_.days.end());
+        journey_.days.merge(openDays_);
+        saved_.letters = std::move(journey_.letters);
+        saved_.days = std::move(journey_.days);
+        journey_ = std::move(saved_);
+    }
+
+    JourneyState& journey_;
+    JourneyState saved_;
+    std::size_t letterCount_;
+    std::map<std::string, DayRecord> openDays_;
+    bool committed_ = false;
+};
+
 }  // namespace
 
 void sync(JourneyState& journey, const DayUsage& today, const std::vector<DayUsage>& finalized,
@@ -241,8 +296,9 @@ void sync(JourneyState& journey, const DayUsage& today, const std::vector<DayUsa
         return;
     }
 
-    // Every step works on a copy, so a step that fails leaves the caller's journey untouched.
-    JourneyState working = journey;
+    // A step that fails leaves the caller's journey untouched.
+    StepRollback rollback(journey);
+    JourneyState& working = journey;
     const Surroundings surroundings{calendar, catalog, target, revisitCities, onOutbound};
     if (!working.roadCluesEligibleFrom) {
         working.roadCluesEligibleFrom = today.date;
@@ -258,14 +314,15 @@ void sync(JourneyState& journey, const DayUsage& today, const std::vector<DayUsa
     while (day < today.date) {
         const auto found = usageByDay.find(day);
         const DayUsage idle(day, 0, {}, 0, std::vector<std::string>{});
-        closeDay(working, day, found == usageByDay.end() ? idle : *found->second, hourly, surroundings, deliveryTime);
+        closeDay(working, day, found == usageByDay.end() ? idle : *found->second, hourly, surroundings,
+                 deliveryTime);
         day = requireNextDay(day, calendar);
         working.openDate = day;
     }
 
     // Today is not closed: its usage so far is spent now, and nothing is settled for it.
     apply(working, today, now, nullptr, surroundings);
-    journey = std::move(working);
+    rollback.commit();
 }
 
 void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::vector<HourUsage>* hourly,
@@ -284,13 +341,15 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
         record.byClient[client] = std::max(value, floor);
     }
     journey.totalFuel = checkedAdd(
-        journey.totalFuel, std::max<std::int64_t>(checkedSubtract(day.fuel, record.fuel, "day fuel"), 0), "total fuel");
+        journey.totalFuel, std::max<std::int64_t>(checkedSubtract(day.fuel, record.fuel, "day fuel"), 0),
+        "total fuel");
     record.fuel = std::max(day.fuel, record.fuel);
     record.tokens = std::max(previousTokens, day.observedTokens);
 
     if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
         day.date >= *journey.roadCluesEligibleFrom) {
-        if (const std::optional<RoadClueContent>& clues = JourneyContent::of(surroundings.catalog).roadClues) {
+        if (const std::optional<RoadClueContent>& clues =
+                JourneyContent::of(surroundings.catalog).roadClues) {
             record.roadClueDecision = clues->draw(journey.seed, day.date, surroundings.calendar);
         }
     }

@@ -33,7 +33,8 @@ const JourneyContent& JourneyContent::of(const CityCatalog& catalog) {
     Cache& shared = cache();
     {
         std::lock_guard lock(shared.mutex);
-        if (const auto found = shared.byGeneration.find(catalog.generation()); found != shared.byGeneration.end()) {
+        if (const auto found = shared.byGeneration.find(catalog.generation());
+            found != shared.byGeneration.end()) {
             return *found->second;
         }
     }

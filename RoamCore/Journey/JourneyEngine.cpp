@@ -2,7 +2,8 @@
 
 namespace roam::JourneyEngine {
 
-WishTarget resolveWishTarget(const std::set<std::string>& wishTags, const std::optional<WishTarget>& wishTarget) {
+WishTarget resolveWishTarget(const std::set<std::string>& wishTags,
+                             const std::optional<WishTarget>& wishTarget) {
     if (wishTarget) {
         return *wishTarget;
     }
@@ -12,8 +13,8 @@ WishTarget resolveWishTarget(const std::set<std::string>& wishTags, const std::o
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b, const char* what) {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) {
-        throw JourneyError(JourneyError::Kind::overflow, std::string("The journey's ") + what +
-                                                             " left the range of 64-bit integers.");
+        throw JourneyError(JourneyError::Kind::overflow,
+                           std::string("The journey's ") + what + " left the range of 64-bit integers.");
     }
     return sum;
 }
@@ -21,8 +22,8 @@ std::int64_t checkedAdd(std::int64_t a, std::int64_t b, const char* what) {
 std::int64_t checkedSubtract(std::int64_t a, std::int64_t b, const char* what) {
     std::int64_t difference = 0;
     if (__builtin_sub_overflow(a, b, &difference)) {
-        throw JourneyError(JourneyError::Kind::overflow, std::string("The journey's ") + what +
-                                                             " left the range of 64-bit integers.");
+        throw JourneyError(JourneyError::Kind::overflow,
+                           std::string("The journey's ") + what + " left the range of 64-bit integers.");
     }
     return difference;
 }

@@ -53,7 +53,8 @@ class JourneyError : public std::runtime_error {
 };
 
 // A missing target is a wish of `wishTags` alone.
-WishTarget resolveWishTarget(const std::set<std::string>& wishTags, const std::optional<WishTarget>& wishTarget);
+WishTarget resolveWishTarget(const std::set<std::string>& wishTags,
+                             const std::optional<WishTarget>& wishTarget);
 
 // 64-bit sums and differences that report an overflow instead of wrapping; `what` names the total.
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b, const char* what);

@@ -63,7 +63,8 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
     }
 
     while (true) {
-        const JourneySegment segment = journey.outboundSegments->at(static_cast<std::size_t>(journey.segmentIndex));
+        const JourneySegment segment =
+            journey.outboundSegments->at(static_cast<std::size_t>(journey.segmentIndex));
         const bool ground = !isScheduled(segment.mode);
         if (!ground) {
             if (segment.vehicleId) {
@@ -186,7 +187,8 @@ std::optional<std::int64_t> advanceByTokens(JourneyState& journey, std::int64_t 
         spent = travel.spent;
         fuel = static_cast<std::int64_t>(travel.fuel);
         if (const auto record = journey.days.find(ride.day); record != journey.days.end()) {
-            record->second.rideKm = (RideRules::scaled(ride.spentTokens, multiplier) + travel.fuel) / 1'000'000;
+            record->second.rideKm =
+                (RideRules::scaled(ride.spentTokens, multiplier) + travel.fuel) / 1'000'000;
         }
         ride.spentTokens = checkedAdd(ride.spentTokens, spent, "ride tokens");
     } else {
@@ -341,8 +343,8 @@ void migrateOutboundPlan(JourneyState& journey, const CityCatalog& catalog) {
         return;
     }
     if (journey.petIsHome()) {
-        const double median = journey.homecoming ? journey.homecoming->medianKm
-                                                 : nextTripMedianKm(journey, journey.openDate);
+        const double median =
+            journey.homecoming ? journey.homecoming->medianKm : nextTripMedianKm(journey, journey.openDate);
         const std::int64_t buffered = journey.legFuel;
         journey.setTarget(journey.targetCityId, journey.homeCoordinate, median, catalog);
         journey.legFuel = buffered;
@@ -372,7 +374,8 @@ void migrateOutboundPlan(JourneyState& journey, const CityCatalog& catalog) {
     }
     const std::optional<City> current = catalog.find(journey.currentCityId);
     if (current && current->coordinate() == position) {
-        journey.installOutboundPlan(position, current->id, current->countryCode, *target, median, catalog, false);
+        journey.installOutboundPlan(position, current->id, current->countryCode, *target, median, catalog,
+                                    false);
     } else {
         installPlanFromRoad(journey, position, *target, median, catalog);
     }

@@ -64,7 +64,8 @@ void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direc
             }
             ticket.firstDate = day;
         }
-        const std::optional<std::int64_t> serviceTrip = roadRide ? std::nullopt : std::optional<std::int64_t>(trip);
+        const std::optional<std::int64_t> serviceTrip =
+            roadRide ? std::nullopt : std::optional<std::int64_t>(trip);
         const std::optional<LocalizedText> crewLine = ticket.board(day, serviceTrip, journey.seed, calendar);
         journey.rideBook[vehicle.id] = std::move(ticket);
         record.crewNotes = VehicleMail::join(record.crewNotes, crewLine);

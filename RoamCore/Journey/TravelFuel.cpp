@@ -47,7 +47,8 @@ std::int64_t returnLegCost(double distanceKm) {
     // 2^63 as a double; anything at or beyond it does not fit.
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(tokens) || tokens >= limit || tokens < -limit) {
-        throw JourneyError(JourneyError::Kind::overflow, "The cost of the way home is not a finite 64-bit amount.");
+        throw JourneyError(JourneyError::Kind::overflow,
+                           "The cost of the way home is not a finite 64-bit amount.");
     }
     return std::max(static_cast<std::int64_t>(tokens), returnTokensPerKm);
 }
@@ -112,7 +113,8 @@ void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surro
             return;
         case Phase::outbound: {
             if (!journey.outboundSegments) {
-                if (const std::optional<std::int64_t> surplus = advanceByTokens(journey, tokens, std::nullopt)) {
+                if (const std::optional<std::int64_t> surplus =
+                        advanceByTokens(journey, tokens, std::nullopt)) {
                     arriveOutbound(journey, at, day, *surplus);
                 }
                 return;
@@ -192,7 +194,8 @@ void departNow(JourneyState& journey, Instant now, const Surroundings& surroundi
 
 void saveFund(JourneyState& journey, std::int64_t tokens, std::string_view day) {
     const std::int64_t cap = recentDailyTokens(journey, std::string(day), fundHistoryDays);
-    const std::int64_t excess = std::max<std::int64_t>(checkedSubtract(journey.travelFund, cap, "travel fund"), 0);
+    const std::int64_t excess =
+        std::max<std::int64_t>(checkedSubtract(journey.travelFund, cap, "travel fund"), 0);
     const std::int64_t kept = journey.travelFund - excess;
     const std::int64_t added = std::min(checkedSubtract(cap, kept, "travel fund"), tokens);
     journey.travelFund = checkedAdd(kept, added, "travel fund");
@@ -213,7 +216,8 @@ std::int64_t recentDailyTokens(const std::vector<std::pair<std::string, std::int
             kept.push_back(day);
         }
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     if (kept.size() > limit) {
         kept.resize(limit);
     }
@@ -249,7 +253,8 @@ std::int64_t recentDailyTokens(const JourneyState& journey, const std::optional<
     return tokens[tokens.size() / 2];
 }
 
-double recentDailyKm(const JourneyState& journey, const std::optional<std::string>& before, std::size_t limit) {
+double recentDailyKm(const JourneyState& journey, const std::optional<std::string>& before,
+                     std::size_t limit) {
     return static_cast<double>(recentDailyTokens(journey, before, limit)) / distanceTokensPerKm;
 }
 

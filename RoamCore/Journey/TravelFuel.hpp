@@ -61,7 +61,8 @@ std::int64_t recentDailyTokens(const std::vector<std::pair<std::string, std::int
 std::int64_t recentDailyTokens(const JourneyState& journey, const std::optional<std::string>& before,
                                std::size_t limit);
 // That median in km.
-double recentDailyKm(const JourneyState& journey, const std::optional<std::string>& before, std::size_t limit);
+double recentDailyKm(const JourneyState& journey, const std::optional<std::string>& before,
+                     std::size_t limit);
 // The median km of the usages' observed tokens over the destination picker's window before `before`;
 // absent when it is not positive. For a journey that has no day records yet.
 std::optional<double> recentDailyKm(const std::vector<DayUsage>& usages, const std::string& before);

@@ -2,7 +2,8 @@
 
 namespace roam {
 
-std::optional<DepartureHint> pendingDepartureHint(const JourneyState& journey, const CityCatalog&, const Calendar&) {
+std::optional<DepartureHint> pendingDepartureHint(const JourneyState& journey, const CityCatalog&,
+                                                  const Calendar&) {
     if (journey.phase != JourneyState::Phase::pending) {
         return std::nullopt;
     }

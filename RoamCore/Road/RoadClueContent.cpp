@@ -72,16 +72,18 @@ std::int64_t utcOrdinal(std::string_view date, const Calendar& calendar) {
 std::optional<RoadClueContent> RoadClueContent::load(const std::filesystem::path& directory) {
     std::optional<RoadClueContent> content = TransitMailContent::read<RoadClueContent>(file, directory);
     if (content && !followsTheRules(*content)) {
-        throw ContentValidationError(std::string(file), "roadClues",
-                                     "At least 30 unique observations with complete bilingual literal text are "
-                                     "required");
+        throw ContentValidationError(
+            std::string(file), "roadClues",
+            "At least 30 unique observations with complete bilingual literal text are "
+            "required");
     }
     return content;
 }
 
-RoadClueDecision RoadClueContent::draw(std::uint32_t seed, std::string_view date, const Calendar& calendar) const {
-    const std::uint64_t coin =
-        SplitMix64::firstOutput(SplitMix64::value(coinSalt) ^ ((static_cast<std::uint64_t>(seed) << 32) + dayNumber(date)));
+RoadClueDecision RoadClueContent::draw(std::uint32_t seed, std::string_view date,
+                                       const Calendar& calendar) const {
+    const std::uint64_t coin = SplitMix64::firstOutput(
+        SplitMix64::value(coinSalt) ^ ((static_cast<std::uint64_t>(seed) << 32) + dayNumber(date)));
     if (coin % 2 == 1 || clues.empty()) {
         return RoadClueDecision{version, std::nullopt};
     }

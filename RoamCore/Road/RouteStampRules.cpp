@@ -22,7 +22,8 @@ bool contains(const std::vector<Kind>& kinds, Kind kind) {
 }
 
 // The candidates not yet stamped on the letter's trip, in priority order.
-std::vector<Kind> unstamped(const std::vector<Kind>& candidates, const Letter& letter, const JourneyState& journey) {
+std::vector<Kind> unstamped(const std::vector<Kind>& candidates, const Letter& letter,
+                            const JourneyState& journey) {
     const std::set<Kind> stamped = stampedKinds(letter.tripNumber, journey);
     std::vector<Kind> kinds;
     for (const Kind kind : kPriority) {
@@ -129,10 +130,11 @@ std::vector<Kind> reachedOnSingleLeg(const Letter& letter, const JourneyState& j
     }
     // Only the positions recorded at the end of each day of this phase count.
     const std::string since = DayKey::string(journey.phaseSince, calendar);
-    for (auto it = journey.days.lower_bound(since); it != journey.days.end() && it->first <= letter.date; ++it) {
+    for (auto it = journey.days.lower_bound(since); it != journey.days.end() && it->first <= letter.date;
+         ++it) {
         const std::optional<double>& dayProgress = it->second.transitLegProgress;
-        if (dayProgress && WorldMapData::terrain(journey.legFrom().greatCirclePoint(journey.legTo(), *dayProgress)) ==
-                               TransitTerrain::sea) {
+        if (dayProgress && WorldMapData::terrain(journey.legFrom().greatCirclePoint(
+                               journey.legTo(), *dayProgress)) == TransitTerrain::sea) {
             kinds.push_back(Kind::firstSea);
             break;
         }
@@ -149,8 +151,8 @@ LetterRouteStamp stamp(Kind kind, const Letter& letter, const JourneyState& jour
         }
     }
     LetterRouteStamp result{kind, {}};
-    const std::uint64_t draw =
-        SplitMix64::firstOutput(SplitMix64::value(stampTextSalt) ^ seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)));
+    const std::uint64_t draw = SplitMix64::firstOutput(
+        SplitMix64::value(stampTextSalt) ^ seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)));
     const std::optional<std::size_t> index = guardedPick(draw, entries.size());
     if (!index) {
         return result;

@@ -32,7 +32,8 @@ inline Instant at(int year, int month, int day, int hour = 0, int minute = 0, in
 }
 
 inline const std::filesystem::path& bundledContent() {
-    static const std::filesystem::path directory = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    static const std::filesystem::path directory =
+        std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     return directory;
 }
 
@@ -52,7 +53,8 @@ inline CityCatalog journeyCatalog(const std::vector<CitySpec>& specs, std::vecto
 
 // Home at (0, 0), cities along the equator to the east, no hubs: every trip is one plain leg.
 inline CityCatalog equatorCatalog() {
-    return journeyCatalog({onEquator("home", 0), onEquator("near", 10), onEquator("mid", 50), onEquator("far", 500)});
+    return journeyCatalog(
+        {onEquator("home", 0), onEquator("near", 10), onEquator("mid", 50), onEquator("far", 500)});
 }
 
 // A journey at home in "home", its next trip set for `target`, the day `openDate` open.
@@ -81,7 +83,8 @@ inline DayUsage usage(const std::string& date, std::int64_t tokens, const std::s
 }
 
 // Days with `tokens` tokens each, ending the day before `before` (latest last).
-inline void addHistory(JourneyState& journey, const std::vector<std::int64_t>& tokens, const std::string& before) {
+inline void addHistory(JourneyState& journey, const std::vector<std::int64_t>& tokens,
+                       const std::string& before) {
     std::string day = before;
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -100,10 +103,12 @@ struct SyncCall {
     std::vector<OutboundObservation> observations;
 
     void operator()(JourneyState& journey, const DayUsage& today, Instant now,
-                    const std::vector<DayUsage>& finalized = {}, const JourneyEngine::HourlyUsage& hourly = {}) {
+                    const std::vector<DayUsage>& finalized = {},
+                    const JourneyEngine::HourlyUsage& hourly = {}) {
         JourneyEngine::sync(journey, today, finalized, hourly, now, utc(), catalog, {}, std::nullopt, {},
-                            DeliveryTime::standard,
-                            [this](const OutboundObservation& observation) { observations.push_back(observation); });
+                            DeliveryTime::standard, [this](const OutboundObservation& observation) {
+                                observations.push_back(observation);
+                            });
     }
 };
 
@@ -117,7 +122,9 @@ struct StepContext {
     WishTarget wishTarget;
     std::set<std::string> revisitCities;
     std::vector<OutboundObservation> observations;
-    JourneyEngine::OutboundObserver observer = [this](const OutboundObservation& o) { observations.push_back(o); };
+    JourneyEngine::OutboundObserver observer = [this](const OutboundObservation& o) {
+        observations.push_back(o);
+    };
 
     explicit StepContext(const CityCatalog& catalog) : catalog(catalog) {}
     StepContext(const StepContext&) = delete;

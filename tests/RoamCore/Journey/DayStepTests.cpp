@@ -134,7 +134,8 @@ TEST(DayStep, UsageThatShrinksBetweenReadingsLowersNothing) {
          at(2025, 3, 5, 10, 0));
     const std::int64_t legFuel = journey.legFuel;
 
-    sync(journey, DayUsage("2025-03-05", 1'000, {{"claude", 1'000}, {"codex", -5}}, 2'000), at(2025, 3, 5, 10, 10));
+    sync(journey, DayUsage("2025-03-05", 1'000, {{"claude", 1'000}, {"codex", -5}}, 2'000),
+         at(2025, 3, 5, 10, 10));
 
     const DayRecord& record = journey.days.at("2025-03-05");
     EXPECT_EQ(record.fuel, 5'000);
@@ -152,16 +153,16 @@ TEST(DayStep, UsageThatShrinksBetweenReadingsLowersNothing) {
 
 // Closes 2025-03-05 for a pet at home heading for a leg of `legCost`, with hourly weights in hours 9
 // and 10; gives the moment it arrived (the phase start of its stay), if it did.
-std::optional<Instant> arrivalAfterSpreading(std::int64_t newTokens, std::int64_t weight9, std::int64_t weight10,
-                                             std::int64_t legCost) {
+std::optional<Instant> arrivalAfterSpreading(std::int64_t newTokens, std::int64_t weight9,
+                                             std::int64_t weight10, std::int64_t legCost) {
     const CityCatalog catalog = test::equatorCatalog();
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
     journey.legCost = legCost;
     test::SyncCall sync{catalog, {}};
     const JourneyEngine::HourlyUsage hourly{
         {"2025-03-05", {hour("2025-03-05", 9, weight9), hour("2025-03-05", 10, weight10)}}};
-    sync(journey, usage("2025-03-06", 0), at(2025, 3, 6, 0, 5), {DayUsage("2025-03-05", newTokens, {}, newTokens)},
-         hourly);
+    sync(journey, usage("2025-03-06", 0), at(2025, 3, 6, 0, 5),
+         {DayUsage("2025-03-05", newTokens, {}, newTokens)}, hourly);
     if (journey.phase != Phase::staying && journey.phase != Phase::returning) {
         return std::nullopt;
     }
@@ -185,9 +186,11 @@ TEST(DayStep, HourlyUsageIsSpentAtTheEndsOfItsHours) {
              6'000'000'000'000'000'000},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(arrivalAfterSpreading(c.tokens, c.weight9, c.weight10, c.firstShare), at(2025, 3, 5, 10, 30))
+        EXPECT_EQ(arrivalAfterSpreading(c.tokens, c.weight9, c.weight10, c.firstShare),
+                  at(2025, 3, 5, 10, 30))
             << c.tokens;
-        EXPECT_EQ(arrivalAfterSpreading(c.tokens, c.weight9, c.weight10, c.firstShare + 1), at(2025, 3, 5, 11, 0))
+        EXPECT_EQ(arrivalAfterSpreading(c.tokens, c.weight9, c.weight10, c.firstShare + 1),
+                  at(2025, 3, 5, 11, 0))
             << c.tokens;
     }
 }
@@ -248,8 +251,9 @@ TEST(DayStep, AWaitingTripShowsItsScheduledVehicleOnTheWaitingDay) {
     RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
     JourneyContent::attach(catalog, JourneyContent{test::rosterOf({jet}), std::nullopt, std::nullopt});
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
-    JourneySegment flight = JourneySegment::make({0, 0}, catalog.city("far").coordinate(), JourneySegment::Mode::flight,
-                                                 std::nullopt, std::nullopt, "PK1", "jet");
+    JourneySegment flight =
+        JourneySegment::make({0, 0}, catalog.city("far").coordinate(), JourneySegment::Mode::flight,
+                             std::nullopt, std::nullopt, "PK1", "jet");
     journey.outboundSegments = std::vector<JourneySegment>{flight};
     journey.outboundMedianKm = 300;
     journey.selectOutboundSegment(0);
@@ -263,7 +267,8 @@ TEST(DayStep, AWaitingTripShowsItsScheduledVehicleOnTheWaitingDay) {
     EXPECT_EQ(record.scheduledRideVehicleId, std::optional<std::string>("jet"));
     EXPECT_EQ(record.hadFlight, std::optional<bool>(true));
     EXPECT_TRUE(record.rideTexts);
-    EXPECT_EQ(journey.rideBook.at("jet").rideCount, 1) << "the day had a useful day, so the flight is boarded";
+    EXPECT_EQ(journey.rideBook.at("jet").rideCount, 1)
+        << "the day had a useful day, so the flight is boarded";
 }
 
 TEST(DayStep, EveryClosedDayRecordsTheLegOfItsEnd) {
@@ -325,8 +330,9 @@ TEST(DayStep, BackfillOnlyFillsMissingTokens) {
     journey.days["2025-03-01"].tokens = std::nullopt;
     journey.days["2025-03-02"].tokens = 7;
 
-    JourneyEngine::backfillTokens(journey, {DayUsage("2025-03-01", 5, {}, 50), DayUsage("2025-03-02", 5, {}, 60),
-                                            DayUsage("2025-03-03", 5, {}, 70)});
+    JourneyEngine::backfillTokens(journey,
+                                  {DayUsage("2025-03-01", 5, {}, 50), DayUsage("2025-03-02", 5, {}, 60),
+                                   DayUsage("2025-03-03", 5, {}, 70)});
 
     EXPECT_EQ(journey.days.at("2025-03-01").tokens, std::optional<std::int64_t>(50));
     EXPECT_EQ(journey.days.at("2025-03-02").tokens, std::optional<std::int64_t>(7));

@@ -449,7 +449,11 @@ TEST(JourneyState, TheRecordRoundTripsThroughJson) {
     journey.letters = newJourney(makeCatalog(smallWorld())).letters;
     journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{
         {3, {"near", std::nullopt}}, {-1, {"far", std::vector<std::string>{}}}};
-    journey.rideBook["bus"] = RideTicket{Json{{"vehicle", {{"id", "bus"}}}, {"rideCount", 2}}};
+    RideTicket ticket;
+    ticket.vehicle = test::validVehicle("bus");
+    ticket.firstDate = "2025-03-05";
+    ticket.rideCount = 2;
+    journey.rideBook["bus"] = ticket;
     journey.encounterStaysByTrip =
         std::map<std::int64_t, EncounterStay>{{4, EncounterStay{Json{{"stayId", "x"}}}}};
     journey.outboundRouteMilestones = std::vector<LetterRouteStamp::Kind>{LetterRouteStamp::Kind::equator};

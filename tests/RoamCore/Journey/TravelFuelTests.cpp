@@ -88,7 +88,8 @@ TEST(TravelFuel, AStayTurnsHomeExactlySixHoursAfterTheArrival) {
     EXPECT_EQ(journey.phaseSince, at(2025, 3, 5, 18, 0, 0));
     EXPECT_EQ(journey.legFrom(), catalog.city("near").coordinate());
     EXPECT_EQ(journey.legTo(), journey.homeCoordinate);
-    EXPECT_EQ(journey.legCost, static_cast<std::int64_t>(catalog.city("near").coordinate().distanceKm({0, 0}) * 100'000));
+    EXPECT_EQ(journey.legCost,
+              static_cast<std::int64_t>(catalog.city("near").coordinate().distanceKm({0, 0}) * 100'000));
     EXPECT_FALSE(journey.targetCountryCode);
 }
 
@@ -116,9 +117,18 @@ TEST(TravelFuel, TheFundCapIsTheUpperMedianOfTheRecentDaysWithTokens) {
     };
     const std::array cases{
         Case{{{"2025-03-01", 5}, {"2025-03-02", 1}, {"2025-03-03", 9}}, "2025-03-05", 14, 5},
-        Case{{{"2025-03-01", 1}, {"2025-03-02", 2}, {"2025-03-03", 3}, {"2025-03-04", 4}}, "2025-03-05", 14, 3},
-        Case{{{"2025-03-01", 7}, {"2025-03-04", 0}, {"2025-03-05", 99}}, "2025-03-05", 14, 7},  // 0 and later days out
-        Case{{{"2025-03-01", 1}, {"2025-03-02", 100}, {"2025-03-03", 200}}, std::nullopt, 2, 200},  // latest two
+        Case{{{"2025-03-01", 1}, {"2025-03-02", 2}, {"2025-03-03", 3}, {"2025-03-04", 4}},
+             "2025-03-05",
+             14,
+             3},
+        Case{{{"2025-03-01", 7}, {"2025-03-04", 0}, {"2025-03-05", 99}},
+             "2025-03-05",
+             14,
+             7},  // 0 and later days out
+        Case{{{"2025-03-01", 1}, {"2025-03-02", 100}, {"2025-03-03", 200}},
+             std::nullopt,
+             2,
+             200},  // latest two
         Case{{}, "2025-03-05", 14, 0},
     };
     for (const Case& c : cases) {
@@ -127,7 +137,8 @@ TEST(TravelFuel, TheFundCapIsTheUpperMedianOfTheRecentDaysWithTokens) {
         for (const auto& [day, tokens] : c.days) {
             journey.days[day].tokens = tokens;
         }
-        EXPECT_EQ(JourneyEngine::recentDailyTokens(journey, c.before, c.limit), c.cap) << "the day records agree";
+        EXPECT_EQ(JourneyEngine::recentDailyTokens(journey, c.before, c.limit), c.cap)
+            << "the day records agree";
     }
 }
 
