@@ -1,5 +1,7 @@
 #include "RoamCore/Care/CareState.hpp"
 
+#include <utility>
+
 #include "RoamCore/Journey/Letter.hpp"
 #include "RoamCore/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/NumberText.hpp"
@@ -235,8 +237,12 @@ CareState CareState::legacy(const PetID& pet, const std::string& startDate, std:
 
 CareState CareState::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
-    CareState care(r.required<std::string>("petName"), r.required<PetID>("species"),
-                   r.required<std::string>("hatchedAt"), Calendar::current());
+    // Read one by one: the order of constructor arguments is unspecified, and a file missing several
+    // of these keys must be reported by the first of them.
+    std::string petName = r.required<std::string>("petName");
+    PetID species = r.required<PetID>("species");
+    std::string hatchedAt = r.required<std::string>("hatchedAt");
+    CareState care(std::move(petName), std::move(species), std::move(hatchedAt), Calendar::current());
     care.version = r.required<std::int64_t>("version");
 
     // Optional fields read as absent when missing, even where a first record holds a value;

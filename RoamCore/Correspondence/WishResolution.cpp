@@ -43,9 +43,13 @@ void to_json(Json& json, const WishResolution& resolution) {
     w.putIfPresent("explanationLetterId", resolution.explanationLetterId);
     w.putIfPresent("fulfilledLetterId", resolution.fulfilledLetterId);
     w.putIfPresent("fulfilledCityId", resolution.fulfilledCityId);
-    w.putIfPresent("cityIds", resolution.cityIds);
-    w.putIfPresent("countryCodes", resolution.countryCodes);
-    w.putIfPresent("continents", resolution.continents);
+    // A place list is left out when there are none, whether it is absent or empty.
+    if (hasEntries(resolution.cityIds))
+        w.put("cityIds", *resolution.cityIds);
+    if (hasEntries(resolution.countryCodes))
+        w.put("countryCodes", *resolution.countryCodes);
+    if (hasEntries(resolution.continents))
+        w.put("continents", *resolution.continents);
     w.putIfPresent("resolverVersion", resolution.resolverVersion);
 }
 

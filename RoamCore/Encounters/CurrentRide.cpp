@@ -27,6 +27,16 @@ CurrentRide CurrentRide::fromJson(const Json& json, const JsonPath& path) {
     return ride;
 }
 
+std::optional<DayRide> DayRide::of(const DayRecord& day) {
+    if (day.rideVehicleId && day.rideDirect == true)
+        return DayRide{*day.rideVehicleId, true};
+    if (day.scheduledRideVehicleId)
+        return DayRide{*day.scheduledRideVehicleId, false};
+    if (day.rideVehicleId)
+        return DayRide{*day.rideVehicleId, false};
+    return std::nullopt;
+}
+
 void to_json(Json& json, const CurrentRide& ride) {
     JsonObjectWriter w(json);
     w.put("vehicle", ride.vehicle);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RoamCore/Encounters/RideVehicle.hpp"
+#include "RoamCore/Journey/DayRecord.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 
@@ -33,6 +34,9 @@ void to_json(Json& json, const CurrentRide& ride);
 struct DayRide {
     std::string vehicleId;
     bool direct = false;
+
+    // The day's direct ride; else its scheduled vehicle; else the ride it had; absent when neither.
+    static std::optional<DayRide> of(const DayRecord& day);
 
     bool operator==(const DayRide&) const = default;
 };

@@ -90,7 +90,7 @@ struct RideDay {
     std::int64_t segmentIndex = 0;
     bool finalWalk = false;                // the segment is the last of the outbound plan
     double remainingDays = 0;              // remaining km / planned median daily km
-    std::string destinationId;             // the catalog id of the trip's target city
+    std::string destinationId;             // the catalog id of the target city, else the target id
     std::optional<std::string> continent;  // of the pet's position
     double latitude = 0;                   // of the pet's position
     Instant at;                            // the moment of the choice

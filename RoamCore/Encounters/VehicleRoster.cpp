@@ -7,6 +7,7 @@
 #include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/World/CityCatalog.hpp"
 #include "RoamCore/World/CityContent.hpp"
 
 namespace roam {
@@ -408,6 +409,14 @@ VehicleRoster VehicleRoster::updated(std::string_view body, const VehicleRoster&
     if (!found.empty())
         throw ContentValidationError(std::move(found));
     return merged;
+}
+
+VehicleRoster VehicleRoster::updated(std::string_view body, const CityCatalog& catalog,
+                                     const std::set<std::string>& symbols) {
+    std::set<std::string> active;
+    for (const City& city : catalog.active())
+        active.insert(city.id);
+    return updated(body, catalog.vehicles(), active, symbols);
 }
 
 bool VehicleRoster::operator==(const VehicleRoster& other) const {

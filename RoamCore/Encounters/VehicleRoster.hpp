@@ -18,6 +18,8 @@
 
 namespace roam {
 
+class CityCatalog;
+
 // A 20×20 grid (size, row count and every row's character count) with at least one pixel that is
 // not ".". Which characters are allowed is the roster rules' business.
 bool isVehicleSprite(const PixelSprite& sprite);
@@ -101,6 +103,10 @@ class VehicleRoster {
     // ContentValidationError with every issue of the merged roster. `content` is never changed.
     static VehicleRoster updated(std::string_view body, const VehicleRoster& content,
                                  const std::set<std::string>& activeCities,
+                                 const std::set<std::string>& symbols);
+    // The same against a loaded catalog: its roster and the ids of its active cities. `symbols` are
+    // "." and the characters of the catalog's pet palette.
+    static VehicleRoster updated(std::string_view body, const CityCatalog& catalog,
                                  const std::set<std::string>& symbols);
 
     bool operator==(const VehicleRoster& other) const;

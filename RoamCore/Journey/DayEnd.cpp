@@ -7,7 +7,6 @@
 #include "RoamCore/Encounters/DriverMail.hpp"
 #include "RoamCore/Encounters/VehicleMail.hpp"
 #include "RoamCore/Journey/DestinationPicker.hpp"
-#include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Journey/TravelFuel.hpp"
 #include "RoamCore/Road/RouteStampRules.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
@@ -249,8 +248,7 @@ void settle(JourneyState& journey, const std::string& day, const std::optional<H
     letter.rideTexts = VehicleMail::join(rideSource, record.crewNotes);
     letter.driverPostcard = DriverMail::takeDriverPostcard(journey, day, calendar, catalog);
 
-    const RouteStampContent* routeStamps =
-        JourneyContent::of(catalog).routeStamps ? &*JourneyContent::of(catalog).routeStamps : nullptr;
+    const RouteStampContent* routeStamps = catalog.routeStamps() ? &*catalog.routeStamps() : nullptr;
     if (arrived) {
         if (record.outboundArrivalMilestones && routeStamps != nullptr) {
             std::vector<LetterRouteStamp> stamps =

@@ -176,8 +176,7 @@ void recordWaitingVehicle(JourneyState& journey, const std::string& day, const S
         return;
     }
     if (segment->vehicleId) {
-        if (const RideVehicle* vehicle =
-                JourneyContent::of(surroundings.catalog).vehicles.vehicle(*segment->vehicleId)) {
+        if (const RideVehicle* vehicle = surroundings.catalog.vehicles().vehicle(*segment->vehicleId)) {
             recordVehicle(journey, *vehicle, false, day, surroundings.calendar, surroundings.catalog);
         }
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Support/Text.hpp"
+#include "RoamCore/World/CanonicalCityId.hpp"
 
 namespace roam::DestinationPicker {
 
@@ -15,20 +15,11 @@ constexpr const Configuration& config = configuration;
 // in degrees can be skipped without its haversine distance.
 constexpr double kmPerDegreeLatitude = 111.19492664455873;
 
-// The catalog's id for a city id, or the id unchanged when the catalog does not know it.
-std::string canonicalId(const CityCatalog& catalog, std::string_view id) {
-    const auto& byId = catalog.storage().byId;
-    const auto found = byId.find(text::lowercased(id));
-    if (found == byId.end())
-        return std::string(id);
-    return found->second->id;
-}
-
 std::vector<std::string> canonicalRoute(const CityCatalog& catalog, const std::vector<std::string>& route) {
     std::vector<std::string> canonical;
     canonical.reserve(route.size());
     for (const std::string& id : route)
-        canonical.push_back(canonicalId(catalog, id));
+        canonical.push_back(canonicalCityId(catalog, id));
     return canonical;
 }
 
@@ -173,7 +164,7 @@ std::string pick(const Coordinate& from, std::string_view currentCityId,
                  const CityCatalog& catalog, std::uint32_t seed, std::int64_t tripCount,
                  bool redrawingForWish) {
     const std::vector<std::string> route_ = canonicalRoute(catalog, route);
-    const std::string current = canonicalId(catalog, currentCityId);
+    const std::string current = canonicalCityId(catalog, currentCityId);
     const std::set<std::string> recent = recentCities(route_, current);
 
     const double m = effectiveMedianKm(medianKm);
@@ -248,7 +239,7 @@ std::string first(const Coordinate& from, std::string_view currentCityId,
                   const std::set<std::string>& wishTags, const std::set<std::string>& revisitCities,
                   std::optional<double> historyMedianKm, const CityCatalog& catalog, std::uint32_t seed) {
     const std::vector<std::string> route_ = canonicalRoute(catalog, route);
-    const std::string current = canonicalId(catalog, currentCityId);
+    const std::string current = canonicalCityId(catalog, currentCityId);
     const std::vector<const City*> all = candidates(current, route_, catalog);
     std::vector<const City*> rich;
     for (const City* city : all)
@@ -290,7 +281,7 @@ bool isLongHaulWish(const WishTarget& wishTarget, const Coordinate& from, std::s
     if (!wishTarget.hasPlaces())
         return false;
     const std::vector<std::string> route_ = canonicalRoute(catalog, route);
-    const std::string current = canonicalId(catalog, currentCityId);
+    const std::string current = canonicalCityId(catalog, currentCityId);
     std::vector<const City*> matches = matching(candidates(current, route_, catalog), wishTarget);
     if (matches.empty())
         matches = activeMatches(catalog, current, wishTarget);

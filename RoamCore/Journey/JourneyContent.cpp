@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace roam {
 
@@ -12,6 +13,8 @@ struct Cache {
     std::mutex mutex;
     // By catalog generation; entries are never removed, so references stay valid.
     std::map<std::uint64_t, std::unique_ptr<const JourneyContent>> byGeneration;
+    // Replaced by `attach`; kept so that references handed out before stay valid.
+    std::vector<std::unique_ptr<const JourneyContent>> replaced;
 };
 
 Cache& cache() {
@@ -23,8 +26,6 @@ Cache& cache() {
 
 JourneyContent JourneyContent::read(const std::filesystem::path& directory) {
     JourneyContent content;
-    content.vehicles = VehicleRoster::read(directory);
-    content.routeStamps = RouteStampContent::load(directory);
     content.roadClues = RoadClueContent::load(directory);
     return content;
 }
@@ -49,7 +50,11 @@ const JourneyContent& JourneyContent::of(const CityCatalog& catalog) {
 void JourneyContent::attach(const CityCatalog& catalog, JourneyContent content) {
     Cache& shared = cache();
     std::lock_guard lock(shared.mutex);
-    shared.byGeneration[catalog.generation()] = std::make_unique<const JourneyContent>(std::move(content));
+    std::unique_ptr<const JourneyContent>& entry = shared.byGeneration[catalog.generation()];
+    if (entry) {
+        shared.replaced.push_back(std::move(entry));
+    }
+    entry = std::make_unique<const JourneyContent>(std::move(content));
 }
 
 }  // namespace roam

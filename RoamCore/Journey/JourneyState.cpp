@@ -29,12 +29,6 @@ std::optional<PetID> firstPet(const CityCatalog&) {
     return std::nullopt;
 }
 
-// The roster that serves the planned segments. The catalog does not read the vehicle roster yet,
-// so flights take their drawn numbers and no segment names a vehicle.
-const VehicleRoster& scheduledRoster(const CityCatalog&) {
-    return VehicleRoster::empty();
-}
-
 // ---- maps keyed by a trip number: JSON objects keyed by the number's decimal digits
 
 template <class T>
@@ -217,7 +211,7 @@ void JourneyState::installOutboundPlan(const Coordinate& from, const std::string
                                        double medianKm, const CityCatalog& catalog, bool keepsHubAccess) {
     std::vector<JourneySegment> segments =
         ItineraryPlanner::plan(from, fromCityId, fromCountryCode, target, medianKm, catalog.hubs(), seed,
-                               tripCount + 1, scheduledRoster(catalog), &catalog, keepsHubAccess);
+                               tripCount + 1, catalog.vehicles(), &catalog, keepsHubAccess);
     const Coordinate destination = target.coordinate();
     const bool endsThere = !segments.empty() && segments.back().to == destination;
     outboundSegments = std::move(segments);

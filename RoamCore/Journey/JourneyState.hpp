@@ -22,6 +22,7 @@
 #include "RoamCore/Encounters/TransitPassage.hpp"
 #include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/DayRecord.hpp"
+#include "RoamCore/Journey/JourneyPhase.hpp"
 #include "RoamCore/Journey/JourneyRecords.hpp"
 #include "RoamCore/Journey/JourneySegment.hpp"
 #include "RoamCore/Journey/Letter.hpp"
@@ -45,7 +46,7 @@ namespace roam {
 // bookkeeping of the journey's neighbours. Members follow the stored field order; "own" members
 // are kept by the journey's own operations only.
 struct JourneyState {
-    enum class Phase { home, pending, outbound, staying, returning };
+    using Phase = JourneyPhase;
 
     static constexpr std::int64_t currentVersion = 9;
     static constexpr double stayDuration = 21600;  // seconds at a destination
@@ -190,15 +191,6 @@ struct JourneyState {
     Coordinate legFrom_;
     Coordinate legTo_;
 };
-
-constexpr auto enumTexts(JourneyState::Phase) {
-    using Phase = JourneyState::Phase;
-    return enumTextTable<Phase>("JourneyState.Phase", {{Phase::home, "home"},
-                                                       {Phase::pending, "pending"},
-                                                       {Phase::outbound, "outbound"},
-                                                       {Phase::staying, "staying"},
-                                                       {Phase::returning, "returning"}});
-}
 
 void to_json(Json& json, const JourneyState& journey);
 

@@ -6,7 +6,6 @@
 #include "RoamCore/Encounters/RideRules.hpp"
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
-#include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Journey/RideBook.hpp"
 #include "RoamCore/Journey/TravelFuel.hpp"
 #include "RoamCore/Road/RouteStampRules.hpp"
@@ -48,7 +47,7 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
                                              const std::string& day, const std::string& boardingDay,
                                              bool newUsefulDay, bool firstObservation,
                                              const Surroundings& surroundings) {
-    const VehicleRoster& roster = JourneyContent::of(surroundings.catalog).vehicles;
+    const VehicleRoster& roster = surroundings.catalog.vehicles();
     // A ride lasts the day it was drawn.
     if (journey.currentRide && journey.currentRide->day != day) {
         journey.currentRide.reset();
@@ -307,7 +306,7 @@ void installPlanFromRoad(JourneyState& journey, const Coordinate& from, const Ci
                          const CityCatalog& catalog) {
     std::vector<JourneySegment> segments = ItineraryPlanner::plan(
         from, std::nullopt, std::nullopt, target, medianKm, catalog.hubs(), journey.seed,
-        checkedAdd(journey.tripCount, 1, "trip count"), JourneyContent::of(catalog).vehicles, &catalog, true);
+        checkedAdd(journey.tripCount, 1, "trip count"), catalog.vehicles(), &catalog, true);
     const bool endsThere = !segments.empty() && segments.back().to == target.coordinate();
     journey.outboundSegments = std::move(segments);
     journey.outboundMedianKm = medianKm;

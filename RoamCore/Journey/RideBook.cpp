@@ -3,7 +3,6 @@
 #include "RoamCore/Encounters/RideRules.hpp"
 #include "RoamCore/Encounters/RideTicket.hpp"
 #include "RoamCore/Encounters/VehicleMail.hpp"
-#include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Journey/JourneyEngine.hpp"
 
 namespace roam::JourneyEngine {
@@ -11,7 +10,7 @@ namespace roam::JourneyEngine {
 std::optional<CurrentRide> chooseRide(const JourneyState& journey, const JourneySegment& segment,
                                       double remainingKm, Instant at, const std::string& day,
                                       const Calendar& calendar, const CityCatalog& catalog, bool guarantee) {
-    const VehicleRoster& roster = JourneyContent::of(catalog).vehicles;
+    const VehicleRoster& roster = catalog.vehicles();
     if (roster.all().empty()) {
         return std::nullopt;
     }
@@ -57,7 +56,7 @@ void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direc
         if (found != journey.rideBook.end()) {
             ticket = found->second;
         } else {
-            const VehicleRoster& roster = JourneyContent::of(catalog).vehicles;
+            const VehicleRoster& roster = catalog.vehicles();
             ticket.vehicle = vehicle;
             if (const PixelSprite* sprite = roster.sprite(vehicle.id)) {
                 ticket.sprite = *sprite;

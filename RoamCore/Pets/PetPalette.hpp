@@ -26,9 +26,10 @@ struct PetPalette {
     // "#RRGGBB" (either case of hex digit) as 0xRRGGBB; absent for anything else.
     static std::optional<std::uint32_t> parseColor(std::string_view text);
 
-    // Null entries are left out. A key that is not one character, or a colour that is not
-    // "#RRGGBB", refuses the whole file with dataCorrupted on that key, so a sprite is never drawn
-    // from a guessed colour.
+    // Null entries are left out; a key stands for its first character and its colour is the
+    // hexadecimal number after the "#". An empty key, two keys that begin with the same character,
+    // or a colour that is not "#" and one to eight hexadecimal digits refuses the whole file with
+    // dataCorrupted on that key, so a sprite is never drawn from a guessed colour.
     static PetPalette fromJson(const Json& json, const JsonPath& path);
     // The file read whole and decoded; read and decoding errors pass unchanged (a missing file too).
     static PetPalette read(const std::filesystem::path& directory);

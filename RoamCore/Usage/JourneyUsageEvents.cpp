@@ -38,8 +38,6 @@ std::optional<Instant> nightcapEnd(Instant observedAt, const Calendar& calendar)
     return calendar.atTime(morning, NightWorkObserver::morningHour, 0, 0, SkippedTime::nextValid);
 }
 
-}  // namespace
-
 std::vector<std::string> toolsInHistory(const JourneyState& journey) {
     std::vector<std::string> raw;
     for (const auto& [day, record] : journey.days)
@@ -52,6 +50,8 @@ std::vector<std::string> toolsInHistory(const JourneyState& journey) {
             raw.push_back(share.client);
     return normalizedTools(raw);
 }
+
+}  // namespace
 
 void enableUsageEvents(JourneyState& journey, std::string_view day) {
     if (journey.usageEvents)
@@ -86,17 +86,20 @@ void recordFirstRoams(JourneyState& journey, const DayUsage& usage, const UsageE
         // A saved list is not trusted to be sorted: equality is what counts.
         if (std::find(events.seenTools.begin(), events.seenTools.end(), tool) != events.seenTools.end())
             continue;
-        events.seenTools.push_back(tool);
         ToolTicket ticket{tool, usage.date};
-        events.tickets.push_back(ticket);
-
-        // The note celebrates the earliest new tool since the last daily letter took the notes.
+        // The note celebrates the earliest new tool since the last daily letter took the notes. It is drawn
+        // before anything changes, so a day key the draw refuses leaves the record as it was.
         const bool earliest =
             !events.pendingFirstRoam ||
             (events.pendingFirstRoamTicket && ToolTicket::precedes(ticket, *events.pendingFirstRoamTicket));
-        if (earliest) {
-            events.pendingFirstRoam =
-                content.note(UsageEventContent::firstRoamKind, journey.seed, usage.date, tool);
+        std::optional<UsageEventNote> note;
+        if (earliest)
+            note = content.note(UsageEventContent::firstRoamKind, journey.seed, usage.date, tool);
+
+        events.seenTools.push_back(tool);
+        events.tickets.push_back(ticket);
+        if (note) {
+            events.pendingFirstRoam = std::move(note);
             events.pendingFirstRoamTicket = std::move(ticket);
         }
     }
@@ -141,16 +144,19 @@ bool servesTeaSoFar(const JourneyState& journey, Instant at, const Calendar& cal
 }
 
 void settleUsageEvents(JourneyState& journey, const DayUsage& usage, const UsageEventContent& content) {
+    // The day's own record never takes part in its baseline, so the tea is decided (and its note drawn)
+    // before anything is written.
+    std::optional<UsageEventNote> tea;
+    if (journey.usageEvents && !journey.usageEvents->pendingTea &&
+        usage.date >= journey.usageEvents->eligibleFrom) {
+        const std::optional<TeaBaseline> baseline = teaBaseline(journey, usage.date);
+        if (baseline && baseline->servesTea(usage.fuel))
+            tea = content.note(UsageEventContent::teaKind, journey.seed, usage.date, std::nullopt);
+    }
     // Every closed day keeps its final fuel, also before tea is possible: later baselines read it.
     journey.days[usage.date].finalUsageFuel = usage.fuel;
-    if (!journey.usageEvents || usage.date < journey.usageEvents->eligibleFrom)
-        return;
-    const std::optional<TeaBaseline> baseline = teaBaseline(journey, usage.date);
-    if (!baseline || !baseline->servesTea(usage.fuel))
-        return;
-    UsageEvents& events = *journey.usageEvents;
-    if (!events.pendingTea)
-        events.pendingTea = content.note(UsageEventContent::teaKind, journey.seed, usage.date, std::nullopt);
+    if (tea)
+        journey.usageEvents->pendingTea = std::move(tea);
 }
 
 std::optional<UsageEventNote> nightcapNote(const JourneyState& journey, Instant at,

@@ -35,12 +35,9 @@ struct TeaBaseline {
 };
 
 // Creates the journey's usage events when it has none, with `day` as the first day of tea and every coding
-// tool of its day records and letters as already seen; does nothing when they exist.
+// tool of its history as already seen (clients with fuel on any day, every client a letter names, whatever
+// its share); does nothing when they exist.
 void enableUsageEvents(JourneyState& journey, std::string_view day);
-
-// The tools a journey's history holds: clients with fuel on any day and every client a letter names,
-// normalised, without empty names or repeats, sorted.
-std::vector<std::string> toolsInHistory(const JourneyState& journey);
 
 // The waiting notes, tea first, for the daily letter being written; absent when none waits. Clears every
 // pending note and ticket, also when none was waiting.

@@ -55,10 +55,10 @@ void NightWorkObserver::observe(const DayUsage& usage, Instant at, JourneyState&
     if (std::find(events.nightcapWeeks.begin(), events.nightcapWeeks.end(), *week) !=
         events.nightcapWeeks.end())
         return;
+    UsageEventNote note =
+        content.note(UsageEventContent::nightcapKind, journey.seed, usage.date, std::nullopt);
     events.nightcapWeeks.push_back(std::move(*week));
-    events.nightcap =
-        NightcapEvent{usage.date, at,
-                      content.note(UsageEventContent::nightcapKind, journey.seed, usage.date, std::nullopt)};
+    events.nightcap = NightcapEvent{usage.date, at, std::move(note)};
 }
 
 }  // namespace roam

@@ -8,6 +8,7 @@
 #include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Pets/PetPalette.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -45,7 +46,7 @@ struct CatalogModule {
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
 //   items/*.json · - pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
-//   - world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
+//   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · - stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · - road-clues.json · - road-snacks.json (optional)
 //   - travel-writing.json (optional; takes the ids of the bag items)
@@ -55,7 +56,7 @@ struct CatalogModule {
 //   - friends.json · - mail-routes.json with mail-route-scenes/
 //   - festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
-//   - bag-chemistry.json, letter-interactions.json, route-stamps.json, transit-companions.json (each
+//   - bag-chemistry.json, - letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
 //
 // The folder "themes" is not a catalog module: the theme catalog reads it on its own, and a broken
@@ -79,6 +80,17 @@ constexpr std::array catalogModules{
                   }},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
+    CatalogModule{"world/vehicles.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      // Sprites may use "." and the pet palette's characters. Until the pets module
+                      // hands its palette over, the palette file is read here; it is required either way.
+                      const std::set<std::string> symbols = PetPalette::read(draft.directory).spriteSymbols();
+                      VehicleRoster roster = VehicleRoster::read(draft.directory);
+                      std::vector<ContentIssue> issues = roster.issues(std::nullopt, symbols);
+                      if (!issues.empty())
+                          throw ContentValidationError(std::move(issues));
+                      draft.modules.vehicles = std::move(roster);
+                  }},
     CatalogModule{"countries.json", Need::required,
                   [](CatalogDraft& draft) {
                       draft.modules.countries =
@@ -98,6 +110,13 @@ constexpr std::array catalogModules{
                   [](CatalogDraft& draft) {
                       draft.modules.regularStamps =
                           RegularStampContent::load(draft.directory, draft.cities.continents());
+                  }},
+    CatalogModule{
+        "route-stamps.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.routeStamps = RouteStampContent::load(draft.directory); }},
+    CatalogModule{"transit-companions.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      draft.modules.transitCompanions = TransitCompanionContent::load(draft.directory);
                   }},
 };
 

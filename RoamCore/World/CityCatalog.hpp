@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
+#include "RoamCore/Letters/RouteStampContent.hpp"
+#include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -33,10 +36,13 @@ class CityCatalog {
   public:
     // Everything the content files hold besides the city list; one field per content module.
     struct Modules {
-        std::vector<JourneyHub> hubs;       // "world/hubs.json"; empty when the file is absent
-        CountryNames countries;             // "countries.json"
-        UsageEventContent usageEvents;      // "usage-events.json"
-        RegularStampContent regularStamps;  // "regular-stamps.json"
+        std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
+        VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
+        CountryNames countries;         // "countries.json"
+        UsageEventContent usageEvents;  // "usage-events.json"
+        RegularStampContent regularStamps;                         // "regular-stamps.json"
+        std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
+        std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
     };
 
     struct Storage {
@@ -79,6 +85,11 @@ class CityCatalog {
     const std::vector<City>& all() const { return storage_->all; }
     const std::vector<City>& active() const { return storage_->active; }
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
+    const VehicleRoster& vehicles() const { return storage_->modules.vehicles; }
+    const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }
+    const std::optional<TransitCompanionContent>& transitCompanions() const {
+        return storage_->modules.transitCompanions;
+    }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }

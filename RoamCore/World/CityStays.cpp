@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "RoamCore/World/CanonicalCityId.hpp"
+
 namespace roam {
 
 std::vector<CityStays> CityStays::all(const JourneyState& journey, const CityCatalog& catalog) {
@@ -13,8 +15,7 @@ std::vector<CityStays> CityStays::all(const JourneyState& journey, const CityCat
     std::map<std::string, Tally> tallies;
     for (std::size_t position = 0; position < journey.route.size(); ++position) {
         const std::string& entry = journey.route[position];
-        const std::optional<City> city = catalog.find(entry);
-        Tally& tally = tallies[city ? city->id : entry];
+        Tally& tally = tallies[canonicalCityId(catalog, entry)];
         ++tally.count;
         tally.lastPosition = position;
     }

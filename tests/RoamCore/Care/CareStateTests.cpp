@@ -102,6 +102,32 @@ TEST(CareState, EachRequiredKeyIsRequired) {
     }
 }
 
+TEST(CareState, MissingKeysAreReportedInReadingOrder) {
+    // Name, species and hatching day come first, then the version.
+    struct Case {
+        std::vector<const char*> erased;
+        const char* reported;
+    };
+    const std::array<Case, 4> cases{{
+        {{"petName", "hatchedAt"}, "petName"},
+        {{"species", "hatchedAt"}, "species"},
+        {{"hatchedAt", "version"}, "hatchedAt"},
+        {{"version", "petName", "species", "hatchedAt"}, "petName"},
+    }};
+    for (const Case& c : cases) {
+        Json json = minimalJson();
+        for (const char* key : c.erased)
+            json.erase(key);
+        try {
+            decode(json);
+            ADD_FAILURE() << c.reported;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind(), DecodingError::Kind::keyNotFound) << c.reported;
+            EXPECT_EQ(error.path(), c.reported);
+        }
+    }
+}
+
 TEST(CareState, WeekCardStartsOnTheMondayOfTheHatchingWeek) {
     struct Case {
         const char* hatchedAt;
@@ -364,6 +390,8 @@ TEST(WishResolution, PlaceListsAreOptionalAndEmptyOnesCountAsNone) {
     const auto emptyList =
         decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":0,"weekStart":"x","continents":[]})");
     EXPECT_TRUE(emptyList.isUnmatched());
+    // A place list with nothing in it is left out when written, as an absent one is.
+    EXPECT_EQ(encodeJsonText(emptyList), R"({"tags":[],"parsedAt":0.0,"weekStart":"x"})");
     const auto city =
         decodeJsonText<WishResolution>(R"({"tags":[],"parsedAt":0,"weekStart":"x","cityIds":["kyoto"]})");
     EXPECT_TRUE(city.hasPlaces());

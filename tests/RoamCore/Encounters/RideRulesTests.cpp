@@ -62,8 +62,8 @@ TEST(RideRules, TravelSpendsWhatReachesTheRemainingFuel) {
         Case{0, 100, 0, 2, {0, 0}},
         Case{10, 0, 0, 2, {0, 0}},
         Case{-5, 100, 0, 2, {0, 0}},
-        Case{1, 1, 0, 2, {1, 1}},        // a single token that overshoots gives exactly the remainder
-        Case{5, 3, 9, 1.1, {2, 3}},      // base floor(9.9) = 9; 11 tokens reach floor(12.1) = 12
+        Case{1, 1, 0, 2, {1, 1}},             // a single token that overshoots gives exactly the remainder
+        Case{5, 3, 9, 1.1, {2, 3}},           // base floor(9.9) = 9; 11 tokens reach floor(12.1) = 12
         Case{50, 1000, 100, 1.15, {50, 57}},  // 172.5 − 115 floors to 57
         Case{1000, 1000, 0, 1.5, {667, 1000}},
     };
@@ -86,7 +86,8 @@ TEST(RideRules, SmallAmountsLoseNothingToFlooring) {
 }
 
 TEST(RideRules, TravelRefusesATokenTotalBeyondTheRange) {
-    EXPECT_THROW(RideRules::travel(2, 10, std::numeric_limits<std::int64_t>::max() - 1, 2), std::overflow_error);
+    EXPECT_THROW(RideRules::travel(2, 10, std::numeric_limits<std::int64_t>::max() - 1, 2),
+                 std::overflow_error);
     EXPECT_EQ(RideRules::travel(5, 10, 0, std::numeric_limits<double>::quiet_NaN()), (RideRules::Travel{}));
 }
 
@@ -107,10 +108,11 @@ TEST(RideRules, ChanceBandsAndWeights) {
         std::uint64_t weight;
     };
     const std::array weights{
-        Weight{Tier::common, false, 0.5, 85}, Weight{Tier::rare, false, 0.5, 12}, Weight{Tier::epic, false, 0.5, 3},
-        Weight{Tier::common, true, 0.5, 255}, Weight{Tier::rare, true, 0.5, 36},  Weight{Tier::epic, true, 0.5, 9},
-        Weight{Tier::common, true, 1.0, 85},  Weight{Tier::epic, true, 3.0, 3},   Weight{Tier::named, true, 0.5, 0},
-        Weight{Tier::scheduled, false, 5, 0},
+        Weight{Tier::common, false, 0.5, 85}, Weight{Tier::rare, false, 0.5, 12},
+        Weight{Tier::epic, false, 0.5, 3},    Weight{Tier::common, true, 0.5, 255},
+        Weight{Tier::rare, true, 0.5, 36},    Weight{Tier::epic, true, 0.5, 9},
+        Weight{Tier::common, true, 1.0, 85},  Weight{Tier::epic, true, 3.0, 3},
+        Weight{Tier::named, true, 0.5, 0},    Weight{Tier::scheduled, false, 5, 0},
     };
     for (const Weight& w : weights) {
         RideVehicle v = validVehicle("v", w.tier);
@@ -130,10 +132,8 @@ TEST(RideRules, CandidatesByTerrainContinentSeasonAndTier) {
         return v;
     };
     const VehicleRoster roster = test::rosterOf({
-        vehicle("a-land", TransitTerrain::land),
-        vehicle("b-sea", TransitTerrain::sea),
-        vehicle("c-air", TransitTerrain::air),
-        vehicle("d-asia", TransitTerrain::land, {"asia"}),
+        vehicle("a-land", TransitTerrain::land), vehicle("b-sea", TransitTerrain::sea),
+        vehicle("c-air", TransitTerrain::air), vehicle("d-asia", TransitTerrain::land, {"asia"}),
         vehicle("e-winter", TransitTerrain::land, {}, {Season::winter, Season::spring}),
         validVehicle("f-scheduled", Tier::scheduled),  // air, never a ride
     });
@@ -149,7 +149,8 @@ TEST(RideRules, CandidatesByTerrainContinentSeasonAndTier) {
     EXPECT_EQ(ids(TransitTerrain::air, std::nullopt, Season::summer), (V{"c-air"}));
     EXPECT_EQ(ids(TransitTerrain::land, std::string("asia"), Season::winter),
               (V{"a-land", "c-air", "d-asia", "e-winter"}));
-    EXPECT_EQ(ids(TransitTerrain::land, std::string("europe"), Season::spring), (V{"a-land", "c-air", "e-winter"}));
+    EXPECT_EQ(ids(TransitTerrain::land, std::string("europe"), Season::spring),
+              (V{"a-land", "c-air", "e-winter"}));
 }
 
 // The first start state from which the successive draws modulo the given counts give the given
@@ -168,7 +169,8 @@ SplitMix64 stateWithDraws(const std::vector<std::pair<std::uint64_t, std::uint64
 }
 
 std::optional<RideRules::Choice> chooseFrom(const std::vector<RideVehicle>& candidates, double remainingDays,
-                                            SplitMix64 random, bool finalWalk = false, bool guarantee = false) {
+                                            SplitMix64 random, bool finalWalk = false,
+                                            bool guarantee = false) {
     return RideRules::choose(candidates, remainingDays, "paris", finalWalk, guarantee, random);
 }
 
@@ -183,7 +185,8 @@ TEST(RideRules, ChanceRollEdgesPerBand) {
         ASSERT_TRUE(ride.has_value()) << c.remainingDays;
         EXPECT_EQ(ride->vehicle.id, "bus");
         EXPECT_FALSE(ride->direct);
-        EXPECT_FALSE(chooseFrom(one, c.remainingDays, stateWithDraws({{100, c.lastRideRoll + 1}})).has_value())
+        EXPECT_FALSE(
+            chooseFrom(one, c.remainingDays, stateWithDraws({{100, c.lastRideRoll + 1}})).has_value())
             << c.remainingDays;
     }
 }
@@ -192,7 +195,8 @@ TEST(RideRules, WeightedDrawWalksTheCandidatesInOrder) {
     RideVehicle shortBus = validVehicle("bus");
     shortBus.shortHaul = true;
     const std::vector<RideVehicle> candidates{shortBus, validVehicle("gull", Tier::rare),
-                                              validVehicle("named", Tier::named), validVehicle("dragon", Tier::epic)};
+                                              validVehicle("named", Tier::named),
+                                              validVehicle("dragon", Tier::epic)};
     // Last day: 255 + 12 + 3 = 270.
     EXPECT_EQ(chooseFrom(candidates, 0.5, stateWithDraws({{100, 3}, {270, 254}}))->vehicle.id, "bus");
     EXPECT_EQ(chooseFrom(candidates, 0.5, stateWithDraws({{100, 3}, {270, 255}}))->vehicle.id, "gull");
@@ -207,7 +211,8 @@ TEST(RideRules, WeightedDrawWalksTheCandidatesInOrder) {
 TEST(RideRules, FinalWalkTakesTheNamedRideOnlyBelowFifty) {
     RideVehicle elsewhere = validVehicle("named-lyon", Tier::named);
     elsewhere.destinationCityId = "lyon";
-    const std::vector<RideVehicle> candidates{validVehicle("bus"), elsewhere, validVehicle("named-paris", Tier::named)};
+    const std::vector<RideVehicle> candidates{validVehicle("bus"), elsewhere,
+                                              validVehicle("named-paris", Tier::named)};
     const auto taken = chooseFrom(candidates, 5, stateWithDraws({{100, 10}, {100, 49}}), true);
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->vehicle.id, "named-paris");
@@ -222,9 +227,11 @@ TEST(RideRules, FinalWalkTakesTheNamedRideOnlyBelowFifty) {
 
 TEST(RideRules, GuaranteedRides) {
     const SplitMix64 any(12345);
-    EXPECT_FALSE(chooseFrom({validVehicle("g", Tier::rare), validVehicle("d", Tier::epic)}, 0.5, any, false, true));
+    EXPECT_FALSE(
+        chooseFrom({validVehicle("g", Tier::rare), validVehicle("d", Tier::epic)}, 0.5, any, false, true));
 
-    const auto named = chooseFrom({validVehicle("bus"), validVehicle("coach", Tier::named)}, 9, any, false, true);
+    const auto named =
+        chooseFrom({validVehicle("bus"), validVehicle("coach", Tier::named)}, 9, any, false, true);
     ASSERT_TRUE(named.has_value());
     EXPECT_EQ(named->vehicle.id, "coach");
     EXPECT_TRUE(named->direct);
@@ -270,8 +277,10 @@ TEST(RideRules, SeasonFollowsTheMonthTheZoneAndTheHemisphere) {
 
 TEST(RideRules, RandomStateMixesSeedDayTripSegmentAndGuarantee) {
     // FNV-1a of "2025-01-01" is 0x8E67C926; trip count 0 rides as trip 1.
-    EXPECT_EQ(RideRules::randomState(0, "2025-01-01", 0, 0, false), 0x8E67C92600000001ULL ^ 0x2D456BAF08E1BD73ULL);
-    EXPECT_EQ(RideRules::randomState(0, "2025-01-01", 0, 0, true), 0x8E67C92600000001ULL ^ 0xDC8A2035ED569D44ULL);
+    EXPECT_EQ(RideRules::randomState(0, "2025-01-01", 0, 0, false),
+              0x8E67C92600000001ULL ^ 0x2D456BAF08E1BD73ULL);
+    EXPECT_EQ(RideRules::randomState(0, "2025-01-01", 0, 0, true),
+              0x8E67C92600000001ULL ^ 0xDC8A2035ED569D44ULL);
     EXPECT_EQ(RideRules::randomState(7, "2025-01-01", 0xFFFFFFFF, 2, false),
               (0x8E67C92100000000ULL ^ 0x2D456BAF08E1BD73ULL) ^ (2 * 0x9E3779B97F4A7C15ULL));
 }
@@ -301,25 +310,26 @@ TEST(RideRules, ChooseRideBoardsAtTheStartOfTheDay) {
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
         day.seed = seed;
         SplitMix64 random(RideRules::randomState(seed, day.day, day.tripCount, day.segmentIndex, false));
-        const auto expected = RideRules::choose(RideRules::candidates(roster, day.terrain, std::nullopt, Season::spring),
-                                                day.remainingDays, "paris", false, false, random);
+        const auto expected =
+            RideRules::choose(RideRules::candidates(roster, day.terrain, std::nullopt, Season::spring),
+                              day.remainingDays, "paris", false, false, random);
         const auto got = RideRules::chooseRide(roster, day, tokyo);
         ASSERT_EQ(got.has_value(), expected.has_value()) << seed;
-        if (got)
+        if (got) {
             EXPECT_EQ(got->vehicle, expected->vehicle);
+        }
     }
 }
 
 TEST(CurrentRide, RoundTripsAndChecksStorableTokens) {
     CurrentRide ride{validVehicle("bus"), Instant{700'000'000}, "2023-03-08", false, 40};
     const Json json = ride;
-    EXPECT_EQ(std::vector<std::string>({"vehicle", "boardedOn", "day", "direct", "spentTokens"}),
-              [&json] {
-                  std::vector<std::string> keys;
-                  for (auto it = json.begin(); it != json.end(); ++it)
-                      keys.push_back(it.key());
-                  return keys;
-              }());
+    EXPECT_EQ(std::vector<std::string>({"vehicle", "boardedOn", "day", "direct", "spentTokens"}), [&json] {
+        std::vector<std::string> keys;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            keys.push_back(it.key());
+        return keys;
+    }());
     EXPECT_EQ(decodeJson<CurrentRide>(json, JsonPath{}), ride);
     Json missing = json;
     missing.erase("direct");
@@ -336,6 +346,27 @@ TEST(CurrentRide, RoundTripsAndChecksStorableTokens) {
     EXPECT_FALSE(ride.hasStorableTokens(1'000));
     ride.vehicle.multiplier.reset();
     EXPECT_FALSE(ride.hasStorableTokens(1'000));
+}
+
+}  // namespace
+}  // namespace roam
+
+namespace roam {
+namespace {
+
+TEST(DayRide, FromTheDayRecord) {
+    DayRecord day;
+    EXPECT_EQ(DayRide::of(day), std::nullopt);
+    day.rideVehicleId = "bus";
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", false}));
+    day.scheduledRideVehicleId = "sky-1";
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+    day.rideDirect = false;
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+    day.rideDirect = true;
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", true}));
+    day.rideVehicleId.reset();
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
 }
 
 }  // namespace

@@ -61,4 +61,13 @@ inline VehicleRoster rosterOf(const std::vector<RideVehicle>& vehicles) {
 
 inline const std::set<std::string> kSymbols{".", "k", "w"};
 
+// The text of a "world/vehicles.json".
+inline std::string rosterFile(const std::vector<RideVehicle>& vehicles, int version = 1) {
+    Json json;
+    JsonObjectWriter w(json);
+    w.put("version", version);
+    w.put("vehicles", vehicles);
+    return dumpJson(json);
+}
+
 }  // namespace roam::test

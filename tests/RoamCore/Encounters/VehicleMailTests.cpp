@@ -34,19 +34,23 @@ TEST(VehicleMail, EveryInputMovesTheDraw) {
 
 TEST(VehicleMail, TextsFillTheTargetPerLanguage) {
     RideVehicle v = test::validVehicle("bus");
-    v.letterLines = {bilingual("车开往{target}。", "Off to {target}."), bilingual("{target}到了。", "{target} at last.")};
+    v.letterLines = {bilingual("车开往{target}。", "Off to {target}."),
+                     bilingual("{target}到了。", "{target} at last.")};
     City paris;
     paris.id = "paris";
     paris.names = bilingual("巴黎", "Paris");
     // Seed 0, trip 0, 2025-01-01, segment 0 draws an even number: the first line.
-    EXPECT_EQ(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0), bilingual("车开往巴黎。", "Off to Paris."));
+    EXPECT_EQ(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0),
+              bilingual("车开往巴黎。", "Off to Paris."));
 
     City englishOnly = paris;
     englishOnly.names = {{"en", "Paris"}};
-    EXPECT_EQ(VehicleMail::texts(v, englishOnly, 0, 0, "2025-01-01", 0), bilingual("车开往Paris。", "Off to Paris."));
+    EXPECT_EQ(VehicleMail::texts(v, englishOnly, 0, 0, "2025-01-01", 0),
+              bilingual("车开往Paris。", "Off to Paris."));
     City nameless = paris;
     nameless.names.clear();
-    EXPECT_EQ(VehicleMail::texts(v, nameless, 0, 0, "2025-01-01", 0), bilingual("车开往paris。", "Off to paris."));
+    EXPECT_EQ(VehicleMail::texts(v, nameless, 0, 0, "2025-01-01", 0),
+              bilingual("车开往paris。", "Off to paris."));
 
     v.letterLines.clear();
     EXPECT_TRUE(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0).empty());
@@ -55,8 +59,10 @@ TEST(VehicleMail, TextsFillTheTargetPerLanguage) {
 TEST(VehicleMail, JoinKeepsBothSidesPerLanguage) {
     const std::optional<Texts> both = bilingual("上车了。", "Aboard.");
     const std::optional<Texts> englishOnly = Texts{{"en", "Hold on."}};
-    EXPECT_EQ(VehicleMail::join(both, englishOnly), (Texts{{"zh-Hans", "上车了。"}, {"en", "Aboard.\n\nHold on."}}));
-    EXPECT_EQ(VehicleMail::join(englishOnly, both), (Texts{{"zh-Hans", "上车了。"}, {"en", "Hold on.\n\nAboard."}}));
+    EXPECT_EQ(VehicleMail::join(both, englishOnly),
+              (Texts{{"zh-Hans", "上车了。"}, {"en", "Aboard.\n\nHold on."}}));
+    EXPECT_EQ(VehicleMail::join(englishOnly, both),
+              (Texts{{"zh-Hans", "上车了。"}, {"en", "Hold on.\n\nAboard."}}));
     EXPECT_EQ(VehicleMail::join(std::nullopt, both), both);
     EXPECT_EQ(VehicleMail::join(both, std::nullopt), both);
     EXPECT_EQ(VehicleMail::join(std::nullopt, std::nullopt), std::nullopt);
@@ -67,7 +73,8 @@ TEST(VehicleMail, AppendEndsTheBodyWithTheRideText) {
     letter.texts = Texts{{"zh-Hans", "今天很好。"}, {"en", ""}, {"fr", "Bonjour."}};
     letter.rideTexts = bilingual("坐了车。", "Rode the bus.");
     VehicleMail::append(letter);
-    EXPECT_EQ(letter.texts, (Texts{{"zh-Hans", "今天很好。\n\n坐了车。"}, {"en", "Rode the bus."}, {"fr", "Bonjour."}}));
+    EXPECT_EQ(letter.texts,
+              (Texts{{"zh-Hans", "今天很好。\n\n坐了车。"}, {"en", "Rode the bus."}, {"fr", "Bonjour."}}));
     EXPECT_EQ(letter.rideTexts, bilingual("坐了车。", "Rode the bus."));
     VehicleMail::append(letter);
     EXPECT_EQ(letter.texts->at("en"), "Rode the bus.\n\nRode the bus.");

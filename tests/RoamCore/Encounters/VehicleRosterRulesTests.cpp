@@ -269,32 +269,24 @@ TEST(VehicleRosterRules, RulesOfOneVehicleComeOutInRuleOrder) {
                                         "vehicleMultiplier", "vehicleDestination", "vehicleSprite"}));
 }
 
-std::string rosterJson(const std::vector<RideVehicle>& vehicles, int version = 1) {
-    Json json;
-    JsonObjectWriter w(json);
-    w.put("version", version);
-    w.put("vehicles", vehicles);
-    return dumpJson(json);
-}
-
 TEST(VehicleRosterRules, ValidateADirectory) {
     test::ContentDirectory directory;
     EXPECT_TRUE(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols).empty());
 
     RideVehicle ride = validVehicle("n", Tier::named);
     ride.destinationCityId = "lyon";
-    directory.write("world/vehicles.json", rosterJson({ride}));
+    directory.write("world/vehicles.json", test::rosterFile({ride}));
     directory.write("sprites/vehicles.json", dumpJson(Json(test::spritesFor({ride}))));
     EXPECT_EQ(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols),
               std::vector<ContentIssue>{issue("n", "vehicleDestination",
                                               "Named rides require a destination matching an active city")});
 
-    directory.write("world/vehicles.json", rosterJson({ride}, 2));
+    directory.write("world/vehicles.json", test::rosterFile({ride}, 2));
     EXPECT_EQ(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols),
               (std::vector<ContentIssue>{
                   {"world/vehicles.json", "vehicleVersion", "Unsupported vehicle roster version"}}));
 
-    directory.write("world/vehicles.json", rosterJson({ride}));
+    directory.write("world/vehicles.json", test::rosterFile({ride}));
     directory.write("sprites/vehicles.json", "[1, 2");
     const auto found = VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols);
     ASSERT_EQ(found.size(), 1u);

@@ -15,14 +15,6 @@ using test::validVehicle;
 using Tier = RideVehicle::Tier;
 using Mode = JourneySegment::Mode;
 
-std::string vehiclesFile(const std::vector<RideVehicle>& vehicles, int version = 1) {
-    Json json;
-    JsonObjectWriter w(json);
-    w.put("version", version);
-    w.put("vehicles", vehicles);
-    return dumpJson(json);
-}
-
 TEST(RideVehicle, RoundTripsAndLeavesAbsentFieldsOut) {
     RideVehicle v = validVehicle("bus-1", Tier::rare);
     v.setNames = bilingual("港口", "Harbour");
@@ -240,7 +232,7 @@ TEST(VehicleRoster, ReadsAContentDirectory) {
     directory.write("sprites/vehicles.json", R"({"a":{"size":[1,1],"rows":["k"]}})");
     EXPECT_EQ(VehicleRoster::read(directory.path()), VehicleRoster::empty());  // no roster file
 
-    directory.write("world/vehicles.json", vehiclesFile({validVehicle("z"), validVehicle("a")}));
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("z"), validVehicle("a")}));
     const VehicleRoster roster = VehicleRoster::read(directory.path());
     ASSERT_EQ(roster.all().size(), 2u);
     EXPECT_EQ(roster.all()[0].id, "a");
@@ -254,7 +246,7 @@ TEST(VehicleRoster, ReadsAContentDirectory) {
 
 TEST(VehicleRoster, ReadingFailsOnVersionAndDecodingErrors) {
     test::ContentDirectory directory;
-    directory.write("world/vehicles.json", vehiclesFile({validVehicle("a")}, 2));
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("a")}, 2));
     try {
         VehicleRoster::read(directory.path());
         FAIL() << "version 2 was read";
@@ -264,7 +256,7 @@ TEST(VehicleRoster, ReadingFailsOnVersionAndDecodingErrors) {
     }
     directory.write("world/vehicles.json", R"({"version":1,"vehicles":[{"id":"a"}]})");
     EXPECT_THROW(VehicleRoster::read(directory.path()), DecodingError);
-    directory.write("world/vehicles.json", vehiclesFile({validVehicle("a")}));
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("a")}));
     directory.write("sprites/vehicles.json", R"({"a":{"size":[1,1]}})");
     EXPECT_THROW(VehicleRoster::read(directory.path()), DecodingError);
     directory.write("sprites/vehicles.json", "{}");

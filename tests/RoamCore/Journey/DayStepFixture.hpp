@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/DayStep.hpp"
 #include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
@@ -39,22 +40,25 @@ inline const std::filesystem::path& bundledContent() {
 
 // A catalog of the given cities and hubs with the bundled usage-event lines, which every day step
 // reads.
-inline CityCatalog journeyCatalog(const std::vector<CitySpec>& specs, std::vector<JourneyHub> hubs = {}) {
+inline CityCatalog journeyCatalog(const std::vector<PlaceSketch>& sketches, std::vector<JourneyHub> hubs = {},
+                                  VehicleRoster vehicles = {}) {
     static const UsageEventContent usageEvents = UsageEventContent::load(bundledContent());
     CityContent content;
-    for (const CitySpec& spec : specs) {
-        content.cities.push_back(makeCity(spec));
+    for (const PlaceSketch& sketch : sketches) {
+        content.cities.push_back(makeCity(sketch));
     }
     CityCatalog::Modules modules;
     modules.hubs = std::move(hubs);
+    modules.vehicles = std::move(vehicles);
     modules.usageEvents = usageEvents;
     return CityCatalog::build(std::move(content), std::move(modules));
 }
 
 // Home at (0, 0), cities along the equator to the east, no hubs: every trip is one plain leg.
-inline CityCatalog equatorCatalog() {
+inline CityCatalog equatorCatalog(VehicleRoster vehicles = {}) {
     return journeyCatalog(
-        {onEquator("home", 0), onEquator("near", 10), onEquator("mid", 50), onEquator("far", 500)});
+        {onEquator("home", 0), onEquator("near", 10), onEquator("mid", 50), onEquator("far", 500)}, {},
+        std::move(vehicles));
 }
 
 // A journey at home in "home", its next trip set for `target`, the day `openDate` open.
@@ -133,5 +137,27 @@ struct StepContext {
         return JourneyEngine::Surroundings{utc(), catalog, wishTarget, revisitCities, observer};
     }
 };
+
+}  // namespace roam::test
+
+namespace roam::test {
+
+// A journey on its way out along `segments`, at the first of them.
+inline JourneyState plannedJourney(const CityCatalog& catalog, std::vector<JourneySegment> segments,
+                                   const std::string& target = "far", double medianKm = 100) {
+    JourneyState journey = homeJourney(catalog, target);
+    journey.outboundSegments = std::move(segments);
+    journey.outboundMedianKm = medianKm;
+    journey.selectOutboundSegment(0);
+    journey.phase = JourneyState::Phase::outbound;
+    journey.phaseSince = at(2025, 3, 5, 9, 0);
+    return journey;
+}
+
+inline JourneySegment segment(Coordinate from, Coordinate to, JourneySegment::Mode mode,
+                              std::optional<std::string> vehicleId = std::nullopt) {
+    return JourneySegment::make(from, to, mode, std::nullopt, std::nullopt, std::nullopt,
+                                std::move(vehicleId));
+}
 
 }  // namespace roam::test

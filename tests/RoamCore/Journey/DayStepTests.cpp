@@ -247,9 +247,8 @@ TEST(DayStep, HoursAlreadyObservedAreNotSpreadAgain) {
 }
 
 TEST(DayStep, AWaitingTripShowsItsScheduledVehicleOnTheWaitingDay) {
-    const CityCatalog catalog = test::equatorCatalog();
-    RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
-    JourneyContent::attach(catalog, JourneyContent{test::rosterOf({jet}), std::nullopt, std::nullopt});
+    const RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
+    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({jet}));
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
     JourneySegment flight =
         JourneySegment::make({0, 0}, catalog.city("far").coordinate(), JourneySegment::Mode::flight,
@@ -323,6 +322,26 @@ TEST(DayStep, AnOverflowMidwayLeavesTheJourneyAsItWas) {
     EXPECT_THROW(sync(journey, usage("2025-03-07", 5), at(2025, 3, 7, 12, 0), {usage("2025-03-06", 100)}),
                  JourneyEngine::JourneyError);
     EXPECT_EQ(journey, before) << "two days were closed before the failure; none of it stays";
+}
+
+TEST(DayStep, ADayWithTokensDrawsItsRoadClueOnce) {
+    const CityCatalog catalog = test::equatorCatalog();
+    RoadClueContent clues;
+    for (int i = 0; i < 30; ++i) {
+        clues.clues.push_back(RoadClue{"c" + std::to_string(i), {{"en", "a sign"}, {"zh-Hans", "路标"}}});
+    }
+    JourneyContent::attach(catalog, JourneyContent{clues});
+    JourneyState journey = test::homeJourney(catalog, "far", "2025-03-04");
+    journey.roadCluesEligibleFrom = "2025-03-05";
+    test::SyncCall sync{catalog, {}};
+
+    sync(journey, usage("2025-03-06", 0), at(2025, 3, 6, 8, 0),
+         {usage("2025-03-04", 10), usage("2025-03-05", 10)});
+
+    EXPECT_FALSE(journey.days.at("2025-03-04").roadClueDecision) << "before the first eligible day";
+    EXPECT_EQ(journey.days.at("2025-03-05").roadClueDecision,
+              clues.draw(journey.seed, "2025-03-05", test::utc()));
+    EXPECT_FALSE(journey.days.at("2025-03-06").roadClueDecision) << "no tokens today yet";
 }
 
 TEST(DayStep, BackfillOnlyFillsMissingTokens) {

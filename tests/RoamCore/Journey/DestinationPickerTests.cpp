@@ -13,9 +13,9 @@
 namespace roam {
 namespace {
 
-using test::CitySpec;
 using test::makeCatalog;
 using test::onEquator;
+using test::PlaceSketch;
 using Band = DestinationPicker::Band;
 using Weighted = std::vector<std::pair<std::string, std::uint64_t>>;
 
@@ -45,8 +45,8 @@ std::string expectedPick(std::uint64_t start, const Weighted& reachableToday, co
     return weightedCity(reachable ? reachableToday : wander, SplitMix64::output(start, 2));
 }
 
-CitySpec spec(CitySpec base, std::string country, std::int64_t tier, std::string level,
-              std::vector<std::string> tags = {}) {
+PlaceSketch sketch(PlaceSketch base, std::string country, std::int64_t tier, std::string level,
+                   std::vector<std::string> tags = {}) {
     base.countryCode = std::move(country);
     base.tier = tier;
     base.level = std::move(level);
@@ -57,14 +57,14 @@ CitySpec spec(CitySpec base, std::string country, std::int64_t tier, std::string
 // With no history the median is 300 km: today's reach is 90…240 km, the wander band ends at 1500 km.
 // Weights with "AA" stamped and "echo" visited: alpha 8·3 = 24, bravo 1·3·2·2 = 12,
 // charlie 4·3·2 = 24, echo 2·2·2 = 8.
-std::vector<CitySpec> bandWorld(std::vector<std::string> charlieTags = {}) {
+std::vector<PlaceSketch> bandWorld(std::vector<std::string> charlieTags = {}) {
     return {
-        spec(onEquator("home", 0), "AA", 2, "basic"),
-        spec(onEquator("alpha", 100), "AA", 1, "basic"),
-        spec(onEquator("bravo", 200), "BB", 4, "full"),
-        spec(onEquator("charlie", 1000), "CC", 2, "basic", std::move(charlieTags)),
-        spec(onEquator("delta", 2000), "DD", 1, "full", {"mountain"}),
-        spec(onEquator("echo", 50), "BB", 3, "facts"),
+        sketch(onEquator("home", 0), "AA", 2, "basic"),
+        sketch(onEquator("alpha", 100), "AA", 1, "basic"),
+        sketch(onEquator("bravo", 200), "BB", 4, "full"),
+        sketch(onEquator("charlie", 1000), "CC", 2, "basic", std::move(charlieTags)),
+        sketch(onEquator("delta", 2000), "DD", 1, "full", {"mountain"}),
+        sketch(onEquator("echo", 50), "BB", 3, "facts"),
     };
 }
 // "echo" is on the route but not among the three latest stops before the current city.
@@ -250,9 +250,9 @@ TEST(DestinationPicker, WithBothBandsEmptyTheNearestCandidateWinsAndTiesGoToTheS
 }
 
 TEST(DestinationPicker, RevisitCitiesWeighThreeTimes) {
-    const CityCatalog catalog = makeCatalog({spec(onEquator("home", 0), "AA", 2, "basic"),
-                                             spec(onEquator("p", 100), "AA", 2, "basic"),
-                                             spec(onEquator("q", 150), "AA", 2, "basic")});
+    const CityCatalog catalog = makeCatalog({sketch(onEquator("home", 0), "AA", 2, "basic"),
+                                             sketch(onEquator("p", 100), "AA", 2, "basic"),
+                                             sketch(onEquator("q", 150), "AA", 2, "basic")});
     const std::set<std::string> revisit{"q"};
     const Weighted band{{"p", 12}, {"q", 36}};
     for (std::uint32_t seed = 0; seed < 100; ++seed)
@@ -264,10 +264,10 @@ TEST(DestinationPicker, RevisitCitiesWeighThreeTimes) {
 
 TEST(DestinationPicker, FirstDrawsOnlyDetailedCitiesWithinReach) {
     // 90…240 km without history; "basic" never drawn while a detailed city is reachable.
-    const CityCatalog catalog = makeCatalog({spec(onEquator("home", 0), "AA", 2, "basic"),
-                                             spec(onEquator("plain", 100), "BB", 1, "basic"),
-                                             spec(onEquator("rich", 200), "BB", 3, "full"),
-                                             spec(onEquator("richer", 150), "AA", 2, "facts", {"beach"})});
+    const CityCatalog catalog = makeCatalog({sketch(onEquator("home", 0), "AA", 2, "basic"),
+                                             sketch(onEquator("plain", 100), "BB", 1, "basic"),
+                                             sketch(onEquator("rich", 200), "BB", 3, "full"),
+                                             sketch(onEquator("richer", 150), "AA", 2, "facts", {"beach"})});
     // rich 2·3·2·2 = 24, richer 4·3·2·3(wish) = 72 with "AA" stamped.
     const Weighted reachable{{"rich", 24}, {"richer", 72}};
     for (std::uint32_t seed = 0; seed < 200; ++seed)
@@ -280,35 +280,35 @@ TEST(DestinationPicker, FirstDrawsOnlyDetailedCitiesWithinReach) {
 TEST(DestinationPicker, FirstFallsBackToTheNearestCity) {
     struct Case {
         const char* name;
-        std::vector<CitySpec> cities;
+        std::vector<PlaceSketch> cities;
         std::optional<double> historyMedianKm;
         std::string expected;
     };
-    const CitySpec home = onEquator("home", 0);
+    const PlaceSketch home = onEquator("home", 0);
     const std::array cases{
         // Below today's reach, inside the 150 km radius.
         Case{"near detailed",
-             {home, spec(onEquator("rich", 60), "AA", 2, "full"), onEquator("plain", 20)},
+             {home, sketch(onEquator("rich", 60), "AA", 2, "full"), onEquator("plain", 20)},
              std::nullopt,
              "rich"},
         // No detailed city within 150 km: the nearest city of any kind within 150 km.
         Case{"near basic",
-             {home, spec(onEquator("rich", 500), "AA", 2, "full"), onEquator("plain", 100)},
+             {home, sketch(onEquator("rich", 500), "AA", 2, "full"), onEquator("plain", 100)},
              std::nullopt,
              "plain"},
         // With a history median of 100 km the radius is 200 km (today's reach 30…80 km).
         Case{"history radius",
-             {home, spec(onEquator("rich", 190), "AA", 2, "full"), onEquator("plain", 10)},
+             {home, sketch(onEquator("rich", 190), "AA", 2, "full"), onEquator("plain", 10)},
              100.0,
              "rich"},
         // A history median of 0 counts as none: 150 km radius, and 250 km is outside it.
         Case{"zero history",
-             {home, spec(onEquator("rich", 250), "AA", 2, "full"), onEquator("plain", 140)},
+             {home, sketch(onEquator("rich", 250), "AA", 2, "full"), onEquator("plain", 140)},
              0.0,
              "plain"},
         // Nothing near: the nearest detailed city, however far.
         Case{"far",
-             {home, spec(onEquator("rich", 3000), "AA", 2, "full"), onEquator("plain", 900)},
+             {home, sketch(onEquator("rich", 3000), "AA", 2, "full"), onEquator("plain", 900)},
              std::nullopt,
              "rich"},
         // Nothing detailed at all: the nearest city.

@@ -26,11 +26,11 @@ RideVehicle vehicle(Tier tier, const std::string& type, std::optional<Mode> mode
 }
 
 TEST(DriverStories, PoolsHoldTheirStoriesInOrder) {
-    const std::array<std::size_t, 15> sizes{Texts::namedCoach.size(), Texts::flight.size(), Texts::ferry.size(),
-                                            Texts::nightTrain.size(), Texts::tram.size(),   Texts::taxi.size(),
-                                            Texts::mail.size(),       Texts::snow.size(),   Texts::desert.size(),
-                                            Texts::geese.size(),      Texts::seaCreatures.size(), Texts::train.size(),
-                                            Texts::water.size(),      Texts::air.size(),    Texts::land.size()};
+    const std::array<std::size_t, 15> sizes{
+        Texts::namedCoach.size(), Texts::flight.size(), Texts::ferry.size(),        Texts::nightTrain.size(),
+        Texts::tram.size(),       Texts::taxi.size(),   Texts::mail.size(),         Texts::snow.size(),
+        Texts::desert.size(),     Texts::geese.size(),  Texts::seaCreatures.size(), Texts::train.size(),
+        Texts::water.size(),      Texts::air.size(),    Texts::land.size()};
     EXPECT_EQ(sizes, (std::array<std::size_t, 15>{5, 7, 6, 5, 5, 5, 5, 5, 5, 5, 5, 6, 5, 5, 6}));
     std::size_t total = 0;
     for (std::size_t size : sizes)
@@ -38,9 +38,10 @@ TEST(DriverStories, PoolsHoldTheirStoriesInOrder) {
     EXPECT_EQ(total, 80u);
     EXPECT_EQ(Texts::namedCoach[0].zh,
               "有人照着车身上的画，给我画了一张小画。画到驾驶座时，他叫我别动，仔细添了两撇眉毛。");
-    EXPECT_EQ(Texts::namedCoach[0].en,
-              "A boy copied the picture on the side of my coach. At the driver’s seat he asked me to hold still "
-              "while he added my eyebrows.");
+    EXPECT_EQ(
+        Texts::namedCoach[0].en,
+        "A boy copied the picture on the side of my coach. At the driver’s seat he asked me to hold still "
+        "while he added my eyebrows.");
     EXPECT_EQ(Texts::land[0].en.substr(0, 38), "The flatbread at the crossroads was ho");
 }
 
@@ -57,22 +58,25 @@ TEST(DriverStories, PoolChoiceFollowsTheRulesInOrder) {
         Case{"liner", vehicle(Tier::scheduled, "ship", Mode::liner, TransitTerrain::sea), Texts::ferry},
         Case{"whale", vehicle(Tier::rare, "whale", std::nullopt, TransitTerrain::sea), Texts::seaCreatures},
         Case{"bush taxi", vehicle(Tier::common, "bush-taxi"), Texts::taxi},
-        Case{"bottle mail", vehicle(Tier::common, "bottle-mail-ship", std::nullopt, TransitTerrain::sea), Texts::mail},
+        Case{"bottle mail", vehicle(Tier::common, "bottle-mail-ship", std::nullopt, TransitTerrain::sea),
+             Texts::mail},
         Case{"snowcat", vehicle(Tier::common, "snowcat"), Texts::snow},
         Case{"sand yacht", vehicle(Tier::common, "sand-yacht"), Texts::desert},
-        Case{"geese", vehicle(Tier::epic, "migrating-geese", std::nullopt, TransitTerrain::air), Texts::geese},
+        Case{"geese", vehicle(Tier::epic, "migrating-geese", std::nullopt, TransitTerrain::air),
+             Texts::geese},
         Case{"night train by type", vehicle(Tier::scheduled, "night-train", Mode::train), Texts::nightTrain},
         Case{"tram", vehicle(Tier::common, "tram"), Texts::tram},
         Case{"train mode", vehicle(Tier::scheduled, "express", Mode::train), Texts::train},
         Case{"type match is exact", vehicle(Tier::common, "Tram"), Texts::land},
         Case{"conductor", vehicle(Tier::common, "cart", std::nullopt, TransitTerrain::sea, Role::conductor),
              Texts::train},
-        Case{"captain in the air", vehicle(Tier::common, "balloon", std::nullopt, TransitTerrain::air, Role::captain),
+        Case{"captain in the air",
+             vehicle(Tier::common, "balloon", std::nullopt, TransitTerrain::air, Role::captain),
              Texts::water},
         Case{"rider on land", vehicle(Tier::common, "donkey"), Texts::land},
         Case{"rider at sea", vehicle(Tier::common, "raft", std::nullopt, TransitTerrain::sea), Texts::water},
-        Case{"pilot in the air", vehicle(Tier::common, "kite", std::nullopt, TransitTerrain::air, Role::pilot),
-             Texts::air},
+        Case{"pilot in the air",
+             vehicle(Tier::common, "kite", std::nullopt, TransitTerrain::air, Role::pilot), Texts::air},
     };
     for (const Case& c : cases) {
         const auto pool = DriverStories::stories(c.vehicle);
@@ -107,7 +111,8 @@ TEST(DriverStories, PickFollowsTheSeededState) {
         const std::size_t first = SplitMix64::output(start, 1) % 5;
         EXPECT_EQ(DriverStories::story(coach, seed).en, Texts::namedCoach[first].en);
         const std::size_t second = SplitMix64::output(start, 2) % 4;
-        EXPECT_EQ(DriverStories::story(coach, seed, 6).en, Texts::namedCoach[(first + (second + 6 % 4) % 4 + 1) % 5].en);
+        EXPECT_EQ(DriverStories::story(coach, seed, 6).en,
+                  Texts::namedCoach[(first + (second + 6 % 4) % 4 + 1) % 5].en);
     }
     std::set<std::string_view> bySeed;
     for (std::uint32_t seed = 0; seed < 50; ++seed)

@@ -32,12 +32,12 @@ Coordinate eastOfEquator(const Coordinate& from, double km) {
 }
 
 City destinationAt(const Coordinate& at, std::string id = "there", std::string country = "AA") {
-    test::CitySpec spec;
-    spec.id = std::move(id);
-    spec.lat = at.lat;
-    spec.lon = at.lon;
-    spec.countryCode = std::move(country);
-    return test::makeCity(spec);
+    test::PlaceSketch sketch;
+    sketch.id = std::move(id);
+    sketch.lat = at.lat;
+    sketch.lon = at.lon;
+    sketch.countryCode = std::move(country);
+    return test::makeCity(sketch);
 }
 
 std::vector<JourneySegment> planTrip(const Coordinate& from, const City& to, double medianKm,
@@ -230,7 +230,7 @@ TEST(ItineraryPlanner, FlightsCarryPikaServiceNumbers) {
     jet.continents = {"oceania"};
     EXPECT_EQ(planTrip(pacific, destinationAt(to), 300, hubs, test::rosterOf({jet}))[0].serviceNumber,
               drawnFlightNumber(11, 3));
-    test::CitySpec island;
+    test::PlaceSketch island;
     island.id = "island";
     island.lon = pacific.lon;
     island.continent = "oceania";

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/World/CityContent.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
 #include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/PlanningFixture.hpp"
@@ -29,14 +32,14 @@ using test::onEquator;
 const PetID kPet{"mochi"};
 constexpr Instant kNow{760'000'000};
 
-test::CitySpec detailed(test::CitySpec spec, std::string country) {
-    spec.level = "full";
-    spec.countryCode = std::move(country);
-    return spec;
+test::PlaceSketch detailed(test::PlaceSketch sketch, std::string country) {
+    sketch.level = "full";
+    sketch.countryCode = std::move(country);
+    return sketch;
 }
 
 // Home on the equator with one detailed city within today's reach (150 km) and others around it.
-std::vector<test::CitySpec> smallWorld() {
+std::vector<test::PlaceSketch> smallWorld() {
     return {detailed(onEquator("home", 0), "AA"), detailed(onEquator("near", 150), "BB"),
             onEquator("plain", 100), onEquator("far", 2000)};
 }
@@ -110,6 +113,25 @@ TEST(JourneyState, ANewJourneyFromACatalogCityIsStampedAndSetsOffOnADirectLeg) {
     EXPECT_EQ(journey.legFuel, 0);
 }
 
+TEST(JourneyState, ANewJourneyOnTheBundledWorldPlansAValidFirstTrip) {
+    const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (std::uint32_t seed : {1u, 2u, 3u, 0xDEADBEEFu}) {
+        const JourneyState journey = JourneyState::newJourney(seed, "shanghai", kPet, "2025-03-05", kNow,
+                                                              std::nullopt, std::nullopt, catalog);
+        const City target = catalog.city(journey.targetCityId);
+        EXPECT_EQ(target.status, "active") << seed;
+        EXPECT_NE(target.level, "basic") << seed;
+        EXPECT_NE(target.id, "shanghai") << seed;
+        ASSERT_TRUE(journey.outboundSegments) << seed;
+        for (const JourneySegment& segment : *journey.outboundSegments)
+            EXPECT_TRUE(segment.isValid()) << seed;
+        EXPECT_EQ(journey.legFrom(), journey.outboundSegments->front().from);
+        EXPECT_GE(journey.legCost, 1'000'000);
+        EXPECT_EQ(decodeJsonText<JourneyState>(encodeJsonText(journey)), journey) << seed;
+    }
+}
+
 TEST(JourneyState, ANewJourneyStartsAtTheDayWithoutAMomentAndNeedsAPet) {
     const CityCatalog catalog = makeCatalog(smallWorld());
     const JourneyState journey = JourneyState::newJourney(1, "home", kPet, "2025-03-05", std::nullopt,
@@ -142,10 +164,10 @@ TEST(JourneyState, TheFirstPlanUsesTheClampedHistoryMedian) {
 }
 
 TEST(JourneyState, LegCostsAreAtLeastOneKilometreAndTruncated) {
-    test::CitySpec a = onEquator("a", 0);
-    test::CitySpec b = onEquator("b", 0);
-    test::CitySpec c = onEquator("c", 0.6);
-    test::CitySpec d = onEquator("d", 2.5);
+    test::PlaceSketch a = onEquator("a", 0);
+    test::PlaceSketch b = onEquator("b", 0);
+    test::PlaceSketch c = onEquator("c", 0.6);
+    test::PlaceSketch d = onEquator("d", 2.5);
     const City ca = test::makeCity(a);
     EXPECT_EQ(JourneyState::cost(ca, test::makeCity(b)), 1'000'000);
     EXPECT_EQ(JourneyState::cost(ca, test::makeCity(c)), 1'000'000);
@@ -299,9 +321,9 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     // arrival airport belongs to the island, so no walk follows it.
     const double home = -150;
     const double island = home + 3000 / kmPerDegree;
-    test::CitySpec homeCity = onEquator("home", 0);
+    test::PlaceSketch homeCity = onEquator("home", 0);
     homeCity.lon = home;
-    test::CitySpec islandCity = onEquator("island", 0);
+    test::PlaceSketch islandCity = onEquator("island", 0);
     islandCity.lon = island;
     const std::vector<JourneyHub> hubs{
         makeHub("d1", Kind::domesticAirport, 0, home + 5 / kmPerDegree, "AA"),
@@ -320,9 +342,9 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     EXPECT_FALSE(journey.currentRide);
     EXPECT_FALSE(journey.boardedOn);
     EXPECT_FALSE(journey.outboundDistanceBeforePlan);
-    const std::vector<JourneySegment> expected = ItineraryPlanner::plan(
-        journey.homeCoordinate, std::string("home"), std::string("AA"), catalog.city("island"), 250, hubs, 5,
-        3, VehicleRoster::empty(), &catalog, false);
+    const std::vector<JourneySegment> expected =
+        ItineraryPlanner::plan(journey.homeCoordinate, std::string("home"), std::string("AA"),
+                               catalog.city("island"), 250, hubs, 5, 3, catalog.vehicles(), &catalog, false);
     ASSERT_EQ(journey.outboundSegments, expected);
     ASSERT_EQ(expected.size(), 1u);
     EXPECT_EQ(expected[0].mode, Mode::flight);
@@ -346,6 +368,31 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     EXPECT_EQ(journey.legTo(), (Coordinate{0, 0}));
     EXPECT_EQ(journey.legTerrain, WorldMapData::terrain({0, home}, {0, 0}));
     EXPECT_EQ(journey.legCost, static_cast<std::int64_t>(Coordinate{0, home}.distanceKm({0, 0}) * 1'000'000));
+}
+
+TEST(JourneyState, APlannedFlightIsServedByTheCatalogsScheduledVehicle) {
+    const double island = 3000 / kmPerDegree;
+    test::PlaceSketch islandCity = onEquator("island", 0);
+    islandCity.lon = island;
+    const std::vector<JourneyHub> hubs{
+        makeHub("i1", Kind::internationalAirport, 0, 200 / kmPerDegree, "AA"),
+        makeHub("i2", Kind::internationalAirport, 0, island - 10 / kmPerDegree, "AA", "island"),
+    };
+    CityContent content;
+    content.cities = {test::makeCity(onEquator("home", 0)), test::makeCity(islandCity)};
+    CityCatalog::Modules modules;
+    modules.hubs = hubs;
+    modules.vehicles = test::rosterOf({test::validVehicle("jet", RideVehicle::Tier::scheduled)});
+    const CityCatalog catalog = CityCatalog::build(std::move(content), std::move(modules));
+
+    JourneyState journey = plainJourney();
+    journey.setTarget("island", {0, 0}, 250, catalog);
+    ASSERT_TRUE(journey.outboundSegments);
+    const auto flight = std::find_if(journey.outboundSegments->begin(), journey.outboundSegments->end(),
+                                     [](const JourneySegment& s) { return s.mode == Mode::flight; });
+    ASSERT_NE(flight, journey.outboundSegments->end());
+    EXPECT_EQ(flight->vehicleId, std::optional<std::string>("jet"));
+    EXPECT_EQ(flight->serviceNumber, std::optional<std::string>("PIKA No. 7"));
 }
 
 TEST(JourneyState, TheDaysRideComesFromItsDayRecord) {

@@ -15,7 +15,7 @@ namespace roam::test {
 // Km per degree along a great circle of the 6371 km sphere.
 inline constexpr double kmPerDegree = 111.19492664455873;
 
-struct CitySpec {
+struct PlaceSketch {
     std::string id;
     double lat = 0;
     double lon = 0;
@@ -26,33 +26,33 @@ struct CitySpec {
     std::string continent = "africa";
 };
 
-inline City makeCity(const CitySpec& spec) {
+inline City makeCity(const PlaceSketch& sketch) {
     City city;
-    city.id = spec.id;
+    city.id = sketch.id;
     city.status = "active";
-    city.lat = spec.lat;
-    city.lon = spec.lon;
-    city.countryCode = spec.countryCode;
-    city.continent = spec.continent;
-    city.tags = spec.tags;
-    city.level = spec.level;
-    city.names = {{"en", spec.id}, {"zh-Hans", spec.id}};
-    city.tier = spec.tier;
+    city.lat = sketch.lat;
+    city.lon = sketch.lon;
+    city.countryCode = sketch.countryCode;
+    city.continent = sketch.continent;
+    city.tags = sketch.tags;
+    city.level = sketch.level;
+    city.names = {{"en", sketch.id}, {"zh-Hans", sketch.id}};
+    city.tier = sketch.tier;
     return city;
 }
 
 // A city `km` along the equator from (0, 0): east for positive km, west for negative.
-inline CitySpec onEquator(std::string id, double km) {
-    CitySpec spec;
-    spec.id = std::move(id);
-    spec.lon = km / kmPerDegree;
-    return spec;
+inline PlaceSketch onEquator(std::string id, double km) {
+    PlaceSketch sketch;
+    sketch.id = std::move(id);
+    sketch.lon = km / kmPerDegree;
+    return sketch;
 }
 
-inline CityCatalog makeCatalog(const std::vector<CitySpec>& specs, std::vector<JourneyHub> hubs = {}) {
+inline CityCatalog makeCatalog(const std::vector<PlaceSketch>& sketches, std::vector<JourneyHub> hubs = {}) {
     CityContent content;
-    for (const CitySpec& spec : specs)
-        content.cities.push_back(makeCity(spec));
+    for (const PlaceSketch& sketch : sketches)
+        content.cities.push_back(makeCity(sketch));
     CityCatalog::Modules modules;
     modules.hubs = std::move(hubs);
     return CityCatalog::build(std::move(content), std::move(modules));

@@ -261,5 +261,40 @@ TEST(TravelFuel, TheHistoryMedianOfANewJourneyComesFromUsageBeforeTheDay) {
     EXPECT_EQ(JourneyEngine::recentDailyKm(usages, "2025-03-01"), std::nullopt);
 }
 
+TEST(TravelFuel, AShortTripIsReportedOnlyOnItsArrivalDay) {
+    const CityCatalog catalog = test::equatorCatalog();
+    test::StepContext context(catalog);
+    JourneyState journey = test::plannedJourney(
+        catalog, {test::segment({0, 0}, {0, 0.5}, JourneySegment::Mode::walk)}, "far", 100);
+
+    JourneyEngine::advance(journey, 10'000'000, at(2025, 3, 5, 12, 0), context.surroundings(), false);
+    EXPECT_TRUE(context.observations.empty());
+    JourneyEngine::advance(journey, 60'000'000, at(2025, 3, 6, 12, 0), context.surroundings(), false);
+    ASSERT_EQ(journey.phase, Phase::staying);
+    EXPECT_EQ(context.observations,
+              (std::vector<OutboundObservation>{{"2025-03-06", false, std::optional<std::int64_t>(2)}}));
+}
+
+TEST(TravelFuel, ALongTripReportsEveryStepAndADepartureFirstNamesItsBoardingDay) {
+    const CityCatalog catalog = test::equatorCatalog();
+    test::StepContext context(catalog);
+    JourneyState journey = test::plannedJourney(
+        catalog, {test::segment({0, 0}, {0, 10}, JourneySegment::Mode::walk)}, "far", 100);
+    journey.phase = Phase::pending;
+    journey.phaseSince = at(2025, 3, 4, 23, 50);
+    journey.legFuel = 5'000;
+    journey.outboundUsefulDays = 1;
+    journey.outboundLastUsefulDay = "2025-03-04";
+
+    JourneyEngine::checkTime(journey, at(2025, 3, 5, 8, 0), context.surroundings());
+    ASSERT_EQ(journey.phase, Phase::outbound);
+    EXPECT_EQ(context.observations, (std::vector<OutboundObservation>{{"2025-03-04", true, std::nullopt},
+                                                                      {"2025-03-05", true, std::nullopt}}));
+    context.observations.clear();
+    JourneyEngine::advance(journey, 1'000, at(2025, 3, 5, 9, 0), context.surroundings(), false);
+    EXPECT_EQ(context.observations, (std::vector<OutboundObservation>{{"2025-03-05", true, std::nullopt}}));
+    EXPECT_EQ(journey.outboundUsefulDays, 2);
+}
+
 }  // namespace
 }  // namespace roam

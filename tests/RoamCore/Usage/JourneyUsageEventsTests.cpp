@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,17 @@ TEST_F(JourneyUsageEventsTest, AnUnsortedSavedToolListStillStopsRepeats) {
     recordFirstRoams(journey, usage("2025-03-07", 10, {"claude", "amp"}), content);
     EXPECT_EQ(events().seenTools, (std::vector<std::string>{"amp", "claude", "zed"}));
     EXPECT_EQ(events().tickets, (std::vector<ToolTicket>{{"amp", "2025-03-07"}}));
+}
+
+TEST_F(JourneyUsageEventsTest, AReportDateTheDrawRefusesChangesNothing) {
+    // Dates of the usage report are unchecked text; a note cannot be drawn for one that is not a day key.
+    closeFortnightOf100And120();
+    journey.openDate = "2025-03-20";
+    const JourneyState before = journey;
+    EXPECT_THROW(recordFirstRoams(journey, usage("2025/03/10", 10, {"claude"}), content),
+                 std::invalid_argument);
+    EXPECT_THROW(settleUsageEvents(journey, usage("2025/03/10", 1000), content), std::invalid_argument);
+    EXPECT_EQ(journey, before);
 }
 
 // ---- enabling and taking the notes

@@ -167,6 +167,9 @@ TEST_F(NightWorkObserverTest, TheNightcapShowsUntilFiveTheNextMorning) {
         Case{"seen at 02:00, just before five", at(8, 2, 0), at(8, 4, 59, 59), true},
         Case{"seen at 02:00, at five that morning", at(8, 2, 0), at(8, 5, 0), false},
         Case{"seen at 02:00, the next night", at(8, 2, 0), at(8, 23, 30), false},
+        // The clocks go forward at 02:00 on 2025-03-30: the night is an hour shorter, still ending at five.
+        Case{"over the clock change, just before five", at(29, 23, 10), at(30, 4, 59, 59), true},
+        Case{"over the clock change, at five", at(29, 23, 10), at(30, 5, 0), false},
     };
     for (const Case& c : cases) {
         journey.usageEvents->nightcap = NightcapEvent{"2025-03-07", c.observedAt, note};

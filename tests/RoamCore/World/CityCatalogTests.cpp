@@ -114,10 +114,13 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"cities", true},
         {"items", true},
         {"world/hubs.json", false},
+        {"world/vehicles.json", false},
         {"countries.json", true},
         {"boxes.json", true},
         {"usage-events.json", true},
         {"regular-stamps.json", true},
+        {"route-stamps.json", false},
+        {"transit-companions.json", false},
     };
     EXPECT_EQ(order, expected);
 }
