@@ -57,15 +57,18 @@ void flushFolder(const fs::path& folder) {
 
 // Moves a file to a name nothing holds yet; an existing file there is never replaced.
 void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    int error = 0;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        const int error = errno;
-        // A file system that cannot promise "no replace" still gets a name no one else uses: it holds a
-        // fresh random UUID.
-        if ((error != EINVAL && error != ENOSYS) || ::rename(from.c_str(), to.c_str()) != 0) {
-            throw fs::filesystem_error(
-                "cannot move file", from, to,
-                std::error_code(error != EINVAL && error != ENOSYS ? error : errno, std::generic_category()));
+        error = errno;
+        // A file system that cannot promise "no replace" still gets a name no one else uses: it holds
+        // a fresh random UUID.
+        if (error == EINVAL || error == ENOSYS) {
+            error = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
         }
+    }
+    if (error != 0) {
+        throw fs::filesystem_error("cannot move file", from, to,
+                                   std::error_code(error, std::generic_category()));
     }
     flushFolder(to.parent_path());
     if (from.parent_path() != to.parent_path()) {

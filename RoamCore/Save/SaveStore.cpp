@@ -27,6 +27,9 @@ SaveLoadResult<Record> resultOf(PreparedSave prepared, std::optional<Record>& re
     using State = PreparedSave::State;
     switch (prepared.state) {
         case State::loaded:
+            if (!record) {
+                return SaveLoadResult<Record>::unreadable("The save file was read but gave no record.");
+            }
             return SaveLoadResult<Record>::loaded(std::move(*record));
         case State::corrupted:
             return SaveLoadResult<Record>::corrupted(std::move(prepared.backup));
