@@ -22,9 +22,9 @@ using JourneyEngine::redrawForWish;
 using JourneyEngine::setStart;
 using JourneyEngine::unreadCount;
 using Phase = JourneyState::Phase;
-using test::CitySpec;
 using test::makeCity;
 using test::onEquator;
+using test::PlaceSketch;
 
 const Calendar utc = Calendar::gregorian("UTC");
 
@@ -36,8 +36,8 @@ Instant at(const char* day, double hours = 0) {
 // and a retired city.
 CityCatalog world(bool withHub = true) {
     CityContent content;
-    for (const CitySpec& spec : {onEquator("home", 0), onEquator("near", 150), onEquator("mid", 400),
-                                 onEquator("far", 900), onEquator("farther", 2500)})
+    for (const PlaceSketch& spec : {onEquator("home", 0), onEquator("near", 150), onEquator("mid", 400),
+                                    onEquator("far", 900), onEquator("farther", 2500)})
         content.cities.push_back(makeCity(spec));
     City retired = makeCity(onEquator("gone", 300));
     retired.status = "retired";

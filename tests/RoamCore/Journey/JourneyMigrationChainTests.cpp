@@ -24,13 +24,13 @@ namespace {
 
 using Kind = JourneyHub::Kind;
 using Phase = JourneyState::Phase;
-using test::CitySpec;
 using test::makeCatalog;
 using test::makeHub;
+using test::PlaceSketch;
 
-const CitySpec shanghai{"shanghai", 31.2304, 121.4737, "CN", 1, "basic", {}, "asia"};
-const CitySpec kyoto{"kyoto", 35.0116, 135.7681, "JP", 1, "basic", {}, "asia"};
-const CitySpec lisbon{"lisbon", 38.7223, -9.1393, "PT", 1, "basic", {}, "europe"};
+const PlaceSketch shanghai{"shanghai", 31.2304, 121.4737, "CN", 1, "basic", {}, "asia"};
+const PlaceSketch kyoto{"kyoto", 35.0116, 135.7681, "JP", 1, "basic", {}, "asia"};
+const PlaceSketch lisbon{"lisbon", 38.7223, -9.1393, "PT", 1, "basic", {}, "europe"};
 
 CityCatalog worldWithoutHubs() {
     return makeCatalog({shanghai, kyoto, lisbon});
@@ -62,7 +62,7 @@ double dayStart(std::string_view key) {
     return DayKey::date(key, Calendar::gregorian("UTC")).value().seconds;
 }
 
-std::int64_t version1Cost(const CitySpec& from, const CitySpec& to) {
+std::int64_t version1Cost(const PlaceSketch& from, const PlaceSketch& to) {
     const double km = Coordinate{from.lat, from.lon}.distanceKm(Coordinate{to.lat, to.lon});
     return static_cast<std::int64_t>(km * 10'000) * 100;
 }

@@ -17,21 +17,21 @@
 namespace roam {
 namespace {
 
-using test::CitySpec;
 using test::makeCatalog;
 using test::onEquator;
+using test::PlaceSketch;
 
 constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
 
 // Two cities 123.45678 km apart on the equator, one in Japan, and a retired one.
 CityCatalog stepCatalog() {
-    CitySpec nara = onEquator("nara", 0);
+    PlaceSketch nara = onEquator("nara", 0);
     nara.countryCode = "JP";
-    CitySpec kobe = onEquator("kobe", 123.45678);
+    PlaceSketch kobe = onEquator("kobe", 123.45678);
     kobe.countryCode = "JP";
-    CitySpec near = onEquator("near", 1.0);
+    PlaceSketch near = onEquator("near", 1.0);
     near.countryCode = "FR";
-    return makeCatalog({nara, kobe, near, CitySpec{"lisbon", 38.7223, -9.1393, "PT"}});
+    return makeCatalog({nara, kobe, near, PlaceSketch{"lisbon", 38.7223, -9.1393, "PT"}});
 }
 
 Json step(std::int64_t from, Json object, const CityCatalog& catalog = stepCatalog()) {
