@@ -73,11 +73,13 @@ std::string requireNextDay(const std::string& key, const Calendar& calendar) {
     return next;
 }
 
+// Hourly entries come from the usage tool's report and only weigh the day's tokens, so their sums
+// stop at the 64-bit limits instead of stopping the day step.
 std::int64_t hourWeight(const UsageTotals& tokens) {
     std::int64_t weight = 0;
     for (const std::int64_t part :
          {tokens.input, tokens.output, tokens.cacheRead, tokens.cacheWrite, tokens.reasoning}) {
-        weight = checkedAdd(weight, part, "hourly token weight");
+        weight = saturatingAdd(weight, part);
     }
     return weight;
 }
@@ -127,11 +129,11 @@ bool spreadOverHours(JourneyState& journey, const DayUsage& day, std::int64_t ne
             continue;
         }
         std::int64_t& sum = slots[slot];
-        sum = checkedAdd(sum, weight, "hourly token weight");
+        sum = saturatingAdd(sum, weight);
     }
     std::int64_t total = 0;
     for (const auto& [slot, weight] : slots) {
-        total = checkedAdd(total, weight, "hourly token weight");
+        total = saturatingAdd(total, weight);
     }
     if (total < 1) {
         return false;
@@ -139,7 +141,7 @@ bool spreadOverHours(JourneyState& journey, const DayUsage& day, std::int64_t ne
     std::int64_t running = 0;
     std::int64_t handedOut = 0;
     for (const auto& [slot, weight] : slots) {
-        running += weight;
+        running = saturatingAdd(running, weight);
         // The last slot always gets the remainder, so exactly the new tokens are spent.
         const std::int64_t target =
             running == total ? newTokens : proportionalTokens(newTokens, running, total);
@@ -330,8 +332,7 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
 
     DayRecord record = journey.days[day.date];
     const std::int64_t previousTokens = record.tokens.value_or(0);
-    const std::int64_t newTokens =
-        std::max<std::int64_t>(checkedSubtract(day.observedTokens, previousTokens, "day tokens"), 0);
+    const std::int64_t newTokens = riseAbove(day.observedTokens, previousTokens, "day tokens");
     const std::optional<Instant> previousObservation = record.lastObservedAt;
 
     for (const auto& [client, value] : day.byClient) {
@@ -339,9 +340,9 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
         const std::int64_t floor = existing == record.byClient.end() ? 0 : existing->second;
         record.byClient[client] = std::max(value, floor);
     }
-    journey.totalFuel = checkedAdd(
-        journey.totalFuel, std::max<std::int64_t>(checkedSubtract(day.fuel, record.fuel, "day fuel"), 0),
-        "total fuel");
+    // The journey's fuel total only counts and never steers anything: at the 64-bit limit it stays
+    // there rather than stopping every later day.
+    journey.totalFuel = saturatingAdd(journey.totalFuel, riseAbove(day.fuel, record.fuel, "day fuel"));
     record.fuel = std::max(day.fuel, record.fuel);
     record.tokens = std::max(previousTokens, day.observedTokens);
 

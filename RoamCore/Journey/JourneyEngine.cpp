@@ -1,5 +1,7 @@
 #include "RoamCore/Journey/JourneyEngine.hpp"
 
+#include <limits>
+
 namespace roam::JourneyEngine {
 
 WishTarget resolveWishTarget(const std::set<std::string>& wishTags,
@@ -26,6 +28,18 @@ std::int64_t checkedSubtract(std::int64_t a, std::int64_t b, const char* what) {
                            std::string("The journey's ") + what + " left the range of 64-bit integers.");
     }
     return difference;
+}
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
+std::int64_t riseAbove(std::int64_t value, std::int64_t floor, const char* what) {
+    return value > floor ? checkedSubtract(value, floor, what) : 0;
 }
 
 }  // namespace roam::JourneyEngine

@@ -59,5 +59,9 @@ WishTarget resolveWishTarget(const std::set<std::string>& wishTags,
 // 64-bit sums and differences that report an overflow instead of wrapping; `what` names the total.
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b, const char* what);
 std::int64_t checkedSubtract(std::int64_t a, std::int64_t b, const char* what);
+// A sum that stops at the 64-bit limits, for values from outside that are only compared or weighed.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
+// How far `value` rose above `floor`; 0 when it did not (a reading that shrank adds nothing).
+std::int64_t riseAbove(std::int64_t value, std::int64_t floor, const char* what);
 
 }  // namespace roam::JourneyEngine

@@ -316,12 +316,44 @@ TEST(DayStep, AnOverflowMidwayLeavesTheJourneyAsItWas) {
     const CityCatalog catalog = test::equatorCatalog();
     test::SyncCall sync{catalog, {}};
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
-    journey.totalFuel = std::numeric_limits<std::int64_t>::max() - 10;
+    journey.phase = Phase::pending;
+    journey.phaseSince = at(2025, 3, 6, 23, 50);
+    journey.legFuel = std::numeric_limits<std::int64_t>::max() - 10;
     const JourneyState before = journey;
 
-    EXPECT_THROW(sync(journey, usage("2025-03-07", 5), at(2025, 3, 7, 12, 0), {usage("2025-03-06", 100)}),
-                 JourneyEngine::JourneyError);
-    EXPECT_EQ(journey, before) << "two days were closed before the failure; none of it stays";
+    try {
+        sync(journey, usage("2025-03-07", 5), at(2025, 3, 7, 0, 10), {usage("2025-03-06", 100)});
+        FAIL() << "the buffered fuel cannot grow past the 64-bit range";
+    } catch (const JourneyEngine::JourneyError& error) {
+        EXPECT_EQ(error.kind(), JourneyEngine::JourneyError::Kind::overflow);
+    }
+    EXPECT_EQ(journey, before) << "a day was closed before the failure; none of it stays";
+}
+
+TEST(DayStep, OutlandishUsageNumbersNeitherStopTheStepNorLowerAnything) {
+    const CityCatalog catalog = test::equatorCatalog();
+    test::SyncCall sync{catalog, {}};
+    JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
+    journey.totalFuel = std::numeric_limits<std::int64_t>::max() - 10;
+    HourUsage huge = hour("2025-03-05", 9, std::numeric_limits<std::int64_t>::max());
+    huge.tokens.output = std::numeric_limits<std::int64_t>::max();
+    HourUsage negative = hour("2025-03-05", 10, std::numeric_limits<std::int64_t>::min());
+    negative.tokens.output = -1;
+    const JourneyEngine::HourlyUsage hourly{{"2025-03-05", {huge, negative, hour("2025-03-05", 11, 5)}}};
+
+    sync(journey, usage("2025-03-06", 0), at(2025, 3, 6, 0, 5),
+         {DayUsage("2025-03-05", 4'000, {{"claude", 4'000}}, 4'000)}, hourly);
+
+    EXPECT_EQ(journey.totalFuel, std::numeric_limits<std::int64_t>::max()) << "the total stops at the limit";
+    EXPECT_EQ(journey.openDate, "2025-03-06");
+    EXPECT_EQ(journey.phase, Phase::outbound);
+    EXPECT_EQ(journey.phaseSince, at(2025, 3, 5, 10, 30)) << "the huge hour weighs all the tokens to 10:00";
+
+    sync(journey,
+         DayUsage("2025-03-06", std::numeric_limits<std::int64_t>::min(), {{"claude", -1}},
+                  std::numeric_limits<std::int64_t>::min()),
+         at(2025, 3, 6, 0, 10));
+    EXPECT_EQ(journey.days.at("2025-03-06").tokens, std::optional<std::int64_t>(0));
 }
 
 TEST(DayStep, ADayWithTokensDrawsItsRoadClueOnce) {

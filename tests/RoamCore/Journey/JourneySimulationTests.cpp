@@ -71,7 +71,7 @@ TEST(JourneySimulation, AYearFromShanghaiKeepsEveryInvariantAndTravelsTheWorld) 
     EXPECT_GE(homecomings, 4) << "the pet left and came home several times";
     EXPECT_EQ(journey.tripCount, homecomings);
     EXPECT_GE(journey.route.size(), 4u);
-    EXPECT_GE(journey.stamps.size(), 2u);
+    EXPECT_GE(journey.stamps.size(), 3u) << "the pet crossed borders";
 
     std::size_t plannedDays = 0;
     std::size_t rideDays = 0;
@@ -81,14 +81,18 @@ TEST(JourneySimulation, AYearFromShanghaiKeepsEveryInvariantAndTravelsTheWorld) 
         plannedDays += record.scheduledRideVehicleId || record.hadFlight.value_or(false) ? 1 : 0;
         rideDays += record.rideVehicleId ? 1 : 0;
     }
+    std::size_t routeStamps = 0;
     for (const Letter& letter : journey.letters) {
+        routeStamps += letter.routeStamp ? 1 : 0;
         daily += letter.kind == Letter::Kind::daily ? 1 : 0;
         postcards += letter.kind == Letter::Kind::postcard ? 1 : 0;
     }
-    EXPECT_GT(plannedDays + rideDays, 0u) << "the pet took scheduled segments or rides";
+    EXPECT_GT(plannedDays, 0u) << "the pet took scheduled segments";
+    EXPECT_GT(rideDays, 0u) << "and was given rides on its walks";
     EXPECT_FALSE(journey.rideBook.empty());
     EXPECT_GT(daily, 200u);
     EXPECT_GT(postcards, 0u);
+    EXPECT_GT(routeStamps, 0u) << "long trips were stamped";
     EXPECT_GT(journey.totalKm, 1000);
     RecordProperty("homecomings", static_cast<int>(homecomings));
     RecordProperty("rideTickets", static_cast<int>(journey.rideBook.size()));
