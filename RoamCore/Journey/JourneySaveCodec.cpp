@@ -1,0 +1,14 @@
+#include "RoamCore/Journey/JourneySaveCodec.hpp"
+
+#include "RoamCore/Journey/JourneySave.hpp"
+
+namespace roam {
+
+JourneyCodec JourneySave::codec() {
+    return JourneyCodec{
+        [](std::string_view bytes) { return decodeText(bytes); },
+        [](const JourneyState& journey) { return encodeText(journey); },
+    };
+}
+
+}  // namespace roam
