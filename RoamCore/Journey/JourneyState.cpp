@@ -216,7 +216,9 @@ void JourneyState::installOutboundPlan(const Coordinate& from, const std::string
     const bool endsThere = !segments.empty() && segments.back().to == destination;
     outboundSegments = std::move(segments);
     outboundMedianKm = medianKm;
-    outboundCityCoordinate = endsThere ? std::nullopt : std::optional<Coordinate>(destination);
+    // A plan that ends exactly at the city keeps whatever coordinate was recorded before it.
+    if (!endsThere)
+        outboundCityCoordinate = destination;
     selectOutboundSegment(0);
 }
 

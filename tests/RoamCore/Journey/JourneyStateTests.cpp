@@ -370,6 +370,16 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     EXPECT_EQ(journey.legCost, static_cast<std::int64_t>(Coordinate{0, home}.distanceKm({0, 0}) * 1'000'000));
 }
 
+TEST(JourneyState, APlanEndingAtTheCityKeepsTheRecordedDestinationCoordinate) {
+    const CityCatalog catalog = makeCatalog({onEquator("home", 0), onEquator("near", 150)}, {});
+    JourneyState journey = plainJourney();
+    journey.outboundCityCoordinate = Coordinate{1, 2};
+    journey.installOutboundPlan({0, 0}, "home", "AA", catalog.city("near"), 250, catalog, false);
+    ASSERT_TRUE(journey.outboundSegments);
+    ASSERT_EQ(journey.outboundSegments->back().to, catalog.city("near").coordinate());
+    EXPECT_EQ(journey.outboundCityCoordinate, (Coordinate{1, 2}));
+}
+
 TEST(JourneyState, APlannedFlightIsServedByTheCatalogsScheduledVehicle) {
     const double island = 3000 / kmPerDegree;
     test::PlaceSketch islandCity = onEquator("island", 0);
