@@ -208,5 +208,18 @@ TEST(WishPlaces, TheIndexIsBuiltOncePerCatalogAndSharedAcrossThreads) {
     EXPECT_EQ(seen[0]->names, index->names);
 }
 
+TEST(WishPlaces, ACatalogKeepsItsIndexWhateverOtherCatalogsAreIndexed) {
+    const CityCatalog first = claimingWorld();
+    const std::shared_ptr<const WishPlaceIndex> index = wishPlaceIndex(first);
+    std::vector<CityCatalog> others;
+    for (int i = 0; i < 6; ++i) {
+        others.push_back(claimingWorld());
+        wishPlaceIndex(others.back());
+    }
+    EXPECT_EQ(wishPlaceIndex(first), index);
+    const CityCatalog copy = first;  // a copy shares the storage and so the index
+    EXPECT_EQ(wishPlaceIndex(copy), index);
+}
+
 }  // namespace
 }  // namespace roam
