@@ -73,6 +73,12 @@ TEST(WishPlaces, FindsPlacesInRealWishesInBothLanguages) {
         // A Latin name inside a longer word is no name.
         Case{"Parisian cafés", places({})},
         Case{"墨西哥城", places({"q1489"})},
+        Case{"带我去东京，然后去京都", places({"kyoto", "tokyo"})},
+        Case{"我想去美国纽约看看", places({"newyork"})},
+        Case{"Take me to Tōkyō", places({"tokyo"})},
+        Case{"London\nor Paris", places({"london", "q90"})},
+        // A Chinese character is a letter too, so it joins a Latin name into a longer word.
+        Case{"我想去Paris", places({})},
         Case{"", places({})},
         Case{"   \n ", places({})},
         Case{"somewhere quiet by the sea", places({})},
