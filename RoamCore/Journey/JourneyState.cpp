@@ -424,16 +424,18 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
     using Texts = std::vector<std::string>;
     JsonObjectReader r(json, path);
     JourneyState j;
-    j.version = r.defaulted<std::int64_t>("version", currentVersion);
+    // A save always states its version, phase, fund and trip count: the construction defaults of
+    // these are for a new journey, never for a file that lost them.
+    j.version = r.required<std::int64_t>("version");
     j.seed = r.required<std::uint32_t>("seed");
     j.pet = r.required<PetID>("pet");
     j.startDate = r.required<std::string>("startDate");
     j.homeCityId = r.required<std::string>("homeCityId");
     j.homeCoordinate = r.required<Coordinate>("homeCoordinate");
-    j.phase = r.defaulted<Phase>("phase", Phase::outbound);
+    j.phase = r.required<Phase>("phase");
     j.phaseSince = r.required<Instant>("phaseSince");
-    j.travelFund = r.defaulted<std::int64_t>("travelFund", 0);
-    j.tripCount = r.defaulted<std::int64_t>("tripCount", 0);
+    j.travelFund = r.required<std::int64_t>("travelFund");
+    j.tripCount = r.required<std::int64_t>("tripCount");
     j.homecoming = r.optional<Homecoming>("homecoming");
     j.homecomingRevisitCities = r.optional<Texts>("homecomingRevisitCities");
     j.didRedrawForWish = r.optional<bool>("didRedrawForWish");

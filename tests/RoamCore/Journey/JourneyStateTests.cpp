@@ -540,6 +540,32 @@ TEST(JourneyState, ReadingRefusesBrokenRecords) {
     EXPECT_TRUE(read.rideBook.empty());
 }
 
+TEST(JourneyState, OnlyTheSeventeenIdentifyingKeysAreRequired) {
+    const Json full = journeyWithItinerary();
+    const std::array required{"version",        "seed",         "pet",        "startDate",  "homeCityId",
+                              "homeCoordinate", "phase",        "phaseSince", "travelFund", "tripCount",
+                              "currentCityId",  "targetCityId", "legCost",    "legFrom",    "legTo",
+                              "route",          "openDate"};
+    Json minimal = Json::object();
+    for (const char* key : required)
+        minimal[key] = full.at(key);
+    const JourneyState read = decodeJson<JourneyState>(minimal, JsonPath{});
+    EXPECT_EQ(read.legFuel, 0);
+    EXPECT_EQ(read.segmentIndex, 0);
+    EXPECT_EQ(read.outboundUsefulDays, 0);
+    EXPECT_EQ(read.scheduledDaysRemaining, 0);
+    EXPECT_EQ(read.totalFuel, 0);
+    EXPECT_EQ(read.totalKm, 0.0);
+    EXPECT_TRUE(read.rideBook.empty() && read.days.empty() && read.stamps.empty() && read.letters.empty());
+    EXPECT_FALSE(read.outboundSegments || read.usageEvents || read.currentRide || read.legTerrain);
+
+    for (const char* key : required) {
+        Json missing = minimal;
+        missing.erase(key);
+        EXPECT_THROW(decodeJson<JourneyState>(missing, JsonPath{}), DecodingError) << key;
+    }
+}
+
 TEST(JourneyState, NextLetterIdLeavesEncounterAndMemoryLettersOut) {
     JourneyState journey = plainJourney();
     const auto letter = [](std::int64_t id, Letter::Kind kind, bool encounter = false) {
