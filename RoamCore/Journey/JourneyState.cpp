@@ -452,8 +452,6 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
     j.outboundUsefulDays = r.defaulted<std::int64_t>("outboundUsefulDays", 0);
     j.boardedOn = r.optional<Instant>("boardedOn");
     j.scheduledDaysRemaining = r.defaulted<std::int64_t>("scheduledDaysRemaining", 0);
-    j.currentRide = r.optional<CurrentRide>("currentRide");
-    j.rideBook = r.defaulted<std::map<std::string, RideTicket>>("rideBook", {});
     j.outboundCityCoordinate = r.optional<Coordinate>("outboundCityCoordinate");
     j.outboundLastUsefulDay = r.optional<std::string>("outboundLastUsefulDay");
     j.outboundRideCheckedOn = r.optional<std::string>("outboundRideCheckedOn");
@@ -461,6 +459,9 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
     j.trainSpentTokens = r.optional<std::int64_t>("trainSpentTokens");
     j.outboundDistanceBeforePlan = r.optional<double>("outboundDistanceBeforePlan");
     j.outboundRouteMilestones = r.optional<std::vector<LetterRouteStamp::Kind>>("outboundRouteMilestones");
+    // The ride and the ride book are read once the whole itinerary is known, which they depend on.
+    j.currentRide = r.optional<CurrentRide>("currentRide");
+    j.rideBook = r.defaulted<std::map<std::string, RideTicket>>("rideBook", {});
     j.route = r.required<Texts>("route");
     j.stamps = r.defaulted<std::vector<Stamp>>("stamps", {});
     j.openDate = r.required<std::string>("openDate");

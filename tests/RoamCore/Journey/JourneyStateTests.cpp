@@ -566,6 +566,18 @@ TEST(JourneyState, OnlyTheSeventeenIdentifyingKeysAreRequired) {
     }
 }
 
+TEST(JourneyState, TheRideIsReadAfterTheWholeItinerary) {
+    Json broken = journeyWithItinerary();
+    broken["currentRide"] = 3;
+    broken["outboundRouteMilestones"] = Json::array({"nowhere"});
+    try {
+        decodeJson<JourneyState>(broken, JsonPath{});
+        ADD_FAILURE() << "the record read";
+    } catch (const DecodingError& error) {
+        EXPECT_NE(error.path().find("outboundRouteMilestones"), std::string::npos) << error.path();
+    }
+}
+
 TEST(JourneyState, NextLetterIdLeavesEncounterAndMemoryLettersOut) {
     JourneyState journey = plainJourney();
     const auto letter = [](std::int64_t id, Letter::Kind kind, bool encounter = false) {
