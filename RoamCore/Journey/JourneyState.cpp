@@ -491,58 +491,34 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
 }
 
 void to_json(Json& json, const JourneyState& j) {
+    // The save file's own key order, the record's older fields first; readers find keys by name.
     JsonObjectWriter w(json);
     w.put("version", j.version);
     w.put("seed", j.seed);
     w.put("pet", j.pet);
     w.put("startDate", j.startDate);
-    w.put("homeCityId", j.homeCityId);
-    w.put("homeCoordinate", j.homeCoordinate);
-    w.put("phase", j.phase);
-    w.put("phaseSince", j.phaseSince);
-    w.put("travelFund", j.travelFund);
-    w.put("tripCount", j.tripCount);
-    w.putIfPresent("homecoming", j.homecoming);
-    w.putIfPresent("homecomingRevisitCities", j.homecomingRevisitCities);
-    w.putIfPresent("didRedrawForWish", j.didRedrawForWish);
     w.put("currentCityId", j.currentCityId);
     w.put("targetCityId", j.targetCityId);
-    w.put("legCost", j.legCost);
-    w.put("legFrom", j.legFrom());
-    w.put("legTo", j.legTo());
-    w.putIfPresent("legTerrain", j.legTerrain);
-    w.putIfPresent("targetCountryCode", j.targetCountryCode);
     w.put("legFuel", j.legFuel);
-    w.putIfPresent("outboundSegments", j.outboundSegments);
-    w.put("segmentIndex", j.segmentIndex);
-    w.putIfPresent("outboundMedianKm", j.outboundMedianKm);
-    w.put("outboundUsefulDays", j.outboundUsefulDays);
-    w.putIfPresent("boardedOn", j.boardedOn);
-    w.put("scheduledDaysRemaining", j.scheduledDaysRemaining);
-    w.putIfPresent("currentRide", j.currentRide);
-    w.put("rideBook", j.rideBook);
-    w.putIfPresent("outboundCityCoordinate", j.outboundCityCoordinate);
-    w.putIfPresent("outboundLastUsefulDay", j.outboundLastUsefulDay);
-    w.putIfPresent("outboundRideCheckedOn", j.outboundRideCheckedOn);
-    w.putIfPresent("boardedDay", j.boardedDay);
-    w.putIfPresent("trainSpentTokens", j.trainSpentTokens);
-    w.putIfPresent("outboundDistanceBeforePlan", j.outboundDistanceBeforePlan);
-    w.putIfPresent("outboundRouteMilestones", j.outboundRouteMilestones);
     w.put("route", j.route);
     w.put("stamps", j.stamps);
     w.put("openDate", j.openDate);
     w.put("days", j.days);
     w.put("letters", j.letters);
-    w.putIfPresent("pinnedPostcardLetterID", j.pinnedPostcardLetterID);
     w.put("totalFuel", j.totalFuel);
     w.put("totalKm", j.totalKm);
+    w.put("legCost", j.legCost);
+    w.put("legFrom", j.legFrom());
+    w.put("legTo", j.legTo());
+    w.putIfPresent("legTerrain", j.legTerrain);
+    w.putIfPresent("targetCountryCode", j.targetCountryCode);
+    w.putIfPresent("pinnedPostcardLetterID", j.pinnedPostcardLetterID);
     w.putIfPresent("lastOpenedDate", j.lastOpenedDate);
     w.putIfPresent("weeklyMailEligibleFrom", j.weeklyMailEligibleFrom);
     w.putIfPresent("lastWeeklyMailSunday", j.lastWeeklyMailSunday);
     w.putIfPresent("roadCluesEligibleFrom", j.roadCluesEligibleFrom);
     w.putIfPresent("usageEvents", j.usageEvents);
     putByTrip(json, "remoteContentByTrip", j.remoteContentByTrip);
-    w.putIfPresent("activeDepartureHint", j.activeDepartureHint);
     putByTrip(json, "encounterStaysByTrip", j.encounterStaysByTrip);
     w.putIfPresent("encounterPhotos", j.encounterPhotos);
     w.putIfPresent("lastEncounterSyncDay", j.lastEncounterSyncDay);
@@ -553,6 +529,31 @@ void to_json(Json& json, const JourneyState& j) {
     w.putIfPresent("penPals", j.penPals);
     w.putIfPresent("transitPassages", j.transitPassages);
     w.putIfPresent("transitEncounterCards", j.transitEncounterCards);
+    w.putIfPresent("activeDepartureHint", j.activeDepartureHint);
+    w.put("homeCityId", j.homeCityId);
+    w.put("homeCoordinate", j.homeCoordinate);
+    w.put("phase", j.phase);
+    w.put("phaseSince", j.phaseSince);
+    w.put("travelFund", j.travelFund);
+    w.put("tripCount", j.tripCount);
+    w.putIfPresent("homecoming", j.homecoming);
+    w.putIfPresent("homecomingRevisitCities", j.homecomingRevisitCities);
+    w.putIfPresent("didRedrawForWish", j.didRedrawForWish);
+    w.putIfPresent("outboundSegments", j.outboundSegments);
+    w.put("segmentIndex", j.segmentIndex);
+    w.putIfPresent("outboundMedianKm", j.outboundMedianKm);
+    w.put("outboundUsefulDays", j.outboundUsefulDays);
+    w.putIfPresent("boardedOn", j.boardedOn);
+    w.put("scheduledDaysRemaining", j.scheduledDaysRemaining);
+    w.putIfPresent("outboundCityCoordinate", j.outboundCityCoordinate);
+    w.putIfPresent("outboundLastUsefulDay", j.outboundLastUsefulDay);
+    w.putIfPresent("outboundRideCheckedOn", j.outboundRideCheckedOn);
+    w.putIfPresent("boardedDay", j.boardedDay);
+    w.putIfPresent("trainSpentTokens", j.trainSpentTokens);
+    w.putIfPresent("outboundDistanceBeforePlan", j.outboundDistanceBeforePlan);
+    w.putIfPresent("outboundRouteMilestones", j.outboundRouteMilestones);
+    w.putIfPresent("currentRide", j.currentRide);
+    w.put("rideBook", j.rideBook);
 }
 
 }  // namespace roam
