@@ -426,16 +426,18 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
     using Texts = std::vector<std::string>;
     JsonObjectReader r(json, path);
     JourneyState j;
-    j.version = r.defaulted<std::int64_t>("version", currentVersion);
+    // A save always states its version, phase, fund and trip count: the construction defaults of
+    // these are for a new journey, never for a file that lost them.
+    j.version = r.required<std::int64_t>("version");
     j.seed = r.required<std::uint32_t>("seed");
     j.pet = r.required<PetID>("pet");
     j.startDate = r.required<std::string>("startDate");
     j.homeCityId = r.required<std::string>("homeCityId");
     j.homeCoordinate = r.required<Coordinate>("homeCoordinate");
-    j.phase = r.defaulted<Phase>("phase", Phase::outbound);
+    j.phase = r.required<Phase>("phase");
     j.phaseSince = r.required<Instant>("phaseSince");
-    j.travelFund = r.defaulted<std::int64_t>("travelFund", 0);
-    j.tripCount = r.defaulted<std::int64_t>("tripCount", 0);
+    j.travelFund = r.required<std::int64_t>("travelFund");
+    j.tripCount = r.required<std::int64_t>("tripCount");
     j.homecoming = r.optional<Homecoming>("homecoming");
     j.homecomingRevisitCities = r.optional<Texts>("homecomingRevisitCities");
     j.didRedrawForWish = r.optional<bool>("didRedrawForWish");
@@ -452,8 +454,6 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
     j.outboundUsefulDays = r.defaulted<std::int64_t>("outboundUsefulDays", 0);
     j.boardedOn = r.optional<Instant>("boardedOn");
     j.scheduledDaysRemaining = r.defaulted<std::int64_t>("scheduledDaysRemaining", 0);
-    j.currentRide = r.optional<CurrentRide>("currentRide");
-    j.rideBook = r.defaulted<std::map<std::string, RideTicket>>("rideBook", {});
     j.outboundCityCoordinate = r.optional<Coordinate>("outboundCityCoordinate");
     j.outboundLastUsefulDay = r.optional<std::string>("outboundLastUsefulDay");
     j.outboundRideCheckedOn = r.optional<std::string>("outboundRideCheckedOn");
@@ -461,6 +461,9 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
     j.trainSpentTokens = r.optional<std::int64_t>("trainSpentTokens");
     j.outboundDistanceBeforePlan = r.optional<double>("outboundDistanceBeforePlan");
     j.outboundRouteMilestones = r.optional<std::vector<LetterRouteStamp::Kind>>("outboundRouteMilestones");
+    // The ride and the ride book are read once the whole itinerary is known, which they depend on.
+    j.currentRide = r.optional<CurrentRide>("currentRide");
+    j.rideBook = r.defaulted<std::map<std::string, RideTicket>>("rideBook", {});
     j.route = r.required<Texts>("route");
     j.stamps = r.defaulted<std::vector<Stamp>>("stamps", {});
     j.openDate = r.required<std::string>("openDate");
@@ -490,58 +493,34 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
 }
 
 void to_json(Json& json, const JourneyState& j) {
+    // The save file's own key order, the record's older fields first; readers find keys by name.
     JsonObjectWriter w(json);
     w.put("version", j.version);
     w.put("seed", j.seed);
     w.put("pet", j.pet);
     w.put("startDate", j.startDate);
-    w.put("homeCityId", j.homeCityId);
-    w.put("homeCoordinate", j.homeCoordinate);
-    w.put("phase", j.phase);
-    w.put("phaseSince", j.phaseSince);
-    w.put("travelFund", j.travelFund);
-    w.put("tripCount", j.tripCount);
-    w.putIfPresent("homecoming", j.homecoming);
-    w.putIfPresent("homecomingRevisitCities", j.homecomingRevisitCities);
-    w.putIfPresent("didRedrawForWish", j.didRedrawForWish);
     w.put("currentCityId", j.currentCityId);
     w.put("targetCityId", j.targetCityId);
-    w.put("legCost", j.legCost);
-    w.put("legFrom", j.legFrom());
-    w.put("legTo", j.legTo());
-    w.putIfPresent("legTerrain", j.legTerrain);
-    w.putIfPresent("targetCountryCode", j.targetCountryCode);
     w.put("legFuel", j.legFuel);
-    w.putIfPresent("outboundSegments", j.outboundSegments);
-    w.put("segmentIndex", j.segmentIndex);
-    w.putIfPresent("outboundMedianKm", j.outboundMedianKm);
-    w.put("outboundUsefulDays", j.outboundUsefulDays);
-    w.putIfPresent("boardedOn", j.boardedOn);
-    w.put("scheduledDaysRemaining", j.scheduledDaysRemaining);
-    w.putIfPresent("currentRide", j.currentRide);
-    w.put("rideBook", j.rideBook);
-    w.putIfPresent("outboundCityCoordinate", j.outboundCityCoordinate);
-    w.putIfPresent("outboundLastUsefulDay", j.outboundLastUsefulDay);
-    w.putIfPresent("outboundRideCheckedOn", j.outboundRideCheckedOn);
-    w.putIfPresent("boardedDay", j.boardedDay);
-    w.putIfPresent("trainSpentTokens", j.trainSpentTokens);
-    w.putIfPresent("outboundDistanceBeforePlan", j.outboundDistanceBeforePlan);
-    w.putIfPresent("outboundRouteMilestones", j.outboundRouteMilestones);
     w.put("route", j.route);
     w.put("stamps", j.stamps);
     w.put("openDate", j.openDate);
     w.put("days", j.days);
     w.put("letters", j.letters);
-    w.putIfPresent("pinnedPostcardLetterID", j.pinnedPostcardLetterID);
     w.put("totalFuel", j.totalFuel);
     w.put("totalKm", j.totalKm);
+    w.put("legCost", j.legCost);
+    w.put("legFrom", j.legFrom());
+    w.put("legTo", j.legTo());
+    w.putIfPresent("legTerrain", j.legTerrain);
+    w.putIfPresent("targetCountryCode", j.targetCountryCode);
+    w.putIfPresent("pinnedPostcardLetterID", j.pinnedPostcardLetterID);
     w.putIfPresent("lastOpenedDate", j.lastOpenedDate);
     w.putIfPresent("weeklyMailEligibleFrom", j.weeklyMailEligibleFrom);
     w.putIfPresent("lastWeeklyMailSunday", j.lastWeeklyMailSunday);
     w.putIfPresent("roadCluesEligibleFrom", j.roadCluesEligibleFrom);
     w.putIfPresent("usageEvents", j.usageEvents);
     putByTrip(json, "remoteContentByTrip", j.remoteContentByTrip);
-    w.putIfPresent("activeDepartureHint", j.activeDepartureHint);
     putByTrip(json, "encounterStaysByTrip", j.encounterStaysByTrip);
     w.putIfPresent("encounterPhotos", j.encounterPhotos);
     w.putIfPresent("lastEncounterSyncDay", j.lastEncounterSyncDay);
@@ -552,6 +531,31 @@ void to_json(Json& json, const JourneyState& j) {
     w.putIfPresent("penPals", j.penPals);
     w.putIfPresent("transitPassages", j.transitPassages);
     w.putIfPresent("transitEncounterCards", j.transitEncounterCards);
+    w.putIfPresent("activeDepartureHint", j.activeDepartureHint);
+    w.put("homeCityId", j.homeCityId);
+    w.put("homeCoordinate", j.homeCoordinate);
+    w.put("phase", j.phase);
+    w.put("phaseSince", j.phaseSince);
+    w.put("travelFund", j.travelFund);
+    w.put("tripCount", j.tripCount);
+    w.putIfPresent("homecoming", j.homecoming);
+    w.putIfPresent("homecomingRevisitCities", j.homecomingRevisitCities);
+    w.putIfPresent("didRedrawForWish", j.didRedrawForWish);
+    w.putIfPresent("outboundSegments", j.outboundSegments);
+    w.put("segmentIndex", j.segmentIndex);
+    w.putIfPresent("outboundMedianKm", j.outboundMedianKm);
+    w.put("outboundUsefulDays", j.outboundUsefulDays);
+    w.putIfPresent("boardedOn", j.boardedOn);
+    w.put("scheduledDaysRemaining", j.scheduledDaysRemaining);
+    w.putIfPresent("outboundCityCoordinate", j.outboundCityCoordinate);
+    w.putIfPresent("outboundLastUsefulDay", j.outboundLastUsefulDay);
+    w.putIfPresent("outboundRideCheckedOn", j.outboundRideCheckedOn);
+    w.putIfPresent("boardedDay", j.boardedDay);
+    w.putIfPresent("trainSpentTokens", j.trainSpentTokens);
+    w.putIfPresent("outboundDistanceBeforePlan", j.outboundDistanceBeforePlan);
+    w.putIfPresent("outboundRouteMilestones", j.outboundRouteMilestones);
+    w.putIfPresent("currentRide", j.currentRide);
+    w.put("rideBook", j.rideBook);
 }
 
 }  // namespace roam

@@ -172,6 +172,14 @@ std::optional<std::size_t> CityListCache::examinedByLastSearch(Language language
     return found->second.examined;
 }
 
+std::shared_ptr<const WishPlaceIndex> CityListCache::wishIndex(
+    const std::function<std::shared_ptr<const WishPlaceIndex>()>& build) {
+    const std::lock_guard lock(mutex_);
+    if (!wishIndex_)
+        wishIndex_ = build();
+    return wishIndex_;
+}
+
 std::vector<std::string> CityListCache::countryCodes(
     const std::vector<City>& cities, Language language,
     const std::function<std::string(const std::string&)>& name) {

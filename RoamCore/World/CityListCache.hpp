@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "RoamCore/World/City.hpp"
 
 namespace roam {
+
+struct WishPlaceIndex;
 
 // The city pickers' lists for one catalog: cities in name order per language, text search, the
 // countries in name order and each country's cities. Every list is built on first use for a
@@ -44,6 +47,11 @@ class CityListCache {
     // repeat or an empty query); absent before the first search.
     std::optional<std::size_t> examinedByLastSearch(Language language);
 
+    // The catalog's wish-place index: the kept one, else the one `build` makes, kept from then on.
+    // `build` runs with the lock held and must not call back into the cache.
+    std::shared_ptr<const WishPlaceIndex> wishIndex(
+        const std::function<std::shared_ptr<const WishPlaceIndex>()>& build);
+
   private:
     struct Search {
         std::string query;  // trimmed and lower-cased
@@ -67,6 +75,7 @@ class CityListCache {
     std::map<Language, std::vector<std::string>> sortedCountryCodes_;
     std::map<Language, Search> searches_;
     std::map<Language, std::map<std::string, std::vector<std::int64_t>>> positionsByCountry_;
+    std::shared_ptr<const WishPlaceIndex> wishIndex_;
     std::unordered_map<std::string, std::string> searchNames_;  // city id -> "en\nzh-Hans", lower-cased
     std::map<Language, std::map<std::string, std::vector<City>>> byCountry_;
 };

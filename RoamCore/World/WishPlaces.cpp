@@ -1,7 +1,6 @@
 #include "RoamCore/World/WishPlaces.hpp"
 
 #include <algorithm>
-#include <mutex>
 
 #include "RoamCore/Support/Text.hpp"
 
@@ -128,28 +127,6 @@ const City* matchAICity(const std::string& folded, const std::set<std::string>& 
     return best;
 }
 
-// The catalog's CityListCache is the index's intended home; until it keeps one, the indexes of the
-// latest catalogs are kept here by generation. An application holds one or two catalogs at a time.
-class WishIndexCache {
-  public:
-    std::shared_ptr<const WishPlaceIndex> get(const CityCatalog& catalog) {
-        std::lock_guard lock(mutex_);
-        for (const auto& [generation, index] : entries_)
-            if (generation == catalog.generation())
-                return index;
-        auto index = std::make_shared<const WishPlaceIndex>(catalog);
-        if (entries_.size() == capacity)
-            entries_.erase(entries_.begin());
-        entries_.emplace_back(catalog.generation(), index);
-        return index;
-    }
-
-  private:
-    static constexpr std::size_t capacity = 4;
-    std::mutex mutex_;
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<const WishPlaceIndex>>> entries_;
-};
-
 }  // namespace
 
 // ---- folding
@@ -247,8 +224,8 @@ std::map<std::string, const WishPlaceIndex::Entry*> WishPlaceIndex::matches(
 }
 
 std::shared_ptr<const WishPlaceIndex> wishPlaceIndex(const CityCatalog& catalog) {
-    static WishIndexCache cache;
-    return cache.get(catalog);
+    return catalog.storage().lists.wishIndex(
+        [&catalog] { return std::make_shared<const WishPlaceIndex>(catalog); });
 }
 
 // ---- matching

@@ -527,6 +527,99 @@ TEST(JourneyState, TheRecordRoundTripsThroughJson) {
     EXPECT_EQ(back.legFrom(), journey.legFrom());
 }
 
+TEST(JourneyState, KeysAreWrittenInTheSaveFilesOrder) {
+    JourneyState journey = journeyWithItinerary();
+    journey.homecoming = Homecoming{2, "near", kNow, 150, 300, TransitTerrain::land, {"p1"}};
+    journey.homecomingRevisitCities = std::vector<std::string>{"a"};
+    journey.didRedrawForWish = true;
+    journey.targetCountryCode = "AA";
+    journey.pinnedPostcardLetterID = 3;
+    journey.lastOpenedDate = journey.lastWeeklyMailSunday = journey.lastEncounterSyncDay = "2025-03-05";
+    journey.weeklyMailEligibleFrom = journey.roadCluesEligibleFrom = "2025-03-05";
+    journey.lastStrayReceiptPullDay = "2025-03-05";
+    journey.usageEvents = UsageEvents("2025-03-05");
+    journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{{1, {"near", std::nullopt}}};
+    journey.encounterStaysByTrip = std::map<std::int64_t, EncounterStay>{};
+    journey.encounterPhotos = std::vector<EncounterPhoto>{};
+    journey.strayLetters = std::vector<StrayLetter>{};
+    journey.strayLetterReceipts = std::vector<StrayLetterReceipt>{};
+    journey.transitPassages = std::vector<TransitPassage>{};
+    journey.transitEncounterCards = std::vector<TransitEncounterCard>{};
+    journey.penPals = PenPalState{};
+    journey.outboundMedianKm = 300;
+    journey.boardedDay = journey.outboundLastUsefulDay = journey.outboundRideCheckedOn = "2025-03-05";
+    journey.trainSpentTokens = 0;
+    journey.outboundDistanceBeforePlan = 1;
+    journey.outboundRouteMilestones = std::vector<LetterRouteStamp::Kind>{};
+    journey.outboundCityCoordinate = Coordinate{1, 1};
+
+    const Json json = journey;
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        keys.push_back(it.key());
+    // Absent here: the stray-letter claim and the departure hint.
+    const std::vector<std::string> expected{"version",
+                                            "seed",
+                                            "pet",
+                                            "startDate",
+                                            "currentCityId",
+                                            "targetCityId",
+                                            "legFuel",
+                                            "route",
+                                            "stamps",
+                                            "openDate",
+                                            "days",
+                                            "letters",
+                                            "totalFuel",
+                                            "totalKm",
+                                            "legCost",
+                                            "legFrom",
+                                            "legTo",
+                                            "legTerrain",
+                                            "targetCountryCode",
+                                            "pinnedPostcardLetterID",
+                                            "lastOpenedDate",
+                                            "weeklyMailEligibleFrom",
+                                            "lastWeeklyMailSunday",
+                                            "roadCluesEligibleFrom",
+                                            "usageEvents",
+                                            "remoteContentByTrip",
+                                            "encounterStaysByTrip",
+                                            "encounterPhotos",
+                                            "lastEncounterSyncDay",
+                                            "strayLetters",
+                                            "strayLetterReceipts",
+                                            "lastStrayReceiptPullDay",
+                                            "penPals",
+                                            "transitPassages",
+                                            "transitEncounterCards",
+                                            "homeCityId",
+                                            "homeCoordinate",
+                                            "phase",
+                                            "phaseSince",
+                                            "travelFund",
+                                            "tripCount",
+                                            "homecoming",
+                                            "homecomingRevisitCities",
+                                            "didRedrawForWish",
+                                            "outboundSegments",
+                                            "segmentIndex",
+                                            "outboundMedianKm",
+                                            "outboundUsefulDays",
+                                            "boardedOn",
+                                            "scheduledDaysRemaining",
+                                            "outboundCityCoordinate",
+                                            "outboundLastUsefulDay",
+                                            "outboundRideCheckedOn",
+                                            "boardedDay",
+                                            "trainSpentTokens",
+                                            "outboundDistanceBeforePlan",
+                                            "outboundRouteMilestones",
+                                            "currentRide",
+                                            "rideBook"};
+    EXPECT_EQ(keys, expected);
+}
+
 TEST(JourneyState, ReadingRefusesBrokenRecords) {
     const Json good = journeyWithItinerary();
     const auto fails = [&good](const char* key, const Json& value) {
@@ -552,6 +645,44 @@ TEST(JourneyState, ReadingRefusesBrokenRecords) {
     const JourneyState read = decodeJson<JourneyState>(sparse, JsonPath{});
     EXPECT_EQ(read.legFuel, 0);
     EXPECT_TRUE(read.rideBook.empty());
+}
+
+TEST(JourneyState, OnlyTheSeventeenIdentifyingKeysAreRequired) {
+    const Json full = journeyWithItinerary();
+    const std::array required{"version",        "seed",         "pet",        "startDate",  "homeCityId",
+                              "homeCoordinate", "phase",        "phaseSince", "travelFund", "tripCount",
+                              "currentCityId",  "targetCityId", "legCost",    "legFrom",    "legTo",
+                              "route",          "openDate"};
+    Json minimal = Json::object();
+    for (const char* key : required)
+        minimal[key] = full.at(key);
+    const JourneyState read = decodeJson<JourneyState>(minimal, JsonPath{});
+    EXPECT_EQ(read.legFuel, 0);
+    EXPECT_EQ(read.segmentIndex, 0);
+    EXPECT_EQ(read.outboundUsefulDays, 0);
+    EXPECT_EQ(read.scheduledDaysRemaining, 0);
+    EXPECT_EQ(read.totalFuel, 0);
+    EXPECT_EQ(read.totalKm, 0.0);
+    EXPECT_TRUE(read.rideBook.empty() && read.days.empty() && read.stamps.empty() && read.letters.empty());
+    EXPECT_FALSE(read.outboundSegments || read.usageEvents || read.currentRide || read.legTerrain);
+
+    for (const char* key : required) {
+        Json missing = minimal;
+        missing.erase(key);
+        EXPECT_THROW(decodeJson<JourneyState>(missing, JsonPath{}), DecodingError) << key;
+    }
+}
+
+TEST(JourneyState, TheRideIsReadAfterTheWholeItinerary) {
+    Json broken = journeyWithItinerary();
+    broken["currentRide"] = 3;
+    broken["outboundRouteMilestones"] = Json::array({"nowhere"});
+    try {
+        decodeJson<JourneyState>(broken, JsonPath{});
+        ADD_FAILURE() << "the record read";
+    } catch (const DecodingError& error) {
+        EXPECT_NE(error.path().find("outboundRouteMilestones"), std::string::npos) << error.path();
+    }
 }
 
 TEST(JourneyState, NextLetterIdLeavesEncounterAndMemoryLettersOut) {

@@ -73,6 +73,12 @@ TEST(WishPlaces, FindsPlacesInRealWishesInBothLanguages) {
         // A Latin name inside a longer word is no name.
         Case{"Parisian cafés", places({})},
         Case{"墨西哥城", places({"q1489"})},
+        Case{"带我去东京，然后去京都", places({"kyoto", "tokyo"})},
+        Case{"我想去美国纽约看看", places({"newyork"})},
+        Case{"Take me to Tōkyō", places({"tokyo"})},
+        Case{"London\nor Paris", places({"london", "q90"})},
+        // A Chinese character is a letter too, so it joins a Latin name into a longer word.
+        Case{"我想去Paris", places({})},
         Case{"", places({})},
         Case{"   \n ", places({})},
         Case{"somewhere quiet by the sea", places({})},
@@ -206,6 +212,19 @@ TEST(WishPlaces, TheIndexIsBuiltOncePerCatalogAndSharedAcrossThreads) {
         EXPECT_EQ(shared, seen[0]);
     EXPECT_NE(seen[0], index);
     EXPECT_EQ(seen[0]->names, index->names);
+}
+
+TEST(WishPlaces, ACatalogKeepsItsIndexWhateverOtherCatalogsAreIndexed) {
+    const CityCatalog first = claimingWorld();
+    const std::shared_ptr<const WishPlaceIndex> index = wishPlaceIndex(first);
+    std::vector<CityCatalog> others;
+    for (int i = 0; i < 6; ++i) {
+        others.push_back(claimingWorld());
+        wishPlaceIndex(others.back());
+    }
+    EXPECT_EQ(wishPlaceIndex(first), index);
+    const CityCatalog copy = first;  // a copy shares the storage and so the index
+    EXPECT_EQ(wishPlaceIndex(copy), index);
 }
 
 }  // namespace
