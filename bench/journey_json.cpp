@@ -5,14 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "RoamCore/Journey/Letter.hpp"
+#include "bench/BenchSupport.hpp"
 
 namespace {
 
@@ -179,19 +178,11 @@ const std::string& encoded() {
     return text;
 }
 
-template <class F>
-double seconds(F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return took.count();
-}
-
 struct Times {
-    double encode = 1e300;
-    double decode = 1e300;
-    double bareDump = 1e300;
-    double bareParse = 1e300;
+    double encode = bench::notMeasured;
+    double decode = bench::notMeasured;
+    double bareDump = bench::notMeasured;
+    double bareParse = bench::notMeasured;
 };
 
 // Best of interleaved rounds, so that load from other processes falls on every side alike.
@@ -200,13 +191,11 @@ Times measure(int rounds) {
     const nlohmann::ordered_json bare = nlohmann::ordered_json::parse(text);
     Times times;
     for (int i = 0; i < rounds; ++i) {
-        times.encode =
-            std::min(times.encode, seconds([] { benchmark::DoNotOptimize(encodeLetters(letters())); }));
-        times.bareDump = std::min(times.bareDump, seconds([&] { benchmark::DoNotOptimize(bare.dump()); }));
-        times.decode =
-            std::min(times.decode, seconds([&] { benchmark::DoNotOptimize(decodeLetters(text)); }));
-        times.bareParse = std::min(
-            times.bareParse, seconds([&] { benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text)); }));
+        bench::keepFastest(times.encode, [] { benchmark::DoNotOptimize(encodeLetters(letters())); });
+        bench::keepFastest(times.bareDump, [&] { benchmark::DoNotOptimize(bare.dump()); });
+        bench::keepFastest(times.decode, [&] { benchmark::DoNotOptimize(decodeLetters(text)); });
+        bench::keepFastest(times.bareParse,
+                           [&] { benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text)); });
     }
     return times;
 }

@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "RoamCore/Journey/JourneySave.hpp"
 #include "RoamCore/World/CityCatalog.hpp"
+#include "bench/BenchSupport.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Journey/JourneySimulation.cpp"
 
@@ -27,14 +27,6 @@ const roam::JourneyState& yearJourney() {
     return journey;
 }
 
-template <class F>
-double secondsOf(F&& f, int repeats) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeats; ++i)
-        f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
-}
-
 void WriteTheYearFile(benchmark::State& state) {
     const roam::JourneyState& journey = yearJourney();
     std::string file;
@@ -43,9 +35,9 @@ void WriteTheYearFile(benchmark::State& state) {
         benchmark::DoNotOptimize(file.data());
     }
     const roam::Json document = roam::parseJson(file);
-    const double bare = secondsOf([&] { benchmark::DoNotOptimize(roam::dumpJson(document)); }, 5);
+    const double bare = bench::meanSeconds([&] { benchmark::DoNotOptimize(roam::dumpJson(document)); }, 5);
     const double ours =
-        secondsOf([&] { benchmark::DoNotOptimize(roam::JourneySave::encodeText(journey)); }, 5);
+        bench::meanSeconds([&] { benchmark::DoNotOptimize(roam::JourneySave::encodeText(journey)); }, 5);
     state.counters["bytes"] = static_cast<double>(file.size());
     state.counters["vs_dump"] = ours / bare;
 }
@@ -56,8 +48,9 @@ void ReadTheYearFile(benchmark::State& state) {
         roam::JourneyState read = roam::JourneySave::decodeText(file);
         benchmark::DoNotOptimize(read.letters.data());
     }
-    const double bare = secondsOf([&] { benchmark::DoNotOptimize(roam::parseJson(file)); }, 5);
-    const double ours = secondsOf([&] { benchmark::DoNotOptimize(roam::JourneySave::decodeText(file)); }, 5);
+    const double bare = bench::meanSeconds([&] { benchmark::DoNotOptimize(roam::parseJson(file)); }, 5);
+    const double ours =
+        bench::meanSeconds([&] { benchmark::DoNotOptimize(roam::JourneySave::decodeText(file)); }, 5);
     state.counters["bytes"] = static_cast<double>(file.size());
     state.counters["vs_parse"] = ours / bare;
 }

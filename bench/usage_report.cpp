@@ -5,14 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "RoamCore/Usage/RazizuziGraph.hpp"
+#include "bench/BenchSupport.hpp"
 
 namespace {
 
@@ -79,17 +78,9 @@ const std::string& report() {
     return bytes;
 }
 
-template <class F>
-double seconds(F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return took.count();
-}
-
 struct Ratio {
-    double details = 1e300;  // best time of parseDetails, seconds
-    double bare = 1e300;     // best time of nlohmann::json::parse, seconds
+    double details = bench::notMeasured;  // best time of parseDetails, seconds
+    double bare = bench::notMeasured;     // best time of nlohmann::json::parse, seconds
 };
 
 // Best of interleaved rounds, so that load from other processes falls on both sides alike.
@@ -97,11 +88,9 @@ Ratio measureRatio(int rounds) {
     const std::string& bytes = report();
     Ratio ratio;
     for (int i = 0; i < rounds; ++i) {
-        ratio.bare =
-            std::min(ratio.bare, seconds([&] { benchmark::DoNotOptimize(nlohmann::json::parse(bytes)); }));
-        ratio.details =
-            std::min(ratio.details,
-                     seconds([&] { benchmark::DoNotOptimize(roam::RazizuziGraph::parseDetails(bytes)); }));
+        bench::keepFastest(ratio.bare, [&] { benchmark::DoNotOptimize(nlohmann::json::parse(bytes)); });
+        bench::keepFastest(ratio.details,
+                           [&] { benchmark::DoNotOptimize(roam::RazizuziGraph::parseDetails(bytes)); });
     }
     return ratio;
 }

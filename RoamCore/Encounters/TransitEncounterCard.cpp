@@ -1,35 +1,16 @@
 #include "RoamCore/Encounters/TransitEncounterCard.hpp"
 
-#include <sodium.h>
-
 #include "RoamCore/Letters/TransitMailContent.hpp"
+#include "RoamCore/Support/Base64.hpp"
 
 namespace roam {
 
 namespace {
 
-std::vector<std::uint8_t> decodeBase64(const Json& json, const JsonPath& path) {
-    const std::string text = decodeJson<std::string>(json, path);
-    std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
-    std::size_t length = 0;
-    if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0)
-        throwCorrupted(path, "Encountered Data is not valid Base64.");
-    bytes.resize(length);
-    return bytes;
-}
-
 std::vector<std::uint8_t> requiredBytes(const JsonObjectReader& r, std::string_view key) {
     (void)r.required<std::string>(key);  // the ordinary missing-key and type errors
     const JsonPath keyPath = r.path().key(key);
-    return decodeBase64(*r.find(key), keyPath);
-}
-
-Json base64Json(const std::vector<std::uint8_t>& bytes) {
-    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.size() - 1);  // the terminating NUL
-    return Json(std::move(text));
+    return Base64::fromJson(*r.find(key), keyPath);
 }
 
 }  // namespace
@@ -74,13 +55,13 @@ TransitEncounterCard TransitEncounterCard::fromJson(const Json& json, const Json
 void to_json(Json& json, const RouteCourierPhoto& photo) {
     JsonObjectWriter w(json);
     w.put("courier", photo.courier);
-    w.put("rgb", base64Json(photo.rgb));
+    w.put("rgb", Base64::encode(photo.rgb));
 }
 
 void to_json(Json& json, const SameRidePhoto& photo) {
     JsonObjectWriter w(json);
     w.put("vehicleNames", photo.vehicleNames);
-    w.put("rgb", base64Json(photo.rgb));
+    w.put("rgb", Base64::encode(photo.rgb));
 }
 
 void to_json(Json& json, const TransitEncounterCard& card) {

@@ -1,13 +1,13 @@
 #include "RoamCore/Journey/JourneyState.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <stdexcept>
 
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
+#include "RoamCore/Journey/JourneySave.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
 
@@ -27,58 +27,6 @@ std::int64_t legCostFor(double km) {
 // catalog does not read the pet species yet, so there is none to take.
 std::optional<PetID> firstPet(const CityCatalog&) {
     return std::nullopt;
-}
-
-// ---- maps keyed by a trip number: JSON objects keyed by the number's decimal digits
-
-template <class T>
-Json encodeByTrip(const std::map<std::int64_t, T>& map) {
-    Json object = Json::object();
-    for (const auto& [trip, value] : map) {
-        const std::string key = std::to_string(trip);
-        Json element;
-        try {
-            element = json_detail::encodeChecked<T>(value);
-        } catch (const EncodingError& error) {
-            throw error.underKey(key);
-        }
-        object[key] = std::move(element);
-    }
-    return object;
-}
-
-template <class T>
-void putByTrip(Json& object, std::string_view key, const std::optional<std::map<std::int64_t, T>>& map) {
-    if (!map)
-        return;
-    try {
-        object[std::string(key)] = encodeByTrip(*map);
-    } catch (const EncodingError& error) {
-        throw error.underKey(key);
-    }
-}
-
-template <class T>
-std::map<std::int64_t, T> decodeByTrip(const Json& json, const JsonPath& path) {
-    json_detail::requireObject(json, path, "Dictionary");
-    std::map<std::int64_t, T> map;
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        std::int64_t trip = 0;
-        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), trip);
-        if (error != std::errc() || end != key.data() + key.size() || key.empty())
-            throwCorrupted(path, "Expected an integer key, found \"" + key + "\".");
-        map.emplace(trip, decodeJson<T>(it.value(), path.key(key)));
-    }
-    return map;
-}
-
-template <class T>
-std::optional<std::map<std::int64_t, T>> optionalByTrip(const JsonObjectReader& r, std::string_view key) {
-    const Json* value = r.find(key);
-    if (value == nullptr || value->is_null())
-        return std::nullopt;
-    return decodeByTrip<T>(*value, r.path().key(key));
 }
 
 }  // namespace
@@ -422,140 +370,13 @@ std::vector<std::int64_t> JourneyState::arrivalOffsetsAfterWish(const std::vecto
 
 // ---- JSON
 
+// The journey has one stored form: the save record's reader and writer, with all their checks.
 JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::vector<std::string>;
-    JsonObjectReader r(json, path);
-    JourneyState j;
-    // A save always states its version, phase, fund and trip count: the construction defaults of
-    // these are for a new journey, never for a file that lost them.
-    j.version = r.required<std::int64_t>("version");
-    j.seed = r.required<std::uint32_t>("seed");
-    j.pet = r.required<PetID>("pet");
-    j.startDate = r.required<std::string>("startDate");
-    j.homeCityId = r.required<std::string>("homeCityId");
-    j.homeCoordinate = r.required<Coordinate>("homeCoordinate");
-    j.phase = r.required<Phase>("phase");
-    j.phaseSince = r.required<Instant>("phaseSince");
-    j.travelFund = r.required<std::int64_t>("travelFund");
-    j.tripCount = r.required<std::int64_t>("tripCount");
-    j.homecoming = r.optional<Homecoming>("homecoming");
-    j.homecomingRevisitCities = r.optional<Texts>("homecomingRevisitCities");
-    j.didRedrawForWish = r.optional<bool>("didRedrawForWish");
-    j.currentCityId = r.required<std::string>("currentCityId");
-    j.targetCityId = r.required<std::string>("targetCityId");
-    j.legCost = r.required<std::int64_t>("legCost");
-    j.restoreLeg(r.required<Coordinate>("legFrom"), r.required<Coordinate>("legTo"));
-    j.legTerrain = r.optional<TransitTerrain>("legTerrain");
-    j.targetCountryCode = r.optional<std::string>("targetCountryCode");
-    j.legFuel = r.defaulted<std::int64_t>("legFuel", 0);
-    j.outboundSegments = r.optional<std::vector<JourneySegment>>("outboundSegments");
-    j.segmentIndex = r.defaulted<std::int64_t>("segmentIndex", 0);
-    j.outboundMedianKm = r.optional<double>("outboundMedianKm");
-    j.outboundUsefulDays = r.defaulted<std::int64_t>("outboundUsefulDays", 0);
-    j.boardedOn = r.optional<Instant>("boardedOn");
-    j.scheduledDaysRemaining = r.defaulted<std::int64_t>("scheduledDaysRemaining", 0);
-    j.outboundCityCoordinate = r.optional<Coordinate>("outboundCityCoordinate");
-    j.outboundLastUsefulDay = r.optional<std::string>("outboundLastUsefulDay");
-    j.outboundRideCheckedOn = r.optional<std::string>("outboundRideCheckedOn");
-    j.boardedDay = r.optional<std::string>("boardedDay");
-    j.trainSpentTokens = r.optional<std::int64_t>("trainSpentTokens");
-    j.outboundDistanceBeforePlan = r.optional<double>("outboundDistanceBeforePlan");
-    j.outboundRouteMilestones = r.optional<std::vector<LetterRouteStamp::Kind>>("outboundRouteMilestones");
-    // The ride and the ride book are read once the whole itinerary is known, which they depend on.
-    j.currentRide = r.optional<CurrentRide>("currentRide");
-    j.rideBook = r.defaulted<std::map<std::string, RideTicket>>("rideBook", {});
-    j.route = r.required<Texts>("route");
-    j.stamps = r.defaulted<std::vector<Stamp>>("stamps", {});
-    j.openDate = r.required<std::string>("openDate");
-    j.days = r.defaulted<std::map<std::string, DayRecord>>("days", {});
-    j.letters = r.defaulted<std::vector<Letter>>("letters", {});
-    j.pinnedPostcardLetterID = r.optional<std::int64_t>("pinnedPostcardLetterID");
-    j.totalFuel = r.defaulted<std::int64_t>("totalFuel", 0);
-    j.totalKm = r.defaulted<double>("totalKm", 0);
-    j.lastOpenedDate = r.optional<std::string>("lastOpenedDate");
-    j.weeklyMailEligibleFrom = r.optional<std::string>("weeklyMailEligibleFrom");
-    j.lastWeeklyMailSunday = r.optional<std::string>("lastWeeklyMailSunday");
-    j.roadCluesEligibleFrom = r.optional<std::string>("roadCluesEligibleFrom");
-    j.usageEvents = r.optional<UsageEvents>("usageEvents");
-    j.remoteContentByTrip = optionalByTrip<TripContentSnapshot>(r, "remoteContentByTrip");
-    j.activeDepartureHint = r.optional<DepartureHint>("activeDepartureHint");
-    j.encounterStaysByTrip = optionalByTrip<EncounterStay>(r, "encounterStaysByTrip");
-    j.encounterPhotos = r.optional<std::vector<EncounterPhoto>>("encounterPhotos");
-    j.lastEncounterSyncDay = r.optional<std::string>("lastEncounterSyncDay");
-    j.strayLetters = r.optional<std::vector<StrayLetter>>("strayLetters");
-    j.pendingStrayLetterClaim = r.optional<StrayLetterClaim>("pendingStrayLetterClaim");
-    j.strayLetterReceipts = r.optional<std::vector<StrayLetterReceipt>>("strayLetterReceipts");
-    j.lastStrayReceiptPullDay = r.optional<std::string>("lastStrayReceiptPullDay");
-    j.penPals = r.optional<PenPalState>("penPals");
-    j.transitPassages = r.optional<std::vector<TransitPassage>>("transitPassages");
-    j.transitEncounterCards = r.optional<std::vector<TransitEncounterCard>>("transitEncounterCards");
-    return j;
+    return JourneySave::decode(json, path);
 }
 
-void to_json(Json& json, const JourneyState& j) {
-    // The save file's own key order, the record's older fields first; readers find keys by name.
-    JsonObjectWriter w(json);
-    w.put("version", j.version);
-    w.put("seed", j.seed);
-    w.put("pet", j.pet);
-    w.put("startDate", j.startDate);
-    w.put("currentCityId", j.currentCityId);
-    w.put("targetCityId", j.targetCityId);
-    w.put("legFuel", j.legFuel);
-    w.put("route", j.route);
-    w.put("stamps", j.stamps);
-    w.put("openDate", j.openDate);
-    w.put("days", j.days);
-    w.put("letters", j.letters);
-    w.put("totalFuel", j.totalFuel);
-    w.put("totalKm", j.totalKm);
-    w.put("legCost", j.legCost);
-    w.put("legFrom", j.legFrom());
-    w.put("legTo", j.legTo());
-    w.putIfPresent("legTerrain", j.legTerrain);
-    w.putIfPresent("targetCountryCode", j.targetCountryCode);
-    w.putIfPresent("pinnedPostcardLetterID", j.pinnedPostcardLetterID);
-    w.putIfPresent("lastOpenedDate", j.lastOpenedDate);
-    w.putIfPresent("weeklyMailEligibleFrom", j.weeklyMailEligibleFrom);
-    w.putIfPresent("lastWeeklyMailSunday", j.lastWeeklyMailSunday);
-    w.putIfPresent("roadCluesEligibleFrom", j.roadCluesEligibleFrom);
-    w.putIfPresent("usageEvents", j.usageEvents);
-    putByTrip(json, "remoteContentByTrip", j.remoteContentByTrip);
-    putByTrip(json, "encounterStaysByTrip", j.encounterStaysByTrip);
-    w.putIfPresent("encounterPhotos", j.encounterPhotos);
-    w.putIfPresent("lastEncounterSyncDay", j.lastEncounterSyncDay);
-    w.putIfPresent("strayLetters", j.strayLetters);
-    w.putIfPresent("pendingStrayLetterClaim", j.pendingStrayLetterClaim);
-    w.putIfPresent("strayLetterReceipts", j.strayLetterReceipts);
-    w.putIfPresent("lastStrayReceiptPullDay", j.lastStrayReceiptPullDay);
-    w.putIfPresent("penPals", j.penPals);
-    w.putIfPresent("transitPassages", j.transitPassages);
-    w.putIfPresent("transitEncounterCards", j.transitEncounterCards);
-    w.putIfPresent("activeDepartureHint", j.activeDepartureHint);
-    w.put("homeCityId", j.homeCityId);
-    w.put("homeCoordinate", j.homeCoordinate);
-    w.put("phase", j.phase);
-    w.put("phaseSince", j.phaseSince);
-    w.put("travelFund", j.travelFund);
-    w.put("tripCount", j.tripCount);
-    w.putIfPresent("homecoming", j.homecoming);
-    w.putIfPresent("homecomingRevisitCities", j.homecomingRevisitCities);
-    w.putIfPresent("didRedrawForWish", j.didRedrawForWish);
-    w.putIfPresent("outboundSegments", j.outboundSegments);
-    w.put("segmentIndex", j.segmentIndex);
-    w.putIfPresent("outboundMedianKm", j.outboundMedianKm);
-    w.put("outboundUsefulDays", j.outboundUsefulDays);
-    w.putIfPresent("boardedOn", j.boardedOn);
-    w.put("scheduledDaysRemaining", j.scheduledDaysRemaining);
-    w.putIfPresent("outboundCityCoordinate", j.outboundCityCoordinate);
-    w.putIfPresent("outboundLastUsefulDay", j.outboundLastUsefulDay);
-    w.putIfPresent("outboundRideCheckedOn", j.outboundRideCheckedOn);
-    w.putIfPresent("boardedDay", j.boardedDay);
-    w.putIfPresent("trainSpentTokens", j.trainSpentTokens);
-    w.putIfPresent("outboundDistanceBeforePlan", j.outboundDistanceBeforePlan);
-    w.putIfPresent("outboundRouteMilestones", j.outboundRouteMilestones);
-    w.putIfPresent("currentRide", j.currentRide);
-    w.put("rideBook", j.rideBook);
+void to_json(Json& json, const JourneyState& journey) {
+    json = JourneySave::encode(journey);
 }
 
 }  // namespace roam

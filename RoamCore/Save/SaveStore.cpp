@@ -45,13 +45,6 @@ SaveLoadResult<Record> resultOf(PreparedSave prepared, std::optional<Record>& re
 
 }  // namespace
 
-JourneyCodec JourneyCodec::plainJson() {
-    return JourneyCodec{
-        [](std::string_view bytes) { return decodeJsonText<JourneyState>(bytes); },
-        [](const JourneyState& journey) { return encodeJsonText(journey); },
-    };
-}
-
 SaveStore::SaveStore(fs::path directory, Clock now, SavePetRules pets, std::optional<ItemLibrary> items,
                      SaveMigrations journeyMigrations, SaveMigrations careMigrations,
                      JourneyCodec journeyCodec)

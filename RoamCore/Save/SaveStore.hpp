@@ -31,9 +31,6 @@ struct JourneyCodec {
     std::function<JourneyState(std::string_view bytes)> decode;
     // The bytes the store writes.
     std::function<std::string(const JourneyState& journey)> encode;
-
-    // The journey record's own JSON form, compact.
-    static JourneyCodec plainJson();
 };
 
 // What the store needs of the pets subsystem and the pet catalog.

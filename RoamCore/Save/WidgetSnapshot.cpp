@@ -1,12 +1,11 @@
 #include "RoamCore/Save/WidgetSnapshot.hpp"
 
-#include <sodium.h>
-
 #include <cstdlib>
 #include <system_error>
 #include <utility>
 
 #include "RoamCore/Save/SaveFolder.hpp"
+#include "RoamCore/Support/Base64.hpp"
 
 namespace roam {
 
@@ -16,25 +15,6 @@ namespace {
 
 // A portrait is a few kilobytes; anything near this is not a snapshot the application wrote.
 constexpr std::size_t maximumSnapshotBytes = 8 * 1024 * 1024;
-
-std::vector<std::uint8_t> decodeBase64(const Json& json, const JsonPath& path) {
-    const std::string text = decodeJson<std::string>(json, path);
-    std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
-    std::size_t length = 0;
-    if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0) {
-        throwCorrupted(path, "Encountered Data is not valid Base64.");
-    }
-    bytes.resize(length);
-    return bytes;
-}
-
-std::string encodeBase64(const std::vector<std::uint8_t>& bytes) {
-    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.size() - 1);  // the terminating NUL
-    return text;
-}
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -96,7 +76,7 @@ WidgetSnapshot WidgetSnapshot::fromJson(const Json& json, const JsonPath& path) 
                             r.required<std::string>("day"), r.optional<double>("progress"),
                             r.optional<std::string>("mail"), r.required<std::string>("petKey"));
     if (r.hasValue("petPNG")) {
-        snapshot.petPNG = decodeBase64(*r.find("petPNG"), r.path().key("petPNG"));
+        snapshot.petPNG = Base64::fromJson(*r.find("petPNG"), r.path().key("petPNG"));
     }
     return snapshot;
 }
@@ -112,7 +92,7 @@ void to_json(Json& json, const WidgetSnapshot& snapshot) {
     w.putIfPresent("mail", snapshot.mail);
     w.put("petKey", snapshot.petKey);
     if (snapshot.petPNG) {
-        w.put("petPNG", encodeBase64(*snapshot.petPNG));
+        w.put("petPNG", Base64::encode(*snapshot.petPNG));
     }
 }
 

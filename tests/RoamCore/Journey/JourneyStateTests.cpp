@@ -494,8 +494,29 @@ TEST(JourneyState, ArrivalsCountAfterAWishByTheirRecordedTimes) {
         (Offsets{0}));
 }
 
-TEST(JourneyState, TheRecordRoundTripsThroughJson) {
+// journeyWithItinerary() completed as a stored journey must be: the boarded flight knows its day,
+// its scheduled days and the trip's median, and a road ride belongs to a walk, not to a flight.
+JourneyState storedJourneyInFlight() {
     JourneyState journey = journeyWithItinerary();
+    journey.outboundMedianKm = 2000;
+    journey.boardedDay = "2025-03-05";
+    journey.scheduledDaysRemaining = 1;
+    journey.currentRide.reset();
+    return journey;
+}
+
+// The same itinerary on its first walk, riding: the state the defaulted keys describe when left out.
+JourneyState storedJourneyOnFirstWalk() {
+    JourneyState journey = journeyWithItinerary();
+    journey.outboundMedianKm = 2000;
+    journey.boardedOn.reset();
+    journey.selectOutboundSegment(0);
+    journey.legFuel = 5'000'000;
+    return journey;
+}
+
+TEST(JourneyState, TheRecordRoundTripsThroughJson) {
+    JourneyState journey = storedJourneyInFlight();
     journey.startDate = journey.openDate = "2025-03-05";
     journey.homecoming = Homecoming{2, "near", kNow, 150, 300, TransitTerrain::land, {"p1"}};
     journey.homecomingRevisitCities = std::vector<std::string>{"a", "b"};
@@ -621,7 +642,7 @@ TEST(JourneyState, KeysAreWrittenInTheSaveFilesOrder) {
 }
 
 TEST(JourneyState, ReadingRefusesBrokenRecords) {
-    const Json good = journeyWithItinerary();
+    const Json good = storedJourneyOnFirstWalk();
     const auto fails = [&good](const char* key, const Json& value) {
         Json broken = good;
         if (value.is_discarded())
