@@ -177,7 +177,8 @@ void settle(JourneyState& journey, const std::string& day, const std::optional<H
     }
     const DayRecord record = found->second;
     const std::int64_t tokens = record.tokens.value_or(0);
-    if (tokens <= 0 && !record.mainWindowOpened) {
+    // A negative count (back-filled from a bad reading) is neither a day of travel nor a quiet day.
+    if (tokens < 0 || (tokens == 0 && !record.mainWindowOpened)) {
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "RoamCore/Encounters/EncounterSettlement.hpp"
 #include "RoamCore/Journey/DayEnd.hpp"
@@ -17,11 +18,15 @@ namespace roam {
 namespace DayKey {
 
 std::optional<Instant> end(std::string_view key, const Calendar& calendar) {
-    const std::optional<Instant> start = DayKey::date(key, calendar);
-    if (!start) {
+    // One second before the next day starts, not one day after this one started: on a day whose
+    // midnight a clock change skipped, the start plus a day lands an hour into the next day.
+    std::string following;
+    try {
+        following = DayKey::next(key, calendar);
+    } catch (const std::invalid_argument&) {
         return std::nullopt;
     }
-    const std::optional<Instant> next = calendar.addingDays(1, *start);
+    const std::optional<Instant> next = DayKey::date(following, calendar);
     if (!next) {
         return std::nullopt;
     }

@@ -53,6 +53,15 @@ TEST(DayEnd, ADayWithoutTokensWritesAPostcardOnlyWhenTheWindowWasOpened) {
     EXPECT_TRUE(journey.usageEvents->pendingTea) << "the next daily letter takes the notes";
 }
 
+TEST(DayEnd, ANegativeTokenCountWritesNoLetter) {
+    const CityCatalog catalog = test::equatorCatalog();
+    JourneyState journey = test::homeJourney(catalog);
+    journey.days[kDay].tokens = -5;
+    journey.days[kDay].mainWindowOpened = true;
+    settleDay(journey, catalog);
+    EXPECT_TRUE(journey.letters.empty());
+}
+
 TEST(DayEnd, ADailyLetterCarriesTheDaysUsageAndItsNotes) {
     const CityCatalog catalog = test::equatorCatalog();
     JourneyState journey = test::homeJourney(catalog, "far");

@@ -398,5 +398,24 @@ TEST(DayStep, TheDayEndsAtItsLastSecondAlsoAcrossAClockChange) {
     EXPECT_FALSE(DayKey::end("2025-13-01", berlin));
 }
 
+TEST(DayStep, ADayWhoseMidnightWasSkippedEndsBeforeTheNextDay) {
+    // Clocks in Sao Paulo went from 00:00 straight to 01:00 on 4 November 2018.
+    const Calendar saoPaulo = Calendar::gregorian("America/Sao_Paulo");
+    EXPECT_EQ(DayKey::end("2018-11-04", saoPaulo), saoPaulo.date(2018, 11, 4, 23, 59, 59));
+    EXPECT_EQ(DayKey::end("2018-11-04", saoPaulo)->since(*DayKey::date("2018-11-04", saoPaulo)),
+              23 * 3600 - 1);
+
+    // The closed day's tokens are spent at 23:59:00 of that day, not an hour into the next one.
+    const CityCatalog catalog = test::equatorCatalog();
+    JourneyState journey = test::homeJourney(catalog, "near", "2018-11-04");
+    JourneyEngine::sync(journey, usage("2018-11-05", 0), {usage("2018-11-04", 2'000)}, {},
+                        *saoPaulo.date(2018, 11, 5, 0, 10, 0), saoPaulo, catalog, {}, std::nullopt, {},
+                        DeliveryTime::standard);
+    EXPECT_EQ(journey.phase, Phase::pending);
+    EXPECT_EQ(journey.phaseSince, saoPaulo.date(2018, 11, 4, 23, 59, 0));
+    EXPECT_EQ(journey.days.at("2018-11-04").tripNumber, std::optional<std::int64_t>(1));
+    EXPECT_FALSE(journey.days.at("2018-11-05").tripNumber) << "the next day had no tokens";
+}
+
 }  // namespace
 }  // namespace roam
