@@ -57,16 +57,6 @@ bool flushFailed(int fd) {
     return ::fsync(fd) != 0 && errno != EINVAL;
 }
 
-void flushFolder(const fs::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd) {
-        fail("cannot open folder to flush it", folder, errno);
-    }
-    if (flushFailed(fd.get())) {
-        fail("cannot flush folder", folder, errno);
-    }
-}
-
 void writeAll(int fd, std::string_view bytes, const fs::path& path) {
     while (!bytes.empty()) {
         const auto written = ::write(fd, bytes.data(), bytes.size());
@@ -214,6 +204,16 @@ bool isPhotoName(std::string_view name) {
 }
 
 }  // namespace
+
+void flushFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) {
+        fail("cannot open folder to flush it", folder, errno);
+    }
+    if (flushFailed(fd.get())) {
+        fail("cannot flush folder", folder, errno);
+    }
+}
 
 Entry Entry::file(std::string name) {
     return Entry{

@@ -55,6 +55,10 @@ void writeReplacingAtomically(std::span<const std::uint8_t> bytes, const std::fi
 void writeReplacingAtomically(std::string_view bytes, const std::filesystem::path& to,
                               const std::filesystem::path& staging);
 
+// Flushes a folder's entries to disk, so that a rename in it survives a crash. A file system that
+// cannot flush a folder (EINVAL) counts as done; any other failure throws its errno.
+void flushFolder(const std::filesystem::path& folder);
+
 // One rename(2) of source onto the destination, then a flush of the folders involved. A failed rename
 // throws its errno (EIO when it gave none) and leaves the source in place.
 void replaceAtomically(const std::filesystem::path& source, const std::filesystem::path& at);

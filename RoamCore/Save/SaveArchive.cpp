@@ -1,11 +1,8 @@
 #include "RoamCore/Save/SaveArchive.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "RoamCore/Support/FileRead.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -47,22 +44,6 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t c
     }
     return value;
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);  // a failure to close a file only read from loses nothing
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -221,48 +202,15 @@ std::optional<std::string> remoteContent(const Parsed& archive) {
 }
 
 std::string readChosenFile(const std::filesystem::path& at) {
-    // Not blocking on open, so a pipe put where a file was chosen is refused rather than waited on.
-    const Descriptor fd(::open(at.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) {
-        throw SaveArchiveError::unreadable();
-    }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw SaveArchiveError::unreadable();
-    }
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
-    if (size < 0) {
-        throw SaveArchiveError::unreadable();
-    }
-    if (static_cast<std::uint64_t>(size) > maximumBytes) {
-        throw SaveArchiveError::tooLarge();
-    }
-    if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
-        throw SaveArchiveError::unreadable();
-    }
-    // Never more than one byte past the limit: a file that grew since it was sized still fails as too
-    // large when it is validated.
-    const std::size_t cap = maximumBytes + 1;
-    std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(size) + 1, cap), '\0');
-    std::size_t filled = 0;
-    while (filled < cap) {
-        if (filled == bytes.size()) {
-            bytes.resize(std::min(cap, bytes.size() * 2));
+    // A chosen file that grew past the limit since it was sized still fails as too large.
+    try {
+        return readRegularFile(at, maximumBytes, "cannot read chosen file");
+    } catch (const std::filesystem::filesystem_error& error) {
+        if (error.code() == std::errc::file_too_large) {
+            throw SaveArchiveError::tooLarge();
         }
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw SaveArchiveError::unreadable();
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
+        throw SaveArchiveError::unreadable();
     }
-    bytes.resize(filled);
-    return bytes;
 }
 
 }  // namespace roam::SaveArchive

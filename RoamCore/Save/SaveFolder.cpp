@@ -1,5 +1,7 @@
 #include "RoamCore/Save/SaveFolder.hpp"
 
+#include "RoamCore/Support/FileRead.hpp"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -24,37 +27,6 @@ constexpr std::string_view backupsFolderName = "backups";
 constexpr std::string_view corruptedSuffix = ".corrupted.json";
 constexpr std::string_view importPrefix = ".roam-import-";
 
-[[noreturn]] void fail(const char* what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-// A rename lives in the folder's entries; until they reach the disk a crash may undo it.
-void flushFolder(const fs::path& folder) {
-    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        fail("cannot open folder to flush it", folder, errno);
-    }
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) {
-        fail("cannot flush folder", folder, errno);
-    }
-}
-
 // Moves a file to a name nothing holds yet; an existing file there is never replaced.
 void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     int error = 0;
@@ -70,9 +42,9 @@ void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
         throw fs::filesystem_error("cannot move file", from, to,
                                    std::error_code(error, std::generic_category()));
     }
-    flushFolder(to.parent_path());
+    PrivateStorage::flushFolder(to.parent_path());
     if (from.parent_path() != to.parent_path()) {
-        flushFolder(from.parent_path());
+        PrivateStorage::flushFolder(from.parent_path());
     }
 }
 
@@ -224,46 +196,15 @@ std::string SaveFolder::read(SaveFile file) const {
 }
 
 std::string SaveFolder::readFile(const fs::path& path, std::optional<std::size_t> limit) {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) {
-        fail("cannot open file", path, errno);
-    }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        fail("cannot read file", path, errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        fail("cannot read file", path, EISDIR);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        fail("not a regular file", path, EINVAL);
-    }
-    if (limit && static_cast<std::uint64_t>(status.st_size) > *limit) {
-        throw SaveArchiveError::tooLarge();
-    }
-    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail("cannot read file", path, errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-        if (limit && filled > *limit) {
+    try {
+        return readRegularFile(path, limit.value_or(std::numeric_limits<std::size_t>::max()),
+                               "cannot read file");
+    } catch (const fs::filesystem_error& error) {
+        if (limit && error.code() == std::errc::file_too_large) {
             throw SaveArchiveError::tooLarge();
         }
+        throw;
     }
-    bytes.resize(filled);
-    return bytes;
 }
 
 void SaveFolder::write(SaveFile file, std::string_view bytes) const {

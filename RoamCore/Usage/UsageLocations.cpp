@@ -1,16 +1,12 @@
 #include "RoamCore/Usage/UsageLocations.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -119,35 +115,12 @@ struct T3Settings {
     }
 };
 
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
-
-// The whole file, when it is a regular file within the cap. Opened without blocking, so a pipe put in
-// its place cannot stall the caller.
+// The whole file, when it is a regular file within the cap; anything else reads as no settings.
 std::optional<std::string> readSmallRegularFile(const fs::path& file, std::size_t byteCap) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    try {
+        return readRegularFile(file, byteCap, "Cannot read settings file");
+    } catch (const fs::filesystem_error&) {
         return std::nullopt;
-    const FileCloser closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > byteCap)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (got == 0)
-            return bytes;
-        if (bytes.size() + static_cast<std::size_t>(got) > byteCap)
-            return std::nullopt;
-        bytes.append(buffer, static_cast<std::size_t>(got));
     }
 }
 

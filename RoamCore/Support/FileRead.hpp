@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace roam {
+
+// The whole of a regular file, read before anything decodes it. The file is opened without blocking, so
+// a pipe or device put where a file belongs is refused instead of waited on. Fails with
+// std::filesystem::filesystem_error carrying `what` and the system error: the open's or read's own
+// errno, EISDIR for a folder, EINVAL for anything else that is not a regular file, and EFBIG once the
+// file holds more than `byteCap` bytes (also when it grew while being read).
+std::string readRegularFile(const std::filesystem::path& file, std::size_t byteCap, const char* what);
+
+}  // namespace roam
