@@ -1,5 +1,7 @@
 #include "RoamCore/Journey/Uuid.hpp"
 
+#include "RoamCore/Support/NumberText.hpp"
+
 #include <sodium.h>
 
 #include <stdexcept>
@@ -12,16 +14,6 @@ constexpr std::size_t textLength = 36;
 
 bool isHyphenPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -37,7 +29,7 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
                 return std::nullopt;
             continue;
         }
-        const int value = hexValue(text[i]);
+        const int value = hexDigitValue(text[i]);
         if (value < 0)
             return std::nullopt;
         auto& byte = uuid.bytes[nibble / 2];

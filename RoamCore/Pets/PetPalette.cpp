@@ -1,5 +1,7 @@
 #include "RoamCore/Pets/PetPalette.hpp"
 
+#include "RoamCore/Support/NumberText.hpp"
+
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -26,20 +28,7 @@ namespace {
 std::optional<std::uint32_t> hexColor(std::string_view text) {
     if (text.size() < 2 || text.size() > 9 || text[0] != '#')
         return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text.substr(1)) {
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    return parseHexUInt32(text.substr(1));
 }
 
 }  // namespace

@@ -120,4 +120,17 @@ std::optional<double> parseDecimal(std::string_view text) {
     return value;
 }
 
+std::optional<std::uint32_t> parseHexUInt32(std::string_view digits) {
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
 }  // namespace roam

@@ -41,6 +41,19 @@ std::string fixedText(double value, int decimals);
 std::optional<std::int64_t> parseInt64(std::string_view text);
 std::optional<std::uint64_t> parseUInt64(std::string_view text);  // no sign at all
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+// One to eight hexadecimal digits and nothing else ("FF8800" → 0xFF8800); absent otherwise.
+std::optional<std::uint32_t> parseHexUInt32(std::string_view digits);
+
 // Strict decimal parsing of the whole text: optional "-", digits with an optional fraction and
 // exponent ("12", "-0.5", "1e3", ".5"); absent for anything else, including "inf", "nan", hex,
 // surrounding spaces, or a value out of the double range.

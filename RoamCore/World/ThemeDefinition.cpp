@@ -1,5 +1,7 @@
 #include "RoamCore/World/ThemeDefinition.hpp"
 
+#include "RoamCore/Support/NumberText.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
@@ -118,24 +120,11 @@ const std::set<std::string>& schemaKeys() {
     return keys;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The pattern admits a line break after the six digits, so only the six digits are read.
 std::optional<ThemeColor> parseColor(const std::string& text) {
     if (!colorPattern().search(text))
         return std::nullopt;
-    ThemeColor value = 0;
-    for (std::size_t i = 1; i <= 6; ++i)
-        value = value * 16 + static_cast<ThemeColor>(hexDigit(text[i]));
-    return value;
+    return parseHexUInt32(std::string_view(text).substr(1, 6));
 }
 
 bool hasNonBlankName(const std::map<std::string, std::string>& names, const std::string& language) {

@@ -140,3 +140,28 @@ TEST(NumberText, IgnoresTheProcessLocale) {
 }
 
 }  // namespace roam
+
+namespace roam {
+
+TEST(NumberText, HexadecimalDigitsReadStrictlyUpToThirtyTwoBits) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::uint32_t> value;
+    };
+    const std::array<Case, 8> cases{{
+        {"FF8800", 0xFF8800},
+        {"ff8800", 0xFF8800},
+        {"F", 0xF},
+        {"FFFFFFFF", 0xFFFFFFFF},
+        {"", std::nullopt},
+        {"123456789", std::nullopt},
+        {"12G4", std::nullopt},
+        {"+12", std::nullopt},
+    }};
+    for (const Case& c : cases)
+        EXPECT_EQ(parseHexUInt32(c.text), c.value) << c.text;
+    EXPECT_EQ(hexDigitValue('a'), 10);
+    EXPECT_EQ(hexDigitValue('g'), -1);
+}
+
+}  // namespace roam
