@@ -295,6 +295,19 @@ Coordinate JourneyState::position() const {
     return Coordinate{lat, lon};
 }
 
+JourneyState::ToldFestivalVisits JourneyState::toldFestivalVisits(std::int64_t before) const {
+    ToldFestivalVisits told;
+    for (const Letter& letter : letters) {
+        if (letter.id >= before || !letter.festivalVisits)
+            continue;
+        for (const FestivalVisit& visit : *letter.festivalVisits) {
+            told.keys.insert(visit.festivalId + "|" + std::to_string(visit.year) + "|" + visit.cityId);
+            told.stories.insert(visit.storyId);
+        }
+    }
+    return told;
+}
+
 std::int64_t JourneyState::nextLetterID() const {
     std::optional<std::int64_t> largest;
     for (const Letter& letter : letters) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,6 +176,13 @@ struct JourneyState {
     std::int64_t nextLetterID() const;
 
     // ---- queries
+    // What festival stories earlier letters told: "festivalId|year|cityId" of each visit, and the
+    // story ids. A visit is told once per festival, year and city.
+    struct ToldFestivalVisits {
+        std::set<std::string> keys;
+        std::set<std::string> stories;
+    };
+    ToldFestivalVisits toldFestivalVisits(std::int64_t before) const;
     std::int64_t fuel(std::string_view day) const;  // 0 without a day record
     std::optional<DayRide> rideToday(std::string_view day) const;
     // The roster's vehicle serving the current segment; null without one.

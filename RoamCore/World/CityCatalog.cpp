@@ -54,7 +54,7 @@ struct CatalogModule {
 //   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
 //     pen-pals.json, transit-encounters.json (each optional)
 //   - friends.json · - mail-routes.json with mail-route-scenes/
-//   - festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
+//   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
 //   - bag-chemistry.json, - letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
@@ -105,6 +105,16 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    // The festival check runs without the items and cities here; the content validator runs it with both.
+    CatalogModule{"festivals.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      FestivalContent festivals =
+                          ContentValidator::readJsonFile<FestivalContent>(draft.directory / "festivals.json");
+                      std::vector<ContentIssue> issues = festivals.issues(std::nullopt, std::nullopt);
+                      if (!issues.empty())
+                          throw ContentValidationError(std::move(issues));
+                      draft.modules.festivals = std::move(festivals);
+                  }},
     // Until the pet catalog is read, the loader takes the icon names from "sprites/icons.json" itself.
     CatalogModule{"regular-stamps.json", Need::required,
                   [](CatalogDraft& draft) {

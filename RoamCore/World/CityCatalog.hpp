@@ -18,6 +18,7 @@
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -43,6 +44,7 @@ class CityCatalog {
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
+        FestivalContent festivals;                                 // "festivals.json"
     };
 
     struct Storage {
@@ -91,6 +93,7 @@ class CityCatalog {
         return storage_->modules.transitCompanions;
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
+    const FestivalContent& festivals() const { return storage_->modules.festivals; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }

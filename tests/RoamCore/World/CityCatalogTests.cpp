@@ -38,6 +38,7 @@ constexpr std::string_view kItems =
     R"([{"id": "shell", "kind": "souvenir", "rarity": "common", "icon": "shell",
         "names": {"en": "Shell", "zh-Hans": "贝壳"}, "descriptions": {"en": "A shell.", "zh-Hans": "一枚贝壳。"}}])";
 constexpr std::string_view kBoxes = R"({"souvenirIds": [], "bagItemIds": []})";
+constexpr std::string_view kFestivals = R"({"version": 1, "festivals": []})";
 
 // Four lines per pool, the least the usage events accept.
 std::string usageEventsJson(int linesPerPool = 4) {
@@ -81,6 +82,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
+    dir.write("festivals.json", kFestivals);
     dir.write("regular-stamps.json", regularStampsJson());
     dir.write("sprites/icons.json", kIcons);
 }
@@ -118,6 +120,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"countries.json", true},
         {"boxes.json", true},
         {"usage-events.json", true},
+        {"festivals.json", true},
         {"regular-stamps.json", true},
         {"route-stamps.json", false},
         {"transit-companions.json", false},
@@ -188,6 +191,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Each event needs at least four unique, complete bilingual lines with supported slots");
 
     dir.write("usage-events.json", usageEventsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:festivals.json");
+
+    dir.write("festivals.json", R"({"version": 0, "festivals": []})");
+    EXPECT_EQ(failureOf(dir.path()), "content:Festival content version must be positive");
+
+    dir.write("festivals.json", kFestivals);
     EXPECT_EQ(failureOf(dir.path()), "file:regular-stamps.json");
 
     dir.write("regular-stamps.json", regularStampsJson("asia"));  // no region for the cities' Europe

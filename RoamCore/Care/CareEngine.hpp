@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Journey/DeliveryTime.hpp"
+#include "RoamCore/Journey/JourneyState.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/World/CityCatalog.hpp"
+
+namespace roam {
+
+// The care side of the daily mail: what each settled day adds to the pet's letters and record.
+namespace CareEngine {
+
+struct FestivalInput {
+    const CityCatalog& catalog;
+    const std::string& date;  // the day being settled
+    const Calendar& calendar;
+    DeliveryTime deliveryTime;
+};
+
+// Writes at most one festival letter for the day, with its souvenir, and first brings the care record's
+// list of festival letters up to date from the journey (a care record restored from an older copy gets
+// back what the journey still holds). Never fails: an unmet condition writes nothing.
+void settleFestival(JourneyState& journey, CareState& care, const FestivalInput& input);
+
+}  // namespace CareEngine
+
+}  // namespace roam
