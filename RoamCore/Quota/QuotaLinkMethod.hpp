@@ -1,0 +1,10 @@
+#pragma once
+
+namespace roam {
+
+// The ways a quota source can be linked. Both providers list localLogin alone: they read the login
+// that the provider's own tool already stored here. The other two are declared for later and
+// nothing acts on them.
+enum class QuotaLinkMethod { localLogin, apiKey, webAuthorization };
+
+}  // namespace roam
