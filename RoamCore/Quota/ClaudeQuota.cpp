@@ -11,8 +11,6 @@ namespace roam {
 
 namespace {
 
-constexpr std::array<QuotaLinkMethod, 1> methods{QuotaLinkMethod::localLogin};
-
 struct Window {
     double utilization = 0;  // percent already used
     std::optional<QuotaResetTime> resetsAt;
@@ -41,18 +39,12 @@ struct Response {
 }  // namespace
 
 std::span<const QuotaLinkMethod> ClaudeQuota::linkMethods() const {
-    return methods;
+    return localLoginOnly;
 }
 
 QuotaHTTPRequest ClaudeQuota::request(const QuotaCredential& credential) const {
-    validateForRequest(credential);
-    QuotaHTTPRequest request;
-    request.url = endpoint.url();
-    request.method = "GET";
-    request.timeoutSeconds = 60;
-    request.headers = {{"Accept", "application/json"},
-                       {"Authorization", "Bearer " + credential.accessToken},
-                       {"anthropic-beta", "oauth-2025-04-20"}};
+    QuotaHTTPRequest request = ProviderAnswer::bearerRequest(endpoint, credential);
+    request.headers.push_back({"anthropic-beta", "oauth-2025-04-20"});
     return request;
 }
 

@@ -10,8 +10,6 @@ namespace roam {
 
 namespace {
 
-constexpr std::array<QuotaLinkMethod, 1> methods{QuotaLinkMethod::localLogin};
-
 constexpr double fiveHours = 18'000;
 constexpr double oneDay = 86'400;
 constexpr double sevenDays = 604'800;
@@ -72,16 +70,11 @@ struct Response {
 }  // namespace
 
 std::span<const QuotaLinkMethod> CodexQuota::linkMethods() const {
-    return methods;
+    return localLoginOnly;
 }
 
 QuotaHTTPRequest CodexQuota::request(const QuotaCredential& credential) const {
-    validateForRequest(credential);
-    QuotaHTTPRequest request;
-    request.url = endpoint.url();
-    request.method = "GET";
-    request.timeoutSeconds = 60;
-    request.headers = {{"Accept", "application/json"}, {"Authorization", "Bearer " + credential.accessToken}};
+    QuotaHTTPRequest request = ProviderAnswer::bearerRequest(endpoint, credential);
     if (credential.accountID && !credential.accountID->empty())
         request.headers.push_back({"ChatGPT-Account-Id", *credential.accountID});
     return request;

@@ -44,6 +44,16 @@ std::string camelCased(std::string_view key) {
     return result;
 }
 
+QuotaHTTPRequest bearerRequest(const QuotaEndpoint& endpoint, const QuotaCredential& credential) {
+    validateForRequest(credential);
+    QuotaHTTPRequest request;
+    request.url = endpoint.url();
+    request.method = "GET";
+    request.timeoutSeconds = 60;
+    request.headers = {{"Accept", "application/json"}, {"Authorization", "Bearer " + credential.accessToken}};
+    return request;
+}
+
 Json camelCasedKeys(const Json& json, const JsonPath& path) {
     const JsonObjectReader checked(json, path);  // an object, or the decoding error
     Json converted = Json::object();

@@ -18,6 +18,10 @@ namespace roam::ProviderAnswer {
 // ASCII only, so a key with other letters never names one of the fields read here.
 std::string camelCased(std::string_view key);
 
+// GET of the endpoint, 60 s, with "Accept: application/json" and "Authorization: Bearer <token>",
+// once the credential passed validateForRequest; the provider appends its own headers.
+QuotaHTTPRequest bearerRequest(const QuotaEndpoint& endpoint, const QuotaCredential& credential);
+
 // The object with every key camel-cased; of two keys that become one, the first stays. Raises
 // DecodingError when the value is not an object.
 Json camelCasedKeys(const Json& json, const JsonPath& path);

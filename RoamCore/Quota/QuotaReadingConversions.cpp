@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "RoamCore/Quota/QuotaTimeText.hpp"
-#include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -14,16 +13,6 @@ namespace {
 
 bool isRetryAfterName(std::string_view name) {
     return text::lowercased(name) == "retry-after";
-}
-
-// A decimal number with an optional sign; "inf", "nan", spaces and anything else are not seconds.
-std::optional<double> secondsText(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return std::nullopt;
-    }
-    return parseDecimal(text);
 }
 
 QuotaWindowKind kindOfLabel(std::string_view label) {
@@ -64,7 +53,7 @@ std::optional<Instant> retryAfter(const std::map<std::string, std::string>& head
         return std::nullopt;
     const std::string& value = entry->second;
     // -0 counts as zero; NaN never gets past the comparisons.
-    if (const auto seconds = secondsText(value);
+    if (const auto seconds = QuotaTimeText::parseSeconds(value);
         seconds && std::isfinite(*seconds) && *seconds >= 0 && *seconds <= distantFuture.since(now))
         return now.advanced(*seconds);
     if (const auto date = QuotaTimeText::parseHTTPDate(value))

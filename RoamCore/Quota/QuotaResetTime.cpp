@@ -5,7 +5,6 @@
 #include <string>
 
 #include "RoamCore/Quota/QuotaTimeText.hpp"
-#include "RoamCore/Support/NumberText.hpp"
 
 namespace roam {
 
@@ -18,17 +17,6 @@ std::optional<QuotaResetTime> fromNumber(double value) {
     return QuotaResetTime{Instant::fromUnix(seconds)};
 }
 
-// A number written the way the C library reads one: an optional sign, then the decimal forms. No
-// white space on either side.
-std::optional<double> numberText(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return std::nullopt;
-    }
-    return parseDecimal(text);
-}
-
 }  // namespace
 
 QuotaResetTime QuotaResetTime::fromJson(const Json& json, const JsonPath& path) {
@@ -38,7 +26,7 @@ QuotaResetTime QuotaResetTime::fromJson(const Json& json, const JsonPath& path) 
         throwCorrupted(path, "Invalid reset time.");
     }
     const std::string text = decodeJson<std::string>(json, path);
-    if (const auto number = numberText(text)) {
+    if (const auto number = QuotaTimeText::parseSeconds(text)) {
         if (auto reset = fromNumber(*number))
             return *reset;
     }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam::QuotaTimeText {
@@ -108,6 +109,15 @@ std::optional<Instant> parseInternetDateTimeAnyFraction(std::string_view text) {
     if (auto date = parseInternetDateTime(text, FractionalSeconds::required))
         return date;
     return parseInternetDateTime(text, FractionalSeconds::refused);
+}
+
+std::optional<double> parseSeconds(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
+    return parseDecimal(text);
 }
 
 std::optional<Instant> parseHTTPDate(std::string_view text) {

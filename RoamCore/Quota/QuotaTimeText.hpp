@@ -22,6 +22,10 @@ std::optional<Instant> parseInternetDateTime(std::string_view text, FractionalSe
 // Either form of parseInternetDateTime.
 std::optional<Instant> parseInternetDateTimeAnyFraction(std::string_view text);
 
+// A number of seconds as the C library reads one: an optional sign, then a plain decimal with an
+// optional fraction and exponent. No white space on either side; "inf" and "nan" are not numbers.
+std::optional<double> parseSeconds(std::string_view text);
+
 // An HTTP date as servers write it, "Wed, 21 Oct 2026 07:28:00 GMT" (English names in any letter
 // case, the day with one or two digits, the zone "GMT" or "UTC"). The weekday must be a weekday's
 // name but is not checked against the date: the date fields decide.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuotaTestSupport.hpp"
 #include "RoamCore/Quota/QuotaReadingConversions.hpp"
 #include "RoamCore/Quota/QuotaReport.hpp"
 
@@ -15,14 +16,8 @@ namespace roam {
 namespace {
 
 using Metric = ProviderQuota::Metric;
-
-// A metric without the tool's own wording, and a row without plan or credits.
-Metric metric(std::string label, double remaining, std::optional<std::string> resetsAt = std::nullopt) {
-    return Metric{std::move(label), remaining, std::nullopt, std::move(resetsAt)};
-}
-ProviderQuota quota(std::string provider, std::vector<Metric> metrics = {}) {
-    return ProviderQuota{std::move(provider), std::nullopt, std::move(metrics), 0};
-}
+using test::metric;
+using test::quota;
 
 const Instant now = Instant::fromUnix(1'792'500'000);        // 2026-10-20T12:40:00Z
 const Instant october21 = Instant::fromUnix(1'792'567'680);  // 2026-10-21T07:28:00Z

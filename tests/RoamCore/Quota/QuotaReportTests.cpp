@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuotaTestSupport.hpp"
 #include "RoamCore/Quota/QuotaReport.hpp"
 #include "RoamCore/Save/SaveArchive.hpp"
 #include "RoamCore/Support/Json.hpp"
@@ -13,15 +14,9 @@ namespace roam {
 namespace {
 
 using Metric = ProviderQuota::Metric;
-
-// A metric without the tool's own wording, and a row without plan or credits.
-Metric metric(std::string label, double remaining, std::optional<std::string> resetsAt = std::nullopt) {
-    return Metric{std::move(label), remaining, std::nullopt, std::move(resetsAt)};
-}
-ProviderQuota quota(std::string provider, std::vector<Metric> metrics = {}) {
-    return ProviderQuota{std::move(provider), std::nullopt, std::move(metrics), 0};
-}
 using QuotaReport::ResetDescription;
+using test::metric;
+using test::quota;
 
 std::optional<DecodingError> reportError(std::string_view bytes) {
     try {
