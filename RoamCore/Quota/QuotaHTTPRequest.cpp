@@ -33,13 +33,14 @@ const std::string* QuotaHTTPRequest::header(std::string_view name) const {
     return nullptr;
 }
 
+std::ostream& operator<<(std::ostream& out, const QuotaHTTPHeader& header) {
+    return out << header.name << ": " << (isSecret(header.name) ? "(redacted)" : header.value);
+}
+
 std::ostream& operator<<(std::ostream& out, const QuotaHTTPRequest& request) {
     out << request.method << ' ' << request.url << " [";
-    for (std::size_t i = 0; i < request.headers.size(); ++i) {
-        const auto& entry = request.headers[i];
-        out << (i == 0 ? "" : ", ") << entry.name << ": "
-            << (isSecret(entry.name) ? "(redacted)" : entry.value);
-    }
+    for (std::size_t i = 0; i < request.headers.size(); ++i)
+        out << (i == 0 ? "" : ", ") << request.headers[i];
     return out << ']';
 }
 

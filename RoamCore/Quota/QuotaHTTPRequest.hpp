@@ -26,6 +26,10 @@ struct QuotaHTTPHeader {
     bool operator==(const QuotaHTTPHeader&) const = default;
 };
 
+// "Accept: application/json"; the values of "Authorization" and "ChatGPT-Account-Id" (any letter
+// case) print as "(redacted)".
+std::ostream& operator<<(std::ostream& out, const QuotaHTTPHeader& header);
+
 // A complete HTTPS request as a provider builds it; the application's transport sends it as it is.
 // It holds the bearer token in its Authorization header, so it is printed only redacted.
 struct QuotaHTTPRequest {
@@ -40,8 +44,7 @@ struct QuotaHTTPRequest {
     bool operator==(const QuotaHTTPRequest&) const = default;
 };
 
-// "GET https://… [Accept: application/json, Authorization: (redacted), …]": header values other
-// than the authorization and the account are shown, those two never.
+// "GET https://… [Accept: application/json, Authorization: (redacted), …]".
 std::ostream& operator<<(std::ostream& out, const QuotaHTTPRequest& request);
 
 }  // namespace roam

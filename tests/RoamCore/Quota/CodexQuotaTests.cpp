@@ -1,5 +1,6 @@
 #include <array>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,14 @@ TEST(CodexQuota, RequestSendsTheAccountOnlyWhenThereIsOne) {
 
     std::vector<QuotaHTTPHeader> withAccount = base;
     withAccount.push_back({"ChatGPT-Account-Id", "org 7f3a-11"});
-    EXPECT_EQ(codex.request(QuotaCredential{"eyJ.abc-DEF", "org 7f3a-11"}).headers, withAccount);
+    const QuotaHTTPRequest withAccountRequest = codex.request(QuotaCredential{"eyJ.abc-DEF", "org 7f3a-11"});
+    EXPECT_EQ(withAccountRequest.headers, withAccount);
+
+    std::ostringstream printed;
+    printed << withAccountRequest;
+    EXPECT_EQ(printed.str(),
+              "GET https://chatgpt.com/backend-api/wham/usage [Accept: application/json, "
+              "Authorization: (redacted), ChatGPT-Account-Id: (redacted)]");
 
     EXPECT_EQ(quotaErrorOf([&] {
                   (void)codex.request(QuotaCredential{"eyJ.abc", "org\t1"});
