@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "RoamCore/Dashboard/NegativeCount.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam::RazizuziHourly {
@@ -72,11 +73,6 @@ std::optional<std::int64_t> hourOf(std::string_view time) {
         return std::nullopt;
     }
     return hour;
-}
-
-bool hasNegativeCount(const UsageTotals& t) {
-    return t.input < 0 || t.output < 0 || t.cacheRead < 0 || t.cacheWrite < 0 || t.reasoning < 0 ||
-           t.messages < 0 || t.cost < 0;
 }
 
 }  // namespace

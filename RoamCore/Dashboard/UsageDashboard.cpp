@@ -7,6 +7,7 @@
 
 #include "RoamCore/Dashboard/DashboardMeasurementCounters.hpp"
 #include "RoamCore/Dashboard/DayOrdinals.hpp"
+#include "RoamCore/Dashboard/NegativeCount.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam {
@@ -18,11 +19,6 @@ constexpr std::int64_t dailyTrendDays = 90;
 constexpr std::int64_t daysPerWeek = 7;
 // Ranges shorter than a week have no previous period.
 constexpr std::int64_t shortestComparedRange = 7;
-
-bool hasNegativeCount(const UsageTotals& t) {
-    return t.input < 0 || t.output < 0 || t.cacheRead < 0 || t.cacheWrite < 0 || t.reasoning < 0 ||
-           t.messages < 0 || t.cost < 0;
-}
 
 // Only tokens make a day active: rows with cost or messages alone do not.
 bool isActive(const DayDetail& day) {

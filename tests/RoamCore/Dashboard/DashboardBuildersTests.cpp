@@ -8,14 +8,13 @@
 #include "RoamCore/Dashboard/DashboardStats.hpp"
 #include "RoamCore/Dashboard/DashboardTrend.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
+#include "tests/RoamCore/Dashboard/DashboardFixture.hpp"
 
 namespace roam {
 namespace {
 
-const Calendar& newYork() {
-    static const Calendar calendar = Calendar::gregorian("America/New_York");
-    return calendar;
-}
+using test::board;
+using test::newYork;
 
 DayDetail day(std::string date, std::vector<UsageRow> rows, std::int64_t activeMs = 0) {
     return DayDetail{std::move(date), std::move(rows), activeMs};
@@ -23,15 +22,6 @@ DayDetail day(std::string date, std::vector<UsageRow> rows, std::int64_t activeM
 
 UsageRow row(std::string client, std::int64_t input) {
     return UsageRow{std::move(client), "opus", UsageTotals{input, 0, 0, 0, 0, 0, 0}};
-}
-
-UsageDashboard board(const std::vector<DayDetail>& days, std::string start, std::string end,
-                     DashboardFilter filter = {}) {
-    return UsageDashboard({.days = days,
-                           .start = std::move(start),
-                           .end = std::move(end),
-                           .filter = filter,
-                           .calendar = newYork()});
 }
 
 const std::string other(UsageDashboard::otherSeries);

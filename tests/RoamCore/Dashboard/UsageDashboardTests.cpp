@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "RoamCore/Usage/DayKey.hpp"
-#include "RoamCore/Usage/RazizuziGraph.hpp"
+#include "tests/RoamCore/Dashboard/DashboardFixture.hpp"
 
 namespace roam {
 namespace {
+
+using test::board;
+using test::newYork;
 
 UsageRow row(std::string client, std::string model, std::int64_t input, std::int64_t cacheRead = 0,
              double cost = 0, std::int64_t messages = 0) {
@@ -21,12 +24,6 @@ UsageRow row(std::string client, std::string model, std::int64_t input, std::int
 
 DayDetail day(std::string date, std::int64_t input, std::int64_t activeMs = 0) {
     return DayDetail{std::move(date), {row("claude", "opus", input)}, activeMs};
-}
-
-// New York: clocks go forward on 2024-03-10 (a 23-hour day) and back on 2023-11-05; 2024 is a leap year.
-const Calendar& newYork() {
-    static const Calendar calendar = Calendar::gregorian("America/New_York");
-    return calendar;
 }
 
 // Hand-made usage around the leap day, the end of February and the clock change, in tokens of one row.
@@ -46,15 +43,6 @@ std::vector<DayDetail> springDays() {
         day("2024-03-10", 500),
         day("2024-03-11", 250),
     };
-}
-
-UsageDashboard board(const std::vector<DayDetail>& days, std::optional<std::string> start, std::string end,
-                     DashboardFilter filter = {}) {
-    return UsageDashboard({.days = days,
-                           .start = std::move(start),
-                           .end = std::move(end),
-                           .filter = filter,
-                           .calendar = newYork()});
 }
 
 std::vector<double> totals(const std::vector<TrendBucket>& buckets) {
