@@ -1,0 +1,90 @@
+#include "RoamCore/Dashboard/MonthHourCache.hpp"
+
+#include "RoamCore/Usage/DayKey.hpp"
+
+namespace roam::MonthHourCache {
+
+namespace {
+
+constexpr std::int64_t windowDaysBack = 29;
+
+bool inside(std::string_view day, const Window& window) {
+    return window.first <= day && day <= window.last;
+}
+
+// The key of the day `days` calendar days from `now` (a clock change makes a day 23 or 25 hours long).
+std::string dayKeyFrom(Instant now, std::int64_t days, const Calendar& calendar) {
+    const std::optional<Instant> moved = calendar.addingDays(days, now);
+    return DayKey::string(moved ? *moved : now.advanced(static_cast<double>(days) * 86400), calendar);
+}
+
+}  // namespace
+
+Window window(Instant now, const Calendar& calendar) {
+    return Window{dayKeyFrom(now, -windowDaysBack, calendar), dayKeyFrom(now, -1, calendar)};
+}
+
+bool isSettled(std::string_view day, Instant readAt, const Calendar& calendar) {
+    if (!DayKey::date(day, calendar)) {
+        return false;
+    }
+    const std::optional<Instant> nextStart = DayKey::date(DayKey::next(day, calendar), calendar);
+    return nextStart && readAt >= *nextStart;
+}
+
+std::optional<std::string> readStart(std::string_view first, std::string_view last,
+                                     const std::map<std::string, Instant>& readAt, const Calendar& calendar) {
+    if (last < first) {
+        return std::nullopt;
+    }
+    std::string day(first);
+    while (true) {
+        const auto found = readAt.find(day);
+        if (found == readAt.end() || !isSettled(day, found->second, calendar)) {
+            return day;
+        }
+        // Settled, so the key parses and has a next day.
+        day = DayKey::next(day, calendar);
+        if (last < day) {
+            return std::nullopt;
+        }
+    }
+}
+
+Stored cut(const Stored& stored, const Window& window) {
+    Stored kept;
+    for (const HourUsage& hour : stored.hours) {
+        if (inside(hour.date, window)) {
+            kept.hours.push_back(hour);
+        }
+    }
+    for (const auto& [day, at] : stored.readAt) {
+        if (inside(day, window)) {
+            kept.readAt.emplace(day, at);
+        }
+    }
+    return kept;
+}
+
+Stored applyRead(const Stored& cut, const Read& read) {
+    Stored merged;
+    for (const HourUsage& hour : cut.hours) {
+        if (hour.date < read.from) {
+            merged.hours.push_back(hour);
+        }
+    }
+    for (const HourUsage& hour : read.hours) {
+        if (read.from <= hour.date && hour.date <= read.window.last) {
+            merged.hours.push_back(hour);
+        }
+    }
+    merged.readAt = cut.readAt;
+    // Keys the calendar does not know end the stamping rather than throw: callers pass keys it made.
+    for (std::string day = read.from; day <= read.window.last && DayKey::date(day, read.calendar);
+         day = DayKey::next(day, read.calendar)) {
+        merged.readAt[day] = read.finishedAt;
+    }
+    return merged;
+}
+
+}  // namespace roam::MonthHourCache
