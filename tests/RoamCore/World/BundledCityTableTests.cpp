@@ -31,7 +31,7 @@ bool isWikidataID(const std::string& id) {
     return true;
 }
 
-bool hasText(const LocalizedText& names, const std::string& language) {
+bool hasText(const decltype(City::names)& names, const std::string& language) {
     const auto found = names.find(language);
     return found != names.end() && found->second.find_first_not_of(" \t") != std::string::npos;
 }
@@ -85,7 +85,7 @@ TEST(BundledCityTable, PublishedIdsMatchTheRegisteredCities) {
     for (const City& city : CityContent::readBaseRows(kContent)) {
         registered.insert(city.id);
     }
-    for (const CityFile& file : ContentValidator::readCities(kContent)) {
+    for (const auto& file : ContentValidator::readCities(kContent)) {
         registered.insert(file.city.id);
     }
     std::ifstream in(kContent / "published-ids.txt");
