@@ -43,24 +43,28 @@ bool parsePlainDecimal(const char* first, const char* last, double* value) {
     if (negative) {
         ++first;
     }
+    // Digits before and after the point in two tight loops; more than 16 bytes cannot be 15 digits.
+    if (last - first > 16) {
+        return false;
+    }
+    const auto isDigit = [](char ch) { return static_cast<unsigned char>(ch - '0') <= 9; };
     std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fractionDigits = 0;
-    bool seenPoint = false;
-    for (const char* p = first; p != last; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            if (++digits > 15) {
-                return false;
-            }
+    const char* p = first;
+    for (; p != last && isDigit(*p); ++p) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    const char* const point = p;
+    if (p != last && *p == '.') {
+        for (++p; p != last && isDigit(*p); ++p) {
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-            fractionDigits += seenPoint ? 1 : 0;
-        } else if (*p == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            return false;
         }
     }
-    if (digits == 0) {
+    if (p != last) {
+        return false;
+    }
+    const std::ptrdiff_t fractionDigits = point == last ? 0 : last - point - 1;
+    const std::ptrdiff_t digits = (point - first) + fractionDigits;
+    if (digits == 0 || digits > 15) {
         return false;
     }
     const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];

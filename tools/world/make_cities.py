@@ -2,11 +2,12 @@
 """Build the bundled city table, its tag table and the country names.
 
 Inputs (see README.md):
-  sources/cities-*.tsv     hand-kept list: Wikidata id, country, English and
-                           Simplified Chinese names, optional Natural Earth name
-  sources/icu-regions.tsv  ICU's ISO regions with English and zh-Hans names
-  sources/city-tags.tsv    hand-kept island/river/lake/mountain/desert tags
-  Natural Earth populated places (positions, population, capitals) and
+  sources/cities-*.tsv         hand-kept list: Wikidata id, country, English
+                               and reviewed Simplified Chinese names
+  sources/populated-places.tsv Natural Earth populated places keyed by
+                               Wikidata id (positions, population, capitals)
+  sources/icu-regions.tsv      ICU's ISO regions with English and zh-Hans names
+  sources/city-tags.tsv        hand-kept island/river/lake/mountain/desert tags
   Natural Earth 1:10m land (coast test), from Debian's libmagics++-data.
 
 Outputs (relative to the repository root):
@@ -14,6 +15,9 @@ Outputs (relative to the repository root):
   Resources/Content/world/city-tags.tsv
   Resources/Content/countries.json
   Resources/Content/published-ids.txt  every table and authored city id
+  Resources/Content/cities/<id>.json   a retired record for every id in RETIRED
+  tools/world/chinese-names-changed.tsv  where the shipped Chinese name differs
+                                         from the gazetteer's
 """
 
 import glob
@@ -28,10 +32,10 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
 import make_land_mask  # noqa: E402
-import nedbf  # noqa: E402
 from worldcommon import CONTINENT_OF_COUNTRY, continent_for, distance_km  # noqa: E402
 
-PLACES = "/usr/share/magics/10m/ne_10m_populated_places_simple.dbf"
+PLACES = os.path.join(HERE, "sources", "populated-places.tsv")
+CHANGED_NAMES = os.path.join(HERE, "chinese-names-changed.tsv")
 LAND = "/usr/share/magics/10m/ne_10m_land.shp"
 CONTENT = os.path.join(ROOT, "Resources", "Content")
 
@@ -42,11 +46,54 @@ COAST_KM = 8.0
 # an estuary or a lagoon well inland.
 NOT_COAST = {"q340", "q61", "q4970", "q40269", "q1345", "q1479", "q34404"}
 
+# Ids the gazetteer gives to two places, where the right place is certain: the
+# row to keep. Every other repeated id is refused.
+DUPLICATE_CHOICE = {
+    "q18808": lambda p: p["adm0cap"] == 1,                   # Pyongyang, not Pyongsan
+    "q8156": lambda p: p["pop_max"] == 881801,               # the two Bandar Lampung rows
+    "q11506": lambda p: p["featurecla"] == "Admin-1 capital",  # Denpasar, not Kuta
+}
+
+# Places the gazetteer leaves without a country code ("-99") take the ISO
+# region they lie in, as every other city does: Kosovo XK, Somaliland SO and
+# Northern Cyprus CY.
+def region_for_uncoded(lat, lon):
+    if lon < 25.0:
+        return "XK"
+    if lon > 40.0:
+        return "SO"
+    return "CY"
+
+
+# Gazetteer country codes that are plainly wrong.
+COUNTRY_FIXES = {"q273779": "SN"}  # Saint-Louis lies in Senegal, not Mauritania
+
+# Ids that the table once published for the wrong Wikidata item. They stay
+# published as retired cities (so saves that name them still find the place)
+# and the city itself is listed under its right id.
+RETIRED = {
+    "q25444": "q132997",  # Florianópolis; q25444 is Funchal
+    "q51976": "q51103",   # Cali
+    "q5582": "q5582862",  # Cusco; q5582 is a painter
+    "q2196": "q2843",     # Lübeck
+}
+
+# Tags for a retired record whose city has none in the table (a city file needs one).
+RETIRED_TAGS = {
+    "q51976": ["river"],     # Cali, on the Cali river
+    "q5582": ["mountain"],   # Cusco, high in the Andes
+    "q2196": ["river"],      # Lübeck, on the Trave
+}
+
 # Short forms where ICU's display name is a long official form.
 COUNTRY_NAME_OVERRIDES = {
     "HK": ("Hong Kong", "中国香港"),
     "MO": ("Macao", "中国澳门"),
 }
+
+
+def has_han(text):
+    return any(0x4E00 <= ord(ch) <= 0x9FFF or 0x3400 <= ord(ch) <= 0x4DBF for ch in text)
 
 
 def fold(text):
@@ -63,23 +110,42 @@ def read_sources():
                 if not line or line.startswith("#"):
                     continue
                 parts = line.split("\t")
-                if len(parts) not in (4, 5):
-                    sys.exit("%s:%d: expected 4 or 5 fields" % (path, n))
-                qid, iso2, en, zh = parts[:4]
-                match = parts[4] if len(parts) == 5 else en
-                rows.append({"id": qid, "cc": iso2, "en": en, "zh": zh, "match": match,
+                if len(parts) != 4:
+                    sys.exit("%s:%d: expected 4 fields" % (path, n))
+                qid, iso2, en, zh = parts
+                rows.append({"id": qid, "cc": iso2, "en": en, "zh": zh,
                              "where": "%s:%d" % (os.path.basename(path), n)})
     return rows
 
 
-def find_place(places, row):
-    key = fold(row["match"])
-    same = [p for p in places if p["iso_a2"] == row["cc"] and key in (fold(p["nameascii"]), fold(p["name"]))]
-    if not same:
-        same = [p for p in places if key in (fold(p["nameascii"]), fold(p["name"]))]
-        if len(same) != 1:
-            return None
-    return max(same, key=lambda p: p["pop_max"] or 0)
+def read_places():
+    """The gazetteer by lower-case Wikidata id; ids it repeats keep only a certain row."""
+    by_id = {}
+    with open(PLACES, encoding="utf-8") as f:
+        header = next(f).rstrip("\n").split("\t")
+        for line in f:
+            r = dict(zip(header, line.rstrip("\n").split("\t")))
+            p = {"id": r["wikidata_id"].lower(), "en": r["name_en"], "zh": r["name_zh"],
+                 "latitude": float(r["latitude"]), "longitude": float(r["longitude"]),
+                 "pop_max": int(r["population"]), "iso_a2": r["iso_a2"], "adm0cap": int(r["adm0cap"]),
+                 "featurecla": r["featurecla"]}
+            by_id.setdefault(p["id"], []).append(p)
+    places = {}
+    for qid, rows in by_id.items():
+        if len(rows) > 1:
+            rows = [p for p in rows if qid in DUPLICATE_CHOICE and DUPLICATE_CHOICE[qid](p)]
+            if len(rows) != 1:
+                continue
+        places[qid] = rows[0]
+    return places
+
+
+def country_of(place):
+    if place["id"] in COUNTRY_FIXES:
+        return COUNTRY_FIXES[place["id"]]
+    if place["iso_a2"] == "-99":
+        return region_for_uncoded(place["latitude"], place["longitude"])
+    return place["iso_a2"]
 
 
 def tier_of(place):
@@ -153,8 +219,28 @@ def fmt(x):
     return ("%.4f" % x).rstrip("0").rstrip(".")
 
 
+def read_authored():
+    cities = []
+    for path in sorted(glob.glob(os.path.join(CONTENT, "cities", "*.json"))):
+        if os.path.basename(path)[:-5] in RETIRED:
+            continue  # written below
+        with open(path, encoding="utf-8") as f:
+            cities.append(json.load(f))
+    return cities
+
+
+def retired_record(old_id, row):
+    """A retired city under an id that once named this place by mistake."""
+    tags = row["tags"] or RETIRED_TAGS[old_id]
+    return {"id": old_id, "status": "retired", "lat": round(row["lat"], 4), "lon": round(row["lon"], 4),
+            "countryCode": row["cc"], "continent": row["continent"], "tags": tags, "level": "basic",
+            "names": {"zh-Hans": row["zh"], "en": row["en"]},
+            "wikipedia": {"zh-Hans": row["zh"], "en": row["en"]}, "facts": [], "tier": row["tier"]}
+
+
 def main():
-    places = nedbf.read_dbf(PLACES, "latin-1")
+    places = read_places()
+    authored = read_authored()
     regions = read_regions()
     hand_tags = read_hand_tags()
     coast = Coast(LAND)
@@ -166,9 +252,24 @@ def main():
             problems.append("%s: duplicate id %s" % (row["where"], row["id"]))
             continue
         seen.add(row["id"])
-        place = find_place(places, row)
+        if row["id"] in RETIRED:
+            problems.append("%s: %s is a retired id" % (row["where"], row["id"]))
+            continue
+        place = places.get(row["id"])
         if place is None:
-            problems.append("%s: no Natural Earth place for %s (%s)" % (row["where"], row["match"], row["cc"]))
+            problems.append("%s: %s (%s) is not in the gazetteer or its id is repeated there"
+                            % (row["where"], row["id"], row["en"]))
+            continue
+        if country_of(place) != row["cc"]:
+            problems.append("%s: %s lies in %s by the gazetteer, not %s"
+                            % (row["where"], row["id"], country_of(place), row["cc"]))
+            continue
+        if any(c.get("wikidata") is None and fold(c["names"]["en"]) == fold(row["en"]) and
+               distance_km(c["lat"], c["lon"], place["latitude"], place["longitude"]) < 50 for c in authored):
+            problems.append("%s: %s is already an authored city" % (row["where"], row["en"]))
+            continue
+        if not has_han(row["zh"]) or any(ch in row["zh"] for ch in ",，()（）"):
+            problems.append("%s: Chinese name %r needs review" % (row["where"], row["zh"]))
             continue
         if row["cc"] not in regions:
             problems.append("%s: unknown country %s" % (row["where"], row["cc"]))
@@ -184,7 +285,7 @@ def main():
                 tags.append(t)
         out.append({"id": row["id"], "lat": lat, "lon": lon, "cc": row["cc"],
                     "continent": continent_for(row["cc"], lat, lon), "tier": tier_of(place),
-                    "en": row["en"], "zh": row["zh"], "tags": tags})
+                    "en": row["en"], "zh": row["zh"], "tags": tags, "gazetteer_zh": place["zh"]})
     unknown_tagged = set(hand_tags) - {c["id"] for c in out}
     for qid in sorted(unknown_tagged):
         problems.append("sources/city-tags.tsv: %s is not in the city table" % qid)
@@ -192,7 +293,33 @@ def main():
         print("\n".join(problems), file=sys.stderr)
         return 1
 
+    by_id = {c["id"]: c for c in out}
+    for old_id, new_id in sorted(RETIRED.items()):
+        if new_id not in by_id:
+            problems.append("retired id %s points at %s, which is not in the table" % (old_id, new_id))
+    try:
+        with open(os.path.join(CONTENT, "published-ids.txt"), encoding="utf-8") as f:
+            published_before = {line for line in f.read().splitlines() if line}
+    except FileNotFoundError:
+        published_before = set()
+    registered = {c["id"] for c in out} | {c["id"] for c in authored} | set(RETIRED)
+    for qid in sorted(published_before - registered):
+        problems.append("published id %s would leave the content; retire it instead" % qid)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+
     out.sort(key=lambda c: c["id"])
+    for old_id, new_id in sorted(RETIRED.items()):
+        record = json.dumps(retired_record(old_id, by_id[new_id]), ensure_ascii=False, indent=2)
+        with open(os.path.join(CONTENT, "cities", old_id + ".json"), "w", encoding="utf-8", newline="\n") as f:
+            f.write(record + "\n")
+    with open(CHANGED_NAMES, "w", encoding="utf-8", newline="\n") as f:
+        f.write("# Chinese city names changed from the gazetteer's form to the mainland standard form\n")
+        f.write("id\ten\tgazetteer\tshipped\n")
+        for c in out:
+            if c["zh"] != c["gazetteer_zh"]:
+                f.write("\t".join([c["id"], c["en"], c["gazetteer_zh"], c["zh"]]) + "\n")
     os.makedirs(os.path.join(CONTENT, "world"), exist_ok=True)
     with open(os.path.join(CONTENT, "world", "cities.tsv"), "w", encoding="utf-8", newline="\n") as f:
         f.write("id\tlat\tlon\tcountryCode\tcontinent\ttier\ten\tzh\n")
@@ -204,10 +331,6 @@ def main():
         for c in out:
             if c["tags"]:
                 f.write("%s\t%s\n" % (c["id"], ",".join(c["tags"])))
-    registered = {c["id"] for c in out}
-    for path in glob.glob(os.path.join(CONTENT, "cities", "*.json")):
-        with open(path, encoding="utf-8") as f:
-            registered.add(json.load(f)["id"])
     with open(os.path.join(CONTENT, "published-ids.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.write("".join(i + "\n" for i in sorted(registered)))
     countries = {code: {"zh-Hans": zh, "en": en} for code, (en, zh) in sorted(regions.items())}

@@ -171,9 +171,11 @@ TEST(ShippedItems, HoldWhatTheEnginesRelyOn) {
 
 TEST(ShippedItems, EveryAuthoredCityHasASouvenirAndAMenu) {
     const CityCatalog catalog = CityCatalog::load(bundled(), bundled());
+    // Retired city files only keep old ids resolvable; nobody travels there, so they carry no items.
     std::set<std::string> authored;
-    for (const fs::path& file : ContentValidator::cityFiles(bundled()))
-        authored.insert(file.stem().string());
+    for (const auto& file : ContentValidator::readCities(bundled()))
+        if (file.city.status == "active")
+            authored.insert(file.file.stem().string());
     ASSERT_EQ(authored.size(), 24u);
     std::set<std::string> souvenirCities, menuCities;
     for (const Item& item : catalog.items().all()) {

@@ -71,7 +71,7 @@ TEST(CityContentTable, ShapesOfTheFile) {
     const std::string paris(kParisRow);
     const std::string lyon(kLyonRow);
     const std::string headerLine = header.substr(0, header.size() - 1);
-    const std::array<Case, 22> cases{{
+    const std::array<Case, 25> cases{{
         {"header only", header, 0, ""},
         {"header only, no final LF", headerLine, 0, ""},
         {"empty file", "", 0, "Empty TSV"},
@@ -91,6 +91,9 @@ TEST(CityContentTable, ShapesOfTheFile) {
         {"latitude with a leading space", header + paris + "a\t 1\t2\tFR\teurope\t2\tA\tA\n", 0,
          "Invalid TSV row 3"},
         {"latitude with trailing text", header + "a\t1x\t2\tFR\teurope\t2\tA\tA\n", 0, "Invalid TSV row 2"},
+        {"latitude with two points", header + "a\t1.2.3\t2\tFR\teurope\t2\tA\tA\n", 0, "Invalid TSV row 2"},
+        {"latitude of only a point", header + "a\t.\t2\tFR\teurope\t2\tA\tA\n", 0, "Invalid TSV row 2"},
+        {"latitude of only a minus sign", header + "a\t-\t2\tFR\teurope\t2\tA\tA\n", 0, "Invalid TSV row 2"},
         {"longitude not a finite number", header + "a\t1\tnan\tFR\teurope\t2\tA\tA\n", 0,
          "Invalid TSV row 2"},
         {"seven fields", header + "a\t1\t2\tFR\teurope\t2\tA\n", 0, "Invalid TSV row 2"},
