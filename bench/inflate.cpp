@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,34 @@ std::size_t zlibInflate(const std::vector<std::uint8_t>& stream, std::string& in
     return produced;
 }
 
+// A fixed-code bomb: one literal, then copies of 258 bytes at distance 1, 13 bits each.
+std::vector<std::uint8_t> bomb(std::size_t copies) {
+    std::vector<std::uint8_t> out;
+    std::uint64_t bits = 0;
+    unsigned count = 0;
+    const auto put = [&](std::uint32_t code,
+                         unsigned length) {  // Huffman codes go most significant bit first
+        for (unsigned i = length; i > 0; --i) {
+            bits |= static_cast<std::uint64_t>((code >> (i - 1)) & 1) << count;
+            if (++count == 8) {
+                out.push_back(static_cast<std::uint8_t>(bits));
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    put(0b110, 3);  // final block, fixed codes (header bits written first-bit-first: 1, then type 01)
+    put(0x30, 8);   // literal 0
+    for (std::size_t i = 0; i < copies; ++i) {
+        put(0xC5, 8);  // length symbol 285: 258 bytes
+        put(0, 5);     // distance symbol 0: distance 1
+    }
+    put(0, 7);  // end of block
+    if (count != 0)
+        out.push_back(static_cast<std::uint8_t>(bits));
+    return out;
+}
+
 struct Times {
     double walk = bench::notMeasured;
     double inflate = bench::notMeasured;
@@ -139,6 +168,31 @@ void BM_PackInflate(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.archive.size()));
 }
 BENCHMARK(BM_PackInflate)->Unit(benchmark::kMicrosecond);
+
+// A bomb of about a gigabyte: with the pack limit the walk gives up once the count passes it, so it
+// costs a fraction of walking the whole stream.
+void BM_BombStopsAtTheLimit(benchmark::State& state) {
+    static const std::vector<std::uint8_t> stream = bomb(4'000'000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            roam::RawDeflate::validatedSize(stream, roam::ContentPack::maximumInflatedSize));
+    if (roam::RawDeflate::validatedSize(stream, roam::ContentPack::maximumInflatedSize))
+        state.SkipWithError("the bomb was accepted");
+    double limited = bench::notMeasured;
+    double whole = bench::notMeasured;
+    for (int i = 0; i < 3; ++i) {
+        bench::keepFastest(limited, [] {
+            benchmark::DoNotOptimize(
+                roam::RawDeflate::validatedSize(stream, roam::ContentPack::maximumInflatedSize));
+        });
+        bench::keepFastest(whole, [] {
+            benchmark::DoNotOptimize(
+                roam::RawDeflate::validatedSize(stream, std::numeric_limits<std::int64_t>::max()));
+        });
+    }
+    state.counters["vs_whole_walk"] = limited / whole;
+}
+BENCHMARK(BM_BombStopsAtTheLimit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -47,7 +47,13 @@ class StagingFolder {
             throw fs::filesystem_error("cannot create folder", path_,
                                        std::error_code(errno, std::generic_category()));
         armed_ = true;
-        PrivateStorage::createDirectory(path_);  // 0700 whatever the umask took
+        try {
+            PrivateStorage::createDirectory(path_);  // 0700 whatever the umask took
+        } catch (...) {
+            std::error_code ignored;
+            fs::remove_all(path_, ignored);
+            throw;
+        }
     }
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
