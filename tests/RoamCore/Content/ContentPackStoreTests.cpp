@@ -201,6 +201,23 @@ TEST_F(ContentPackStoreTest, AFailedSwitchLeavesTheOldContentInUse) {
         EXPECT_FALSE(name.starts_with(".staging-")) << name;
 }
 
+// What a crash at each point of an install leaves on disk: the pack named by "current.json" stays in use
+// until the new one is named.
+TEST_F(ContentPackStoreTest, ACrashMidInstallLeavesTheOldPackInUse) {
+    install(download({.packVersion = 2}));
+    const fs::path inUse = root.path() / "data/content/2";
+    root.write("data/content/.staging-0F6C1B4E-3D2A-4C55-9E21-5B7A0D1C2E3F/manifest.json",
+               test::manifestText({.packVersion = 3}));  // during extraction
+    EXPECT_EQ(store.activeDirectory("1.0.0"), inUse);
+    placePack(3, {.packVersion = 3}, false);  // after the move, before the switch
+    EXPECT_EQ(store.activeDirectory("1.0.0"), inUse);
+    root.write("data/content/.0F6C1B4E-3D2A-4C55-9E21-5B7A0D1C2E3F.pending", R"({"packVersion":3})");
+    EXPECT_EQ(store.activeDirectory("1.0.0"), inUse);  // the new current.json staged, not yet renamed
+    // The next install goes ahead over the leftovers.
+    install(download({.packVersion = 3}));
+    EXPECT_EQ(store.activeDirectory("1.0.0"), root.path() / "data/content/3");
+}
+
 TEST_F(ContentPackStoreTest, AnInstalledPackMustQualify) {
     placePack(1, {.packVersion = 1});
     EXPECT_EQ(store.activeDirectory("1.0.0"), root.path() / "Content");  // not newer than the own content

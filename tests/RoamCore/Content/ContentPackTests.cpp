@@ -12,6 +12,7 @@
 #include "RoamCore/Content/AppVersion.hpp"
 #include "RoamCore/Content/ContentPackError.hpp"
 #include "RoamCore/Content/ContentPackRelease.hpp"
+#include "RoamCore/Content/RawDeflate.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 #include "tests/RoamCore/Content/PackFixture.hpp"
 
@@ -250,6 +251,24 @@ TEST(ContentPack, InflateIgnoresBytesAfterTheFinalBlockAsTheWalkerDoes) {
     stream.insert(stream.end(), {0xDE, 0xAD});
     EXPECT_EQ(ContentPack::inflate(stream), "hello, hello, hello");
     EXPECT_EQ(ContentPack::inflate(test::bytesOf("")), std::nullopt);
+}
+
+// A stream the walker accepts but zlib refuses: a dynamic block with 32 distance code lengths (zlib allows
+// 30), holding 'a' and one copy. The inflate trusts neither alone.
+TEST(ContentPack, InflateNeedsTheWalkerAndZlibToAgree) {
+    std::vector<unsigned> lengths(258, 0);
+    for (const unsigned symbol : {unsigned{'a'}, unsigned{'b'}, 256U, 257U})
+        lengths[symbol] = 2;
+    std::vector<unsigned> all = lengths;
+    all.insert(all.end(), 32, 5);
+    test::BitWriter out;
+    test::dynamicHeader(out, true, 258, 32, test::fullCodeLengthCode(), test::plainLengths(all));
+    const auto codes = test::canonicalCodes(lengths);
+    out.code(codes['a'], 2).code(codes[257], 2).code(0, 5).code(codes[256], 2);
+    const Bytes stream = out.finish();
+    EXPECT_EQ(RawDeflate::validatedSize(stream, ContentPack::maximumInflatedSize), 4);
+    EXPECT_EQ(test::zlibInflate(stream), std::nullopt);
+    EXPECT_EQ(ContentPack::inflate(stream), std::nullopt);
 }
 
 mode_t modeOf(const fs::path& path) {
