@@ -217,12 +217,15 @@ void ContentPackStore::removeOtherPacks(const std::set<std::string>& keeping) co
     if (error)
         return;
     std::vector<fs::path> doomed;
-    for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
+    // Stepping with an error code: a listing that fails half-way ends the cleaning, it does not throw.
+    for (; entries != fs::directory_iterator() && !error; entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
         if (keeping.contains(name) || name == currentFileName || name.starts_with(stagingPrefix))
             continue;
-        doomed.push_back(entry.path());
+        doomed.push_back(entries->path());
     }
+    if (error)
+        return;
     for (const fs::path& path : doomed) {
         std::error_code ignored;
         fs::remove_all(path, ignored);
