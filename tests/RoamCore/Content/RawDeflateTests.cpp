@@ -162,7 +162,7 @@ Bytes dynamicBlock(const std::vector<unsigned>& literalLengths, const std::vecto
     return out.finish();
 }
 
-// Writes literal/length symbol `s` of the small code.
+// Writes a literal/length symbol of the small code.
 void put(BitWriter& out, const std::vector<std::uint32_t>& codes, unsigned symbol) {
     out.code(codes.at(symbol), 2);
 }
