@@ -59,6 +59,11 @@ CityFile readCity(const std::filesystem::path& file);
 std::vector<ItemFile> readItems(const std::filesystem::path& directory);
 std::vector<StoryFile> readStories(const std::filesystem::path& directory);
 
+// Every finding about a whole content directory, in the order the rules run; empty when it is valid.
+// Never throws: a file that cannot be read is a finding too. Today it holds the manifest rule (format 1,
+// pack version at least 1, a three-part minimum version); the module rules join it as they are written.
+std::vector<ContentIssue> validate(const std::filesystem::path& directory);
+
 // The whole file parsed and decoded as T; read, parse and decoding errors pass unchanged.
 template <class T>
 T readJsonFile(const std::filesystem::path& file);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "RoamCore/World/CityContent.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
@@ -83,6 +85,30 @@ TEST(ContentValidator, SponsorIsFoundAtAnyDepthWhateverItsValue) {
     EXPECT_TRUE(ContentValidator::containsSponsor(parseJson(R"({"a":[1,[{"sponsor":{"id":"x"}}]]})")));
     EXPECT_FALSE(ContentValidator::containsSponsor(parseJson(R"({"sponsorship":1})")));
     EXPECT_FALSE(ContentValidator::containsSponsor(parseJson(R"(["sponsor"])")));
+}
+
+TEST(ContentValidator, ValidateChecksTheManifest) {
+    const test::ContentDirectory directory;
+    const auto issues = ContentValidator::validate(directory.path());
+    ASSERT_EQ(issues.size(), 1U);
+    EXPECT_EQ(issues[0].rule, "manifest");
+    EXPECT_TRUE(issues[0].message.starts_with("Cannot read a complete manifest: ")) << issues[0].message;
+
+    const std::array<std::pair<const char*, bool>, 5> manifests{{
+        {R"({"formatVersion":1,"packVersion":1,"minAppVersion":"1.0.0"})", true},
+        {R"({"formatVersion":2,"packVersion":1,"minAppVersion":"1.0.0"})", false},
+        {R"({"formatVersion":1,"packVersion":0,"minAppVersion":"1.0.0"})", false},
+        {R"({"formatVersion":1,"packVersion":1,"minAppVersion":"1.0"})", false},
+        {R"({"formatVersion":1,"packVersion":1,"minAppVersion":"v1.0.0"})", false},
+    }};
+    for (const auto& [manifest, valid] : manifests) {
+        directory.write("manifest.json", manifest);
+        const std::vector<ContentIssue> expected =
+            valid ? std::vector<ContentIssue>{}
+                  : std::vector<ContentIssue>{
+                        {"manifest.json", "manifest", "Unsupported or invalid manifest fields"}};
+        EXPECT_EQ(ContentValidator::validate(directory.path()), expected) << manifest;
+    }
 }
 
 TEST(ContentValidator, IsoRegionsHoldTheTwoLetterCountryCodes) {
