@@ -1,11 +1,15 @@
 #include "RoamCore/Care/CareEngine.hpp"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "RoamCore/Journey/DayEnd.hpp"
 #include "RoamCore/Journey/JourneyEngine.hpp"
+#include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalRules.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam::CareEngine {
 
@@ -123,6 +127,107 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
         CareState::FestivalLetter{occurrence.festivalId, occurrence.year, input.date, letterId});
     care.festivalLetters = std::move(updated);
     addSouvenir(care, *festival->souvenir, letterId);
+}
+
+void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftInput& input) {
+    const std::optional<BagChemistryContent>& content = input.catalog.bagChemistry();
+
+    std::vector<FriendGiftSettlement> settlements;
+    std::set<std::string> spent;
+    for (const Letter& letter : journey.letters) {
+        if (letter.friendGift)
+            settlements.push_back(*letter.friendGift);
+        if (letter.barter)
+            spent.insert(letter.barter->giftId);
+    }
+    if (content)
+        for (const BagChemistryContent::Gift& gift : content->gifts)
+            if (ownsSouvenir(care, gift.barter.reward))
+                spent.insert(gift.item);
+
+    std::vector<std::string> held;
+    std::set<std::string> taken;
+    const auto keep = [&](const std::string& id) {
+        if (!spent.contains(id) && taken.insert(id).second)
+            held.push_back(id);
+    };
+    for (const std::string& id : care.bag.gifts.value_or(std::vector<std::string>{}))
+        keep(id);
+    for (const FriendGiftSettlement& settlement : settlements)
+        keep(settlement.giftId);
+    if (care.bag.gifts || !settlements.empty())
+        care.bag.gifts = held;
+
+    if (!content)
+        return;
+    const bool giftToday =
+        std::any_of(journey.letters.begin(), journey.letters.end(),
+                    [&](const Letter& letter) { return letter.friendGift && letter.date == input.date; });
+    if (giftToday)
+        return;
+    const std::optional<Instant> today = DayKey::date(input.date, input.calendar);
+    if (!today)
+        return;
+
+    std::set<std::string> given;
+    for (const BagChemistryContent::Gift& gift : content->gifts)
+        if (taken.contains(gift.item) || spent.contains(gift.item))
+            given.insert(gift.friendId);
+    for (const FriendGiftSettlement& settlement : settlements)
+        given.insert(settlement.friendId);
+
+    // A friend sends the gift once it has known the pet for two weeks: 14 whole calendar days.
+    const std::vector<CareState::MetFriend> metFriends =
+        care.metFriends.value_or(std::vector<CareState::MetFriend>{});
+    const CareState::MetFriend* chosen = nullptr;
+    for (const CareState::MetFriend& met : metFriends) {
+        if (given.contains(met.id))
+            continue;
+        const bool hasGift =
+            std::any_of(content->gifts.begin(), content->gifts.end(),
+                        [&](const BagChemistryContent::Gift& gift) { return gift.friendId == met.id; });
+        const std::optional<Instant> metOn = DayKey::date(met.date, input.calendar);
+        if (!hasGift || !metOn || input.calendar.difference(Calendar::Unit::day, *metOn, *today) < 14)
+            continue;
+        if (chosen == nullptr || std::pair(met.date, met.id) < std::pair(chosen->date, chosen->id))
+            chosen = &met;
+    }
+    if (chosen == nullptr)
+        return;
+    const std::string friendId = chosen->id;
+    const BagChemistryContent::Gift* gift = nullptr;
+    for (const BagChemistryContent::Gift& entry : content->gifts)
+        if (entry.friendId == friendId) {
+            gift = &entry;
+            break;
+        }
+
+    Instant deliverAt;
+    try {
+        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
+    } catch (const JourneyEngine::JourneyError&) {
+        return;
+    }
+
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = Letter::Kind::adventure;
+    letter.date = input.date;
+    letter.pet = journey.pet;
+    letter.cityId = journey.route.empty() ? journey.homeCityId : journey.route.back();
+    letter.deliverAt = deliverAt;
+    letter.read = false;
+    letter.enrichmentDone = true;
+    letter.friendGift = FriendGiftSettlement{friendId, gift->item};
+    letter.storyVersion = content->version;
+    LocalizedText texts;
+    for (const auto& [language, text] : gift->note)
+        texts[language] = StorySlots::render(text, {{"pet", care.petName}});
+    letter.texts = std::move(texts);
+    journey.letters.push_back(std::move(letter));
+
+    held.push_back(gift->item);
+    care.bag.gifts = std::move(held);
 }
 
 }  // namespace roam::CareEngine

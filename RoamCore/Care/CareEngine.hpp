@@ -25,6 +25,18 @@ struct FestivalInput {
 // back what the journey still holds). Never fails: an unmet condition writes nothing.
 void settleFestival(JourneyState& journey, CareState& care, const FestivalInput& input);
 
+struct FriendGiftInput {
+    const CityCatalog& catalog;
+    const std::string& date;  // the day being settled
+    const Calendar& calendar;
+    DeliveryTime deliveryTime;
+};
+
+// Rebuilds the bag's gift list from the letters (bartered and otherwise spent gifts leave it) and,
+// two weeks after a friend was met, writes that friend's gift letter and puts the gift in the bag: at
+// most one gift letter a day and one gift per friend. Never fails.
+void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftInput& input);
+
 }  // namespace CareEngine
 
 }  // namespace roam

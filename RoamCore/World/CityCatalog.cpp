@@ -53,10 +53,10 @@ struct CatalogModule {
 //   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
 //   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
 //     pen-pals.json, transit-encounters.json (each optional)
-//   - friends.json · - mail-routes.json with mail-route-scenes/
+//   friends.json · - mail-routes.json with mail-route-scenes/
 //   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
-//   - bag-chemistry.json, - letter-interactions.json, route-stamps.json, transit-companions.json (each
+//   bag-chemistry.json, - letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
 //
 // The folder "themes" is not a catalog module: the theme catalog reads it on its own, and a broken
@@ -105,6 +105,8 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    CatalogModule{"friends.json", Need::required,
+                  [](CatalogDraft& draft) { draft.modules.friends = FriendContent::load(draft.directory); }},
     // The festival check runs without the items and cities here; the content validator runs it with both.
     CatalogModule{"festivals.json", Need::required,
                   [](CatalogDraft& draft) {
@@ -121,6 +123,10 @@ constexpr std::array catalogModules{
                       draft.modules.regularStamps =
                           RegularStampContent::load(draft.directory, draft.cities.continents());
                   }},
+    // Its rules need the items, friends and tags together; the content validator runs them.
+    CatalogModule{
+        "bag-chemistry.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.bagChemistry = BagChemistryContent::load(draft.directory); }},
     CatalogModule{
         "route-stamps.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.routeStamps = RouteStampContent::load(draft.directory); }},

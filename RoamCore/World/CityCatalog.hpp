@@ -18,7 +18,9 @@
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
+#include "RoamCore/Road/FriendContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -44,7 +46,9 @@ class CityCatalog {
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
+        FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
+        std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
     };
 
     struct Storage {
@@ -93,7 +97,9 @@ class CityCatalog {
         return storage_->modules.transitCompanions;
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
+    const FriendContent& friends() const { return storage_->modules.friends; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
+    const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }

@@ -39,6 +39,21 @@ constexpr std::string_view kItems =
         "names": {"en": "Shell", "zh-Hans": "贝壳"}, "descriptions": {"en": "A shell.", "zh-Hans": "一枚贝壳。"}}])";
 constexpr std::string_view kBoxes = R"({"souvenirIds": [], "bagItemIds": []})";
 constexpr std::string_view kFestivals = R"({"version": 1, "festivals": []})";
+constexpr std::string_view kPalette = R"({".": null, "k": "#2E2430"})";
+
+std::string friendsJson() {
+    std::string rows;
+    for (int row = 0; row < 16; ++row)
+        rows += std::string(row ? ", " : "") + (row == 0 ? "\"k...............\"" : "\"................\"");
+    const std::string text = R"({"zh-Hans": "雨", "en": "Rain"})";
+    std::string notes;
+    for (int i = 0; i < 5; ++i)
+        notes += (i ? ", " : "") + text;
+    return R"({"version": 1, "friends": [{"id": "fox", "name": )" + text + R"(, "intro": )" + text +
+           R"(, "letters": {"city": {"zh-Hans": "{pet}{city}", "en": "{pet} {city}"}, "noCity": {"zh-Hans": "{pet}", "en": "{pet}"}},
+           "notes": [)" +
+           notes + R"(], "sprite": {"size": [16, 16], "rows": [)" + rows + "]}}]}";
+}
 
 // Four lines per pool, the least the usage events accept.
 std::string usageEventsJson(int linesPerPool = 4) {
@@ -82,6 +97,8 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
+    dir.write("friends.json", friendsJson());
+    dir.write("sprites/palette.json", kPalette);
     dir.write("festivals.json", kFestivals);
     dir.write("regular-stamps.json", regularStampsJson());
     dir.write("sprites/icons.json", kIcons);
@@ -120,8 +137,10 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"countries.json", true},
         {"boxes.json", true},
         {"usage-events.json", true},
+        {"friends.json", true},
         {"festivals.json", true},
         {"regular-stamps.json", true},
+        {"bag-chemistry.json", false},
         {"route-stamps.json", false},
         {"transit-companions.json", false},
     };
@@ -191,6 +210,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Each event needs at least four unique, complete bilingual lines with supported slots");
 
     dir.write("usage-events.json", usageEventsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:friends.json");
+
+    dir.write("friends.json", friendsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:palette.json");  // friends' sprites are checked against it
+
+    dir.write("sprites/palette.json", kPalette);
     EXPECT_EQ(failureOf(dir.path()), "file:festivals.json");
 
     dir.write("festivals.json", R"({"version": 0, "festivals": []})");

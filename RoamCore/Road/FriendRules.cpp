@@ -1,0 +1,40 @@
+#include "RoamCore/Road/FriendRules.hpp"
+
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+
+namespace roam::FriendRules {
+
+namespace {
+
+constexpr std::uint64_t kNoteHashStart = 0x8E52C4A971D03FB6ULL;
+
+// Whole days from 1970-01-01 to the day, in the Gregorian calendar at UTC.
+std::int64_t dayNumber(std::string_view date) {
+    static const Calendar utc = Calendar::gregorian("UTC");
+    const std::optional<Instant> start = DayKey::date(date, utc);
+    const std::optional<Instant> epoch = utc.date(1970, 1, 1);
+    if (!start || !epoch)
+        return 0;
+    return utc.difference(Calendar::Unit::day, *epoch, *start);
+}
+
+}  // namespace
+
+std::size_t noteIndex(std::uint32_t seed, std::string_view friendId, std::string_view date,
+                      std::size_t count) {
+    if (count == 0)
+        return 0;
+    std::uint64_t hash = kNoteHashStart ^ (static_cast<std::uint64_t>(seed) << 32);
+    for (const unsigned char byte : friendId) {
+        hash ^= byte;
+        hash *= fnv1a64Prime;
+    }
+    const auto n = static_cast<std::int64_t>(count);
+    const std::int64_t start = static_cast<std::int64_t>(SplitMix64::firstOutput(hash) % count);
+    const std::int64_t day = dayNumber(date) % n;  // keeps the sign of the day number
+    return static_cast<std::size_t>(((start + day) % n + n) % n);
+}
+
+}  // namespace roam::FriendRules
