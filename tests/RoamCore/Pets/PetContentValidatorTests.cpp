@@ -374,5 +374,11 @@ TEST(PetContentValidator, NeverThrowsOnFilesOfTheWrongKind) {
                                                "petJSON"}));
 }
 
+TEST(PetContentValidator, ShippedPetsHaveNoFinding) {
+    const std::filesystem::path bundled = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    const PetAssetValidation result = ContentValidator::validatePetsWithAssets(bundled);
+    EXPECT_TRUE(result.issues.empty()) << ContentValidationError(result.issues).what();
+}
+
 }  // namespace
 }  // namespace roam

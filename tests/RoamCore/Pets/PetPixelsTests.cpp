@@ -204,6 +204,44 @@ TEST_F(PetPixelsTest, BrokenSizesGiveEmptyPicturesAndLargeSpritesAreClipped) {
     EXPECT_EQ(draw(PetPixels::visitNote(catalog_), catalog_)[7], "kwwwwwwpwk");
 }
 
+// Every form, frame and outfit of every shipped species draws a full picture of its body's size.
+TEST(PetPixels, ShippedSpeciesDrawInEveryFormAndFrame) {
+    const PetCatalog catalog =
+        PetCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    ASSERT_EQ(catalog.all().size(), 4u);
+    EXPECT_EQ(catalog.defaultID(), PetID{"suitcase"});
+    std::map<WardrobeSlot, std::string> dressed;
+    for (const WardrobeItem& item : catalog.playerWardrobe())
+        dressed.emplace(item.slot, item.id);
+    ASSERT_EQ(dressed.size(), 3u);
+    for (const PetDefinition& pet : catalog.all()) {
+        for (const PetForm form : allPetForms) {
+            std::vector<std::optional<TravellerIdentity>> identities{std::nullopt};
+            for (const auto& [key, outfit] :
+                 pet.outfits.value_or(std::map<std::string, PetDefinition::Outfit>{}))
+                identities.push_back(enumFromText<TravellerIdentity>(key));
+            for (const auto& identity : identities) {
+                for (const PetFrame which : allPetFrames) {
+                    const PixelSprite& body = catalog.sprite(pet.id, form);
+                    const PixelBuffer bare =
+                        PetPixels::frame(pet.id, which, catalog, {.form = form, .identity = identity});
+                    const PixelBuffer worn = PetPixels::frame(pet.id, which, catalog,
+                                                              {.form = form,
+                                                               .identity = identity,
+                                                               .nightcap = true,
+                                                               .wearing = dressed,
+                                                               .raincoat = true});
+                    EXPECT_EQ(bare.width, body.size[0]) << pet.id.rawValue;
+                    EXPECT_EQ(bare.height, body.size[1] + 1) << pet.id.rawValue;
+                    EXPECT_EQ(bare.pixels.size(), static_cast<std::size_t>(bare.width * bare.height));
+                    EXPECT_NE(bare, worn) << pet.id.rawValue << " " << enumText(form);
+                }
+            }
+        }
+        EXPECT_NE(PetPixels::egg(pet.id, false, catalog), PetPixels::egg(pet.id, true, catalog));
+    }
+}
+
 TEST(PixelBuffer, RgbaBytes) {
     const PixelBuffer buffer{2, 2, {0xFF0000u, std::nullopt, std::nullopt, 0x0000FFu}};
     EXPECT_EQ(buffer.rgba(),
