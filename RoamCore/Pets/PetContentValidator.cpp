@@ -1,5 +1,6 @@
 #include "RoamCore/Pets/PetContentValidator.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,9 +12,9 @@
 #include "RoamCore/Pets/EggSprites.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Pets/PetDefinition.hpp"
-#include "RoamCore/Pets/PetPalette.hpp"
 #include "RoamCore/Pets/Wardrobe.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam::ContentValidator {
@@ -52,14 +53,13 @@ bool isBlank(std::string_view value) {
     return text::trimmed(value).empty();
 }
 
+// Exactly "#" and six hexadecimal digits, counted in bytes.
 bool isValidHexColor(const std::optional<std::string>& value) {
     if (!value || value->size() != 7 || (*value)[0] != '#')
         return false;
-    for (std::size_t i = 1; i < 7; ++i) {
-        const char c = (*value)[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+    for (std::size_t i = 1; i < 7; ++i)
+        if (hexDigitValue((*value)[i]) < 0)
             return false;
-    }
     return true;
 }
 
@@ -374,9 +374,12 @@ class Run {
                 const std::int64_t h = layer.size[1];
                 if (w < 1 || w > d || h < 1 || h > d)
                     continue;
-                const std::int64_t x = at[0] + item.offset[0];
-                const std::int64_t y = at[1] + item.offset[1];
-                if (x < 0 || x + w > d || y < 0 || y + h > d)
+                // An offset longer than the grid leaves it whatever the anchor; tested first so that the
+                // sums below cannot overflow.
+                const std::int64_t ox = item.offset[0];
+                const std::int64_t oy = item.offset[1];
+                const bool far = ox < -d || ox > d || oy < -d || oy > d;
+                if (far || at[0] + ox < 0 || at[0] + ox + w > d || at[1] + oy < 0 || at[1] + oy + h > d)
                     report(file, "spriteWardrobeBounds",
                            item.id + " extends outside the " + name + " body grid at its " + slotName +
                                " anchor");
@@ -387,7 +390,7 @@ class Run {
         const Point& cap = motion.nightcapAnchor;
         const std::string capMessage =
             name + " nightcapAnchor must keep its " + std::to_string(k) + "x4 cap inside the body grid";
-        if (cap.size() != 2 || cap[0] < 0 || cap[1] < 0 || cap[0] + k > d || cap[1] + 4 > d) {
+        if (cap.size() != 2 || cap[0] < 0 || cap[1] < 0 || cap[0] > d - k || cap[1] > d - 4) {
             report(file, "spriteNightcapAnchor", capMessage);
             return;
         }

@@ -22,6 +22,14 @@ constexpr std::array<std::string_view, 9> visitNoteRows{"....rr....", "kkkkrrkkk
                                                         "kwggggwwwk", "kwwwwwwwwk", "kwgggggwwk",
                                                         "kwwwwwwwwk", "kwwwwwwpwk", "kkkkkkkkkk"};
 
+// Positions from content are drawn only within this distance of the picture, so that adding anchors,
+// offsets and lifts can never overflow; anything farther lies off every picture anyway.
+constexpr std::int64_t farthest = std::int64_t{1} << 24;
+
+bool near(std::int64_t value) {
+    return value > -farthest && value < farthest;
+}
+
 // The sprite's declared width and height; zero for a size of the wrong shape.
 std::pair<std::int64_t, std::int64_t> declaredSize(const PixelSprite& sprite) {
     if (sprite.size.size() < 2)
@@ -112,7 +120,8 @@ void addWardrobe(Pixels& canvas, std::int64_t width, std::int64_t height, const 
         if (worn == nullptr || worn->slot != slot || worn->offset.size() < 2)
             continue;
         const std::optional<std::vector<std::int64_t>> anchor = motion.anchor(slot, width);
-        if (!anchor || anchor->size() < 2)
+        if (!anchor || anchor->size() < 2 || !near((*anchor)[0]) || !near((*anchor)[1]) ||
+            !near(worn->offset[0]) || !near(worn->offset[1]))
             continue;
         drawRows(canvas, width, height, (*anchor)[0] + worn->offset[0], (*anchor)[1] + worn->offset[1] + lift,
                  worn->sprite(appearance.form).rows, catalog, {}, false);
@@ -121,7 +130,7 @@ void addWardrobe(Pixels& canvas, std::int64_t width, std::int64_t height, const 
 
 void addNightcap(Pixels& canvas, std::int64_t width, std::int64_t height,
                  const std::vector<std::int64_t>& anchor, const PetCatalog& catalog, std::int64_t offset) {
-    if (anchor.size() < 2)
+    if (anchor.size() < 2 || !near(anchor[0]) || !near(anchor[1]))
         return;
     if (width == 16)
         drawRows(canvas, width, height, anchor[0], anchor[1] + offset, wideNightcap, catalog, {}, false);

@@ -20,10 +20,14 @@ namespace roam {
 // How the pet looks apart from the animation frame.
 struct PetAppearance {
     PetForm form = PetForm::hatchling;
-    std::optional<TravellerIdentity> identity;    // a settled identity dresses the teen in its outfit
-    bool nightcap = false;                        // the cap replaces any head item
-    std::map<WardrobeSlot, std::string> wearing;  // worn item id per slot; a body entry is never used
-    bool raincoat = false;                        // the system "raincoat" on the body slot
+    // A settled identity dresses the teen in its outfit.
+    std::optional<TravellerIdentity> identity = std::nullopt;
+    // The cap replaces any head item.
+    bool nightcap = false;
+    // The worn item id per slot; a body entry is never used.
+    std::map<WardrobeSlot, std::string> wearing = {};
+    // The system "raincoat" on the body slot.
+    bool raincoat = false;
 };
 
 // Draws the pet and the small pictures around it through a catalog's palette, at one pixel per

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,19 @@ TEST(PetContentValidator, EveryRuleFindsItsCaseWithItsExactMessage) {
          {{pip, "spriteWardrobeBounds", "cape extends outside the hatchling body grid at its back anchor"},
           {pip, "spriteWardrobeBounds", "boots extends outside the hatchling body grid at its body anchor"},
           {pip, "spriteWardrobeBounds", "boots extends outside the juvenile body grid at its body anchor"}}},
+        {"offsets and anchors at the ends of the integers",
+         [](PetContentFiles& f) {
+             const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+             const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+             f.wardrobe =
+                 Json{{"version", 1}, {"items", Json::array({wardrobeItem("hat", "head", {most, least})})}};
+             hatchlingMotion(f)["nightcapAnchor"] = {most, 0};
+             hatchlingMotion(f)["headAnchor"] = {0, 0};
+         },
+         {{pip, "spriteWardrobeBounds", "hat extends outside the hatchling body grid at its head anchor"},
+          {pip, "spriteNightcapAnchor",
+           "hatchling nightcapAnchor must keep its 12x4 cap inside the body grid"},
+          {pip, "spriteWardrobeBounds", "hat extends outside the juvenile body grid at its head anchor"}}},
         {"anchor outside the grid",
          [](PetContentFiles& f) {
              hatchlingMotion(f)["neckAnchor"] = {16, 8};

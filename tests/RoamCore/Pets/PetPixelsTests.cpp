@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 #include "RoamCore/Pets/PetPixels.hpp"
 #include "tests/RoamCore/Pets/PetFixture.hpp"
@@ -88,7 +89,10 @@ class PetPixelsTest : public ::testing::Test {
                                    item("scarf", "neck", Json::array({"pp"}), {1, -1}),
                                    item("hat", "head", Json::array({"r"}), {0, 1}),
                                    item("stray", "neck", Json::array({"k"}), {0, 0}),
-                                   item("far", "head", Json::array({"rrrrrrrrrr"}), {-3, -9})})}};
+                                   item("far", "head", Json::array({"rrrrrrrrrr"}), {-3, -9}),
+                                   item("farthest", "back", Json::array({"r"}),
+                                        {std::numeric_limits<std::int64_t>::max(),
+                                         std::numeric_limits<std::int64_t>::min()})})}};
         files.write(directory_);
         catalog_ = PetCatalog(directory_.path());
     }
@@ -155,6 +159,8 @@ TEST_F(PetPixelsTest, ClothesHangFromTheirAnchorsRaincoatFirstHeadLast) {
                                                  {WardrobeSlot::body, "raincoat"},
                                                  {WardrobeSlot::head, "far"}}}),
               frame(PetFrame::rest));
+    EXPECT_EQ(frame(PetFrame::crouch, {.wearing = {{WardrobeSlot::back, "farthest"}}}),
+              frame(PetFrame::crouch));
 }
 
 TEST_F(PetPixelsTest, TheNightcapFollowsTheFrameWidthAndDoesNotCrouch) {
