@@ -9,7 +9,7 @@ picture is drawn large and once at its real size. The frames are composed the
 way the application draws them (layers, foot motion, clothes at their anchors,
 the nightcap), so what the sheet shows is what the pet looks like.
 
-Usage: render_pets.py [--content DIR] [--out FILE] [--scale N]
+Usage: render_pets.py [--content DIR] [--out FILE] [--scale N] [--only ID[,ID...]]
 Standard library only; the sheet goes to tools/content/.work/ by default.
 """
 
@@ -177,12 +177,16 @@ def main():
     parser.add_argument("--content", default=DEFAULT_CONTENT)
     parser.add_argument("--out", default=os.path.join(DEFAULT_OUT, "contact-pets.png"))
     parser.add_argument("--scale", type=int, default=5)
+    parser.add_argument("--only", default="", help="comma-separated species ids to draw")
     args = parser.parse_args()
 
     palette = load_palette(args.content)
     wardrobe = load_wardrobe(args.content)
     eggs = read_json(os.path.join(args.content, "sprites", "eggs.json"))
     pets = load_pets(args.content)
+    only = {n for n in args.only.split(",") if n}
+    if only:
+        pets = [pet for pet in pets if pet["id"] in only]
 
     scale, pad, cell = args.scale, 10, 21 * args.scale + 12
     bands = [(pet["id"], species_pictures(pet, palette, wardrobe, eggs)) for pet in pets]
