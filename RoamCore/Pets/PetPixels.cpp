@@ -144,8 +144,10 @@ PixelBuffer frame(const PetID& pet, PetFrame frame, const PetCatalog& catalog,
                   const PetAppearance& appearance) {
     const PixelSprite& body = catalog.sprite(pet, appearance.form);
     const auto [width, bodyHeight] = declaredSize(body);
+    if (bodyHeight <= 0 || bodyHeight >= PixelBuffer::maximumPixels)
+        return PixelBuffer{};
     PixelBuffer canvas = PixelBuffer::transparent(width, bodyHeight + 1);
-    if (canvas.pixels.empty() || bodyHeight <= 0)
+    if (canvas.pixels.empty())
         return PixelBuffer{};
     const std::int64_t height = canvas.height;
     const SpriteMotion& motion = catalog.motion(pet, appearance.form);
@@ -170,7 +172,7 @@ PixelBuffer frame(const PetID& pet, PetFrame frame, const PetCatalog& catalog,
     // feet wherever both sides are coloured, so the legs do not look cut off.
     if (move.lift == 0 && motion.footRows.size() >= 2) {
         const std::int64_t f = motion.footRows[0];
-        if (f >= 1 && f + 1 < height) {
+        if (f >= 1 && f < height - 1) {
             for (std::int64_t x = 0; x < width; ++x) {
                 const auto above = canvas.pixels[static_cast<std::size_t>((f - 1) * width + x)];
                 const auto below = canvas.pixels[static_cast<std::size_t>((f + 1) * width + x)];

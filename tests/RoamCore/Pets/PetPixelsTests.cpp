@@ -79,7 +79,8 @@ class PetPixelsTest : public ::testing::Test {
         files.pets.emplace("wide.json", wide);
         Json flat = test::validPet("flat", 3);
         flat["sprite"] = Json{{"size", {0, 4}}, {"rows", Json::array({"kk"})}};
-        flat["juvenile"] = Json{{"size", {-2, 3}}, {"rows", Json::array({"kk"})}};
+        flat["juvenile"] =
+            Json{{"size", {2, std::numeric_limits<std::int64_t>::max()}}, {"rows", Json::array({"kk"})}};
         files.pets.emplace("flat.json", flat);
         (*files.eggs)["base"] = spriteOf({"kw.", "lk."});
         files.wardrobe = Json{
@@ -201,6 +202,7 @@ TEST_F(PetPixelsTest, BrokenSizesGiveEmptyPicturesAndLargeSpritesAreClipped) {
     EXPECT_EQ(PetPixels::body(PetID{"flat"}, catalog_, {}), PixelBuffer{});
     EXPECT_EQ(PetPixels::sprite(PixelSprite{{0, 0}, {}}, catalog_), PixelBuffer{});
     EXPECT_EQ(PetPixels::sprite(PixelSprite{{2}, {"kk"}}, catalog_), PixelBuffer{});
+    EXPECT_EQ(PetPixels::sprite(PixelSprite{{-2, 3}, {"kk"}}, catalog_), PixelBuffer{});
     EXPECT_EQ(PetPixels::sprite(PixelSprite{{1 << 20, 1 << 20}, {"k"}}, catalog_), PixelBuffer{});
     EXPECT_EQ(PetPixels::item("missing", catalog_), PixelBuffer{});
     // Rows longer and more than the size are cut; a short row leaves the rest transparent.
