@@ -23,10 +23,9 @@ std::int64_t legCostFor(double km) {
     return static_cast<std::int64_t>(tokens);
 }
 
-// The pet a new journey takes when none is given: the first species of the catalog's pets. The
-// catalog does not read the pet species yet, so there is none to take.
-std::optional<PetID> firstPet(const CityCatalog&) {
-    return std::nullopt;
+// The pet a new journey takes when none is given: the species the pet catalog lists first.
+std::optional<PetID> firstPet(const CityCatalog& catalog) {
+    return catalog.pets().defaultID();
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct CatalogModule {
 // until their rows exist the catalog has none of their content.
 //
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
-//   items/*.json · - pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json
+//   items/*.json · pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json (optional)
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · - stories/*.json · boxes.json (builds the item library)
@@ -78,6 +78,10 @@ constexpr std::array catalogModules{
                                              std::make_move_iterator(items.end()));
                       }
                   }},
+    // Validated as a whole: a broken species, sprite or piece of clothing fails the load with every
+    // finding of the pet asset check, never with a catalog that draws half a pet.
+    CatalogModule{"pets", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.pets = PetCatalog::load(draft.directory); }},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
     CatalogModule{"world/vehicles.json", Need::optional,

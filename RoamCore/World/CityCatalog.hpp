@@ -18,6 +18,7 @@
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
@@ -39,6 +40,8 @@ class CityCatalog {
   public:
     // Everything the content files hold besides the city list; one field per content module.
     struct Modules {
+        // "pets/" with the sprites and "wardrobe.json"; no species when the folder is absent.
+        PetCatalog pets;
         std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
@@ -90,6 +93,7 @@ class CityCatalog {
     // ---- the storage (references live as long as any copy of this catalog)
     const std::vector<City>& all() const { return storage_->all; }
     const std::vector<City>& active() const { return storage_->active; }
+    const PetCatalog& pets() const { return storage_->modules.pets; }
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
     const VehicleRoster& vehicles() const { return storage_->modules.vehicles; }
     const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }

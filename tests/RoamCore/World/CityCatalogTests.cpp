@@ -10,6 +10,7 @@
 
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
+#include "tests/RoamCore/Pets/PetFixture.hpp"
 
 namespace roam {
 namespace {
@@ -132,6 +133,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"manifest.json", true},
         {"cities", true},
         {"items", true},
+        {"pets", false},
         {"world/hubs.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
@@ -280,6 +282,29 @@ TEST(CityCatalogLoad, ReadsHubsWhenPresent) {
     EXPECT_EQ(catalog.hubs()[0].id, "ber");
 }
 
+TEST(CityCatalogLoad, ReadsThePetsAndRefusesBrokenOnesWithEveryFinding) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    EXPECT_TRUE(CityCatalog::load(dir.path()).pets().all().empty());
+
+    test::PetContentFiles pets;
+    (*pets.icons)["region-stamp"] = test::squareSprite(12);
+    pets.write(dir);
+    EXPECT_EQ(CityCatalog::load(dir.path()).pets().defaultID(), PetID{"pip"});
+
+    pets.pets.at("pip.json")["quirks"] = Json::array();
+    pets.pets.at("pip.json")["hatchlingMotion"]["footRows"] = {9, 3};
+    pets.write(dir);
+    try {
+        CityCatalog::load(dir.path());
+        ADD_FAILURE() << "a broken species was loaded";
+    } catch (const ContentValidationError& error) {
+        ASSERT_EQ(error.issues.size(), 2u);
+        EXPECT_EQ(error.issues[0].rule, "petQuirks");
+        EXPECT_EQ(error.issues[1].rule, "spriteFootRows");
+    }
+}
+
 TEST(CityCatalogLookup, FindLowerCasesAndFollowsAliases) {
     test::ContentDirectory dir;
     writeValidDirectory(dir);
@@ -409,6 +434,7 @@ TEST(CityCatalogLoad, TheBundledContentDirectoryLoads) {
     EXPECT_EQ(catalog.countryNames(tokyo.countryCode)->at("en"), "Japan");
     EXPECT_FALSE(catalog.cities("东京", Language::en).empty());
     EXPECT_GE(catalog.usageEvents().firstRoam.size(), 4u);
+    EXPECT_EQ(catalog.pets().all().size(), 4u);
 }
 
 }  // namespace
