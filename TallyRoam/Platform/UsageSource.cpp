@@ -115,7 +115,11 @@ void run(const UsageRunRequest& request, const UsageReadOptions& options) {
         .gracePeriod = options.gracePeriod,
         .cancellation = options.cancellation,
     };
-    throwFor(ChildProcess::run(child));
+    const ChildProcessResult result = ChildProcess::run(child);
+    // A cancellation that came as the child ended still wins over whatever the child reported.
+    if (options.cancellation)
+        options.cancellation->check();
+    throwFor(result);
 }
 
 std::optional<std::map<std::string, std::string>> readEnvironment(const std::filesystem::path& home) {
@@ -175,6 +179,8 @@ std::string fetchQuotaReport(const UsageReadOptions& options) {
             throw;
         throw UsageError::failed(-1);
     }
+    if (options.cancellation)
+        options.cancellation->check();
     if (result.stoppedBy == ChildProcessResult::Stop::watchdog)
         throw UsageError::timedOut();
     if (result.status != 0)

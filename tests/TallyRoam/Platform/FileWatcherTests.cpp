@@ -105,5 +105,22 @@ TEST_F(FileWatcherTest, EmptyRootsWatchNothingAndAntigravityNoiseWakesNothing) {
     EXPECT_TRUE(waitUntil([&] { return changes == 1; }, 2s));
 }
 
+TEST_F(FileWatcherTest, QueueOverflowCountsAsAChange) {
+    // Changes in an antigravity cache folder alone wake nothing; once the kernel's queue overflows, the
+    // lost events might have been anything, so the batch counts as a change.
+    const auto cache = folder.path() / ".t3/userdata/providers/antigravity/one/antigravity-acp/cache";
+    std::filesystem::create_directories(cache);
+    const auto watcher = watch({cache.parent_path().string()});
+    // Each file makes two events (create, close) while the event loop does not run to read them.
+    int limit = 0;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> limit;
+    if (limit <= 0 || limit > 100'000)
+        GTEST_SKIP() << "the kernel's event queue is too long to fill quickly: " << limit;
+    const int files = limit / 2 + 1000;
+    for (int i = 0; i < files; ++i)
+        std::ofstream(cache / std::to_string(i)) << "";
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }, 3s));
+}
+
 }  // namespace
 }  // namespace roam::app

@@ -58,8 +58,24 @@ class SecondCopy {
 class SingleInstanceTest : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::ensureApplication(); }
+
+    // This process as the first copy: it holds the lock and listens, counting what it is asked.
+    void startFirst(InstanceChannel::PeerCheck peerCheck = {}) {
+        first = SingleInstance::start(data, "activate");
+        ASSERT_NE(first.lock, nullptr);
+        channel = std::make_unique<InstanceChannel>(first.canonicalFolder, std::move(peerCheck));
+        QObject::connect(channel.get(), &InstanceChannel::urlReceived,
+                         [this](const QString& url) { urls.push_back(url.toStdString()); });
+        QObject::connect(channel.get(), &InstanceChannel::activateRequested, [this] { ++activations; });
+        ASSERT_TRUE(channel->listen());
+    }
+
     TemporaryFolder folder;
     std::filesystem::path data = folder.path() / "missing" / "TallyRoam";
+    SingleInstanceOutcome first;
+    std::unique_ptr<InstanceChannel> channel;
+    std::vector<std::string> urls;
+    int activations = 0;
 };
 
 TEST_F(SingleInstanceTest, FirstStartMakesTheFolderAndHoldsTheLock) {
@@ -85,15 +101,7 @@ TEST_F(SingleInstanceTest, LeftoverLockFileDoesNotBlockAndAFileInPlaceOfTheFolde
 }
 
 TEST_F(SingleInstanceTest, SecondCopyForwardsItsUrlAndExitsAlsoThroughALink) {
-    const auto first = SingleInstance::start(data, "activate");
-    ASSERT_NE(first.lock, nullptr);
-    InstanceChannel channel(first.canonicalFolder);
-    std::vector<std::string> urls;
-    int activations = 0;
-    QObject::connect(&channel, &InstanceChannel::urlReceived,
-                     [&](const QString& url) { urls.push_back(url.toStdString()); });
-    QObject::connect(&channel, &InstanceChannel::activateRequested, [&] { ++activations; });
-    ASSERT_TRUE(channel.listen());
+    ASSERT_NO_FATAL_FAILURE(startFirst());
 
     {
         SecondCopy second(data, "pikkapak://letter/42");
@@ -120,12 +128,7 @@ TEST_F(SingleInstanceTest, SecondCopyForwardsItsUrlAndExitsAlsoThroughALink) {
 
 TEST_F(SingleInstanceTest, CopiesOnDifferentFoldersBothRunAndDoNotHearEachOther) {
     const auto other = folder.path() / "other";
-    const auto first = SingleInstance::start(data, "activate");
-    ASSERT_NE(first.lock, nullptr);
-    InstanceChannel channel(first.canonicalFolder);
-    int activations = 0;
-    QObject::connect(&channel, &InstanceChannel::activateRequested, [&] { ++activations; });
-    ASSERT_TRUE(channel.listen());
+    ASSERT_NO_FATAL_FAILURE(startFirst());
     SecondCopy second(other, "activate");
     EXPECT_EQ(second.status(), 3);  // it got the other folder's lock
     EXPECT_NE(InstanceChannel::socketPath(first.canonicalFolder),
@@ -135,17 +138,12 @@ TEST_F(SingleInstanceTest, CopiesOnDifferentFoldersBothRunAndDoNotHearEachOther)
 }
 
 TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused) {
-    const auto first = SingleInstance::start(data, "activate");
-    ASSERT_NE(first.lock, nullptr);
     // The peer check sees the connecting process's user id from the kernel; here it refuses ours.
     std::vector<uid_t> seen;
-    InstanceChannel channel(first.canonicalFolder, [&](uid_t user) {
+    ASSERT_NO_FATAL_FAILURE(startFirst([&](uid_t user) {
         seen.push_back(user);
         return false;
-    });
-    int activations = 0;
-    QObject::connect(&channel, &InstanceChannel::activateRequested, [&] { ++activations; });
-    ASSERT_TRUE(channel.listen());
+    }));
     SecondCopy second(data, "activate");
     EXPECT_EQ(second.status(), 4);
     EXPECT_EQ(seen, std::vector<uid_t>{geteuid()});
@@ -158,12 +156,7 @@ TEST_F(SingleInstanceTest, ProcessOfAnotherAccountCannotConnect) {
     // A runtime folder of this test's own, which it may open to everybody.
     TemporaryFolder runtime;
     testsupport::ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtime.path().c_str());
-    const auto first = SingleInstance::start(data, "activate");
-    ASSERT_NE(first.lock, nullptr);
-    InstanceChannel channel(first.canonicalFolder);
-    int activations = 0;
-    QObject::connect(&channel, &InstanceChannel::activateRequested, [&] { ++activations; });
-    ASSERT_TRUE(channel.listen());
+    ASSERT_NO_FATAL_FAILURE(startFirst());
     const auto socketFile = InstanceChannel::socketPath(first.canonicalFolder);
     ASSERT_TRUE(socketFile);
     ASSERT_EQ(socketFile->parent_path(), runtime.path());
