@@ -178,7 +178,12 @@ void InstanceChannel::serve(int client) {
     // The client's descriptor lives as long as its notifier; whichever way the exchange ends, both go.
     auto* notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
     auto buffer = std::make_shared<std::string>();
-    const auto finish = [notifier, client] {
+    auto finished = std::make_shared<bool>(false);
+    // Runs once, whether the exchange ends or the idle timer fires first: the descriptor is closed once.
+    const auto finish = [notifier, client, finished] {
+        if (*finished)
+            return;
+        *finished = true;
         notifier->setEnabled(false);
         close(client);
         notifier->deleteLater();

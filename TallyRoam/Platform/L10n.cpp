@@ -278,13 +278,17 @@ std::string L10n::error(const std::exception_ptr& error) const {
 std::optional<std::string> L10n::sponsorTag(const Sponsor* sponsor) const {
     if (sponsor == nullptr)
         return std::nullopt;
-    for (const std::string_view language :
-         {rawValue(language_), std::string_view("en"), std::string_view("zh-Hans")}) {
-        const auto found = sponsor->label.find(std::string(language));
-        if (found != sponsor->label.end() && !found->second.empty())
-            return (*this)("sponsor.tag", found->second);
-    }
-    return std::nullopt;
+    const auto label = textPick(sponsor->label, language_);
+    if (!label)
+        return std::nullopt;
+    return (*this)("sponsor.tag", *label);
+}
+
+std::string L10n::defaultPetName(std::string_view petID, const PetDefinition* definition) const {
+    if (definition != nullptr)
+        if (const auto name = textPick(definition->names, language_))
+            return std::string(*name);
+    return std::string(petID);
 }
 
 std::string L10n::strayTraveler(const EncounterAppearance& appearance) const {

@@ -22,6 +22,7 @@
 
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Letters/LetterLocalization.hpp"
+#include "RoamCore/Pets/PetDefinition.hpp"
 #include "RoamCore/Road/Sponsor.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
@@ -67,6 +68,8 @@ class L10n final : public LetterLocalization {
     std::optional<std::string> sponsorTag(const Sponsor* sponsor) const;
     // How a stray traveller is described; "stray.travelerUnknown" for a species or stage we do not know.
     std::string strayTraveler(const EncounterAppearance& appearance) const;
+    // The species' name from its definition (current language, "en", "zh-Hans"); the pet id without one.
+    std::string defaultPetName(std::string_view petID, const PetDefinition* definition) const;
 
   private:
     Language language_;

@@ -216,7 +216,7 @@ TEST(L10n, ErrorsAreWordedThroughTheirKeys) {
     EXPECT_EQ(zh.error(SaveStoreError::tooNew(9)), "这份存档来自更新的版本（9），请先升级 TallyRoam。");
 }
 
-TEST(L10n, SponsorsAndStrayTravellers) {
+TEST(L10n, SponsorsPetNamesAndStrayTravellers) {
     const L10n en(Language::en);
     Sponsor sponsor;
     sponsor.label = {{"zh-Hans", "小店"}};
@@ -224,6 +224,11 @@ TEST(L10n, SponsorsAndStrayTravellers) {
     EXPECT_EQ(en.sponsorTag(nullptr), std::nullopt);
     sponsor.label = {};
     EXPECT_EQ(en.sponsorTag(&sponsor), std::nullopt);
+
+    PetDefinition definition;
+    definition.names = {{"zh-Hans", "蜗牛"}, {"en", ""}};
+    EXPECT_EQ(en.defaultPetName("snail", &definition), "蜗牛");  // an empty English name does not count
+    EXPECT_EQ(en.defaultPetName("snail", nullptr), "snail");
 
     EXPECT_EQ(en.strayTraveler({.species = "snail", .stage = "teen"}), "a nearly grown snail");
     EXPECT_EQ(L10n(Language::zhHans).strayTraveler({.species = "pigeon", .stage = "hatchling"}),
