@@ -105,6 +105,18 @@ TEST_F(FileWatcherTest, EmptyRootsWatchNothingAndAntigravityNoiseWakesNothing) {
     EXPECT_TRUE(waitUntil([&] { return changes == 1; }, 2s));
 }
 
+TEST_F(FileWatcherTest, WithoutRootsItWatchesTheCodingToolsLogFolders) {
+    const auto projects = folder.path() / ".claude" / "projects";
+    std::filesystem::create_directories(projects / "app");
+    testsupport::ScopedEnvironment home("HOME", folder.path().c_str());
+    FileWatcher watcher(
+        std::nullopt, [this] { ++changes; }, FileWatcherOptions{.latency = 100ms});
+    watcher.start();
+    EXPECT_EQ(watcher.watchCount(), 2u);
+    append(projects / "app" / "session.jsonl", "{}\n");
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }, 2s));
+}
+
 TEST_F(FileWatcherTest, QueueOverflowCountsAsAChange) {
     // Changes in an antigravity cache folder alone wake nothing; once the kernel's queue overflows, the
     // lost events might have been anything, so the batch counts as a change.
