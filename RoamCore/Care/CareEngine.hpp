@@ -25,6 +25,18 @@ struct FestivalInput {
 // back what the journey still holds). Never fails: an unmet condition writes nothing.
 void settleFestival(JourneyState& journey, CareState& care, const FestivalInput& input);
 
+struct FriendInput {
+    const CityCatalog& catalog;
+    const std::string& date;  // the day being processed
+    const Calendar& calendar;
+    DeliveryTime deliveryTime;
+};
+
+// Brings the met friends up to date from the journey's adventure letters, then, once the companion
+// days reach a new meeting threshold, meets one unmet friend and writes the friend's letter. Only the
+// latest threshold is ever settled; a threshold passed while nothing ran is not made up. Never fails.
+void settleFriend(JourneyState& journey, CareState& care, const FriendInput& input);
+
 struct FriendGiftInput {
     const CityCatalog& catalog;
     const std::string& date;  // the day being settled

@@ -307,6 +307,24 @@ JourneyState::ToldFestivalVisits JourneyState::toldFestivalVisits(std::int64_t b
     return told;
 }
 
+bool JourneyState::roadClueWaiting(std::string_view day) const {
+    const auto found = days.find(std::string(day));
+    return found != days.end() && found->second.roadClueDecision && found->second.roadClueDecision->clue &&
+           !found->second.roadClueFoundAt;
+}
+
+bool JourneyState::findRoadClue(std::string_view day, Instant at) {
+    if (!roadClueWaiting(day))
+        return false;
+    days.find(std::string(day))->second.roadClueFoundAt = at;
+    return true;
+}
+
+void JourneyState::enableRoadClues(std::string_view day) {
+    if (!roadCluesEligibleFrom)
+        roadCluesEligibleFrom = std::string(day);
+}
+
 std::int64_t JourneyState::nextLetterID() const {
     std::optional<std::int64_t> largest;
     for (const Letter& letter : letters) {

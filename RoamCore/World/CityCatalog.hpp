@@ -22,6 +22,8 @@
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
+#include "RoamCore/Road/RoadSnackContent.hpp"
+#include "RoamCore/Road/StoryLibrary.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -49,6 +51,7 @@ class CityCatalog {
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
+        RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
@@ -102,6 +105,7 @@ class CityCatalog {
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const FriendContent& friends() const { return storage_->modules.friends; }
+    const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
@@ -111,6 +115,8 @@ class CityCatalog {
     const Storage& storage() const { return *storage_; }
     // The items of the folder "items" with the box contents; a copy of the catalog may replace it.
     const ItemLibrary& items() const { return items_; }
+    // The stories of the folder "stories"; remote content may extend a copy's.
+    const StoryLibrary& stories() const { return stories_; }
 
     // ---- lookups; none fails
     // The city under the lower-cased id or alias.
@@ -136,6 +142,7 @@ class CityCatalog {
 
     std::shared_ptr<const Storage> storage_;
     ItemLibrary items_;
+    StoryLibrary stories_;
 };
 
 }  // namespace roam

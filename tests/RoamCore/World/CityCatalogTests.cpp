@@ -95,6 +95,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("cities/berlin.json", cityJson("berlin", "active", "Q64"));
     dir.write("cities/atlantis.json", cityJson("atlantis", "retired", "Q999999"));
     dir.write("countries.json", kCountries);
+    dir.makeFolder("stories");
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
@@ -137,7 +138,9 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"world/hubs.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
+        {"stories", true},
         {"boxes.json", true},
+        {"road-snacks.json", false},
         {"usage-events.json", true},
         {"friends.json", true},
         {"festivals.json", true},
@@ -199,6 +202,9 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("countries.json", kCountries);
+    EXPECT_EQ(failureOf(dir.path()), "file:stories");  // the stories folder must exist
+
+    dir.makeFolder("stories");
     EXPECT_EQ(failureOf(dir.path()), "file:boxes.json");
 
     dir.write("boxes.json", R"({"souvenirIds": []})");
