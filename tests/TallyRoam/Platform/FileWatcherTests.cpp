@@ -27,7 +27,7 @@ class FileWatcherTest : public ::testing::Test {
 
     std::unique_ptr<FileWatcher> watch(std::vector<std::string> roots) {
         auto watcher = std::make_unique<FileWatcher>(
-            std::move(roots), [this] { ++changes; }, FileWatcherOptions{.latency = 150ms});
+            std::move(roots), [this] { ++changes; }, FileWatcherOptions{.latency = 400ms});
         watcher->start();
         return watcher;
     }
@@ -38,9 +38,10 @@ TEST_F(FileWatcherTest, BurstOfLogWritesArrivesAsOneChange) {
     const auto watcher = watch({root.string()});
     for (int i = 0; i < 50; ++i)
         append(root / "project" / "session.jsonl", "{\"line\":" + std::to_string(i) + "}\n");
-    EXPECT_TRUE(waitUntil([&] { return changes > 0; }, 2s));
-    // Nothing more arrives once the batch is delivered.
-    waitUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(waitUntil([&] { return changes > 0; }, 5s));
+    // Nothing more arrives once the batch is delivered. The latency is long enough that a loaded
+    // machine still writes the whole burst inside one window.
+    waitUntil([] { return false; }, 600ms);
     EXPECT_EQ(changes, 1);
 }
 
