@@ -65,9 +65,19 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
     return received;
 }
 
+// A letter written on the day arrives the next day at the delivery time; absent when the calendar
+// cannot place that moment, and then the step writes nothing.
+std::optional<Instant> deliveryMoment(const DayInput& input) {
+    try {
+        return JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
+    } catch (const JourneyEngine::JourneyError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-void settleFestival(JourneyState& journey, CareState& care, const FestivalInput& input) {
+void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
     const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care);
     const City home = input.catalog.city(journey.homeCityId);
 
@@ -89,12 +99,9 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
     if (festival == nullptr || !festival->letter || !festival->souvenir)
         return;
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    if (!deliverAt)
         return;
-    }
 
     LocalizedText texts;
     for (const auto& [language, text] : *festival->letter)
@@ -111,7 +118,7 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
     letter.date = input.date;
     letter.pet = journey.pet;
     letter.cityId = journey.homeCityId;
-    letter.deliverAt = deliverAt;
+    letter.deliverAt = *deliverAt;
     letter.read = false;
     letter.enrichmentDone = true;
     letter.storyVersion = content.version;
@@ -130,7 +137,7 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
     addSouvenir(care, *festival->souvenir, letterId);
 }
 
-void settleFriend(JourneyState& journey, CareState& care, const FriendInput& input) {
+void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
     std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
     std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
     std::vector<const Letter*> adventures;
@@ -178,12 +185,9 @@ void settleFriend(JourneyState& journey, CareState& care, const FriendInput& inp
             break;
         }
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    if (!deliverAt)
         return;
-    }
 
     const std::optional<std::string> meetingCity =
         journey.route.empty() ? std::nullopt : std::optional<std::string>(journey.route.back());
@@ -201,7 +205,7 @@ void settleFriend(JourneyState& journey, CareState& care, const FriendInput& inp
     letter.date = input.date;
     letter.pet = journey.pet;
     letter.cityId = meetingCity.value_or(journey.homeCityId);
-    letter.deliverAt = deliverAt;
+    letter.deliverAt = *deliverAt;
     letter.enrichmentDone = true;
     letter.storyVersion = friends.version;
     letter.friendSettlement = FriendSettlement{*threshold, entry->id, meetingCity, entry->name};
@@ -216,7 +220,7 @@ void settleFriend(JourneyState& journey, CareState& care, const FriendInput& inp
     care.settledFriendThresholds = std::move(settled);
 }
 
-void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftInput& input) {
+void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& input) {
     const std::optional<BagChemistryContent>& content = input.catalog.bagChemistry();
 
     std::vector<FriendGiftSettlement> settlements;
@@ -289,12 +293,9 @@ void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftIn
             break;
         }
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    if (!deliverAt)
         return;
-    }
 
     Letter letter;
     letter.id = journey.nextLetterID();
@@ -302,7 +303,7 @@ void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftIn
     letter.date = input.date;
     letter.pet = journey.pet;
     letter.cityId = journey.route.empty() ? journey.homeCityId : journey.route.back();
-    letter.deliverAt = deliverAt;
+    letter.deliverAt = *deliverAt;
     letter.read = false;
     letter.enrichmentDone = true;
     letter.friendGift = FriendGiftSettlement{friendId, gift->item};
