@@ -10,6 +10,7 @@
 #include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -19,9 +20,9 @@ struct PenPalCard {
     Uuid relationshipId;
     PenPalCategory category = PenPalCategory::greeting;
     std::string cityId;  // where the writing pet was
-    std::map<std::string, std::string> cityNames;
+    LocalizedText cityNames;
     EncounterAppearance appearance;  // the writing pet's look
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
     Instant sentAt;
     std::optional<std::string> receivedDate;        // day key; absent for the user's own cards
     std::optional<StrayLetter::Delivery> delivery;  // present exactly for incoming cards

@@ -6,13 +6,14 @@
 #include "RoamCore/Encounters/RideTicket.hpp"
 #include "RoamCore/Journey/DriverStories.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam::DriverMail {
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 
 // Each language of `addition` joins the text of that language with a line break, or stands alone.
 void appendLine(Texts& texts, const Texts& addition) {
@@ -74,7 +75,7 @@ Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
 
     if (city) {
         Texts invitation;
-        const bool named = meetingPlace && meetingPlace->contains("zh-Hans") && meetingPlace->contains("en");
+        const bool named = meetingPlace && isComplete(*meetingPlace, {.each = TextPresence::present});
         if (named) {
             invitation = {{"zh-Hans", "下次来{city}，咱们在" + meetingPlace->at("zh-Hans") + "见。"},
                           {"en", "If you come to {city}, let’s meet at " + meetingPlace->at("en") + "."}};

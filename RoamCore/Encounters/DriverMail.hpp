@@ -10,6 +10,7 @@
 #include "RoamCore/Encounters/RideVehicle.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityCatalog.hpp"
 
@@ -21,10 +22,9 @@ namespace DriverMail {
 // A postcard's bilingual text: an acknowledgement of the pet's last answer, one of the crew's road
 // stories (the `sent`-th after the one told aboard), an invitation to `city` when there is one,
 // and the crew's signature.
-std::map<std::string, std::string> texts(
-    const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent, const std::optional<City>& city,
-    const std::optional<std::map<std::string, std::string>>& meetingPlace,
-    std::optional<PenPalCategory> replyingTo);
+LocalizedText texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
+                    const std::optional<City>& city, const std::optional<LocalizedText>& meetingPlace,
+                    std::optional<PenPalCategory> replyingTo);
 
 // The postcard of the crew due on `day` (the earliest due date, then the smallest vehicle id), with
 // that crew's next postcard scheduled; nothing when no crew is due. One crew writes per day.

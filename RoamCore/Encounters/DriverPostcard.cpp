@@ -1,9 +1,10 @@
 #include "RoamCore/Encounters/DriverPostcard.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 DriverPostcard DriverPostcard::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     DriverPostcard postcard;
     postcard.vehicleId = r.required<std::string>("vehicleId");

@@ -4,13 +4,14 @@
 
 #include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/DriverStories.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam {
 
 namespace {
 
-std::string nameIn(const std::map<std::string, std::string>& names, const std::string& language) {
+std::string nameIn(const LocalizedText& names, const std::string& language) {
     const auto found = names.find(language);
     return found == names.end() ? std::string() : found->second;
 }
@@ -24,10 +25,9 @@ std::uint64_t RideTicket::driverState(std::uint32_t seed, std::string_view vehic
     return SplitMix64::value(driverSalt) ^ (high | day);
 }
 
-std::optional<std::map<std::string, std::string>> RideTicket::board(const std::string& day,
-                                                                    std::optional<std::int64_t> serviceTrip,
-                                                                    std::uint32_t seed,
-                                                                    const Calendar& calendar) {
+std::optional<LocalizedText> RideTicket::board(const std::string& day,
+                                               std::optional<std::int64_t> serviceTrip, std::uint32_t seed,
+                                               const Calendar& calendar) {
     lastServiceTrip = serviceTrip;
     rideCount += 1;
     const std::int64_t n = rideCount;
@@ -37,17 +37,16 @@ std::optional<std::map<std::string, std::string>> RideTicket::board(const std::s
     const std::string vehicleEn = nameIn(vehicle.names, "en");
 
     if (n == 2) {
-        return std::map<std::string, std::string>{
+        return LocalizedText{
             {"zh-Hans", crewZh + "一眼就认出了我。「又是你呀，这回去哪儿？」"},
             {"en", crewEn + " recognized me right away. “You again! Where to this time?”"},
         };
     }
     if (n == 3) {
         friendSince = day;
-        giftNames = std::map<std::string, std::string>{{"zh-Hans", vehicleZh + "搪瓷章"},
-                                                       {"en", vehicleEn + " enamel pin"}};
+        giftNames = LocalizedText{{"zh-Hans", vehicleZh + "搪瓷章"}, {"en", vehicleEn + " enamel pin"}};
         scheduleNextCard(day, seed, calendar);
-        return std::map<std::string, std::string>{
+        return LocalizedText{
             {"zh-Hans", "我和" + crewZh + "成了朋友。临走时，" + crewZh + "送了我一枚刻着「" +
                             vehicle.number + "」的搪瓷章。"},
             {"en", crewEn + " and I are friends now. I came away with a little enamel pin marked “" +
@@ -62,12 +61,12 @@ std::optional<std::map<std::string, std::string>> RideTicket::board(const std::s
     const std::string storyZh(story.zh);
     const std::string storyEn(story.en);
     if (vehicle.crew.role == RideVehicle::Crew::Role::rider) {
-        return std::map<std::string, std::string>{
+        return LocalizedText{
             {"zh-Hans", crewZh + "给我讲了件路上的趣事。「" + storyZh + "」"},
             {"en", crewEn + " told me a story on the way. “" + storyEn + "”"},
         };
     }
-    return std::map<std::string, std::string>{
+    return LocalizedText{
         {"zh-Hans", "这回坐" + vehicleZh + "，" + crewZh + "给我讲了件趣事。「" + storyZh + "」"},
         {"en", "Back aboard " + vehicleEn + ", I got to hear a story from " + crewEn + ". “" + storyEn + "”"},
     };
@@ -107,7 +106,7 @@ RideTicket RideTicket::fromJson(const Json& json, const JsonPath& path) {
     ticket.firstDate = r.required<std::string>("firstDate");
     ticket.rideCount = r.required<std::int64_t>("rideCount");
     ticket.friendSince = r.optional<std::string>("friendSince");
-    ticket.giftNames = r.optional<std::map<std::string, std::string>>("giftNames");
+    ticket.giftNames = r.optional<LocalizedText>("giftNames");
     ticket.replyCount = r.required<std::int64_t>("replyCount");
     ticket.lastServiceTrip = r.optional<std::int64_t>("lastServiceTrip");
     ticket.nextPostcardDate = r.optional<std::string>("nextPostcardDate");

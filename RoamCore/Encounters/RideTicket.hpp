@@ -11,6 +11,7 @@
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {
@@ -25,7 +26,7 @@ struct RideTicket {
     std::string firstDate;              // day key
     std::int64_t rideCount = 0;
     std::optional<std::string> friendSince;  // day key of the third ride
-    std::optional<std::map<std::string, std::string>> giftNames;
+    std::optional<LocalizedText> giftNames;
     std::int64_t replyCount = 0;  // crew postcards the pet has answered
     std::optional<std::int64_t> lastServiceTrip;
     std::optional<std::string> nextPostcardDate;  // day key
@@ -40,9 +41,8 @@ struct RideTicket {
     // Counts a ride on `day` and gives the crew's line for the occasion, if any: recognition on the
     // second ride, friendship and a pin on the third, and once three postcards were answered, a
     // single story from the road. `serviceTrip` replaces `lastServiceTrip`, absent included.
-    std::optional<std::map<std::string, std::string>> board(const std::string& day,
-                                                            std::optional<std::int64_t> serviceTrip,
-                                                            std::uint32_t seed, const Calendar& calendar);
+    std::optional<LocalizedText> board(const std::string& day, std::optional<std::int64_t> serviceTrip,
+                                       std::uint32_t seed, const Calendar& calendar);
     // The crew's next postcard falls 7 to 10 days after `day`; a day that does not parse changes nothing.
     void scheduleNextCard(const std::string& day, std::uint32_t seed, const Calendar& calendar);
 

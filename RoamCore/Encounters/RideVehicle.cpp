@@ -4,12 +4,13 @@
 #include <set>
 
 #include "RoamCore/Letters/TransitMailContent.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 
 bool allParagraphs(const std::vector<Texts>& lines, const std::set<std::string>& slots) {
     return lines.size() >= 2 && std::all_of(lines.begin(), lines.end(), [&slots](const Texts& line) {

@@ -9,6 +9,7 @@
 #include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Road/Sponsor.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -22,7 +23,7 @@ struct RideVehicle {
         enum class Role { driver, captain, pilot, conductor, rider };
 
         Role role = Role::driver;
-        std::map<std::string, std::string> names;
+        LocalizedText names;
 
         static Crew fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Crew&) const = default;
@@ -32,9 +33,9 @@ struct RideVehicle {
     std::string number;  // as displayed
     Tier tier = Tier::common;
     std::optional<std::string> set;  // collectible set, rare and epic vehicles only
-    std::optional<std::map<std::string, std::string>> setNames;
+    std::optional<LocalizedText> setNames;
     std::string type;  // one word naming the kind of vehicle
-    std::map<std::string, std::string> names;
+    LocalizedText names;
     std::optional<double> multiplier;  // distance multiplier of a ride aboard
     TransitTerrain terrain = TransitTerrain::land;
     bool shortHaul = false;
@@ -42,11 +43,11 @@ struct RideVehicle {
     std::vector<Season> seasons;                   // empty: runs all year
     std::optional<JourneySegment::Mode> mode;      // scheduled vehicles: the segments they serve
     std::optional<std::string> destinationCityId;  // named rides only
-    std::optional<std::map<std::string, std::string>> destinationPlace;
+    std::optional<LocalizedText> destinationPlace;
     Crew crew;
-    std::vector<std::map<std::string, std::string>> crewLines;    // no slot
-    std::vector<std::map<std::string, std::string>> letterLines;  // {target} only
-    std::optional<Sponsor> sponsor;                               // never accepted by the roster rules
+    std::vector<LocalizedText> crewLines;    // no slot
+    std::vector<LocalizedText> letterLines;  // {target} only
+    std::optional<Sponsor> sponsor;          // never accepted by the roster rules
 
     // Vehicle and crew names are bilingual single paragraphs without slots.
     bool hasValidNames() const;

@@ -1,11 +1,12 @@
 #include "RoamCore/Encounters/VehicleMail.hpp"
 
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam::VehicleMail {
 
 namespace {
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 constexpr std::string_view kParagraphBreak = "\n\n";
 }  // namespace
 

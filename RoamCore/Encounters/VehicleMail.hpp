@@ -8,6 +8,7 @@
 
 #include "RoamCore/Encounters/RideVehicle.hpp"
 #include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/World/City.hpp"
 
@@ -25,21 +26,18 @@ std::uint64_t lineDraw(std::uint32_t seed, std::int64_t tripNumber, std::string_
 
 // The day's ride text, in the line's languages, with {target} as the target city's name. Empty
 // for a vehicle without letter lines (no roster vehicle lacks them).
-std::map<std::string, std::string> texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed,
-                                         std::int64_t tripNumber, std::string_view date,
-                                         std::int64_t segmentIndex);
+LocalizedText texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed,
+                    std::int64_t tripNumber, std::string_view date, std::int64_t segmentIndex);
 
 // Two texts of one day as one: per language, first, a blank line, then second; a language of only
 // one side keeps that side. Absent only when both are.
-std::optional<std::map<std::string, std::string>> join(
-    const std::optional<std::map<std::string, std::string>>& first,
-    const std::optional<std::map<std::string, std::string>>& second);
+std::optional<LocalizedText> join(const std::optional<LocalizedText>& first,
+                                  const std::optional<LocalizedText>& second);
 
 // Ends the letter's body with its ride text, language by language. Nothing changes without ride
 // texts or without body texts; appending twice adds the ride text twice.
 void append(Letter& letter);
-void append(std::optional<std::map<std::string, std::string>>& body,
-            const std::optional<std::map<std::string, std::string>>& rideTexts);
+void append(std::optional<LocalizedText>& body, const std::optional<LocalizedText>& rideTexts);
 
 }  // namespace VehicleMail
 

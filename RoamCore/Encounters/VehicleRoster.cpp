@@ -6,6 +6,7 @@
 
 #include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/World/CityCatalog.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -14,7 +15,7 @@ namespace roam {
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 using Tier = RideVehicle::Tier;
 using Mode = JourneySegment::Mode;
 

@@ -14,6 +14,7 @@
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Encounters/RideVehicle.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {
@@ -71,11 +72,11 @@ class VehicleRoster {
     const RideVehicle* vehicle(std::string_view id) const;
     const PixelSprite* sprite(std::string_view vehicleId) const;
     // The set names of the first vehicle of that set (active, then retired) that carries any.
-    const std::map<std::string, std::string>* setNames(std::string_view setId) const;
+    const LocalizedText* setNames(std::string_view setId) const;
 
     // One of the vehicle's crew lines, fixed for a vehicle and seed; none for an unknown vehicle or
     // one without crew lines.
-    const std::map<std::string, std::string>* crewLine(std::string_view vehicleId, std::uint32_t seed) const;
+    const LocalizedText* crewLine(std::string_view vehicleId, std::uint32_t seed) const;
     // The scheduled vehicle serving a segment of that mode: drawn among the active scheduled
     // vehicles of the mode that run everywhere or on the given continent. Only the low 32 bits of
     // the trip number count.

@@ -24,7 +24,6 @@
 #include "RoamCore/Letters/LetterMishap.hpp"
 #include "RoamCore/Letters/LetterReplyArc.hpp"
 #include "RoamCore/Letters/LetterTransitCompanion.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Letters/MailRouteSettlement.hpp"
 #include "RoamCore/Letters/TransitLetterNotes.hpp"
 #include "RoamCore/Letters/TransitShortNote.hpp"
@@ -43,6 +42,7 @@
 #include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/UsageEvents.hpp"
 
 namespace roam {

@@ -11,11 +11,11 @@
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Memory/Logbook.hpp"
 #include "RoamCore/Pets/PetID.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityCatalog.hpp"
 

@@ -4,9 +4,9 @@
 
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
-#include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
 

@@ -1,4 +1,5 @@
 #include "RoamCore/Pets/Wardrobe.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -7,7 +8,7 @@ WardrobeItem WardrobeItem::fromJson(const Json& json, const JsonPath& path) {
     WardrobeItem item;
     item.id = r.required<std::string>("id");
     item.slot = r.required<WardrobeSlot>("slot");
-    item.names = r.required<std::map<std::string, std::string>>("names");
+    item.names = r.required<LocalizedText>("names");
     item.system = r.optional<bool>("system");
     item.hatchling = r.required<PixelSprite>("hatchling");
     item.juvenile = r.required<PixelSprite>("juvenile");

@@ -10,6 +10,7 @@
 #include "RoamCore/Pets/PetForm.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -32,7 +33,7 @@ inline constexpr std::array<WardrobeSlot, 3> wearableWardrobeSlots{WardrobeSlot:
 struct WardrobeItem {
     std::string id;
     WardrobeSlot slot = WardrobeSlot::head;
-    std::map<std::string, std::string> names;
+    LocalizedText names;
     std::optional<bool> system;  // true for clothing the player neither owns nor chooses
     PixelSprite hatchling;
     PixelSprite juvenile;              // also drawn on the teen

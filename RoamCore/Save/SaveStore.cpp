@@ -7,6 +7,7 @@
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -91,7 +92,7 @@ void SaveStore::load() {
         }
         if (const JourneyState* loaded = journey_.record();
             loaded != nullptr && care_.state() == SaveLoadResult<CareState>::State::missing) {
-            std::optional<std::map<std::string, std::string>> names;
+            std::optional<LocalizedText> names;
             if (pets_.speciesNames) {
                 names = pets_.speciesNames(loaded->pet);
             }

@@ -9,6 +9,7 @@
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -221,8 +222,7 @@ std::optional<std::string> CityCatalog::continent(const Coordinate& near,
     return nearest->continent;
 }
 
-std::optional<std::map<std::string, std::string>> CityCatalog::countryNames(
-    std::string_view countryCode) const {
+std::optional<LocalizedText> CityCatalog::countryNames(std::string_view countryCode) const {
     const CountryNames& countries = storage_->modules.countries;
     const auto found = countries.find(std::string(countryCode));
     if (found == countries.end())

@@ -14,10 +14,11 @@
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
-#include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -27,7 +28,7 @@
 namespace roam {
 
 // Country code -> language code -> name, as "countries.json" holds it.
-using CountryNames = std::map<std::string, std::map<std::string, std::string>>;
+using CountryNames = std::map<std::string, LocalizedText>;
 
 // The loaded world of one content directory. Copies share one immutable storage, so passing a
 // catalog by value costs a pointer copy; the only mutable part is the city list cache, which
@@ -109,7 +110,7 @@ class CityCatalog {
     std::optional<std::string> continent(const Coordinate& near,
                                          const std::optional<std::string>& cityId = std::nullopt) const;
     // Names by language code under exactly this code.
-    std::optional<std::map<std::string, std::string>> countryNames(std::string_view countryCode) const;
+    std::optional<LocalizedText> countryNames(std::string_view countryCode) const;
 
     // ---- lists and search over the active cities (cached per language)
     std::vector<std::string> activeCountryCodes(

@@ -120,8 +120,8 @@ bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) 
     city.countryCode.assign(fields[3]);
     city.continent.assign(fields[4]);
     city.level.assign("basic");
-    city.names.emplace_hint(city.names.end(), "en", fields[6]);
-    city.names.emplace_hint(city.names.end(), "zh-Hans", fields[7]);
+    city.names.emplace("en", fields[6]);
+    city.names.emplace("zh-Hans", fields[7]);
     city.tier = tier;
     // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
     city.wikidata.emplace(city.id);

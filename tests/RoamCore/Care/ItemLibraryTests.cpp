@@ -11,6 +11,7 @@
 #include "RoamCore/Care/ItemEcho.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {
@@ -283,7 +284,7 @@ TEST(ItemLibrary, DropWithNoCandidateGivesNothing) {
 }
 
 TEST(ItemEcho, PairsTheLanguagesAndAvoidsTheExcludedLine) {
-    using Line = std::map<std::string, std::string>;
+    using Line = LocalizedText;
     Item bag = item("sketchbook", "bag");
     EXPECT_FALSE(echo(bag, seed, 1, std::nullopt));
     bag.echoes = std::map<std::string, std::vector<std::string>>{{"zh-Hans", {"一", "二", "三"}},

@@ -4,6 +4,7 @@
 
 #include "RoamCore/Encounters/RideTicket.hpp"
 #include "RoamCore/Journey/DriverStories.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/DayStepFixture.hpp"
@@ -75,15 +76,14 @@ TEST(DriverMail, TheInvitationNamesTheCityAndTheMeetingPlace) {
     paris.names = {{"en", "Paris"}, {"zh-Hans", "巴黎"}};
 
     const auto named = DriverMail::texts(
-        van, 1, 0, paris, std::map<std::string, std::string>{{"en", "the Gare"}, {"zh-Hans", "车站"}},
-        std::nullopt);
+        van, 1, 0, paris, LocalizedText{{"en", "the Gare"}, {"zh-Hans", "车站"}}, std::nullopt);
     const DriverStoryText story = DriverStories::story(van, 1, 0);
     EXPECT_EQ(named.at("en"),
               std::string(story.en) + "\nIf you come to Paris, let’s meet at the Gare.\nWang");
     EXPECT_EQ(named.at("zh-Hans"), std::string(story.zh) + "\n下次来巴黎，咱们在车站见。\n老王");
 
-    const auto plain = DriverMail::texts(van, 1, 0, paris, std::map<std::string, std::string>{{"en", "only"}},
-                                         PenPalCategory::greeting);
+    const auto plain =
+        DriverMail::texts(van, 1, 0, paris, LocalizedText{{"en", "only"}}, PenPalCategory::greeting);
     EXPECT_EQ(plain.at("en"), "Thanks for checking in. I’m well too. " + std::string(story.en) +
                                   "\nLet’s explore Paris together next time.\nWang");
 }
@@ -93,7 +93,7 @@ TEST(DriverMail, AVehicleBoundForHomeInvitesNowhere) {
     JourneyState journey = test::homeJourney(catalog);
     RideVehicle van = test::validVehicle("van", RideVehicle::Tier::named);
     van.destinationCityId = "home";
-    van.destinationPlace = std::map<std::string, std::string>{{"en", "the pier"}, {"zh-Hans", "码头"}};
+    van.destinationPlace = LocalizedText{{"en", "the pier"}, {"zh-Hans", "码头"}};
     // Find a day whose draw asks for a city, so the test shows the home rule and not the coin.
     std::string day = "2025-03-05";
     while (!drawsACity(journey.seed, "van", day)) {

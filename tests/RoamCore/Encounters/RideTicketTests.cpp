@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Journey/DriverStories.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 
@@ -40,8 +41,7 @@ TEST(RideTicket, TheSecondAndThirdRidesBringTheCrewsLines) {
               "Wang and I are friends now. I came away with a little enamel pin marked “No. 7”.");
     EXPECT_EQ(friendship->at("zh-Hans"), "我和老王成了朋友。临走时，老王送了我一枚刻着「No. 7」的搪瓷章。");
     EXPECT_EQ(ticket.friendSince, std::optional<std::string>("2025-03-03"));
-    EXPECT_EQ(ticket.giftNames,
-              (std::map<std::string, std::string>{{"en", "Coach enamel pin"}, {"zh-Hans", "长途车搪瓷章"}}));
+    EXPECT_EQ(ticket.giftNames, (LocalizedText{{"en", "Coach enamel pin"}, {"zh-Hans", "长途车搪瓷章"}}));
     ASSERT_TRUE(ticket.nextPostcardDate);
     const std::int64_t days =
         *DayKey::ordinal(*ticket.nextPostcardDate, utc()) - *DayKey::ordinal("2025-03-03", utc());

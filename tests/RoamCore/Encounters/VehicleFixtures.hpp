@@ -7,10 +7,11 @@
 #include "RoamCore/Encounters/RideVehicle.hpp"
 #include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam::test {
 
-inline std::map<std::string, std::string> bilingual(const std::string& zh, const std::string& en) {
+inline LocalizedText bilingual(const std::string& zh, const std::string& en) {
     return {{"zh-Hans", zh}, {"en", en}};
 }
 

@@ -4,13 +4,14 @@
 
 #include <array>
 
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 
 namespace roam {
 namespace {
 
 using test::bilingual;
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 
 TEST(VehicleMail, LineDrawMatchesTheWorkedValues) {
     EXPECT_EQ(fnv1a32("2025-01-01"), 0x8E67C926U);

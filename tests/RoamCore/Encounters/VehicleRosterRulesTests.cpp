@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "RoamCore/Encounters/VehicleRoster.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 #include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 
@@ -89,7 +90,7 @@ TEST(VehicleRosterRules, EachBrokenRuleGivesItsExactFinding) {
              "Rare and epic vehicles require a set"},
         Case{"rare with one-language set names", Tier::rare,
              [](RideVehicle& v) {
-                 v.setNames = std::map<std::string, std::string>{{"en", "Harbour"}};
+                 v.setNames = LocalizedText{{"en", "Harbour"}};
              },
              "vehicleSetNames", "Set names must be bilingual and consistent"},
         Case{"common with set names only", Tier::common,
@@ -149,7 +150,7 @@ TEST(VehicleRosterRules, EachBrokenRuleGivesItsExactFinding) {
              [](RideVehicle& v) { v.destinationCityId = "atlantis"; }, "vehicleDestination", named},
         Case{"named with a one-language place", Tier::named,
              [](RideVehicle& v) {
-                 v.destinationPlace = std::map<std::string, std::string>{{"en", "Paris"}};
+                 v.destinationPlace = LocalizedText{{"en", "Paris"}};
              },
              "vehicleDestination", "Destination place names must be bilingual"},
     };
@@ -214,7 +215,7 @@ TEST(VehicleRosterRules, NamedRideDestinationDependsOnWhetherActiveCitiesAreGive
     EXPECT_TRUE(issuesOf({ride}).empty());  // the catalog load passes no cities
     EXPECT_EQ(issuesOf({ride}, kActiveCities).size(), 1u);
     ride.destinationCityId = "  ";
-    ride.destinationPlace = std::map<std::string, std::string>{{"en", "Lyon"}};
+    ride.destinationPlace = LocalizedText{{"en", "Lyon"}};
     EXPECT_EQ(
         issuesOf({ride}),
         (std::vector<ContentIssue>{

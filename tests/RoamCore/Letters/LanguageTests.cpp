@@ -1,4 +1,4 @@
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
 
 #include <gtest/gtest.h>
 
