@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/DayStep.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Journey/JourneySimulation.cpp"
 

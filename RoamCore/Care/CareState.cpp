@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/NumberText.hpp"

@@ -7,10 +7,10 @@
 #include "RoamCore/Correspondence/PenPalCategory.hpp"
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 

@@ -10,9 +10,9 @@
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "RoamCore/Encounters/DriverMail.hpp"
-#include "RoamCore/Encounters/VehicleMail.hpp"
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/TravelFuel.hpp"
+#include "RoamCore/Rides/DriverMail.hpp"
+#include "RoamCore/Rides/VehicleMail.hpp"
 #include "RoamCore/Road/RouteStampRules.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/Usage/JourneyUsageEvents.hpp"

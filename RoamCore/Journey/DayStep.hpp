@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Correspondence/WishTarget.hpp"
-#include "RoamCore/Dashboard/HourUsage.hpp"
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyEngine.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Correspondence/WishTarget.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam::DestinationPicker {

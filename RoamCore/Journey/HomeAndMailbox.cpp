@@ -18,7 +18,7 @@ namespace {
 
 using Phase = JourneyState::Phase;
 
-constexpr double tokensPerMedianKm = 1'000'000;
+constexpr double tokensPerMedianKm = static_cast<double>(distanceTokensPerKm);
 
 // The median a wish redraw plans with: the last homecoming's, else the recent days before the phase
 // began, with the picker's floor and its assumption for a journey without history.

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Road/RoadClueContent.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 

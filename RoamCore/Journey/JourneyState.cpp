@@ -31,6 +31,17 @@ std::optional<PetID> firstPet(const CityCatalog&) {
 
 }  // namespace
 
+bool usesOutboundRouteMilestones(const JourneyState& journey) {
+    if (!journey.outboundSegments || !journey.outboundMedianKm || journey.outboundSegments->empty()) {
+        return false;
+    }
+    const std::vector<JourneySegment>& segments = *journey.outboundSegments;
+    const JourneySegment& only = segments.front();
+    return segments.size() > 1 || only.mode != JourneySegment::Mode::walk ||
+           only.terrain != TransitTerrain::land || only.km > std::max(600.0, 3 * *journey.outboundMedianKm) ||
+           journey.outboundDistanceBeforePlan;
+}
+
 // ---- construction
 
 JourneyState JourneyState::newJourney(std::uint32_t seed, std::string_view startCityId,

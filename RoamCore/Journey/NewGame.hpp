@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Memory/Logbook.hpp"
 #include "RoamCore/Pets/PetID.hpp"
@@ -17,7 +18,6 @@
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/World/City.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 // What the first-run flow needs to start a game: the pet's name check, the home cities, and the
 // first pair of saves.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 

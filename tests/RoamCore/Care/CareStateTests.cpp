@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RoamCore/Care/CareState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"

@@ -10,10 +10,10 @@
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/DayStep.hpp"
 #include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/Usage/UsageEvents.hpp"
 #include "tests/RoamCore/Journey/PlanningFixture.hpp"

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "RoamCore/Journey/TravelFuel.hpp"
-#include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/DayStepFixture.hpp"
+#include "tests/RoamCore/Rides/VehicleFixtures.hpp"
 
 namespace roam {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Save/SaveArchive.hpp"
 #include "RoamCore/Save/SaveStore.hpp"
 #include "RoamCore/Support/Calendar.hpp"

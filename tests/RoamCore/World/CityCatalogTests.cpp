@@ -1,4 +1,4 @@
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 #include <gtest/gtest.h>
 
