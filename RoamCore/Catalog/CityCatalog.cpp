@@ -6,8 +6,8 @@
 
 #include "RoamCore/Care/BoxContents.hpp"
 #include "RoamCore/Care/Item.hpp"
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
-#include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -49,7 +49,7 @@ struct CatalogModule {
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · - stories/*.json · boxes.json (builds the item library)
-//   - weekly-mail.json · - road-clues.json · - road-snacks.json (optional)
+//   - weekly-mail.json · road-clues.json (optional) · - road-snacks.json (optional)
 //   - travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
 //   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
@@ -73,8 +73,8 @@ constexpr std::array catalogModules{
     // The folder must exist; each of its JSON files is an array of items.
     CatalogModule{"items", Need::required,
                   [](CatalogDraft& draft) {
-                      for (const std::filesystem::path& file : ContentValidator::itemFiles(draft.directory)) {
-                          std::vector<Item> items = ContentValidator::readJsonFile<std::vector<Item>>(file);
+                      for (const std::filesystem::path& file : contentJsonFiles(draft.directory / "items")) {
+                          std::vector<Item> items = readContentJson<std::vector<Item>>(file);
                           draft.items.insert(draft.items.end(), std::make_move_iterator(items.begin()),
                                              std::make_move_iterator(items.end()));
                       }
@@ -95,14 +95,16 @@ constexpr std::array catalogModules{
     CatalogModule{"countries.json", Need::required,
                   [](CatalogDraft& draft) {
                       draft.modules.countries =
-                          ContentValidator::readJsonFile<CountryNames>(draft.directory / "countries.json");
+                          readContentJson<CountryNames>(draft.directory / "countries.json");
                   }},
     CatalogModule{"boxes.json", Need::required,
                   [](CatalogDraft& draft) {
-                      BoxContents boxes =
-                          ContentValidator::readJsonFile<BoxContents>(draft.directory / "boxes.json");
+                      BoxContents boxes = readContentJson<BoxContents>(draft.directory / "boxes.json");
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
                   }},
+    CatalogModule{
+        "road-clues.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.roadClues = RoadClueContent::load(draft.directory); }},
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},

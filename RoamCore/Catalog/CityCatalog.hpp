@@ -17,6 +17,7 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
+#include "RoamCore/Road/RoadClueContent.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
@@ -44,6 +45,7 @@ class CityCatalog {
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
+        std::optional<RoadClueContent> roadClues;                  // "road-clues.json"
     };
 
     struct Storage {
@@ -94,6 +96,7 @@ class CityCatalog {
     const CountryNames& countries() const { return storage_->modules.countries; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
+    const std::optional<RoadClueContent>& roadClues() const { return storage_->modules.roadClues; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }

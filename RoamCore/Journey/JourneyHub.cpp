@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -27,7 +27,7 @@ std::vector<JourneyHub> JourneyHub::read(const std::filesystem::path& directory)
     if (!std::filesystem::exists(file)) {
         return {};
     }
-    return ContentValidator::readJsonFile<std::vector<JourneyHub>>(file);
+    return readContentJson<std::vector<JourneyHub>>(file);
 }
 
 std::vector<ContentIssue> JourneyHub::validateKnowing(
@@ -41,7 +41,7 @@ std::vector<ContentIssue> JourneyHub::validateKnowing(
         if (!std::filesystem::exists(path)) {
             return issues;
         }
-        hubs = ContentValidator::readJsonFile<std::vector<JourneyHub>>(path);
+        hubs = readContentJson<std::vector<JourneyHub>>(path);
     } catch (const std::exception& error) {
         issues.push_back({file, "hubs", std::string("Cannot read hubs: ") + error.what()});
         return issues;

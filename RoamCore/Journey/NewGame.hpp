@@ -64,17 +64,25 @@ struct Saves {
 // and the first companion day with its bond points. A home id that is not one of the home cities is
 // replaced by the first home city, so a game never starts from a placeholder home; a catalog without
 // any home city throws std::invalid_argument, as do rules without their two functions.
-Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& species,
-                std::string_view homeCityId, std::string_view petName,
-                const std::optional<std::string>& todayItem, const std::optional<Logbook>& logbook,
-                std::optional<double> historyMedianKm, const std::string& firstWish, Language language,
-                Instant now, const Calendar& calendar, std::string_view startDate,
-                const FirstDayRules& rules);
-// The same, starting on the day of `now`.
-Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& species,
-                std::string_view homeCityId, std::string_view petName,
-                const std::optional<std::string>& todayItem, const std::optional<Logbook>& logbook,
-                std::optional<double> historyMedianKm, const std::string& firstWish, Language language,
-                Instant now, const Calendar& calendar, const FirstDayRules& rules);
+//
+// Filled by name: `makeSaves({.catalog = catalog, .seed = seed, …, .rules = rules})`. References
+// only: the input lives no longer than the call.
+struct SavesInput {
+    const CityCatalog& catalog;
+    std::uint32_t seed = 0;
+    const PetID& species;
+    std::string_view homeCityId;
+    std::string_view petName;
+    const std::optional<std::string>& todayItem;
+    const std::optional<Logbook>& logbook;
+    std::optional<double> historyMedianKm;
+    const std::string& firstWish;
+    Language language = Language::en;
+    Instant now;
+    const Calendar& calendar;
+    std::optional<std::string_view> startDate = std::nullopt;  // absent: the day of `now`
+    const FirstDayRules& rules;
+};
+Saves makeSaves(const SavesInput& input);
 
 }  // namespace roam::NewGame

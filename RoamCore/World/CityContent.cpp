@@ -9,7 +9,6 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -502,8 +501,8 @@ CityContent CityContent::merge(std::vector<City> base, std::vector<DetailEntry> 
 CityContent CityContent::load(const std::filesystem::path& directory) {
     std::vector<City> base = readBase(directory);
     std::vector<DetailEntry> details;
-    for (ContentValidator::CityFile& file : ContentValidator::readCities(directory)) {
-        details.push_back(DetailEntry{file.file.filename().string(), std::move(file.city)});
+    for (const std::filesystem::path& file : contentJsonFiles(directory / "cities")) {
+        details.push_back(DetailEntry{file.filename().string(), readContentJson<City>(file)});
     }
     return merge(std::move(base), std::move(details));
 }

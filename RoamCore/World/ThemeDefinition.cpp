@@ -8,7 +8,6 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -294,7 +293,7 @@ ThemeDefinition ThemeDefinition::fromJson(const Json& json, const JsonPath& path
 
 ThemeCatalog ThemeCatalog::load(const std::filesystem::path& directory) {
     ThemeCatalog catalog;
-    for (const std::filesystem::path& file : ContentValidator::jsonFiles(directory)) {
+    for (const std::filesystem::path& file : contentJsonFiles(directory)) {
         const std::string bytes = readContentFile(file);
         const Json json = parseJson(bytes);
         ThemeDefinition theme = decodeJson<ThemeDefinition>(json, JsonPath{});

@@ -117,6 +117,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"world/vehicles.json", false},
         {"countries.json", true},
         {"boxes.json", true},
+        {"road-clues.json", false},
         {"usage-events.json", true},
         {"regular-stamps.json", true},
         {"route-stamps.json", false},
