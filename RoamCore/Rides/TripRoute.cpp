@@ -1,5 +1,6 @@
 #include "RoamCore/Rides/TripRoute.hpp"
 
+#include "RoamCore/Journey/LegArithmetic.hpp"
 #include "RoamCore/Usage/TokenRates.hpp"
 
 #include <algorithm>
@@ -17,22 +18,8 @@ constexpr double kUnitsPerKmHome = static_cast<double>(returnTokensPerKm);
 // A single leg at least this long is drawn as a great-circle arc.
 constexpr double kArcKm = 600;
 
-double unitsPerKm(const TripJourney& journey) {
-    return journey.phase == Phase::returning ? kUnitsPerKmHome : kUnitsPerKm;
-}
-
 const JourneySegment* currentSegment(const TripJourney& journey) {
-    if (journey.outboundSegments == nullptr || journey.segmentIndex < 0 ||
-        static_cast<std::size_t>(journey.segmentIndex) >= journey.outboundSegments->size())
-        return nullptr;
-    return &(*journey.outboundSegments)[static_cast<std::size_t>(journey.segmentIndex)];
-}
-
-double planKm(const std::vector<JourneySegment>& segments, std::size_t count) {
-    double km = 0;
-    for (std::size_t i = 0; i < count && i < segments.size(); ++i)
-        km += segments[i].km;
-    return km;
+    return LegArithmetic::currentSegment(journey.outboundSegments, journey.segmentIndex);
 }
 
 TripRouteLeg singleLeg(const Coordinate& from, const Coordinate& to, double progress, bool current) {
@@ -58,52 +45,30 @@ TripRouteLeg::Line lineOf(Mode mode) {
 }  // namespace
 
 double legKm(const TripJourney& journey) {
-    return journey.legCost / unitsPerKm(journey);
+    return LegArithmetic::legKm(journey.phase, journey.legCost);
 }
 
 double legProgress(const TripJourney& journey) {
-    // A leg always costs at least a kilometre; a zero cost would only ever be a broken journey.
-    if (petIsHome(journey) || journey.legCost <= 0)
-        return 0;
-    return journey.legFuel / journey.legCost;
+    return LegArithmetic::legProgress(journey.phase, journey.legFuel, journey.legCost);
 }
 
 double remainingKm(const TripJourney& journey) {
-    const double fuel = petIsHome(journey) ? journey.legCost : journey.legCost - journey.legFuel;
-    return fuel / unitsPerKm(journey);
+    return LegArithmetic::remainingKm(journey.phase, journey.legFuel, journey.legCost);
 }
 
 double outboundTripKm(const TripJourney& journey) {
-    if (journey.outboundSegments == nullptr)
-        return legKm(journey);
-    return journey.outboundDistanceBeforePlan.value_or(0) +
-           planKm(*journey.outboundSegments, journey.outboundSegments->size());
+    return LegArithmetic::outboundTripKm(journey.outboundSegments, journey.outboundDistanceBeforePlan,
+                                         legKm(journey));
 }
 
 double outboundTripProgress(const TripJourney& journey) {
-    switch (journey.phase) {
-        case Phase::staying:
-            return 1;
-        case Phase::returning:
-        case Phase::home:
-        case Phase::pending:
-            return 0;
-        case Phase::outbound:
-            break;
-    }
-    const double total = outboundTripKm(journey);
-    const JourneySegment* current = currentSegment(journey);
-    if (journey.outboundSegments == nullptr || !(total > 0) || current == nullptr)
-        return legProgress(journey);
-    const double travelled =
-        journey.outboundDistanceBeforePlan.value_or(0) +
-        planKm(*journey.outboundSegments, static_cast<std::size_t>(journey.segmentIndex)) +
-        current->km * legProgress(journey);
-    return std::min(1.0, travelled / total);
+    return LegArithmetic::outboundTripProgress(journey.phase, journey.outboundSegments, journey.segmentIndex,
+                                               journey.outboundDistanceBeforePlan, legKm(journey),
+                                               legProgress(journey));
 }
 
 bool petIsHome(const TripJourney& journey) {
-    return journey.phase == Phase::home || journey.phase == Phase::pending;
+    return LegArithmetic::petIsHome(journey.phase);
 }
 
 const RideVehicle* scheduledVehicle(const TripJourney& journey, const VehicleRoster& roster) {

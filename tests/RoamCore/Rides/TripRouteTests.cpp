@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "RoamCore/Journey/JourneyState.hpp"
 #include "tests/RoamCore/Rides/VehicleFixtures.hpp"
 
 namespace roam {
@@ -204,6 +207,64 @@ TEST(TripRoute, OutboundWithoutPlanIsTheLegItself) {
     EXPECT_EQ(TripRoute::tripDestination(j), kA);
     EXPECT_EQ(TripRoute::tripRouteLegs(j), (std::vector<TripRouteLeg>{{Line::solid, kHome, kA, 0.25, true}}));
     EXPECT_EQ(TripRoute::scheduledVehicle(j, VehicleRoster::empty()), nullptr);
+}
+
+// The trip view and the journey state measure a leg and a trip with the same arithmetic, whatever the
+// phase, the plan and the place in it (a missing current segment and a leg without cost included).
+TEST(TripRoute, MeasuresEveryTripAsTheJourneyDoes) {
+    const PlannedTrip trip;
+    struct Case {
+        Phase phase;
+        bool planned;
+        std::int64_t segmentIndex;
+        std::int64_t legCost;
+        std::int64_t legFuel;
+    };
+    const std::array<Case, 9> cases{{
+        {Phase::outbound, true, 1, 900'000'000, 225'000'000},
+        {Phase::outbound, true, 0, 100'000'000, 0},
+        {Phase::outbound, true, 7, 1'000'000'000, 500'000'000},  // past the plan's end
+        {Phase::outbound, true, -1, 1'000'000'000, 500'000'000},
+        {Phase::outbound, false, 0, 40'000'000, 10'000'000},
+        {Phase::outbound, false, 0, 0, 0},  // a broken leg without cost
+        {Phase::returning, false, 0, 20'000'000, 5'000'000},
+        {Phase::staying, true, 2, 2'000'000'000, 2'000'000'000},
+        {Phase::pending, true, 0, 100'000'000, 0},
+    }};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        JourneyState journey;
+        journey.phase = c.phase;
+        journey.homeCoordinate = kHome;
+        journey.setLegFrom(kHome);
+        journey.setLegTo(kA);
+        journey.legCost = c.legCost;
+        journey.legFuel = c.legFuel;
+        journey.segmentIndex = c.segmentIndex;
+        if (c.planned) {
+            journey.outboundSegments = trip.segments;
+            journey.outboundDistanceBeforePlan = 50;
+        }
+
+        TripJourney view;
+        view.phase = journey.phase;
+        view.homeCoordinate = journey.homeCoordinate;
+        view.legFrom = journey.legFrom();
+        view.legTo = journey.legTo();
+        view.legCost = static_cast<double>(journey.legCost);
+        view.legFuel = static_cast<double>(journey.legFuel);
+        view.outboundSegments = journey.outboundSegments ? &*journey.outboundSegments : nullptr;
+        view.segmentIndex = journey.segmentIndex;
+        view.outboundDistanceBeforePlan = journey.outboundDistanceBeforePlan;
+
+        EXPECT_EQ(TripRoute::petIsHome(view), journey.petIsHome()) << "case " << i;
+        EXPECT_DOUBLE_EQ(TripRoute::legKm(view), journey.legKm()) << "case " << i;
+        EXPECT_DOUBLE_EQ(TripRoute::legProgress(view), journey.legProgress()) << "case " << i;
+        EXPECT_DOUBLE_EQ(TripRoute::remainingKm(view), journey.remainingKm()) << "case " << i;
+        EXPECT_DOUBLE_EQ(TripRoute::outboundTripKm(view), journey.outboundTripKm()) << "case " << i;
+        EXPECT_DOUBLE_EQ(TripRoute::outboundTripProgress(view), journey.outboundTripProgress())
+            << "case " << i;
+    }
 }
 
 }  // namespace
