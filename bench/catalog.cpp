@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "RoamCore/Dashboard/DashboardHeat.hpp"
 #include "RoamCore/Dashboard/DashboardStats.hpp"
 #include "RoamCore/Dashboard/DashboardTrend.hpp"
-#include "RoamCore/Dashboard/HourUsage.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Dashboard/RazizuziHourly.hpp"
 #include "RoamCore/Dashboard/UsageDashboard.hpp"
 #include "RoamCore/Usage/DayKey.hpp"

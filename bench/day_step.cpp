@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/DayStep.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Journey/JourneySimulation.cpp"
 
@@ -58,9 +58,17 @@ void CloseAYearAtOnce(benchmark::State& state) {
         roam::test::JourneySimulation fresh(bundledCatalog(), options);
         roam::JourneyState journey = fresh.journey();
         state.ResumeTiming();
-        roam::JourneyEngine::sync(journey, roam::DayUsage(today, 0, {}, 0, std::vector<std::string>{}),
-                                  finalized, hourly, now, calendar, bundledCatalog(), {}, std::nullopt, {},
-                                  roam::DeliveryTime::standard);
+        roam::JourneyEngine::sync(journey,
+                                  {.today = roam::DayUsage(today, 0, {}, 0, std::vector<std::string>{}),
+                                   .finalized = finalized,
+                                   .hourly = hourly,
+                                   .now = now,
+                                   .calendar = calendar,
+                                   .catalog = bundledCatalog(),
+                                   .wishTags = {},
+                                   .wishTarget = std::nullopt,
+                                   .revisitCities = {},
+                                   .deliveryTime = roam::DeliveryTime::standard});
         benchmark::DoNotOptimize(journey.totalKm);
     }
     state.counters["per_day"] = benchmark::Counter(static_cast<double>(state.iterations()) * options.days,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "bench/BenchSupport.hpp"
 
 namespace {

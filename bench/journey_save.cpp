@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneySave.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "bench/BenchSupport.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Journey/JourneySimulation.cpp"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace {
 
@@ -38,9 +38,16 @@ void Pick(benchmark::State& state) {
     const std::set<std::string> stamped{"CN", "JP"};
     std::uint32_t seed = 1;
     for (auto _ : state) {
-        std::string city =
-            roam::DestinationPicker::pick(shanghai.coordinate(), "shanghai", kRoute, stamped, medianKm,
-                                          roam::WishTarget{}, {}, catalog, seed++, 4, false);
+        std::string city = roam::DestinationPicker::pick({.from = shanghai.coordinate(),
+                                                          .currentCityId = "shanghai",
+                                                          .route = kRoute,
+                                                          .stampedCountries = stamped,
+                                                          .medianKm = medianKm,
+                                                          .wishTarget = roam::WishTarget{},
+                                                          .revisitCities = {},
+                                                          .catalog = catalog,
+                                                          .seed = seed++,
+                                                          .tripCount = 4});
         benchmark::DoNotOptimize(city);
     }
     state.SetLabel(std::to_string(catalog.active().size()) + " active cities");
@@ -57,8 +64,15 @@ void PickWish(benchmark::State& state) {
         wish.countryCodes = {"PT"};  // far beyond the bands: found among the candidates
     std::uint32_t seed = 1;
     for (auto _ : state) {
-        std::string city = roam::DestinationPicker::pick(shanghai.coordinate(), "shanghai", kRoute, {"CN"}, 0,
-                                                         wish, {}, catalog, seed++, 4, false);
+        std::string city = roam::DestinationPicker::pick({.from = shanghai.coordinate(),
+                                                          .currentCityId = "shanghai",
+                                                          .route = kRoute,
+                                                          .stampedCountries = {"CN"},
+                                                          .wishTarget = wish,
+                                                          .revisitCities = {},
+                                                          .catalog = catalog,
+                                                          .seed = seed++,
+                                                          .tripCount = 4});
         benchmark::DoNotOptimize(city);
     }
     state.SetLabel(state.range(0) == 0 ? "tags only" : "a far country");

@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Pets/WeeklyEngine.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 
 namespace roam {
@@ -219,7 +220,7 @@ CareState::CareState(std::string petName, PetID species, std::string hatchedAt, 
 }
 
 CareState CareState::legacy(const PetID& pet, const std::string& startDate, std::span<const Letter> letters,
-                            const std::map<std::string, std::string>* speciesNames) {
+                            const LocalizedText* speciesNames) {
     std::string name = pet.rawValue;
     if (speciesNames != nullptr)
         if (const auto zhHans = speciesNames->find("zh-Hans"); zhHans != speciesNames->end())

@@ -18,6 +18,7 @@
 #include "RoamCore/Road/Stage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -196,7 +197,7 @@ struct CareState {
     // day, named by the species' Simplified Chinese name when the pet catalog gives one (else its
     // id), with every letter of the journey already counted as processed.
     static CareState legacy(const PetID& pet, const std::string& startDate, std::span<const Letter> letters,
-                            const std::map<std::string, std::string>* speciesNames);
+                            const LocalizedText* speciesNames);
 
     // Tolerant: only "version", "petName", "species" and "hatchedAt" are required.
     static CareState fromJson(const Json& json, const JsonPath& path);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 

@@ -1,4 +1,5 @@
 #include "RoamCore/Care/IdentitySettlement.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -9,7 +10,7 @@ IdentitySettlement IdentitySettlement::fromJson(const Json& json, const JsonPath
     settlement.identity = r.required<TravellerIdentity>("identity");
     settlement.previousIdentity = r.optional<std::string>("previousIdentity");
     settlement.scores = r.required<std::map<std::string, std::int64_t>>("scores");
-    settlement.names = r.required<std::map<std::string, std::string>>("names");
+    settlement.names = r.required<LocalizedText>("names");
     return settlement;
 }
 

@@ -8,6 +8,7 @@
 #include "RoamCore/Care/TravellerIdentity.hpp"
 #include "RoamCore/Road/Stage.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -17,7 +18,7 @@ struct IdentitySettlement {
     TravellerIdentity identity = TravellerIdentity::liaison;
     std::optional<std::string> previousIdentity;  // raw value; absent at the first settlement
     std::map<std::string, std::int64_t> scores;   // every identity's score, by raw value
-    std::map<std::string, std::string> names;     // the chosen identity's display names
+    LocalizedText names;                          // the chosen identity's display names
 
     static IdentitySettlement fromJson(const Json& json, const JsonPath& path);
     bool operator==(const IdentitySettlement&) const = default;

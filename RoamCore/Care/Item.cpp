@@ -1,9 +1,10 @@
 #include "RoamCore/Care/Item.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 Item Item::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     const JsonObjectReader r(json, path);
     Item item;
     item.id = r.required<std::string>("id");

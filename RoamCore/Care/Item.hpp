@@ -8,6 +8,7 @@
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Road/Sponsor.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -19,8 +20,8 @@ struct Item {
     std::optional<std::string> rarity;  // souvenirs only: "common", "uncommon", "rare"
     std::string icon;                   // icon sprite name, drawn when `sprite` is absent
     std::optional<std::string> habit;   // bag items only
-    std::map<std::string, std::string> names;
-    std::map<std::string, std::string> descriptions;
+    LocalizedText names;
+    LocalizedText descriptions;
     std::optional<std::string> source;  // how a non-travel souvenir is obtained
     std::optional<Sponsor> sponsor;
     std::optional<PixelSprite> sprite;

@@ -1,9 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Random.hpp"
+
+namespace roam {
+struct CareState;
+struct Letter;
+}  // namespace roam
 
 namespace roam::ItemDropRules {
 
@@ -17,5 +25,12 @@ inline constexpr std::int64_t pityLimit = 7;
 
 // "common", "uncommon" or "rare": 70, 25 and 5 in a hundred, or "rare" once pity passes the limit.
 std::string rarity(std::uint32_t seed, std::int64_t letterId, std::int64_t pity);
+
+// The travel souvenir a letter brings home from the library, with the story's menus, the rolled
+// rarity and a duplicate clue when the pet already owns it. Absent when no candidate is left
+// (nothing listed or local and no generic souvenir of that rarity after the sponsor filter).
+std::optional<StoryRewards> drop(const ItemLibrary& library, const StoryRewards& rewards,
+                                 const Letter& letter, const CareState& care, std::uint32_t seed,
+                                 bool sponsorContentEnabled);
 
 }  // namespace roam::ItemDropRules

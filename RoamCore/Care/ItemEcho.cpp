@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {
 
-std::optional<std::map<std::string, std::string>> echo(
-    const Item& item, std::uint32_t seed, std::int64_t letterId,
-    const std::optional<std::map<std::string, std::string>>& excluding) {
-    using Line = std::map<std::string, std::string>;
+std::optional<LocalizedText> echo(const Item& item, std::uint32_t seed, std::int64_t letterId,
+                                  const std::optional<LocalizedText>& excluding) {
+    using Line = LocalizedText;
     if (!item.echoes)
         return std::nullopt;
     const auto zhHans = item.echoes->find("zh-Hans");

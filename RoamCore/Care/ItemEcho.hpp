@@ -6,14 +6,14 @@
 #include <string>
 
 #include "RoamCore/Care/Item.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 // One of the item's echo lines, as a map with "zh-Hans" and "en", chosen from the letter; a line
 // equal to `excluding` is passed over unless it is the only one. Absent when the item has no
 // paired lines.
-std::optional<std::map<std::string, std::string>> echo(
-    const Item& item, std::uint32_t seed, std::int64_t letterId,
-    const std::optional<std::map<std::string, std::string>>& excluding);
+std::optional<LocalizedText> echo(const Item& item, std::uint32_t seed, std::int64_t letterId,
+                                  const std::optional<LocalizedText>& excluding);
 
 }  // namespace roam

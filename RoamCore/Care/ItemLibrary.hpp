@@ -15,9 +15,6 @@
 
 namespace roam {
 
-struct CareState;
-struct Letter;
-
 // The loaded, indexed items of one catalog. A cheap value: copies share one immutable storage.
 class ItemLibrary {
   public:
@@ -48,12 +45,6 @@ class ItemLibrary {
     // This library when it holds no hub items; otherwise a library of the local items plus the hub
     // items named in `ids`, marking none as remote.
     ItemLibrary availableForTrip(const std::set<std::string>& ids) const;
-
-    // The travel souvenir a letter brings home, with the story's menus, the rolled rarity and a
-    // duplicate clue when the pet already owns it. Absent when no candidate is left (nothing
-    // listed or local and no generic souvenir of that rarity after the sponsor filter).
-    std::optional<StoryRewards> drop(const StoryRewards& rewards, const Letter& letter, const CareState& care,
-                                     std::uint32_t seed, bool sponsorContentEnabled) const;
 
     // Same storage: the identity the engines compare, never the items themselves.
     bool sharesStorage(const ItemLibrary& other) const { return storage_ == other.storage_; }

@@ -1,11 +1,11 @@
 #include "RoamCore/Content/ContentPackManifest.hpp"
 
-#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Content/ContentFile.hpp"
 
 namespace roam {
 
 ContentPackManifest ContentPackManifest::read(const std::filesystem::path& directory) {
-    return ContentValidator::readJsonFile<ContentPackManifest>(directory / "manifest.json");
+    return readContentJson<ContentPackManifest>(directory / "manifest.json");
 }
 
 ContentPackManifest ContentPackManifest::fromJson(const Json& json, const JsonPath& path) {

@@ -12,7 +12,7 @@
 #include "RoamCore/Content/ContentPack.hpp"
 #include "RoamCore/Content/ContentPackError.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
-#include "RoamCore/Journey/Uuid.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Sha256.hpp"

@@ -54,34 +54,20 @@ const text::Regex& versionPattern() {
     return pattern;
 }
 
-std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
-        // Exactly "json": "JSON" and names without an extension (".json" itself included) are skipped.
-        if (entry.path().extension() == ".json") {
-            files.push_back(entry.path());
-        }
-    }
-    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return a.filename().native() < b.filename().native();
-    });
-    return files;
-}
-
 std::vector<std::filesystem::path> cityFiles(const std::filesystem::path& directory) {
-    return jsonFiles(directory / "cities");
+    return contentJsonFiles(directory / "cities");
 }
 
 std::vector<std::filesystem::path> itemFiles(const std::filesystem::path& directory) {
-    return jsonFiles(directory / "items");
+    return contentJsonFiles(directory / "items");
 }
 
 std::vector<std::filesystem::path> storyFiles(const std::filesystem::path& directory) {
-    return jsonFiles(directory / "stories");
+    return contentJsonFiles(directory / "stories");
 }
 
 CityFile readCity(const std::filesystem::path& file) {
-    return CityFile{file, readJsonFile<City>(file)};
+    return CityFile{file, readContentJson<City>(file)};
 }
 
 std::vector<CityFile> readCities(const std::filesystem::path& directory) {
@@ -99,7 +85,7 @@ std::vector<ContentArrayFile<T>> readArrays(const std::vector<std::filesystem::p
     std::vector<ContentArrayFile<T>> out;
     out.reserve(files.size());
     for (const std::filesystem::path& file : files) {
-        out.push_back(ContentArrayFile<T>{file, readJsonFile<std::vector<T>>(file)});
+        out.push_back(ContentArrayFile<T>{file, readContentJson<std::vector<T>>(file)});
     }
     return out;
 }

@@ -30,9 +30,10 @@ const text::Regex& hanPattern();          // \p{Han}: a Chinese name holds a Han
 const text::Regex& slotGrammarPattern();  // a slot glued to a word, or an English possessive after one
 const text::Regex& versionPattern();      // "1.2.3"
 
-// The direct entries of a content folder whose extension is exactly "json" (hidden files
-// included), sorted by file name. Fails with the listing error (the folder must exist).
-std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder);
+// The JSON files of a content folder, as every loader lists them.
+inline std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder) {
+    return contentJsonFiles(folder);
+}
 std::vector<std::filesystem::path> cityFiles(const std::filesystem::path& directory);
 std::vector<std::filesystem::path> itemFiles(const std::filesystem::path& directory);
 std::vector<std::filesystem::path> storyFiles(const std::filesystem::path& directory);
@@ -63,22 +64,10 @@ std::vector<StoryFile> readStories(const std::filesystem::path& directory);
 // Never throws: a file that cannot be read is a finding too. Today it holds the manifest rule (format 1,
 // pack version at least 1, a three-part minimum version); the module rules join it as they are written.
 std::vector<ContentIssue> validate(const std::filesystem::path& directory);
-
-// The whole file parsed and decoded as T; read, parse and decoding errors pass unchanged.
-template <class T>
-T readJsonFile(const std::filesystem::path& file);
-
 // Every text "id" of a parsed value: an object's own id first, then the ids under its other keys
 // in ascending key order; an array's ids element by element. Ids that are not texts are skipped.
 std::vector<std::string> draftIDs(const Json& value);
 // True when the value holds an object with a "sponsor" key anywhere, whatever that key's value.
 bool containsSponsor(const Json& value);
-
-template <class T>
-T readJsonFile(const std::filesystem::path& file) {
-    const std::string bytes = readContentFile(file);
-    const Json json = parseJson(bytes);
-    return decodeJson<T>(json, JsonPath{});
-}
 
 }  // namespace roam::ContentValidator

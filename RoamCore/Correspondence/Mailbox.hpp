@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 
 namespace roam {
 

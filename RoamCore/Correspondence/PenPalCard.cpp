@@ -1,9 +1,10 @@
 #include "RoamCore/Correspondence/PenPalCard.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 PenPalCard PenPalCard::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     PenPalCard card;
     card.id = r.required<Uuid>("id");

@@ -7,9 +7,10 @@
 #include "RoamCore/Correspondence/PenPalCategory.hpp"
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 
@@ -19,9 +20,9 @@ struct PenPalCard {
     Uuid relationshipId;
     PenPalCategory category = PenPalCategory::greeting;
     std::string cityId;  // where the writing pet was
-    std::map<std::string, std::string> cityNames;
+    LocalizedText cityNames;
     EncounterAppearance appearance;  // the writing pet's look
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
     Instant sentAt;
     std::optional<std::string> receivedDate;        // day key; absent for the user's own cards
     std::optional<StrayLetter::Delivery> delivery;  // present exactly for incoming cards

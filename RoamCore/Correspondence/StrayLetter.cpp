@@ -1,4 +1,5 @@
 #include "RoamCore/Correspondence/StrayLetter.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -20,7 +21,7 @@ StrayLetter::Delivery StrayLetter::Delivery::fromJson(const Json& json, const Js
 }
 
 StrayLetter StrayLetter::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     StrayLetter letter;
     letter.id = r.required<std::string>("id");

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 
@@ -34,16 +35,16 @@ struct StrayLetter {
 
     std::string id;         // the text's content or template id; not unique across the list
     std::string foundDate;  // day key
-    std::map<std::string, std::string> sender;
-    std::map<std::string, std::string> addressee;
-    std::map<std::string, std::string> envelope;
-    std::map<std::string, std::string> reply;
+    LocalizedText sender;
+    LocalizedText addressee;
+    LocalizedText envelope;
+    LocalizedText reply;
     std::optional<std::string> forwardedDate;  // present together with replyDate
     std::optional<std::string> replyDate;
     // Set together on a letter claimed from the hub, and never changed afterwards:
     std::optional<Uuid> letterId;
     std::optional<std::string> originCityId;
-    std::optional<std::map<std::string, std::string>> originCityNames;
+    std::optional<LocalizedText> originCityNames;
     std::optional<EncounterAppearance> senderAppearance;
     std::optional<Instant> hubClaimedAt;
     std::optional<Instant> hubForwardedAt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoamCore/Journey/StoredRecord.hpp"
+#include "RoamCore/Support/StoredRecord.hpp"
 
 namespace roam {
 

@@ -1,9 +1,10 @@
 #include "RoamCore/Correspondence/StrayLetterReceipt.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 StrayLetterReceipt StrayLetterReceipt::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     StrayLetterReceipt receipt;
     receipt.letterId = r.required<Uuid>("letterId");

@@ -5,9 +5,10 @@
 
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 
@@ -15,9 +16,9 @@ namespace roam {
 struct StrayLetterReceipt {
     Uuid letterId;
     std::string originCityId;
-    std::map<std::string, std::string> originCityNames;
+    LocalizedText originCityNames;
     EncounterAppearance forwarderAppearance;
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
     Instant forwardedAt;  // as the hub reports it
     std::string date;     // day key of the receipt's arrival
     StrayLetter::Delivery delivery;

@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Dashboard/HourUsage.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Dashboard/HourUsage.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 
 namespace roam::RazizuziHourly {

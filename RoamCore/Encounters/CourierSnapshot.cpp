@@ -1,5 +1,6 @@
 #include "RoamCore/Encounters/CourierSnapshot.hpp"
 
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -44,8 +45,8 @@ CourierSnapshot::SetSlot CourierSnapshot::SetSlot::fromJson(const Json& json, co
     JsonObjectReader r(json, path);
     SetSlot slot;
     slot.id = r.required<std::string>("id");
-    slot.names = r.required<std::map<std::string, std::string>>("names");
-    slot.theme = r.required<std::map<std::string, std::string>>("theme");
+    slot.names = r.required<LocalizedText>("names");
+    slot.theme = r.required<LocalizedText>("theme");
     slot.number = r.required<std::int64_t>("number");
     slot.size = r.required<std::int64_t>("size");
     return slot;
@@ -74,8 +75,8 @@ CourierSnapshot CourierSnapshot::fromJson(const Json& json, const JsonPath& path
     CourierSnapshot courier;
     courier.id = r.required<std::string>("id");
     courier.tier = r.required<Tier>("tier");
-    courier.names = r.required<std::map<std::string, std::string>>("names");
-    courier.intro = r.required<std::map<std::string, std::string>>("intro");
+    courier.names = r.required<LocalizedText>("names");
+    courier.intro = r.required<LocalizedText>("intro");
     courier.sprite = r.required<PixelSprite>("sprite");
     courier.set = r.optional<SetSlot>("set");
     courier.route = r.optional<RouteSlot>("route");

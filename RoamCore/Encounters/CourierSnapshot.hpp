@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 
@@ -21,8 +22,8 @@ struct CourierSnapshot {
     // The courier's place in a numbered set (rare and epic couriers).
     struct SetSlot {
         std::string id;
-        std::map<std::string, std::string> names;
-        std::map<std::string, std::string> theme;
+        LocalizedText names;
+        LocalizedText theme;
         std::int64_t number = 0;  // 1…size
         std::int64_t size = 0;    // at most 100
 
@@ -53,8 +54,8 @@ struct CourierSnapshot {
 
     std::string id;
     Tier tier = Tier::common;
-    std::map<std::string, std::string> names;
-    std::map<std::string, std::string> intro;
+    LocalizedText names;
+    LocalizedText intro;
     PixelSprite sprite;  // 20 by 20
     std::optional<SetSlot> set;
     std::optional<RouteSlot> route;

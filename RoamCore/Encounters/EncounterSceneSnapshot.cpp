@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "RoamCore/Encounters/EncounterSceneGrid.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -22,13 +23,11 @@ bool isIdCharacter(char c) {
 }
 
 // Both content languages present, not blank, and free of characters that could read as markup or slots.
-bool hasCleanNames(const std::map<std::string, std::string>& names) {
-    for (std::string_view language : std::array<std::string_view, 2>{"zh-Hans", "en"}) {
-        auto it = names.find(std::string(language));
-        if (it == names.end())
-            return false;
-        const std::string trimmed = text::trimmed(it->second);
-        if (trimmed.empty() || trimmed.find_first_of("{}<>") != std::string::npos)
+bool hasCleanNames(const LocalizedText& names) {
+    if (!isComplete(names))
+        return false;
+    for (Language language : allLanguages) {
+        if (names.at(rawValue(language)).find_first_of("{}<>") != std::string::npos)
             return false;
     }
     return true;
@@ -68,8 +67,8 @@ EncounterSceneImage EncounterSceneImage::fromJson(const Json& json, const JsonPa
     return image;
 }
 
-bool EncounterSceneSnapshot::isValid(const std::string& id, const std::map<std::string, std::string>& names,
-                                     const std::vector<std::map<std::string, std::string>>& lines,
+bool EncounterSceneSnapshot::isValid(const std::string& id, const LocalizedText& names,
+                                     const std::vector<LocalizedText>& lines,
                                      const std::vector<std::string>& rows) {
     // The id characters are ASCII, so bytes and characters count alike.
     if (id.empty() || id.size() > maxIdCharacters)
@@ -93,7 +92,7 @@ bool EncounterSceneSnapshot::isValid(const std::string& id, const std::map<std::
 }
 
 EncounterSceneSnapshot EncounterSceneSnapshot::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     EncounterSceneSnapshot snapshot;
     snapshot.id = r.required<std::string>("id");

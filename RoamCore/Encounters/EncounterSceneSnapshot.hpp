@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -34,14 +35,13 @@ struct EncounterSceneSnapshot {
 
     std::string id;
     Kind kind = Kind::landmark;
-    std::map<std::string, std::string> names;
-    std::vector<std::map<std::string, std::string>> lines;  // captions
-    std::vector<std::string> rows;  // the backdrop, top row first, one palette character per pixel
+    LocalizedText names;
+    std::vector<LocalizedText> lines;  // captions
+    std::vector<std::string> rows;     // the backdrop, top row first, one palette character per pixel
     std::optional<EncounterSceneImage> image;
 
-    static bool isValid(const std::string& id, const std::map<std::string, std::string>& names,
-                        const std::vector<std::map<std::string, std::string>>& lines,
-                        const std::vector<std::string>& rows);
+    static bool isValid(const std::string& id, const LocalizedText& names,
+                        const std::vector<LocalizedText>& lines, const std::vector<std::string>& rows);
 
     // Reads a spot with "rows" required; fails with "Invalid encounter scene snapshot" on "rows" when
     // the spot breaks a rule.

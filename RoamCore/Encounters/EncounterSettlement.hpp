@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 

@@ -2,6 +2,7 @@
 
 #include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Support/Base64.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -28,7 +29,7 @@ RouteCourierPhoto RouteCourierPhoto::fromJson(const Json& json, const JsonPath& 
 SameRidePhoto SameRidePhoto::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     SameRidePhoto photo;
-    photo.vehicleNames = r.required<std::map<std::string, std::string>>("vehicleNames");
+    photo.vehicleNames = r.required<LocalizedText>("vehicleNames");
     photo.rgb = requiredBytes(r, "rgb");
     if (!TransitMailContent::isParagraph(photo.vehicleNames, {}))
         r.corrupted("vehicleNames", "Invalid vehicle names");
@@ -38,7 +39,7 @@ SameRidePhoto SameRidePhoto::fromJson(const Json& json, const JsonPath& path) {
 }
 
 TransitEncounterCard TransitEncounterCard::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     TransitEncounterCard card;
     card.id = r.required<Uuid>("id");

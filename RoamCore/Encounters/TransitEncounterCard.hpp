@@ -10,8 +10,9 @@
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 
@@ -30,7 +31,7 @@ struct RouteCourierPhoto {
 
 // A photo of a ride shared with another pet.
 struct SameRidePhoto {
-    std::map<std::string, std::string> vehicleNames;  // exactly "zh-Hans" and "en"
+    LocalizedText vehicleNames;  // exactly "zh-Hans" and "en"
     std::vector<std::uint8_t> rgb;
 
     // Fails with "Invalid vehicle names" on "vehicleNames", then "Invalid same-ride photo size" on "rgb".
@@ -40,11 +41,11 @@ struct SameRidePhoto {
 
 // A card from a meeting on a transit passage, shown in the mailbox.
 struct TransitEncounterCard {
-    Uuid id;                                    // the paired passage's id
-    std::string passageDay;                     // day key
-    EncounterAppearance partner;                // for a route courier: its id and "route"
-    std::map<std::string, std::string> region;  // the sea's or country's name; empty on a shared ride
-    std::map<std::string, std::string> texts;   // empty on a route courier card
+    Uuid id;                      // the paired passage's id
+    std::string passageDay;       // day key
+    EncounterAppearance partner;  // for a route courier: its id and "route"
+    LocalizedText region;         // the sea's or country's name; empty on a shared ride
+    LocalizedText texts;          // empty on a route courier card
     StrayLetter::Delivery delivery;
     std::optional<RouteCourierPhoto> routePhoto;  // at most one of the two photos
     std::optional<SameRidePhoto> sameRidePhoto;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "RoamCore/Encounters/DriverMail.hpp"
-#include "RoamCore/Encounters/VehicleMail.hpp"
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/TravelFuel.hpp"
+#include "RoamCore/Rides/DriverMail.hpp"
+#include "RoamCore/Rides/VehicleMail.hpp"
 #include "RoamCore/Road/RouteStampRules.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/Usage/JourneyUsageEvents.hpp"
@@ -127,9 +127,16 @@ void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundi
     for (const Stamp& stamp : journey.stamps) {
         stampedCountries.insert(stamp.countryCode);
     }
-    const std::string next = DestinationPicker::pick(
-        journey.homeCoordinate, journey.homeCityId, journey.route, stampedCountries, medianKm, target,
-        surroundings.revisitCities, catalog, journey.seed, journey.tripCount, false);
+    const std::string next = DestinationPicker::pick({.from = journey.homeCoordinate,
+                                                      .currentCityId = journey.homeCityId,
+                                                      .route = journey.route,
+                                                      .stampedCountries = stampedCountries,
+                                                      .medianKm = medianKm,
+                                                      .wishTarget = target,
+                                                      .revisitCities = surroundings.revisitCities,
+                                                      .catalog = catalog,
+                                                      .seed = journey.seed,
+                                                      .tripCount = journey.tripCount});
     journey.setTarget(next, journey.homeCoordinate, medianKm, catalog);
 }
 

@@ -1,10 +1,12 @@
 #include "RoamCore/Journey/DayRecord.hpp"
 
+#include "RoamCore/Usage/TokenRates.hpp"
+
 namespace roam {
 
 double DayRecord::km() const {
     if (tokens)
-        return static_cast<double>(*tokens) / 1'000'000.0;
+        return static_cast<double>(*tokens) / static_cast<double>(distanceTokensPerKm);
     return static_cast<double>(fuel) / 10'000.0;
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "RoamCore/Care/Homecoming.hpp"
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Letters/DepartureHint.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Road/RoadClueDecision.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 

@@ -6,34 +6,13 @@
 
 #include "RoamCore/Encounters/EncounterSettlement.hpp"
 #include "RoamCore/Journey/DayEnd.hpp"
-#include "RoamCore/Journey/JourneyContent.hpp"
-#include "RoamCore/Journey/RideBook.hpp"
 #include "RoamCore/Journey/TravelFuel.hpp"
+#include "RoamCore/Rides/RideBook.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
 
 namespace roam {
-
-namespace DayKey {
-
-std::optional<Instant> end(std::string_view key, const Calendar& calendar) {
-    // One second before the next day starts, not one day after this one started: on a day whose
-    // midnight a clock change skipped, the start plus a day lands an hour into the next day.
-    std::string following;
-    try {
-        following = DayKey::next(key, calendar);
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-    const std::optional<Instant> next = DayKey::date(following, calendar);
-    if (!next) {
-        return std::nullopt;
-    }
-    return next->advanced(-1);
-}
-
-}  // namespace DayKey
 
 namespace JourneyEngine {
 
@@ -290,11 +269,9 @@ class StepRollback {
 
 }  // namespace
 
-void sync(JourneyState& journey, const DayUsage& today, const std::vector<DayUsage>& finalized,
-          const HourlyUsage& hourly, Instant now, const Calendar& calendar, const CityCatalog& catalog,
-          const std::set<std::string>& wishTags, const std::optional<WishTarget>& wishTarget,
-          const std::set<std::string>& revisitCities, const DeliveryTime& deliveryTime,
-          const OutboundObserver& onOutbound) {
+void sync(JourneyState& journey, const SyncInput& input) {
+    const auto& [today, finalized, hourly, now, calendar, catalog, wishTags, wishTarget, revisitCities,
+                 deliveryTime, onOutbound] = input;
     const WishTarget target = resolveWishTarget(wishTags, wishTarget);
     requireDayStart(journey.openDate, calendar, "The journey's open day");
     requireDayStart(today.date, calendar, "Today's usage day");
@@ -353,8 +330,7 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
 
     if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
         day.date >= *journey.roadCluesEligibleFrom) {
-        if (const std::optional<RoadClueContent>& clues =
-                JourneyContent::of(surroundings.catalog).roadClues) {
+        if (const std::optional<RoadClueContent>& clues = surroundings.catalog.roadClues()) {
             record.roadClueDecision = clues->draw(journey.seed, day.date, surroundings.calendar);
         }
     }

@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Correspondence/WishTarget.hpp"
-#include "RoamCore/Dashboard/HourUsage.hpp"
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyEngine.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 
@@ -28,17 +28,26 @@ namespace JourneyEngine {
 // Hourly entries of the usage tool, by day key.
 using HourlyUsage = std::map<std::string, std::vector<HourUsage>>;
 
-// The day step. `today` is today's usage so far (its date is today's key), `finalized` the complete
-// usage of past days (a later entry for a day wins), `hourly` the hourly entries by day. `wishTags`
-// stand in for a missing `wishTarget`; `revisitCities` may be drawn again as destinations. The
-// observer hears each outbound observation, in order. A `today` earlier than the open day changes
-// nothing. Throws JourneyError when the open day or today's key is not a valid day key, a day cannot
-// be stepped, or a total overflows; the journey is then left exactly as it was.
-void sync(JourneyState& journey, const DayUsage& today, const std::vector<DayUsage>& finalized,
-          const HourlyUsage& hourly, Instant now, const Calendar& calendar, const CityCatalog& catalog,
-          const std::set<std::string>& wishTags, const std::optional<WishTarget>& wishTarget,
-          const std::set<std::string>& revisitCities, const DeliveryTime& deliveryTime,
-          const OutboundObserver& onOutbound = {});
+// What one day step is handed, filled by name: `sync(journey, {.today = …, .now = …, …})`.
+// References only (the observer aside): it lives no longer than the call.
+struct SyncInput {
+    const DayUsage& today;                   // today's usage so far; its date is today's key
+    const std::vector<DayUsage>& finalized;  // complete usage of past days; a later entry wins
+    const HourlyUsage& hourly;               // the hourly entries by day
+    Instant now;
+    const Calendar& calendar;
+    const CityCatalog& catalog;
+    const std::set<std::string>& wishTags;  // stand in for a missing wish target
+    const std::optional<WishTarget>& wishTarget;
+    const std::set<std::string>& revisitCities;  // may be drawn again as destinations
+    const DeliveryTime& deliveryTime;
+    OutboundObserver onOutbound = {};  // hears each outbound observation, in order; may be empty
+};
+
+// The day step. A `today` earlier than the open day changes nothing. Throws JourneyError when the
+// open day or today's key is not a valid day key, a day cannot be stepped, or a total overflows; the
+// journey is then left exactly as it was.
+void sync(JourneyState& journey, const SyncInput& input);
 
 // Applies one day's usage at `at`: the day record's totals only ever grow, and their growth is spent
 // as tokens, spread over the ends of the hours in which they were used when `hourly` has usable
@@ -50,13 +59,5 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
 void backfillTokens(JourneyState& journey, const std::vector<DayUsage>& usages);
 
 }  // namespace JourneyEngine
-
-namespace DayKey {
-
-// The last second of the key's day (23:59:59 on ordinary days); absent when the key does not parse
-// or the calendar cannot form the following day.
-std::optional<Instant> end(std::string_view key, const Calendar& calendar);
-
-}  // namespace DayKey
 
 }  // namespace roam

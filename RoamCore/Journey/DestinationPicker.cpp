@@ -158,11 +158,9 @@ double effectiveMedianKm(double medianKm) {
     return std::max(medianKm, config.minimumMedianKm);
 }
 
-std::string pick(const Coordinate& from, std::string_view currentCityId,
-                 const std::vector<std::string>& route, const std::set<std::string>& stampedCountries,
-                 double medianKm, const WishTarget& wishTarget, const std::set<std::string>& revisitCities,
-                 const CityCatalog& catalog, std::uint32_t seed, std::int64_t tripCount,
-                 bool redrawingForWish) {
+std::string pick(const PickInput& input) {
+    const auto& [from, currentCityId, route, stampedCountries, medianKm, wishTarget, revisitCities, catalog,
+                 seed, tripCount, redrawingForWish] = input;
     const std::vector<std::string> route_ = canonicalRoute(catalog, route);
     const std::string current = canonicalCityId(catalog, currentCityId);
     const std::set<std::string> recent = recentCities(route_, current);
@@ -230,8 +228,16 @@ std::string pick(const Coordinate& from, std::string_view currentCityId,
                  const std::optional<WishTarget>& wishTarget, const std::set<std::string>& revisitCities,
                  const CityCatalog& catalog, std::uint32_t seed, std::int64_t tripCount) {
     const WishTarget target = wishTarget ? *wishTarget : WishTarget::ofTags(wishTags);
-    return pick(from, currentCityId, route, stampedCountries, medianKm, target, revisitCities, catalog, seed,
-                tripCount, false);
+    return pick({.from = from,
+                 .currentCityId = currentCityId,
+                 .route = route,
+                 .stampedCountries = stampedCountries,
+                 .medianKm = medianKm,
+                 .wishTarget = target,
+                 .revisitCities = revisitCities,
+                 .catalog = catalog,
+                 .seed = seed,
+                 .tripCount = tripCount});
 }
 
 std::string first(const Coordinate& from, std::string_view currentCityId,

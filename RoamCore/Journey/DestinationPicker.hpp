@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Correspondence/WishTarget.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam::DestinationPicker {
@@ -60,12 +60,25 @@ inline constexpr SplitMix64::Salt tagsOnlyWishRollSalt{0xC75BA936F1804D2EULL};
 // minimum.
 double effectiveMedianKm(double medianKm);
 
-// The next destination of a running journey (a city id). `currentCityId` need not be in the catalog.
-std::string pick(const Coordinate& from, std::string_view currentCityId,
-                 const std::vector<std::string>& route, const std::set<std::string>& stampedCountries,
-                 double medianKm, const WishTarget& wishTarget, const std::set<std::string>& revisitCities,
-                 const CityCatalog& catalog, std::uint32_t seed, std::int64_t tripCount,
-                 bool redrawingForWish);
+// What the next destination is drawn from, filled by name:
+//     pick({.from = home, .currentCityId = "home", .route = route, …, .redrawingForWish = true})
+// References only: it lives no longer than the call.
+struct PickInput {
+    Coordinate from;
+    std::string_view currentCityId;  // need not be in the catalog
+    const std::vector<std::string>& route;
+    const std::set<std::string>& stampedCountries;
+    double medianKm = 0;
+    const WishTarget& wishTarget;
+    const std::set<std::string>& revisitCities;
+    const CityCatalog& catalog;
+    std::uint32_t seed = 0;
+    std::int64_t tripCount = 0;
+    bool redrawingForWish = false;  // the draw replaces a target for a wish told since
+};
+
+// The next destination of a running journey (a city id).
+std::string pick(const PickInput& input);
 
 // The same without a redraw: the given target, or one holding only `wishTags` when none is given.
 std::string pick(const Coordinate& from, std::string_view currentCityId,

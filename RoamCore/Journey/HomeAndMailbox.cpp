@@ -18,7 +18,7 @@ namespace {
 
 using Phase = JourneyState::Phase;
 
-constexpr double tokensPerMedianKm = 1'000'000;
+constexpr double tokensPerMedianKm = static_cast<double>(distanceTokensPerKm);
 
 // The median a wish redraw plans with: the last homecoming's, else the recent days before the phase
 // began, with the picker's floor and its assumption for a journey without history.
@@ -61,9 +61,17 @@ bool redrawForWish(JourneyState& journey, const std::set<std::string>& wishTags,
     std::set<std::string> stampedCountries;
     for (const Stamp& stamp : journey.stamps)
         stampedCountries.insert(stamp.countryCode);
-    const std::string city =
-        DestinationPicker::pick(journey.homeCoordinate, journey.homeCityId, journey.route, stampedCountries,
-                                medianKm, target, revisit, catalog, journey.seed, journey.tripCount, true);
+    const std::string city = DestinationPicker::pick({.from = journey.homeCoordinate,
+                                                      .currentCityId = journey.homeCityId,
+                                                      .route = journey.route,
+                                                      .stampedCountries = stampedCountries,
+                                                      .medianKm = medianKm,
+                                                      .wishTarget = target,
+                                                      .revisitCities = revisit,
+                                                      .catalog = catalog,
+                                                      .seed = journey.seed,
+                                                      .tripCount = journey.tripCount,
+                                                      .redrawingForWish = true});
     journey.setTarget(city, journey.homeCoordinate, medianKm, catalog);
     journey.legFuel = keptFuel;
     if (journey.outboundSegments) {
@@ -97,7 +105,16 @@ void setStart(JourneyState& journey, std::string_view cityId, Instant now, const
 
     // The first day is replayed from what it recorded so far; its tools follow from the fuel by tool.
     const DayUsage today(journey.openDate, day.fuel, day.byClient, day.tokens.value_or(0));
-    sync(fresh, today, {}, {}, now, calendar, catalog, {}, std::nullopt, {}, DeliveryTime{9, 0});
+    sync(fresh, {.today = today,
+                 .finalized = {},
+                 .hourly = {},
+                 .now = now,
+                 .calendar = calendar,
+                 .catalog = catalog,
+                 .wishTags = {},
+                 .wishTarget = std::nullopt,
+                 .revisitCities = {},
+                 .deliveryTime = DeliveryTime{9, 0}});
 
     if (const auto replayed = fresh.days.find(journey.openDate); replayed != fresh.days.end()) {
         replayed->second.mainWindowOpened = day.mainWindowOpened;

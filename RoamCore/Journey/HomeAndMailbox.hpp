@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Correspondence/WishTarget.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam::JourneyEngine {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Encounters/VehicleRoster.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Journey/JourneySegment.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/World/City.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam::ItineraryPlanner {

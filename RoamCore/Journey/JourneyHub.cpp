@@ -4,7 +4,8 @@
 #include <cmath>
 #include <set>
 
-#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -19,11 +20,6 @@ bool isBlank(std::string_view value) {
     return text::trimmed(value).empty();
 }
 
-bool hasName(const std::map<std::string, std::string>& names, const std::string& language) {
-    const auto found = names.find(language);
-    return found != names.end() && !isBlank(found->second);
-}
-
 }  // namespace
 
 std::vector<JourneyHub> JourneyHub::read(const std::filesystem::path& directory) {
@@ -31,7 +27,7 @@ std::vector<JourneyHub> JourneyHub::read(const std::filesystem::path& directory)
     if (!std::filesystem::exists(file)) {
         return {};
     }
-    return ContentValidator::readJsonFile<std::vector<JourneyHub>>(file);
+    return readContentJson<std::vector<JourneyHub>>(file);
 }
 
 std::vector<ContentIssue> JourneyHub::validateKnowing(
@@ -45,7 +41,7 @@ std::vector<ContentIssue> JourneyHub::validateKnowing(
         if (!std::filesystem::exists(path)) {
             return issues;
         }
-        hubs = ContentValidator::readJsonFile<std::vector<JourneyHub>>(path);
+        hubs = readContentJson<std::vector<JourneyHub>>(path);
     } catch (const std::exception& error) {
         issues.push_back({file, "hubs", std::string("Cannot read hubs: ") + error.what()});
         return issues;
@@ -58,7 +54,7 @@ std::vector<ContentIssue> JourneyHub::validateKnowing(
         if (isBlank(hub.id) || !seenIDs.insert(hub.id).second) {
             issues.push_back({file, "hubID", "Hub IDs must be nonempty and unique: " + hub.id});
         }
-        if (!hasName(hub.names, "zh-Hans") || !hasName(hub.names, "en")) {
+        if (!isComplete(hub.names)) {
             issues.push_back({file, "hubNames", "Hub " + hub.id + " requires zh-Hans and en names"});
         }
         if (hub.cityId && !knowsCity(*hub.cityId)) {
@@ -108,7 +104,7 @@ JourneyHub JourneyHub::fromJson(const Json& json, const JsonPath& path) {
     JourneyHub hub;
     hub.id = r.required<std::string>("id");
     hub.kind = r.required<Kind>("kind");
-    hub.names = r.required<std::map<std::string, std::string>>("names");
+    hub.names = r.required<LocalizedText>("names");
     hub.lat = r.required<double>("lat");
     hub.lon = r.required<double>("lon");
     hub.countryCode = r.required<std::string>("countryCode");

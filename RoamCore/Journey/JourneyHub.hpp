@@ -10,6 +10,7 @@
 
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
@@ -21,7 +22,7 @@ struct JourneyHub {
 
     std::string id;
     Kind kind = Kind::internationalAirport;
-    std::map<std::string, std::string> names;  // "zh-Hans" and "en" required by validation
+    LocalizedText names;  // "zh-Hans" and "en" required by validation
     double lat = 0;
     double lon = 0;
     std::string countryCode;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Save/SaveMigrations.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 

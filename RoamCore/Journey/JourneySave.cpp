@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "RoamCore/Encounters/RideRules.hpp"
-#include "RoamCore/Encounters/RideTicket.hpp"
-#include "RoamCore/Encounters/RideVehicle.hpp"
+#include "RoamCore/Rides/RideRules.hpp"
+#include "RoamCore/Rides/RideTicket.hpp"
+#include "RoamCore/Rides/RideVehicle.hpp"
 
 namespace roam {
 

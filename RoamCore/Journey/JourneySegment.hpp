@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam {

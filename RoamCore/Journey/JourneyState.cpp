@@ -8,6 +8,7 @@
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Journey/JourneySave.hpp"
+#include "RoamCore/Journey/LegArithmetic.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
 
@@ -29,6 +30,17 @@ std::optional<PetID> firstPet(const CityCatalog& catalog) {
 }
 
 }  // namespace
+
+bool usesOutboundRouteMilestones(const JourneyState& journey) {
+    if (!journey.outboundSegments || !journey.outboundMedianKm || journey.outboundSegments->empty()) {
+        return false;
+    }
+    const std::vector<JourneySegment>& segments = *journey.outboundSegments;
+    const JourneySegment& only = segments.front();
+    return segments.size() > 1 || only.mode != JourneySegment::Mode::walk ||
+           only.terrain != TransitTerrain::land || only.km > std::max(600.0, 3 * *journey.outboundMedianKm) ||
+           journey.outboundDistanceBeforePlan;
+}
 
 // ---- construction
 
@@ -194,9 +206,7 @@ double JourneyState::travelFundKm() const {
 }
 
 double JourneyState::legProgress() const {
-    if (petIsHome())
-        return 0;
-    return static_cast<double>(legFuel) / static_cast<double>(legCost);
+    return LegArithmetic::legProgress(phase, static_cast<double>(legFuel), static_cast<double>(legCost));
 }
 
 std::int64_t JourneyState::remainingFuel() const {
@@ -206,15 +216,15 @@ std::int64_t JourneyState::remainingFuel() const {
 }
 
 double JourneyState::remainingKm() const {
-    return static_cast<double>(remainingFuel()) / static_cast<double>(tokensPerKm());
+    return LegArithmetic::remainingKm(phase, static_cast<double>(legFuel), static_cast<double>(legCost));
 }
 
 double JourneyState::legKm() const {
-    return static_cast<double>(legCost) / static_cast<double>(tokensPerKm());
+    return LegArithmetic::legKm(phase, static_cast<double>(legCost));
 }
 
 bool JourneyState::petIsHome() const {
-    return phase == Phase::home || phase == Phase::pending;
+    return LegArithmetic::petIsHome(phase);
 }
 
 bool JourneyState::inFlight() const {
@@ -225,10 +235,9 @@ bool JourneyState::inFlight() const {
 }
 
 std::optional<JourneySegment> JourneyState::currentSegment() const {
-    if (!outboundSegments || segmentIndex < 0 ||
-        segmentIndex >= static_cast<std::int64_t>(outboundSegments->size()))
-        return std::nullopt;
-    return (*outboundSegments)[static_cast<std::size_t>(segmentIndex)];
+    const JourneySegment* current =
+        LegArithmetic::currentSegment(outboundSegments ? &*outboundSegments : nullptr, segmentIndex);
+    return current ? std::optional<JourneySegment>(*current) : std::nullopt;
 }
 
 std::optional<Coordinate> JourneyState::outboundDestination() const {
@@ -240,35 +249,14 @@ std::optional<Coordinate> JourneyState::outboundDestination() const {
 }
 
 double JourneyState::outboundTripKm() const {
-    if (!outboundSegments)
-        return legKm();
-    double km = outboundDistanceBeforePlan.value_or(0);
-    for (const JourneySegment& segment : *outboundSegments)
-        km += segment.km;
-    return km;
+    return LegArithmetic::outboundTripKm(outboundSegments ? &*outboundSegments : nullptr,
+                                         outboundDistanceBeforePlan, legKm());
 }
 
 double JourneyState::outboundTripProgress() const {
-    switch (phase) {
-        case Phase::staying:
-            return 1;
-        case Phase::returning:
-        case Phase::home:
-        case Phase::pending:
-            return 0;
-        case Phase::outbound:
-            break;
-    }
-    const double tripKm = outboundTripKm();
-    if (!outboundSegments || !(tripKm > 0))
-        return legProgress();
-    double done = outboundDistanceBeforePlan.value_or(0);
-    const auto& segments = *outboundSegments;
-    for (std::size_t i = 0; i < segments.size() && static_cast<std::int64_t>(i) < segmentIndex; ++i)
-        done += segments[i].km;
-    if (const std::optional<JourneySegment> segment = currentSegment())
-        done += segment->km * legProgress();
-    return std::min(done / tripKm, 1.0);
+    return LegArithmetic::outboundTripProgress(phase, outboundSegments ? &*outboundSegments : nullptr,
+                                               segmentIndex, outboundDistanceBeforePlan, legKm(),
+                                               legProgress());
 }
 
 Coordinate JourneyState::position() const {

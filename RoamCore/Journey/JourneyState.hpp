@@ -9,35 +9,36 @@
 #include <vector>
 
 #include "RoamCore/Care/Homecoming.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Correspondence/PenPalState.hpp"
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Correspondence/StrayLetterClaim.hpp"
 #include "RoamCore/Correspondence/StrayLetterReceipt.hpp"
 #include "RoamCore/Correspondence/WishTarget.hpp"
-#include "RoamCore/Encounters/CurrentRide.hpp"
 #include "RoamCore/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Encounters/EncounterStay.hpp"
-#include "RoamCore/Encounters/RideTicket.hpp"
-#include "RoamCore/Encounters/RideVehicle.hpp"
 #include "RoamCore/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Encounters/TransitPassage.hpp"
-#include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/DayRecord.hpp"
 #include "RoamCore/Journey/JourneyPhase.hpp"
 #include "RoamCore/Journey/JourneyRecords.hpp"
 #include "RoamCore/Journey/JourneySegment.hpp"
-#include "RoamCore/Journey/Letter.hpp"
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Letters/DepartureHint.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Memory/Logbook.hpp"
 #include "RoamCore/Pets/PetID.hpp"
+#include "RoamCore/Rides/CurrentRide.hpp"
+#include "RoamCore/Rides/RideTicket.hpp"
+#include "RoamCore/Rides/RideVehicle.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
+#include "RoamCore/Usage/TokenRates.hpp"
 #include "RoamCore/Usage/UsageEvents.hpp"
 #include "RoamCore/World/City.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam {
@@ -50,12 +51,11 @@ struct JourneyState {
     using Phase = JourneyPhase;
 
     static constexpr std::int64_t currentVersion = 9;
-    static constexpr double stayDuration = 21600;  // seconds at a destination
-    // Fuel per km: outbound, and on the cheaper way home.
-    static constexpr std::int64_t outboundTokensPerKm = 1'000'000;
-    static constexpr std::int64_t returningTokensPerKm = 100'000;
-    // Every leg costs at least one outbound km.
-    static constexpr std::int64_t minimumLegCost = 1'000'000;
+    // The rates and the stay as the journey names them; their values live in TokenRates.hpp.
+    static constexpr double stayDuration = stayLength;
+    static constexpr std::int64_t outboundTokensPerKm = roam::outboundTokensPerKm;
+    static constexpr std::int64_t returningTokensPerKm = returnTokensPerKm;
+    static constexpr std::int64_t minimumLegCost = roam::minimumLegCost;
 
     std::int64_t version = currentVersion;
     std::uint32_t seed = 0;
@@ -207,5 +207,8 @@ struct JourneyState {
 };
 
 void to_json(Json& json, const JourneyState& journey);
+
+// Whether this trip notes route milestones: any plan but one plain walk of moderate length over land.
+bool usesOutboundRouteMilestones(const JourneyState& journey);
 
 }  // namespace roam

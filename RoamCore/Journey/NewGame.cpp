@@ -79,12 +79,11 @@ std::optional<std::string> preselectedHomeCity(const CityCatalog& catalog, std::
     return candidates.front().id;
 }
 
-Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& species,
-                std::string_view homeCityId, std::string_view petName,
-                const std::optional<std::string>& todayItem, const std::optional<Logbook>& logbook,
-                std::optional<double> historyMedianKm, const std::string& firstWish, Language language,
-                Instant now, const Calendar& calendar, std::string_view startDate,
-                const FirstDayRules& rules) {
+Saves makeSaves(const SavesInput& input) {
+    const auto& [catalog, seed, species, homeCityId, petName, todayItem, logbook, historyMedianKm, firstWish,
+                 language, now, calendar, givenStartDate, rules] = input;
+    const std::string startDate =
+        givenStartDate ? std::string(*givenStartDate) : DayKey::string(now, calendar);
     if (!rules.keywordTags || !rules.markCompanion) {
         throw std::invalid_argument("A new game needs the wish and companion-day rules.");
     }
@@ -101,7 +100,7 @@ Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& spe
 
     Saves saves{
         JourneyState::newJourney(seed, home, species, startDate, now, logbook, historyMedianKm, catalog),
-        CareState(trimmedName(petName), species, std::string(startDate), calendar)};
+        CareState(trimmedName(petName), species, startDate, calendar)};
     CareState& care = saves.care;
     care.bag.todayItem = todayItem;
 
@@ -118,15 +117,6 @@ Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& spe
         care.bond = bond;
     }
     return saves;
-}
-
-Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& species,
-                std::string_view homeCityId, std::string_view petName,
-                const std::optional<std::string>& todayItem, const std::optional<Logbook>& logbook,
-                std::optional<double> historyMedianKm, const std::string& firstWish, Language language,
-                Instant now, const Calendar& calendar, const FirstDayRules& rules) {
-    return makeSaves(catalog, seed, species, homeCityId, petName, todayItem, logbook, historyMedianKm,
-                     firstWish, language, now, calendar, DayKey::string(now, calendar), rules);
 }
 
 }  // namespace roam::NewGame

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Memory/Logbook.hpp"
 #include "RoamCore/Pets/PetID.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/World/City.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 // What the first-run flow needs to start a game: the pet's name check, the home cities, and the
 // first pair of saves.
@@ -64,17 +64,25 @@ struct Saves {
 // and the first companion day with its bond points. A home id that is not one of the home cities is
 // replaced by the first home city, so a game never starts from a placeholder home; a catalog without
 // any home city throws std::invalid_argument, as do rules without their two functions.
-Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& species,
-                std::string_view homeCityId, std::string_view petName,
-                const std::optional<std::string>& todayItem, const std::optional<Logbook>& logbook,
-                std::optional<double> historyMedianKm, const std::string& firstWish, Language language,
-                Instant now, const Calendar& calendar, std::string_view startDate,
-                const FirstDayRules& rules);
-// The same, starting on the day of `now`.
-Saves makeSaves(const CityCatalog& catalog, std::uint32_t seed, const PetID& species,
-                std::string_view homeCityId, std::string_view petName,
-                const std::optional<std::string>& todayItem, const std::optional<Logbook>& logbook,
-                std::optional<double> historyMedianKm, const std::string& firstWish, Language language,
-                Instant now, const Calendar& calendar, const FirstDayRules& rules);
+//
+// Filled by name: `makeSaves({.catalog = catalog, .seed = seed, …, .rules = rules})`. References
+// only: the input lives no longer than the call.
+struct SavesInput {
+    const CityCatalog& catalog;
+    std::uint32_t seed = 0;
+    const PetID& species;
+    std::string_view homeCityId;
+    std::string_view petName;
+    const std::optional<std::string>& todayItem;
+    const std::optional<Logbook>& logbook;
+    std::optional<double> historyMedianKm;
+    const std::string& firstWish;
+    Language language = Language::en;
+    Instant now;
+    const Calendar& calendar;
+    std::optional<std::string_view> startDate = std::nullopt;  // absent: the day of `now`
+    const FirstDayRules& rules;
+};
+Saves makeSaves(const SavesInput& input);
 
 }  // namespace roam::NewGame

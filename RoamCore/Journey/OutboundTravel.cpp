@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "RoamCore/Encounters/RideRules.hpp"
 #include "RoamCore/Journey/DestinationPicker.hpp"
 #include "RoamCore/Journey/ItineraryPlanner.hpp"
-#include "RoamCore/Journey/RideBook.hpp"
 #include "RoamCore/Journey/TravelFuel.hpp"
+#include "RoamCore/Rides/RideBook.hpp"
+#include "RoamCore/Rides/RideRules.hpp"
 #include "RoamCore/Road/RouteStampRules.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
 
@@ -187,7 +187,7 @@ std::optional<std::int64_t> advanceByTokens(JourneyState& journey, std::int64_t 
         fuel = static_cast<std::int64_t>(travel.fuel);
         if (const auto record = journey.days.find(ride.day); record != journey.days.end()) {
             record->second.rideKm =
-                (RideRules::scaled(ride.spentTokens, multiplier) + travel.fuel) / 1'000'000;
+                (RideRules::scaled(ride.spentTokens, multiplier) + travel.fuel) / outboundTokensPerKm;
         }
         ride.spentTokens = checkedAdd(ride.spentTokens, spent, "ride tokens");
     } else {
@@ -197,7 +197,7 @@ std::optional<std::int64_t> advanceByTokens(JourneyState& journey, std::int64_t 
     const std::int64_t gained = checkedAdd(fundShare, fuel, "leg fuel");
     journey.legFuel = checkedAdd(journey.legFuel, gained, "leg fuel");
     // A returning km costs a tenth of an outbound one, so each of its fuel units is worth ten.
-    const std::int64_t weight = 1'000'000 / journey.tokensPerKm();
+    const std::int64_t weight = outboundTokensPerKm / journey.tokensPerKm();
     addDistanceTokens(journey, gained * weight);
     if (journey.remainingFuel() != 0) {
         return std::nullopt;
@@ -235,16 +235,6 @@ void arriveOutbound(JourneyState& journey, Instant at, const std::string& day, s
     journey.phase = JourneyState::Phase::staying;
     journey.phaseSince = at;
     saveFund(journey, surplus, day);
-}
-
-bool usesOutboundRouteMilestones(const JourneyState& journey) {
-    if (!journey.outboundSegments || !journey.outboundMedianKm || journey.outboundSegments->empty()) {
-        return false;
-    }
-    const std::vector<JourneySegment>& segments = *journey.outboundSegments;
-    const JourneySegment& only = segments.front();
-    return segments.size() > 1 || only.mode != Mode::walk || only.terrain != TransitTerrain::land ||
-           only.km > std::max(600.0, 3 * *journey.outboundMedianKm) || journey.outboundDistanceBeforePlan;
 }
 
 void recordOutboundPath(JourneyState& journey, const JourneySegment& segment, double startProgress) {

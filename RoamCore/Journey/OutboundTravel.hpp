@@ -38,8 +38,8 @@ std::optional<std::int64_t> advanceByTokens(JourneyState& journey, std::int64_t 
 // The arrival at the target city on `day`; the surplus goes into the travel fund.
 void arriveOutbound(JourneyState& journey, Instant at, const std::string& day, std::int64_t surplus);
 
-// Whether this trip notes route milestones: any plan but one plain walk of moderate length over land.
-bool usesOutboundRouteMilestones(const JourneyState& journey);
+// Whether this trip notes route milestones; a query of the journey state, which the route stamps share.
+using roam::usesOutboundRouteMilestones;
 // Notes the milestones the segment's path has reached since `startProgress`.
 void recordOutboundPath(JourneyState& journey, const JourneySegment& segment, double startProgress);
 // Adds milestones to the trip's list, each once, in their priority order.

@@ -21,12 +21,11 @@ namespace roam::JourneyEngine {
 
 // Seconds between the start of a trip (pending) and the departure.
 inline constexpr double departureWait = 1800;
-// Seconds at a destination before the pet turns home.
-inline constexpr double stayLength = 21600;
-// The way home costs this many tokens per km, and at least one km's worth.
-inline constexpr std::int64_t returnTokensPerKm = 100'000;
-// Tokens that count as one km of distance in `totalKm`.
-inline constexpr std::int64_t distanceTokensPerKm = 1'000'000;
+// The stay, the way home's rate (at least one km's worth is charged) and the tokens of one km of
+// `totalKm`, from their one home.
+using roam::distanceTokensPerKm;
+using roam::returnTokensPerKm;
+using roam::stayLength;
 // Days with tokens behind the travel fund's cap.
 inline constexpr std::size_t fundHistoryDays = 14;
 

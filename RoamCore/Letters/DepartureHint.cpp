@@ -1,4 +1,5 @@
 #include "RoamCore/Letters/DepartureHint.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -6,8 +7,8 @@ DepartureHint DepartureHint::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     DepartureHint hint;
     hint.itemId = r.required<std::string>("itemId");
-    hint.texts = r.required<std::map<std::string, std::string>>("texts");
-    hint.echo = r.required<std::map<std::string, std::string>>("echo");
+    hint.texts = r.required<LocalizedText>("texts");
+    hint.echo = r.required<LocalizedText>("echo");
     return hint;
 }
 

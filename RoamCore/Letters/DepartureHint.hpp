@@ -4,14 +4,15 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 // The hint shown before a departure, naming a bag item worth packing.
 struct DepartureHint {
     std::string itemId;
-    std::map<std::string, std::string> texts;
-    std::map<std::string, std::string> echo;  // the item's echo line
+    LocalizedText texts;
+    LocalizedText echo;  // the item's echo line
 
     static DepartureHint fromJson(const Json& json, const JsonPath& path);
     bool operator==(const DepartureHint&) const = default;

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Letters/DepartureHint.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "RoamCore/Letters/LetterLocalization.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam::LetterComposer {
 

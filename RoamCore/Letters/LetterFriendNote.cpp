@@ -1,4 +1,5 @@
 #include "RoamCore/Letters/LetterFriendNote.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -6,7 +7,7 @@ LetterFriendNote LetterFriendNote::fromJson(const Json& json, const JsonPath& pa
     JsonObjectReader r(json, path);
     LetterFriendNote note;
     note.friendId = r.required<std::string>("friendId");
-    note.texts = r.required<std::map<std::string, std::string>>("texts");
+    note.texts = r.required<LocalizedText>("texts");
     note.templateId = r.required<std::string>("templateId");
     return note;
 }

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 // A friend's note enclosed in a letter, or held for the pet and delivered later.
 struct LetterFriendNote {
     std::string friendId;
-    std::map<std::string, std::string> texts;  // already filled in
-    std::string templateId;                    // the note template it was made from
+    LocalizedText texts;     // already filled in
+    std::string templateId;  // the note template it was made from
 
     static LetterFriendNote fromJson(const Json& json, const JsonPath& path);
     bool operator==(const LetterFriendNote&) const = default;

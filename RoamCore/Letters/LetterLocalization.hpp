@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "RoamCore/Letters/Language.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Support/Formatter.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

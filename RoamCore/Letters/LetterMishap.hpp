@@ -4,13 +4,14 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 // A copy of the mishap paragraph chosen for a letter, so the letter keeps it when content changes.
 struct LetterMishap {
     std::string id;
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
 
     static LetterMishap fromJson(const Json& json, const JsonPath& path);
     bool operator==(const LetterMishap&) const = default;

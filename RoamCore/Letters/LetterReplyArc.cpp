@@ -2,23 +2,13 @@
 
 #include <string_view>
 
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
-namespace {
-
-bool hasEveryLanguage(const std::map<std::string, std::string>& texts) {
-    for (Language language : allLanguages) {
-        auto it = texts.find(std::string(rawValue(language)));
-        if (it == texts.end() || text::trimmed(it->second).empty())
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 LetterReplyArc LetterReplyArc::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
@@ -26,16 +16,16 @@ LetterReplyArc LetterReplyArc::fromJson(const Json& json, const JsonPath& path) 
     arc.id = r.required<std::string>("id");
     arc.part = r.required<Part>("part");
     arc.cityId = r.required<std::string>("cityId");
-    arc.texts = r.required<std::map<std::string, std::string>>("texts");
-    arc.highlight = r.optional<std::map<std::string, std::string>>("highlight");
-    arc.finale = r.optional<std::map<std::string, std::string>>("finale");
+    arc.texts = r.required<LocalizedText>("texts");
+    arc.highlight = r.optional<LocalizedText>("highlight");
+    arc.finale = r.optional<LocalizedText>("finale");
 
     constexpr std::string_view message = "Reply arc text needs every language";
-    if (!hasEveryLanguage(arc.texts))
+    if (!isComplete(arc.texts))
         r.corrupted("texts", std::string(message));
-    if (arc.highlight && !hasEveryLanguage(*arc.highlight))
+    if (arc.highlight && !isComplete(*arc.highlight))
         r.corrupted("highlight", std::string(message));
-    if (arc.finale && !hasEveryLanguage(*arc.finale))
+    if (arc.finale && !isComplete(*arc.finale))
         r.corrupted("finale", std::string(message));
     return arc;
 }

@@ -1,9 +1,10 @@
 #include "RoamCore/Letters/LetterTransitCompanion.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 LetterTransitCompanion LetterTransitCompanion::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     LetterTransitCompanion companion;
     companion.lineId = r.required<std::string>("lineId");

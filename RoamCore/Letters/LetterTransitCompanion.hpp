@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -15,10 +16,10 @@ namespace roam {
 struct LetterTransitCompanion {
     std::string lineId;
     std::optional<std::int64_t> chapter;  // 0, 1, 2, …; absent in the finale
-    std::map<std::string, std::string> name;
-    std::map<std::string, std::string> texts;
-    std::optional<std::vector<std::map<std::string, std::string>>> remainingChapters;  // chapter 0 only
-    std::optional<std::map<std::string, std::string>> finale;                          // chapter 0 only
+    LocalizedText name;
+    LocalizedText texts;
+    std::optional<std::vector<LocalizedText>> remainingChapters;  // chapter 0 only
+    std::optional<LocalizedText> finale;                          // chapter 0 only
 
     bool isFinale() const { return !chapter.has_value(); }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -14,8 +15,8 @@ struct MailRouteSettlement {
     std::int64_t chapter = 0;        // 1-based
     std::int64_t chapterCount = 0;   // chapters of the route when the letter was written
     std::int64_t companionDays = 0;  // the pet's companion days when the letter was written
-    std::map<std::string, std::string> routeTitle;
-    std::map<std::string, std::string> chapterTitle;
+    LocalizedText routeTitle;
+    LocalizedText chapterTitle;
 
     bool completesRoute() const { return chapter == chapterCount; }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Content/ContentValidator.hpp"
-#include "RoamCore/Letters/Language.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -64,7 +64,7 @@ std::set<std::string> iconIds(const std::filesystem::path& directory) {
 RegularStampContent RegularStampContent::load(const std::filesystem::path& directory,
                                               const std::set<std::string>& continents,
                                               const std::optional<std::set<std::string>>& icons) {
-    RegularStampContent content = ContentValidator::readJsonFile<RegularStampContent>(directory / file);
+    RegularStampContent content = readContentJson<RegularStampContent>(directory / file);
     const std::set<std::string> knownIcons = icons ? *icons : iconIds(directory);
     if (!isAcceptable(content, continents, knownIcons))
         throw ContentValidationError(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/World/City.hpp"
 
 namespace roam {
@@ -17,7 +18,7 @@ namespace roam {
 // "regular-stamps.json": the regional stamp a city earns once it is a regular stop, one region per
 // continent, and the notes a daily letter carries on that day.
 struct RegularStampContent {
-    using Texts = std::map<std::string, std::string>;  // language code → text
+    using Texts = LocalizedText;  // language code → text
 
     struct Region {
         Texts name;        // no slots

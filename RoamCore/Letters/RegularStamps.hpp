@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 
 namespace roam::RegularStamps {
 

@@ -5,6 +5,7 @@
 
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -12,7 +13,7 @@ RouteStampContent::Entry RouteStampContent::Entry::fromJson(const Json& json, co
     JsonObjectReader r(json, path);
     Entry entry;
     entry.kind = r.required<LetterRouteStamp::Kind>("kind");
-    entry.texts = r.required<std::map<std::string, std::string>>("texts");
+    entry.texts = r.required<LocalizedText>("texts");
     return entry;
 }
 

@@ -9,6 +9,7 @@
 
 #include "RoamCore/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -17,7 +18,7 @@ namespace roam {
 struct RouteStampContent {
     struct Entry {
         LetterRouteStamp::Kind kind = LetterRouteStamp::Kind::dateLine;
-        std::map<std::string, std::string> texts;  // {target} only
+        LocalizedText texts;  // {target} only
 
         static Entry fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Entry&) const = default;

@@ -4,6 +4,7 @@
 
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -33,9 +34,9 @@ TransitCompanionContent::Line TransitCompanionContent::Line::fromJson(const Json
     Line line;
     line.id = r.required<std::string>("id");
     line.terrain = r.required<TransitTerrain>("terrain");
-    line.name = r.required<std::map<std::string, std::string>>("name");
-    line.chapters = r.required<std::vector<std::map<std::string, std::string>>>("chapters");
-    line.finale = r.required<std::map<std::string, std::string>>("finale");
+    line.name = r.required<LocalizedText>("name");
+    line.chapters = r.required<std::vector<LocalizedText>>("chapters");
+    line.finale = r.required<LocalizedText>("finale");
     return line;
 }
 

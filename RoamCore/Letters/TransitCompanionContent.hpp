@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 
@@ -18,9 +19,9 @@ struct TransitCompanionContent {
     struct Line {
         std::string id;  // unique within the file
         TransitTerrain terrain = TransitTerrain::land;
-        std::map<std::string, std::string> name;                   // no slot
-        std::vector<std::map<std::string, std::string>> chapters;  // 3…5, {pet} and {target}
-        std::map<std::string, std::string> finale;                 // {pet} and {target}
+        LocalizedText name;                   // no slot
+        std::vector<LocalizedText> chapters;  // 3…5, {pet} and {target}
+        LocalizedText finale;                 // {pet} and {target}
 
         static Line fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Line&) const = default;

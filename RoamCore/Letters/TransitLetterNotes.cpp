@@ -1,9 +1,10 @@
 #include "RoamCore/Letters/TransitLetterNotes.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 TransitLetterNotes TransitLetterNotes::fromJson(const Json& json, const JsonPath& path) {
-    using Texts = std::map<std::string, std::string>;
+    using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     TransitLetterNotes notes;
     notes.targetNames = r.required<Texts>("targetNames");

@@ -5,16 +5,17 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 // The travel-writing lines chosen for a letter written on the road.
 struct TransitLetterNotes {
-    std::map<std::string, std::string> targetNames;  // the destination city's names
-    std::optional<std::map<std::string, std::string>> quirk;
-    std::map<std::string, std::string> scenery;
-    std::map<std::string, std::string> incident;
-    std::map<std::string, std::string> station;
+    LocalizedText targetNames;  // the destination city's names
+    std::optional<LocalizedText> quirk;
+    LocalizedText scenery;
+    LocalizedText incident;
+    LocalizedText station;
 
     static TransitLetterNotes fromJson(const Json& json, const JsonPath& path);
     bool operator==(const TransitLetterNotes&) const = default;

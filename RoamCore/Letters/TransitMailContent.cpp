@@ -1,6 +1,7 @@
 #include "RoamCore/Letters/TransitMailContent.hpp"
 
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam::TransitMailContent {
@@ -41,8 +42,8 @@ bool isParagraphText(const std::string& value, const std::set<std::string>& slot
 
 }  // namespace
 
-bool isParagraph(const std::map<std::string, std::string>& texts, const std::set<std::string>& slots) {
-    if (texts.size() != 2 || !texts.contains("zh-Hans") || !texts.contains("en"))
+bool isParagraph(const LocalizedText& texts, const std::set<std::string>& slots) {
+    if (!isComplete(texts, {.each = TextPresence::present, .onlyContentLanguages = true}))
         return false;
     for (const auto& [language, value] : texts)
         if (!isParagraphText(value, slots))

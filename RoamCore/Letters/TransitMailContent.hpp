@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -10,7 +11,7 @@ namespace TransitMailContent {
 
 // A bilingual text that is one clean paragraph in both "zh-Hans" and "en" (exactly those keys): not
 // blank, no line break, no "<" or ">", no malformed brace, and no slot outside `slots`.
-bool isParagraph(const std::map<std::string, std::string>& texts, const std::set<std::string>& slots);
+bool isParagraph(const LocalizedText& texts, const std::set<std::string>& slots);
 
 }  // namespace TransitMailContent
 

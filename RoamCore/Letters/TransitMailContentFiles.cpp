@@ -4,6 +4,7 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam::TransitMailContent {
 
@@ -17,9 +18,9 @@ std::optional<std::string> readBytes(std::string_view file, const std::filesyste
     }
 }
 
-std::map<std::string, std::string> render(const std::map<std::string, std::string>& texts, const City& city,
-                                          std::string_view slot, std::string_view petName) {
-    std::map<std::string, std::string> result;
+LocalizedText render(const LocalizedText& texts, const City& city, std::string_view slot,
+                     std::string_view petName) {
+    LocalizedText result;
     for (const auto& [language, text] : texts) {
         std::string cityName = city.id;
         if (auto own = city.names.find(language); own != city.names.end())

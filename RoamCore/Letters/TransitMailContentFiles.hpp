@@ -11,6 +11,7 @@
 
 #include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/World/City.hpp"
 
 namespace roam::TransitMailContent {
@@ -30,7 +31,7 @@ std::optional<T> read(std::string_view file, const std::filesystem::path& direct
 
 // Every text with {pet} set to `petName` and {`slot`} set to the city's name in the text's language,
 // else its English name, else its id. The result has the same languages as `texts`.
-std::map<std::string, std::string> render(const std::map<std::string, std::string>& texts, const City& city,
-                                          std::string_view slot, std::string_view petName);
+LocalizedText render(const LocalizedText& texts, const City& city, std::string_view slot,
+                     std::string_view petName);
 
 }  // namespace roam::TransitMailContent

@@ -82,7 +82,7 @@ std::vector<PetCatalog::PetFile> PetCatalog::readPets(const std::filesystem::pat
     std::vector<PetFile> pets;
     pets.reserve(named.size());
     for (auto& [name, file] : named) {
-        PetDefinition pet = ContentValidator::readJsonFile<PetDefinition>(file);
+        PetDefinition pet = readContentJson<PetDefinition>(file);
         pets.push_back(PetFile{std::move(file), std::move(pet)});
     }
     return pets;

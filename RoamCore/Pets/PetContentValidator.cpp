@@ -8,7 +8,7 @@
 #include "RoamCore/Care/TravellerIdentity.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Pets/EggSprites.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Pets/PetDefinition.hpp"
@@ -236,7 +236,7 @@ class Run {
             const std::string file = "pets/" + path.filename().string();
             PetDefinition pet;
             try {
-                pet = readJsonFile<PetDefinition>(path);
+                pet = readContentJson<PetDefinition>(path);
             } catch (const std::exception& error) {
                 report(file, "petJSON", "Cannot decode pet: " + describeError(error));
                 continue;

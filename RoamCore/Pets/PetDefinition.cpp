@@ -1,10 +1,12 @@
 #include "RoamCore/Pets/PetDefinition.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 namespace {
 using Point = std::vector<std::int64_t>;
-using Symbols = std::map<std::string, std::string>;
+using Texts = LocalizedText;
+using Recolor = std::map<std::string, std::string>;  // palette colour → colour
 }  // namespace
 
 std::optional<Point> SpriteMotion::anchor(WardrobeSlot slot, std::optional<std::int64_t> width) const {
@@ -36,7 +38,7 @@ SpriteMotion SpriteMotion::fromJson(const Json& json, const JsonPath& path) {
 
 PetDefinition::Egg PetDefinition::Egg::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
-    return Egg{r.required<Symbols>("recolor")};
+    return Egg{r.required<Recolor>("recolor")};
 }
 
 PetDefinition::Accessory PetDefinition::Accessory::fromJson(const Json& json, const JsonPath& path) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Pets/PetID.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Pets/Wardrobe.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

@@ -1,4 +1,5 @@
 #include "RoamCore/Pets/Wardrobe.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 #include <system_error>
 

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Pets/PetForm.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

@@ -11,7 +11,7 @@
 
 #include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Road/ChemistryCondition.hpp"
 #include "RoamCore/Support/Json.hpp"
 

@@ -1,4 +1,5 @@
 #include "RoamCore/Road/BagComboFind.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -9,7 +10,7 @@ BagComboFind BagComboFind::fromJson(const Json& json, const JsonPath& path) {
     find.itemId = r.required<std::string>("itemId");
     find.cityId = r.required<std::string>("cityId");
     find.rewardId = r.required<std::string>("rewardId");
-    find.texts = r.required<std::map<std::string, std::string>>("texts");
+    find.texts = r.required<LocalizedText>("texts");
     return find;
 }
 

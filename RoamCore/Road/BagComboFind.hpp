@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -13,7 +14,7 @@ struct BagComboFind {
     std::string itemId;    // the carried bag item
     std::string cityId;    // the arrival city as the letter names it
     std::string rewardId;  // the souvenir granted
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
 
     static BagComboFind fromJson(const Json& json, const JsonPath& path);
     bool operator==(const BagComboFind&) const = default;

@@ -1,4 +1,5 @@
 #include "RoamCore/Road/BarterSettlement.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -9,7 +10,7 @@ BarterSettlement BarterSettlement::fromJson(const Json& json, const JsonPath& pa
     barter.giftId = r.required<std::string>("giftId");
     barter.cityId = r.required<std::string>("cityId");
     barter.rewardId = r.required<std::string>("rewardId");
-    barter.texts = r.required<std::map<std::string, std::string>>("texts");
+    barter.texts = r.required<LocalizedText>("texts");
     return barter;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -13,7 +14,7 @@ struct BarterSettlement {
     std::string giftId;    // the gift given away
     std::string cityId;
     std::string rewardId;
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
 
     static BarterSettlement fromJson(const Json& json, const JsonPath& path);
     bool operator==(const BarterSettlement&) const = default;

@@ -1,4 +1,5 @@
 #include "RoamCore/Road/FestivalSettlement.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -7,7 +8,7 @@ FestivalSettlement FestivalSettlement::fromJson(const Json& json, const JsonPath
     FestivalSettlement settlement;
     settlement.festivalId = r.required<std::string>("festivalId");
     settlement.year = r.required<std::int64_t>("year");
-    settlement.names = r.required<std::map<std::string, std::string>>("names");
+    settlement.names = r.required<LocalizedText>("names");
     settlement.souvenirId = r.required<std::string>("souvenirId");
     settlement.first = r.required<bool>("first");
     return settlement;

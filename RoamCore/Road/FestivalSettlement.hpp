@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -12,7 +13,7 @@ namespace roam {
 struct FestivalSettlement {
     std::string festivalId;  // the identifier the festival was told under
     std::int64_t year = 0;   // the window's year
-    std::map<std::string, std::string> names;
+    LocalizedText names;
     std::string souvenirId;
     bool first = false;  // the first festival letter ever written for this identifier
 

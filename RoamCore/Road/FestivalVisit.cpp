@@ -1,4 +1,5 @@
 #include "RoamCore/Road/FestivalVisit.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -9,7 +10,7 @@ FestivalVisit FestivalVisit::fromJson(const Json& json, const JsonPath& path) {
     visit.year = r.required<std::int64_t>("year");
     visit.cityId = r.required<std::string>("cityId");
     visit.storyId = r.required<std::string>("storyId");
-    visit.names = r.required<std::map<std::string, std::string>>("names");
+    visit.names = r.required<LocalizedText>("names");
     return visit;
 }
 

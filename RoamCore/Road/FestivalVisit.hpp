@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -14,7 +15,7 @@ struct FestivalVisit {
     std::int64_t year = 0;  // the year of the window that holds the letter's day
     std::string cityId;
     std::string storyId;
-    std::map<std::string, std::string> names;
+    LocalizedText names;
 
     static FestivalVisit fromJson(const Json& json, const JsonPath& path);
     bool operator==(const FestivalVisit&) const = default;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
 

@@ -1,4 +1,5 @@
 #include "RoamCore/Road/FriendSettlement.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -8,7 +9,7 @@ FriendSettlement FriendSettlement::fromJson(const Json& json, const JsonPath& pa
     settlement.threshold = r.required<std::int64_t>("threshold");
     settlement.friendId = r.required<std::string>("friendId");
     settlement.cityId = r.optional<std::string>("cityId");
-    settlement.names = r.required<std::map<std::string, std::string>>("names");
+    settlement.names = r.required<LocalizedText>("names");
     return settlement;
 }
 

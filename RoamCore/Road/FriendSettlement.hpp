@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -14,7 +15,7 @@ struct FriendSettlement {
     std::int64_t threshold = 0;  // companion days at which the friend was met (6, 27, 48, …)
     std::string friendId;
     std::optional<std::string> cityId;  // absent when the journey had reached no city yet
-    std::map<std::string, std::string> names;
+    LocalizedText names;
 
     static FriendSettlement fromJson(const Json& json, const JsonPath& path);
     bool operator==(const FriendSettlement&) const = default;

@@ -1,4 +1,5 @@
 #include "RoamCore/Road/LetterRouteStamp.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -6,7 +7,7 @@ LetterRouteStamp LetterRouteStamp::fromJson(const Json& json, const JsonPath& pa
     JsonObjectReader r(json, path);
     LetterRouteStamp stamp;
     stamp.kind = r.required<Kind>("kind");
-    stamp.texts = r.required<std::map<std::string, std::string>>("texts");
+    stamp.texts = r.required<LocalizedText>("texts");
     return stamp;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -13,7 +14,7 @@ struct LetterRouteStamp {
     enum class Kind { dateLine, equator, halfway, firstSea };
 
     Kind kind = Kind::dateLine;
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
 
     static LetterRouteStamp fromJson(const Json& json, const JsonPath& path);
     bool operator==(const LetterRouteStamp&) const = default;

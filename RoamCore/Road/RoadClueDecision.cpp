@@ -1,4 +1,5 @@
 #include "RoamCore/Road/RoadClueDecision.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -6,7 +7,7 @@ RoadClue RoadClue::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     RoadClue clue;
     clue.id = r.required<std::string>("id");
-    clue.texts = r.required<std::map<std::string, std::string>>("texts");
+    clue.texts = r.required<LocalizedText>("texts");
     return clue;
 }
 

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 // One observation the pet may find on the road.
 struct RoadClue {
     std::string id;
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
 
     static RoadClue fromJson(const Json& json, const JsonPath& path);
     bool operator==(const RoadClue&) const = default;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Letters/Letter.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Road/RoadSnackContent.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"

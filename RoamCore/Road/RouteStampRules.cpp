@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Journey/OutboundTravel.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
@@ -70,7 +69,7 @@ std::optional<LetterRouteStamp> choose(const Letter& letter, const JourneyState&
         return std::nullopt;
     }
     std::vector<Kind> candidates;
-    if (JourneyEngine::usesOutboundRouteMilestones(journey)) {
+    if (usesOutboundRouteMilestones(journey)) {
         candidates = journey.outboundRouteMilestones.value_or(std::vector<Kind>{});
     } else {
         candidates = reachedOnSingleLeg(letter, journey, *record->second.transitLegProgress, calendar);

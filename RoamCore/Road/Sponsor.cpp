@@ -1,5 +1,6 @@
 #include "RoamCore/Road/Sponsor.hpp"
 
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -29,9 +30,9 @@ bool isSponsorId(const std::string& id) {
 
 Sponsor Sponsor::fromJson(const Json& json, const JsonPath& path) {
     const JsonObjectReader r(json, path);
-    Sponsor sponsor{r.required<std::string>("id"), r.required<std::map<std::string, std::string>>("label")};
-    bool valid = json.size() == 2 && isSponsorId(sponsor.id) && sponsor.label.size() == 2 &&
-                 sponsor.label.count("zh-Hans") == 1 && sponsor.label.count("en") == 1;
+    Sponsor sponsor{r.required<std::string>("id"), r.required<LocalizedText>("label")};
+    bool valid = json.size() == 2 && isSponsorId(sponsor.id) &&
+                 isComplete(sponsor.label, {.onlyContentLanguages = true});
     for (const auto& [language, label] : sponsor.label) {
         valid = valid && !text::trimmed(label).empty() && text::graphemeCount(label) <= kLongestLabel;
     }

@@ -1,9 +1,10 @@
 #include "RoamCore/Road/Story.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 namespace {
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 using Ids = std::vector<std::string>;
 }  // namespace
 

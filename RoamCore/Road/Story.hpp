@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
 #include "RoamCore/Road/Sponsor.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 
@@ -16,7 +17,7 @@ namespace roam {
 struct StoryReply {
     std::string id;
     std::string habit;  // "talkative" or "observant"
-    std::map<std::string, std::string> text;
+    LocalizedText text;
 
     static StoryReply fromJson(const Json& json, const JsonPath& path);
     bool operator==(const StoryReply&) const = default;
@@ -61,13 +62,13 @@ struct Story {
     Requirements requirements;          // stored as "requires", a C++ keyword
     std::vector<std::string> fulfills;  // reply ids this story follows up
     std::optional<std::string> fulfillsHabit;
-    std::optional<std::map<std::string, std::string>> lead;
-    std::map<std::string, std::string> text;
+    std::optional<LocalizedText> lead;
+    LocalizedText text;
     std::vector<StoryReply> replies;
     StoryRewards rewards;
-    std::optional<std::map<std::string, std::string>> learned;
+    std::optional<LocalizedText> learned;
     std::optional<Sponsor> sponsor;
-    std::optional<std::map<std::string, std::string>> memoryLead;
+    std::optional<LocalizedText> memoryLead;
 
     static Story fromJson(const Json& json, const JsonPath& path);
     bool operator==(const Story&) const = default;

@@ -1,6 +1,6 @@
 #include "RoamCore/Save/PrivateStorage.hpp"
 
-#include "RoamCore/Journey/Uuid.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

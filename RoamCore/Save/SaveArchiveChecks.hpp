@@ -6,7 +6,7 @@
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Journey/DayRecord.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 

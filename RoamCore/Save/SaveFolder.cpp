@@ -13,9 +13,9 @@
 #include <system_error>
 #include <utility>
 
-#include "RoamCore/Journey/Uuid.hpp"
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/Save/SaveErrors.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 

@@ -8,6 +8,7 @@
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -48,7 +49,7 @@ SaveLoadResult<Record> resultOf(PreparedSave prepared, std::optional<Record>& re
 
 SavePetRules SavePetRules::from(const PetCatalog& pets) {
     SavePetRules rules;
-    rules.speciesNames = [pets](const PetID& species) -> std::optional<std::map<std::string, std::string>> {
+    rules.speciesNames = [pets](const PetID& species) -> std::optional<LocalizedText> {
         const PetDefinition* pet = pets.find(species);
         if (pet == nullptr) {
             return std::nullopt;
@@ -105,7 +106,7 @@ void SaveStore::load() {
         }
         if (const JourneyState* loaded = journey_.record();
             loaded != nullptr && care_.state() == SaveLoadResult<CareState>::State::missing) {
-            std::optional<std::map<std::string, std::string>> names;
+            std::optional<LocalizedText> names;
             if (pets_.speciesNames) {
                 names = pets_.speciesNames(loaded->pet);
             }

@@ -23,6 +23,7 @@
 #include "RoamCore/Save/SaveMigrations.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -38,7 +39,7 @@ struct JourneyCodec {
 struct SavePetRules {
     // The species' display names by language code, when the catalog knows it (for the first care
     // record of a save that has only a journey).
-    std::function<std::optional<std::map<std::string, std::string>>(const PetID& species)> speciesNames;
+    std::function<std::optional<LocalizedText>(const PetID& species)> speciesNames;
     // Counts the growth stages already reached as seen when the record has no list yet.
     std::function<void(CareState& care)> establishPetBaseline;
     // Counts the identity moments of the journey's read letters as seen when the record has no list yet.

@@ -152,4 +152,20 @@ std::string string(std::int64_t ordinal, const Calendar& calendar) {
     return string(date(ordinal, calendar), calendar);
 }
 
+std::optional<Instant> end(std::string_view key, const Calendar& calendar) {
+    // One second before the next day starts, not one day after this one started: on a day whose
+    // midnight a clock change skipped, the start plus a day lands an hour into the next day.
+    std::string following;
+    try {
+        following = DayKey::next(key, calendar);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+    const std::optional<Instant> next = DayKey::date(following, calendar);
+    if (!next) {
+        return std::nullopt;
+    }
+    return next->advanced(-1);
+}
+
 }  // namespace roam::DayKey

@@ -39,4 +39,8 @@ std::optional<std::int64_t> ordinal(std::string_view key, const Calendar& calend
 std::string string(std::int64_t ordinal, const Calendar& calendar);
 Instant date(std::int64_t ordinal, const Calendar& calendar);
 
+// The last second of the key's day (23:59:59 on ordinary days); absent when the key does not parse
+// or the calendar cannot form the following day.
+std::optional<Instant> end(std::string_view key, const Calendar& calendar);
+
 }  // namespace roam::DayKey

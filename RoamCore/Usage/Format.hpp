@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
 
 namespace roam::Format {
 

@@ -7,7 +7,8 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -83,7 +84,7 @@ const std::vector<UsageEventContent::Line>& pool(const UsageEventContent& conten
 
 UsageEventContent::Line UsageEventContent::Line::fromJson(const Json& json, const JsonPath& path) {
     const JsonObjectReader r(json, path);
-    return Line{r.required<std::string>("id"), r.required<std::map<std::string, std::string>>("texts")};
+    return Line{r.required<std::string>("id"), r.required<LocalizedText>("texts")};
 }
 
 void to_json(Json& json, const UsageEventContent::Line& line) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/UsageEvents.hpp"
 
 namespace roam {
@@ -19,7 +20,7 @@ namespace roam {
 struct UsageEventContent {
     struct Line {
         std::string id;
-        std::map<std::string, std::string> texts;  // language code → text
+        LocalizedText texts;  // language code → text
 
         bool operator==(const Line&) const = default;
         static Line fromJson(const Json& json, const JsonPath& path);

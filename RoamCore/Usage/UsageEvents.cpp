@@ -1,4 +1,5 @@
 #include "RoamCore/Usage/UsageEvents.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 #include <tuple>
 
@@ -7,7 +8,7 @@ namespace roam {
 UsageEventNote UsageEventNote::fromJson(const Json& json, const JsonPath& path) {
     const JsonObjectReader r(json, path);
     return UsageEventNote{r.required<std::string>("id"), r.required<std::int64_t>("contentVersion"),
-                          r.required<std::map<std::string, std::string>>("texts")};
+                          r.required<LocalizedText>("texts")};
 }
 
 void to_json(Json& json, const UsageEventNote& note) {

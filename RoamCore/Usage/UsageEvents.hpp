@@ -13,14 +13,15 @@
 
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
 // One line of bilingual text chosen from the usage-event content, waiting for (or carried by) a letter.
 struct UsageEventNote {
-    std::string id;                            // the chosen content line's id
-    std::int64_t contentVersion = 0;           // version of the content the line came from
-    std::map<std::string, std::string> texts;  // language code → text, the tool slot already filled
+    std::string id;                   // the chosen content line's id
+    std::int64_t contentVersion = 0;  // version of the content the line came from
+    LocalizedText texts;              // language code → text, the tool slot already filled
 
     bool operator==(const UsageEventNote&) const = default;
     static UsageEventNote fromJson(const Json& json, const JsonPath& path);

@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Usage/TokenRates.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
 
 namespace roam {
-
-// Fuel tokens per kilometre of the pet's travels; the way home is ten times cheaper.
-inline constexpr std::int64_t outboundTokensPerKm = 1'000'000;
-inline constexpr std::int64_t returnTokensPerKm = 100'000;
 
 // A summary of reported days: summed counts, active days and breakdowns per client and per model.
 // Client and model names are kept exactly as reported, and a date given twice counts twice.

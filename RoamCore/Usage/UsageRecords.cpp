@@ -4,17 +4,11 @@
 #include <set>
 #include <utility>
 
+#include "RoamCore/Support/CheckedArithmetic.hpp"
+
 namespace roam {
 
 namespace {
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
 
 template <class... Counts>
 std::int64_t saturatingSum(std::int64_t first, Counts... rest) {

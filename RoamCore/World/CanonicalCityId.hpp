@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

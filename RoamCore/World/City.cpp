@@ -1,12 +1,13 @@
 #include "RoamCore/World/City.hpp"
 
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 
 }  // namespace
 

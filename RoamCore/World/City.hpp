@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam {
@@ -17,9 +18,9 @@ struct City {
     struct Fact {
         std::string id;  // unique within its city
         std::string type;
-        std::map<std::string, std::string> names;
+        LocalizedText names;
         std::vector<std::string> sources;  // public https pages
-        std::optional<std::map<std::string, std::string>> summary;
+        std::optional<LocalizedText> summary;
 
         static Fact fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Fact&) const = default;
@@ -33,8 +34,8 @@ struct City {
     std::string continent;
     std::vector<std::string> tags;
     std::string level;  // "basic", "facts" or "full"
-    std::map<std::string, std::string> names;
-    std::map<std::string, std::string> wikipedia;  // encyclopaedia page title per language
+    LocalizedText names;
+    LocalizedText wikipedia;  // encyclopaedia page title per language
     std::vector<Fact> facts;
     std::vector<std::int64_t> rainyMonths;  // 1 = January ... 12 = December
     std::int64_t tier = 2;                  // 1...4

@@ -9,7 +9,6 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -124,8 +123,8 @@ bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) 
     city.countryCode.assign(fields[3]);
     city.continent.assign(fields[4]);
     city.level.assign("basic");
-    city.names.emplace_hint(city.names.end(), "en", fields[6]);
-    city.names.emplace_hint(city.names.end(), "zh-Hans", fields[7]);
+    city.names.emplace("en", fields[6]);
+    city.names.emplace("zh-Hans", fields[7]);
     city.tier = tier;
     // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
     city.wikidata.emplace(city.id);
@@ -506,8 +505,8 @@ CityContent CityContent::merge(std::vector<City> base, std::vector<DetailEntry> 
 CityContent CityContent::load(const std::filesystem::path& directory) {
     std::vector<City> base = readBase(directory);
     std::vector<DetailEntry> details;
-    for (ContentValidator::CityFile& file : ContentValidator::readCities(directory)) {
-        details.push_back(DetailEntry{file.file.filename().string(), std::move(file.city)});
+    for (const std::filesystem::path& file : contentJsonFiles(directory / "cities")) {
+        details.push_back(DetailEntry{file.filename().string(), readContentJson<City>(file)});
     }
     return merge(std::move(base), std::move(details));
 }

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/World/City.hpp"
 
 namespace roam {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 

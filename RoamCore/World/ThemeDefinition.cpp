@@ -8,7 +8,7 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -125,11 +125,6 @@ std::optional<ThemeColor> parseColor(const std::string& text) {
     if (!colorPattern().search(text))
         return std::nullopt;
     return parseHexUInt32(std::string_view(text).substr(1, 6));
-}
-
-bool hasNonBlankName(const std::map<std::string, std::string>& names, const std::string& language) {
-    const auto found = names.find(language);
-    return found != names.end() && !text::trimmed(found->second).empty();
 }
 
 // The value of a "colors" key: a single colour text or a list of them.
@@ -257,12 +252,11 @@ ThemeDefinition ThemeDefinition::fromJson(const Json& json, const JsonPath& path
     const JsonObjectReader reader(json, path);
     ThemeDefinition theme;
     theme.id = reader.required<std::string>("id");
-    theme.names = reader.required<std::map<std::string, std::string>>("names");
+    theme.names = reader.required<LocalizedText>("names");
     theme.scheme = reader.required<ThemeScheme>("scheme");
 
     const bool reserved = std::find(reservedIds.begin(), reservedIds.end(), theme.id) != reservedIds.end();
-    if (!idPattern().search(theme.id) || reserved || !hasNonBlankName(theme.names, "zh-Hans") ||
-        !hasNonBlankName(theme.names, "en"))
+    if (!idPattern().search(theme.id) || reserved || !isComplete(theme.names))
         throwCorrupted(path, std::string(idAndNamesMessage));
 
     const Json colors = reader.required<Json>("colors");
@@ -299,7 +293,7 @@ ThemeDefinition ThemeDefinition::fromJson(const Json& json, const JsonPath& path
 
 ThemeCatalog ThemeCatalog::load(const std::filesystem::path& directory) {
     ThemeCatalog catalog;
-    for (const std::filesystem::path& file : ContentValidator::jsonFiles(directory)) {
+    for (const std::filesystem::path& file : contentJsonFiles(directory)) {
         const std::string bytes = readContentFile(file);
         const Json json = parseJson(bytes);
         ThemeDefinition theme = decodeJson<ThemeDefinition>(json, JsonPath{});

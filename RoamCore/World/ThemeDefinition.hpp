@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -120,8 +121,8 @@ using ThemeColor = std::uint32_t;
 
 // One colour theme, decoded from "themes/<id>.json".
 struct ThemeDefinition {
-    std::string id;                            // the file name without ".json"
-    std::map<std::string, std::string> names;  // non-empty "zh-Hans" and "en", plus any other language
+    std::string id;       // the file name without ".json"
+    LocalizedText names;  // non-empty "zh-Hans" and "en", plus any other language
     ThemeScheme scheme = ThemeScheme::light;
     std::map<ThemeToken, ThemeColor> colors;  // one colour per token
     std::vector<ThemeColor> series;           // chart series colours, at least one

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -184,7 +185,7 @@ WishPlaceIndex::WishPlaceIndex(const CityCatalog& catalog) {
         }
     }
     for (const auto& [code, countryContinents] : continentsByCountry) {
-        const std::optional<std::map<std::string, std::string>> countryNames = catalog.countryNames(code);
+        const std::optional<LocalizedText> countryNames = catalog.countryNames(code);
         if (!countryNames)
             continue;
         for (const char* language : {"zh-Hans", "en"}) {

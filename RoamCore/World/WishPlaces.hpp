@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam::WorldMapData {

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
 
 namespace roam::app {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Pets/PetForm.hpp"
 #include "RoamCore/Road/Stage.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "RoamCore/Journey/Uuid.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Usage/UsageLocations.hpp"

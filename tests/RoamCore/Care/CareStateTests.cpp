@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "RoamCore/Care/CareState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 namespace {
@@ -222,8 +223,8 @@ TEST(CareState, LegacyRecordCountsEveryJourneyLetterAsProcessed) {
     letters[0].id = 4;
     letters[1].id = 2;
     letters[2].id = 9;
-    const std::map<std::string, std::string> names{{"zh-Hans", "小猫"}, {"en", "Cat"}};
-    const std::map<std::string, std::string> englishOnly{{"en", "Cat"}};
+    const LocalizedText names{{"zh-Hans", "小猫"}, {"en", "Cat"}};
+    const LocalizedText englishOnly{{"en", "Cat"}};
 
     const CareState named = CareState::legacy(PetID{"cat"}, "2026-03-04", letters, &names);
     EXPECT_EQ(named.petName, "小猫");

@@ -10,7 +10,8 @@
 #include "RoamCore/Care/ItemDropRules.hpp"
 #include "RoamCore/Care/ItemEcho.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {
@@ -171,8 +172,8 @@ TEST(ItemDropRules, PityAboveSevenAlwaysRollsRare) {
     }
     // The rare drop really follows: pity 8 on a letter that would roll common drops a rare.
     const ItemLibrary library = fixtureLibrary();
-    const auto dropped =
-        library.drop({}, letterIn("lisbon", letterRolling("common")), careOwning({}, 8), seed, true);
+    const auto dropped = ItemDropRules::drop(library, {}, letterIn("lisbon", letterRolling("common")),
+                                             careOwning({}, 8), seed, true);
     ASSERT_TRUE(dropped);
     EXPECT_EQ(dropped->dropRarity, "rare");
     EXPECT_EQ(dropped->itemIds, std::vector<std::string>{"g-rare"});
@@ -215,7 +216,8 @@ TEST(ItemLibrary, DropTakesTheFirstNonEmptyCandidateList) {
          "lisbon"},
     };
     for (const Case& c : cases) {
-        const auto dropped = library.drop(c.rewards, c.letter, careOwning(c.owned), seed, true);
+        const auto dropped =
+            ItemDropRules::drop(library, c.rewards, c.letter, careOwning(c.owned), seed, true);
         ASSERT_TRUE(dropped) << c.name;
         ASSERT_EQ(dropped->itemIds.size(), 1u) << c.name;
         EXPECT_NE(std::find(c.expectedOneOf.begin(), c.expectedOneOf.end(), dropped->itemIds[0]),
@@ -231,7 +233,8 @@ TEST(ItemLibrary, DropPicksByTheSaltedLetterKey) {
     std::set<std::string> seen;
     for (std::int64_t id = letterRolling("common"); seen.size() < 3 && id < 2000;
          id = letterRolling("common", id + 1)) {
-        const auto dropped = library.drop({}, letterIn("lisbon", id), careOwning({}), seed, true);
+        const auto dropped =
+            ItemDropRules::drop(library, {}, letterIn("lisbon", id), careOwning({}), seed, true);
         ASSERT_TRUE(dropped);
         const std::uint64_t key =
             seedKey(seed, static_cast<std::uint64_t>(id)) ^ SplitMix64::value(ItemDropRules::dropSalt);
@@ -239,7 +242,8 @@ TEST(ItemLibrary, DropPicksByTheSaltedLetterKey) {
         EXPECT_EQ(dropped->itemIds[0], generic[SplitMix64::firstOutput(key) % 3]) << id;
         seen.insert(dropped->itemIds[0]);
         // The same inputs always give the same souvenir.
-        EXPECT_EQ(library.drop({}, letterIn("lisbon", id), careOwning({}), seed, true), dropped);
+        EXPECT_EQ(ItemDropRules::drop(library, {}, letterIn("lisbon", id), careOwning({}), seed, true),
+                  dropped);
     }
     EXPECT_EQ(seen.size(), 3u);
 }
@@ -247,12 +251,12 @@ TEST(ItemLibrary, DropPicksByTheSaltedLetterKey) {
 TEST(ItemLibrary, SponsoredSouvenirsNeverDropWhileSponsorsAreOff) {
     const ItemLibrary library = fixtureLibrary();
     for (std::int64_t id = letterRolling("common"); id < 400; id = letterRolling("common", id + 1)) {
-        const auto off =
-            library.drop(listing({"s-common"}), letterIn("lisbon", id), careOwning({}), seed, false);
+        const auto off = ItemDropRules::drop(library, listing({"s-common"}), letterIn("lisbon", id),
+                                             careOwning({}), seed, false);
         ASSERT_TRUE(off);
         EXPECT_NE(off->itemIds[0], "s-common") << id;
-        const auto on =
-            library.drop(listing({"s-common"}), letterIn("lisbon", id), careOwning({}), seed, true);
+        const auto on = ItemDropRules::drop(library, listing({"s-common"}), letterIn("lisbon", id),
+                                            careOwning({}), seed, true);
         EXPECT_EQ(on->itemIds[0], "s-common") << id;
     }
 }
@@ -262,8 +266,8 @@ TEST(ItemLibrary, DropCopiesMenusAndIgnoresTheIncomingDropFields) {
     rewards.menuIds = {"pastel-de-nata", "tea"};
     rewards.dropRarity = "rare";
     rewards.duplicateClueCityId = "nowhere";
-    const auto dropped = fixtureLibrary().drop(rewards, letterIn("kyoto", letterRolling("uncommon")),
-                                               careOwning({}), seed, true);
+    const auto dropped = ItemDropRules::drop(
+        fixtureLibrary(), rewards, letterIn("kyoto", letterRolling("uncommon")), careOwning({}), seed, true);
     ASSERT_TRUE(dropped);
     EXPECT_EQ(dropped->itemIds, std::vector<std::string>{"g-uncommon"});
     EXPECT_EQ(dropped->menuIds, rewards.menuIds);
@@ -275,15 +279,15 @@ TEST(ItemLibrary, DropWithNoCandidateGivesNothing) {
     // Content validation requires a generic souvenir of every rarity; a library without one must
     // not fail on the pick.
     const ItemLibrary onlyCommon = ItemLibrary::build({item("g", "souvenir", "common")}, {}, {});
-    EXPECT_FALSE(onlyCommon.drop({}, letterIn("lisbon", 1), careOwning({}, 8), seed, true));
+    EXPECT_FALSE(ItemDropRules::drop(onlyCommon, {}, letterIn("lisbon", 1), careOwning({}, 8), seed, true));
     const ItemLibrary onlySponsored = ItemLibrary::build({sponsored("s")}, {}, {});
-    EXPECT_FALSE(
-        onlySponsored.drop({}, letterIn("lisbon", letterRolling("common")), careOwning({}), seed, false));
-    EXPECT_FALSE(ItemLibrary().drop({}, letterIn("lisbon", 1), careOwning({}), seed, true));
+    EXPECT_FALSE(ItemDropRules::drop(onlySponsored, {}, letterIn("lisbon", letterRolling("common")),
+                                     careOwning({}), seed, false));
+    EXPECT_FALSE(ItemDropRules::drop(ItemLibrary(), {}, letterIn("lisbon", 1), careOwning({}), seed, true));
 }
 
 TEST(ItemEcho, PairsTheLanguagesAndAvoidsTheExcludedLine) {
-    using Line = std::map<std::string, std::string>;
+    using Line = LocalizedText;
     Item bag = item("sketchbook", "bag");
     EXPECT_FALSE(echo(bag, seed, 1, std::nullopt));
     bag.echoes = std::map<std::string, std::vector<std::string>>{{"zh-Hans", {"一", "二", "三"}},

@@ -10,10 +10,10 @@
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -122,7 +122,7 @@ std::vector<std::string> itemFindings(const std::vector<Item>& items, const City
 std::vector<Item> readShippedItems() {
     std::vector<Item> items;
     for (const fs::path& file : ContentValidator::itemFiles(bundled())) {
-        const auto list = ContentValidator::readJsonFile<std::vector<Item>>(file);
+        const auto list = readContentJson<std::vector<Item>>(file);
         items.insert(items.end(), list.begin(), list.end());
     }
     return items;
@@ -130,8 +130,7 @@ std::vector<Item> readShippedItems() {
 
 TEST(ShippedItems, EveryItemFollowsTheItemRules) {
     const CityCatalog catalog = CityCatalog::load(bundled(), bundled());
-    const auto icons =
-        ContentValidator::readJsonFile<std::map<std::string, PixelSprite>>(bundled() / "sprites/icons.json");
+    const auto icons = readContentJson<std::map<std::string, PixelSprite>>(bundled() / "sprites/icons.json");
     const std::vector<Item> items = readShippedItems();
     EXPECT_EQ(itemFindings(items, catalog, icons), std::vector<std::string>{});
     EXPECT_EQ(catalog.items().all().size(), items.size());

@@ -1,4 +1,4 @@
-#include "RoamCore/Dashboard/HourUsage.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 
 #include <gtest/gtest.h>
 

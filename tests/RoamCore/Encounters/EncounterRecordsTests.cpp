@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "RoamCore/Encounters/CourierSnapshot.hpp"
-#include "RoamCore/Encounters/DriverPostcard.hpp"
 #include "RoamCore/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Encounters/EncounterSceneSnapshot.hpp"
+#include "RoamCore/Rides/DriverPostcard.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
 
 namespace roam {

@@ -12,10 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/DayStep.hpp"
-#include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/Usage/UsageEvents.hpp"
 #include "tests/RoamCore/Journey/PlanningFixture.hpp"
@@ -109,10 +108,19 @@ struct SyncCall {
     void operator()(JourneyState& journey, const DayUsage& today, Instant now,
                     const std::vector<DayUsage>& finalized = {},
                     const JourneyEngine::HourlyUsage& hourly = {}) {
-        JourneyEngine::sync(journey, today, finalized, hourly, now, utc(), catalog, {}, std::nullopt, {},
-                            DeliveryTime::standard, [this](const OutboundObservation& observation) {
-                                observations.push_back(observation);
-                            });
+        JourneyEngine::sync(journey, {.today = today,
+                                      .finalized = finalized,
+                                      .hourly = hourly,
+                                      .now = now,
+                                      .calendar = utc(),
+                                      .catalog = catalog,
+                                      .wishTags = {},
+                                      .wishTarget = std::nullopt,
+                                      .revisitCities = {},
+                                      .deliveryTime = DeliveryTime::standard,
+                                      .onOutbound = [this](const OutboundObservation& observation) {
+                                          observations.push_back(observation);
+                                      }});
     }
 };
 

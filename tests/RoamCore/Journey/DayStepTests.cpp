@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "RoamCore/Journey/TravelFuel.hpp"
-#include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/DayStepFixture.hpp"
+#include "tests/RoamCore/Rides/VehicleFixtures.hpp"
 
 namespace roam {
 namespace {
@@ -357,12 +357,16 @@ TEST(DayStep, OutlandishUsageNumbersNeitherStopTheStepNorLowerAnything) {
 }
 
 TEST(DayStep, ADayWithTokensDrawsItsRoadClueOnce) {
-    const CityCatalog catalog = test::equatorCatalog();
     RoadClueContent clues;
     for (int i = 0; i < 30; ++i) {
         clues.clues.push_back(RoadClue{"c" + std::to_string(i), {{"en", "a sign"}, {"zh-Hans", "路标"}}});
     }
-    JourneyContent::attach(catalog, JourneyContent{clues});
+    const CityCatalog equator = test::equatorCatalog();
+    CityCatalog::Modules modules = equator.storage().modules;
+    modules.roadClues = clues;
+    CityContent cities;
+    cities.cities = equator.all();
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), std::move(modules));
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-04");
     journey.roadCluesEligibleFrom = "2025-03-05";
     test::SyncCall sync{catalog, {}};
@@ -408,9 +412,16 @@ TEST(DayStep, ADayWhoseMidnightWasSkippedEndsBeforeTheNextDay) {
     // The closed day's tokens are spent at 23:59:00 of that day, not an hour into the next one.
     const CityCatalog catalog = test::equatorCatalog();
     JourneyState journey = test::homeJourney(catalog, "near", "2018-11-04");
-    JourneyEngine::sync(journey, usage("2018-11-05", 0), {usage("2018-11-04", 2'000)}, {},
-                        *saoPaulo.date(2018, 11, 5, 0, 10, 0), saoPaulo, catalog, {}, std::nullopt, {},
-                        DeliveryTime::standard);
+    JourneyEngine::sync(journey, {.today = usage("2018-11-05", 0),
+                                  .finalized = {usage("2018-11-04", 2'000)},
+                                  .hourly = {},
+                                  .now = *saoPaulo.date(2018, 11, 5, 0, 10, 0),
+                                  .calendar = saoPaulo,
+                                  .catalog = catalog,
+                                  .wishTags = {},
+                                  .wishTarget = std::nullopt,
+                                  .revisitCities = {},
+                                  .deliveryTime = DeliveryTime::standard});
     EXPECT_EQ(journey.phase, Phase::pending);
     EXPECT_EQ(journey.phaseSince, saoPaulo.date(2018, 11, 4, 23, 59, 0));
     EXPECT_EQ(journey.days.at("2018-11-04").tripNumber, std::optional<std::int64_t>(1));

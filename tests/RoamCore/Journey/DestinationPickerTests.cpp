@@ -74,8 +74,16 @@ const std::set<std::string> stampedAA{"AA"};
 std::string pickIn(const CityCatalog& catalog, std::uint32_t seed, std::int64_t trip,
                    const WishTarget& wish = {}, bool redraw = false,
                    const std::vector<std::string>& route = bandRoute, std::string_view current = "home") {
-    return DestinationPicker::pick(origin, current, route, stampedAA, 0, wish, {}, catalog, seed, trip,
-                                   redraw);
+    return DestinationPicker::pick({.from = origin,
+                                    .currentCityId = current,
+                                    .route = route,
+                                    .stampedCountries = stampedAA,
+                                    .wishTarget = wish,
+                                    .revisitCities = {},
+                                    .catalog = catalog,
+                                    .seed = seed,
+                                    .tripCount = trip,
+                                    .redrawingForWish = redraw});
 }
 
 TEST(DestinationPicker, BandsFollowTheEffectiveMedian) {
@@ -245,7 +253,15 @@ TEST(DestinationPicker, WithBothBandsEmptyTheNearestCandidateWinsAndTiesGoToTheS
     // A current city outside the catalog is no obstacle.
     const CityCatalog away =
         makeCatalog({onEquator("zulu", 2000), onEquator("yankee", -2000), onEquator("far", 4000)});
-    EXPECT_EQ(DestinationPicker::pick(origin, "nowhere", {}, {}, 0, WishTarget{}, {}, away, 1, 1, false),
+    EXPECT_EQ(DestinationPicker::pick({.from = origin,
+                                       .currentCityId = "nowhere",
+                                       .route = {},
+                                       .stampedCountries = {},
+                                       .wishTarget = WishTarget{},
+                                       .revisitCities = {},
+                                       .catalog = away,
+                                       .seed = 1,
+                                       .tripCount = 1}),
               "yankee");
 }
 
@@ -256,8 +272,15 @@ TEST(DestinationPicker, RevisitCitiesWeighThreeTimes) {
     const std::set<std::string> revisit{"q"};
     const Weighted band{{"p", 12}, {"q", 36}};
     for (std::uint32_t seed = 0; seed < 100; ++seed)
-        EXPECT_EQ(DestinationPicker::pick(origin, "home", {}, stampedAA, 0, WishTarget{}, revisit, catalog,
-                                          seed, 9, false),
+        EXPECT_EQ(DestinationPicker::pick({.from = origin,
+                                           .currentCityId = "home",
+                                           .route = {},
+                                           .stampedCountries = stampedAA,
+                                           .wishTarget = WishTarget{},
+                                           .revisitCities = revisit,
+                                           .catalog = catalog,
+                                           .seed = seed,
+                                           .tripCount = 9}),
                   expectedPick(seedKey(seed, 9), band, band))
             << seed;
 }

@@ -126,8 +126,17 @@ TEST(RedrawForWish, DrawsFromHomeWithTheRedrawSalt) {
     journey.stamps.push_back(Stamp{"BB", "mid", "2025-03-05"});
     const WishTarget wish = wishFor({"far", "farther"});
     ASSERT_TRUE(redrawForWish(journey, {}, wish, catalog, {"mid"}, utc));
-    const std::string expected = DestinationPicker::pick(
-        journey.homeCoordinate, "home", {"mid"}, {"AA", "BB"}, 300.0, wish, {"mid"}, catalog, 42, 1, true);
+    const std::string expected = DestinationPicker::pick({.from = journey.homeCoordinate,
+                                                          .currentCityId = "home",
+                                                          .route = {"mid"},
+                                                          .stampedCountries = {"AA", "BB"},
+                                                          .medianKm = 300.0,
+                                                          .wishTarget = wish,
+                                                          .revisitCities = {"mid"},
+                                                          .catalog = catalog,
+                                                          .seed = 42,
+                                                          .tripCount = 1,
+                                                          .redrawingForWish = true});
     EXPECT_EQ(journey.targetCityId, expected);
     EXPECT_EQ(journey.legFuel, 0);
 }
@@ -192,16 +201,34 @@ TEST(RedrawForWish, TheHomecomingsRevisitCitiesReplaceTheCallers) {
     journey.homecomingRevisitCities = std::vector<std::string>{"near"};
     const WishTarget wish = wishFor({"far"});
     ASSERT_TRUE(redrawForWish(journey, {}, wish, catalog, {"mid", "farther"}, utc));
-    EXPECT_EQ(journey.targetCityId, DestinationPicker::pick(journey.homeCoordinate, "home", {"mid"}, {"AA"},
-                                                            300.0, wish, {"near"}, catalog, 42, 1, true));
+    EXPECT_EQ(journey.targetCityId, DestinationPicker::pick({.from = journey.homeCoordinate,
+                                                             .currentCityId = "home",
+                                                             .route = {"mid"},
+                                                             .stampedCountries = {"AA"},
+                                                             .medianKm = 300.0,
+                                                             .wishTarget = wish,
+                                                             .revisitCities = {"near"},
+                                                             .catalog = catalog,
+                                                             .seed = 42,
+                                                             .tripCount = 1,
+                                                             .redrawingForWish = true}));
 }
 
 // ---- moving home on the first day
 
 JourneyState firstDay(const CityCatalog& catalog) {
     JourneyState journey = newJourney(catalog);
-    JourneyEngine::sync(journey, DayUsage("2025-03-01", 2'000'000, {{"codex", 2'000'000}}, 3'000'000), {}, {},
-                        at("2025-03-01", 12), utc, catalog, {}, std::nullopt, {}, DeliveryTime{});
+    JourneyEngine::sync(journey,
+                        {.today = DayUsage("2025-03-01", 2'000'000, {{"codex", 2'000'000}}, 3'000'000),
+                         .finalized = {},
+                         .hourly = {},
+                         .now = at("2025-03-01", 12),
+                         .calendar = utc,
+                         .catalog = catalog,
+                         .wishTags = {},
+                         .wishTarget = std::nullopt,
+                         .revisitCities = {},
+                         .deliveryTime = DeliveryTime{}});
     journey.days.at("2025-03-01").mainWindowOpened = true;
     journey.lastOpenedDate = "2025-03-01";
     return journey;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RoamCore/World/WorldMapData.hpp"
-#include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/PlanningFixture.hpp"
+#include "tests/RoamCore/Rides/VehicleFixtures.hpp"
 
 namespace roam {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RoamCore/Journey/TransitTerrain.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 namespace {

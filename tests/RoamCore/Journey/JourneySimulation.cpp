@@ -174,10 +174,19 @@ void JourneySimulation::run(const DayHook& afterDay,
             }
         }
         const JourneyState before = afterSync ? journey_ : JourneyState{};
-        JourneyEngine::sync(journey_, today, finalized, hourly, now, calendar_, catalog_, {}, std::nullopt,
-                            {}, DeliveryTime::standard, [this](const OutboundObservation& observation) {
-                                observations_.push_back(observation);
-                            });
+        JourneyEngine::sync(journey_, {.today = today,
+                                       .finalized = finalized,
+                                       .hourly = hourly,
+                                       .now = now,
+                                       .calendar = calendar_,
+                                       .catalog = catalog_,
+                                       .wishTags = {},
+                                       .wishTarget = std::nullopt,
+                                       .revisitCities = {},
+                                       .deliveryTime = DeliveryTime::standard,
+                                       .onOutbound = [this](const OutboundObservation& observation) {
+                                           observations_.push_back(observation);
+                                       }});
         ++syncCount_;
         if (afterSync) {
             afterSync(before, journey_, now);

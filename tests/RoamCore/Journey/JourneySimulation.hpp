@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Dashboard/HourUsage.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam::test {
 

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "RoamCore/Journey/JourneyContent.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Journey/JourneySimulation.hpp"

@@ -15,8 +15,8 @@
 #include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/World/CityContent.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
-#include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/PlanningFixture.hpp"
+#include "tests/RoamCore/Rides/VehicleFixtures.hpp"
 
 namespace roam {
 namespace {

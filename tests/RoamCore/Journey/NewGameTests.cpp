@@ -127,13 +127,34 @@ TEST(NewGame, WithoutShanghaiThePreselectionIsTheFirstHomeCityNeverAPlaceholder)
     FirstDayLog log;
     const Calendar utc = Calendar::gregorian("UTC");
     const Instant now = *DayKey::date("2025-03-04", utc);
-    const NewGame::Saves saves =
-        NewGame::makeSaves(catalog, 7, PetID{"mochi"}, "shanghai", "Mochi", std::nullopt, std::nullopt,
-                           std::nullopt, "", Language::en, now, utc, log.rules());
+    const NewGame::Saves saves = NewGame::makeSaves({.catalog = catalog,
+                                                     .seed = 7,
+                                                     .species = PetID{"mochi"},
+                                                     .homeCityId = "shanghai",
+                                                     .petName = "Mochi",
+                                                     .todayItem = std::nullopt,
+                                                     .logbook = std::nullopt,
+                                                     .historyMedianKm = std::nullopt,
+                                                     .firstWish = "",
+                                                     .language = Language::en,
+                                                     .now = now,
+                                                     .calendar = utc,
+                                                     .rules = log.rules()});
     EXPECT_EQ(saves.journey.homeCityId, "berlin");
     EXPECT_FALSE(saves.journey.stamps.empty());
-    EXPECT_THROW(NewGame::makeSaves(catalogOf({}), 7, PetID{"mochi"}, "shanghai", "Mochi", std::nullopt,
-                                    std::nullopt, std::nullopt, "", Language::en, now, utc, log.rules()),
+    EXPECT_THROW(NewGame::makeSaves({.catalog = catalogOf({}),
+                                     .seed = 7,
+                                     .species = PetID{"mochi"},
+                                     .homeCityId = "shanghai",
+                                     .petName = "Mochi",
+                                     .todayItem = std::nullopt,
+                                     .logbook = std::nullopt,
+                                     .historyMedianKm = std::nullopt,
+                                     .firstWish = "",
+                                     .language = Language::en,
+                                     .now = now,
+                                     .calendar = utc,
+                                     .rules = log.rules()}),
                  std::invalid_argument);
 }
 
@@ -152,9 +173,19 @@ TEST(NewGame, FirstSavesCarryTheNameTheItemTheWishAndTheFirstCompanionDay) {
          {Case{std::nullopt, true, 3}, Case{"raincoat", true, 4}, Case{"raincoat", false, 0}}) {
         FirstDayLog log;
         log.newlyMarked = c.newlyMarked;
-        const NewGame::Saves saves = NewGame::makeSaves(
-            catalog, 99, PetID{"mochi"}, "shanghai", "  Mochi\n", c.todayItem, std::nullopt, 12.5,
-            "drink tea in Kyoto", Language::en, now.advanced(3600), shanghai, log.rules());
+        const NewGame::Saves saves = NewGame::makeSaves({.catalog = catalog,
+                                                         .seed = 99,
+                                                         .species = PetID{"mochi"},
+                                                         .homeCityId = "shanghai",
+                                                         .petName = "  Mochi\n",
+                                                         .todayItem = c.todayItem,
+                                                         .logbook = std::nullopt,
+                                                         .historyMedianKm = 12.5,
+                                                         .firstWish = "drink tea in Kyoto",
+                                                         .language = Language::en,
+                                                         .now = now.advanced(3600),
+                                                         .calendar = shanghai,
+                                                         .rules = log.rules()});
         const JourneyState expected = JourneyState::newJourney(
             99, "shanghai", PetID{"mochi"}, "2025-03-04", now.advanced(3600), std::nullopt, 12.5, catalog);
         EXPECT_EQ(saves.journey, expected);
@@ -168,8 +199,19 @@ TEST(NewGame, FirstSavesCarryTheNameTheItemTheWishAndTheFirstCompanionDay) {
         EXPECT_EQ(saves.care.bond->points, c.points);
     }
     FirstDayLog log;
-    EXPECT_THROW(NewGame::makeSaves(catalog, 1, PetID{"mochi"}, "shanghai", "M", std::nullopt, std::nullopt,
-                                    std::nullopt, "", Language::en, now, shanghai, NewGame::FirstDayRules{}),
+    EXPECT_THROW(NewGame::makeSaves({.catalog = catalog,
+                                     .seed = 1,
+                                     .species = PetID{"mochi"},
+                                     .homeCityId = "shanghai",
+                                     .petName = "M",
+                                     .todayItem = std::nullopt,
+                                     .logbook = std::nullopt,
+                                     .historyMedianKm = std::nullopt,
+                                     .firstWish = "",
+                                     .language = Language::en,
+                                     .now = now,
+                                     .calendar = shanghai,
+                                     .rules = NewGame::FirstDayRules{}}),
                  std::invalid_argument);
 }
 

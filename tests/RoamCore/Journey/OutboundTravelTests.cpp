@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Journey/TravelFuel.hpp"
-#include "tests/RoamCore/Encounters/VehicleFixtures.hpp"
 #include "tests/RoamCore/Journey/DayStepFixture.hpp"
+#include "tests/RoamCore/Rides/VehicleFixtures.hpp"
 
 namespace roam {
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/World/City.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "RoamCore/World/CityContent.hpp"
 
 namespace roam::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Journey/DayRecord.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 
 namespace roam {
 namespace {

@@ -7,12 +7,13 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 
 Texts bilingual(const std::string& zh, const std::string& en) {
     return {{"zh-Hans", zh}, {"en", en}};

@@ -8,7 +8,7 @@
 
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam {
 namespace {
@@ -201,7 +201,7 @@ TEST(FestivalContent, AScopeOutsideTheThreeFailsToDecode) {
 }
 
 const FestivalContent& shipped() {
-    static const FestivalContent content = ContentValidator::readJsonFile<FestivalContent>(
+    static const FestivalContent content = readContentJson<FestivalContent>(
         fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/festivals.json");
     return content;
 }

@@ -8,7 +8,7 @@
 #include "RoamCore/Care/CareEngine.hpp"
 #include "RoamCore/Road/FestivalRules.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam {
 namespace {

@@ -9,7 +9,7 @@
 #include "RoamCore/Road/RoadClueContent.hpp"
 #include "RoamCore/Road/RoadPerformance.hpp"
 #include "RoamCore/Road/RoadSnackContent.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {

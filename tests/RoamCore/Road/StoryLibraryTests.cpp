@@ -9,7 +9,7 @@
 #include "RoamCore/Road/RevisitStories.hpp"
 #include "RoamCore/Road/StageRules.hpp"
 #include "RoamCore/Road/StoryLibrary.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam {
 namespace {

@@ -18,11 +18,12 @@
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Save/SaveArchive.hpp"
 #include "RoamCore/Save/SaveStore.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam::test {
 
@@ -152,9 +153,9 @@ class SaveFolderTest : public ::testing::Test {
 
     SavePetRules pets() const {
         SavePetRules rules;
-        rules.speciesNames = [](const PetID& id) -> std::optional<std::map<std::string, std::string>> {
+        rules.speciesNames = [](const PetID& id) -> std::optional<LocalizedText> {
             if (id.rawValue == "mochi") {
-                return std::map<std::string, std::string>{{"zh-Hans", "麻薯"}, {"en", "Mochi"}};
+                return LocalizedText{{"zh-Hans", "麻薯"}, {"en", "Mochi"}};
             }
             return std::nullopt;
         };

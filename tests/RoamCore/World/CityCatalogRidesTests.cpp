@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {

@@ -1,4 +1,4 @@
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +140,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"countries.json", true},
         {"stories", true},
         {"boxes.json", true},
+        {"road-clues.json", false},
         {"road-snacks.json", false},
         {"usage-events.json", true},
         {"friends.json", true},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -52,7 +53,7 @@ TEST(CityContentTable, ReadsEveryColumnOfARow) {
     EXPECT_EQ(paris.continent, "europe");
     EXPECT_EQ(paris.tier, 1);
     EXPECT_EQ(paris.level, "basic");
-    EXPECT_EQ(paris.names, (std::map<std::string, std::string>{{"en", "Paris"}, {"zh-Hans", "巴黎"}}));
+    EXPECT_EQ(paris.names, (LocalizedText{{"en", "Paris"}, {"zh-Hans", "巴黎"}}));
     EXPECT_TRUE(paris.tags.empty());
     EXPECT_TRUE(paris.wikipedia.empty());
     EXPECT_TRUE(paris.facts.empty());

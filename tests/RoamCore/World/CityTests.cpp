@@ -1,3 +1,4 @@
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/World/City.hpp"
 
 #include <array>
@@ -103,7 +104,7 @@ TEST(City, EncodesEveryKeyInFieldOrder) {
     EXPECT_EQ(decodeJson<City>(json, JsonPath{}), city);
 
     city.wikidata = "q90";
-    city.facts[0].summary = std::map<std::string, std::string>{{"en", "Iron."}, {"zh-Hans", "铁塔。"}};
+    city.facts[0].summary = LocalizedText{{"en", "Iron."}, {"zh-Hans", "铁塔。"}};
     EXPECT_EQ(decodeJsonText<City>(encodeJsonText(city)), city);
 }
 

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Journey/JourneyHub.hpp"
+#include "RoamCore/Letters/RegularStampContent.hpp"
+#include "RoamCore/Letters/RouteStampContent.hpp"
+#include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Pets/PetCatalog.hpp"
+#include "RoamCore/Road/BagChemistryContent.hpp"
+#include "RoamCore/Road/FestivalContent.hpp"
+#include "RoamCore/Road/FriendContent.hpp"
+#include "RoamCore/Road/RoadSnackContent.hpp"
+#include "RoamCore/Road/StoryLibrary.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
+#include "RoamCore/Road/RoadClueContent.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Usage/UsageEventContent.hpp"
+#include "RoamCore/World/City.hpp"
+#include "RoamCore/World/CityContent.hpp"
+#include "RoamCore/World/CityListCache.hpp"
+#include "RoamCore/World/Coordinate.hpp"
+
+namespace roam {
+
+// Country code -> language code -> name, as "countries.json" holds it.
+using CountryNames = std::map<std::string, LocalizedText>;
+
+// The loaded world of one content directory. Copies share one immutable storage, so passing a
+// catalog by value costs a pointer copy; the only mutable part is the city list cache, which
+// locks itself.
+class CityCatalog {
+  public:
+    // Everything the content files hold besides the city list; one field per content module.
+    struct Modules {
+        // "pets/" with the sprites and "wardrobe.json"; no species when the folder is absent.
+        PetCatalog pets;
+        std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
+        VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
+        CountryNames countries;         // "countries.json"
+        UsageEventContent usageEvents;  // "usage-events.json"
+        RegularStampContent regularStamps;                         // "regular-stamps.json"
+        std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
+        std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
+        RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
+        FriendContent friends;                                     // "friends.json"
+        FestivalContent festivals;                                 // "festivals.json"
+        std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
+        std::optional<RoadClueContent> roadClues;                  // "road-clues.json"
+    };
+
+    struct Storage {
+        std::vector<City> all;  // active and retired, ascending by id
+        Modules modules;
+        std::vector<City> active;  // the cities of `all` whose status is "active", in `all` order
+        // Every id and every alias of the city tables -> the city (pointing into `all`).
+        std::unordered_map<std::string, const City*> byId;
+        std::unordered_map<std::string, const City*> canonicalById;  // own ids only
+        mutable CityListCache lists;
+        std::optional<std::filesystem::path> sourceDirectory;  // lexically normal, no trailing slash
+        std::uint64_t generation = 0;  // unique per built storage, for cache identity checks
+
+        Storage() = default;
+        Storage(const Storage&) = delete;
+        Storage& operator=(const Storage&) = delete;
+    };
+
+    // Reads the whole directory in its fixed module order; the first module that fails ends the
+    // load with its error (file-system, decoding or ContentValidationError) and nothing is kept.
+    // `bundledMemoryDirectory` is the application's own content folder, the fallback for content a
+    // pack may leave out. Reads files only.
+    static CityCatalog load(
+        const std::filesystem::path& directory,
+        const std::optional<std::filesystem::path>& bundledMemoryDirectory = std::nullopt);
+
+    // A catalog over content already in memory: sorts the cities, derives the active list and the
+    // id maps (an alias whose target is unknown is dropped).
+    static CityCatalog build(CityContent cities, Modules modules,
+                             std::optional<std::filesystem::path> sourceDirectory = std::nullopt);
+
+    struct ModuleStep {
+        std::string_view name;  // the files the module reads
+        bool required;          // false: a missing file switches the module off
+    };
+    // The modules in the order load reads them.
+    static std::vector<ModuleStep> loadOrder();
+
+    // ---- the storage (references live as long as any copy of this catalog)
+    const std::vector<City>& all() const { return storage_->all; }
+    const std::vector<City>& active() const { return storage_->active; }
+    const PetCatalog& pets() const { return storage_->modules.pets; }
+    const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
+    const VehicleRoster& vehicles() const { return storage_->modules.vehicles; }
+    const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }
+    const std::optional<TransitCompanionContent>& transitCompanions() const {
+        return storage_->modules.transitCompanions;
+    }
+    const CountryNames& countries() const { return storage_->modules.countries; }
+    const FriendContent& friends() const { return storage_->modules.friends; }
+    const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
+    const FestivalContent& festivals() const { return storage_->modules.festivals; }
+    const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
+    const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
+    const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
+    const std::optional<RoadClueContent>& roadClues() const { return storage_->modules.roadClues; }
+    const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
+    std::uint64_t generation() const { return storage_->generation; }
+    const Storage& storage() const { return *storage_; }
+    // The items of the folder "items" with the box contents; a copy of the catalog may replace it.
+    const ItemLibrary& items() const { return items_; }
+    // The stories of the folder "stories"; remote content may extend a copy's.
+    const StoryLibrary& stories() const { return stories_; }
+
+    // ---- lookups; none fails
+    // The city under the lower-cased id or alias.
+    std::optional<City> find(std::string_view id) const;
+    // The found city, else the placeholder city carrying `id` exactly as given.
+    City city(std::string_view id) const;
+    // The continent of the city `cityId` names when known, else of the active city nearest to the
+    // point (equal distances: smaller id); absent with no active city.
+    std::optional<std::string> continent(const Coordinate& near,
+                                         const std::optional<std::string>& cityId = std::nullopt) const;
+    // Names by language code under exactly this code.
+    std::optional<LocalizedText> countryNames(std::string_view countryCode) const;
+
+    // ---- lists and search over the active cities (cached per language)
+    std::vector<std::string> activeCountryCodes(
+        Language language, const std::function<std::string(const std::string&)>& name) const;
+    std::vector<City> cities(std::string_view matching, Language language,
+                             const std::optional<std::string>& countryCode = std::nullopt) const;
+    std::map<std::string, std::vector<City>> citiesByCountry(Language language) const;
+
+  private:
+    explicit CityCatalog(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
+
+    std::shared_ptr<const Storage> storage_;
+    ItemLibrary items_;
+    StoryLibrary stories_;
+};
+
+}  // namespace roam

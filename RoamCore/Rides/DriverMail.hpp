@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Correspondence/PenPalCategory.hpp"
+#include "RoamCore/Journey/JourneyState.hpp"
+#include "RoamCore/Rides/DriverPostcard.hpp"
+#include "RoamCore/Rides/RideVehicle.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/World/City.hpp"
+
+namespace roam {
+
+// The postcards the crews of befriended vehicles write every 7 to 10 days.
+namespace DriverMail {
+
+// A postcard's bilingual text: an acknowledgement of the pet's last answer, one of the crew's road
+// stories (the `sent`-th after the one told aboard), an invitation to `city` when there is one,
+// and the crew's signature.
+LocalizedText texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
+                    const std::optional<City>& city, const std::optional<LocalizedText>& meetingPlace,
+                    std::optional<PenPalCategory> replyingTo);
+
+// The postcard of the crew due on `day` (the earliest due date, then the smallest vehicle id), with
+// that crew's next postcard scheduled; nothing when no crew is due. One crew writes per day.
+std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const std::string& day,
+                                                 const Calendar& calendar, const CityCatalog& catalog);
+
+}  // namespace DriverMail
+
+}  // namespace roam
