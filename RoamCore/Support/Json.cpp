@@ -336,6 +336,26 @@ JsonObjectWriter::JsonObjectWriter(Json& target) : target_(target) {
     target_ = Json::object();
 }
 
+void JsonObjectWriter::append(std::string_view key, Json&& value) {
+    // The plain vector under the ordered object. Its members have a const key, so a vector that
+    // grows by itself copies them, each with its whole subtree; growing by hand moves the values.
+    auto& entries = static_cast<Json::object_t::Container&>(target_.get_ref<Json::object_t&>());
+    for (auto& entry : entries) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    if (entries.size() == entries.capacity()) {
+        Json::object_t::Container larger;
+        larger.reserve(std::max<std::size_t>(8, 2 * entries.size()));
+        for (auto& entry : entries)
+            larger.emplace_back(std::move(entry));
+        entries.swap(larger);
+    }
+    entries.emplace_back(std::string(key), std::move(value));
+}
+
 void json_detail::checkFiniteNumber(double value) {
     if (!std::isfinite(value))
         throw EncodingError("", nonFiniteDescription(value));
@@ -401,9 +421,12 @@ std::string dumpJson(const Json& value, JsonDumpOptions options) {
 
 namespace {
 
-// Builds the document from parser events. The library's own builder inserts every object key
-// through a linear search of the ordered object, which makes an object of n keys cost n² (20,000
-// day keys took most of a second); this one appends and settles duplicate keys once per object.
+// Builds the document from parser events, without recursion and in time linear in the text.
+// The library's own builder inserts every object key through a linear search of the ordered object
+// (an object of n keys cost n²), and the ordered object's members, pairs with a const key, are copied
+// rather than moved whenever its storage grows, so every level deep-copied the subtree below it. Here
+// an open object gathers its members in a plain vector of movable pairs and becomes an ordered object
+// of exactly that size when it closes; duplicate keys are settled once per object.
 class DocumentBuilder {
   public:
     explicit DocumentBuilder(Json& root) : root_(root) {}
@@ -417,85 +440,114 @@ class DocumentBuilder {
     bool binary(Json::binary_t&) { return false; }
 
     bool start_object(std::size_t) {
-        open_.push_back(placeAndGet(Json(Json::value_t::object)));
+        open(true);
         return true;
     }
     bool key(Json::string_t& name) {
-        auto& object = open_.back()->get_ref<Json::object_t&>();
-        object.emplace_back(std::move(name), Json());
-        pendingValue_ = &object.back().second;
+        open_.back().pendingKey = std::move(name);
         return true;
     }
     bool end_object() {
-        settleDuplicateKeys(open_.back()->get_ref<Json::object_t&>());
+        Json object(Json::value_t::object);
+        auto& entries = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+        std::vector<Member>& members = open_.back().members;
+        settleDuplicateKeys(members);
+        entries.reserve(members.size());
+        for (Member& member : members)
+            entries.emplace_back(std::move(member.first), std::move(member.second));
         open_.pop_back();
-        return true;
+        return place(std::move(object));
     }
     bool start_array(std::size_t) {
-        open_.push_back(placeAndGet(Json(Json::value_t::array)));
+        open(false);
         return true;
     }
     bool end_array() {
+        Json array(std::move(open_.back().elements));
         open_.pop_back();
-        return true;
+        return place(std::move(array));
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
   private:
+    using Member = std::pair<std::string, Json>;
+
+    struct OpenContainer {
+        bool isObject = false;
+        std::string pendingKey;
+        std::vector<Member> members;
+        Json::array_t elements;
+    };
+
+    void open(bool isObject) {
+        if (open_.size() >= jsonNestingLimit)
+            throwTooDeep();
+        open_.emplace_back();
+        open_.back().isObject = isObject;
+    }
+
     bool place(Json&& value) {
-        placeAndGet(std::move(value));
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return true;
+        }
+        OpenContainer& parent = open_.back();
+        if (parent.isObject)
+            parent.members.emplace_back(std::move(parent.pendingKey), std::move(value));
+        else
+            parent.elements.push_back(std::move(value));
         return true;
     }
 
-    // Only the innermost open container grows, so the pointers to the outer ones stay valid.
-    Json* placeAndGet(Json&& value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
+    // Names the place of the container that would open one level too deep.
+    [[noreturn]] void throwTooDeep() const {
+        std::string path;
+        for (const OpenContainer& container : open_) {
+            if (container.isObject) {
+                if (!path.empty())
+                    path += '.';
+                path += container.pendingKey;
+            } else {
+                path += '[';
+                path += decimalText(static_cast<std::uint64_t>(container.elements.size()));
+                path += ']';
+            }
         }
-        Json& parent = *open_.back();
-        if (parent.is_array()) {
-            auto& array = parent.get_ref<Json::array_t&>();
-            array.push_back(std::move(value));
-            return &array.back();
-        }
-        *pendingValue_ = std::move(value);
-        return pendingValue_;
+        throw DecodingError(Kind::dataCorrupted, std::move(path),
+                            "The data is nested more than " +
+                                decimalText(static_cast<std::uint64_t>(jsonNestingLimit)) + " levels deep.");
     }
 
     // As the library reads a repeated key: the first position, the last value.
-    static void settleDuplicateKeys(Json::object_t& object) {
-        // The plain vector under the ordered object: its [] is by position, not by key.
-        auto& entries = static_cast<Json::object_t::Container&>(object);
-        if (entries.size() < 2)
+    static void settleDuplicateKeys(std::vector<Member>& members) {
+        if (members.size() < 2)
             return;
-        std::vector<std::size_t> order(entries.size());
+        std::vector<std::size_t> order(members.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return entries[a].first != entries[b].first ? entries[a].first < entries[b].first : a < b;
+            return members[a].first != members[b].first ? members[a].first < members[b].first : a < b;
         });
         bool repeated = false;
         for (std::size_t i = 1; i < order.size() && !repeated; ++i)
-            repeated = entries[order[i]].first == entries[order[i - 1]].first;
+            repeated = members[order[i]].first == members[order[i - 1]].first;
         if (!repeated)
             return;
 
         std::map<std::string, std::size_t> positions;
-        Json::object_t::Container settled;
-        for (auto& entry : entries) {
-            const auto [it, fresh] = positions.emplace(entry.first, settled.size());
+        std::vector<Member> settled;
+        for (Member& member : members) {
+            const auto [it, fresh] = positions.emplace(member.first, settled.size());
             if (fresh)
-                settled.emplace_back(entry.first, std::move(entry.second));
+                settled.push_back(std::move(member));
             else
-                settled[it->second].second = std::move(entry.second);
+                settled[it->second].second = std::move(member.second);
         }
-        entries = std::move(settled);
+        members = std::move(settled);
     }
 
     Json& root_;
-    std::vector<Json*> open_;
-    Json* pendingValue_ = nullptr;
+    std::vector<OpenContainer> open_;
 };
 
 }  // namespace

@@ -448,7 +448,7 @@ class JsonObjectWriter {
         } catch (const EncodingError& error) {
             throw error.underKey(key);
         }
-        target_[std::string(key)] = std::move(encoded);
+        append(key, std::move(encoded));
     }
 
     // Writes the key only when the value is present.
@@ -459,6 +459,8 @@ class JsonObjectWriter {
     }
 
   private:
+    void append(std::string_view key, Json&& value);
+
     Json& target_;
 };
 
@@ -474,8 +476,14 @@ struct JsonDumpOptions {
 // and strings that are not UTF-8 with EncodingError.
 std::string dumpJson(const Json& value, JsonDumpOptions options = {});
 
-// Parses a whole document; bad text raises dataCorrupted "The given data was not valid JSON." at
-// the root.
+// How many arrays and objects a document may nest, the outermost counting as one. What the system
+// writes nests about ten deep; the limit keeps a crafted file from taking the stack down in whatever
+// walks a document recursively (copying, dumping, comparing), so nothing does so deeper than this.
+inline constexpr std::size_t jsonNestingLimit = 128;
+
+// Parses a whole document in time linear in the text; bad text raises dataCorrupted "The given data
+// was not valid JSON." at the root, and a document nested past jsonNestingLimit raises dataCorrupted
+// at the place of the first container too deep.
 Json parseJson(std::string_view text);
 
 template <class T>
