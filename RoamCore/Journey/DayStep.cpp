@@ -314,19 +314,32 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
 
     DayRecord record = journey.days[day.date];
     const std::int64_t previousTokens = record.tokens.value_or(0);
-    const std::int64_t newTokens = riseAbove(day.observedTokens, previousTokens, "day tokens");
+    const std::int64_t dayTokens = std::min(day.observedTokens, DayUsage::amountLimit);
+    const std::int64_t newTokens = riseAbove(dayTokens, previousTokens, "day tokens");
     const std::optional<Instant> previousObservation = record.lastObservedAt;
 
+    // A reading past the stored limits (an outside tool's absurd count) is kept at them, clients
+    // included, so that the journey stays within what its save archive accepts.
+    std::int64_t clientsTotal = 0;
+    for (const auto& [client, fuel] : record.byClient)
+        clientsTotal = saturatingAdd(clientsTotal, std::max<std::int64_t>(fuel, 0));
     for (const auto& [client, value] : day.byClient) {
         const auto existing = record.byClient.find(client);
         const std::int64_t floor = existing == record.byClient.end() ? 0 : existing->second;
-        record.byClient[client] = std::max(value, floor);
+        const std::int64_t others = clientsTotal - std::max<std::int64_t>(floor, 0);
+        const std::int64_t room = std::max<std::int64_t>(DayUsage::amountLimit - others, 0);
+        const std::int64_t kept = std::max(floor, std::min(value, room));
+        record.byClient[client] = kept;
+        clientsTotal = saturatingAdd(others, std::max<std::int64_t>(kept, 0));
     }
-    // The journey's fuel total only counts and never steers anything: at the 64-bit limit it stays
-    // there rather than stopping every later day.
-    journey.totalFuel = saturatingAdd(journey.totalFuel, riseAbove(day.fuel, record.fuel, "day fuel"));
-    record.fuel = std::max(day.fuel, record.fuel);
-    record.tokens = std::max(previousTokens, day.observedTokens);
+    const std::int64_t dayFuel = std::min(day.fuel, DayUsage::amountLimit);
+    // The journey's fuel total only counts and never steers anything: at its limit it stays there
+    // rather than stopping every later day (and a total already past it is not lowered).
+    const std::int64_t risenTotal =
+        saturatingAdd(journey.totalFuel, riseAbove(dayFuel, record.fuel, "day fuel"));
+    journey.totalFuel = std::max(journey.totalFuel, std::min(risenTotal, DayUsage::totalFuelLimit));
+    record.fuel = std::max(dayFuel, record.fuel);
+    record.tokens = std::max(previousTokens, dayTokens);
 
     if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
         day.date >= *journey.roadCluesEligibleFrom) {
@@ -349,7 +362,7 @@ void backfillTokens(JourneyState& journey, const std::vector<DayUsage>& usages) 
     for (const DayUsage& usage : usages) {
         const auto record = journey.days.find(usage.date);
         if (record != journey.days.end() && !record->second.tokens) {
-            record->second.tokens = usage.observedTokens;
+            record->second.tokens = std::min(usage.observedTokens, DayUsage::amountLimit);
         }
     }
 }

@@ -130,8 +130,13 @@ bool isValidActiveRide(const JourneyState& j) {
 
 }  // namespace
 
-Json JourneySave::encode(const JourneyState& j) {
+Json JourneySave::encode(const JourneyState& journey) {
     Json json;
+    write(json, journey);
+    return json;
+}
+
+void JourneySave::write(Json& json, const JourneyState& j) {
     JsonObjectWriter w(json);
     w.put("version", j.version);
     w.put("seed", j.seed);
@@ -194,11 +199,10 @@ Json JourneySave::encode(const JourneyState& j) {
     w.putIfPresent("outboundRouteMilestones", j.outboundRouteMilestones);
     w.putIfPresent("currentRide", j.currentRide);
     w.put("rideBook", j.rideBook);
-    return json;
 }
 
 std::string JourneySave::encodeText(const JourneyState& journey) {
-    return dumpJson(encode(journey));
+    return encodeJsonText(journey);
 }
 
 JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {

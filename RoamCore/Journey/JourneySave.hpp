@@ -30,6 +30,8 @@ inline constexpr std::string_view strayMessage =
 // The stored object; an absent optional leaves its key out. Throws EncodingError when a double
 // anywhere in the journey is not finite. The version is written as the record holds it.
 Json encode(const JourneyState& journey);
+// The same object written through a writer on `json`, so that the text form streams it.
+void write(Json& json, const JourneyState& journey);
 // The object as one line of JSON, the bytes of the file.
 std::string encodeText(const JourneyState& journey);
 

@@ -394,7 +394,7 @@ JourneyState JourneyState::fromJson(const Json& json, const JsonPath& path) {
 }
 
 void to_json(Json& json, const JourneyState& journey) {
-    json = JourneySave::encode(journey);
+    JourneySave::write(json, journey);
 }
 
 }  // namespace roam

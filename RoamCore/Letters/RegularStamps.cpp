@@ -62,7 +62,10 @@ std::vector<std::string> newRegulars(const Letter& letter, const RegularDates& d
 std::vector<std::pair<std::string, Letter>> regularLetters(const JourneyState& journey,
                                                            const CityCatalog& catalog) {
     std::vector<std::pair<std::string, Letter>> letters;
-    for (const auto& [id, day] : regularDates(journey, catalog)) {
+    for (const auto& dated : regularDates(journey, catalog)) {
+        // Named, not bound: a lambda below captures the id, which clang 14 refuses for a binding.
+        const std::string& id = dated.first;
+        const auto& day = dated.second;
         if (!day)
             continue;
         const Letter* announcing = nullptr;

@@ -10,7 +10,6 @@ namespace roam::SaveArchiveChecks {
 
 namespace {
 
-constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
 // 2 to the 63rd power: the distance must stay below what a 64-bit integer could count.
 constexpr double kmLimit = 9'223'372'036'854'775'808.0;
@@ -94,7 +93,7 @@ bool journeyPasses(const JourneyState& journey, const DayReader& days) {
             }
             break;
     }
-    if (!within(journey.totalFuel, 0, int64Max - dayAmountLimit)) {
+    if (!within(journey.totalFuel, 0, DayUsage::totalFuelLimit)) {
         return false;
     }
     if (!std::isfinite(journey.totalKm) || journey.totalKm < 0 || journey.totalKm >= kmLimit) {

@@ -8,6 +8,7 @@
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
+#include "RoamCore/Usage/UsageRecords.hpp"
 #include "RoamCore/World/Coordinate.hpp"
 
 namespace roam {
@@ -18,7 +19,7 @@ namespace roam {
 namespace SaveArchiveChecks {
 
 // The largest fuel or token amount of one day record, and the largest token amount of one letter.
-inline constexpr std::int64_t dayAmountLimit = 92'233'720'368'547'744;
+inline constexpr std::int64_t dayAmountLimit = DayUsage::amountLimit;
 // One less than the largest 64-bit integer: the largest value a counter may hold.
 inline constexpr std::int64_t counterLimit = 9'223'372'036'854'775'806;
 

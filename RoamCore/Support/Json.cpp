@@ -1,6 +1,7 @@
 #include "RoamCore/Support/Json.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -264,8 +265,18 @@ JsonObjectReader::JsonObjectReader(const Json& json, const JsonPath& path) : obj
 }
 
 const Json* JsonObjectReader::find(std::string_view key) const {
-    const auto it = object_.find(key);
-    return it == object_.end() ? nullptr : &*it;
+    // The plain vector under the ordered object; its keys are unique.
+    const auto& entries =
+        static_cast<const Json::object_t::Container&>(object_.get_ref<const Json::object_t&>());
+    const std::size_t count = entries.size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t at = cursor_ + step < count ? cursor_ + step : cursor_ + step - count;
+        if (entries[at].first == key) {
+            cursor_ = at + 1 < count ? at + 1 : 0;
+            return &entries[at].second;
+        }
+    }
+    return nullptr;
 }
 
 void JsonObjectReader::corrupted(std::string_view key, std::string description) const {
@@ -333,7 +344,38 @@ void checkFiniteJson(const Json& value, std::string_view key) {
 }
 
 JsonObjectWriter::JsonObjectWriter(Json& target) : target_(target) {
+    json_detail::JsonTextSink* sink = json_detail::JsonTextSink::active();
+    if (sink != nullptr && sink->claim(&target)) {
+        sink_ = sink;
+        sink_->raw('{');
+        return;
+    }
     target_ = Json::object();
+}
+
+JsonObjectWriter::~JsonObjectWriter() {
+    if (sink_ != nullptr)
+        sink_->raw('}');
+}
+
+void JsonObjectWriter::append(std::string_view key, Json&& value) {
+    // The plain vector under the ordered object. Its members have a const key, so a vector that
+    // grows by itself copies them, each with its whole subtree; growing by hand moves the values.
+    auto& entries = static_cast<Json::object_t::Container&>(target_.get_ref<Json::object_t&>());
+    for (auto& entry : entries) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    if (entries.size() == entries.capacity()) {
+        Json::object_t::Container larger;
+        larger.reserve(std::max<std::size_t>(8, 2 * entries.size()));
+        for (auto& entry : entries)
+            larger.emplace_back(std::move(entry));
+        entries.swap(larger);
+    }
+    entries.emplace_back(std::string(key), std::move(value));
 }
 
 void json_detail::checkFiniteNumber(double value) {
@@ -392,6 +434,189 @@ std::string dumpStrict(const J& value, int indent) {
 
 }  // namespace
 
+// ---- Streamed text ----------------------------------------------------------------------------
+
+namespace {
+
+thread_local json_detail::JsonTextSink* activeSink = nullptr;
+
+// Raised inside the sink and turned into dumpJson's own error at the top, so that no writer on
+// the way adds its key to the place (dumpJson reports it at the root).
+struct InvalidUtf8 {};
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0: no overlong forms, no surrogates,
+// nothing past U+10FFFF, as the library's own check.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t left = text.size() - at;
+    const auto continuation = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return byte(at + i) >= low && byte(at + i) <= high;
+    };
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return left >= 2 && continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return left >= 3 && continuation(1, low, high) && continuation(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return left >= 4 && continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A JSON string as the library writes it without ASCII escaping: quote, backslash and the short
+// escapes, other control characters as \u00xx in lower-case hexadecimal, everything else as is.
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t plainFrom = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) {
+            const std::size_t length = utf8Length(text, at);
+            if (length == 0)
+                throw InvalidUtf8{};
+            at += length;
+            continue;
+        }
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(plainFrom, at - plainFrom));
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default: {
+                constexpr char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xF];
+            }
+        }
+        ++at;
+        plainFrom = at;
+    }
+    out.append(text.substr(plainFrom));
+    out += '"';
+}
+
+}  // namespace
+
+namespace json_detail {
+
+JsonTextSink::JsonTextSink(std::string& out) : out_(out), previous_(activeSink) {
+    activeSink = this;
+}
+
+JsonTextSink::~JsonTextSink() {
+    activeSink = previous_;
+}
+
+JsonTextSink* JsonTextSink::active() {
+    return activeSink;
+}
+
+bool JsonTextSink::claim(const Json* target) {
+    if (target == nullptr || target != expected_)
+        return false;
+    *claimed_ = true;
+    expected_ = nullptr;
+    claimed_ = nullptr;
+    return true;
+}
+
+void JsonTextSink::key(std::string_view name, bool first) {
+    if (!first)
+        out_ += ',';
+    appendQuoted(out_, name);
+    out_ += ':';
+}
+
+void JsonTextSink::string(std::string_view text) {
+    appendQuoted(out_, text);
+}
+
+void JsonTextSink::signedInteger(std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out_.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void JsonTextSink::unsignedInteger(std::uint64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out_.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void JsonTextSink::number(double value) {
+    // The library's own shortest form, so that streamed and dumped numbers agree byte for byte.
+    char digits[64];
+    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+    out_.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void JsonTextSink::value(const Json& json) {
+    switch (json.type()) {
+        case Json::value_t::string:
+            string(json.get_ref<const std::string&>());
+            return;
+        case Json::value_t::number_integer:
+            signedInteger(json.get<std::int64_t>());
+            return;
+        case Json::value_t::number_unsigned:
+            unsignedInteger(json.get<std::uint64_t>());
+            return;
+        case Json::value_t::number_float:
+            number(json.get<double>());
+            return;
+        default:
+            try {
+                out_ += json.dump(-1, ' ', false, nlohmann::detail::error_handler_t::strict);
+            } catch (const nlohmann::json::type_error&) {
+                throw InvalidUtf8{};
+            }
+    }
+}
+
+std::string streamText(const std::function<void(JsonTextSink&)>& write) {
+    std::string out;
+    try {
+        JsonTextSink sink(out);
+        write(sink);
+    } catch (const InvalidUtf8&) {
+        throw EncodingError("", "A string is not valid UTF-8.");
+    }
+    return out;
+}
+
+}  // namespace json_detail
+
 std::string dumpJson(const Json& value, JsonDumpOptions options) {
     checkFiniteJson(value, "");
     if (options.sortKeys)
@@ -401,9 +626,12 @@ std::string dumpJson(const Json& value, JsonDumpOptions options) {
 
 namespace {
 
-// Builds the document from parser events. The library's own builder inserts every object key
-// through a linear search of the ordered object, which makes an object of n keys cost n² (20,000
-// day keys took most of a second); this one appends and settles duplicate keys once per object.
+// Builds the document from parser events, without recursion and in time linear in the text.
+// The library's own builder inserts every object key through a linear search of the ordered object
+// (an object of n keys cost n²), and the ordered object's members, pairs with a const key, are copied
+// rather than moved whenever its storage grows, so every level deep-copied the subtree below it. Here
+// an open object gathers its members in a plain vector of movable pairs and becomes an ordered object
+// of exactly that size when it closes; duplicate keys are settled once per object.
 class DocumentBuilder {
   public:
     explicit DocumentBuilder(Json& root) : root_(root) {}
@@ -417,85 +645,114 @@ class DocumentBuilder {
     bool binary(Json::binary_t&) { return false; }
 
     bool start_object(std::size_t) {
-        open_.push_back(placeAndGet(Json(Json::value_t::object)));
+        open(true);
         return true;
     }
     bool key(Json::string_t& name) {
-        auto& object = open_.back()->get_ref<Json::object_t&>();
-        object.emplace_back(std::move(name), Json());
-        pendingValue_ = &object.back().second;
+        open_.back().pendingKey = std::move(name);
         return true;
     }
     bool end_object() {
-        settleDuplicateKeys(open_.back()->get_ref<Json::object_t&>());
+        Json object(Json::value_t::object);
+        auto& entries = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+        std::vector<Member>& members = open_.back().members;
+        settleDuplicateKeys(members);
+        entries.reserve(members.size());
+        for (Member& member : members)
+            entries.emplace_back(std::move(member.first), std::move(member.second));
         open_.pop_back();
-        return true;
+        return place(std::move(object));
     }
     bool start_array(std::size_t) {
-        open_.push_back(placeAndGet(Json(Json::value_t::array)));
+        open(false);
         return true;
     }
     bool end_array() {
+        Json array(std::move(open_.back().elements));
         open_.pop_back();
-        return true;
+        return place(std::move(array));
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
   private:
+    using Member = std::pair<std::string, Json>;
+
+    struct OpenContainer {
+        bool isObject = false;
+        std::string pendingKey;
+        std::vector<Member> members;
+        Json::array_t elements;
+    };
+
+    void open(bool isObject) {
+        if (open_.size() >= jsonNestingLimit)
+            throwTooDeep();
+        open_.emplace_back();
+        open_.back().isObject = isObject;
+    }
+
     bool place(Json&& value) {
-        placeAndGet(std::move(value));
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return true;
+        }
+        OpenContainer& parent = open_.back();
+        if (parent.isObject)
+            parent.members.emplace_back(std::move(parent.pendingKey), std::move(value));
+        else
+            parent.elements.push_back(std::move(value));
         return true;
     }
 
-    // Only the innermost open container grows, so the pointers to the outer ones stay valid.
-    Json* placeAndGet(Json&& value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
+    // Names the place of the container that would open one level too deep.
+    [[noreturn]] void throwTooDeep() const {
+        std::string path;
+        for (const OpenContainer& container : open_) {
+            if (container.isObject) {
+                if (!path.empty())
+                    path += '.';
+                path += container.pendingKey;
+            } else {
+                path += '[';
+                path += decimalText(static_cast<std::uint64_t>(container.elements.size()));
+                path += ']';
+            }
         }
-        Json& parent = *open_.back();
-        if (parent.is_array()) {
-            auto& array = parent.get_ref<Json::array_t&>();
-            array.push_back(std::move(value));
-            return &array.back();
-        }
-        *pendingValue_ = std::move(value);
-        return pendingValue_;
+        throw DecodingError(Kind::dataCorrupted, std::move(path),
+                            "The data is nested more than " +
+                                decimalText(static_cast<std::uint64_t>(jsonNestingLimit)) + " levels deep.");
     }
 
     // As the library reads a repeated key: the first position, the last value.
-    static void settleDuplicateKeys(Json::object_t& object) {
-        // The plain vector under the ordered object: its [] is by position, not by key.
-        auto& entries = static_cast<Json::object_t::Container&>(object);
-        if (entries.size() < 2)
+    static void settleDuplicateKeys(std::vector<Member>& members) {
+        if (members.size() < 2)
             return;
-        std::vector<std::size_t> order(entries.size());
+        std::vector<std::size_t> order(members.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return entries[a].first != entries[b].first ? entries[a].first < entries[b].first : a < b;
+            return members[a].first != members[b].first ? members[a].first < members[b].first : a < b;
         });
         bool repeated = false;
         for (std::size_t i = 1; i < order.size() && !repeated; ++i)
-            repeated = entries[order[i]].first == entries[order[i - 1]].first;
+            repeated = members[order[i]].first == members[order[i - 1]].first;
         if (!repeated)
             return;
 
         std::map<std::string, std::size_t> positions;
-        Json::object_t::Container settled;
-        for (auto& entry : entries) {
-            const auto [it, fresh] = positions.emplace(entry.first, settled.size());
+        std::vector<Member> settled;
+        for (Member& member : members) {
+            const auto [it, fresh] = positions.emplace(member.first, settled.size());
             if (fresh)
-                settled.emplace_back(entry.first, std::move(entry.second));
+                settled.push_back(std::move(member));
             else
-                settled[it->second].second = std::move(entry.second);
+                settled[it->second].second = std::move(member.second);
         }
-        entries = std::move(settled);
+        members = std::move(settled);
     }
 
     Json& root_;
-    std::vector<Json*> open_;
-    Json* pendingValue_ = nullptr;
+    std::vector<OpenContainer> open_;
 };
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -381,6 +382,9 @@ class JsonObjectReader {
 
     const Json& object_;
     JsonPath path_;
+    // Where the search for the next key starts: decoders mostly read keys in the order they were
+    // written, so each is found at once instead of after a scan of the keys before it.
+    mutable std::size_t cursor_ = 0;
 };
 
 // ---- Encoding ---------------------------------------------------------------------------------
@@ -433,22 +437,145 @@ Json encodeChecked(const T& value) {
 }
 }  // namespace json_detail
 
-// Writes the keys of one JSON object in the order of the calls.
+namespace json_detail {
+
+// Text of a document written straight from the records, byte for byte what dumpJson gives for
+// the document they would build (one line, keys in the order written). Building the document
+// first costs about as much as dumping it; the journey file is written after every change. While
+// a sink is active on a thread, the JsonObjectWriter made on the value being written streams its
+// keys here instead of filling it; a value whose to_json uses no writer is built and dumped.
+class JsonTextSink {
+  public:
+    explicit JsonTextSink(std::string& out);  // the thread's sink until destroyed
+    ~JsonTextSink();
+    JsonTextSink(const JsonTextSink&) = delete;
+    JsonTextSink& operator=(const JsonTextSink&) = delete;
+
+    static JsonTextSink* active();  // of the calling thread, or nullptr
+
+    // The next writer made on `slot` streams here and sets `*claimed`.
+    void expect(const Json* slot, bool* claimed) {
+        expected_ = slot;
+        claimed_ = claimed;
+    }
+    bool claim(const Json* target);
+
+    void raw(char c) { out_ += c; }
+    void key(std::string_view name, bool first);
+    void string(std::string_view text);
+    void signedInteger(std::int64_t value);
+    void unsignedInteger(std::uint64_t value);
+    void number(double value);  // finite
+    void boolean(bool value) { out_ += value ? "true" : "false"; }
+    void null() { out_ += "null"; }
+    void value(const Json& json);  // a built value, finite
+
+  private:
+    std::string& out_;
+    JsonTextSink* previous_;
+    const Json* expected_ = nullptr;
+    bool* claimed_ = nullptr;
+};
+
+// Writes `value` to the sink as encodeChecked would convert it, keeping the place of an encoding
+// error inside containers the same way.
+template <class T>
+void streamChecked(JsonTextSink& sink, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        sink.boolean(value);
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_signed_v<T>)
+            sink.signedInteger(static_cast<std::int64_t>(value));
+        else
+            sink.unsignedInteger(static_cast<std::uint64_t>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        checkFiniteNumber(static_cast<double>(value));
+        sink.number(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        sink.string(value);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        checkFiniteJson(value, "");
+        sink.value(value);
+    } else if constexpr (IsOptional<T>::value) {
+        if (value)
+            streamChecked<typename T::value_type>(sink, *value);
+        else
+            sink.null();
+    } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+        sink.raw('[');
+        std::size_t position = 0;
+        for (const auto& element : value) {
+            if (position != 0)
+                sink.raw(',');
+            try {
+                streamChecked<typename T::value_type>(sink, element);
+            } catch (const EncodingError& error) {
+                throw error.underIndex(position);
+            }
+            ++position;
+        }
+        sink.raw(']');
+    } else if constexpr (IsStringMap<T>::value) {
+        sink.raw('{');
+        bool first = true;
+        for (const auto& entry : value) {
+            sink.key(entry.first, first);
+            first = false;
+            try {
+                streamChecked<typename T::mapped_type>(sink, entry.second);
+            } catch (const EncodingError& error) {
+                throw error.underKey(entry.first);
+            }
+        }
+        sink.raw('}');
+    } else {
+        Json slot;
+        bool claimed = false;
+        sink.expect(&slot, &claimed);
+        Json::json_serializer<T, void>::to_json(slot, value);
+        sink.expect(nullptr, nullptr);
+        if (!claimed) {
+            checkFiniteJson(slot, "");
+            sink.value(slot);
+        }
+    }
+}
+
+// Runs `write` with a sink over a new text and returns the text; a string that is not UTF-8 fails
+// as dumpJson fails on it.
+std::string streamText(const std::function<void(JsonTextSink&)>& write);
+
+}  // namespace json_detail
+
+// Writes the keys of one JSON object in the order of the calls, each key once.
 class JsonObjectWriter {
   public:
     explicit JsonObjectWriter(Json& target);  // makes `target` an empty object
+    ~JsonObjectWriter();
+    JsonObjectWriter(const JsonObjectWriter&) = delete;
+    JsonObjectWriter& operator=(const JsonObjectWriter&) = delete;
 
     template <class T>
     void put(std::string_view key, const T& value) {
         static_assert(!json_detail::IsOptional<T>::value,
                       "an optional field is written with putIfPresent (or put a null explicitly)");
+        if (sink_ != nullptr) {
+            sink_->key(key, first_);
+            first_ = false;
+            try {
+                json_detail::streamChecked<T>(*sink_, value);
+            } catch (const EncodingError& error) {
+                throw error.underKey(key);
+            }
+            return;
+        }
         Json encoded;
         try {
             encoded = json_detail::encodeChecked<T>(value);
         } catch (const EncodingError& error) {
             throw error.underKey(key);
         }
-        target_[std::string(key)] = std::move(encoded);
+        append(key, std::move(encoded));
     }
 
     // Writes the key only when the value is present.
@@ -459,7 +586,11 @@ class JsonObjectWriter {
     }
 
   private:
+    void append(std::string_view key, Json&& value);
+
     Json& target_;
+    json_detail::JsonTextSink* sink_ = nullptr;  // set while streaming `target` as text
+    bool first_ = true;
 };
 
 void to_json(Json& json, const Instant& instant);
@@ -474,8 +605,14 @@ struct JsonDumpOptions {
 // and strings that are not UTF-8 with EncodingError.
 std::string dumpJson(const Json& value, JsonDumpOptions options = {});
 
-// Parses a whole document; bad text raises dataCorrupted "The given data was not valid JSON." at
-// the root.
+// How many arrays and objects a document may nest, the outermost counting as one. What the system
+// writes nests about ten deep; the limit keeps a crafted file from taking the stack down in whatever
+// walks a document recursively (copying, dumping, comparing), so nothing does so deeper than this.
+inline constexpr std::size_t jsonNestingLimit = 128;
+
+// Parses a whole document in time linear in the text; bad text raises dataCorrupted "The given data
+// was not valid JSON." at the root, and a document nested past jsonNestingLimit raises dataCorrupted
+// at the place of the first container too deep.
 Json parseJson(std::string_view text);
 
 template <class T>
@@ -484,10 +621,16 @@ T decodeJsonText(std::string_view text) {
     return decodeJson<T>(json, JsonPath{});
 }
 
+// The text dumpJson gives for `Json(value)`; one-line text is streamed without building the
+// document.
 template <class T>
 std::string encodeJsonText(const T& value, JsonDumpOptions options = {}) {
-    const Json json = value;
-    return dumpJson(json, options);
+    if (options.indent >= 0 || options.sortKeys) {
+        const Json json = value;
+        return dumpJson(json, options);
+    }
+    return json_detail::streamText(
+        [&](json_detail::JsonTextSink& sink) { json_detail::streamChecked<T>(sink, value); });
 }
 
 }  // namespace roam

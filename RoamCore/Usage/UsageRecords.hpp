@@ -4,6 +4,7 @@
 // journey consumes.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +87,14 @@ struct DayUsage {
     DayUsage(std::string date, std::int64_t fuel, std::map<std::string, std::int64_t> byClient,
              std::optional<std::int64_t> observedTokens = std::nullopt,
              std::optional<std::vector<std::string>> usedToolIDs = std::nullopt);
+
+    // The largest fuel or token amount a stored day holds, a hundredth of the 64-bit range, so that
+    // sums over a day's clients and a journey's days stay countable. An outside tool may report any
+    // count up to the 64-bit limit; one such reading must not leave a journey that no archive
+    // accepts, so the journey keeps its days within this.
+    static constexpr std::int64_t amountLimit = 92'233'720'368'547'744;
+    // The largest fuel total of a journey: one more day at the limit still fits 64 bits.
+    static constexpr std::int64_t totalFuelLimit = std::numeric_limits<std::int64_t>::max() - amountLimit;
 
     bool operator==(const DayUsage&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "RoamCore/Journey/TravelFuel.hpp"
+#include "RoamCore/Save/SaveArchiveChecks.hpp"
+#include "RoamCore/Usage/RazizuziGraph.hpp"
 #include "tests/RoamCore/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Rides/VehicleFixtures.hpp"
 
@@ -181,9 +183,9 @@ TEST(DayStep, HourlyUsageIsSpentAtTheEndsOfItsHours) {
     const std::array cases{
         Case{10, 1, 2, 3},  // 10 × 1 ÷ 3, truncated; the last slot takes the remaining 7
         Case{10'000'000, 1, 2, 3'333'333},
-        // 8e18 × 3e18 needs 128 bits; the share is 6e18.
-        Case{8'000'000'000'000'000'000, 3'000'000'000'000'000'000, 1'000'000'000'000'000'000,
-             6'000'000'000'000'000'000},
+        // 9e16 tokens (near the most a stored day holds) × 3e18 needs 128 bits; the share is 6.75e16.
+        Case{90'000'000'000'000'000, 3'000'000'000'000'000'000, 1'000'000'000'000'000'000,
+             67'500'000'000'000'000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(arrivalAfterSpreading(c.tokens, c.weight9, c.weight10, c.firstShare),
@@ -334,7 +336,7 @@ TEST(DayStep, OutlandishUsageNumbersNeitherStopTheStepNorLowerAnything) {
     const CityCatalog catalog = test::equatorCatalog();
     test::SyncCall sync{catalog, {}};
     JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
-    journey.totalFuel = std::numeric_limits<std::int64_t>::max() - 10;
+    journey.totalFuel = DayUsage::totalFuelLimit - 10;
     HourUsage huge = hour("2025-03-05", 9, std::numeric_limits<std::int64_t>::max());
     huge.tokens.output = std::numeric_limits<std::int64_t>::max();
     HourUsage negative = hour("2025-03-05", 10, std::numeric_limits<std::int64_t>::min());
@@ -344,7 +346,7 @@ TEST(DayStep, OutlandishUsageNumbersNeitherStopTheStepNorLowerAnything) {
     sync(journey, usage("2025-03-06", 0), at(2025, 3, 6, 0, 5),
          {DayUsage("2025-03-05", 4'000, {{"claude", 4'000}}, 4'000)}, hourly);
 
-    EXPECT_EQ(journey.totalFuel, std::numeric_limits<std::int64_t>::max()) << "the total stops at the limit";
+    EXPECT_EQ(journey.totalFuel, DayUsage::totalFuelLimit) << "the total stops at the limit";
     EXPECT_EQ(journey.openDate, "2025-03-06");
     EXPECT_EQ(journey.phase, Phase::outbound);
     EXPECT_EQ(journey.phaseSince, at(2025, 3, 5, 10, 30)) << "the huge hour weighs all the tokens to 10:00";
@@ -354,6 +356,39 @@ TEST(DayStep, OutlandishUsageNumbersNeitherStopTheStepNorLowerAnything) {
                   std::numeric_limits<std::int64_t>::min()),
          at(2025, 3, 6, 0, 10));
     EXPECT_EQ(journey.days.at("2025-03-06").tokens, std::optional<std::int64_t>(0));
+}
+
+TEST(DayStep, AbsurdReportedCountsStayWithinWhatTheSaveArchiveAccepts) {
+    // Counts up to the 64-bit limit, from several clients, on two closed days and today, twice.
+    const std::string max = std::to_string(std::numeric_limits<std::int64_t>::max());
+    std::string report = R"({"contributions":[)";
+    for (const char* date : {"2025-03-05", "2025-03-06", "2025-03-07"}) {
+        report += std::string(date == std::string("2025-03-05") ? "" : ",") + R"({"date":")" + date +
+                  R"(","clients":[)";
+        for (int client = 0; client < 120; ++client)
+            report += std::string(client == 0 ? "" : ",") + R"({"client":"tool)" + std::to_string(client) +
+                      R"(","tokens":{"input":)" + max + R"(,"output":)" + max + R"(,"cacheRead":)" + max +
+                      "}}";
+        report += "]}";
+    }
+    report += "]}";
+    const std::vector<DayUsage> days = RazizuziGraph::parse(report);
+    ASSERT_EQ(days.size(), 3u);
+
+    const CityCatalog catalog = test::equatorCatalog();
+    test::SyncCall sync{catalog, {}};
+    JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
+    journey.startDate = "2025-03-05";
+    for (int round = 0; round < 2; ++round)
+        sync(journey, days[2], at(2025, 3, 7, 12 + round), {days[0], days[1]});
+
+    for (const auto& [day, record] : journey.days) {
+        EXPECT_TRUE(SaveArchiveChecks::validRecord(record)) << day;
+        EXPECT_EQ(record.fuel, DayUsage::amountLimit) << day;
+        EXPECT_EQ(record.tokens, DayUsage::amountLimit) << day;
+    }
+    EXPECT_LE(journey.totalFuel, DayUsage::totalFuelLimit);
+    EXPECT_TRUE(SaveArchiveChecks::journeyAndLettersPass(journey, SaveArchiveChecks::DayReader()));
 }
 
 TEST(DayStep, ADayWithTokensDrawsItsRoadClueOnce) {

@@ -365,9 +365,11 @@ TEST(JsonText, ParsesLikeTheLibrary) {
     // A repeated key keeps its first place and its last value.
     EXPECT_EQ(dumpJson(parseJson(R"({"a":1,"b":2,"a":3})")), R"({"a":3,"b":2})");
 
-    // Deep nesting does not recurse through the stack.
+    // Deep nesting does not recurse through the stack: it is refused at the nesting limit.
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    EXPECT_EQ(parseJson(deep).size(), 1U);
+    EXPECT_THROW((void)parseJson(deep), DecodingError);
+    const std::string deepest = std::string(jsonNestingLimit, '[') + std::string(jsonNestingLimit, ']');
+    EXPECT_EQ(parseJson(deepest).size(), 1U);
 
     std::string big = "{";
     for (int i = 0; i < 5000; ++i)

@@ -1,0 +1,21 @@
+#pragma once
+
+// A save store as the application sets one up, over a folder of the fuzz scratch space.
+
+#include <memory>
+
+#include "RoamCore/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Save/SaveStore.hpp"
+#include "tests/fuzz/FuzzSupport.hpp"
+
+namespace roam::fuzz {
+
+inline std::unique_ptr<SaveStore> makeStore(const std::filesystem::path& folder) {
+    return std::make_unique<SaveStore>(
+        folder, [] { return Instant{757'000'000}; }, SavePetRules{}, std::nullopt,
+        JourneyMigrations::saveMigrations(shippedCatalog()), SaveMigrations(CareState::currentVersion),
+        JourneySave::codec());
+}
+
+}  // namespace roam::fuzz
