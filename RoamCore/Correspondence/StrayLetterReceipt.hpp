@@ -1,11 +1,14 @@
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
 
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/Uuid.hpp"
+#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 
@@ -15,12 +18,27 @@ namespace roam {
 struct StrayLetterReceipt {
     Uuid letterId;
     std::string originCityId;
-    std::map<std::string, std::string> originCityNames;
+    LocalizedText originCityNames;
     EncounterAppearance forwarderAppearance;
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
     Instant forwardedAt;  // as the hub reports it
     std::string date;     // day key of the receipt's arrival
     StrayLetter::Delivery delivery;
+
+    // What the hub reported about one forwarded letter.
+    struct Report {
+        Uuid letterId;
+        std::string originCityId;
+        LocalizedText originCityNames;
+        EncounterAppearance forwarderAppearance;
+        LocalizedText texts;
+        Instant forwardedAt;
+    };
+    // The receipt of a report received at `receivedAt`, dated with that day and delivered from its
+    // delivery time; absent when the calendar cannot place the delivery. Names and texts come from
+    // outside, so they are stored as capped plain text.
+    static std::optional<StrayLetterReceipt> received(const Report& report, Instant receivedAt,
+                                                      DeliveryTime deliveryTime, const Calendar& calendar);
 
     static StrayLetterReceipt fromJson(const Json& json, const JsonPath& path);
     bool operator==(const StrayLetterReceipt&) const = default;
