@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Correspondence/StrayLetterContent.hpp"
+#include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Encounters/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/Language.hpp"
@@ -46,6 +48,8 @@ class CityCatalog {
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
+        std::optional<StrayLetterContent> strayLetters;            // "stray-letters.json"
+        std::optional<StrayTravelerContent> strayTravelers;        // "stray-travelers.json"
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
@@ -97,6 +101,13 @@ class CityCatalog {
         return storage_->modules.transitCompanions;
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
+    const std::optional<StrayLetterContent>& strayLetters() const { return storage_->modules.strayLetters; }
+    bool hasStrayTravelerContent() const { return storage_->modules.strayTravelers.has_value(); }
+    // The stray-traveller letter and receipt texts for a hub letter; nothing without the file.
+    std::optional<StrayTravelerContent::Letter> strayTravelerLetter(const Uuid& id, const LocalizedText& city,
+                                                                    const LocalizedText& traveler) const;
+    std::optional<LocalizedText> strayTravelerReceipt(const Uuid& id, const LocalizedText& city,
+                                                      const LocalizedText& traveler) const;
     const FriendContent& friends() const { return storage_->modules.friends; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }

@@ -137,6 +137,8 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"countries.json", true},
         {"boxes.json", true},
         {"usage-events.json", true},
+        {"stray-letters.json", false},
+        {"stray-travelers.json", false},
         {"friends.json", true},
         {"festivals.json", true},
         {"regular-stamps.json", true},
