@@ -14,7 +14,7 @@ std::optional<StrayLetterReceipt> StrayLetterReceipt::received(const Report& rep
         return std::nullopt;
     StrayLetterReceipt receipt;
     receipt.letterId = report.letterId;
-    receipt.originCityId = report.originCityId;
+    receipt.originCityId = StrayText::plain(report.originCityId, StrayText::nameCap);
     receipt.originCityNames = StrayText::plain(report.originCityNames, StrayText::nameCap);
     receipt.forwarderAppearance = report.forwarderAppearance;
     receipt.texts = StrayText::plain(report.texts, StrayText::textCap);
