@@ -10,6 +10,7 @@
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/World/CityCatalog.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -264,6 +265,26 @@ TEST(StrayContent, ShippedFilesLoadWithRoomToSpare) {
             EXPECT_TRUE(value.find("{city}") != std::string::npos &&
                         value.find("{traveler}") != std::string::npos)
                 << t.id << " " << language;
+}
+
+TEST(StrayContent, TheCatalogOffersTheChoicesOnlyWithTheFiles) {
+    const Uuid id = Uuid::parse("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D").value();
+    const LocalizedText city{{"en", "Porto"}, {"zh-Hans", "波尔图"}};
+    const LocalizedText traveler{{"en", "a stray traveller"}, {"zh-Hans", "一位流浪旅人"}};
+    const CityCatalog bundled = CityCatalog::load(shipped);
+    EXPECT_TRUE(bundled.strayLetters());
+    EXPECT_TRUE(bundled.hasStrayTravelerContent());
+    const auto letter = bundled.strayTravelerLetter(id, city, traveler);
+    ASSERT_TRUE(letter);
+    EXPECT_NE(letter->envelope.at("en").find("Porto"), std::string::npos);
+    EXPECT_NE(letter->envelope.at("zh-Hans").find("一位流浪旅人"), std::string::npos);
+    EXPECT_TRUE(bundled.strayTravelerReceipt(id, city, traveler));
+
+    const CityCatalog bare = CityCatalog::build(CityContent{}, CityCatalog::Modules{});
+    EXPECT_FALSE(bare.strayLetters());
+    EXPECT_FALSE(bare.hasStrayTravelerContent());
+    EXPECT_FALSE(bare.strayTravelerLetter(id, city, traveler));
+    EXPECT_FALSE(bare.strayTravelerReceipt(id, city, traveler));
 }
 
 }  // namespace
