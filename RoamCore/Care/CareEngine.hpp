@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <optional>
+#include <string>
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
