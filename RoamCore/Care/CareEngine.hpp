@@ -1,12 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 
@@ -35,6 +38,30 @@ void settleFriend(JourneyState& journey, CareState& care, const DayInput& input)
 // two weeks after a friend was met, writes that friend's gift letter and puts the gift in the bag: at
 // most one gift letter a day and one gift per friend. Never fails.
 void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& input);
+
+struct StrayLetterFindInput {
+    Instant at;  // the first opening of the new day
+    const CityCatalog& catalog;
+    const Calendar& calendar;
+    // The pet's look, given only while the hub route for stray letters works and the catalog has
+    // stray-traveller content; without it no claim is opened.
+    std::optional<EncounterAppearance> claimAppearance;
+};
+
+// At the first opening of a new day: when the pet finds a stray letter, either it is at the door at once
+// or, seven days in ten with a claim appearance, a claim to the hub opens with the letter as its
+// fallback. Nothing while a claim is open. Never fails.
+void findStrayLetter(JourneyState& journey, const StrayLetterFindInput& input);
+
+struct StrayRepliesInput {
+    const std::string& date;  // the day being settled
+    const Calendar& calendar;
+    DeliveryTime deliveryTime;
+};
+
+// Once the last letter's reply day has come, schedules its reply into the mailbox on that reply day
+// (so a late settlement shows it at once). Later calls change nothing. Never fails.
+void settleStrayReplies(JourneyState& journey, const StrayRepliesInput& input);
 
 }  // namespace CareEngine
 

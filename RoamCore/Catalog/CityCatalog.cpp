@@ -53,8 +53,8 @@ struct CatalogModule {
 //   - weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
 //   - travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
-//   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
-//     pen-pals.json, transit-encounters.json (each optional)
+//   - personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
+//     - pen-pals.json, transit-encounters.json (each optional)
 //   friends.json · - mail-routes.json with mail-route-scenes/
 //   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
@@ -126,6 +126,13 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    CatalogModule{
+        "stray-letters.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.strayLetters = StrayLetterContent::load(draft.directory); }},
+    CatalogModule{"stray-travelers.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      draft.modules.strayTravelers = StrayTravelerContent::load(draft.directory);
+                  }},
     CatalogModule{"friends.json", Need::required,
                   [](CatalogDraft& draft) { draft.modules.friends = FriendContent::load(draft.directory); }},
     // The festival check runs without the items and cities here; the content validator runs it with both.
@@ -222,6 +229,18 @@ std::vector<CityCatalog::ModuleStep> CityCatalog::loadOrder() {
     for (const CatalogModule& module : catalogModules)
         steps.push_back(ModuleStep{module.file, module.need == Need::required});
     return steps;
+}
+
+std::optional<StrayTravelerContent::Letter> CityCatalog::strayTravelerLetter(
+    const Uuid& id, const LocalizedText& city, const LocalizedText& traveler) const {
+    const auto& content = storage_->modules.strayTravelers;
+    return content ? content->letter(id, city, traveler) : std::nullopt;
+}
+
+std::optional<LocalizedText> CityCatalog::strayTravelerReceipt(const Uuid& id, const LocalizedText& city,
+                                                               const LocalizedText& traveler) const {
+    const auto& content = storage_->modules.strayTravelers;
+    return content ? content->receipt(id, city, traveler) : std::nullopt;
 }
 
 std::optional<City> CityCatalog::find(std::string_view id) const {

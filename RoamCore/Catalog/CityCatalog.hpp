@@ -12,18 +12,20 @@
 #include <vector>
 
 #include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Correspondence/StrayLetterContent.hpp"
+#include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
+#include "RoamCore/Road/RoadClueContent.hpp"
 #include "RoamCore/Road/RoadSnackContent.hpp"
 #include "RoamCore/Road/StoryLibrary.hpp"
-#include "RoamCore/Rides/VehicleRoster.hpp"
-#include "RoamCore/Road/RoadClueContent.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
@@ -54,6 +56,8 @@ class CityCatalog {
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
         RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
+        std::optional<StrayLetterContent> strayLetters;            // "stray-letters.json"
+        std::optional<StrayTravelerContent> strayTravelers;        // "stray-travelers.json"
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
@@ -107,6 +111,13 @@ class CityCatalog {
         return storage_->modules.transitCompanions;
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
+    const std::optional<StrayLetterContent>& strayLetters() const { return storage_->modules.strayLetters; }
+    bool hasStrayTravelerContent() const { return storage_->modules.strayTravelers.has_value(); }
+    // The stray-traveller letter and receipt texts for a hub letter; nothing without the file.
+    std::optional<StrayTravelerContent::Letter> strayTravelerLetter(const Uuid& id, const LocalizedText& city,
+                                                                    const LocalizedText& traveler) const;
+    std::optional<LocalizedText> strayTravelerReceipt(const Uuid& id, const LocalizedText& city,
+                                                      const LocalizedText& traveler) const;
     const FriendContent& friends() const { return storage_->modules.friends; }
     const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }

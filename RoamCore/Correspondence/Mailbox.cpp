@@ -145,4 +145,26 @@ bool Mailbox::isUnreadInMailbox(const Letter& letter) {
            hasUnreadTransitEncounterCards(letter);
 }
 
+bool Mailbox::markTransitEncounterCardRead(JourneyState& journey, const Uuid& cardId, Instant now) {
+    if (!journey.transitEncounterCards)
+        return false;
+    auto& cards = *journey.transitEncounterCards;
+    const auto card = std::find_if(cards.begin(), cards.end(), [&](const TransitEncounterCard& candidate) {
+        return candidate.id == cardId && !candidate.delivery.read;
+    });
+    if (card == cards.end())
+        return false;
+    for (const Letter& entry : Mailbox::letters(journey)) {
+        if (entry.deliverAt.seconds > now.seconds || !entry.transitEncounterCards)
+            continue;
+        const auto& carried = *entry.transitEncounterCards;
+        if (std::any_of(carried.begin(), carried.end(),
+                        [&](const TransitEncounterCard& shown) { return shown.id == cardId; })) {
+            card->delivery.read = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace roam

@@ -6,6 +6,8 @@
 
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Letters/Letter.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 
@@ -34,6 +36,10 @@ bool hasUnreadPenPalCards(const Letter& letter);
 bool hasUnreadTransitEncounterCards(const Letter& letter);
 // The letter itself unread, or anything it carries.
 bool isUnreadInMailbox(const Letter& letter);
+
+// Marks the first unread transit encounter card `cardId` read, once a mailbox entry delivered by `now`
+// carries it: a card counts as read only after it has been shown. False, changing nothing, otherwise.
+bool markTransitEncounterCardRead(JourneyState& journey, const Uuid& cardId, Instant now);
 
 }  // namespace Mailbox
 

@@ -3,6 +3,33 @@
 
 namespace roam {
 
+std::optional<DateInterval> DateInterval::dayOf(Instant at, const Calendar& calendar) {
+    const Instant start = calendar.startOfDay(at);
+    // Noon never falls into a clock change, so a day later it is surely on the next day.
+    const std::optional<Instant> noon = calendar.atTime(start, 12, 0, 0);
+    const std::optional<Instant> nextNoon = noon ? calendar.addingDays(1, *noon) : std::nullopt;
+    if (!nextNoon)
+        return std::nullopt;
+    const Instant end = calendar.startOfDay(*nextNoon);
+    return DateInterval{.start = start, .duration = end.seconds - start.seconds};
+}
+
+std::optional<StrayLetter::Delivery> StrayLetter::Delivery::received(Instant receivedAt,
+                                                                     DeliveryTime deliveryTime,
+                                                                     const Calendar& calendar) {
+    const std::optional<DateInterval> day = DateInterval::dayOf(receivedAt, calendar);
+    if (!day)
+        return std::nullopt;
+    // A skipped delivery time moves to the first moment after the gap; a repeated one means its first
+    // occurrence, as every wall time of the calendar does.
+    const std::optional<Instant> at =
+        calendar.atTime(day->start, static_cast<int>(deliveryTime.hour),
+                        static_cast<int>(deliveryTime.minute), 0, SkippedTime::nextValid);
+    if (!at)
+        return std::nullopt;
+    return Delivery{.day = *day, .deliverAt = *at, .read = false};
+}
+
 DateInterval DateInterval::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     DateInterval interval;
@@ -18,6 +45,18 @@ StrayLetter::Delivery StrayLetter::Delivery::fromJson(const Json& json, const Js
     delivery.deliverAt = r.required<Instant>("deliverAt");
     delivery.read = r.required<bool>("read");
     return delivery;
+}
+
+StrayLetter StrayLetter::make(std::string id, std::string foundDate, LocalizedText sender,
+                              LocalizedText addressee, LocalizedText envelope, LocalizedText reply) {
+    StrayLetter letter;
+    letter.id = std::move(id);
+    letter.foundDate = std::move(foundDate);
+    letter.sender = std::move(sender);
+    letter.addressee = std::move(addressee);
+    letter.envelope = std::move(envelope);
+    letter.reply = std::move(reply);
+    return letter;
 }
 
 StrayLetter StrayLetter::fromJson(const Json& json, const JsonPath& path) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Journey/DeliveryTime.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -17,6 +18,10 @@ struct DateInterval {
     Instant start;
     double duration = 0;  // seconds
 
+    // The calendar day holding `at`: 86,400 s, or an hour less or more on a day with a clock change.
+    // Absent when the calendar cannot give the next day.
+    static std::optional<DateInterval> dayOf(Instant at, const Calendar& calendar);
+
     static DateInterval fromJson(const Json& json, const JsonPath& path);
     bool operator==(const DateInterval&) const = default;
 };
@@ -28,6 +33,12 @@ struct StrayLetter {
         DateInterval day;   // the calendar day it shows on
         Instant deliverAt;  // the moment within that day
         bool read = false;
+
+        // The unread delivery of something received at `receivedAt`: shown from the delivery time of
+        // that same day, so anything received later in the day shows at once. Absent when the
+        // calendar cannot place the day or the time.
+        static std::optional<Delivery> received(Instant receivedAt, DeliveryTime deliveryTime,
+                                                const Calendar& calendar);
 
         static Delivery fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Delivery&) const = default;
@@ -52,6 +63,10 @@ struct StrayLetter {
     std::optional<bool> forwardReported;
     std::optional<EncounterAppearance> forwarderAppearance;
     std::optional<Delivery> delivery;  // set when the reply is scheduled into the mailbox
+
+    // A new letter from its id, found day and four texts, every optional field absent.
+    static StrayLetter make(std::string id, std::string foundDate, LocalizedText sender,
+                            LocalizedText addressee, LocalizedText envelope, LocalizedText reply);
 
     static StrayLetter fromJson(const Json& json, const JsonPath& path);
     bool operator==(const StrayLetter&) const = default;

@@ -1,7 +1,29 @@
 #include "RoamCore/Correspondence/StrayLetterReceipt.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
+#include "RoamCore/Correspondence/StrayText.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+
 namespace roam {
+
+std::optional<StrayLetterReceipt> StrayLetterReceipt::received(const Report& report, Instant receivedAt,
+                                                               DeliveryTime deliveryTime,
+                                                               const Calendar& calendar) {
+    std::optional<StrayLetter::Delivery> delivery =
+        StrayLetter::Delivery::received(receivedAt, deliveryTime, calendar);
+    if (!delivery)
+        return std::nullopt;
+    StrayLetterReceipt receipt;
+    receipt.letterId = report.letterId;
+    receipt.originCityId = StrayText::plain(report.originCityId, StrayText::nameCap);
+    receipt.originCityNames = StrayText::plain(report.originCityNames, StrayText::nameCap);
+    receipt.forwarderAppearance = report.forwarderAppearance;
+    receipt.texts = StrayText::plain(report.texts, StrayText::textCap);
+    receipt.forwardedAt = report.forwardedAt;
+    receipt.date = DayKey::string(receivedAt, calendar);
+    receipt.delivery = *delivery;
+    return receipt;
+}
 
 StrayLetterReceipt StrayLetterReceipt::fromJson(const Json& json, const JsonPath& path) {
     using Texts = LocalizedText;

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
 
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Journey/DeliveryTime.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -22,6 +24,21 @@ struct StrayLetterReceipt {
     Instant forwardedAt;  // as the hub reports it
     std::string date;     // day key of the receipt's arrival
     StrayLetter::Delivery delivery;
+
+    // What the hub reported about one forwarded letter.
+    struct Report {
+        Uuid letterId;
+        std::string originCityId;
+        LocalizedText originCityNames;
+        EncounterAppearance forwarderAppearance;
+        LocalizedText texts;
+        Instant forwardedAt;
+    };
+    // The receipt of a report received at `receivedAt`, dated with that day and delivered from its
+    // delivery time; absent when the calendar cannot place the delivery. Names and texts come from
+    // outside, so they are stored as capped plain text.
+    static std::optional<StrayLetterReceipt> received(const Report& report, Instant receivedAt,
+                                                      DeliveryTime deliveryTime, const Calendar& calendar);
 
     static StrayLetterReceipt fromJson(const Json& json, const JsonPath& path);
     bool operator==(const StrayLetterReceipt&) const = default;

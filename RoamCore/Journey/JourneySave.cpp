@@ -1,5 +1,6 @@
 #include "RoamCore/Journey/JourneySave.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -289,10 +290,14 @@ JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {
     j.penPals = r.optional<PenPalState>("penPals");
     j.transitPassages = r.optional<std::vector<TransitPassage>>("transitPassages");
     j.transitEncounterCards = r.optional<std::vector<TransitEncounterCard>>("transitEncounterCards");
-    if (j.strayLetters)
-        for (const StrayLetter& letter : *j.strayLetters)
-            if (letter.forwardedDate.has_value() != letter.replyDate.has_value())
-                r.corrupted("strayLetters", std::string(strayMessage));
+    const auto unpaired = [](const StrayLetter& letter) {
+        return letter.forwardedDate.has_value() != letter.replyDate.has_value();
+    };
+    if (j.strayLetters && std::any_of(j.strayLetters->begin(), j.strayLetters->end(), unpaired))
+        r.corrupted("strayLetters", std::string(strayMessage));
+    // A claim's fallback is a letter too, and becomes the letter at the door when the claim ends.
+    if (j.pendingStrayLetterClaim && unpaired(j.pendingStrayLetterClaim->fallback))
+        r.corrupted("pendingStrayLetterClaim", std::string(strayMessage));
     return j;
 }
 

@@ -25,7 +25,7 @@ inline constexpr std::string_view trainMessage = "Invalid train progress.";     
 inline constexpr std::string_view ticketMessage = "Invalid ride ticket.";            // rideBook
 inline constexpr std::string_view rideMessage = "Invalid active ride.";              // currentRide
 inline constexpr std::string_view strayMessage =
-    "Forwarding date and reply date must be present together.";  // strayLetters
+    "Forwarding date and reply date must be present together.";  // strayLetters, pendingStrayLetterClaim
 
 // The stored object; an absent optional leaves its key out. Throws EncodingError when a double
 // anywhere in the journey is not finite. The version is written as the record holds it.

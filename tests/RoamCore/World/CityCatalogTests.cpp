@@ -143,6 +143,8 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"road-clues.json", false},
         {"road-snacks.json", false},
         {"usage-events.json", true},
+        {"stray-letters.json", false},
+        {"stray-travelers.json", false},
         {"friends.json", true},
         {"festivals.json", true},
         {"regular-stamps.json", true},

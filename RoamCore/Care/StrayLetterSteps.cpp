@@ -1,0 +1,42 @@
+// The care engine's two stray-letter steps; the rules they apply live with the letters.
+
+#include "RoamCore/Care/CareEngine.hpp"
+#include "RoamCore/Correspondence/StrayLetterRules.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+
+namespace roam::CareEngine {
+
+void findStrayLetter(JourneyState& journey, const StrayLetterFindInput& input) {
+    if (journey.pendingStrayLetterClaim)
+        return;
+    std::optional<StrayLetter> letter =
+        StrayLetterRules::find(input.at, journey, input.catalog.strayLetters(), input.calendar);
+    if (!letter)
+        return;
+    if (input.claimAppearance && StrayLetterRules::claimsFromHub(journey.seed, letter->foundDate)) {
+        // The claim id must be unique across users: it comes from the system's randomness.
+        journey.pendingStrayLetterClaim = StrayLetterClaim{.id = Uuid::random(),
+                                                           .requestedAt = input.at,
+                                                           .appearance = *input.claimAppearance,
+                                                           .fallback = std::move(*letter)};
+        return;
+    }
+    if (!journey.strayLetters)
+        journey.strayLetters.emplace();
+    journey.strayLetters->push_back(std::move(*letter));
+}
+
+void settleStrayReplies(JourneyState& journey, const StrayRepliesInput& input) {
+    if (!journey.strayLetters || journey.strayLetters->empty())
+        return;
+    StrayLetter& last = journey.strayLetters->back();
+    if (last.delivery || !last.replyDate || input.date < *last.replyDate)
+        return;
+    const std::optional<Instant> replyDay = DayKey::date(*last.replyDate, input.calendar);
+    if (!replyDay)
+        return;
+    // Dated on the reply day itself, also when settled later.
+    last.delivery = StrayLetter::Delivery::received(*replyDay, input.deliveryTime, input.calendar);
+}
+
+}  // namespace roam::CareEngine

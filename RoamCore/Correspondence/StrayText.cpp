@@ -1,0 +1,56 @@
+#include "RoamCore/Correspondence/StrayText.hpp"
+
+#include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam::StrayText {
+
+namespace {
+
+// Controls, the two Unicode separators, and the bidirectional overrides and isolates, which would let a
+// name reorder the text around it.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool isLineBreak(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
+
+bool isParagraph(std::string_view text, const std::set<std::string>& slots) {
+    if (text::trimmed(text).empty() || text.find('<') != std::string_view::npos)
+        return false;
+    for (char32_t c : text::codePoints(text))
+        if (isLineBreak(c))
+            return false;
+    const StorySlots::Inspection inspection = StorySlots::inspect(text);
+    if (inspection.hasMalformed)
+        return false;
+    for (const std::string& name : inspection.names)
+        if (!slots.contains(name))
+            return false;
+    return true;
+}
+
+std::string plain(std::string_view text, std::size_t cap) {
+    if (!text::isValidUtf8(text))
+        return {};
+    std::string kept;
+    kept.reserve(text.size());
+    for (char32_t c : text::codePoints(text))
+        if (!isControl(c))
+            text::appendUtf8(kept, c);
+    return text::graphemePrefix(kept, cap);
+}
+
+LocalizedText plain(const LocalizedText& texts, std::size_t cap) {
+    LocalizedText kept;
+    for (const auto& [language, value] : texts)
+        kept[language] = plain(value, cap);
+    return kept;
+}
+
+}  // namespace roam::StrayText
