@@ -9,7 +9,7 @@ LetterInteraction LetterInteraction::fromJson(const Json& json, const JsonPath& 
     interaction.cityId = r.required<std::string>("cityId");
     interaction.scene = r.optional<Scene>("scene");
     interaction.noteId = r.optional<std::string>("noteId");
-    interaction.texts = r.optional<std::map<std::string, std::string>>("texts");
+    interaction.texts = r.optional<LocalizedText>("texts");
     interaction.completed = r.optional<bool>("completed");
     interaction.choice = r.optional<std::int64_t>("choice");
     return interaction;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -16,10 +16,10 @@ struct LetterInteraction {
 
     Kind kind = Kind::stamp;
     std::string cityId;
-    std::optional<Scene> scene;                               // porthole only
-    std::optional<std::string> noteId;                        // torn map only
-    std::optional<std::map<std::string, std::string>> texts;  // torn map only: the note as rendered
-    std::optional<bool> completed;                            // unset until the user completes it, then true
+    std::optional<Scene> scene;          // porthole only
+    std::optional<std::string> noteId;   // torn map only
+    std::optional<LocalizedText> texts;  // torn map only: the note as rendered
+    std::optional<bool> completed;       // unset until the user completes it, then true
     std::optional<std::int64_t> choice;  // snapshots only: 0 the morning snapshot, 1 the night one
 
     bool isCompleted() const { return completed == true; }

@@ -6,7 +6,7 @@ LetterMishap LetterMishap::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     LetterMishap mishap;
     mishap.id = r.required<std::string>("id");
-    mishap.texts = r.required<std::map<std::string, std::string>>("texts");
+    mishap.texts = r.required<LocalizedText>("texts");
     return mishap;
 }
 

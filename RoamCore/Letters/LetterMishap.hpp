@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -10,7 +10,7 @@ namespace roam {
 // A copy of the mishap paragraph chosen for a letter, so the letter keeps it when content changes.
 struct LetterMishap {
     std::string id;
-    std::map<std::string, std::string> texts;
+    LocalizedText texts;
 
     static LetterMishap fromJson(const Json& json, const JsonPath& path);
     bool operator==(const LetterMishap&) const = default;

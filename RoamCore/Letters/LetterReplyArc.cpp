@@ -9,7 +9,7 @@ namespace roam {
 
 namespace {
 
-bool hasEveryLanguage(const std::map<std::string, std::string>& texts) {
+bool hasEveryLanguage(const LocalizedText& texts) {
     for (Language language : allLanguages) {
         auto it = texts.find(std::string(rawValue(language)));
         if (it == texts.end() || text::trimmed(it->second).empty())
@@ -26,9 +26,9 @@ LetterReplyArc LetterReplyArc::fromJson(const Json& json, const JsonPath& path) 
     arc.id = r.required<std::string>("id");
     arc.part = r.required<Part>("part");
     arc.cityId = r.required<std::string>("cityId");
-    arc.texts = r.required<std::map<std::string, std::string>>("texts");
-    arc.highlight = r.optional<std::map<std::string, std::string>>("highlight");
-    arc.finale = r.optional<std::map<std::string, std::string>>("finale");
+    arc.texts = r.required<LocalizedText>("texts");
+    arc.highlight = r.optional<LocalizedText>("highlight");
+    arc.finale = r.optional<LocalizedText>("finale");
 
     constexpr std::string_view message = "Reply arc text needs every language";
     if (!hasEveryLanguage(arc.texts))

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -15,9 +15,9 @@ struct LetterReplyArc {
     std::string id;
     Part part = Part::hook;
     std::string cityId;  // the hook letter's city; the finale keeps it
-    std::map<std::string, std::string> texts;
-    std::optional<std::map<std::string, std::string>> highlight;  // slot-free, carried by both parts
-    std::optional<std::map<std::string, std::string>> finale;     // hook only, rendered for its city
+    LocalizedText texts;
+    std::optional<LocalizedText> highlight;  // slot-free, carried by both parts
+    std::optional<LocalizedText> finale;     // hook only, rendered for its city
 
     // Fails with "Reply arc text needs every language" on "texts", "highlight" or "finale" when a
     // content language is missing or blank there.

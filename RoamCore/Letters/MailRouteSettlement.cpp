@@ -9,8 +9,8 @@ MailRouteSettlement MailRouteSettlement::fromJson(const Json& json, const JsonPa
     settlement.chapter = r.required<std::int64_t>("chapter");
     settlement.chapterCount = r.required<std::int64_t>("chapterCount");
     settlement.companionDays = r.required<std::int64_t>("companionDays");
-    settlement.routeTitle = r.required<std::map<std::string, std::string>>("routeTitle");
-    settlement.chapterTitle = r.required<std::map<std::string, std::string>>("chapterTitle");
+    settlement.routeTitle = r.required<LocalizedText>("routeTitle");
+    settlement.chapterTitle = r.required<LocalizedText>("chapterTitle");
     return settlement;
 }
 

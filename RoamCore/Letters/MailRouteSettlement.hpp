@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -14,8 +14,8 @@ struct MailRouteSettlement {
     std::int64_t chapter = 0;        // 1-based
     std::int64_t chapterCount = 0;   // chapters of the route when the letter was written
     std::int64_t companionDays = 0;  // the pet's companion days when the letter was written
-    std::map<std::string, std::string> routeTitle;
-    std::map<std::string, std::string> chapterTitle;
+    LocalizedText routeTitle;
+    LocalizedText chapterTitle;
 
     bool completesRoute() const { return chapter == chapterCount; }
 

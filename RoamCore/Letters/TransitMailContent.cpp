@@ -5,8 +5,6 @@
 
 namespace roam::TransitMailContent {
 
-namespace {
-
 // Line-break code points never join a preceding character, so testing every code point is the same
 // as testing the first code point of every character.
 bool hasLineBreak(std::string_view value) {
@@ -26,6 +24,8 @@ bool hasLineBreak(std::string_view value) {
     }
     return false;
 }
+
+namespace {
 
 bool isParagraphText(const std::string& value, const std::set<std::string>& slots) {
     const StorySlots::Inspection inspection = StorySlots::inspect(value);

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace roam {
 
@@ -11,6 +12,10 @@ namespace TransitMailContent {
 // A bilingual text that is one clean paragraph in both "zh-Hans" and "en" (exactly those keys): not
 // blank, no line break, no "<" or ">", no malformed brace, and no slot outside `slots`.
 bool isParagraph(const std::map<std::string, std::string>& texts, const std::set<std::string>& slots);
+
+// Whether the text holds a line break of any kind (U+000A to U+000D, U+0085, U+2028, U+2029), so
+// that it would not show as one paragraph.
+bool hasLineBreak(std::string_view value);
 
 }  // namespace TransitMailContent
 
