@@ -6,6 +6,7 @@
 
 #include "RoamCore/Journey/DayEnd.hpp"
 #include "RoamCore/Journey/JourneyEngine.hpp"
+#include "RoamCore/Letters/MailRouteRules.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalRules.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
@@ -25,7 +26,8 @@ void addSouvenir(CareState& care, const std::string& id, std::int64_t letterId) 
         care.souvenirs.push_back(CareState::Souvenir{id, letterId, std::nullopt, false, std::nullopt});
 }
 
-// The home city's name for one language of the template: that language, then English, then Chinese.
+// The home city's name for one language of the template: that language, then English, then Chinese;
+// empty when the city has none of them.
 std::string homeName(const City& home, const std::string& language) {
     for (const std::string& code : {language, std::string("en"), std::string("zh-Hans")}) {
         const auto found = home.names.find(code);
@@ -228,6 +230,100 @@ void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftIn
 
     held.push_back(gift->item);
     care.bag.gifts = std::move(held);
+}
+
+namespace {
+
+// The delivered chapters with every chapter the journey's serial letters carry and the list lacks,
+// so a care record restored from an older copy gets back what the journey still holds.
+std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& journey, CareState& care) {
+    std::vector<CareState::MailRouteChapter> delivered =
+        care.mailRouteChapters.value_or(std::vector<CareState::MailRouteChapter>{});
+    std::vector<const Letter*> serials;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::serial && letter.mailRouteSettlement)
+            serials.push_back(&letter);
+    std::stable_sort(serials.begin(), serials.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    for (const Letter* letter : serials) {
+        const MailRouteSettlement& settlement = *letter->mailRouteSettlement;
+        const bool known =
+            std::any_of(delivered.begin(), delivered.end(), [&](const CareState::MailRouteChapter& entry) {
+                return entry.routeId == settlement.routeId && entry.chapter == settlement.chapter;
+            });
+        if (!known)
+            delivered.push_back(CareState::MailRouteChapter{
+                settlement.routeId, settlement.chapter, letter->date, letter->id, settlement.companionDays});
+    }
+    if (!delivered.empty())
+        care.mailRouteChapters = delivered;
+    return delivered;
+}
+
+}  // namespace
+
+void settleMailRoute(JourneyState& journey, CareState& care, const MailRouteInput& input) {
+    std::vector<CareState::MailRouteChapter> delivered = deliveredChapters(journey, care);
+    const auto companionDays = static_cast<std::int64_t>(care.companionDays.size());
+    if (!MailRouteRules::isDue(companionDays, delivered))
+        return;
+    const MailRouteContent& content = input.catalog.mailRoutes();
+    const std::optional<MailRouteRules::NextChapter> next = MailRouteRules::next(content.routes, delivered);
+    if (!next)
+        return;
+
+    Instant deliverAt;
+    try {
+        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
+    } catch (const JourneyEngine::JourneyError&) {
+        return;
+    }
+
+    const MailRouteContent::Route& route = *next->route;
+    const MailRouteContent::Route::Chapter& chapter =
+        route.chapters[static_cast<std::size_t>(next->chapter - 1)];
+    // A home the catalog does not know has no names: {home} then reads as nothing.
+    const City home = input.catalog.find(journey.homeCityId).value_or(City{});
+    LocalizedText texts;
+    for (const auto& [language, text] : chapter.text)
+        texts[language] =
+            StorySlots::render(text, {{"pet", care.petName}, {"home", homeName(home, language)}});
+
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = Letter::Kind::serial;
+    letter.date = input.date;
+    letter.pet = journey.pet;
+    letter.cityId = journey.homeCityId;
+    letter.deliverAt = deliverAt;
+    letter.read = false;
+    letter.enrichmentDone = true;
+    letter.storyVersion = content.version;
+    letter.mailRouteSettlement =
+        MailRouteSettlement{route.id,      next->chapter, static_cast<std::int64_t>(route.chapters.size()),
+                            companionDays, route.title,   chapter.title};
+    letter.texts = std::move(texts);
+
+    const std::int64_t letterId = letter.id;
+    journey.letters.push_back(std::move(letter));
+    delivered.push_back(
+        CareState::MailRouteChapter{route.id, next->chapter, input.date, letterId, companionDays});
+    care.mailRouteChapters = std::move(delivered);
+}
+
+bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion) {
+    const auto letter = std::find_if(journey.letters.begin(), journey.letters.end(),
+                                     [&](const Letter& l) { return l.id == completion.letterId; });
+    if (letter == journey.letters.end() || !letter->interaction || letter->interaction->isCompleted())
+        return false;
+    LetterInteraction& interaction = *letter->interaction;
+    if (interaction.kind == LetterInteraction::Kind::snapshots) {
+        if (!completion.choice || (*completion.choice != 0 && *completion.choice != 1))
+            return false;
+        interaction.choice = completion.choice;
+    }
+    interaction.completed = true;
+    return true;
 }
 
 }  // namespace roam::CareEngine

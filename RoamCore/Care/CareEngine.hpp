@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "RoamCore/Care/CareState.hpp"
@@ -36,6 +38,27 @@ struct FriendGiftInput {
 // two weeks after a friend was met, writes that friend's gift letter and puts the gift in the bag: at
 // most one gift letter a day and one gift per friend. Never fails.
 void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftInput& input);
+
+struct MailRouteInput {
+    const CityCatalog& catalog;
+    const std::string& date;  // the settlement day: the identity day, else the journey's open day
+    const Calendar& calendar;
+    DeliveryTime deliveryTime;
+};
+
+// First adds back to the care record every chapter a serial letter of the journey carries and the
+// record lacks; then, when a chapter is due, writes its letter (delivered the next day) and records
+// it. At most one chapter per call; never fails: an unmet condition writes nothing.
+void settleMailRoute(JourneyState& journey, CareState& care, const MailRouteInput& input);
+
+struct InteractionCompletion {
+    std::int64_t letterId = 0;
+    std::optional<std::int64_t> choice;  // snapshots only: 0 the morning snapshot, 1 the night one
+};
+
+// Marks the letter's enclosure completed, once; a snapshot pair also keeps the chosen picture and
+// needs a choice of 0 or 1. False, changing nothing, when there is nothing to complete.
+bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion);
 
 }  // namespace CareEngine
 
