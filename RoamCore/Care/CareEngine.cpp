@@ -37,6 +37,31 @@ std::string homeName(const City& home, const std::string& language) {
     return {};
 }
 
+// When a letter written on `date` arrives; none for a day that does not parse or has no such time.
+std::optional<Instant> delivery(const std::string& date, const Calendar& calendar,
+                                DeliveryTime deliveryTime) {
+    try {
+        return JourneyEngine::letterDelivery(date, calendar, deliveryTime);
+    } catch (const JourneyEngine::JourneyError&) {
+        return std::nullopt;
+    }
+}
+
+// A letter that a settlement writes complete: delivered at `deliverAt`, unread, needing no enrichment.
+Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
+                        std::string cityId, Instant deliverAt) {
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = kind;
+    letter.date = date;
+    letter.pet = journey.pet;
+    letter.cityId = std::move(cityId);
+    letter.deliverAt = deliverAt;
+    letter.read = false;
+    letter.enrichmentDone = true;
+    return letter;
+}
+
 // The received list with every festival letter of the journey that the care record lacks.
 std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journey, CareState& care) {
     std::vector<CareState::FestivalLetter> received =
@@ -90,12 +115,9 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
     if (festival == nullptr || !festival->letter || !festival->souvenir)
         return;
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    if (!deliverAt)
         return;
-    }
 
     LocalizedText texts;
     for (const auto& [language, text] : *festival->letter)
@@ -106,15 +128,8 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
         received.begin(), received.end(),
         [&](const CareState::FestivalLetter& entry) { return entry.festivalId == occurrence.festivalId; });
 
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = Letter::Kind::festival;
-    letter.date = input.date;
-    letter.pet = journey.pet;
-    letter.cityId = journey.homeCityId;
-    letter.deliverAt = deliverAt;
-    letter.read = false;
-    letter.enrichmentDone = true;
+    Letter letter =
+        settlementLetter(journey, Letter::Kind::festival, input.date, journey.homeCityId, *deliverAt);
     letter.storyVersion = content.version;
     letter.texts = std::move(texts);
     letter.festivalSettlement = FestivalSettlement{occurrence.festivalId, occurrence.year, festival->names,
@@ -204,22 +219,13 @@ void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftIn
             break;
         }
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    if (!deliverAt)
         return;
-    }
 
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = Letter::Kind::adventure;
-    letter.date = input.date;
-    letter.pet = journey.pet;
-    letter.cityId = journey.route.empty() ? journey.homeCityId : journey.route.back();
-    letter.deliverAt = deliverAt;
-    letter.read = false;
-    letter.enrichmentDone = true;
+    Letter letter =
+        settlementLetter(journey, Letter::Kind::adventure, input.date,
+                         journey.route.empty() ? journey.homeCityId : journey.route.back(), *deliverAt);
     letter.friendGift = FriendGiftSettlement{friendId, gift->item};
     letter.storyVersion = content->version;
     LocalizedText texts;
@@ -272,12 +278,9 @@ void settleMailRoute(JourneyState& journey, CareState& care, const MailRouteInpu
     if (!next)
         return;
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    if (!deliverAt)
         return;
-    }
 
     const MailRouteContent::Route& route = *next->route;
     const MailRouteContent::Route::Chapter& chapter =
@@ -289,15 +292,8 @@ void settleMailRoute(JourneyState& journey, CareState& care, const MailRouteInpu
         texts[language] =
             StorySlots::render(text, {{"pet", care.petName}, {"home", homeName(home, language)}});
 
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = Letter::Kind::serial;
-    letter.date = input.date;
-    letter.pet = journey.pet;
-    letter.cityId = journey.homeCityId;
-    letter.deliverAt = deliverAt;
-    letter.read = false;
-    letter.enrichmentDone = true;
+    Letter letter =
+        settlementLetter(journey, Letter::Kind::serial, input.date, journey.homeCityId, *deliverAt);
     letter.storyVersion = content.version;
     letter.mailRouteSettlement =
         MailRouteSettlement{route.id,      next->chapter, static_cast<std::int64_t>(route.chapters.size()),

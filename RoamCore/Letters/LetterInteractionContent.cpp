@@ -5,29 +5,18 @@
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
-#include "RoamCore/Road/StorySlots.hpp"
-#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
 namespace {
 
+// One paragraph per content language with no slot but {city}.
 bool isNoteText(const LocalizedText& texts) {
-    for (Language language : allLanguages) {
-        const auto found = texts.find(std::string(rawValue(language)));
-        if (found == texts.end())
+    if (!TransitMailContent::isPlainText(texts, {"city"}))
+        return false;
+    for (Language language : allLanguages)
+        if (TransitMailContent::hasLineBreak(texts.at(std::string(rawValue(language)))))
             return false;
-        const std::string& text = found->second;
-        if (text::trimmed(text).empty() || TransitMailContent::hasLineBreak(text) ||
-            text.find('<') != std::string::npos)
-            return false;
-        const StorySlots::Inspection inspection = StorySlots::inspect(text);
-        if (inspection.hasMalformed)
-            return false;
-        for (const std::string& name : inspection.names)
-            if (name != "city")
-                return false;
-    }
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Letters/MailRouteMapLine.hpp"
-#include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Letters/TransitMailContent.hpp"
 
 namespace roam {
 
@@ -20,32 +20,13 @@ constexpr std::string_view kSceneMessage =
     "palette symbols, a sequence of 1 to 96 frame indices, an interval of 0.1 to 2 seconds, and a pet "
     "anchor inside the picture";
 
-// Both content languages present, not blank, without "<", and with no slot outside `slots`. Other
-// languages ride along unchecked.
-bool isRouteText(const LocalizedText& texts, const std::set<std::string>& slots) {
-    for (Language language : allLanguages) {
-        const auto found = texts.find(std::string(rawValue(language)));
-        if (found == texts.end())
-            return false;
-        const std::string& text = found->second;
-        if (text::trimmed(text).empty() || text.find('<') != std::string::npos)
-            return false;
-        const StorySlots::Inspection inspection = StorySlots::inspect(text);
-        if (inspection.hasMalformed)
-            return false;
-        for (const std::string& name : inspection.names)
-            if (!slots.contains(name))
-                return false;
-    }
-    return true;
-}
-
 bool isValidRoute(const MailRouteContent::Route& route) {
-    if (!MailRouteContent::idPattern().search(route.id) || !isRouteText(route.title, {}) ||
-        route.chapters.empty())
+    if (!MailRouteContent::idPattern().search(route.id) ||
+        !TransitMailContent::isPlainText(route.title, {}) || route.chapters.empty())
         return false;
     for (const MailRouteContent::Route::Chapter& chapter : route.chapters)
-        if (!isRouteText(chapter.title, {}) || !isRouteText(chapter.text, {"pet", "home"}))
+        if (!TransitMailContent::isPlainText(chapter.title, {}) ||
+            !TransitMailContent::isPlainText(chapter.text, {"pet", "home"}))
             return false;
     return true;
 }

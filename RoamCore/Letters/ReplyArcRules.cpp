@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Letters/TransitMailContentFiles.hpp"
 
 namespace roam::ReplyArcRules {
 
@@ -21,21 +21,9 @@ std::uint64_t draw(std::uint32_t seed, std::int64_t hookLetterId, std::uint64_t 
 }  // namespace
 
 LocalizedText render(const LocalizedText& texts, std::string_view cityId, const CityCatalog& catalog) {
-    const City city = catalog.find(cityId).value_or(City::placeholder(std::string(cityId)));
-    LocalizedText rendered;
-    for (Language language : allLanguages) {
-        const std::string code(rawValue(language));
-        const auto text = texts.find(code);
-        if (text == texts.end())
-            continue;
-        std::string name(cityId);
-        if (const auto own = city.names.find(code); own != city.names.end())
-            name = own->second;
-        else if (const auto english = city.names.find("en"); english != city.names.end())
-            name = english->second;
-        rendered[code] = StorySlots::render(text->second, {{"city", name}});
-    }
-    return rendered;
+    // Hook and finale texts hold {city} and nothing else, so no pet name is needed.
+    return TransitMailContent::render(
+        texts, catalog.find(cityId).value_or(City::placeholder(std::string(cityId))), "city", "");
 }
 
 const Letter* open(std::int64_t letterId, const JourneyState& journey) {

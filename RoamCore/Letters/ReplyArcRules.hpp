@@ -47,7 +47,8 @@ std::optional<LetterReplyArc> finale(const Letter& letter, const JourneyState& j
 // The gap of an arc opened by this hook letter: 2 or 3, the finale comes with that daily letter.
 std::int64_t finaleGap(std::uint32_t seed, std::int64_t hookLetterId);
 
-// {city} filled by the city's name in each language, else its English name, else the city id.
+// {city} filled by the city's name in each language, else its English name, else the city id; the
+// result has the languages of `texts`.
 LocalizedText render(const LocalizedText& texts, std::string_view cityId, const CityCatalog& catalog);
 
 }  // namespace roam::ReplyArcRules

@@ -41,6 +41,24 @@ bool isParagraphText(const std::string& value, const std::set<std::string>& slot
 
 }  // namespace
 
+bool isPlainText(const std::map<std::string, std::string>& texts, const std::set<std::string>& slots) {
+    for (const char* language : {"zh-Hans", "en"}) {
+        const auto found = texts.find(language);
+        if (found == texts.end())
+            return false;
+        const std::string& value = found->second;
+        if (text::trimmed(value).empty() || value.find('<') != std::string::npos)
+            return false;
+        const StorySlots::Inspection inspection = StorySlots::inspect(value);
+        if (inspection.hasMalformed)
+            return false;
+        for (const std::string& name : inspection.names)
+            if (!slots.contains(name))
+                return false;
+    }
+    return true;
+}
+
 bool isParagraph(const std::map<std::string, std::string>& texts, const std::set<std::string>& slots) {
     if (texts.size() != 2 || !texts.contains("zh-Hans") || !texts.contains("en"))
         return false;

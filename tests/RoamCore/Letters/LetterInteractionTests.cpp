@@ -261,8 +261,9 @@ TEST(CareEngineInteractions, AnEnclosureCompletesOnceAndSnapshotsKeepTheirChoice
         const LetterInteraction& interaction = *f.journey.letters[0].interaction;
         EXPECT_EQ(interaction.isCompleted(), c.recorded) << c.what;
         EXPECT_EQ(interaction.choice, c.stored) << c.what;
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_FALSE(CareEngine::completeInteraction(f.journey, {7, 0})) << c.what;  // only once
+        }
     }
     InteractionFixture f;
     f.journey.letters.push_back(InteractionFixture::arrival(3, "2026-06-01"));

@@ -463,6 +463,8 @@ TEST(MailRouteMapLines, TheFirstRepairLightsFirstAndTheOthersTheirContinentWhile
         Case{{"a", "d", "e"}, {L::first, L::europe, L::africa}},  // no such line, and "first" is never free
         Case{{"a", "b", "c", "d", "e", "f", "g", "h"},
              {L::first, L::asia, L::europe, L::africa, L::oceania, L::southAmerica, L::northAmerica}},
+        Case{{"a", "gone", "b"},
+             {L::first, L::europe, L::asia}},  // a route no longer in the content still lights a line
         Case{{}, {}},
     };
     for (const Case& c : cases)
