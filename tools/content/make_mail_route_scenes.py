@@ -242,10 +242,71 @@ def night(step):
     return f.text()
 
 
+# ---- desert caravan: a camel with mailbags walking past an oasis at noon
+
+CAMEL = [
+    "..........kk..",
+    ".........knnk.",
+    ".........knkk.",
+    "...kkk...kn...",
+    "..knnnk.kn....",
+    ".knnnnnknn....",
+    "knnrrnnnnk....",
+    "knrRRrnnnk....",
+    "knrrrrnnnk....",
+    ".knnnnnnk.....",
+]
+LEGS = [
+    [".kn..kn.nk.nk", ".kn..kn.nk.nk", ".kk..kk.kk.kk"],
+    ["..kn.kn..nknk", "..kn.kn..nknk", "..kk.kk..kkkk"],
+]
+
+
+def desert(step):
+    f = Frame("a")
+    for y in range(14, 22):
+        f.hline(0, W - 1, y, "c")
+    f.disc(50, 7, 4, "y")
+    f.disc(50, 7, 2, "h")
+    # Far dunes, then the near sand.
+    for x in range(W):
+        far = 20 + int(2 * ((x % 21) - 10) ** 2 / 50)
+        for y in range(far, H):
+            f.put(x, y, "u")
+        f.put(x, far, "c")
+    for x in range(W):
+        near = 27 + int(3 * ((x - 30) / 30.0) ** 2)
+        for y in range(near, H):
+            f.put(x, y, "o" if y < near + 2 else "u")
+    for y in range(32, H, 3):
+        for x in range((y * 5) % 9, W, 9):
+            f.hline(x, x + 2, y, "O")
+    # Oasis: water and a palm.
+    f.rect(44, 27, 14, 2, "b")
+    f.hline(45, 56, 26, "a")
+    f.hline(43, 58, 29, "e")
+    f.vline(52, 15, 26, "N")
+    f.vline(53, 16, 26, "n")
+    for dx, dy in ((-5, 1), (-4, 0), (-3, -1), (-2, -1), (-1, 0), (1, 0), (2, -1), (3, -1), (4, 0), (5, 1),
+                   (-4, 2), (4, 2), (-6, 2), (6, 2)):
+        f.put(52 + dx, 15 + dy, "E" if dy > 0 else "e")
+    # Heat shimmer over the far dunes moves along.
+    for x in range((step * 3) % 8, W, 8):
+        f.put(x, 19, "h")
+    # A bird crosses the sky.
+    bx = 8 + step * 6
+    f.art(bx, 5 - step % 2, ["k.k", ".k."])
+    # The camel walks in place; its legs take turns.
+    f.art(14, 17, CAMEL)
+    f.art(14, 27, LEGS[step % 2])
+    return f.text()
+
+
 SCENES_TO_DRAW = {
     "harbour-dawn": (harbour, 4, 0.5, [0, 1, 2, 3], [10, 30]),
     "mountain-relay": (mountain, 3, 0.6, [0, 1, 2], [28, 35]),
     "night-train": (night, 4, 0.4, [0, 1, 2, 3], [16, 33]),
+    "desert-caravan": (desert, 4, 0.35, [0, 1, 2, 3], [34, 31]),
 }
 
 
