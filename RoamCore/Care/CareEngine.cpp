@@ -6,6 +6,7 @@
 
 #include "RoamCore/Journey/DayEnd.hpp"
 #include "RoamCore/Journey/JourneyEngine.hpp"
+#include "RoamCore/Letters/MailRouteRules.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalRules.hpp"
 #include "RoamCore/Road/FriendRules.hpp"
@@ -34,6 +35,31 @@ std::string cityName(const City& home, const std::string& language) {
             return found->second;
     }
     return {};
+}
+
+// When a letter written on `date` arrives; none for a day that does not parse or has no such time.
+std::optional<Instant> delivery(const std::string& date, const Calendar& calendar,
+                                DeliveryTime deliveryTime) {
+    try {
+        return JourneyEngine::letterDelivery(date, calendar, deliveryTime);
+    } catch (const JourneyEngine::JourneyError&) {
+        return std::nullopt;
+    }
+}
+
+// A letter that a settlement writes complete: delivered at `deliverAt`, unread, needing no enrichment.
+Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
+                        std::string cityId, Instant deliverAt) {
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = kind;
+    letter.date = date;
+    letter.pet = journey.pet;
+    letter.cityId = std::move(cityId);
+    letter.deliverAt = deliverAt;
+    letter.read = false;
+    letter.enrichmentDone = true;
+    return letter;
 }
 
 // The received list with every festival letter of the journey that the care record lacks.
@@ -65,16 +91,6 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
     return received;
 }
 
-// A letter written on the day arrives the next day at the delivery time; absent when the calendar
-// cannot place that moment, and then the step writes nothing.
-std::optional<Instant> deliveryMoment(const DayInput& input) {
-    try {
-        return JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
@@ -99,7 +115,7 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     if (festival == nullptr || !festival->letter || !festival->souvenir)
         return;
 
-    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
     if (!deliverAt)
         return;
 
@@ -112,15 +128,8 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         received.begin(), received.end(),
         [&](const CareState::FestivalLetter& entry) { return entry.festivalId == occurrence.festivalId; });
 
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = Letter::Kind::festival;
-    letter.date = input.date;
-    letter.pet = journey.pet;
-    letter.cityId = journey.homeCityId;
-    letter.deliverAt = *deliverAt;
-    letter.read = false;
-    letter.enrichmentDone = true;
+    Letter letter =
+        settlementLetter(journey, Letter::Kind::festival, input.date, journey.homeCityId, *deliverAt);
     letter.storyVersion = content.version;
     letter.texts = std::move(texts);
     letter.festivalSettlement = FestivalSettlement{occurrence.festivalId, occurrence.year, festival->names,
@@ -185,7 +194,7 @@ void settleFriend(JourneyState& journey, CareState& care, const DayInput& input)
             break;
         }
 
-    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
     if (!deliverAt)
         return;
 
@@ -199,18 +208,11 @@ void settleFriend(JourneyState& journey, CareState& care, const DayInput& input)
             texts[language] = StorySlots::render(
                 text, {{"pet", care.petName}, {"city", city ? cityName(*city, language) : std::string()}});
 
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = Letter::Kind::adventure;
-    letter.date = input.date;
-    letter.pet = journey.pet;
-    letter.cityId = meetingCity.value_or(journey.homeCityId);
-    letter.deliverAt = *deliverAt;
-    letter.enrichmentDone = true;
+    Letter letter = settlementLetter(journey, Letter::Kind::adventure, input.date,
+                                     meetingCity.value_or(journey.homeCityId), *deliverAt);
     letter.storyVersion = friends.version;
     letter.friendSettlement = FriendSettlement{*threshold, entry->id, meetingCity, entry->name};
     letter.texts = std::move(texts);
-    letter.read = false;
     const std::int64_t letterId = letter.id;
     journey.letters.push_back(std::move(letter));
 
@@ -293,19 +295,13 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
             break;
         }
 
-    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
     if (!deliverAt)
         return;
 
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = Letter::Kind::adventure;
-    letter.date = input.date;
-    letter.pet = journey.pet;
-    letter.cityId = journey.route.empty() ? journey.homeCityId : journey.route.back();
-    letter.deliverAt = *deliverAt;
-    letter.read = false;
-    letter.enrichmentDone = true;
+    Letter letter =
+        settlementLetter(journey, Letter::Kind::adventure, input.date,
+                         journey.route.empty() ? journey.homeCityId : journey.route.back(), *deliverAt);
     letter.friendGift = FriendGiftSettlement{friendId, gift->item};
     letter.storyVersion = content->version;
     LocalizedText texts;
@@ -316,6 +312,90 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
 
     held.push_back(gift->item);
     care.bag.gifts = std::move(held);
+}
+
+namespace {
+
+// The delivered chapters with every chapter the journey's serial letters carry and the list lacks,
+// so a care record restored from an older copy gets back what the journey still holds.
+std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& journey, CareState& care) {
+    std::vector<CareState::MailRouteChapter> delivered =
+        care.mailRouteChapters.value_or(std::vector<CareState::MailRouteChapter>{});
+    std::vector<const Letter*> serials;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::serial && letter.mailRouteSettlement)
+            serials.push_back(&letter);
+    std::stable_sort(serials.begin(), serials.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    for (const Letter* letter : serials) {
+        const MailRouteSettlement& settlement = *letter->mailRouteSettlement;
+        const bool known =
+            std::any_of(delivered.begin(), delivered.end(), [&](const CareState::MailRouteChapter& entry) {
+                return entry.routeId == settlement.routeId && entry.chapter == settlement.chapter;
+            });
+        if (!known)
+            delivered.push_back(CareState::MailRouteChapter{
+                settlement.routeId, settlement.chapter, letter->date, letter->id, settlement.companionDays});
+    }
+    if (!delivered.empty())
+        care.mailRouteChapters = delivered;
+    return delivered;
+}
+
+}  // namespace
+
+void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input) {
+    std::vector<CareState::MailRouteChapter> delivered = deliveredChapters(journey, care);
+    const auto companionDays = static_cast<std::int64_t>(care.companionDays.size());
+    if (!MailRouteRules::isDue(companionDays, delivered))
+        return;
+    const MailRouteContent& content = input.catalog.mailRoutes();
+    const std::optional<MailRouteRules::NextChapter> next = MailRouteRules::next(content.routes, delivered);
+    if (!next)
+        return;
+
+    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    if (!deliverAt)
+        return;
+
+    const MailRouteContent::Route& route = *next->route;
+    const MailRouteContent::Route::Chapter& chapter =
+        route.chapters[static_cast<std::size_t>(next->chapter - 1)];
+    // A home the catalog does not know has no names: {home} then reads as nothing.
+    const City home = input.catalog.find(journey.homeCityId).value_or(City{});
+    LocalizedText texts;
+    for (const auto& [language, text] : chapter.text)
+        texts[language] =
+            StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(home, language)}});
+
+    Letter letter =
+        settlementLetter(journey, Letter::Kind::serial, input.date, journey.homeCityId, *deliverAt);
+    letter.storyVersion = content.version;
+    letter.mailRouteSettlement =
+        MailRouteSettlement{route.id,      next->chapter, static_cast<std::int64_t>(route.chapters.size()),
+                            companionDays, route.title,   chapter.title};
+    letter.texts = std::move(texts);
+
+    const std::int64_t letterId = letter.id;
+    journey.letters.push_back(std::move(letter));
+    delivered.push_back(
+        CareState::MailRouteChapter{route.id, next->chapter, input.date, letterId, companionDays});
+    care.mailRouteChapters = std::move(delivered);
+}
+
+bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion) {
+    const auto letter = std::find_if(journey.letters.begin(), journey.letters.end(),
+                                     [&](const Letter& l) { return l.id == completion.letterId; });
+    if (letter == journey.letters.end() || !letter->interaction || letter->interaction->isCompleted())
+        return false;
+    LetterInteraction& interaction = *letter->interaction;
+    if (interaction.kind == LetterInteraction::Kind::snapshots) {
+        if (!completion.choice || (*completion.choice != 0 && *completion.choice != 1))
+            return false;
+        interaction.choice = completion.choice;
+    }
+    interaction.completed = true;
+    return true;
 }
 
 }  // namespace roam::CareEngine

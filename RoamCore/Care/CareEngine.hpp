@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@ struct DayInput {
     const Calendar& calendar;
     DeliveryTime deliveryTime;
 };
+
 
 // Writes at most one festival letter for the day, with its souvenir, and first brings the care record's
 // list of festival letters up to date from the journey (a care record restored from an older copy gets
@@ -62,6 +64,21 @@ struct StrayRepliesInput {
 // Once the last letter's reply day has come, schedules its reply into the mailbox on that reply day
 // (so a late settlement shows it at once). Later calls change nothing. Never fails.
 void settleStrayReplies(JourneyState& journey, const StrayRepliesInput& input);
+
+
+// First adds back to the care record every chapter a serial letter of the journey carries and the
+// record lacks; then, when a chapter is due, writes its letter (delivered the next day) and records
+// it. At most one chapter per call; never fails: an unmet condition writes nothing.
+void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input);
+
+struct InteractionCompletion {
+    std::int64_t letterId = 0;
+    std::optional<std::int64_t> choice;  // snapshots only: 0 the morning snapshot, 1 the night one
+};
+
+// Marks the letter's enclosure completed, once; a snapshot pair also keeps the chosen picture and
+// needs a choice of 0 or 1. False, changing nothing, when there is nothing to complete.
+bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion);
 
 }  // namespace CareEngine
 

@@ -54,11 +54,11 @@ struct CatalogModule {
 //   - travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
 //   - personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
-//     - pen-pals.json, transit-encounters.json (each optional)
-//   friends.json · - mail-routes.json with mail-route-scenes/
+//     - pen-pals.json, - transit-encounters.json (each optional)
+//   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
 //   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
-//   bag-chemistry.json, - letter-interactions.json, route-stamps.json, transit-companions.json (each
+//   bag-chemistry.json, letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
 //
 // The folder "themes" is not a catalog module: the theme catalog reads it on its own, and a broken
@@ -126,7 +126,11 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    CatalogModule{"mishaps.json", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.mishaps = MishapContent::load(draft.directory); }},
     CatalogModule{
+        "reply-arcs.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.replyArcs = ReplyArcContent::load(draft.directory); }},
         "stray-letters.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.strayLetters = StrayLetterContent::load(draft.directory); }},
     CatalogModule{"stray-travelers.json", Need::optional,
@@ -135,6 +139,9 @@ constexpr std::array catalogModules{
                   }},
     CatalogModule{"friends.json", Need::required,
                   [](CatalogDraft& draft) { draft.modules.friends = FriendContent::load(draft.directory); }},
+    CatalogModule{
+        "mail-routes.json", Need::required,
+        [](CatalogDraft& draft) { draft.modules.mailRoutes = MailRouteContent::load(draft.directory); }},
     // The festival check runs without the items and cities here; the content validator runs it with both.
     CatalogModule{"festivals.json", Need::required,
                   [](CatalogDraft& draft) {
@@ -155,6 +162,10 @@ constexpr std::array catalogModules{
     CatalogModule{
         "bag-chemistry.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.bagChemistry = BagChemistryContent::load(draft.directory); }},
+    CatalogModule{"letter-interactions.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      draft.modules.letterInteractions = LetterInteractionContent::load(draft.directory);
+                  }},
     CatalogModule{
         "route-stamps.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.routeStamps = RouteStampContent::load(draft.directory); }},

@@ -15,7 +15,11 @@
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
+#include "RoamCore/Letters/LetterInteractionContent.hpp"
+#include "RoamCore/Letters/MailRouteContent.hpp"
+#include "RoamCore/Letters/MishapContent.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
+#include "RoamCore/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
@@ -62,6 +66,10 @@ class CityCatalog {
         FestivalContent festivals;                                 // "festivals.json"
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
         std::optional<RoadClueContent> roadClues;                  // "road-clues.json"
+        std::optional<MishapContent> mishaps;                      // "mishaps.json"
+        std::optional<ReplyArcContent> replyArcs;                  // "reply-arcs.json"
+        MailRouteContent mailRoutes;                               // "mail-routes.json", "mail-route-scenes/"
+        std::optional<LetterInteractionContent> letterInteractions;  // "letter-interactions.json"
     };
 
     struct Storage {
@@ -122,6 +130,12 @@ class CityCatalog {
     const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
+    const std::optional<MishapContent>& mishaps() const { return storage_->modules.mishaps; }
+    const std::optional<ReplyArcContent>& replyArcs() const { return storage_->modules.replyArcs; }
+    const MailRouteContent& mailRoutes() const { return storage_->modules.mailRoutes; }
+    const std::optional<LetterInteractionContent>& letterInteractions() const {
+        return storage_->modules.letterInteractions;
+    }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<RoadClueContent>& roadClues() const { return storage_->modules.roadClues; }

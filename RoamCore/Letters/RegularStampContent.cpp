@@ -4,6 +4,8 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
 #include "RoamCore/Support/Language.hpp"
@@ -16,24 +18,6 @@ namespace {
 
 constexpr std::size_t minimumNotes = 3;
 
-// Present and not blank in both languages, well-formed slots among `allowed` only, no markup.
-bool passesTextRule(const RegularStampContent::Texts& texts, const std::set<std::string>& allowed) {
-    for (const Language language : allLanguages) {
-        const auto found = texts.find(std::string(rawValue(language)));
-        if (found == texts.end())
-            return false;
-        const std::string& text = found->second;
-        if (text::trimmed(text).empty() || text.find('<') != std::string::npos)
-            return false;
-        const StorySlots::Inspection slots = StorySlots::inspect(text);
-        if (slots.hasMalformed)
-            return false;
-        if (!std::includes(allowed.begin(), allowed.end(), slots.names.begin(), slots.names.end()))
-            return false;
-    }
-    return true;
-}
-
 bool isAcceptable(const RegularStampContent& content, const std::set<std::string>& continents,
                   const std::set<std::string>& icons) {
     if (content.version < 1)
@@ -42,14 +26,15 @@ bool isAcceptable(const RegularStampContent& content, const std::set<std::string
         if (!content.regions.contains(continent))
             return false;
     for (const auto& [continent, region] : content.regions)
-        if (!passesTextRule(region.name, {}) || !icons.contains(region.icon))
+        if (!TransitMailContent::isPlainText(region.name, {}) || !icons.contains(region.icon))
             return false;
     if (content.notes.size() < minimumNotes)
         return false;
     const std::set<std::string> noteSlots{"city", "pet"};
-    return std::all_of(
-        content.notes.begin(), content.notes.end(),
-        [&noteSlots](const RegularStampContent::Texts& note) { return passesTextRule(note, noteSlots); });
+    return std::all_of(content.notes.begin(), content.notes.end(),
+                       [&noteSlots](const RegularStampContent::Texts& note) {
+                           return TransitMailContent::isPlainText(note, noteSlots);
+                       });
 }
 
 std::set<std::string> iconIds(const std::filesystem::path& directory) {

@@ -6,8 +6,6 @@
 
 namespace roam::TransitMailContent {
 
-namespace {
-
 // Line-break code points never join a preceding character, so testing every code point is the same
 // as testing the first code point of every character.
 bool hasLineBreak(std::string_view value) {
@@ -28,6 +26,8 @@ bool hasLineBreak(std::string_view value) {
     return false;
 }
 
+namespace {
+
 bool isParagraphText(const std::string& value, const std::set<std::string>& slots) {
     const StorySlots::Inspection inspection = StorySlots::inspect(value);
     if (text::trimmed(value).empty() || hasLineBreak(value))
@@ -41,6 +41,24 @@ bool isParagraphText(const std::string& value, const std::set<std::string>& slot
 }
 
 }  // namespace
+
+bool isPlainText(const LocalizedText& texts, const std::set<std::string>& slots) {
+    for (const char* language : {"zh-Hans", "en"}) {
+        const auto found = texts.find(language);
+        if (found == texts.end())
+            return false;
+        const std::string& value = found->second;
+        if (text::trimmed(value).empty() || value.find('<') != std::string::npos)
+            return false;
+        const StorySlots::Inspection inspection = StorySlots::inspect(value);
+        if (inspection.hasMalformed)
+            return false;
+        for (const std::string& name : inspection.names)
+            if (!slots.contains(name))
+                return false;
+    }
+    return true;
+}
 
 bool isParagraph(const LocalizedText& texts, const std::set<std::string>& slots) {
     if (!isComplete(texts, {.each = TextPresence::present, .onlyContentLanguages = true}))

@@ -212,11 +212,12 @@ TEST(ShippedItems, BoxesNameBoxSouvenirsAndBagItemsOnce) {
 
 TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {
     test::ContentDirectory dir;
-    for (const char* file : {"manifest.json", "countries.json", "usage-events.json", "world/cities.tsv",
-                             "world/city-tags.tsv", "regular-stamps.json", "sprites/icons.json",
-                             "festivals.json", "friends.json", "sprites/palette.json"}) {
+    for (const char* file :
+         {"manifest.json", "countries.json", "usage-events.json", "world/cities.tsv", "world/city-tags.tsv",
+          "regular-stamps.json", "sprites/icons.json", "festivals.json", "friends.json",
+          "sprites/palette.json", "mail-routes.json", "mail-route-scenes"}) {
         fs::create_directories((dir.path() / file).parent_path());
-        fs::copy_file(bundled() / file, dir.path() / file);
+        fs::copy(bundled() / file, dir.path() / file, fs::copy_options::recursive);
     }
     dir.makeFolder("cities");
     dir.makeFolder("stories");

@@ -41,6 +41,10 @@ constexpr std::string_view kItems =
 constexpr std::string_view kBoxes = R"({"souvenirIds": [], "bagItemIds": []})";
 constexpr std::string_view kFestivals = R"({"version": 1, "festivals": []})";
 constexpr std::string_view kPalette = R"({".": null, "k": "#2E2430"})";
+constexpr std::string_view kMailRoutes = R"({"version": 1, "routes": [{"id": "harbour-line",
+    "title": {"en": "The Harbour Line", "zh-Hans": "港口邮路"},
+    "chapters": [{"title": {"en": "A Mailbag", "zh-Hans": "邮袋"},
+                  "text": {"en": "{pet} opens the line from {home}.", "zh-Hans": "{pet}从{home}出发。"}}]}]})";
 
 std::string friendsJson() {
     std::string rows;
@@ -101,6 +105,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("usage-events.json", usageEventsJson());
     dir.write("friends.json", friendsJson());
     dir.write("sprites/palette.json", kPalette);
+    dir.write("mail-routes.json", kMailRoutes);
     dir.write("festivals.json", kFestivals);
     dir.write("regular-stamps.json", regularStampsJson());
     dir.write("sprites/icons.json", kIcons);
@@ -143,12 +148,16 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"road-clues.json", false},
         {"road-snacks.json", false},
         {"usage-events.json", true},
+        {"mishaps.json", false},
+        {"reply-arcs.json", false},
         {"stray-letters.json", false},
         {"stray-travelers.json", false},
         {"friends.json", true},
+        {"mail-routes.json", true},
         {"festivals.json", true},
         {"regular-stamps.json", true},
         {"bag-chemistry.json", false},
+        {"letter-interactions.json", false},
         {"route-stamps.json", false},
         {"transit-companions.json", false},
     };
@@ -227,6 +236,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_EQ(failureOf(dir.path()), "file:palette.json");  // friends' sprites are checked against it
 
     dir.write("sprites/palette.json", kPalette);
+    EXPECT_EQ(failureOf(dir.path()), "file:mail-routes.json");
+
+    dir.write("mail-routes.json", R"({"version": 1, "routes": []})");
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:Mail routes require", 0), 0u);
+
+    dir.write("mail-routes.json", kMailRoutes);
     EXPECT_EQ(failureOf(dir.path()), "file:festivals.json");
 
     dir.write("festivals.json", R"({"version": 0, "festivals": []})");
@@ -267,6 +282,9 @@ TEST(CityCatalogLoad, KeepsCitiesInIdOrderAndRetiredOnesOutOfTheActiveList) {
     EXPECT_TRUE(catalog.hubs().empty());  // no "world/hubs.json"
     EXPECT_EQ(catalog.countries().size(), 2u);
     EXPECT_EQ(catalog.usageEvents().tea.size(), 4u);
+    EXPECT_EQ(catalog.mailRoutes().routes.size(), 1u);
+    EXPECT_TRUE(catalog.mailRoutes().scenes.empty());  // no chapter names a scene
+    EXPECT_FALSE(catalog.mishaps() || catalog.replyArcs() || catalog.letterInteractions());  // files absent
     EXPECT_EQ(catalog.sourceDirectory(), std::optional<fs::path>(dir.path()));
 
     const CityCatalog::Storage& storage = catalog.storage();
