@@ -14,7 +14,6 @@
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
-#include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -253,21 +252,6 @@ void checkBagChemistry(const fs::path& directory, const std::map<std::string, It
                           "Gift, combo and barter items need bag-chemistry.json"});
 }
 
-void checkFestivals(const fs::path& directory, const std::map<std::string, City>& cities,
-                    const std::map<std::string, Item>& items, Issues& issues) {
-    FestivalContent festivals;
-    try {
-        festivals = readJsonFile<FestivalContent>(directory / "festivals.json");
-    } catch (const std::exception& error) {
-        issues.push_back(
-            {"festivals.json", "festivals", std::string("Cannot read festivals: ") + error.what()});
-        return;
-    }
-    append(issues, festivals.issues(items, cities));
-    // The festival stories (arrival stories of a celebrating city) are checked here once the
-    // stories module lands.
-}
-
 }  // namespace
 
 bool containsSponsor(const Json& value, bool allowingNullVehicleFields) {
@@ -325,9 +309,13 @@ std::vector<ContentIssue> validate(const fs::path& directory) {
         append(issues, validateBoxes(directory, items.items));
 
         checkBagChemistry(directory, items.items, tags, issues);
-        // The stories pass (the "stories" folder, its ids and baselines) runs here once the stories
-        // module lands; the festival pass then also receives its stories.
-        checkFestivals(directory, stage.cities, items.items, issues);
+        // The world catalog does not read stories yet and the shipped content has none: until the
+        // stories module lands, a directory without a "stories" folder skips the stories pass.
+        StoryStage stories;
+        if (fs::exists(directory / "stories"))
+            stories = validateStories(directory, stage.cities, tags, items.items);
+        append(issues, stories.issues);
+        append(issues, validateFestivals(directory, stage.cities, items.items, stories.entries));
     } catch (const std::exception& error) {
         // Only memory exhaustion or a fault of the checks themselves can arrive here; it is still a
         // finding rather than an escape.

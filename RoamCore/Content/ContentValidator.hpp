@@ -133,6 +133,32 @@ ItemStage validateItems(const std::filesystem::path& directory, const std::map<s
 // "boxes.json" against the items.
 std::vector<ContentIssue> validateBoxes(const std::filesystem::path& directory,
                                         const std::map<std::string, Item>& items);
+// ---- the story and festival rules
+
+// The findings of one story on its own (file "stories"); pure. `replyIds` are the reply ids a
+// fulfilment story may follow up.
+std::vector<ContentIssue> validate(const Story& story, const std::map<std::string, City>& cities,
+                                   const std::set<std::string>& tags,
+                                   const std::map<std::string, Item>& items,
+                                   const std::set<std::string>& replyIds);
+
+struct StoryEntry {
+    std::string file;  // "stories/" + file name
+    Story story;
+};
+struct StoryStage {
+    std::vector<StoryEntry> entries;  // every decoded story, in file and array order
+    std::vector<ContentIssue> issues;
+};
+// Every story file, the one-story rules for each story, the id rules and the baseline stories.
+StoryStage validateStories(const std::filesystem::path& directory, const std::map<std::string, City>& cities,
+                           const std::set<std::string>& tags, const std::map<std::string, Item>& items);
+// "festivals.json" with its own rules, then the stories that require a festival.
+std::vector<ContentIssue> validateFestivals(const std::filesystem::path& directory,
+                                            const std::map<std::string, City>& cities,
+                                            const std::map<std::string, Item>& items,
+                                            const std::vector<StoryEntry>& stories);
+
 // A souvenir's drawing without its colours: 0 for ".", else the order of first appearance.
 std::vector<int> pictureKey(const PixelSprite& sprite);
 
