@@ -107,6 +107,13 @@ class CityCatalog {
     const Storage& storage() const { return *storage_; }
     // The items of the folder "items" with the box contents; a copy of the catalog may replace it.
     const ItemLibrary& items() const { return items_; }
+    // This catalog with another item library (the content directory's items with hub souvenirs
+    // added); the storage is shared.
+    CityCatalog withItems(ItemLibrary items) const {
+        CityCatalog copy = *this;
+        copy.items_ = std::move(items);
+        return copy;
+    }
 
     // ---- lookups; none fails
     // The city under the lower-cased id or alias.
