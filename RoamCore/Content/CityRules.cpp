@@ -12,13 +12,6 @@ namespace roam::ContentValidator {
 
 namespace {
 
-bool isBlank(std::string_view text) {
-    for (const char32_t point : text::codePoints(text))
-        if (!text::isWhiteSpace(point))
-            return false;
-    return true;
-}
-
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -69,6 +62,13 @@ void addRuleIssue(std::vector<ContentIssue>& issues, const std::string& file, st
 }
 
 }  // namespace
+
+bool isBlank(std::string_view text) {
+    for (const char32_t point : text::codePoints(text))
+        if (!text::isWhiteSpace(point))
+            return false;
+    return true;
+}
 
 bool isComplete(const std::map<std::string, std::string>& names) {
     for (const char* language : {"zh-Hans", "en"}) {

@@ -111,6 +111,8 @@ bool isValidWikidataID(std::string_view id);
 bool containsHan(const std::optional<std::string>& name);
 // A public https address: no loopback host, no documentation domain.
 bool validSource(std::string_view source);
+// Every character of the text is white space (the empty text included).
+bool isBlank(std::string_view text);
 // Both "zh-Hans" and "en" present and not blank.
 bool isComplete(const std::map<std::string, std::string>& names);
 // The lines of a published-ids text: split at every line break, empty lines dropped, never trimmed.

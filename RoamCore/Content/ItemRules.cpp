@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::size_t kSpriteSide = 12;
 
-bool isBlank(std::string_view text) {
-    for (const char32_t point : text::codePoints(text))
-        if (!text::isWhiteSpace(point))
-            return false;
-    return true;
-}
-
 bool isNonempty(const std::map<std::string, std::string>& texts, const char* language) {
     const auto found = texts.find(language);
     return found != texts.end() && !isBlank(found->second);

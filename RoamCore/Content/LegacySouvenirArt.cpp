@@ -50,7 +50,7 @@ const std::vector<Cell>& perforations() {
     static const std::vector<Cell> cells = [] {
         std::vector<Cell> out;
         for (int i = 3; i <= 8; ++i)
-            for (const Cell cell : {Cell{1, i}, Cell{10, i}, Cell{i, 1}, Cell{i, 10}})
+            for (const Cell& cell : {Cell{1, i}, Cell{10, i}, Cell{i, 1}, Cell{i, 10}})
                 out.push_back(cell);
         return out;
     }();

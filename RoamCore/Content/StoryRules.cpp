@@ -15,13 +15,6 @@ namespace {
 
 using Texts = std::map<std::string, std::string>;
 
-bool isBlank(std::string_view text) {
-    for (const char32_t point : text::codePoints(text))
-        if (!text::isWhiteSpace(point))
-            return false;
-    return true;
-}
-
 // Both languages present and no language blank.
 bool isCompleteText(const Texts& texts) {
     if (!texts.contains("zh-Hans") || !texts.contains("en"))

@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& shipped() {
-    static const fs::path directory = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
-    return directory;
+    return test::shippedContent();
 }
 
 // Every file below the folder with its size and time, to show that nothing changed.

@@ -6,7 +6,12 @@ namespace roam {
 namespace {
 
 Item souvenir(std::string id, std::optional<std::string> rarity = "common") {
-    return Item{.id = std::move(id), .kind = "souvenir", .rarity = std::move(rarity), .icon = "none"};
+    Item item;
+    item.id = std::move(id);
+    item.kind = "souvenir";
+    item.rarity = std::move(rarity);
+    item.icon = "none";
+    return item;
 }
 
 PetPalette palette(std::map<std::string, std::uint32_t> colors) {

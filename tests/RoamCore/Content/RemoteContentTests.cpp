@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& shipped() {
-    static const fs::path directory = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
-    return directory;
+    return test::shippedContent();
 }
 
 const RemoteContentValidator& validator() {
@@ -114,7 +113,10 @@ TEST(RemoteContentValidator, AcceptsOnlyEntriesThatPassEveryRule) {
 TEST(RemoteCityContent, MergingAddsSouvenirsWithArtAndKeepsTheCatalogsOwn) {
     const RemoteCityContent content = validator().accepting({souvenir("kyoto-moss")}, "kyoto", {});
     RemoteCityContent colliding = content;
-    colliding.items["sketchbook"] = Item{.id = "sketchbook", .kind = "souvenir", .rarity = "rare"};
+    Item& stranger = colliding.items["sketchbook"];
+    stranger.id = "sketchbook";
+    stranger.kind = "souvenir";
+    stranger.rarity = "rare";
     const CityCatalog merged = colliding.merging(validator().catalog, validator().pictures);
     const Item* moss = merged.items().find("kyoto-moss");
     ASSERT_NE(moss, nullptr);

@@ -31,9 +31,13 @@ std::map<std::string, City> someCities() {
 
 std::map<std::string, Item> someItems() {
     std::map<std::string, Item> items;
-    items["sketchbook"] = Item{.id = "sketchbook", .kind = "bag", .habit = "observant"};
-    items["jar"] = Item{.id = "jar", .kind = "souvenir", .rarity = "common"};
-    items["noodles"] = Item{.id = "noodles", .kind = "menu"};
+    for (const auto& [id, kind] :
+         {std::pair{"sketchbook", "bag"}, {"jar", "souvenir"}, {"noodles", "menu"}}) {
+        items[id].id = id;
+        items[id].kind = kind;
+    }
+    items["sketchbook"].habit = "observant";
+    items["jar"].rarity = "common";
     return items;
 }
 
