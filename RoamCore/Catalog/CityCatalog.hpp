@@ -146,6 +146,13 @@ class CityCatalog {
     const ItemLibrary& items() const { return items_; }
     // The stories of the folder "stories"; remote content may extend a copy's.
     const StoryLibrary& stories() const { return stories_; }
+    // This catalog with another item library (the content directory's items with hub souvenirs
+    // added); the storage is shared.
+    CityCatalog withItems(ItemLibrary items) const {
+        CityCatalog copy = *this;
+        copy.items_ = std::move(items);
+        return copy;
+    }
 
     // ---- lookups; none fails
     // The city under the lower-cased id or alias.

@@ -12,11 +12,12 @@
 #include "RoamCore/Content/ContentPack.hpp"
 #include "RoamCore/Content/ContentPackError.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
-#include "RoamCore/Support/Uuid.hpp"
+#include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Sha256.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 
@@ -69,24 +70,6 @@ class StagingFolder {
     fs::path path_;
     bool armed_ = false;
 };
-
-bool isLineBreakAt(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    if (c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-        length = 1;
-        return true;
-    }
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with("\xC2\x85")) {  // next line
-        length = 2;
-        return true;
-    }
-    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) {  // line, paragraph separator
-        length = 3;
-        return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -192,23 +175,7 @@ std::set<std::string> ContentPackStore::publishedIDs(const fs::path& in) {
     }
     if (!text::isValidUtf8(text))
         return {};
-    std::set<std::string> ids;
-    std::size_t start = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t length = 0;
-        if (!isLineBreakAt(text, at, length)) {
-            ++at;
-            continue;
-        }
-        if (at > start)
-            ids.insert(text.substr(start, at - start));
-        at += length;
-        start = at;
-    }
-    if (text.size() > start)
-        ids.insert(text.substr(start));
-    return ids;
+    return ContentValidator::publishedIDs(text);
 }
 
 void ContentPackStore::removeOtherPacks(const std::set<std::string>& keeping) const {

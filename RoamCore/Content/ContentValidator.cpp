@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "RoamCore/Content/ContentFile.hpp"
-#include "RoamCore/Content/ContentPackManifest.hpp"
 
 namespace roam::ContentValidator {
 
@@ -153,20 +152,6 @@ bool containsSponsor(const Json& value) {
         }
     }
     return false;
-}
-
-std::vector<ContentIssue> validate(const std::filesystem::path& directory) {
-    std::vector<ContentIssue> issues;
-    try {
-        const ContentPackManifest manifest = ContentPackManifest::read(directory);
-        if (manifest.formatVersion != 1 || manifest.packVersion < 1 ||
-            !versionPattern().search(manifest.minAppVersion))
-            issues.push_back({"manifest.json", "manifest", "Unsupported or invalid manifest fields"});
-    } catch (const std::exception& error) {
-        issues.push_back(
-            {"manifest.json", "manifest", std::string("Cannot read a complete manifest: ") + error.what()});
-    }
-    return issues;
 }
 
 }  // namespace roam::ContentValidator

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "RoamCore/Care/Item.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -61,9 +64,111 @@ std::vector<ItemFile> readItems(const std::filesystem::path& directory);
 std::vector<StoryFile> readStories(const std::filesystem::path& directory);
 
 // Every finding about a whole content directory, in the order the rules run; empty when it is valid.
-// Never throws: a file that cannot be read is a finding too. Today it holds the manifest rule (format 1,
-// pack version at least 1, a three-part minimum version); the module rules join it as they are written.
+// Never throws: a file that cannot be read is a finding too, and the check that needed it goes on
+// with an empty value or is skipped.
 std::vector<ContentIssue> validate(const std::filesystem::path& directory);
+
+// The findings of `directory` as it would be with the city drafts of `drafts` added: the draft
+// findings first, then those of the whole merged directory. The merge happens in a fresh private
+// temporary copy that is removed afterwards; neither folder is touched. Never throws.
+std::vector<ContentIssue> validate(const std::filesystem::path& directory,
+                                   const std::filesystem::path& drafts);
+// Checks every draft file and merges it into `copy` (the temporary copy); returns the draft findings.
+std::vector<ContentIssue> overlayDrafts(const std::filesystem::path& copy,
+                                        const std::filesystem::path& drafts);
+// The prefix of the temporary copies of validate(directory, drafts).
+inline constexpr std::string_view draftCopyPrefix = "roam-draft-validation-";
+
+// The sponsor test of the sponsor scan: with the flag, vehicles whose "sponsor" is null lose that key
+// first (the roster may name a vehicle's missing sponsor explicitly).
+bool containsSponsor(const Json& value, bool allowingNullVehicleFields);
+
+// ---- the country and city stage
+
+// One city of the directory as the stage gathers it.
+struct CityEntry {
+    std::string path;  // "world/cities.tsv" for a base row, "cities/" + file name for a detail file
+    City city;
+    bool detail = false;
+};
+
+// What the later stages take from the city stage.
+struct CityStage {
+    std::map<std::string, City> cities;  // every entry by id; a later entry replaces an earlier one
+    std::vector<CityEntry> entries;      // base rows in table order, then detail files by name
+    std::set<std::string> continents;    // of the entries that are not placeholders
+    bool stopped = false;                // "cities" could not be listed: the validation ends
+};
+
+// Runs the country and city rules, appending its findings to `issues`.
+CityStage validateCities(const std::filesystem::path& directory, const std::set<std::string>& tags,
+                         std::vector<ContentIssue>& issues);
+// "countries.json": country code -> language code -> name; read and decoding errors pass unchanged.
+std::map<std::string, std::map<std::string, std::string>> readCountries(
+    const std::filesystem::path& directory);
+// "q" followed by a positive decimal number without leading zero.
+bool isValidWikidataID(std::string_view id);
+// The name holds a Han character.
+bool containsHan(const std::optional<std::string>& name);
+// A public https address: no loopback host, no documentation domain.
+bool validSource(std::string_view source);
+// Every character of the text is white space (the empty text included).
+bool isBlank(std::string_view text);
+// Both "zh-Hans" and "en" present and not blank.
+bool isComplete(const std::map<std::string, std::string>& names);
+// The lines of a published-ids text: split at every line break, empty lines dropped, never trimmed.
+std::set<std::string> publishedIDs(std::string_view text);
+
+// ---- the item and box rules
+
+// The findings of one item on its own (file "items"); pure.
+std::vector<ContentIssue> validate(const Item& item, const std::map<std::string, City>& cities,
+                                   const std::set<std::string>& icons, const std::set<std::string>& symbols);
+
+struct ItemStage {
+    std::map<std::string, Item> items;
+    std::vector<ContentIssue> issues;
+};
+// Every item file, the one-item rules for each item, then the rules over all items together.
+ItemStage validateItems(const std::filesystem::path& directory, const std::map<std::string, City>& cities,
+                        const std::map<std::string, PixelSprite>& icons,
+                        const std::set<std::string>& symbols);
+// "boxes.json" against the items.
+std::vector<ContentIssue> validateBoxes(const std::filesystem::path& directory,
+                                        const std::map<std::string, Item>& items);
+// ---- the story and festival rules
+
+// The findings of one story on its own (file "stories"); pure. `replyIds` are the reply ids a
+// fulfilment story may follow up.
+std::vector<ContentIssue> validate(const Story& story, const std::map<std::string, City>& cities,
+                                   const std::set<std::string>& tags,
+                                   const std::map<std::string, Item>& items,
+                                   const std::set<std::string>& replyIds);
+
+struct StoryEntry {
+    std::string file;  // "stories/" + file name
+    Story story;
+};
+struct StoryStage {
+    std::vector<StoryEntry> entries;  // every decoded story, in file and array order
+    std::vector<ContentIssue> issues;
+};
+// Every story file, the one-story rules for each story, the id rules and the baseline stories.
+StoryStage validateStories(const std::filesystem::path& directory, const std::map<std::string, City>& cities,
+                           const std::set<std::string>& tags, const std::map<std::string, Item>& items);
+// "festivals.json" with its own rules, then the stories that require a festival.
+std::vector<ContentIssue> validateFestivals(const std::filesystem::path& directory,
+                                            const std::map<std::string, City>& cities,
+                                            const std::map<std::string, Item>& items,
+                                            const std::vector<StoryEntry>& stories);
+
+// A souvenir's drawing without its colours: 0 for ".", else the order of first appearance.
+std::vector<int> pictureKey(const PixelSprite& sprite);
+
+// The whole file parsed and decoded as T; read, parse and decoding errors pass unchanged.
+template <class T>
+T readJsonFile(const std::filesystem::path& file);
+
 // Every text "id" of a parsed value: an object's own id first, then the ids under its other keys
 // in ascending key order; an array's ids element by element. Ids that are not texts are skipped.
 std::vector<std::string> draftIDs(const Json& value);

@@ -26,146 +26,23 @@ const fs::path& bundled() {
     return directory;
 }
 
-bool isBlank(const std::string& text) {
-    return text::trimmed(text).empty();
-}
-
-bool hasAny(const std::string& text, std::string_view characters) {
-    return text.find_first_of(characters) != std::string::npos;
-}
-
-// Souvenirs must be told apart by their drawing, so recolouring one does not make a new picture.
-std::vector<int> pictureKey(const PixelSprite& sprite) {
-    std::vector<int> key;
-    std::map<std::string, int> order;
-    for (const std::string& row : sprite.rows)
-        for (const std::string& pixel : text::graphemes(row)) {
-            if (pixel == ".") {
-                key.push_back(0);
-                continue;
-            }
-            const auto [it, added] = order.emplace(pixel, static_cast<int>(order.size()) + 1);
-            key.push_back(it->second);
-        }
-    return key;
-}
-
-// Every finding about the shipped items, as "id: problem".
-std::vector<std::string> itemFindings(const std::vector<Item>& items, const CityCatalog& catalog,
-                                      const std::map<std::string, PixelSprite>& icons) {
-    static const std::set<std::string> kinds{"bag", "souvenir", "menu", "gift"};
-    static const std::set<std::string> rarities{"common", "uncommon", "rare"};
-    static const std::set<std::string> sources{"box", "postcard", "reunion", "festival", "combo", "barter"};
-    std::vector<std::string> findings;
-    const auto find = [&findings](const Item& item, const std::string& problem) {
-        findings.push_back(item.id + ": " + problem);
-    };
-    std::set<std::string> seen;
-    for (const Item& item : items) {
-        if (item.id.empty() || !seen.insert(item.id).second)
-            find(item, "id empty or repeated");
-        if (!kinds.contains(item.kind))
-            find(item, "kind");
-        if (item.rarity.has_value() != (item.kind == "souvenir") ||
-            (item.rarity && !rarities.contains(*item.rarity)))
-            find(item, "rarity");
-        if (item.habit && (item.kind != "bag" || (*item.habit != "talkative" && *item.habit != "observant")))
-            find(item, "habit");
-        if (item.source && (item.kind != "souvenir" || !sources.contains(*item.source) ||
-                            (*item.source != "postcard" && item.rarity != "common") ||
-                            (*item.source != "box" && item.cityId)))
-            find(item, "source");
-        if (item.sponsor)
-            find(item, "shipped items carry no sponsor");
-        if (item.kind == "gift" && item.cityId)
-            find(item, "gifts are cityless");
-        if (!icons.contains(item.icon))
-            find(item, "unknown icon " + item.icon);
-        if (item.sprite)
-            find(item, "shipped items draw with their icon");
-        if (item.cityId && !catalog.storage().canonicalById.contains(*item.cityId))
-            find(item, "unknown city " + *item.cityId);
-        for (const auto* texts : {&item.names, &item.descriptions}) {
-            for (const auto& [language, value] : *texts)
-                if (hasAny(value, "{}"))
-                    find(item, "slot braces in " + language);
-            for (const char* language : {"zh-Hans", "en"})
-                if (!texts->contains(language) || isBlank(texts->at(language)))
-                    find(item, std::string("missing ") + language);
-        }
-        if (item.kind == "bag") {
-            const auto lines = [&item](const char* language) {
-                if (!item.echoes || !item.echoes->contains(language))
-                    return std::vector<std::string>{};
-                return item.echoes->at(language);
-            };
-            if (lines("zh-Hans").empty() || lines("zh-Hans").size() != lines("en").size())
-                find(item, "echo lists");
-            if (item.echoes)
-                for (const auto& [language, list] : *item.echoes)
-                    for (const std::string& line : list)
-                        if (isBlank(line) || hasAny(line, "{}%"))
-                            find(item, "echo line in " + language);
-        }
-    }
-
-    std::map<std::vector<int>, std::vector<std::string>> pictures;
-    for (const Item& item : items)
-        if (item.kind == "souvenir" && icons.contains(item.icon))
-            pictures[pictureKey(item.sprite ? *item.sprite : icons.at(item.icon))].push_back(item.id);
-    for (const auto& [key, ids] : pictures)
-        if (ids.size() > 1)
-            findings.push_back("souvenirs share a picture: " + ids[0] + ", " + ids[1]);
-    return findings;
-}
-
-std::vector<Item> readShippedItems() {
-    std::vector<Item> items;
-    for (const fs::path& file : ContentValidator::itemFiles(bundled())) {
-        const auto list = readContentJson<std::vector<Item>>(file);
-        items.insert(items.end(), list.begin(), list.end());
-    }
-    return items;
-}
-
-TEST(ShippedItems, EveryItemFollowsTheItemRules) {
+// The item, box and sponsor rules run in the content validator over the whole shipped directory
+// (ShippedContentValidation); these are what the engines need beyond them.
+TEST(ShippedItems, DrawWithTheirIconsAndAllLoad) {
     const CityCatalog catalog = CityCatalog::load(bundled(), bundled());
-    const auto icons = readContentJson<std::map<std::string, PixelSprite>>(bundled() / "sprites/icons.json");
-    const std::vector<Item> items = readShippedItems();
-    EXPECT_EQ(itemFindings(items, catalog, icons), std::vector<std::string>{});
-    EXPECT_EQ(catalog.items().all().size(), items.size());
+    std::size_t count = 0;
+    for (const auto& file : ContentValidator::readItems(bundled())) {
+        count += file.entries.size();
+        for (const Item& item : file.entries)
+            EXPECT_FALSE(item.sprite) << item.id << ": shipped items draw with their icon";
+    }
+    EXPECT_EQ(catalog.items().all().size(), count);
 }
 
-TEST(ShippedItems, HoldWhatTheEnginesRelyOn) {
+TEST(ShippedItems, HoldTheStartingBag) {
     const ItemLibrary library = CityCatalog::load(bundled(), bundled()).items();
-    const std::array<std::pair<const char*, std::optional<std::string>>, 5> fixedBag{{
-        {"sketchbook", "observant"},
-        {"note-slip", "talkative"},
-        {"raincoat", std::nullopt},
-        {"old-camera", "observant"},
-        {"lunchbox", "talkative"},
-    }};
-    for (const auto& [id, habit] : fixedBag) {
-        const Item* item = library.find(id);
-        ASSERT_NE(item, nullptr) << id;
-        EXPECT_EQ(item->kind, "bag") << id;
-        EXPECT_EQ(item->habit, habit) << id;
-    }
     for (const std::string& id : CareState::Bag::startingItems())
         EXPECT_NE(library.find(id), nullptr) << id;
-
-    for (const char* rarity : {"common", "uncommon", "rare"}) {
-        const auto travel = library.travelSouvenirs(rarity);
-        EXPECT_TRUE(
-            std::any_of(travel.begin(), travel.end(), [](const Item& i) { return !i.cityId && !i.sponsor; }))
-            << "generic " << rarity;
-        EXPECT_TRUE(std::any_of(
-            library.all().begin(), library.all().end(),
-            [rarity](const Item& i) { return i.source == "postcard" && i.rarity == rarity && !i.sponsor; }))
-            << "postcard " << rarity;
-    }
-    EXPECT_TRUE(std::any_of(library.all().begin(), library.all().end(),
-                            [](const Item& i) { return i.source == "reunion" && !i.sponsor; }));
 }
 
 TEST(ShippedItems, EveryAuthoredCityHasASouvenirAndAMenu) {
@@ -189,25 +66,10 @@ TEST(ShippedItems, EveryAuthoredCityHasASouvenirAndAMenu) {
     EXPECT_EQ(menuCities, authored);
 }
 
-TEST(ShippedItems, BoxesNameBoxSouvenirsAndBagItemsOnce) {
-    const ItemLibrary library = CityCatalog::load(bundled(), bundled()).items();
-    const BoxContents& boxes = library.boxes();
+TEST(ShippedItems, BoxesAreNotEmpty) {
+    const BoxContents& boxes = CityCatalog::load(bundled(), bundled()).items().boxes();
     EXPECT_FALSE(boxes.souvenirIds.empty());
     EXPECT_FALSE(boxes.bagItemIds.empty());
-    std::vector<std::string> all = boxes.souvenirIds;
-    all.insert(all.end(), boxes.bagItemIds.begin(), boxes.bagItemIds.end());
-    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size());
-    for (const std::string& id : boxes.souvenirIds) {
-        const Item* item = library.find(id);
-        ASSERT_NE(item, nullptr) << id;
-        EXPECT_EQ(item->kind, "souvenir") << id;
-        EXPECT_EQ(item->source, "box") << id;
-    }
-    for (const std::string& id : boxes.bagItemIds) {
-        const Item* item = library.find(id);
-        ASSERT_NE(item, nullptr) << id;
-        EXPECT_EQ(item->kind, "bag") << id;
-    }
 }
 
 TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {

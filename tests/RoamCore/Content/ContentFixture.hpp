@@ -11,6 +11,13 @@
 
 namespace roam::test {
 
+// The content directory the application ships.
+inline const std::filesystem::path& shippedContent() {
+    static const std::filesystem::path directory =
+        std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    return directory;
+}
+
 // A fresh content directory under the system temp folder, removed when the test ends.
 class ContentDirectory {
   public:

@@ -34,12 +34,12 @@ std::set<std::string> entriesOf(const fs::path& folder) {
     return names;
 }
 
-// The application's own content (pack version 1, publishing tokyo and paris) and an empty data folder.
+// The application's own content (pack version 1, publishing tokyo and kyoto) and an empty data folder.
 class ContentPackStoreTest : public ::testing::Test {
   protected:
     ContentPackStoreTest() : store(root.path() / "data/content", root.path() / "Content") {
         root.write("Content/manifest.json", test::manifestText({.packVersion = 1}));
-        root.write("Content/published-ids.txt", "tokyo\nparis\n");
+        root.write("Content/published-ids.txt", "tokyo\nkyoto\n");
         root.makeFolder("data");
     }
 
@@ -48,10 +48,10 @@ class ContentPackStoreTest : public ::testing::Test {
         ContentPackRelease release;
     };
 
-    Download download(const PackIdentity& identity, std::string publishedIDs = "tokyo\nparis\n") const {
-        std::map<std::string, std::string> files{{"cities/tokyo.json", "{\"id\":\"tokyo\"}"}};
-        files["published-ids.txt"] = std::move(publishedIDs);
-        SignedPack pack = test::signedPack(keys, test::archiveText(identity, files));
+    // A pack of the application's content, without the named retired cities.
+    Download download(const PackIdentity& identity, const std::set<std::string>& withoutCities = {}) const {
+        SignedPack pack =
+            test::signedPack(keys, test::archiveText(identity, test::shippedContentFiles(withoutCities)));
         ContentPackRelease release = test::releaseOf(pack, identity);
         return Download{std::move(pack), std::move(release)};
     }
@@ -97,7 +97,7 @@ TEST_F(ContentPackStoreTest, InstallSwitchesToThePackInOneStep) {
     EXPECT_EQ(store.activeDirectory("1.0.0"), installed);
     EXPECT_EQ(store.currentVersion("1.0.0"), 2);
     EXPECT_EQ(readText(root.path() / "data/content/current.json"), R"({"packVersion":2})");
-    EXPECT_EQ(readText(installed / "cities/tokyo.json"), R"({"id":"tokyo"})");
+    EXPECT_EQ(readText(installed / "cities/tokyo.json"), test::shippedContentFiles().at("cities/tokyo.json"));
     EXPECT_EQ(entriesOf(root.path() / "data/content"), (std::set<std::string>{"2", "current.json"}));
     struct stat status {};
     ::stat((root.path() / "data/content").c_str(), &status);
@@ -149,14 +149,14 @@ TEST_F(ContentPackStoreTest, ChecksBeforeExtractingTouchNothing) {
 }
 
 TEST_F(ContentPackStoreTest, PublishedCitiesMayOnlyGrow) {
-    install(download({.packVersion = 2}, "tokyo\nparis\nrome\n"));
-    EXPECT_EQ(installFails(download({.packVersion = 3}, "tokyo\r\nparis\r\nlima")),
-              ContentPackError::publishedCityRemoved({"rome"}));
-    EXPECT_EQ(installFails(download({.packVersion = 3}, "")),
-              ContentPackError::publishedCityRemoved({"paris", "rome", "tokyo"}));
+    install(download({.packVersion = 2}, {"q5582"}));
+    EXPECT_EQ(installFails(download({.packVersion = 3}, {"q5582", "q2196"})),
+              ContentPackError::publishedCityRemoved({"q2196"}));
+    EXPECT_EQ(installFails(download({.packVersion = 3}, {"q5582", "q25444", "q2196"})),
+              ContentPackError::publishedCityRemoved({"q2196", "q25444"}));
     EXPECT_EQ(entriesOf(root.path() / "data/content"), (std::set<std::string>{"2", "current.json"}));
     EXPECT_EQ(store.activeDirectory("1.0.0"), root.path() / "data/content/2");
-    install(download({.packVersion = 3}, "tokyo\nparis\nrome\nlima\n"));
+    install(download({.packVersion = 3}));
     EXPECT_EQ(store.currentVersion("1.0.0"), 3);
 }
 

@@ -279,7 +279,7 @@ mode_t modeOf(const fs::path& path) {
 
 TEST(ContentPack, ExtractWritesPrivateFilesAndValidates) {
     const PackKeys keys;
-    const SignedPack signedPack = goodPack(keys);
+    const SignedPack signedPack = packOf(keys, {}, test::shippedContentFiles());
     const ContentPack pack = ContentPack::open(signedPack.bytes, signedPack.signature, keys.publicKey);
     const test::ContentDirectory folder;
     pack.extract(folder.path());
@@ -321,7 +321,7 @@ TEST(ContentPack, ExtractNeverOverwritesNorFollowsALink) {
 TEST(ContentPack, ExtractReportsEveryContentFinding) {
     const PackKeys keys;
     const PackIdentity identity{.minAppVersion = "1.0"};  // a minimum of two numbers breaks the manifest rule
-    const SignedPack signedPack = packOf(keys, identity, someFiles);
+    const SignedPack signedPack = packOf(keys, identity, test::shippedContentFiles());
     const ContentPack pack = ContentPack::open(signedPack.bytes, signedPack.signature, keys.publicKey);
     const test::ContentDirectory folder;
     try {

@@ -4,7 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,38 @@ inline std::string manifestText(const PackIdentity& identity) {
     json["packVersion"] = identity.packVersion;
     json["minAppVersion"] = identity.minAppVersion;
     return dumpJson(json, {.indent = 2});
+}
+
+// The application's own content as the files of a pack, so that a pack passes every content rule.
+// Its manifest is left out (the pack's identity writes one); each city of `withoutCities` (a retired
+// city file, which nothing else refers to) is left out with its published id.
+inline std::map<std::string, std::string> shippedContentFiles(
+    const std::set<std::string>& withoutCities = {}) {
+    namespace fs = std::filesystem;
+    static const std::map<std::string, std::string> shipped = [] {
+        const fs::path root = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            files[entry.path().lexically_relative(root).generic_string()] = text.str();
+        }
+        files.erase("manifest.json");
+        return files;
+    }();
+    std::map<std::string, std::string> files = shipped;
+    std::string published;
+    std::istringstream lines(files.at("published-ids.txt"));
+    for (std::string line; std::getline(lines, line);)
+        if (!withoutCities.contains(line))
+            published += line + "\n";
+    files["published-ids.txt"] = published;
+    for (const std::string& id : withoutCities)
+        files.erase("cities/" + id + ".json");
+    return files;
 }
 
 // An archive whose "manifest.json" agrees with it, plus the given files.
