@@ -18,6 +18,7 @@
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
@@ -49,6 +50,7 @@ class CityCatalog {
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
+        std::optional<TravelWritingContent> travelWriting;         // "travel-writing.json"
     };
 
     struct Storage {
@@ -95,6 +97,9 @@ class CityCatalog {
     const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }
     const std::optional<TransitCompanionContent>& transitCompanions() const {
         return storage_->modules.transitCompanions;
+    }
+    const std::optional<TravelWritingContent>& travelWriting() const {
+        return storage_->modules.travelWriting;
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const FriendContent& friends() const { return storage_->modules.friends; }

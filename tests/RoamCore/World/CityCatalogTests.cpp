@@ -136,6 +136,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"world/vehicles.json", false},
         {"countries.json", true},
         {"boxes.json", true},
+        {"travel-writing.json", false},
         {"usage-events.json", true},
         {"friends.json", true},
         {"festivals.json", true},
