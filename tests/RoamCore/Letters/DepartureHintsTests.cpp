@@ -5,6 +5,8 @@
 #include <array>
 #include <filesystem>
 
+#include "RoamCore/Journey/TravelFuel.hpp"
+
 namespace roam {
 namespace {
 
@@ -57,6 +59,23 @@ TEST(DepartureHints, OnlyAWaitingJourneyGetsAHintAndAMatchingGift) {
     modules.travelWriting.reset();
     const CityCatalog bare = CityCatalog::build(CityContent{catalog.all(), {}}, std::move(modules));
     EXPECT_FALSE(pendingDepartureHint(journey, bare, calendar));
+}
+
+// The day step's departure keeps the hint of the wait in the journey until the arrival.
+TEST(DepartureHints, DepartingStoresTheHintOfTheWait) {
+    const CityCatalog& catalog = shippedCatalog();
+    const Calendar calendar = Calendar::gregorian("UTC");
+    JourneyState journey =
+        JourneyState::newJourney(77, "q100", PetID{"tabby"}, "2026-06-30", Instant::fromUnix(1782820800),
+                                 std::nullopt, std::nullopt, catalog);
+    journey.phase = JourneyState::Phase::pending;
+    journey.phaseSince = Instant::fromUnix(1782907200);
+    const std::optional<DepartureHint> expected = pendingDepartureHint(journey, catalog, calendar);
+    ASSERT_TRUE(expected);
+    JourneyEngine::departNow(journey, journey.phaseSince.advanced(3600), calendar, catalog, {}, std::nullopt,
+                             {});
+    EXPECT_NE(journey.phase, JourneyState::Phase::pending);
+    EXPECT_EQ(journey.activeDepartureHint, expected);
 }
 
 }  // namespace
