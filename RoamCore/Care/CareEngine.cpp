@@ -8,6 +8,7 @@
 #include "RoamCore/Journey/JourneyEngine.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalRules.hpp"
+#include "RoamCore/Road/FriendRules.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -25,8 +26,8 @@ void addSouvenir(CareState& care, const std::string& id, std::int64_t letterId) 
         care.souvenirs.push_back(CareState::Souvenir{id, letterId, std::nullopt, false, std::nullopt});
 }
 
-// The home city's name for one language of the template: that language, then English, then Chinese.
-std::string homeName(const City& home, const std::string& language) {
+// A city's name for one language of a template: that language, then English, then Chinese.
+std::string cityName(const City& home, const std::string& language) {
     for (const std::string& code : {language, std::string("en"), std::string("zh-Hans")}) {
         const auto found = home.names.find(code);
         if (found != home.names.end() && !found->second.empty())
@@ -64,9 +65,19 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
     return received;
 }
 
+// A letter written on the day arrives the next day at the delivery time; absent when the calendar
+// cannot place that moment, and then the step writes nothing.
+std::optional<Instant> deliveryMoment(const DayInput& input) {
+    try {
+        return JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
+    } catch (const JourneyEngine::JourneyError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-void settleFestival(JourneyState& journey, CareState& care, const FestivalInput& input) {
+void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
     const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care);
     const City home = input.catalog.city(journey.homeCityId);
 
@@ -88,17 +99,14 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
     if (festival == nullptr || !festival->letter || !festival->souvenir)
         return;
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    if (!deliverAt)
         return;
-    }
 
     LocalizedText texts;
     for (const auto& [language, text] : *festival->letter)
         texts[language] =
-            StorySlots::render(text, {{"pet", care.petName}, {"home", homeName(home, language)}});
+            StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(home, language)}});
 
     const bool first = std::none_of(
         received.begin(), received.end(),
@@ -110,7 +118,7 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
     letter.date = input.date;
     letter.pet = journey.pet;
     letter.cityId = journey.homeCityId;
-    letter.deliverAt = deliverAt;
+    letter.deliverAt = *deliverAt;
     letter.read = false;
     letter.enrichmentDone = true;
     letter.storyVersion = content.version;
@@ -129,7 +137,90 @@ void settleFestival(JourneyState& journey, CareState& care, const FestivalInput&
     addSouvenir(care, *festival->souvenir, letterId);
 }
 
-void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftInput& input) {
+void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
+    std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
+    std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
+    std::vector<const Letter*> adventures;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::adventure && letter.friendSettlement)
+            adventures.push_back(&letter);
+    std::stable_sort(adventures.begin(), adventures.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    const auto isMet = [&met](const std::string& id) {
+        return std::any_of(met.begin(), met.end(),
+                           [&](const CareState::MetFriend& friendEntry) { return friendEntry.id == id; });
+    };
+    for (const Letter* letter : adventures) {
+        const FriendSettlement& settlement = *letter->friendSettlement;
+        if (std::find(settled.begin(), settled.end(), settlement.threshold) == settled.end())
+            settled.push_back(settlement.threshold);
+        if (!isMet(settlement.friendId))
+            met.push_back(
+                CareState::MetFriend{settlement.friendId, letter->date, settlement.cityId, letter->id});
+    }
+    if (!met.empty())
+        care.metFriends = met;
+    if (!settled.empty())
+        care.settledFriendThresholds = settled;
+
+    const std::optional<std::int64_t> threshold =
+        FriendRules::latestThreshold(static_cast<std::int64_t>(care.companionDays.size()));
+    if (!threshold)
+        return;
+    if (!settled.empty() && *std::max_element(settled.begin(), settled.end()) >= *threshold)
+        return;
+
+    const FriendContent& friends = input.catalog.friends();
+    std::vector<std::string> unmet;
+    for (const FriendContent::Entry& entry : friends.friends)
+        if (!isMet(entry.id))
+            unmet.push_back(entry.id);
+    const std::optional<std::string> chosen = FriendRules::choose(unmet, journey.seed, *threshold);
+    if (!chosen)
+        return;
+    const FriendContent::Entry* entry = nullptr;
+    for (const FriendContent::Entry& candidate : friends.friends)
+        if (candidate.id == *chosen) {
+            entry = &candidate;
+            break;
+        }
+
+    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    if (!deliverAt)
+        return;
+
+    const std::optional<std::string> meetingCity =
+        journey.route.empty() ? std::nullopt : std::optional<std::string>(journey.route.back());
+    const std::optional<City> city = meetingCity ? input.catalog.find(*meetingCity) : std::nullopt;
+    const auto found = entry->letters.find(meetingCity ? "city" : "noCity");
+    LocalizedText texts;
+    if (found != entry->letters.end())
+        for (const auto& [language, text] : found->second)
+            texts[language] = StorySlots::render(
+                text, {{"pet", care.petName}, {"city", city ? cityName(*city, language) : std::string()}});
+
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = Letter::Kind::adventure;
+    letter.date = input.date;
+    letter.pet = journey.pet;
+    letter.cityId = meetingCity.value_or(journey.homeCityId);
+    letter.deliverAt = *deliverAt;
+    letter.enrichmentDone = true;
+    letter.storyVersion = friends.version;
+    letter.friendSettlement = FriendSettlement{*threshold, entry->id, meetingCity, entry->name};
+    letter.texts = std::move(texts);
+    letter.read = false;
+    const std::int64_t letterId = letter.id;
+    journey.letters.push_back(std::move(letter));
+
+    met.push_back(CareState::MetFriend{entry->id, input.date, meetingCity, letterId});
+    care.metFriends = std::move(met);
+    settled.push_back(*threshold);
+    care.settledFriendThresholds = std::move(settled);
+}
+
+void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& input) {
     const std::optional<BagChemistryContent>& content = input.catalog.bagChemistry();
 
     std::vector<FriendGiftSettlement> settlements;
@@ -202,12 +293,9 @@ void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftIn
             break;
         }
 
-    Instant deliverAt;
-    try {
-        deliverAt = JourneyEngine::letterDelivery(input.date, input.calendar, input.deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
+    const std::optional<Instant> deliverAt = deliveryMoment(input);
+    if (!deliverAt)
         return;
-    }
 
     Letter letter;
     letter.id = journey.nextLetterID();
@@ -215,7 +303,7 @@ void settleFriendGift(JourneyState& journey, CareState& care, const FriendGiftIn
     letter.date = input.date;
     letter.pet = journey.pet;
     letter.cityId = journey.route.empty() ? journey.homeCityId : journey.route.back();
-    letter.deliverAt = deliverAt;
+    letter.deliverAt = *deliverAt;
     letter.read = false;
     letter.enrichmentDone = true;
     letter.friendGift = FriendGiftSettlement{friendId, gift->item};

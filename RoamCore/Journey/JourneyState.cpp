@@ -23,10 +23,9 @@ std::int64_t legCostFor(double km) {
     return static_cast<std::int64_t>(tokens);
 }
 
-// The pet a new journey takes when none is given: the first species of the catalog's pets. The
-// catalog does not read the pet species yet, so there is none to take.
-std::optional<PetID> firstPet(const CityCatalog&) {
-    return std::nullopt;
+// The pet a new journey takes when none is given: the species the pet catalog lists first.
+std::optional<PetID> firstPet(const CityCatalog& catalog) {
+    return catalog.pets().defaultID();
 }
 
 }  // namespace
@@ -306,6 +305,24 @@ JourneyState::ToldFestivalVisits JourneyState::toldFestivalVisits(std::int64_t b
         }
     }
     return told;
+}
+
+bool JourneyState::roadClueWaiting(std::string_view day) const {
+    const auto found = days.find(std::string(day));
+    return found != days.end() && found->second.roadClueDecision && found->second.roadClueDecision->clue &&
+           !found->second.roadClueFoundAt;
+}
+
+bool JourneyState::findRoadClue(std::string_view day, Instant at) {
+    if (!roadClueWaiting(day))
+        return false;
+    days.find(std::string(day))->second.roadClueFoundAt = at;
+    return true;
+}
+
+void JourneyState::enableRoadClues(std::string_view day) {
+    if (!roadCluesEligibleFrom)
+        roadCluesEligibleFrom = std::string(day);
 }
 
 std::int64_t JourneyState::nextLetterID() const {

@@ -183,6 +183,12 @@ struct JourneyState {
         std::set<std::string> stories;
     };
     ToldFestivalVisits toldFestivalVisits(std::int64_t before) const;
+    // A road clue waits on a day whose decision drew one that the user has not found yet.
+    bool roadClueWaiting(std::string_view day) const;
+    // Marks the waiting clue found at `at`; false, changing nothing, when none waits.
+    bool findRoadClue(std::string_view day, Instant at);
+    // The first day from which the day step draws clues; set once, never moved.
+    void enableRoadClues(std::string_view day);
     std::int64_t fuel(std::string_view day) const;  // 0 without a day record
     std::optional<DayRide> rideToday(std::string_view day) const;
     // The roster's vehicle serving the current segment; null without one.

@@ -4,7 +4,7 @@ namespace roam {
 
 namespace {
 using Point = std::vector<std::int64_t>;
-using Texts = std::map<std::string, std::string>;
+using Symbols = std::map<std::string, std::string>;
 }  // namespace
 
 std::optional<Point> SpriteMotion::anchor(WardrobeSlot slot, std::optional<std::int64_t> width) const {
@@ -36,7 +36,7 @@ SpriteMotion SpriteMotion::fromJson(const Json& json, const JsonPath& path) {
 
 PetDefinition::Egg PetDefinition::Egg::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
-    return Egg{r.required<Texts>("recolor")};
+    return Egg{r.required<Symbols>("recolor")};
 }
 
 PetDefinition::Accessory PetDefinition::Accessory::fromJson(const Json& json, const JsonPath& path) {
@@ -60,8 +60,8 @@ PetDefinition PetDefinition::fromJson(const Json& json, const JsonPath& path) {
     PetDefinition pet;
     pet.id = r.required<PetID>("id");
     pet.order = r.required<std::int64_t>("order");
-    pet.names = r.required<Texts>("names");
-    pet.eggNames = r.required<Texts>("eggNames");
+    pet.names = r.required<LocalizedText>("names");
+    pet.eggNames = r.required<LocalizedText>("eggNames");
     pet.egg = r.required<Egg>("egg");
     pet.sprite = r.required<PixelSprite>("sprite");
     pet.juvenile = r.required<PixelSprite>("juvenile");
@@ -69,7 +69,7 @@ PetDefinition PetDefinition::fromJson(const Json& json, const JsonPath& path) {
     pet.juvenileMotion = r.required<SpriteMotion>("juvenileMotion");
     pet.accessories = r.required<std::vector<Accessory>>("accessories");
     pet.outfits = r.optional<std::map<std::string, Outfit>>("outfits");
-    pet.quirks = r.required<std::vector<Texts>>("quirks");
+    pet.quirks = r.required<std::vector<LocalizedText>>("quirks");
     return pet;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Pets/PetID.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Pets/Wardrobe.hpp"
@@ -61,8 +62,8 @@ struct PetDefinition {
 
     PetID id;
     std::int64_t order = 0;  // display order, ascending
-    std::map<std::string, std::string> names;
-    std::map<std::string, std::string> eggNames;
+    LocalizedText names;
+    LocalizedText eggNames;
     Egg egg;
     PixelSprite sprite;    // the hatchling body
     PixelSprite juvenile;  // the juvenile and teen body
@@ -71,7 +72,7 @@ struct PetDefinition {
     std::vector<Accessory> accessories;  // drawn in list order
     // Keyed by traveller identity raw values; other keys are left for validation to report.
     std::optional<std::map<std::string, Outfit>> outfits;
-    std::vector<std::map<std::string, std::string>> quirks;
+    std::vector<LocalizedText> quirks;
 
     static PetDefinition fromJson(const Json& json, const JsonPath& path);
     bool operator==(const PetDefinition&) const = default;

@@ -1,5 +1,10 @@
 #include "RoamCore/Pets/Wardrobe.hpp"
 
+#include <system_error>
+
+#include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Content/ContentIssue.hpp"
+
 namespace roam {
 
 WardrobeItem WardrobeItem::fromJson(const Json& json, const JsonPath& path) {
@@ -7,12 +12,27 @@ WardrobeItem WardrobeItem::fromJson(const Json& json, const JsonPath& path) {
     WardrobeItem item;
     item.id = r.required<std::string>("id");
     item.slot = r.required<WardrobeSlot>("slot");
-    item.names = r.required<std::map<std::string, std::string>>("names");
+    item.names = r.required<LocalizedText>("names");
     item.system = r.optional<bool>("system");
     item.hatchling = r.required<PixelSprite>("hatchling");
     item.juvenile = r.required<PixelSprite>("juvenile");
     item.offset = r.required<std::vector<std::int64_t>>("offset");
     return item;
+}
+
+std::optional<WardrobeContent> WardrobeContent::load(const std::filesystem::path& directory) {
+    std::string bytes;
+    try {
+        bytes = readContentFile(directory / file);
+    } catch (const std::filesystem::filesystem_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory)
+            return std::nullopt;
+        throw;
+    }
+    WardrobeContent content = decodeJsonText<WardrobeContent>(bytes);
+    if (content.version != 1)
+        throw ContentValidationError(std::string(file), "wardrobeVersion", "Unsupported wardrobe version");
+    return content;
 }
 
 WardrobeContent WardrobeContent::fromJson(const Json& json, const JsonPath& path) {

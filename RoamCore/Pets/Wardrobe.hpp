@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "RoamCore/Letters/LocalizedText.hpp"
 #include "RoamCore/Pets/PetForm.hpp"
 #include "RoamCore/Pets/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
@@ -32,7 +35,7 @@ inline constexpr std::array<WardrobeSlot, 3> wearableWardrobeSlots{WardrobeSlot:
 struct WardrobeItem {
     std::string id;
     WardrobeSlot slot = WardrobeSlot::head;
-    std::map<std::string, std::string> names;
+    LocalizedText names;
     std::optional<bool> system;  // true for clothing the player neither owns nor chooses
     PixelSprite hatchling;
     PixelSprite juvenile;              // also drawn on the teen
@@ -49,8 +52,15 @@ struct WardrobeItem {
 
 // "wardrobe.json"; only version 1 is supported, which its loader checks.
 struct WardrobeContent {
+    static constexpr std::string_view file = "wardrobe.json";
+
     std::int64_t version = 1;
     std::vector<WardrobeItem> items;
+
+    // The directory's wardrobe, none when the file does not exist: a content directory without
+    // clothes is complete. Any other read error and decoding errors pass unchanged; a version other
+    // than 1 throws ContentValidationError ("wardrobeVersion").
+    static std::optional<WardrobeContent> load(const std::filesystem::path& directory);
 
     static WardrobeContent fromJson(const Json& json, const JsonPath& path);
     bool operator==(const WardrobeContent&) const = default;

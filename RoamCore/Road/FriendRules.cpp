@@ -1,5 +1,7 @@
 #include "RoamCore/Road/FriendRules.hpp"
 
+#include <algorithm>
+
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
@@ -9,6 +11,7 @@ namespace roam::FriendRules {
 namespace {
 
 constexpr std::uint64_t kNoteHashStart = 0x8E52C4A971D03FB6ULL;
+constexpr std::uint64_t kFriendSalt = 0xDF81630A2B49E7C5ULL;
 
 // Whole days from 1970-01-01 to the day, in the Gregorian calendar at UTC.
 std::int64_t dayNumber(std::string_view date) {
@@ -21,6 +24,22 @@ std::int64_t dayNumber(std::string_view date) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> latestThreshold(std::int64_t companionDays) {
+    if (companionDays < firstMeeting)
+        return std::nullopt;
+    return firstMeeting + meetingInterval * ((companionDays - firstMeeting) / meetingInterval);
+}
+
+std::optional<std::string> choose(std::vector<std::string> unmetIDs, std::uint32_t seed,
+                                  std::int64_t threshold) {
+    std::sort(unmetIDs.begin(), unmetIDs.end());
+    const std::uint64_t word = seedKey(seed, static_cast<std::uint64_t>(threshold)) ^ kFriendSalt;
+    const std::optional<std::size_t> index = guardedPick(SplitMix64::firstOutput(word), unmetIDs.size());
+    if (!index)
+        return std::nullopt;
+    return unmetIDs[*index];
+}
 
 std::size_t noteIndex(std::uint32_t seed, std::string_view friendId, std::string_view date,
                       std::size_t count) {

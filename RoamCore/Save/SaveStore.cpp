@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "RoamCore/Care/RoomDecor.hpp"
+#include "RoamCore/Pets/PetMilestones.hpp"
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/Json.hpp"
@@ -44,6 +45,19 @@ SaveLoadResult<Record> resultOf(PreparedSave prepared, std::optional<Record>& re
 }
 
 }  // namespace
+
+SavePetRules SavePetRules::from(const PetCatalog& pets) {
+    SavePetRules rules;
+    rules.speciesNames = [pets](const PetID& species) -> std::optional<std::map<std::string, std::string>> {
+        const PetDefinition* pet = pets.find(species);
+        if (pet == nullptr) {
+            return std::nullopt;
+        }
+        return pet->names;
+    };
+    rules.establishPetBaseline = [](CareState& care) { PetMilestones::establishBaseline(care); };
+    return rules;
+}
 
 SaveStore::SaveStore(fs::path directory, Clock now, SavePetRules pets, std::optional<ItemLibrary> items,
                      SaveMigrations journeyMigrations, SaveMigrations careMigrations,

@@ -13,6 +13,7 @@
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
+#include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Pets/PetID.hpp"
 #include "RoamCore/Save/SaveArchive.hpp"
 #include "RoamCore/Save/SaveErrors.hpp"
@@ -42,6 +43,10 @@ struct SavePetRules {
     std::function<void(CareState& care)> establishPetBaseline;
     // Counts the identity moments of the journey's read letters as seen when the record has no list yet.
     std::function<void(const JourneyState& journey, CareState& care)> establishIdentityBaseline;
+
+    // The species names from the catalog (which it keeps alive) and the growth-stage baseline; the
+    // identity baseline is left to its caller.
+    static SavePetRules from(const PetCatalog& pets);
 };
 
 // The single owner of the two save files. Loads and migrates them, moves what it cannot understand

@@ -23,6 +23,7 @@ struct CatalogDraft {
     CityCatalog::Modules modules;
     std::vector<Item> items;  // every item file joined in file-name order, until the boxes arrive
     ItemLibrary itemLibrary;
+    StoryLibrary stories;
 };
 
 enum class Need { required, optional };
@@ -44,11 +45,11 @@ struct CatalogModule {
 // until their rows exist the catalog has none of their content.
 //
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
-//   items/*.json · - pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json
+//   items/*.json · pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json (optional)
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
-//   countries.json · - stories/*.json · boxes.json (builds the item library)
-//   - weekly-mail.json · - road-clues.json · - road-snacks.json (optional)
+//   countries.json · stories/*.json · boxes.json (builds the item library)
+//   - weekly-mail.json · - road-clues.json · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
 //   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
@@ -78,6 +79,10 @@ constexpr std::array catalogModules{
                                              std::make_move_iterator(items.end()));
                       }
                   }},
+    // Validated as a whole: a broken species, sprite or piece of clothing fails the load with every
+    // finding of the pet asset check, never with a catalog that draws half a pet.
+    CatalogModule{"pets", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.pets = PetCatalog::load(draft.directory); }},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
     CatalogModule{"world/vehicles.json", Need::optional,
@@ -96,12 +101,25 @@ constexpr std::array catalogModules{
                       draft.modules.countries =
                           ContentValidator::readJsonFile<CountryNames>(draft.directory / "countries.json");
                   }},
+    // The folder must exist; each of its JSON files is an array of stories.
+    CatalogModule{"stories", Need::required,
+                  [](CatalogDraft& draft) {
+                      std::vector<Story> stories;
+                      for (const std::filesystem::path& file : ContentValidator::storyFiles(draft.directory)) {
+                          std::vector<Story> read = ContentValidator::readJsonFile<std::vector<Story>>(file);
+                          stories.insert(stories.end(), std::make_move_iterator(read.begin()),
+                                         std::make_move_iterator(read.end()));
+                      }
+                      draft.stories = StoryLibrary(std::move(stories), {});
+                  }},
     CatalogModule{"boxes.json", Need::required,
                   [](CatalogDraft& draft) {
                       BoxContents boxes =
                           ContentValidator::readJsonFile<BoxContents>(draft.directory / "boxes.json");
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
                   }},
+    CatalogModule{"road-snacks.json", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
     CatalogModule{"travel-writing.json", Need::optional,
                   [](CatalogDraft& draft) {
                       std::set<std::string> bagIDs;
@@ -172,6 +190,7 @@ CityCatalog CityCatalog::load(const std::filesystem::path& directory,
     }
     CityCatalog catalog = build(std::move(draft.cities), std::move(draft.modules), directory);
     catalog.items_ = std::move(draft.itemLibrary);
+    catalog.stories_ = std::move(draft.stories);
     return catalog;
 }
 

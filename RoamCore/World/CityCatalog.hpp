@@ -19,9 +19,12 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
+#include "RoamCore/Road/RoadSnackContent.hpp"
+#include "RoamCore/Road/StoryLibrary.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/City.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -40,6 +43,8 @@ class CityCatalog {
   public:
     // Everything the content files hold besides the city list; one field per content module.
     struct Modules {
+        // "pets/" with the sprites and "wardrobe.json"; no species when the folder is absent.
+        PetCatalog pets;
         std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
@@ -47,6 +52,7 @@ class CityCatalog {
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
+        RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
@@ -92,6 +98,7 @@ class CityCatalog {
     // ---- the storage (references live as long as any copy of this catalog)
     const std::vector<City>& all() const { return storage_->all; }
     const std::vector<City>& active() const { return storage_->active; }
+    const PetCatalog& pets() const { return storage_->modules.pets; }
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
     const VehicleRoster& vehicles() const { return storage_->modules.vehicles; }
     const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }
@@ -103,6 +110,7 @@ class CityCatalog {
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const FriendContent& friends() const { return storage_->modules.friends; }
+    const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
@@ -112,6 +120,8 @@ class CityCatalog {
     const Storage& storage() const { return *storage_; }
     // The items of the folder "items" with the box contents; a copy of the catalog may replace it.
     const ItemLibrary& items() const { return items_; }
+    // The stories of the folder "stories"; remote content may extend a copy's.
+    const StoryLibrary& stories() const { return stories_; }
 
     // ---- lookups; none fails
     // The city under the lower-cased id or alias.
@@ -137,6 +147,7 @@ class CityCatalog {
 
     std::shared_ptr<const Storage> storage_;
     ItemLibrary items_;
+    StoryLibrary stories_;
 };
 
 }  // namespace roam

@@ -220,6 +220,7 @@ TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {
         fs::copy_file(bundled() / file, dir.path() / file);
     }
     dir.makeFolder("cities");
+    dir.makeFolder("stories");
     dir.write("items/b.json",
               R"([{"id": "apple", "kind": "menu", "icon": "apple", "names": {}, "descriptions": {}}])");
     dir.write("items/a.json", R"([{"id": "zebra", "kind": "souvenir", "rarity": "rare", "icon": "shell",

@@ -132,6 +132,15 @@ TEST(JourneyState, ANewJourneyOnTheBundledWorldPlansAValidFirstTrip) {
     }
 }
 
+TEST(JourneyState, ANewJourneyWithoutAPetTakesTheFirstSpeciesOfThePetCatalog) {
+    const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    const JourneyState journey = JourneyState::newJourney(1, "shanghai", std::nullopt, "2025-03-05", kNow,
+                                                          std::nullopt, std::nullopt, catalog);
+    EXPECT_EQ(journey.pet, catalog.pets().defaultID());
+    EXPECT_EQ(journey.pet, PetID{"suitcase"});
+}
+
 TEST(JourneyState, ANewJourneyStartsAtTheDayWithoutAMomentAndNeedsAPet) {
     const CityCatalog catalog = makeCatalog(smallWorld());
     const JourneyState journey = JourneyState::newJourney(1, "home", kPet, "2025-03-05", std::nullopt,

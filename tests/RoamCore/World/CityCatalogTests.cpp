@@ -10,6 +10,7 @@
 
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
+#include "tests/RoamCore/Pets/PetFixture.hpp"
 
 namespace roam {
 namespace {
@@ -94,6 +95,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("cities/berlin.json", cityJson("berlin", "active", "Q64"));
     dir.write("cities/atlantis.json", cityJson("atlantis", "retired", "Q999999"));
     dir.write("countries.json", kCountries);
+    dir.makeFolder("stories");
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
@@ -132,10 +134,13 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"manifest.json", true},
         {"cities", true},
         {"items", true},
+        {"pets", false},
         {"world/hubs.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
+        {"stories", true},
         {"boxes.json", true},
+        {"road-snacks.json", false},
         {"travel-writing.json", false},
         {"usage-events.json", true},
         {"friends.json", true},
@@ -198,6 +203,9 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("countries.json", kCountries);
+    EXPECT_EQ(failureOf(dir.path()), "file:stories");  // the stories folder must exist
+
+    dir.makeFolder("stories");
     EXPECT_EQ(failureOf(dir.path()), "file:boxes.json");
 
     dir.write("boxes.json", R"({"souvenirIds": []})");
@@ -279,6 +287,29 @@ TEST(CityCatalogLoad, ReadsHubsWhenPresent) {
     const CityCatalog catalog = CityCatalog::load(dir.path());
     ASSERT_EQ(catalog.hubs().size(), 1u);
     EXPECT_EQ(catalog.hubs()[0].id, "ber");
+}
+
+TEST(CityCatalogLoad, ReadsThePetsAndRefusesBrokenOnesWithEveryFinding) {
+    test::ContentDirectory dir;
+    writeValidDirectory(dir);
+    EXPECT_TRUE(CityCatalog::load(dir.path()).pets().all().empty());
+
+    test::PetContentFiles pets;
+    (*pets.icons)["region-stamp"] = test::squareSprite(12);
+    pets.write(dir);
+    EXPECT_EQ(CityCatalog::load(dir.path()).pets().defaultID(), PetID{"pip"});
+
+    pets.pets.at("pip.json")["quirks"] = Json::array();
+    pets.pets.at("pip.json")["hatchlingMotion"]["footRows"] = {9, 3};
+    pets.write(dir);
+    try {
+        CityCatalog::load(dir.path());
+        ADD_FAILURE() << "a broken species was loaded";
+    } catch (const ContentValidationError& error) {
+        ASSERT_EQ(error.issues.size(), 2u);
+        EXPECT_EQ(error.issues[0].rule, "petQuirks");
+        EXPECT_EQ(error.issues[1].rule, "spriteFootRows");
+    }
 }
 
 TEST(CityCatalogLookup, FindLowerCasesAndFollowsAliases) {
@@ -410,6 +441,7 @@ TEST(CityCatalogLoad, TheBundledContentDirectoryLoads) {
     EXPECT_EQ(catalog.countryNames(tokyo.countryCode)->at("en"), "Japan");
     EXPECT_FALSE(catalog.cities("东京", Language::en).empty());
     EXPECT_GE(catalog.usageEvents().firstRoam.size(), 4u);
+    EXPECT_EQ(catalog.pets().all().size(), 4u);
 }
 
 }  // namespace

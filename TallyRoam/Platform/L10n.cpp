@@ -1,0 +1,302 @@
+#include "TallyRoam/Platform/L10n.hpp"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "RoamCore/Save/SaveErrors.hpp"
+#include "RoamCore/Support/FileRead.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/Usage/Format.hpp"
+#include "TallyRoam/Platform/AppError.hpp"
+#include "TallyRoam/Platform/ApplicationResources.hpp"
+#include "TallyRoam/Platform/FormatSignature.hpp"
+#include "TallyRoam/Platform/L10nDateFormatters.hpp"
+#include "TallyRoam/Platform/UsageError.hpp"
+
+namespace roam::app {
+
+namespace {
+
+// A table of a thousand short texts is far below this; anything larger is not ours.
+constexpr std::size_t tableByteCap = 4 * 1024 * 1024;
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+Table loadTable(Language language) {
+    Table table;
+    const auto folder = ApplicationResources::folder();
+    if (!folder)
+        return table;
+    try {
+        const auto path = *folder / "l10n" / (std::string(rawValue(language)) + ".json");
+        const Json document = parseJson(readRegularFile(path, tableByteCap, "string table"));
+        if (!document.is_object())
+            return table;
+        for (const auto& [key, text] : document.items())
+            if (text.is_string())
+                table.emplace(key, text.get<std::string>());
+    } catch (const std::exception&) {
+        table.clear();  // a broken table behaves as a missing one: every key falls back
+    }
+    return table;
+}
+
+const Table& tableFor(Language language) {
+    static const Table zhHans = loadTable(Language::zhHans);
+    static const Table en = loadTable(Language::en);
+    return language == Language::en ? en : zhHans;
+}
+
+// The species of stray travellers and the forms of pets among them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> straySpeciesKeys{{
+    {"pigeon", "stray.travelerPigeon"},
+    {"snail", "stray.travelerSnail"},
+    {"suitcase", "stray.travelerSuitcase"},
+    {"letter", "stray.travelerLetter"},
+}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> strayFormKeys{{
+    {"hatchling", "stray.travelerHatchling"},
+    {"juvenile", "stray.travelerJuvenile"},
+    {"teen", "stray.travelerTeen"},
+}};
+
+constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 4> countKeys{{
+    {"tokens", {"tokens.one", "tokens.other"}},
+    {"days", {"days.one", "days.other"}},
+    {"hours", {"hours.one", "hours.other"}},
+    {"minutes", {"minutes.one", "minutes.other"}},
+}};
+
+template <std::size_t N>
+std::optional<std::string_view> find(
+    const std::array<std::pair<std::string_view, std::string_view>, N>& table, std::string_view name) {
+    for (const auto& [entry, key] : table)
+        if (entry == name)
+            return key;
+    return std::nullopt;
+}
+
+std::string_view archiveKey(const SaveArchiveError& error) {
+    using Kind = SaveArchiveError::Kind;
+    switch (error.kind()) {
+        case Kind::unsupportedFormat:
+            return "archive.unsupportedFormat";
+        case Kind::newerSave:
+            return "archive.newerSave";
+        case Kind::invalidSave:
+            return "archive.invalidSave";
+        case Kind::tooLarge:
+            return "archive.tooLarge";
+        case Kind::unreadable:
+            return "archive.unreadable";
+        case Kind::invalidArchive:
+            return "archive.invalid";
+        case Kind::unavailable:
+            return "archive.unavailable";
+        case Kind::protectedDestination:
+            return "archive.protectedDestination";
+        case Kind::writeFailed:
+            return "archive.writeFailed";
+        case Kind::recoveryRequired:
+            return "archive.recoveryRequired";
+    }
+    return "archive.writeFailed";
+}
+
+std::string_view appErrorKey(AppError::Kind kind) {
+    switch (kind) {
+        case AppError::Kind::save:
+            return "error.save";
+        case AppError::Kind::restore:
+            return "error.restore";
+        case AppError::Kind::restart:
+            return "error.restart";
+        case AppError::Kind::backups:
+            return "error.backups";
+    }
+    return "error.save";
+}
+
+}  // namespace
+
+L10n::L10n(Language language, Lookup lookup) : language_(language), lookup_(std::move(lookup)) {}
+
+std::optional<std::string> L10n::bundleLookup(Language language, std::string_view key) {
+    const Table& table = tableFor(language);
+    const auto found = table.find(key);
+    if (found == table.end() || found->second.empty())
+        return std::nullopt;
+    return found->second;
+}
+
+std::string L10n::callAsFunction(std::string_view key, std::span<const FormatArg> arguments) const {
+    const std::array<Language, 3> order{language_, Language::en, Language::zhHans};
+    for (const Language language : order) {
+        const std::optional<std::string> text = lookup_ ? lookup_(language, key) : std::nullopt;
+        if (!text || text->empty())
+            continue;
+        if (arguments.empty())
+            return *text;
+        // A translation that does not fit the arguments is passed over, never filled with the wrong ones.
+        const auto signature = FormatSignature::of(*text);
+        if (signature && signature->accepts(arguments))
+            return formatText(*text, arguments);
+    }
+    return std::string(key);
+}
+
+std::string L10n::hour(int hourOfDay) const {
+    if (hourOfDay < 0 || hourOfDay > 23)
+        return {};
+    const Calendar calendar = Calendar::current();
+    const auto at = calendar.date(2001, 1, 1, hourOfDay);
+    if (!at)
+        return {};
+    return time(*at);
+}
+
+std::string L10n::day(std::string_view dayKey, bool full) const {
+    const Calendar calendar = Calendar::current();
+    const auto date = DayKey::date(dayKey, calendar);
+    if (!date)
+        return std::string(dayKey);
+    const auto format = full ? L10nDateFormatters::Format::dayFull : L10nDateFormatters::Format::day;
+    return L10nDateFormatters::shared().withFormatter(
+        language_, format, calendar, [&](const DateFormat& formatter) { return formatter.format(*date); });
+}
+
+std::string L10n::time(Instant at) const {
+    return L10nDateFormatters::shared().withFormatter(
+        language_, L10nDateFormatters::Format::time, Calendar::current(),
+        [&](const DateFormat& formatter) { return formatter.format(at); });
+}
+
+std::string L10n::weekday(int index) const {
+    if (index < 0)
+        return {};
+    return L10nDateFormatters::shared().withFormatter(
+        language_, L10nDateFormatters::Format::symbols, Calendar::current(),
+        [&](const DateFormat& formatter) {
+            const auto names = formatter.weekdayNames(DateFormat::Width::abbreviated, false);
+            return names.size() == 7 ? names[static_cast<std::size_t>(index + 1) % 7] : std::string();
+        });
+}
+
+std::vector<std::string> L10n::weekdays() const {
+    return L10nDateFormatters::shared().withFormatter(
+        language_, L10nDateFormatters::Format::symbols, Calendar::current(),
+        [&](const DateFormat& formatter) {
+            auto names = formatter.weekdayNames(DateFormat::Width::narrow, true);
+            if (names.size() == 7)
+                std::rotate(names.begin(), names.begin() + 1, names.end());
+            return names;
+        });
+}
+
+std::string L10n::month(int number) const {
+    if (number < 1 || number > 12)
+        return {};
+    return L10nDateFormatters::shared().withFormatter(
+        language_, L10nDateFormatters::Format::symbols, Calendar::current(),
+        [&](const DateFormat& formatter) {
+            const auto names = formatter.monthNames(DateFormat::Width::abbreviated, true);
+            const auto index = static_cast<std::size_t>(number - 1);
+            return index < names.size() ? names[index] : std::string();
+        });
+}
+
+std::string L10n::decimal(double value, int places) const {
+    return formatText("%.*f", {places, value});
+}
+
+std::string L10n::duration(std::int64_t milliseconds) const {
+    const std::int64_t minutes = milliseconds / 60'000;
+    if (milliseconds < 3'600'000)
+        return (*this)("format.durationMinutes", Format::grouped(minutes));
+    return (*this)("format.durationHours", Format::grouped(minutes / 60));
+}
+
+std::string L10n::counted(std::string_view unit, std::int64_t count) const {
+    for (const auto& [name, keys] : countKeys)
+        if (name == unit)
+            return (*this)(count == 1 ? keys[0] : keys[1], Format::grouped(count));
+    return Format::grouped(count);
+}
+
+std::string L10n::error(const std::exception& error) const {
+    if (const auto* archive = dynamic_cast<const SaveArchiveError*>(&error)) {
+        if (archive->kind() == SaveArchiveError::Kind::invalidSave && archive->file())
+            return (*this)(archiveKey(*archive), rawValue(*archive->file()));
+        return (*this)(archiveKey(*archive));
+    }
+    if (const auto* app = dynamic_cast<const AppError*>(&error))
+        return (*this)(appErrorKey(app->kind()), this->error(app->underlying()));
+    if (const auto* usage = dynamic_cast<const UsageError*>(&error)) {
+        switch (usage->kind()) {
+            case UsageError::Kind::failed:
+                return (*this)("error.exitStatus", usage->status().value_or(0));
+            case UsageError::Kind::missingBinary:
+                return (*this)("error.missingBinary");
+            case UsageError::Kind::timedOut:
+                return (*this)("error.timedOut");
+        }
+    }
+    if (const auto* store = dynamic_cast<const SaveStoreError*>(&error)) {
+        using Kind = SaveStoreError::Kind;
+        const std::int64_t version = store->version().value_or(0);
+        switch (store->kind()) {
+            case Kind::tooNew:
+                return (*this)("error.saveTooNew", version);
+            case Kind::missingMigration:
+                return (*this)("error.missingMigration", version, version + 1);
+            case Kind::locked:
+                return (*this)("error.saveLocked");
+            case Kind::invalidVersion:
+                return (*this)("error.invalidVersion");
+            case Kind::invalidJSON:
+                return (*this)("error.invalidJSON");
+            case Kind::restartNotAllowed:
+                return (*this)("error.restartNotAllowed");
+        }
+    }
+    return error.what();
+}
+
+std::string L10n::error(const std::exception_ptr& error) const {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return this->error(thrown);
+    } catch (...) {
+    }
+    return (*this)("error.unknown");
+}
+
+std::optional<std::string> L10n::sponsorTag(const Sponsor* sponsor) const {
+    if (sponsor == nullptr)
+        return std::nullopt;
+    const auto label = textPick(sponsor->label, language_);
+    if (!label)
+        return std::nullopt;
+    return (*this)("sponsor.tag", *label);
+}
+
+std::string L10n::defaultPetName(std::string_view petID, const PetDefinition* definition) const {
+    if (definition != nullptr)
+        if (const auto name = textPick(definition->names, language_))
+            return std::string(*name);
+    return std::string(petID);
+}
+
+std::string L10n::strayTraveler(const EncounterAppearance& appearance) const {
+    const auto species = find(straySpeciesKeys, appearance.species);
+    const auto form = find(strayFormKeys, appearance.stage);
+    if (!species || !form)
+        return (*this)("stray.travelerUnknown");
+    return (*this)(*species, (*this)(*form));
+}
+
+}  // namespace roam::app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/DateFormat.hpp"
+
+namespace roam::app {
+
+// One date formatter per language, kind and time zone for the life of the process: making one costs far
+// more than using it. A change of the time zone adds formatters under the new zone; old ones stay.
+class L10nDateFormatters {
+  public:
+    enum class Format {
+        day,      // month abbreviation and day ("Mar 5", "3月5日")
+        dayFull,  // medium date, no time
+        time,     // short time, no date
+        symbols,  // only its weekday and month names are read
+    };
+
+    static L10nDateFormatters& shared();
+
+    // Runs body with the formatter of the language and kind in the calendar's time zone, under the lock.
+    template <class Body>
+    auto withFormatter(Language language, Format format, const Calendar& calendar, Body&& body) {
+        std::lock_guard guard(lock_);
+        return body(formatter(language, format, calendar));
+    }
+
+    // How many formatters were made so far.
+    std::size_t count() const;
+
+  private:
+    using Key = std::tuple<Language, Format, std::string>;
+    const DateFormat& formatter(Language language, Format format, const Calendar& calendar);
+
+    mutable std::mutex lock_;
+    std::map<Key, DateFormat> formatters_;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,150 @@
+#include "TallyRoam/Platform/SecretServiceStore.hpp"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QMap>
+#include <QVariantMap>
+
+#include "TallyRoam/Platform/SecretServiceTypes.hpp"
+
+namespace roam::app {
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.secrets");
+const QString servicePath = QStringLiteral("/org/freedesktop/secrets");
+const QString serviceInterface = QStringLiteral("org.freedesktop.Secret.Service");
+const QString defaultCollection = QStringLiteral("/org/freedesktop/secrets/aliases/default");
+const QString collectionInterface = QStringLiteral("org.freedesktop.Secret.Collection");
+const QString itemInterface = QStringLiteral("org.freedesktop.Secret.Item");
+const QString noPrompt = QStringLiteral("/");
+const QString applicationName = QStringLiteral("TallyRoam");
+
+[[noreturn]] void unavailable(const char* what) {
+    throw SecretStoreError(SecretStoreError::Kind::unavailable, what);
+}
+
+QMap<QString, QString> attributes(std::string_view name) {
+    return {{QStringLiteral("application"), applicationName},
+            {QStringLiteral("name"), QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))}};
+}
+
+QDBusMessage call(const QDBusConnection& connection, const QString& path, const QString& interface,
+                  const QString& method, const QList<QVariant>& arguments) {
+    auto message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusMessage reply =
+        connection.call(message, QDBus::Block, static_cast<int>(SecretServiceStore::callTimeout.count()));
+    // The error's name says what went wrong; its message could repeat what was sent, so it is left out.
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        throw SecretStoreError(SecretStoreError::Kind::unavailable,
+                               "The secret service did not answer: " + reply.errorName().toStdString());
+    return reply;
+}
+
+}  // namespace
+
+SecretServiceStore::SecretServiceStore(QDBusConnection connection) : connection_(std::move(connection)) {
+    registerSecretServiceTypes();
+}
+
+bool SecretServiceStore::answers(const QDBusConnection& connection) {
+    if (!connection.isConnected() || connection.interface() == nullptr)
+        return false;
+    if (connection.interface()->isServiceRegistered(service))
+        return true;
+    const QDBusReply<QStringList> activatable =
+        connection.interface()->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
+QDBusObjectPath SecretServiceStore::session() {
+    if (session_)
+        return *session_;
+    const auto reply = call(connection_, servicePath, serviceInterface, QStringLiteral("OpenSession"),
+                            {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+    if (reply.arguments().size() != 2)
+        unavailable("The secret service gave no session.");
+    session_ = qdbus_cast<QDBusObjectPath>(reply.arguments().at(1));
+    return *session_;
+}
+
+QList<QDBusObjectPath> SecretServiceStore::items(std::string_view name) {
+    const auto reply = call(connection_, servicePath, serviceInterface, QStringLiteral("SearchItems"),
+                            {QVariant::fromValue(attributes(name))});
+    if (reply.arguments().size() != 2)
+        unavailable("The secret service gave no search result.");
+    const auto unlocked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0));
+    const auto locked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1));
+    if (unlocked.isEmpty() && !locked.isEmpty())
+        unavailable("The secret is in a locked keyring.");
+    return unlocked;
+}
+
+std::optional<std::string> SecretServiceStore::read(std::string_view name) {
+    checkName(name);
+    std::lock_guard guard(lock_);
+    const auto found = items(name);
+    if (found.isEmpty())
+        return std::nullopt;
+    const auto reply =
+        call(connection_, servicePath, serviceInterface, QStringLiteral("GetSecrets"),
+             {QVariant::fromValue(QList<QDBusObjectPath>{found.first()}), QVariant::fromValue(session())});
+    if (reply.arguments().size() != 1)
+        unavailable("The secret service gave no secret.");
+    const auto secrets = qdbus_cast<SecretServiceSecrets>(reply.arguments().at(0));
+    const auto secret = secrets.find(found.first());
+    if (secret == secrets.end())
+        return std::nullopt;
+    if (static_cast<std::size_t>(secret->value.size()) > secretByteCap)
+        throw SecretStoreError(SecretStoreError::Kind::tooLarge, "The secret is too large to read.");
+    return std::string(secret->value.constData(), static_cast<std::size_t>(secret->value.size()));
+}
+
+void SecretServiceStore::write(std::string_view name, std::string_view secret) {
+    checkName(name);
+    if (secret.size() > secretByteCap)
+        throw SecretStoreError(SecretStoreError::Kind::tooLarge, "The secret is too large to keep.");
+    std::lock_guard guard(lock_);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("org.freedesktop.Secret.Item.Label"),
+                      QStringLiteral("TallyRoam: %1")
+                          .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    properties.insert(QStringLiteral("org.freedesktop.Secret.Item.Attributes"),
+                      QVariant::fromValue(attributes(name)));
+    const SecretServiceSecret value{
+        .session = session(),
+        .parameters = {},
+        .value = QByteArray(secret.data(), static_cast<qsizetype>(secret.size())),
+        .contentType = QStringLiteral("application/octet-stream"),
+    };
+    const auto reply = call(connection_, defaultCollection, collectionInterface, QStringLiteral("CreateItem"),
+                            {properties, QVariant::fromValue(value), true});
+    if (reply.arguments().size() != 2 ||
+        qdbus_cast<QDBusObjectPath>(reply.arguments().at(1)).path() != noPrompt)
+        unavailable("The keyring asked to be unlocked.");
+}
+
+void SecretServiceStore::remove(std::string_view name) {
+    checkName(name);
+    std::lock_guard guard(lock_);
+    for (const auto& item : items(name)) {
+        const auto reply = call(connection_, item.path(), itemInterface, QStringLiteral("Delete"), {});
+        if (reply.arguments().size() != 1 ||
+            qdbus_cast<QDBusObjectPath>(reply.arguments().at(0)).path() != noPrompt)
+            unavailable("The keyring asked to be unlocked.");
+    }
+}
+
+std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
+                                             QDBusConnection connection) {
+    if (SecretServiceStore::answers(connection))
+        return std::make_unique<SecretServiceStore>(std::move(connection));
+    return std::make_unique<FileSecretStore>(fileFolder);
+}
+
+}  // namespace roam::app

@@ -1,0 +1,50 @@
+#pragma once
+
+// The desktop's secret service (org.freedesktop.secrets: GNOME Keyring, KWallet and others) as a
+// SecretStore. Secrets are items of the default collection with the attributes application "TallyRoam"
+// and name; they travel over the user's own session bus in the service's "plain" session. A locked
+// collection would need the desktop's unlock prompt, which a background read cannot show: it counts as
+// unavailable, and the caller keeps to the file store.
+//
+// Calls block for at most callTimeout: use the store off the main thread.
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "TallyRoam/Platform/SecretStore.hpp"
+
+namespace roam::app {
+
+class SecretServiceStore final : public SecretStore {
+  public:
+    static constexpr std::chrono::milliseconds callTimeout{5000};
+
+    explicit SecretServiceStore(QDBusConnection connection = QDBusConnection::sessionBus());
+
+    // Whether a secret service is running on the bus or can be started by it.
+    static bool answers(const QDBusConnection& connection);
+
+    std::optional<std::string> read(std::string_view name) override;
+    void write(std::string_view name, std::string_view secret) override;
+    void remove(std::string_view name) override;
+
+  private:
+    QDBusObjectPath session();
+    // Unlocked items of this name; throws unavailable when only locked ones exist.
+    QList<QDBusObjectPath> items(std::string_view name);
+
+    QDBusConnection connection_;
+    std::mutex lock_;
+    std::optional<QDBusObjectPath> session_;
+};
+
+// The secret service when one answers, else private files in `fileFolder`.
+std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
+                                             QDBusConnection connection = QDBusConnection::sessionBus());
+
+}  // namespace roam::app

@@ -1,0 +1,38 @@
+#include "TallyRoam/Platform/UsageError.hpp"
+
+#include <string>
+
+namespace roam::app {
+
+namespace {
+
+std::string describe(UsageError::Kind kind, std::optional<std::int32_t> status) {
+    switch (kind) {
+        case UsageError::Kind::failed:
+            return "The usage tool ended with status " + std::to_string(status.value_or(0)) + ".";
+        case UsageError::Kind::missingBinary:
+            return "The usage tool was not found or is not executable.";
+        case UsageError::Kind::timedOut:
+            return "The usage tool ran too long and was stopped.";
+    }
+    return "The usage tool failed.";
+}
+
+}  // namespace
+
+UsageError::UsageError(Kind kind, std::optional<std::int32_t> status)
+    : std::runtime_error(describe(kind, status)), kind_(kind), status_(status) {}
+
+UsageError UsageError::failed(std::int32_t status) {
+    return UsageError(Kind::failed, status);
+}
+
+UsageError UsageError::missingBinary() {
+    return UsageError(Kind::missingBinary, std::nullopt);
+}
+
+UsageError UsageError::timedOut() {
+    return UsageError(Kind::timedOut, std::nullopt);
+}
+
+}  // namespace roam::app

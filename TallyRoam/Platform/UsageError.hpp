@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+namespace roam::app {
+
+// Why the usage tool gave no report. The words shown to the user come from the localisation
+// ("error.exitStatus", "error.missingBinary", "error.timedOut"); what() is an English line for logs.
+class UsageError : public std::runtime_error {
+  public:
+    enum class Kind { failed, missingBinary, timedOut };
+
+    // The tool ended with a non-zero status (-1: it could not be started by the in-memory runner).
+    static UsageError failed(std::int32_t status);
+    // No tool was found, or the file found is not executable.
+    static UsageError missingBinary();
+    // The tool was stopped for running too long, or ended with status 15.
+    static UsageError timedOut();
+
+    Kind kind() const { return kind_; }
+    std::optional<std::int32_t> status() const { return status_; }  // failed only
+
+    bool operator==(const UsageError& other) const {
+        return kind_ == other.kind_ && status_ == other.status_;
+    }
+
+  private:
+    UsageError(Kind kind, std::optional<std::int32_t> status);
+    Kind kind_;
+    std::optional<std::int32_t> status_;
+};
+
+}  // namespace roam::app

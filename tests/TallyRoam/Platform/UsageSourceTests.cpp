@@ -1,0 +1,260 @@
+#include "TallyRoam/Platform/UsageSource.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "../QtTestSupport.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "TallyRoam/Platform/ChildProcess.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using testsupport::ScopedEnvironment;
+using testsupport::TemporaryFolder;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> lines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> result;
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// Points the application at the test double, with a private temporary folder and short time limits.
+class UsageSourceTest : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    std::filesystem::path log = folder.path() / "arguments.log";
+    std::filesystem::path temporary = folder.path() / "tmp";
+    std::filesystem::path home = folder.path() / "home";
+    ScopedEnvironment tool{"TALLY_ROAM_RAZIZUZI", RAZIZUZI_DOUBLE_PATH};
+    ScopedEnvironment logVariable{"RAZIZUZI_DOUBLE_LOG", log.c_str()};
+    ScopedEnvironment mode{"RAZIZUZI_DOUBLE_MODE", nullptr};
+    ScopedEnvironment extra{"RAZIZUZI_EXTRA_DIRS", nullptr};
+    std::optional<ScopedEnvironment> tmpdir;
+    UsageReadOptions options;
+
+    void SetUp() override {
+        std::filesystem::create_directories(temporary);
+        std::filesystem::create_directories(home);
+        tmpdir.emplace("TMPDIR", temporary.c_str());
+        options.home = home;
+        options.timeout = 400ms;
+        options.quotaTimeout = 400ms;
+        options.gracePeriod = 200ms;
+    }
+
+    void setMode(const char* value) { setenv("RAZIZUZI_DOUBLE_MODE", value, 1); }
+    bool temporaryIsEmpty() const { return std::filesystem::is_empty(temporary); }
+};
+
+TEST_F(UsageSourceTest, DailyReadPassesTheOptionsInOrderAndParsesTheReport) {
+    const auto days = UsageSource::fetch(std::nullopt, "2025-03-14", options);
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].date, "2025-03-13");
+    EXPECT_EQ(days[1].activeMs, 600000);
+
+    const auto logged = lines(log);
+    ASSERT_GE(logged.size(), 7u);
+    EXPECT_THAT(std::vector(logged.begin(), logged.begin() + 5),
+                ElementsAre("graph", "--offline", "--no-spinner", "--until", "2025-03-14"));
+    EXPECT_EQ(logged[5], "--output");
+    const std::filesystem::path report(logged[6]);
+    EXPECT_EQ(report.parent_path().parent_path(), temporary);
+    EXPECT_TRUE(report.filename().string().starts_with("tally-roam-"));
+    EXPECT_EQ(report.filename().string().size(), std::string("tally-roam-").size() + 36 + 5);
+    // No "--since" without a since: the tool reports the whole history.
+    EXPECT_EQ(logged[7], "RAZIZUZI_EXTRA_DIRS=<unset>");
+    EXPECT_THAT(logged, ::testing::Contains("file-mode=600"));
+    EXPECT_THAT(logged, ::testing::Contains("folder-mode=700"));
+    EXPECT_TRUE(temporaryIsEmpty());
+}
+
+TEST_F(UsageSourceTest, DailyReadWithSinceAddsItLastAndHandsOverTheExtraFolders) {
+    const auto conversations = home / ".t3/userdata/providers/antigravity/one/antigravity-acp/conversations";
+    std::filesystem::create_directories(conversations);
+    setenv("RAZIZUZI_EXTRA_DIRS", "claude:/mine", 1);
+    UsageSource::fetch(std::string("2025-03-01"), "2025-03-14", options);
+    const auto logged = lines(log);
+    ASSERT_GE(logged.size(), 10u);
+    EXPECT_EQ(logged[7], "--since");
+    EXPECT_EQ(logged[8], "2025-03-01");
+    EXPECT_EQ(logged[9], "RAZIZUZI_EXTRA_DIRS=claude:/mine,antigravity-extension:" + conversations.string());
+}
+
+TEST_F(UsageSourceTest, HourlyAndQuotaReadsReturnTheReportBytes) {
+    const auto hours = UsageSource::fetchHoursReport("2025-03-14", "2025-03-14", options);
+    EXPECT_NO_THROW((void)parseJson(hours));
+    EXPECT_NE(hours.find("2025-03-14 09:00"), std::string::npos);
+    EXPECT_THAT(lines(log), ::testing::IsSupersetOf({"hourly", "--json", "--since", "--until"}));
+    EXPECT_EQ(lines(log)[0], "hourly");
+
+    // The quota read adds nothing to the environment, even with extra folders present.
+    std::filesystem::create_directories(
+        home / ".t3/userdata/providers/antigravity/one/antigravity-acp/conversations");
+    const auto quotas = UsageSource::fetchQuotaReport(options);
+    EXPECT_EQ(parseJson(quotas)[0]["provider"], "gemini");
+    EXPECT_THAT(lines(log), ElementsAre("usage", "--json", "RAZIZUZI_EXTRA_DIRS=<unset>"));
+    EXPECT_TRUE(temporaryIsEmpty());
+}
+
+TEST_F(UsageSourceTest, ExitStatusesBecomeTheToolsErrors) {
+    struct Case {
+        const char* mode;
+        UsageError expected;
+    };
+    const std::array cases{
+        Case{"exit:3", UsageError::failed(3)},
+        Case{"exit:15", UsageError::timedOut()},  // status 15 is read as the watchdog's
+        Case{"term-self", UsageError::timedOut()},
+        Case{"exit:255", UsageError::failed(255)},
+    };
+    for (const auto& c : cases) {
+        setMode(c.mode);
+        try {
+            UsageSource::fetchHoursReport("2025-03-14", "2025-03-14", options);
+            ADD_FAILURE() << c.mode << " succeeded";
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error, c.expected) << c.mode;
+        }
+    }
+    EXPECT_TRUE(temporaryIsEmpty());
+}
+
+TEST_F(UsageSourceTest, HangingChildIsStoppedWithinTheGracePeriod) {
+    for (const char* hanging : {"sleep", "ignore-term", "orphan"}) {
+        setMode(hanging);
+        const auto started = Clock::now();
+        try {
+            UsageSource::fetch(std::nullopt, "2025-03-14", options);
+            ADD_FAILURE() << hanging << " succeeded";
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error, UsageError::timedOut()) << hanging;
+        }
+        // Time-out 400 ms plus grace 200 ms; the bound only tells a stop from a minute-long hang, with room
+        // for a loaded machine.
+        EXPECT_LT(Clock::now() - started, 10s) << hanging;
+    }
+    EXPECT_TRUE(temporaryIsEmpty());
+}
+
+TEST_F(UsageSourceTest, QuotaReadKillsAtItsOwnTimeOut) {
+    setMode("ignore-term");
+    const auto started = Clock::now();
+    EXPECT_THROW(UsageSource::fetchQuotaReport(options), UsageError);
+    EXPECT_LT(Clock::now() - started, 10s);
+    setMode("exit:4");
+    try {
+        UsageSource::fetchQuotaReport(options);
+        ADD_FAILURE();
+    } catch (const UsageError& error) {
+        EXPECT_EQ(error, UsageError::failed(4));
+    }
+}
+
+TEST_F(UsageSourceTest, GarbageAndFloodsFailWithoutAReport) {
+    setMode("garbage");
+    EXPECT_THROW(UsageSource::fetch(std::nullopt, "2025-03-14", options), DecodingError);
+    setMode("flood");
+    const auto started = Clock::now();
+    try {
+        UsageSource::fetchQuotaReport(options);
+        ADD_FAILURE() << "a flood was accepted";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::file_too_large);
+    }
+    EXPECT_LT(Clock::now() - started, 10s);
+    EXPECT_TRUE(temporaryIsEmpty());
+}
+
+TEST_F(UsageSourceTest, CancellationStopsTheChildAndWinsOverTheTimeOut) {
+    setMode("ignore-term");
+    options.timeout = 10s;
+    Cancellation cancellation;
+    options.cancellation = cancellation;
+    std::thread canceller([cancellation] {
+        std::this_thread::sleep_for(100ms);
+        cancellation.cancel();
+    });
+    const auto started = Clock::now();
+    EXPECT_THROW(UsageSource::fetch(std::nullopt, "2025-03-14", options), CancellationError);
+    canceller.join();
+    EXPECT_LT(Clock::now() - started, 10s);
+    EXPECT_TRUE(temporaryIsEmpty());
+
+    // Cancelled before the start: nothing is launched.
+    std::filesystem::remove(log);
+    EXPECT_THROW(UsageSource::fetchHoursReport("a", "b", options), CancellationError);
+    EXPECT_THROW(UsageSource::fetchQuotaReport(options), CancellationError);
+    EXPECT_FALSE(std::filesystem::exists(log));
+}
+
+TEST_F(UsageSourceTest, ToolIsFoundOnlyWhereItIsNamedOrBundled) {
+    const auto resources = folder.path() / "Resources";
+    std::filesystem::create_directories(resources / "razizuzi");
+    std::filesystem::copy_file(RAZIZUZI_DOUBLE_PATH, resources / "razizuzi/razizuzi");
+    options.resourcesFolder = resources;
+
+    // A named file that is not executable wins over the bundled tool, and fails.
+    const auto plain = folder.path() / "plain";
+    std::ofstream(plain) << "#!/bin/sh\n";
+    {
+        ScopedEnvironment named("TALLY_ROAM_RAZIZUZI", plain.c_str());
+        EXPECT_THROW(UsageSource::fetchQuotaReport(options), UsageError);
+        EXPECT_THROW(UsageSource::fetch(std::nullopt, "2025-03-14", options), UsageError);
+    }
+    // A relative path is never resolved against the working folder.
+    {
+        ScopedEnvironment named("TALLY_ROAM_RAZIZUZI", "Resources/razizuzi/razizuzi");
+        EXPECT_EQ(UsageSource::binaryURL(resources), std::nullopt);
+    }
+    // A bare name is looked up on PATH.
+    {
+        ScopedEnvironment path("PATH", (resources / "razizuzi").c_str());
+        ScopedEnvironment named("TALLY_ROAM_RAZIZUZI", "razizuzi");
+        EXPECT_EQ(UsageSource::binaryURL(std::nullopt), resources / "razizuzi/razizuzi");
+    }
+    {
+        ScopedEnvironment unset("TALLY_ROAM_RAZIZUZI", nullptr);
+        EXPECT_EQ(UsageSource::binaryURL(resources), resources / "razizuzi/razizuzi");
+        EXPECT_EQ(UsageSource::binaryURL(std::nullopt), std::nullopt);
+        EXPECT_EQ(UsageSource::fetch(std::nullopt, "2025-03-14", options).size(), 2u);
+    }
+}
+
+TEST(ChildProcess, CapturesOutputAndCapsItWhileStreaming) {
+    ChildProcessRequest request{.executable = "/bin/sh",
+                                .arguments = {"-c", "printf 'a b'; printf '%s' \"$ROAM_PROBE\""},
+                                .environment = std::map<std::string, std::string>{{"ROAM_PROBE", "x;y"}},
+                                .output = ChildProcessRequest::Output::capture,
+                                .outputDescriptor = -1,
+                                .outputCap = 1 << 20,
+                                .timeout = 2s,
+                                .gracePeriod = 200ms,
+                                .cancellation = std::nullopt};
+    const auto result = ChildProcess::run(request);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "a bx;y");
+
+    request.arguments = {"-c", "yes"};
+    request.outputCap = 1000;
+    EXPECT_THROW(ChildProcess::run(request), std::system_error);
+
+    request.executable = "sh";  // relative: refused before anything runs
+    EXPECT_THROW(ChildProcess::run(request), std::system_error);
+    request.executable = "/nonexistent/program";
+    EXPECT_THROW(ChildProcess::run(request), std::system_error);
+}
+
+}  // namespace
+}  // namespace roam::app

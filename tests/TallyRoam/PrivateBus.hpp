@@ -1,0 +1,33 @@
+#pragma once
+
+// A private D-Bus session bus for one test: a dbus-daemon of its own, stopped with the object. Tests
+// skip with a message where no daemon can start.
+
+#include <sys/types.h>
+
+#include <QDBusConnection>
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace roam::app::testsupport {
+
+class PrivateBus {
+  public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool isRunning() const { return pid_ > 0; }
+    const std::string& whyNot() const { return whyNot_; }
+    // A new connection to the bus under its own name; each is a separate peer.
+    QDBusConnection connect(const QString& name) const;
+
+  private:
+    std::string address_;
+    pid_t pid_ = -1;
+    std::string whyNot_;
+};
+
+}  // namespace roam::app::testsupport

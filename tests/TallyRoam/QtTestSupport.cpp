@@ -1,0 +1,63 @@
+#include "QtTestSupport.hpp"
+
+#include <stdlib.h>
+
+#include <QThread>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace roam::app::testsupport {
+
+void ensureApplication() {
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    static int argc = 1;
+    static char name[] = "TallyRoamTests";
+    static char* argv[] = {name, nullptr};
+    static auto* application = new QCoreApplication(argc, argv);  // lives until the process ends
+    (void)application;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallyroam-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+ScopedEnvironment::ScopedEnvironment(std::string name, const char* value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str()); old != nullptr) {
+        hadValue_ = true;
+        oldValue_ = old;
+    }
+    if (value != nullptr)
+        setenv(name_.c_str(), value, 1);
+    else
+        unsetenv(name_.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (hadValue_)
+        setenv(name_.c_str(), oldValue_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
+}
+
+}  // namespace roam::app::testsupport

@@ -1,0 +1,141 @@
+// A stand-in for the usage tool "razizuzi" in tests: it answers the three commands the application runs
+// with small fixed reports, and misbehaves on request so the runner's watchdog and errors meet a real
+// child process. The environment variable RAZIZUZI_DOUBLE_MODE picks the behaviour:
+//   (unset)      answer normally
+//   sleep        sleep for a minute before answering
+//   ignore-term  ignore SIGTERM, then sleep for a minute
+//   orphan       leave a grandchild that holds standard output open, then sleep
+//   garbage      answer with bytes that are not a report
+//   flood        write standard output without end
+//   exit:N       exit with status N at once
+//   term-self    end by its own SIGTERM
+// RAZIZUZI_DOUBLE_LOG, when set, names a file that receives one line per argument, then the line
+// "RAZIZUZI_EXTRA_DIRS=" with that variable's value (or "<unset>"), and for "graph" the octal modes
+// of the report file and its folder ("file-mode=600", "folder-mode=700").
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view dailyReport = R"({"contributions": [
+  {"date": "2025-03-13", "clients": [
+    {"client": "claude", "modelId": "claude-sonnet-4", "tokens": {"input": 1200, "output": 300, "cacheRead": 5000,
+     "cacheWrite": 40, "reasoning": 0}, "cost": 0.42, "messages": 12}], "activeTimeMs": 3600000},
+  {"date": "2025-03-14", "clients": [
+    {"client": "codex", "modelId": "gpt-5", "tokens": {"input": 800, "output": 200, "cacheRead": 0,
+     "cacheWrite": 0, "reasoning": 50}, "cost": 0.1, "messages": 3}], "activeTimeMs": 600000}
+]})";
+
+constexpr std::string_view hourlyReport = R"({"entries": [
+  {"hour": "2025-03-14 09:00", "input": 10, "output": 4, "messageCount": 2, "cost": 0.25},
+  {"hour": "2025-03-14 10:00", "input": 7}
+]})";
+
+constexpr std::string_view quotaReport = R"([
+  {"provider": "gemini", "plan": "pro", "metrics": [
+    {"label": "daily", "remaining_percent": 62.5, "remaining_label": "62%", "resets_at": "2025-03-15"}],
+   "reset_credits": {"available_count": 3}}
+])";
+
+void sleepLong() {
+    for (int i = 0; i < 600; ++i)
+        usleep(100'000);
+}
+
+void logArguments(const std::vector<std::string>& arguments) {
+    const char* log = std::getenv("RAZIZUZI_DOUBLE_LOG");
+    if (log == nullptr)
+        return;
+    std::ofstream out(log);
+    for (const auto& argument : arguments)
+        out << argument << '\n';
+    const char* extra = std::getenv("RAZIZUZI_EXTRA_DIRS");
+    out << "RAZIZUZI_EXTRA_DIRS=" << (extra != nullptr ? extra : "<unset>") << '\n';
+}
+
+int answer(const std::vector<std::string>& arguments) {
+    const bool garbage = [] {
+        const char* mode = std::getenv("RAZIZUZI_DOUBLE_MODE");
+        return mode != nullptr && std::string_view(mode) == "garbage";
+    }();
+    const auto has = [&](std::string_view flag) {
+        for (const auto& argument : arguments)
+            if (argument == flag)
+                return true;
+        return false;
+    };
+    if (arguments.empty())
+        return 2;
+    if (arguments[0] == "graph") {
+        std::string output;
+        for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
+            if (arguments[i] == "--output")
+                output = arguments[i + 1];
+        if (output.empty() || !has("--until"))
+            return 2;
+        if (const char* log = std::getenv("RAZIZUZI_DOUBLE_LOG"); log != nullptr) {
+            struct stat file {};
+            struct stat folder {};
+            stat(output.c_str(), &file);
+            stat(output.substr(0, output.rfind('/')).c_str(), &folder);
+            std::ofstream(log, std::ios::app) << "file-mode=" << std::oct << (file.st_mode & 0777)
+                                              << "\nfolder-mode=" << (folder.st_mode & 0777) << '\n';
+        }
+        std::ofstream out(output, std::ios::trunc);
+        out << (garbage ? std::string_view("{\"contributions\": [oops") : dailyReport);
+        return out ? 0 : 1;
+    }
+    if (arguments[0] == "hourly" && has("--json") && has("--since") && has("--until")) {
+        std::fputs(garbage ? "\x01\x02 not json" : std::string(hourlyReport).c_str(), stdout);
+        return 0;
+    }
+    if (arguments[0] == "usage" && has("--json")) {
+        std::fputs(garbage ? "[{]" : std::string(quotaReport).c_str(), stdout);
+        return 0;
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    logArguments(arguments);
+    const std::string mode =
+        std::getenv("RAZIZUZI_DOUBLE_MODE") != nullptr ? std::getenv("RAZIZUZI_DOUBLE_MODE") : "";
+    if (mode == "sleep") {
+        sleepLong();
+    } else if (mode == "ignore-term") {
+        signal(SIGTERM, SIG_IGN);
+        sleepLong();
+    } else if (mode == "orphan") {
+        if (fork() == 0) {
+            signal(SIGTERM, SIG_IGN);
+            sleepLong();
+            _exit(0);
+        }
+        sleepLong();
+    } else if (mode == "flood") {
+        static char block[65536];
+        std::memset(block, 'x', sizeof block);
+        while (fwrite(block, 1, sizeof block, stdout) == sizeof block) {
+        }
+        return 1;
+    } else if (mode.rfind("exit:", 0) == 0) {
+        return std::atoi(mode.c_str() + 5);
+    } else if (mode == "term-self") {
+        raise(SIGTERM);
+        return 0;
+    }
+    return answer(arguments);
+}
