@@ -2,6 +2,7 @@
 
 #include "RoamCore/Encounters/VehicleMail.hpp"
 #include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Road/RoadPerformance.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam::TransitShortNotes {
@@ -100,13 +101,19 @@ void write(const WriteInput& input) {
             reply.text = text->second;
     }
 
-    const std::optional<DayRecap>& recap = input.recap;
+    // The day as the road-performance rules recall it from this letter alone.
+    const std::vector<const Letter*> only{&letter};
+    const std::optional<RoadPerformances::Recap> recap =
+        RoadPerformances::recap(letter.date, {input.journey, only, nullptr, std::nullopt});
     if (recap && recap->cat) {
         letter.shortNote = TransitShortNote::cat;
         letter.texts = LocalizedText{{"zh-Hans", "遇到一只猫。"}, {"en", "I met a cat."}};
-    } else if (recap && recap->snackCityId) {
+    } else if (recap && recap->snackCityID) {
         letter.shortNote = TransitShortNote::snack;
-        letter.texts = snackNote(input.catalog.city(*recap->snackCityId), recap->namedSnack);
+        const City city = input.catalog.city(*recap->snackCityID);
+        const RoadPerformances::Snack snack =
+            RoadPerformances::snack(input.journey.seed, letter.date, city, input.catalog.roadSnacks());
+        letter.texts = snackNote(city, snack.named);
     } else {
         letter.shortNote = TransitShortNote::observation;
         const auto day = input.journey.days.find(letter.date);

@@ -27,19 +27,10 @@ std::string firstSentence(std::string_view text);
 // Reply habit -> the reply text a short note offers in its place.
 const std::map<std::string, LocalizedText>& replyTexts();
 
-// What the road-performance rules recall of the letter's day, as the short note needs it. Those rules
-// answer the recap and the snack question; the caller passes their answers here.
-struct DayRecap {
-    bool cat = false;                         // the pet met a cat that day
-    std::optional<std::string> snackCityId;   // the city whose snack it tasted
-    std::optional<LocalizedText> namedSnack;  // the road-snack rules' named snack there; absent: local
-};
-
 struct WriteInput {
     Letter& letter;  // its texts, short note and reply texts change
     const JourneyState& journey;
     const CityCatalog& catalog;
-    std::optional<DayRecap> recap;  // absent when the day has none
 };
 
 // Turns the letter into its short note: a cat, a snack, or one thing observed (the day's road clue,

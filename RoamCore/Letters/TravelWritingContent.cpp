@@ -7,6 +7,7 @@
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/World/CityCatalog.hpp"
 
 namespace roam {
 
@@ -203,8 +204,8 @@ TransitLetterNotes TravelWritingContent::transitNotes(const TransitNotesInput& i
 
     TransitLetterNotes notes;
     notes.targetNames = input.target.names;
-    if (input.quirks && !input.quirks->empty())
-        notes.quirk = (*input.quirks)[static_cast<std::uint64_t>(input.letter.id) % input.quirks->size()];
+    if (const PetDefinition* pet = input.catalog.pets().find(input.letter.pet); pet && !pet->quirks.empty())
+        notes.quirk = pet->quirks[static_cast<std::uint64_t>(input.letter.id) % pet->quirks.size()];
 
     std::vector<const LocalizedText*> scenery, incidents, stations;
     for (const TransitLetterNotes& earlier : input.previous) {

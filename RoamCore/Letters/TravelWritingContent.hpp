@@ -19,6 +19,7 @@
 
 namespace roam {
 
+class CityCatalog;
 struct Letter;
 
 // "travel-writing.json": scenery, incidents and station lines for letters on the road (land, and
@@ -74,8 +75,7 @@ struct TravelWritingContent {
         const Letter& letter;
         const City& target;
         std::uint32_t seed = 0;
-        // The pet's quirks from its definition; none when the pet has no definition.
-        const std::vector<LocalizedText>* quirks = nullptr;
+        const CityCatalog& catalog;  // the letter's pet's quirks; none for a pet it does not define
         // The notes of earlier letters, whose lines are not repeated while fresh ones remain.
         const std::vector<TransitLetterNotes>& previous;
     };

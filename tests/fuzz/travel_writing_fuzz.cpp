@@ -11,6 +11,7 @@
 #include "RoamCore/Journey/Letter.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/World/CityCatalog.hpp"
 
 namespace {
 
@@ -22,6 +23,7 @@ bool bilingual(const roam::LocalizedText& texts) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::set<std::string> bagIDs{"raincoat", "sketchbook"};
+    static const roam::CityCatalog catalog = roam::CityCatalog::build({}, {});
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {
         const auto content = roam::decodeJsonText<roam::TravelWritingContent>(bytes);
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto terrain :
              {roam::TransitTerrain::land, roam::TransitTerrain::sea, roam::TransitTerrain::air}) {
             letter.terrain = terrain;
-            const roam::TransitLetterNotes notes = content.transitNotes({letter, city, 7, nullptr, {}});
+            const roam::TransitLetterNotes notes = content.transitNotes({letter, city, 7, catalog, {}});
             if (!bilingual(notes.scenery) || !bilingual(notes.incident) || !bilingual(notes.station))
                 std::abort();
         }

@@ -178,7 +178,7 @@ TEST(TransitMailRules, EnclosuresOverTheTripShapesOfThePlanner) {
                 continue;
             // The travel-writing lines of a letter on the road come from its terrain's pool.
             const TransitLetterNotes written =
-                writing.transitNotes({letter, destination(), 2026, nullptr, notes});
+                writing.transitNotes({letter, destination(), 2026, trip.catalog, notes});
             const auto& pool = letter.terrain == TransitTerrain::sea   ? writing.transitSea->scenery
                                : letter.terrain == TransitTerrain::air ? writing.transitAir->scenery
                                                                        : writing.transit.scenery;

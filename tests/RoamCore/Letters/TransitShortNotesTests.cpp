@@ -1,5 +1,7 @@
 #include "RoamCore/Letters/TransitShortNotes.hpp"
 
+#include "RoamCore/Road/RoadPerformance.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -77,63 +79,82 @@ TEST(TransitShortNotes, OnlyAPlainRoadLetterWithAPlainTransitStoryIsEligible) {
     }
 }
 
+// The first day of March 2026 on which the seed's cat show does (or does not) come on.
+std::string catDay(std::uint32_t seed, bool cat) {
+    for (int day = 1; day <= 28; ++day) {
+        const std::string key = std::string("2026-03-") + (day < 10 ? "0" : "") + std::to_string(day);
+        if (RoadPerformances::isCatDay(seed, key) == cat)
+            return key;
+    }
+    return "";
+}
+
 TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
     CityContent cities;
     City boston = City::placeholder("q100");
     boston.status = "active";
+    boston.countryCode = "US";
     boston.names = {{"en", "Boston"}, {"zh-Hans", "波士顿"}};
     cities.cities = {boston};
     const CityCatalog catalog = CityCatalog::build(std::move(cities), {});
     JourneyState journey;
+    journey.seed = 11;
+    const std::string plainDay = catDay(journey.seed, false);
 
-    const auto noteOf = [&](Letter letter, std::optional<TransitShortNotes::DayRecap> recap) {
-        TransitShortNotes::write({letter, journey, catalog, std::move(recap)});
+    const auto noteOf = [&](Letter letter) {
+        TransitShortNotes::write({letter, journey, catalog});
+        return letter;
+    };
+    const auto onDay = [](std::string day) {
+        Letter letter = plainRoadLetter();
+        letter.date = std::move(day);
         return letter;
     };
 
-    Letter cat = noteOf(plainRoadLetter(), TransitShortNotes::DayRecap{true, "q100", std::nullopt});
+    // A cat show on an outbound road day.
+    Letter outbound = onDay(catDay(journey.seed, true));
+    outbound.isOutboundTransit = true;
+    const Letter cat = noteOf(outbound);
     EXPECT_EQ(cat.shortNote, TransitShortNote::cat);
     EXPECT_EQ(cat.texts->at("en"), "I met a cat.");
 
-    Letter local = noteOf(plainRoadLetter(), TransitShortNotes::DayRecap{false, "q100", std::nullopt});
+    // A snack show in the city reached that day; without road-snack content it is the local snack, and
+    // a city the catalog does not hold lends its id to both names.
+    journey.days[plainDay].arrivals = {"q100"};
+    const Letter local = noteOf(onDay(plainDay));
     EXPECT_EQ(local.shortNote, TransitShortNote::snack);
     EXPECT_EQ(*local.texts, (LocalizedText{{"zh-Hans", "在波士顿吃了一口当地小吃。"},
                                            {"en", "I had a bite of something local in Boston."}}));
-    Letter named = noteOf(plainRoadLetter(),
-                          TransitShortNotes::DayRecap{
-                              false, "q100", LocalizedText{{"zh-Hans", "龙虾卷"}, {"en", "a lobster roll"}}});
-    EXPECT_EQ(*named.texts, (LocalizedText{{"zh-Hans", "在波士顿吃了一口龙虾卷。"},
-                                           {"en", "In Boston, I had a bite of a lobster roll."}}));
-    Letter unknown = noteOf(plainRoadLetter(), TransitShortNotes::DayRecap{false, "q999", std::nullopt});
-    EXPECT_EQ(*unknown.texts, (LocalizedText{{"zh-Hans", "在q999吃了一口当地小吃。"},
-                                             {"en", "I had a bite of something local in q999."}}));
+    journey.days[plainDay].arrivals = {"q999"};
+    EXPECT_EQ(*noteOf(onDay(plainDay)).texts,
+              (LocalizedText{{"zh-Hans", "在q999吃了一口当地小吃。"},
+                             {"en", "I had a bite of something local in q999."}}));
+    journey.days.clear();
 
-    Letter sea = plainRoadLetter();
+    // Without a show: the terrain's line, the travel-writing scenery, and before it the day's road clue,
+    // each cut to its first sentence.
+    Letter sea = onDay(plainDay);
     sea.terrain = TransitTerrain::sea;
-    EXPECT_EQ(noteOf(sea, std::nullopt).texts->at("zh-Hans"),
-              "甲板上的绳子盘成一圈，我瞧见绳缝里夹着几粒白盐。");
-    EXPECT_EQ(noteOf(plainRoadLetter(), std::nullopt).texts->at("en"),
+    EXPECT_EQ(noteOf(sea).texts->at("zh-Hans"), "甲板上的绳子盘成一圈，我瞧见绳缝里夹着几粒白盐。");
+    EXPECT_EQ(noteOf(onDay(plainDay)).texts->at("en"),
               "The path turned to gravel, and I heard a small crunch with each step.");
-
-    // Travel-writing scenery, and before it the day's road clue, cut to their first sentence.
-    Letter scenic = plainRoadLetter();
+    Letter scenic = onDay(plainDay);
     scenic.transitNotes = TransitLetterNotes{};
     scenic.transitNotes->scenery = {{"zh-Hans", "河很宽。船很慢。"},
                                     {"en", "The river was wide. Boats were slow."}};
-    EXPECT_EQ(*noteOf(scenic, TransitShortNotes::DayRecap{}).texts,
-              (LocalizedText{{"zh-Hans", "河很宽。"}, {"en", "The river was wide."}}));
-    journey.days["2026-03-02"].roadClueDecision =
+    const Letter observed = noteOf(scenic);
+    EXPECT_EQ(observed.shortNote, TransitShortNote::observation);
+    EXPECT_EQ(*observed.texts, (LocalizedText{{"zh-Hans", "河很宽。"}, {"en", "The river was wide."}}));
+    journey.days[plainDay].roadClueDecision =
         RoadClueDecision{1, RoadClue{"c", {{"en", "A sign. It pointed north."}}}};
-    const Letter clued = noteOf(scenic, std::nullopt);
-    EXPECT_EQ(clued.shortNote, TransitShortNote::observation);
-    EXPECT_EQ(*clued.texts, (LocalizedText{{"en", "A sign."}}));
+    EXPECT_EQ(*noteOf(scenic).texts, (LocalizedText{{"en", "A sign."}}));
 
     // Reply texts of the two habits change; usage-event lines follow after blank lines.
-    Letter full = plainRoadLetter();
+    Letter full = outbound;
     full.replyOptions = {{"r1", "talkative", {{"en", "Tell me"}}}, {"r2", "curious", {{"en", "Why?"}}}};
     full.usageEventNotes = std::vector<UsageEventNote>{
         {"tea", 1, {{"en", "Tea time."}, {"zh-Hans", "喝茶。"}}}, {"roam", 1, {{"en", "First roam."}}}};
-    const Letter written = noteOf(full, TransitShortNotes::DayRecap{true, std::nullopt, std::nullopt});
+    const Letter written = noteOf(full);
     EXPECT_EQ(written.replyOptions[0].text, TransitShortNotes::replyTexts().at("talkative"));
     EXPECT_EQ(written.replyOptions[1].text, (LocalizedText{{"en", "Why?"}}));
     EXPECT_EQ(written.texts->at("en"), "I met a cat.\n\nTea time.\n\nFirst roam.");

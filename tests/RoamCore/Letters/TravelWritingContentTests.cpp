@@ -234,13 +234,15 @@ Letter roadLetter(std::int64_t id, std::string date, std::optional<TransitTerrai
 TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     TravelWritingContent content = *shippedCatalog().travelWriting();
     const City target = *shippedCatalog().find("q100");
-    const std::vector<LocalizedText> quirks{{{"en", "a"}}, {{"en", "b"}}, {{"en", "c"}}};
+    const CityCatalog& catalog = shippedCatalog();
     const std::vector<TransitLetterNotes> none;
 
-    const Letter sea = roadLetter(8, "2026-07-01", TransitTerrain::sea);
-    const TransitLetterNotes once = content.transitNotes({sea, target, 99, &quirks, none});
-    EXPECT_EQ(once, content.transitNotes({sea, target, 99, &quirks, none}));
-    EXPECT_EQ(once.quirk, quirks[8 % 3]);
+    Letter sea = roadLetter(8, "2026-07-01", TransitTerrain::sea);
+    sea.pet = PetID{"letter"};
+    const std::vector<LocalizedText>& quirks = catalog.pets().find(sea.pet)->quirks;
+    const TransitLetterNotes once = content.transitNotes({sea, target, 99, catalog, none});
+    EXPECT_EQ(once, content.transitNotes({sea, target, 99, catalog, none}));
+    EXPECT_EQ(once.quirk, quirks[8 % quirks.size()]);
     EXPECT_EQ(once.targetNames, target.names);
     const auto inPool = [](const std::vector<TravelWritingContent::Entry>& pool, const LocalizedText& texts) {
         return std::any_of(pool.begin(), pool.end(), [&](const auto& e) { return e.texts == texts; });
@@ -250,13 +252,14 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
 
     // Without sea pools a sea letter reads the land pools; without a pet definition there is no quirk.
     content.transitSea.reset();
-    const TransitLetterNotes landLines = content.transitNotes({sea, target, 99, nullptr, none});
+    sea.pet = PetID{"nobody"};
+    const TransitLetterNotes landLines = content.transitNotes({sea, target, 99, catalog, none});
     EXPECT_TRUE(inPool(content.transit.incidents, landLines.incident));
     EXPECT_FALSE(landLines.quirk);
 
     // Earlier letters' lines are not repeated.
     const std::vector<TransitLetterNotes> earlier{landLines};
-    const TransitLetterNotes next = content.transitNotes({sea, target, 99, nullptr, earlier});
+    const TransitLetterNotes next = content.transitNotes({sea, target, 99, catalog, earlier});
     EXPECT_NE(next.scenery, landLines.scenery);
     EXPECT_NE(next.incident, landLines.incident);
     EXPECT_NE(next.station, landLines.station);
@@ -281,7 +284,7 @@ TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
         const std::vector<TransitLetterNotes> previous(
             written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
             written.end());
-        written.push_back(content.transitNotes({letter, target, 2024, nullptr, previous}));
+        written.push_back(content.transitNotes({letter, target, 2024, catalog, previous}));
         read.insert({written.back().scenery, written.back().incident, written.back().station});
         if (day > 0) {
             const TransitLetterNotes& before = written[written.size() - 2];
