@@ -51,7 +51,7 @@ struct CatalogModule {
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
-//   - travel-writing.json (optional; takes the ids of the bag items)
+//   travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
 //   - personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
 //     - pen-pals.json, - transit-encounters.json (each optional)
@@ -123,6 +123,14 @@ constexpr std::array catalogModules{
         [](CatalogDraft& draft) { draft.modules.roadClues = RoadClueContent::load(draft.directory); }},
     CatalogModule{"road-snacks.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
+    CatalogModule{"travel-writing.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      std::set<std::string> bagIDs;
+                      for (const Item& item : draft.itemLibrary.all())
+                          if (item.kind == "bag")
+                              bagIDs.insert(item.id);
+                      draft.modules.travelWriting = TravelWritingContent::load(draft.directory, bagIDs);
+                  }},
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},

@@ -22,6 +22,7 @@
 #include "RoamCore/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
@@ -70,6 +71,7 @@ class CityCatalog {
         std::optional<ReplyArcContent> replyArcs;                  // "reply-arcs.json"
         MailRouteContent mailRoutes;                               // "mail-routes.json", "mail-route-scenes/"
         std::optional<LetterInteractionContent> letterInteractions;  // "letter-interactions.json"
+        std::optional<TravelWritingContent> travelWriting;         // "travel-writing.json"
     };
 
     struct Storage {
@@ -117,6 +119,9 @@ class CityCatalog {
     const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }
     const std::optional<TransitCompanionContent>& transitCompanions() const {
         return storage_->modules.transitCompanions;
+    }
+    const std::optional<TravelWritingContent>& travelWriting() const {
+        return storage_->modules.travelWriting;
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
     const std::optional<StrayLetterContent>& strayLetters() const { return storage_->modules.strayLetters; }

@@ -1,17 +1,28 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Letters/DepartureHint.hpp"
+#include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 
 namespace roam {
 
 // The departure hint for the trip that waits to leave: nothing unless the journey is pending and the
-// catalog has travel writing. The catalog carries no travel writing yet, so no hint is written.
+// catalog has travel writing. Drawn for the destination on the day the wait began, so it stays the
+// same for the whole wait.
 std::optional<DepartureHint> pendingDepartureHint(const JourneyState& journey, const CityCatalog& catalog,
                                                   const Calendar& calendar);
+
+// The first held gift, in the caller's order, whose barter suits the destination on the day the wait
+// began; nothing unless the journey is pending and the catalog has bag chemistry.
+std::optional<BagChemistryContent::Gift> pendingMatchingGift(const JourneyState& journey,
+                                                             const std::vector<std::string>& heldGiftIDs,
+                                                             const CityCatalog& catalog,
+                                                             const Calendar& calendar);
 
 }  // namespace roam

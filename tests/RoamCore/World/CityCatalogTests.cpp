@@ -147,6 +147,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"boxes.json", true},
         {"road-clues.json", false},
         {"road-snacks.json", false},
+        {"travel-writing.json", false},
         {"usage-events.json", true},
         {"mishaps.json", false},
         {"reply-arcs.json", false},
