@@ -137,7 +137,7 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
                                    ? ItemDropRules::rarity(hash, letter.id, care.pity)
                                    : std::string("common");
     std::vector<const Item*> items;
-    for (const Item& item : input.catalog.items().all())
+    for (const Item& item : input.items.all())
         if (item.source == kind && item.rarity == rarity && !item.sponsor)
             items.push_back(&item);
     const auto owns = [&](const std::string& id) {
@@ -170,8 +170,8 @@ void appendCompanionMail(JourneyState& journey, const AppendCompanionInput& inpu
     letter.deliverAt = input.now;
     letter.enrichmentDone = true;
     letter.texts = LocalizedText{};
-    snapshotCompanionMail(letter,
-                          CompanionMailInput{journey, input.care, input.catalog.stories(), input.catalog});
+    snapshotCompanionMail(
+        letter, CompanionMailInput{journey, input.care, input.catalog.stories(), input.catalog.items()});
     journey.letters.push_back(std::move(letter));
 }
 

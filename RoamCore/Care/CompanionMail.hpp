@@ -3,6 +3,7 @@
 #include <string>
 
 #include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Journey/Letter.hpp"
 #include "RoamCore/Road/StoryLibrary.hpp"
@@ -15,7 +16,7 @@ struct CompanionMailInput {
     const JourneyState& journey;
     const CareState& care;
     const StoryLibrary& stories;
-    const CityCatalog& catalog;  // only its item library is read
+    const ItemLibrary& items;
 };
 
 // Fills a postcard or reunion letter: a story of its kind not told in the last ten letters when

@@ -155,6 +155,8 @@ std::optional<Story> choose(const ChoiceInput& input) {
 
     const auto ofCity = [&](const Story* story) { return story->cityId && *story->cityId == city.id; };
     const auto isRoad = [](const Story* story) { return !story->cityId; };
+    // Not only the choice city's: a sea or air leg also brings the target's stories.
+    const auto hasCity = [](const Story* story) { return story->cityId.has_value(); };
 
     std::vector<Tier> tiers;
     if (input.dueReply) {
@@ -219,7 +221,8 @@ std::optional<Story> choose(const ChoiceInput& input) {
         if (input.itemTrigger) {
             const Tier withItem =
                 filtered(kindStories, [](const Story* story) { return story->requirements.item; });
-            append(tiers, preferTerrain({filtered(withItem, ofCity), filtered(withItem, isRoad)}, preferred));
+            append(tiers,
+                   preferTerrain({filtered(withItem, hasCity), filtered(withItem, isRoad)}, preferred));
         }
         const auto hasHabit = [](const Story* story) { return story->requirements.habit.has_value(); };
         append(
@@ -236,7 +239,7 @@ std::optional<Story> choose(const ChoiceInput& input) {
                     food,
                     wish,
                     filtered(plain,
-                             [&](const Story* s) { return ofCity(s) && hasNoRequirement(s->requirements); }),
+                             [&](const Story* s) { return hasCity(s) && hasNoRequirement(s->requirements); }),
                     filtered(plain,
                              [&](const Story* s) { return isRoad(s) && hasNoRequirement(s->requirements); }),
                 },
