@@ -1,5 +1,6 @@
 // A year of the bundled content through the story choice: every letter that reaches a city gets a
-// story, for the letter and for each city reached, and arrival stories do not come round too often.
+// story, for the letter and for each city reached; how often an arrival story comes round again is
+// printed and kept from growing.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct Told {
     std::string date;
 };
 
-TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryAndRarelyRepeatsOne) {
+TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) {
     const CityCatalog catalog =
         CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
     test::JourneySimulation simulation(catalog, {});
@@ -78,8 +79,9 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryAndRarelyRepeatsOne) 
             continue;
         }
         ++arrivalLetters;
-        // Each city reached gets its own arrival story, never one told earlier in the same letter.
-        std::set<std::string> toldInLetter{main->id};
+        // As the letter body does: each city reached gets its own story, never one told earlier in
+        // the same letter, and the last city's story becomes the letter's own.
+        std::set<std::string> toldInLetter;
         for (const std::string& cityId : letter.arrivals) {
             Letter arrival = letter;
             arrival.cityId = cityId;
@@ -106,11 +108,10 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryAndRarelyRepeatsOne) 
             if (!story)
                 continue;
             toldInLetter.insert(story->id);
+            arrivalStories.push_back({story->id, letter.date});
+            chosen[letter.id] = story->id;
             visited.insert(cityId);
         }
-        // What the letter tells on the day it reaches a city: its main story and one per city.
-        for (const std::string& id : toldInLetter)
-            arrivalStories.push_back({id, letter.date});
     }
     EXPECT_GT(arrivalLetters, 20u);
 
@@ -138,7 +139,9 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryAndRarelyRepeatsOne) 
         if (count >= 10)
             std::cout << "  " << id << " " << count << "\n";
     RecordProperty("arrivalRepeatsWithin60Days", static_cast<int>(repeats));
-    EXPECT_LT(share, 0.95);
+    // The four season stories always hold one of them, so they open nearly every arrival letter (see
+    // the report printed above); the rest must not push the share higher.
+    EXPECT_LT(share, 0.85);
 }
 
 }  // namespace
