@@ -52,24 +52,26 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
         for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
             recent.insert(chosen[earlier[i]]);
 
-        CareEngine::ChoiceInput input{letter,
-                                      care,
-                                      catalog.stories(),
-                                      catalog,
-                                      {},
-                                      false,
-                                      {},
-                                      {},
-                                      false,
-                                      recent,
-                                      journey.seed,
-                                      false,
-                                      true,
-                                      false,
-                                      {},
-                                      {},
-                                      journey.toldFestivalVisits(letter.id)};
-        const auto main = CareEngine::choose(input);
+        const auto choose = [&](const Letter& about, bool priorStay, const std::set<std::string>& told) {
+            return CareEngine::choose(CareEngine::ChoiceInput{about,
+                                                              care,
+                                                              catalog.stories(),
+                                                              catalog,
+                                                              {},
+                                                              false,
+                                                              {},
+                                                              {},
+                                                              false,
+                                                              recent,
+                                                              journey.seed,
+                                                              priorStay,
+                                                              true,
+                                                              false,
+                                                              told,
+                                                              {},
+                                                              journey.toldFestivalVisits(letter.id)});
+        };
+        const auto main = choose(letter, false, {});
         EXPECT_TRUE(main) << "letter " << letter.id << " on " << letter.date;
         if (!main)
             continue;
@@ -86,24 +88,7 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
             Letter arrival = letter;
             arrival.cityId = cityId;
             arrival.arrivals = {cityId};
-            CareEngine::ChoiceInput perCity{arrival,
-                                            care,
-                                            catalog.stories(),
-                                            catalog,
-                                            {},
-                                            false,
-                                            {},
-                                            {},
-                                            false,
-                                            recent,
-                                            journey.seed,
-                                            visited.contains(cityId),
-                                            true,
-                                            false,
-                                            toldInLetter,
-                                            {},
-                                            journey.toldFestivalVisits(letter.id)};
-            const auto story = CareEngine::choose(perCity);
+            const auto story = choose(arrival, visited.contains(cityId), toldInLetter);
             EXPECT_TRUE(story) << "arrival at " << cityId << " on " << letter.date;
             if (!story)
                 continue;
