@@ -5,10 +5,10 @@
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Road/StoryLibrary.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

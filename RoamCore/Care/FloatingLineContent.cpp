@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "RoamCore/Letters/Language.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Usage/DayKey.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"

@@ -7,11 +7,11 @@
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
-#include "RoamCore/Letters/LocalizedText.hpp"
+#include "RoamCore/Letters/Letter.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

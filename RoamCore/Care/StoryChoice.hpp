@@ -7,13 +7,13 @@
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
-#include "RoamCore/Journey/Letter.hpp"
+#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FestivalVisit.hpp"
 #include "RoamCore/Road/Story.hpp"
 #include "RoamCore/Road/StoryLibrary.hpp"
 #include "RoamCore/World/City.hpp"
-#include "RoamCore/World/CityCatalog.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

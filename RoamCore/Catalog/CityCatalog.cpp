@@ -139,6 +139,7 @@ constexpr std::array catalogModules{
     CatalogModule{
         "reply-arcs.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.replyArcs = ReplyArcContent::load(draft.directory); }},
+    CatalogModule{
         "stray-letters.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.strayLetters = StrayLetterContent::load(draft.directory); }},
     CatalogModule{"stray-travelers.json", Need::optional,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/World/CityContent.hpp"
 
@@ -70,7 +71,7 @@ bool isBlank(std::string_view text) {
     return true;
 }
 
-bool isComplete(const std::map<std::string, std::string>& names) {
+bool hasBothNames(const LocalizedText& names) {
     for (const char* language : {"zh-Hans", "en"}) {
         const auto found = names.find(language);
         if (found == names.end() || isBlank(found->second))
@@ -138,9 +139,9 @@ std::set<std::string> publishedIDs(std::string_view text) {
     return ids;
 }
 
-std::map<std::string, std::map<std::string, std::string>> readCountries(
+std::map<std::string, LocalizedText> readCountries(
     const std::filesystem::path& directory) {
-    return readJsonFile<std::map<std::string, std::map<std::string, std::string>>>(directory /
+    return readContentJson<std::map<std::string, LocalizedText>>(directory /
                                                                                    "countries.json");
 }
 
@@ -151,13 +152,13 @@ CityStage validateCities(const std::filesystem::path& directory, const std::set<
     };
     CityStage stage;
 
-    std::map<std::string, std::map<std::string, std::string>> countries;
+    std::map<std::string, LocalizedText> countries;
     try {
         countries = readCountries(directory);
         for (const auto& [code, names] : countries) {
             if (code.size() != 2 || !isoRegions().contains(code))
                 report("countries.json", "countryCode", "Invalid ISO region code: " + code);
-            if (!isComplete(names))
+            if (!hasBothNames(names))
                 report("countries.json", "countryNames",
                        "Country " + code + " requires zh-Hans and en names");
         }
@@ -206,7 +207,7 @@ CityStage validateCities(const std::filesystem::path& directory, const std::set<
     for (const std::filesystem::path& file : files) {
         const std::string path = "cities/" + file.filename().string();
         try {
-            stage.entries.push_back(CityEntry{path, readJsonFile<City>(file), true});
+            stage.entries.push_back(CityEntry{path, readContentJson<City>(file), true});
         } catch (const std::exception& error) {
             report(path, "cityJSON", std::string("Cannot decode city: ") + error.what());
         }
@@ -255,21 +256,21 @@ CityStage validateCities(const std::filesystem::path& directory, const std::set<
         if (tagsMissing || std::any_of(city.tags.begin(), city.tags.end(),
                                        [&tags](const std::string& tag) { return !tags.contains(tag); }))
             report(file, "cityTags", "Missing or unknown city tags");
-        if (!isComplete(city.names))
+        if (!hasBothNames(city.names))
             report(file, "names", "City names require zh-Hans and en");
         const auto chinese = city.names.find("zh-Hans");
         if (!containsHan(chinese == city.names.end() ? std::nullopt : std::optional(chinese->second)))
             report(file, "names", "Chinese names require a Han character");
-        if ((entry.detail || !basic) && !isComplete(city.wikipedia))
+        if ((entry.detail || !basic) && !hasBothNames(city.wikipedia))
             report(file, "wikipedia", "Wikipedia titles require zh-Hans and en");
 
         std::set<std::string> factIDs;
         for (const City::Fact& fact : city.facts) {
             if (!factIDs.insert(fact.id).second || fact.id.empty())
                 report(file, "factID", "Fact IDs must be nonempty and unique within a city");
-            if (!isComplete(fact.names))
+            if (!hasBothNames(fact.names))
                 report(file, "factNames", "Fact names require zh-Hans and en");
-            if (!basic && !isComplete(fact.summary.value_or(std::map<std::string, std::string>{})))
+            if (!basic && !hasBothNames(fact.summary.value_or(LocalizedText{})))
                 report(file, "factSummary", "Non-basic city facts require zh-Hans and en summaries");
             if (fact.sources.empty() || !std::all_of(fact.sources.begin(), fact.sources.end(),
                                                      [](const std::string& s) { return validSource(s); }))

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/World/CityContent.hpp"
@@ -178,7 +179,7 @@ void overlayFile(DraftContext& context, const std::string& folder, const fs::pat
     const std::string cityID = file.stem().string();
     City city;
     try {
-        city = readJsonFile<City>(context.copy / "cities" / (cityID + ".json"));
+        city = readContentJson<City>(context.copy / "cities" / (cityID + ".json"));
     } catch (const std::exception&) {
         context.report(name, "draftCity", "Drafts require an existing city file: " + cityID);
         return;

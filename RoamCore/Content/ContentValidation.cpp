@@ -5,6 +5,7 @@
 #include <array>
 
 #include "RoamCore/Content/ContentPackManifest.hpp"
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
@@ -182,7 +183,7 @@ std::set<std::string> readTags(const fs::path& directory, Issues& issues) {
     if (!fs::exists(directory / "tags.json"))
         return CityContent::geographicTags();
     try {
-        const auto list = readJsonFile<std::vector<std::string>>(directory / "tags.json");
+        const auto list = readContentJson<std::vector<std::string>>(directory / "tags.json");
         std::set<std::string> tags(list.begin(), list.end());
         if (tags.empty() || tags.size() < list.size() || tags.contains(""))
             issues.push_back({"tags.json", "tags", "Tags must be nonempty and unique"});

@@ -104,7 +104,7 @@ struct CityStage {
 CityStage validateCities(const std::filesystem::path& directory, const std::set<std::string>& tags,
                          std::vector<ContentIssue>& issues);
 // "countries.json": country code -> language code -> name; read and decoding errors pass unchanged.
-std::map<std::string, std::map<std::string, std::string>> readCountries(
+std::map<std::string, LocalizedText> readCountries(
     const std::filesystem::path& directory);
 // "q" followed by a positive decimal number without leading zero.
 bool isValidWikidataID(std::string_view id);
@@ -115,7 +115,7 @@ bool validSource(std::string_view source);
 // Every character of the text is white space (the empty text included).
 bool isBlank(std::string_view text);
 // Both "zh-Hans" and "en" present and not blank.
-bool isComplete(const std::map<std::string, std::string>& names);
+bool hasBothNames(const LocalizedText& names);
 // The lines of a published-ids text: split at every line break, empty lines dropped, never trimmed.
 std::set<std::string> publishedIDs(std::string_view text);
 
@@ -164,10 +164,6 @@ std::vector<ContentIssue> validateFestivals(const std::filesystem::path& directo
 
 // A souvenir's drawing without its colours: 0 for ".", else the order of first appearance.
 std::vector<int> pictureKey(const PixelSprite& sprite);
-
-// The whole file parsed and decoded as T; read, parse and decoding errors pass unchanged.
-template <class T>
-T readJsonFile(const std::filesystem::path& file);
 
 // Every text "id" of a parsed value: an object's own id first, then the ids under its other keys
 // in ascending key order; an array's ids element by element. Ids that are not texts are skipped.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "RoamCore/Care/BoxContents.hpp"
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 
 namespace roam::ContentValidator {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::size_t kSpriteSide = 12;
 
-bool isNonempty(const std::map<std::string, std::string>& texts, const char* language) {
+bool isNonempty(const LocalizedText& texts, const char* language) {
     const auto found = texts.find(language);
     return found != texts.end() && !isBlank(found->second);
 }
@@ -157,7 +158,7 @@ ItemStage validateItems(const std::filesystem::path& directory, const std::map<s
         const std::string file = "items/" + path.filename().string();
         std::vector<Item> items;
         try {
-            items = readJsonFile<std::vector<Item>>(path);
+            items = readContentJson<std::vector<Item>>(path);
         } catch (const std::exception& error) {
             stage.issues.push_back({file, "itemJSON", std::string("Cannot decode items: ") + error.what()});
             continue;
@@ -233,7 +234,7 @@ std::vector<ContentIssue> validateBoxes(const std::filesystem::path& directory,
                                         const std::map<std::string, Item>& items) {
     BoxContents boxes;
     try {
-        boxes = readJsonFile<BoxContents>(directory / "boxes.json");
+        boxes = readContentJson<BoxContents>(directory / "boxes.json");
     } catch (const std::exception& error) {
         return {{"boxes.json", "boxes", std::string("Cannot read boxes: ") + error.what()}};
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
@@ -13,7 +14,7 @@ namespace roam::ContentValidator {
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using Texts = LocalizedText;
 
 // Both languages present and no language blank.
 bool isCompleteText(const Texts& texts) {
@@ -217,7 +218,7 @@ StoryStage validateStories(const std::filesystem::path& directory, const std::ma
     for (const std::filesystem::path& path : files) {
         const std::string file = "stories/" + path.filename().string();
         try {
-            for (Story& story : readJsonFile<std::vector<Story>>(path))
+            for (Story& story : readContentJson<std::vector<Story>>(path))
                 stage.entries.push_back(StoryEntry{file, std::move(story)});
         } catch (const std::exception& error) {
             stage.issues.push_back(
@@ -296,7 +297,7 @@ std::vector<ContentIssue> validateFestivals(const std::filesystem::path& directo
                                             const std::vector<StoryEntry>& stories) {
     FestivalContent festivals;
     try {
-        festivals = readJsonFile<FestivalContent>(directory / "festivals.json");
+        festivals = readContentJson<FestivalContent>(directory / "festivals.json");
     } catch (const std::exception& error) {
         return {{"festivals.json", "festivals", std::string("Cannot read festivals: ") + error.what()}};
     }

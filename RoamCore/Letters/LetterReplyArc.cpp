@@ -8,18 +8,6 @@
 
 namespace roam {
 
-namespace {
-
-bool hasEveryLanguage(const LocalizedText& texts) {
-    for (Language language : allLanguages) {
-        auto it = texts.find(std::string(rawValue(language)));
-        if (it == texts.end() || text::trimmed(it->second).empty())
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 LetterReplyArc LetterReplyArc::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);

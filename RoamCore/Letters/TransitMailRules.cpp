@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "RoamCore/Journey/DayStep.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/Sha256.hpp"

@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam {
 
 namespace {
 
-constexpr SplitMix64::Salt transitNotesSalt{0x7B0C5A39F146D28EULL};
 constexpr SplitMix64::Salt departureHintSalt{0xCD327419A5BF086EULL};
 
 struct Pool {
@@ -72,20 +69,9 @@ std::vector<Pool> pools(const TravelWritingContent& content) {
     return list;
 }
 
-const TravelWritingContent::Transit& transitPools(const TravelWritingContent& content,
-                                                  std::optional<TransitTerrain> terrain) {
-    if (terrain == TransitTerrain::sea && content.transitSea)
-        return *content.transitSea;
-    if (terrain == TransitTerrain::air && content.transitAir)
-        return *content.transitAir;
-    return content.transit;
-}
 
 // A pool always has an unconditional entry once loaded; content built in code without one gets an
 // empty text rather than a crash.
-LocalizedText textsOf(const TravelWritingContent::Entry* entry) {
-    return entry ? entry->texts : LocalizedText{};
-}
 
 }  // namespace
 
@@ -197,28 +183,6 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     return pool[random.next() % pool.size()];
 }
 
-TransitLetterNotes TravelWritingContent::transitNotes(const TransitNotesInput& input) const {
-    const TravelWritingContext context(input.target, input.letter.date);
-    SplitMix64 random(SplitMix64::value(transitNotesSalt) ^
-                      seedKey(input.seed, static_cast<std::uint64_t>(input.letter.id)));
-
-    TransitLetterNotes notes;
-    notes.targetNames = input.target.names;
-    if (const PetDefinition* pet = input.catalog.pets().find(input.letter.pet); pet && !pet->quirks.empty())
-        notes.quirk = pet->quirks[static_cast<std::uint64_t>(input.letter.id) % pet->quirks.size()];
-
-    std::vector<const LocalizedText*> scenery, incidents, stations;
-    for (const TransitLetterNotes& earlier : input.previous) {
-        scenery.push_back(&earlier.scenery);
-        incidents.push_back(&earlier.incident);
-        stations.push_back(&earlier.station);
-    }
-    const Transit& pools = transitPools(*this, input.letter.terrain);
-    notes.scenery = textsOf(pick(pools.scenery, context, random, scenery));
-    notes.incident = textsOf(pick(pools.incidents, context, random, incidents));
-    notes.station = textsOf(pick(pools.stations, context, random, stations));
-    return notes;
-}
 
 LocalizedText TravelWritingContent::basicDetail(const City& city, std::string_view date,
                                                 const std::optional<LocalizedText>& countryNames,

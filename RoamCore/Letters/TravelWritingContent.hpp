@@ -71,16 +71,6 @@ struct TravelWritingContent {
     // The first rule the decoded content breaks, as the loader's message; absent when it keeps them all.
     std::optional<std::string> firstBrokenRule(const std::set<std::string>& bagIDs) const;
 
-    struct TransitNotesInput {
-        const Letter& letter;
-        const City& target;
-        std::uint32_t seed = 0;
-        const CityCatalog& catalog;  // the letter's pet's quirks; none for a pet it does not define
-        // The notes of earlier letters, whose lines are not repeated while fresh ones remain.
-        const std::vector<TransitLetterNotes>& previous;
-    };
-    TransitLetterNotes transitNotes(const TransitNotesInput& input) const;
-
     // One detail about a basic city with {city} and {country} filled in; advances `random` one step.
     LocalizedText basicDetail(const City& city, std::string_view date,
                               const std::optional<LocalizedText>& countryNames, SplitMix64& random) const;

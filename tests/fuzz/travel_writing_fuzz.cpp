@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Letters/Letter.hpp"
+#include "RoamCore/Letters/TravelWriting.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace {
 
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto terrain :
              {roam::TransitTerrain::land, roam::TransitTerrain::sea, roam::TransitTerrain::air}) {
             letter.terrain = terrain;
-            const roam::TransitLetterNotes notes = content.transitNotes({letter, city, 7, catalog, {}});
+            const roam::TransitLetterNotes notes =
+                roam::TravelWriting::transitNotes(content, {letter, city, 7, catalog, {}});
             if (!bilingual(notes.scenery) || !bilingual(notes.incident) || !bilingual(notes.station))
                 std::abort();
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Letters/TravelWriting.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -178,7 +179,7 @@ TEST(TransitMailRules, EnclosuresOverTheTripShapesOfThePlanner) {
                 continue;
             // The travel-writing lines of a letter on the road come from its terrain's pool.
             const TransitLetterNotes written =
-                writing.transitNotes({letter, destination(), 2026, trip.catalog, notes});
+                TravelWriting::transitNotes(writing, {letter, destination(), 2026, trip.catalog, notes});
             const auto& pool = letter.terrain == TransitTerrain::sea   ? writing.transitSea->scenery
                                : letter.terrain == TransitTerrain::air ? writing.transitAir->scenery
                                                                        : writing.transit.scenery;

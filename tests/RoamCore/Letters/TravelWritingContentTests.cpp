@@ -1,3 +1,4 @@
+#include "RoamCore/Letters/TravelWriting.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
 
 #include <gtest/gtest.h>
@@ -240,8 +241,8 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     Letter sea = roadLetter(8, "2026-07-01", TransitTerrain::sea);
     sea.pet = PetID{"letter"};
     const std::vector<LocalizedText>& quirks = catalog.pets().find(sea.pet)->quirks;
-    const TransitLetterNotes once = content.transitNotes({sea, target, 99, catalog, none});
-    EXPECT_EQ(once, content.transitNotes({sea, target, 99, catalog, none}));
+    const TransitLetterNotes once = TravelWriting::transitNotes(content, {sea, target, 99, catalog, none});
+    EXPECT_EQ(once, TravelWriting::transitNotes(content, {sea, target, 99, catalog, none}));
     EXPECT_EQ(once.quirk, quirks[8 % quirks.size()]);
     EXPECT_EQ(once.targetNames, target.names);
     const auto inPool = [](const std::vector<TravelWritingContent::Entry>& pool, const LocalizedText& texts) {
@@ -253,13 +254,13 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     // Without sea pools a sea letter reads the land pools; without a pet definition there is no quirk.
     content.transitSea.reset();
     sea.pet = PetID{"nobody"};
-    const TransitLetterNotes landLines = content.transitNotes({sea, target, 99, catalog, none});
+    const TransitLetterNotes landLines = TravelWriting::transitNotes(content, {sea, target, 99, catalog, none});
     EXPECT_TRUE(inPool(content.transit.incidents, landLines.incident));
     EXPECT_FALSE(landLines.quirk);
 
     // Earlier letters' lines are not repeated.
     const std::vector<TransitLetterNotes> earlier{landLines};
-    const TransitLetterNotes next = content.transitNotes({sea, target, 99, catalog, earlier});
+    const TransitLetterNotes next = TravelWriting::transitNotes(content, {sea, target, 99, catalog, earlier});
     EXPECT_NE(next.scenery, landLines.scenery);
     EXPECT_NE(next.incident, landLines.incident);
     EXPECT_NE(next.station, landLines.station);
@@ -284,7 +285,7 @@ TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
         const std::vector<TransitLetterNotes> previous(
             written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
             written.end());
-        written.push_back(content.transitNotes({letter, target, 2024, catalog, previous}));
+        written.push_back(TravelWriting::transitNotes(content, {letter, target, 2024, catalog, previous}));
         read.insert({written.back().scenery, written.back().incident, written.back().station});
         if (day > 0) {
             const TransitLetterNotes& before = written[written.size() - 2];
