@@ -175,7 +175,11 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
           {"items/zzz.json", "itemRarity", "Invalid item rarity"},
           {"items/zzz.json", "itemRarity",
            "Only souvenirs require a rarity; bag, menu and gift items must have none"},
-          {"items", "itemHabit", "Incorrect habit for fixed bag item: raincoat"}}},
+          {"items", "itemHabit", "Incorrect habit for fixed bag item: raincoat"},
+          // A bag item with a habit needs its generic stories too; the raincoat's broken habit makes it one.
+          {"stories", "itemStoryBaseline", "Missing unconditional generic transit story for raincoat"},
+          {"stories", "itemStoryBaseline", "Missing unconditional generic arrival story for zz-bag"},
+          {"stories", "itemStoryBaseline", "Missing unconditional generic transit story for zz-bag"}}},
         {"two souvenirs with one drawing in different colours",
          [](const ShippedCopy& c) {
              std::vector<std::string> rows(12, "............");
