@@ -51,8 +51,8 @@ struct CatalogModule {
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · - road-clues.json · road-snacks.json (optional)
 //   - travel-writing.json (optional; takes the ids of the bag items)
-//   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
-//   - personality-lines.json, mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
+//   usage-events.json · pet-moments.json · - encounter-postcards.json · - identities.json
+//   personality-lines.json, - mishaps.json, reply-arcs.json, stray-letters.json, stray-travelers.json,
 //     pen-pals.json, transit-encounters.json (each optional)
 //   friends.json · - mail-routes.json with mail-route-scenes/
 //   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
@@ -105,7 +105,8 @@ constexpr std::array catalogModules{
     CatalogModule{"stories", Need::required,
                   [](CatalogDraft& draft) {
                       std::vector<Story> stories;
-                      for (const std::filesystem::path& file : ContentValidator::storyFiles(draft.directory)) {
+                      for (const std::filesystem::path& file :
+                           ContentValidator::storyFiles(draft.directory)) {
                           std::vector<Story> read = ContentValidator::readJsonFile<std::vector<Story>>(file);
                           stories.insert(stories.end(), std::make_move_iterator(read.begin()),
                                          std::make_move_iterator(read.end()));
@@ -118,11 +119,18 @@ constexpr std::array catalogModules{
                           ContentValidator::readJsonFile<BoxContents>(draft.directory / "boxes.json");
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
                   }},
-    CatalogModule{"road-snacks.json", Need::optional,
-                  [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
+    CatalogModule{
+        "road-snacks.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    CatalogModule{
+        "pet-moments.json", Need::required,
+        [](CatalogDraft& draft) { draft.modules.petMoments = PetMomentContent::load(draft.directory); }},
+    CatalogModule{
+        "personality-lines.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.personality = PersonalityContent::load(draft.directory); }},
     CatalogModule{"friends.json", Need::required,
                   [](CatalogDraft& draft) { draft.modules.friends = FriendContent::load(draft.directory); }},
     // The festival check runs without the items and cities here; the content validator runs it with both.
@@ -219,6 +227,14 @@ std::vector<CityCatalog::ModuleStep> CityCatalog::loadOrder() {
     for (const CatalogModule& module : catalogModules)
         steps.push_back(ModuleStep{module.file, module.need == Need::required});
     return steps;
+}
+
+std::optional<LocalizedText> CityCatalog::personalityTexts(const CareState::Habits& habits,
+                                                           std::uint32_t seed, Instant now,
+                                                           const Calendar& calendar) const {
+    if (!storage_->modules.personality)
+        return std::nullopt;
+    return storage_->modules.personality->texts(habits, seed, now, calendar);
 }
 
 std::optional<City> CityCatalog::find(std::string_view id) const {

@@ -215,7 +215,7 @@ TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {
     test::ContentDirectory dir;
     for (const char* file : {"manifest.json", "countries.json", "usage-events.json", "world/cities.tsv",
                              "world/city-tags.tsv", "regular-stamps.json", "sprites/icons.json",
-                             "festivals.json", "friends.json", "sprites/palette.json"}) {
+                             "festivals.json", "friends.json", "sprites/palette.json", "pet-moments.json"}) {
         fs::create_directories((dir.path() / file).parent_path());
         fs::copy_file(bundled() / file, dir.path() / file);
     }
