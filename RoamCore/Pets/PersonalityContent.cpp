@@ -1,11 +1,10 @@
 #include "RoamCore/Pets/PersonalityContent.hpp"
 
 #include <set>
-#include <system_error>
 #include <utility>
 
-#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Letters/TransitMailContentFiles.hpp"
 
 namespace roam {
 
@@ -35,15 +34,10 @@ PersonalityContent PersonalityContent::fromJson(const Json& json, const JsonPath
 }
 
 std::optional<PersonalityContent> PersonalityContent::load(const std::filesystem::path& directory) {
-    std::string bytes;
-    try {
-        bytes = readContentFile(directory / file);
-    } catch (const std::filesystem::filesystem_error& error) {
-        if (error.code() == std::errc::no_such_file_or_directory)
-            return std::nullopt;
-        throw;
-    }
-    PersonalityContent content = decodeJsonText<PersonalityContent>(bytes);
+    std::optional<PersonalityContent> read = TransitMailContent::read<PersonalityContent>(file, directory);
+    if (!read)
+        return std::nullopt;
+    PersonalityContent content = std::move(*read);
     if (content.version != 1)
         throw ContentValidationError(std::string(file), std::string(rule),
                                      "Unsupported personality lines version");

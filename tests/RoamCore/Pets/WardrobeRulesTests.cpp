@@ -80,8 +80,9 @@ TEST(WardrobeRules, TheBondScarfArrivesWithTheThirdHeart) {
         f.care.bond->points = c.points;
         EXPECT_TRUE(f.reconcile("2026-03-01").empty());
         EXPECT_EQ(f.care.wardrobe.has_value(), c.scarf) << c.points;
-        if (c.scarf)
+        if (c.scarf) {
             EXPECT_EQ(*f.care.wardrobe, WardrobeState::make({"trial-scarf"}, {}));
+        }
     }
 
     // Content without the scarf grants nothing, however close the bond.

@@ -87,8 +87,9 @@ TEST(CareEngineCompanion, AYearOfCompanyStampsEveryWeekAndRecordsTheHundredthDay
         EXPECT_EQ(recorded, marked >= 100) << day;
         if (marked == 100)
             hundredth = day;
-        if (weekday == 5)  // Thursday: the fourth stamp of the week, or the first week's second
+        if (weekday == 5) {  // Thursday: the fourth stamp of the week, or the first week's second
             EXPECT_EQ(care.weekly.boxes.empty(), care.weekly.stamps.size() < 4) << day;
+        }
     }
     ASSERT_EQ(care.specialDays.size(), 1u);
     EXPECT_EQ(care.specialDays[0].kind, CareState::SpecialDay::Kind::hundredDays);
