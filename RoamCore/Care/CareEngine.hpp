@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "RoamCore/Care/BoxResult.hpp"
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
@@ -79,6 +82,28 @@ struct InteractionCompletion {
 // Marks the letter's enclosure completed, once; a snapshot pair also keeps the chosen picture and
 // needs a choice of 0 or 1. False, changing nothing, when there is nothing to complete.
 bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion);
+
+// Keeps the pet company on the day: a companion day, a stamp on the week's card, and at the fourth
+// and sixth stamp a box. The first mark of a new week starts a fresh card; unopened boxes stay. False,
+// with nothing changed, for a key that is not a canonical day, a day before hatching, before the
+// current card's week or before the latest companion day, and a day already marked.
+bool markCompanion(std::string_view day, CareState& care, const Calendar& calendar);
+bool markCompanion(Instant at, CareState& care, const Calendar& calendar);
+
+struct BoxInput {
+    const ItemLibrary& library;
+    const JourneyState& journey;
+    const Calendar& calendar;
+};
+
+// Opens a pending box: a bag item in the first box of a bag week while one is unowned, else the next
+// souvenir of the box list not owned yet, and once the list is used up a clue to the city of the
+// newest letter. None, with nothing changed, when the box is not pending or its id is malformed.
+std::optional<BoxResult> openBox(std::string_view id, CareState& care, const BoxInput& input);
+
+// Puts a souvenir on the shelf (it leaves the room; one copy at most is shelved) or takes it down.
+// False when the shelf already holds its four or when a souvenir the pet lacks is to be shelved.
+bool setShelved(std::string_view id, bool shelved, CareState& care);
 
 }  // namespace CareEngine
 

@@ -22,16 +22,6 @@ CareState::Weekly firstWeek(const std::string& hatchedAt, const Calendar& calend
 
 // ---- Nested records ---------------------------------------------------------------------------
 
-CareState::Habits CareState::Habits::fromJson(const Json& json, const JsonPath& path) {
-    JsonObjectReader r(json, path);
-    return Habits{r.defaulted<std::int64_t>("talkative", 0), r.defaulted<std::int64_t>("observant", 0)};
-}
-
-void to_json(Json& json, const CareState::Habits& habits) {
-    JsonObjectWriter w(json);
-    w.put("talkative", habits.talkative);
-    w.put("observant", habits.observant);
-}
 
 CareState::Bag CareState::Bag::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);

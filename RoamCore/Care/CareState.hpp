@@ -17,6 +17,7 @@
 #include "RoamCore/Road/Sponsor.hpp"
 #include "RoamCore/Road/Stage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Care/CareHabits.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
@@ -31,13 +32,7 @@ struct Letter;
 struct CareState {
     static constexpr std::int64_t currentVersion = 1;
 
-    struct Habits {
-        std::int64_t talkative = 0;  // 0 to 100 by the writers' rules; not clamped when read
-        std::int64_t observant = 0;
-
-        static Habits fromJson(const Json& json, const JsonPath& path);
-        bool operator==(const Habits&) const = default;
-    };
+    using Habits = CareHabits;
 
     struct Bag {
         // The starting bag of every new pet, and what a bag without "owned" holds.
@@ -215,7 +210,6 @@ constexpr auto enumTexts(CareState::SpecialDay::Kind) {
                                                    {Kind::anniversary, "anniversary"}});
 }
 
-void to_json(Json& json, const CareState::Habits& habits);
 void to_json(Json& json, const CareState::Bag& bag);
 void to_json(Json& json, const CareState::Souvenir& souvenir);
 void to_json(Json& json, const CareState::RoomPlacement& placement);

@@ -52,8 +52,8 @@ struct CatalogModule {
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
-//   usage-events.json · - pet-moments.json · - encounter-postcards.json · - identities.json
-//   - personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
+//   usage-events.json · pet-moments.json · - encounter-postcards.json · - identities.json
+//   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
 //     - pen-pals.json, - transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
 //   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
@@ -134,6 +134,12 @@ constexpr std::array catalogModules{
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
+    CatalogModule{
+        "pet-moments.json", Need::required,
+        [](CatalogDraft& draft) { draft.modules.petMoments = PetMomentContent::load(draft.directory); }},
+    CatalogModule{
+        "personality-lines.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.personality = PersonalityContent::load(draft.directory); }},
     CatalogModule{"mishaps.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.mishaps = MishapContent::load(draft.directory); }},
     CatalogModule{
@@ -261,6 +267,14 @@ std::optional<LocalizedText> CityCatalog::strayTravelerReceipt(const Uuid& id, c
                                                                const LocalizedText& traveler) const {
     const auto& content = storage_->modules.strayTravelers;
     return content ? content->receipt(id, city, traveler) : std::nullopt;
+}
+
+std::optional<LocalizedText> CityCatalog::personalityTexts(const CareHabits& habits,
+                                                           std::uint32_t seed, Instant now,
+                                                           const Calendar& calendar) const {
+    if (!storage_->modules.personality)
+        return std::nullopt;
+    return storage_->modules.personality->texts(habits, seed, now, calendar);
 }
 
 std::optional<City> CityCatalog::find(std::string_view id) const {

@@ -25,6 +25,9 @@
 #include "RoamCore/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
+#include "RoamCore/Pets/PersonalityContent.hpp"
+#include "RoamCore/Pets/PetCatalog.hpp"
+#include "RoamCore/Pets/PetMomentContent.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
@@ -57,6 +60,8 @@ class CityCatalog {
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
         UsageEventContent usageEvents;  // "usage-events.json"
+        PetMomentContent petMoments;    // "pet-moments.json"
+        std::optional<PersonalityContent> personality;             // "personality-lines.json"
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
@@ -141,6 +146,12 @@ class CityCatalog {
     const std::optional<LetterInteractionContent>& letterInteractions() const {
         return storage_->modules.letterInteractions;
     }
+    const PetMomentContent& petMoments() const { return storage_->modules.petMoments; }
+    const std::optional<PersonalityContent>& personality() const { return storage_->modules.personality; }
+    // The day's personality line for the pet's habits on this journey; none without personality
+    // content or for a pet without habits.
+    std::optional<LocalizedText> personalityTexts(const CareHabits& habits, std::uint32_t seed,
+                                                  Instant now, const Calendar& calendar) const;
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<RoadClueContent>& roadClues() const { return storage_->modules.roadClues; }

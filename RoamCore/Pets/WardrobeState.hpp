@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "RoamCore/Pets/Wardrobe.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -12,6 +13,14 @@ namespace roam {
 struct WardrobeState {
     std::set<std::string> owned;                  // item ids; stored as an array whose order means nothing
     std::map<std::string, std::string> equipped;  // slot key ("head", "neck", "back", "body") → item id
+
+    // One `equipped` entry per worn slot, under the slot's key.
+    static WardrobeState make(std::set<std::string> owned,
+                              const std::map<WardrobeSlot, std::string>& wearing);
+
+    // What is worn in the player's slots (head, neck, back). A "body" entry and entries under keys
+    // that name no slot stay stored but are never listed.
+    std::map<WardrobeSlot, std::string> wearing() const;
 
     // Both keys are required.
     static WardrobeState fromJson(const Json& json, const JsonPath& path);

@@ -17,4 +17,18 @@ std::optional<std::string> weekStart(std::string_view day, const Calendar& calen
     return DayKey::string(*monday, calendar);
 }
 
+bool isBagWeek(std::string_view day, std::string_view hatchedAt, const Calendar& calendar) {
+    const std::optional<std::string> hatchingMonday = weekStart(hatchedAt, calendar);
+    if (!hatchingMonday)
+        return false;
+    const std::optional<std::int64_t> from = DayKey::ordinal(*hatchingMonday, calendar);
+    const std::optional<std::int64_t> to = DayKey::ordinal(day, calendar);
+    if (!from || !to)
+        return false;
+    const std::int64_t days = *to - *from;
+    if (days < 21)
+        return false;
+    return (days / 7) % 4 == 3;
+}
+
 }  // namespace roam::WeeklyEngine

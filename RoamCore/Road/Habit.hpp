@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Care/CareHabits.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -33,7 +33,7 @@ constexpr HabitBand habitBand(std::int64_t score) {
     return HabitBand::established;
 }
 
-inline HabitBand band(Habit habit, const CareState::Habits& habits) {
+inline HabitBand band(Habit habit, const CareHabits& habits) {
     return habitBand(habit == Habit::talkative ? habits.talkative : habits.observant);
 }
 

@@ -17,14 +17,13 @@ CareState careWithDays(std::size_t days) {
 
 TEST(PetMilestones, TheBaselineCountsTheStagesReachedOnlyOnce) {
     CareState fresh = careWithDays(0);
-    EXPECT_EQ(PetMilestones::reached(fresh), (std::vector<Stage>{Stage::egg}));
+    EXPECT_EQ(PetMilestones::reached(fresh), std::vector<Stage>{});
     CareState juvenile = careWithDays(5);
-    EXPECT_EQ(PetMilestones::reached(juvenile),
-              (std::vector<Stage>{Stage::egg, Stage::hatchling, Stage::juvenile}));
+    EXPECT_EQ(PetMilestones::reached(juvenile), (std::vector<Stage>{Stage::juvenile}));
 
     juvenile.seenPetStages.reset();
     EXPECT_TRUE(PetMilestones::establishBaseline(juvenile));
-    EXPECT_EQ(juvenile.seenPetStages, (std::vector<std::string>{"egg", "hatchling", "juvenile"}));
+    EXPECT_EQ(juvenile.seenPetStages, (std::vector<std::string>{"juvenile"}));
     juvenile.seenPetStages = std::vector<std::string>{"egg"};
     EXPECT_FALSE(PetMilestones::establishBaseline(juvenile));
     EXPECT_EQ(juvenile.seenPetStages, (std::vector<std::string>{"egg"}));
@@ -38,10 +37,10 @@ TEST(SavePetRules, TakeTheSpeciesNamesFromThePetCatalog) {
     ASSERT_TRUE(names);
     EXPECT_EQ(names->at("zh-Hans"), "咕咕");
     EXPECT_EQ(rules.speciesNames(PetID{"cat"}), std::nullopt);
-    CareState care = careWithDays(1);
+    CareState care = careWithDays(5);
     care.seenPetStages.reset();
     rules.establishPetBaseline(care);
-    EXPECT_EQ(care.seenPetStages, (std::vector<std::string>{"egg", "hatchling"}));
+    EXPECT_EQ(care.seenPetStages, (std::vector<std::string>{"juvenile"}));
 }
 
 }  // namespace

@@ -79,6 +79,16 @@ std::string usageEventsJson(int linesPerPool = 4) {
     return dumpJson(content);
 }
 
+// The two growth cards and no identity cards.
+std::string petMomentsJson() {
+    Json content{{"version", 1}, {"cards", Json::array()}};
+    for (const char* stage : {"juvenile", "teen"})
+        content["cards"].push_back({{"stage", stage},
+                                    {"title", {{"zh-Hans", "长大了"}, {"en", "Grown"}}},
+                                    {"body", {{"zh-Hans", "它长大了。"}, {"en", "It has grown."}}}});
+    return dumpJson(content);
+}
+
 // A region for the one continent of the cities below, and three notes.
 std::string regularStampsJson(const std::string& continent = "europe") {
     Json content;
@@ -103,6 +113,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
     dir.write("usage-events.json", usageEventsJson());
+    dir.write("pet-moments.json", petMomentsJson());
     dir.write("friends.json", friendsJson());
     dir.write("sprites/palette.json", kPalette);
     dir.write("mail-routes.json", kMailRoutes);
@@ -149,6 +160,8 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"road-snacks.json", false},
         {"travel-writing.json", false},
         {"usage-events.json", true},
+        {"pet-moments.json", true},
+        {"personality-lines.json", false},
         {"mishaps.json", false},
         {"reply-arcs.json", false},
         {"stray-letters.json", false},
@@ -231,6 +244,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Each event needs at least four unique, complete bilingual lines with supported slots");
 
     dir.write("usage-events.json", usageEventsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:pet-moments.json");
+
+    dir.write("pet-moments.json", R"({"version": 1, "cards": []})");
+    EXPECT_EQ(failureOf(dir.path()),
+              "content:Juvenile and teen each require one complete, literal bilingual title and body");
+
+    dir.write("pet-moments.json", petMomentsJson());
     EXPECT_EQ(failureOf(dir.path()), "file:friends.json");
 
     dir.write("friends.json", friendsJson());
