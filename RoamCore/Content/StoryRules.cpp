@@ -271,7 +271,11 @@ StoryStage validateStories(const std::filesystem::path& directory, const std::ma
                 return s->kind == "fulfill" && s->fulfills.empty() && s->fulfillsHabit == habit;
             }))
             report("stories", "storyBaseline", "Missing unconditional generic fulfillment for " + habit);
-    for (const auto& [id, item] : items) {
+    for (const auto& entry : items) {
+        // A named reference, not a structured binding: the lambda below captures it, which clang 14
+        // refuses for bindings.
+        const std::string& id = entry.first;
+        const Item& item = entry.second;
         if (item.kind != "bag" || !item.habit)
             continue;
         for (const std::string kind : {"arrival", "transit"}) {

@@ -30,9 +30,10 @@ std::vector<FestivalContent::Occurrence> due(const DueInput& input) {
             const std::optional<std::int64_t> year = festivalYear(key);
             if (!year || received.contains(told.id + "|" + std::to_string(*year)))
                 continue;
+            const FestivalContent::Window& dates = window;  // a lambda may not capture a binding (clang 14)
             const bool keptCompany = std::any_of(
                 input.companionDays.begin(), input.companionDays.end(),
-                [&](const std::string& day) { return window.contains(day) && day <= input.date; });
+                [&](const std::string& day) { return dates.contains(day) && day <= input.date; });
             if (keptCompany)
                 out.push_back(FestivalContent::Occurrence{told.id, *year, window});
         }
