@@ -6,6 +6,7 @@
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Correspondence/StrayText.hpp"
+#include "RoamCore/Support/Slug.hpp"
 
 namespace roam {
 
@@ -13,15 +14,7 @@ namespace {
 
 // "stray." then groups of lower-case letters and digits joined by single hyphens.
 bool isEntryID(std::string_view id) {
-    constexpr std::string_view prefix = "stray.";
-    if (!id.starts_with(prefix))
-        return false;
-    const std::string_view slug = id.substr(prefix.size());
-    if (slug.empty() || slug.front() == '-' || slug.back() == '-' ||
-        slug.find("--") != std::string_view::npos)
-        return false;
-    return std::all_of(slug.begin(), slug.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+    return isPrefixedSlug(id, "stray.");
 }
 
 // Both languages present; other languages are copied along unchecked.

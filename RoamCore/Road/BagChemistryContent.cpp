@@ -5,6 +5,7 @@
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/Slug.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -42,15 +43,7 @@ bool isParagraph(const LocalizedText& texts, const std::set<std::string>& slots)
 
 // ^combo\.[a-z0-9]+(?:-[a-z0-9]+)*$
 bool isComboID(std::string_view id) {
-    constexpr std::string_view prefix = "combo.";
-    if (!id.starts_with(prefix))
-        return false;
-    const std::string_view slug = id.substr(prefix.size());
-    if (slug.empty() || slug.front() == '-' || slug.back() == '-' ||
-        slug.find("--") != std::string_view::npos)
-        return false;
-    return std::all_of(slug.begin(), slug.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+    return isPrefixedSlug(id, "combo.");
 }
 
 bool isKnown(const ChemistryCondition& condition, const std::set<std::string>& tags,

@@ -6,6 +6,7 @@
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Slug.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -22,17 +23,7 @@ bool contains(const std::optional<std::vector<std::string>>& list, std::string_v
 }
 
 bool isFestivalID(std::string_view id) {
-    // ^[a-z0-9]+(?:-[a-z0-9]+)*$ : words of lower-case letters and digits joined by single hyphens.
-    if (id.empty() || id.front() == '-' || id.back() == '-')
-        return false;
-    char previous = '\0';
-    for (const char c : id) {
-        const bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!word && !(c == '-' && previous != '-'))
-            return false;
-        previous = c;
-    }
-    return true;
+    return isSlug(id);
 }
 
 // A text that reads as plain words: not blank, no "<", no malformed brace and only the allowed slots.

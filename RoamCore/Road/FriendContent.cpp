@@ -9,6 +9,7 @@
 #include "RoamCore/Pets/PetPalette.hpp"
 #include "RoamCore/Road/FriendRules.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/Slug.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -20,10 +21,7 @@ constexpr std::string_view kGeneralMessage =
     "palette sprite";
 
 bool isFriendID(std::string_view id) {
-    if (id.empty() || id.front() == '-' || id.back() == '-' || id.find("--") != std::string_view::npos)
-        return false;
-    return std::all_of(id.begin(), id.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+    return isSlug(id);
 }
 
 // Both languages present, not blank, no stray brace, no "<", and exactly the given slots.
