@@ -40,7 +40,8 @@ TEST(ShippedItems, DrawWithTheirIconsAndAllLoad) {
 }
 
 TEST(ShippedItems, HoldTheStartingBag) {
-    const ItemLibrary library = CityCatalog::load(bundled(), bundled()).items();
+    const CityCatalog catalog = CityCatalog::load(bundled(), bundled());
+    const ItemLibrary library = catalog.items();
     for (const std::string& id : CareState::Bag::startingItems())
         EXPECT_NE(library.find(id), nullptr) << id;
 }
@@ -67,7 +68,8 @@ TEST(ShippedItems, EveryAuthoredCityHasASouvenirAndAMenu) {
 }
 
 TEST(ShippedItems, BoxesAreNotEmpty) {
-    const BoxContents& boxes = CityCatalog::load(bundled(), bundled()).items().boxes();
+    const CityCatalog catalog = CityCatalog::load(bundled(), bundled());
+    const BoxContents& boxes = catalog.items().boxes();
     EXPECT_FALSE(boxes.souvenirIds.empty());
     EXPECT_FALSE(boxes.bagItemIds.empty());
 }

@@ -64,7 +64,7 @@ class BitWriter {
   public:
     BitWriter& bits(std::uint32_t value, unsigned count) {
         for (unsigned i = 0; i < count; ++i)
-            bit((value >> i) & 1);
+            bit(i < 32 ? (value >> i) & 1 : 0);  // fields wider than 32 bits are zero above
         return *this;
     }
     BitWriter& code(std::uint32_t value, unsigned length) {
