@@ -50,7 +50,7 @@ struct CatalogModule {
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
-//   - weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
+//   - weekly-mail.json · road-clues.json · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · pet-moments.json · - encounter-postcards.json · - identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
@@ -119,7 +119,7 @@ constexpr std::array catalogModules{
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
                   }},
     CatalogModule{
-        "road-clues.json", Need::optional,
+        "road-clues.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.roadClues = RoadClueContent::load(draft.directory); }},
     CatalogModule{"road-snacks.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},

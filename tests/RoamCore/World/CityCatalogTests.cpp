@@ -89,6 +89,18 @@ std::string petMomentsJson() {
     return dumpJson(content);
 }
 
+// The least clue content a directory may hold: thirty literal observations.
+std::string roadCluesJson() {
+    Json content{{"version", 1}, {"clues", Json::array()}};
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        content["clues"].push_back(
+            {{"id", "clue-" + n},
+             {"texts", {{"zh-Hans", "路边第" + n + "个发现。"}, {"en", "Roadside find " + n + "."}}}});
+    }
+    return dumpJson(content);
+}
+
 // A region for the one continent of the cities below, and three notes.
 std::string regularStampsJson(const std::string& continent = "europe") {
     Json content;
@@ -112,6 +124,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.makeFolder("stories");
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
+    dir.write("road-clues.json", roadCluesJson());
     dir.write("usage-events.json", usageEventsJson());
     dir.write("pet-moments.json", petMomentsJson());
     dir.write("friends.json", friendsJson());
@@ -156,7 +169,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"countries.json", true},
         {"stories", true},
         {"boxes.json", true},
-        {"road-clues.json", false},
+        {"road-clues.json", true},
         {"road-snacks.json", false},
         {"travel-writing.json", false},
         {"usage-events.json", true},
@@ -237,6 +250,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("boxes.json", kBoxes);
+    EXPECT_EQ(failureOf(dir.path()), "file:road-clues.json");
+
+    dir.write("road-clues.json", R"({"version": 1, "clues": []})");
+    EXPECT_EQ(failureOf(dir.path()),
+              "content:At least 30 unique observations with complete bilingual literal text are required");
+
+    dir.write("road-clues.json", roadCluesJson());
     EXPECT_EQ(failureOf(dir.path()), "file:usage-events.json");
 
     dir.write("usage-events.json", usageEventsJson(3));
