@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "RoamCore/Support/Random.hpp"
+
 namespace roam {
 
 FloatingScene::Backdrop FloatingScene::backdrop(const std::vector<std::string>& tags) {
@@ -54,3 +56,31 @@ std::optional<std::int64_t> FloatingScene::Ride::top(std::int64_t sceneHeight) c
 }
 
 }  // namespace roam
+
+std::size_t std::hash<roam::FloatingScene>::operator()(const roam::FloatingScene& scene) const noexcept {
+    using roam::FloatingScene;
+    std::uint64_t h = roam::fnv1a64OffsetBasis;
+    const auto add = [&h](std::uint64_t value) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            h ^= (value >> shift) & 0xFF;
+            h *= roam::fnv1a64Prime;
+        }
+    };
+    add(scene.place.index());
+    if (const auto* home = std::get_if<FloatingScene::Home>(&scene.place)) {
+        add(home->door ? 1 : 0);
+    } else if (const auto* road = std::get_if<FloatingScene::Road>(&scene.place)) {
+        add(road->backdrop ? static_cast<std::uint64_t>(*road->backdrop) + 1 : 0);
+    } else if (const auto* city = std::get_if<FloatingScene::City>(&scene.place)) {
+        add(static_cast<std::uint64_t>(city->backdrop));
+    } else if (const auto* riding = std::get_if<FloatingScene::Riding>(&scene.place)) {
+        const FloatingScene::Ride& ride = riding->ride;
+        h = roam::fnv1a64(ride.vehicleId, h);
+        add(static_cast<std::uint64_t>(ride.terrain));
+        add(static_cast<std::uint64_t>(ride.width));
+        add(static_cast<std::uint64_t>(ride.height));
+        for (const std::optional<std::uint32_t>& pixel : ride.pixels)
+            add(pixel ? *pixel + 1ULL : 0);
+    }
+    return static_cast<std::size_t>(h);
+}

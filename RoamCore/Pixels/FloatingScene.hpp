@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -75,3 +77,9 @@ struct FloatingScene {
 };
 
 }  // namespace roam
+
+// Scenes key the callers' image caches.
+template <>
+struct std::hash<roam::FloatingScene> {
+    std::size_t operator()(const roam::FloatingScene& scene) const noexcept;
+};

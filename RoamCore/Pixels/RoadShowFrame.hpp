@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace roam {
@@ -21,3 +23,12 @@ struct RoadShowFrame {
 };
 
 }  // namespace roam
+
+// Show frames key the callers' image caches together with the scene.
+template <>
+struct std::hash<roam::RoadShowFrame> {
+    std::size_t operator()(const roam::RoadShowFrame& frame) const noexcept {
+        return std::hash<std::int64_t>{}(frame.frame) * 2 +
+               (frame.kind == roam::RoadShowFrame::Kind::snack ? 1 : 0);
+    }
+};

@@ -171,6 +171,14 @@ TEST(ScenePixels, RideTopsAndBackdrops) {
     EXPECT_EQ(FloatingScene::backdrop({"capital", "river"}), Backdrop::water);
     EXPECT_EQ(FloatingScene::backdrop({"heritage"}), Backdrop::town);
     EXPECT_EQ(FloatingScene::backdrop({"food"}), Backdrop::meadow);
+
+    // Equal scenes hash alike, for the callers' image caches.
+    const std::hash<FloatingScene> hash;
+    EXPECT_EQ(hash(riding(TransitTerrain::sea)), hash(riding(TransitTerrain::sea)));
+    EXPECT_NE(hash(riding(TransitTerrain::sea)), hash(riding(TransitTerrain::air)));
+    EXPECT_NE(hash(road()), hash(road(Backdrop::island)));
+    EXPECT_NE(hash(FloatingScene{FloatingScene::Home{true}}),
+              hash(FloatingScene{FloatingScene::Home{false}}));
 }
 
 TEST(ScenePixels, RoadProps) {
