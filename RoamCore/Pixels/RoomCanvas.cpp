@@ -14,8 +14,10 @@ std::pair<std::int64_t, std::int64_t> clipped(std::int64_t start, std::int64_t l
     if (length <= 0 || start >= limit)
         return {0, 0};
     const std::int64_t from = std::max<std::int64_t>(start, 0);
-    // start + length may not fit: compare through the remaining room instead of adding.
-    const std::int64_t to = length >= limit - start ? limit : start + length;
+    // Never add what may not fit: a negative start plus a positive length always fits, and from a
+    // start within the buffer only the room left up to the limit counts.
+    const std::int64_t end = start < 0 ? start + length : (length >= limit - start ? limit : start + length);
+    const std::int64_t to = std::min(end, limit);
     return from < to ? std::pair{from, to} : std::pair<std::int64_t, std::int64_t>{0, 0};
 }
 

@@ -202,7 +202,8 @@ struct Scene {
         }
     }
 
-    void rain(std::int64_t p) {
+    void rain(std::int64_t phase) {
+        const std::int64_t p = modulo(phase, rainTileSize);  // the tile repeats: any phase is one of 16
         const std::uint32_t rainColor = theme.scheme == ThemeScheme::dark ? darkRain : lightRain;
         static constexpr std::array<std::pair<std::int64_t, std::int64_t>, 5> drops{
             {{0, 4}, {4, 12}, {6, 1}, {10, 8}, {13, 14}}};
