@@ -7,6 +7,7 @@
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
@@ -63,7 +64,6 @@ struct ModuleRule {
 //   stray-letters.json "strayLetters" "Cannot decode stray letters: " (issues)
 //   stray-travelers.json "strayTravelers" "Cannot decode stray traveler templates: " (issues)
 //   pen-pals.json "penPals" "Cannot decode pen pal templates: " (issues)
-//   transit-encounters.json "transitEncounters" "Cannot decode transit encounter templates: " (issues)
 //   pet-moments.json "petMoments" "Invalid pet moments: " (message)
 constexpr std::array moduleRules{
     ModuleRule{"usage-events.json", "usageEvents", "Invalid usage events: ", Handling::message,
@@ -74,6 +74,8 @@ constexpr std::array moduleRules{
                [](const fs::path& directory) { RouteStampContent::load(directory); }},
     ModuleRule{"transit-companions.json", "transitCompanions", "Cannot decode transit companions: ",
                Handling::issues, [](const fs::path& directory) { TransitCompanionContent::load(directory); }},
+    ModuleRule{"transit-encounters.json", "transitEncounters", "Cannot decode transit encounter templates: ",
+               Handling::issues, [](const fs::path& directory) { TransitEncounterContent::load(directory); }},
 };
 
 void runModule(const ModuleRule& module, const fs::path& directory, Issues& issues) {
