@@ -188,6 +188,37 @@ TEST(TransitPassages, PassagesOfATripPhaseLieTwoDaysApartAndOtherTripsDoNotCount
     }
 }
 
+TEST(TransitPassages, TheWalkToThePlaneIsNoTimeForAMeeting) {
+    using Mode = JourneySegment::Mode;
+    struct Case {
+        const char* what;
+        std::vector<Mode> modes;
+        std::int64_t index;
+        JourneyPhase phase;
+        bool walking;
+    };
+    const std::array cases{
+        Case{"walking to a flight", {Mode::walk, Mode::flight}, 0, JourneyPhase::outbound, true},
+        Case{"on the flight", {Mode::walk, Mode::flight}, 1, JourneyPhase::outbound, false},
+        Case{"walking to a ferry", {Mode::walk, Mode::ferry}, 0, JourneyPhase::outbound, false},
+        Case{"on the way home", {Mode::walk, Mode::flight}, 0, JourneyPhase::returning, false},
+        Case{"an index outside the plan", {Mode::walk, Mode::flight}, 5, JourneyPhase::outbound, false},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey;
+        journey.phase = c.phase;
+        std::vector<JourneySegment> segments;
+        for (const Mode mode : c.modes) {
+            JourneySegment segment;
+            segment.mode = mode;
+            segments.push_back(segment);
+        }
+        journey.outboundSegments = segments;
+        journey.segmentIndex = c.index;
+        EXPECT_EQ(TransitPassages::walksToFlight(journey), c.walking) << c.what;
+    }
+}
+
 TEST(TransitPassages, ARouteCourierIsAskedForOncePerTrip) {
     const CityCatalog catalog = passageCatalog();
     JourneyState journey = roadJourney(catalog);
