@@ -54,7 +54,7 @@ struct CatalogModule {
 //   travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · pet-moments.json · - encounter-postcards.json · - identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
-//     - pen-pals.json, - transit-encounters.json (each optional)
+//     - pen-pals.json, transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
 //   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
@@ -151,6 +151,10 @@ constexpr std::array catalogModules{
     CatalogModule{"stray-travelers.json", Need::optional,
                   [](CatalogDraft& draft) {
                       draft.modules.strayTravelers = StrayTravelerContent::load(draft.directory);
+                  }},
+    CatalogModule{"transit-encounters.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      draft.modules.transitEncounters = TransitEncounterContent::load(draft.directory);
                   }},
     CatalogModule{"friends.json", Need::required,
                   [](CatalogDraft& draft) { draft.modules.friends = FriendContent::load(draft.directory); }},

@@ -14,6 +14,7 @@
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
+#include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
 #include "RoamCore/Letters/MailRouteContent.hpp"
@@ -67,6 +68,7 @@ class CityCatalog {
         RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
         std::optional<StrayLetterContent> strayLetters;            // "stray-letters.json"
         std::optional<StrayTravelerContent> strayTravelers;        // "stray-travelers.json"
+        std::optional<TransitEncounterContent> transitEncounters;  // "transit-encounters.json"
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
@@ -135,6 +137,11 @@ class CityCatalog {
                                                                     const LocalizedText& traveler) const;
     std::optional<LocalizedText> strayTravelerReceipt(const Uuid& id, const LocalizedText& city,
                                                       const LocalizedText& traveler) const;
+    // The lines of ordinary meetings on the road; transit passages are prepared only when it exists.
+    const std::optional<TransitEncounterContent>& transitEncounters() const {
+        return storage_->modules.transitEncounters;
+    }
+    bool hasTransitEncounterContent() const { return storage_->modules.transitEncounters.has_value(); }
     const FriendContent& friends() const { return storage_->modules.friends; }
     const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }

@@ -9,6 +9,7 @@
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
+#include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
 #include "RoamCore/Letters/MailRouteContent.hpp"
@@ -60,7 +61,6 @@ struct ModuleRule {
 //   memory-letters.json "memoryLetters" "Invalid memory letters: " (a missing file is no finding; issues)
 //   identities.json "identities" "Invalid identity content: " (issues)
 //   pen-pals.json "penPals" "Cannot decode pen pal templates: " (issues)
-//   transit-encounters.json "transitEncounters" "Cannot decode transit encounter templates: " (issues)
 constexpr std::array moduleRules{
     ModuleRule{"road-clues.json", "roadClues", "Invalid road clues: ", Handling::message,
                [](const fs::path& directory) { RoadClueContent::load(directory); }},
@@ -89,6 +89,8 @@ constexpr std::array moduleRules{
                [](const fs::path& directory) { StrayLetterContent::load(directory); }},
     ModuleRule{"stray-travelers.json", "strayTravelers", "Cannot decode stray traveler templates: ",
                Handling::issues, [](const fs::path& directory) { StrayTravelerContent::load(directory); }},
+    ModuleRule{"transit-encounters.json", "transitEncounters", "Cannot decode transit encounter templates: ",
+               Handling::issues, [](const fs::path& directory) { TransitEncounterContent::load(directory); }},
     ModuleRule{"pet-moments.json", "petMoments", "Invalid pet moments: ", Handling::message,
                [](const fs::path& directory) { PetMomentContent::load(directory); }},
 };

@@ -179,6 +179,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"reply-arcs.json", false},
         {"stray-letters.json", false},
         {"stray-travelers.json", false},
+        {"transit-encounters.json", false},
         {"friends.json", true},
         {"mail-routes.json", true},
         {"festivals.json", true},
