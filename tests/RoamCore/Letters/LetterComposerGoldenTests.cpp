@@ -124,6 +124,90 @@ std::vector<Letter> lettersOf(const std::vector<Golden>& all) {
     return letters;
 }
 
+// Every key the composer asks for; each must have a text in both shipped tables (the application's
+// table test holds both languages to the same placeholders).
+TEST(LetterComposerGolden, EveryKeyTheComposerAsksForIsInBothTables) {
+    const std::vector<std::string> keys{"city.unknown",
+                                        "collection.companionOrigin",
+                                        "collection.origin",
+                                        "country.unknown",
+                                        "couriers.postcardCityTitle",
+                                        "couriers.route.postcard",
+                                        "encounter.postcardCityTitle",
+                                        "encounter.postcardTitle",
+                                        "festival.letterTitle",
+                                        "friends.giftSignature",
+                                        "friends.letterTitle",
+                                        "identity.letterTitle",
+                                        "identity.previewLetterTitle",
+                                        "letter.arrived",
+                                        "letter.broughtItems",
+                                        "letter.carriedItem",
+                                        "letter.citySeparator",
+                                        "letter.dailyTitle",
+                                        "letter.deepVisit",
+                                        "letter.departureBody",
+                                        "letter.departureTitle",
+                                        "letter.directRide",
+                                        "letter.foundOnRoad",
+                                        "letter.fuel",
+                                        "letter.less",
+                                        "letter.logbookBusyWeekend",
+                                        "letter.logbookClosing",
+                                        "letter.logbookOneClient",
+                                        "letter.logbookOpening",
+                                        "letter.logbookQuietWeekend",
+                                        "letter.logbookSource",
+                                        "letter.logbookTitle",
+                                        "letter.logbookTwoClients",
+                                        "letter.logbookWorkday",
+                                        "letter.longTrip",
+                                        "letter.mileageRule",
+                                        "letter.more",
+                                        "letter.newStamp",
+                                        "letter.passed",
+                                        "letter.postcardTitle",
+                                        "letter.reunionTitle",
+                                        "letter.ride",
+                                        "letter.rideDistance",
+                                        "letter.signature",
+                                        "letter.transitBody",
+                                        "letter.transitStamp",
+                                        "letter.transitTitle",
+                                        "letter.usual",
+                                        "letter.weeklyTitle",
+                                        "letter.welcomeBody",
+                                        "letter.welcomeTitle",
+                                        "mail.memory",
+                                        "mailRoute.letterTitle",
+                                        "mailRoute.title",
+                                        "memory.citedCompanion",
+                                        "memory.citedLetter",
+                                        "memory.letterAnniversary",
+                                        "memory.letterHundredDays",
+                                        "penPal.postcard",
+                                        "sameRide.postcard",
+                                        "sponsor.tag",
+                                        "stray.anonymousReplyTitle",
+                                        "stray.receiptTitle",
+                                        "stray.replyLead",
+                                        "stray.replySignature",
+                                        "stray.replyTitle",
+                                        "tokens.one",
+                                        "tokens.other",
+                                        "transitEncounter.postcard",
+                                        "vehicle.name",
+                                        "vehicle.share"};
+    for (const Language language : allLanguages) {
+        const auto& table = test::BundledLocalization::tableFor(language);
+        for (const std::string& key : keys) {
+            const auto found = table.find(key);
+            EXPECT_TRUE(found != table.end() && !found->second.empty())
+                << key << " in " << rawValue(language);
+        }
+    }
+}
+
 TEST(LetterComposerGolden, EveryKindInBothLanguagesReadsAsTheFixture) {
     const std::vector<Golden> all = goldens();
     const CityCatalog catalog = test::composerCatalog();
