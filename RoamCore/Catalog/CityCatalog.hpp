@@ -23,6 +23,7 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Memory/MemoryLetterContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Pets/PersonalityContent.hpp"
@@ -70,6 +71,7 @@ class CityCatalog {
         std::optional<StrayTravelerContent> strayTravelers;        // "stray-travelers.json"
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
+        MemoryLetterContent memoryLetters;  // "memory-letters.json", else the bundled directory's
         std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
         std::optional<RoadClueContent> roadClues;                  // "road-clues.json"
         std::optional<MishapContent> mishaps;                      // "mishaps.json"
@@ -139,6 +141,7 @@ class CityCatalog {
     const FriendContent& friends() const { return storage_->modules.friends; }
     const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
+    const MemoryLetterContent& memoryLetters() const { return storage_->modules.memoryLetters; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
     const std::optional<MishapContent>& mishaps() const { return storage_->modules.mishaps; }
     const std::optional<ReplyArcContent>& replyArcs() const { return storage_->modules.replyArcs; }

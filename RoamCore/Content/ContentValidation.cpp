@@ -12,6 +12,7 @@
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
+#include "RoamCore/Memory/MemoryLetterContent.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
@@ -52,7 +53,6 @@ struct ModuleRule {
 //   - usage-events.json
 //   - friends.json
 //   mail-routes.json "mailRoutes" "Invalid mail routes: " (issues)
-//   memory-letters.json "memoryLetters" "Invalid memory letters: " (a missing file is no finding; issues)
 //   identities.json "identities" "Invalid identity content: " (issues)
 //   personality-lines.json "personalityLines" "Cannot decode personality lines: " (issues)
 //   letter-interactions.json "letterInteractions" "Cannot decode letter interactions: " (issues)
@@ -70,6 +70,12 @@ constexpr std::array moduleRules{
                [](const fs::path& directory) { UsageEventContent::load(directory); }},
     ModuleRule{"friends.json", "friends", "Invalid friend content: ", Handling::issues,
                [](const fs::path& directory) { FriendContent::load(directory); }},
+    ModuleRule{"memory-letters.json", "memoryLetters", "Invalid memory letters: ", Handling::issues,
+               [](const fs::path& directory) {
+                   // A pack without its own memory letters uses the application's: no finding.
+                   if (fs::exists(directory / MemoryLetterContent::file))
+                       MemoryLetterContent::load(directory);
+               }},
     ModuleRule{"route-stamps.json", "routeStamps", "Cannot decode route stamps: ", Handling::issues,
                [](const fs::path& directory) { RouteStampContent::load(directory); }},
     ModuleRule{"transit-companions.json", "transitCompanions", "Cannot decode transit companions: ",
