@@ -190,8 +190,9 @@ TEST(LocalMetrics, OpenWeeksFollowTheDaysAfterHatching) {
             EXPECT_EQ(summary.day21->openDays, 4);  // days 15 to 21: offsets 14, 16, 18, 20
         }
         EXPECT_EQ(summary.day30.has_value(), item.day30) << item.today;
-        if (summary.day30)
+        if (summary.day30) {
             EXPECT_EQ(summary.day30->isComplete, item.day30Complete) << item.today;
+        }
     }
 
     // Recording began on day 17 (offset 16): the week of day 21 started before it.
