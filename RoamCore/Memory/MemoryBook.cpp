@@ -47,11 +47,9 @@ void backfill(const JourneyState& journey, CareState& care) {
             lowestNumbered(journey, [](const Letter& letter) { return letter.kind == Letter::Kind::daily; }))
         record(CareState::SpecialDay{Kind::firstLetter, daily->date, daily->id}, care);
 
-    if (care.metFriends) {
-        const std::vector<CareState::MetFriend> friends = *care.metFriends;
-        for (const CareState::MetFriend& met : friends)
+    if (care.metFriends)
+        for (const CareState::MetFriend& met : *care.metFriends)
             record(CareState::SpecialDay{Kind::friendMet, met.date, met.letterId}, care);
-    }
 
     for (const Letter& letter : repairedMailRouteLetters(journey, distantFuture))
         record(CareState::SpecialDay{Kind::mailRouteRepaired, letter.date, letter.id}, care);

@@ -174,5 +174,52 @@ TEST(MemoryBookDisplay, EntriesOfOneDayOrderByLetterThenId) {
     EXPECT_EQ(book.display().entries()[2].text, "memory.interactionMap(Tripp|Lyon|a note)");
 }
 
+TEST(MemoryBookDisplay, SpecialDaysAndInteractionsNameTheirPlacesOnlyWhereTheyShould) {
+    Book book;
+    Letter met = letter(3, "2026-03-01", "oslo");
+    met.friendSettlement = FriendSettlement{6, "fox", "oslo", test::bothLanguages("狐狸", "Fox")};
+    Letter metOnTheRoad = letter(4, "2026-03-02", "lima");
+    metOnTheRoad.friendSettlement =
+        FriendSettlement{27, "owl", std::nullopt, test::bothLanguages("猫头鹰", "Owl")};
+    Letter stamp = letter(5, "2026-03-03", "lyon");  // no arrivals: written on the road
+    stamp.interaction = LetterInteraction{
+        LetterInteraction::Kind::stamp, "lyon", std::nullopt, std::nullopt, std::nullopt, true, std::nullopt};
+    Letter porthole = letter(6, "2026-03-04", "lyon");
+    porthole.interaction = LetterInteraction{LetterInteraction::Kind::porthole,
+                                             "atlantis",
+                                             LetterInteraction::Scene::hills,
+                                             std::nullopt,
+                                             std::nullopt,
+                                             true,
+                                             std::nullopt};
+    Letter unfinished = letter(7, "2026-03-05", "lyon");
+    unfinished.interaction = LetterInteraction{LetterInteraction::Kind::snapshots,
+                                               "lyon",
+                                               std::nullopt,
+                                               std::nullopt,
+                                               std::nullopt,
+                                               std::nullopt,
+                                               1};
+    Letter later = letter(8, "2026-03-06", "lyon", false);
+    book.journey.letters = {met, metOnTheRoad, stamp, porthole, unfinished, later};
+    book.care.specialDays = {{CareState::SpecialDay::Kind::friendMet, "2026-03-01", 3},
+                             {CareState::SpecialDay::Kind::friendMet, "2026-03-02", 4},
+                             {CareState::SpecialDay::Kind::anniversary, "2026-03-06", 8},  // not delivered
+                             {CareState::SpecialDay::Kind::mailRouteRepaired, "2026-02-01", std::nullopt}};
+
+    const std::vector<MemoryBookDisplay::Entry> entries = book.display().entries();
+    EXPECT_EQ(ids(entries), (std::vector<std::string>{"special:interaction:6", "special:interaction:5",
+                                                      "special:friendMet:4", "special:friendMet:3",
+                                                      "special:mailRouteRepaired:2026-02-01"}));
+    EXPECT_EQ(entries[0].text, "home.status.outbound(city.unknown)\nletter.interactionPortholeDone.hills");
+    EXPECT_EQ(entries[0].location, "city.unknown");
+    EXPECT_EQ(entries[1].text, "home.status.outbound(Lyon)\nletter.interactionStampDone(Lyon)");
+    EXPECT_EQ(entries[2].text, "friends.memoryMet(Owl)");
+    EXPECT_EQ(entries[2].location, std::nullopt);
+    EXPECT_EQ(entries[3].location, "Oslo");
+    EXPECT_EQ(entries[4].text, "mailRoute.memoryRepaired(Tripp|mailRoute.title)");
+    EXPECT_EQ(entries[4].location, std::nullopt);
+}
+
 }  // namespace
 }  // namespace roam
