@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "RoamCore/Care/HomeFloor.hpp"
-#include "RoamCore/Letters/LetterComposer.hpp"
+#include "RoamCore/Letters/LetterLocalization.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam::RoomFloorRules {

@@ -56,7 +56,7 @@ struct CatalogModule {
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
 //     - pen-pals.json, transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
-//   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
+//   festivals.json (festival check) · memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
 //   bag-chemistry.json, letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
@@ -170,6 +170,12 @@ constexpr std::array catalogModules{
                       if (!issues.empty())
                           throw ContentValidationError(std::move(issues));
                       draft.modules.festivals = std::move(festivals);
+                  }},
+    // A content pack may leave the memory letters out; the application's own copy stands in.
+    CatalogModule{"memory-letters.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.memoryLetters =
+                          MemoryLetterContent::load(draft.directory, draft.bundledMemoryDirectory);
                   }},
     // Until the pet catalog is read, the loader takes the icon names from "sprites/icons.json" itself.
     CatalogModule{"regular-stamps.json", Need::required,

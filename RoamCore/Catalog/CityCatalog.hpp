@@ -24,6 +24,7 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Memory/MemoryLetterContent.hpp"
 #include "RoamCore/Pets/PersonalityContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Pets/PetMomentContent.hpp"
@@ -71,11 +72,12 @@ class CityCatalog {
         std::optional<TransitEncounterContent> transitEncounters;  // "transit-encounters.json"
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
-        std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
-        RoadClueContent roadClues;                                 // "road-clues.json"
-        std::optional<MishapContent> mishaps;                      // "mishaps.json"
-        std::optional<ReplyArcContent> replyArcs;                  // "reply-arcs.json"
-        MailRouteContent mailRoutes;                               // "mail-routes.json", "mail-route-scenes/"
+        MemoryLetterContent memoryLetters;  // "memory-letters.json", else the bundled directory's
+        std::optional<BagChemistryContent> bagChemistry;  // "bag-chemistry.json"
+        RoadClueContent roadClues;                        // "road-clues.json"
+        std::optional<MishapContent> mishaps;             // "mishaps.json"
+        std::optional<ReplyArcContent> replyArcs;         // "reply-arcs.json"
+        MailRouteContent mailRoutes;                      // "mail-routes.json", "mail-route-scenes/"
         std::optional<LetterInteractionContent> letterInteractions;  // "letter-interactions.json"
         std::optional<TravelWritingContent> travelWriting;           // "travel-writing.json"
     };
@@ -145,6 +147,7 @@ class CityCatalog {
     const FriendContent& friends() const { return storage_->modules.friends; }
     const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
+    const MemoryLetterContent& memoryLetters() const { return storage_->modules.memoryLetters; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
     const std::optional<MishapContent>& mishaps() const { return storage_->modules.mishaps; }
     const std::optional<ReplyArcContent>& replyArcs() const { return storage_->modules.replyArcs; }

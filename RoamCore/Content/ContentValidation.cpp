@@ -19,6 +19,7 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Memory/MemoryLetterContent.hpp"
 #include "RoamCore/Pets/PersonalityContent.hpp"
 #include "RoamCore/Pets/PetContentValidator.hpp"
 #include "RoamCore/Pets/PetMomentContent.hpp"
@@ -58,7 +59,6 @@ struct ModuleRule {
 // is not built yet has its row here as a comment; the row goes in at its place when the module lands:
 //   encounter-postcards.json "encounterPostcards" "Invalid encounter postcards: " (message)
 //   weekly-mail.json "weeklyMail" "Invalid weekly mail: " (message)
-//   memory-letters.json "memoryLetters" "Invalid memory letters: " (a missing file is no finding; issues)
 //   identities.json "identities" "Invalid identity content: " (issues)
 //   pen-pals.json "penPals" "Cannot decode pen pal templates: " (issues)
 constexpr std::array moduleRules{
@@ -72,6 +72,12 @@ constexpr std::array moduleRules{
                [](const fs::path& directory) { FriendContent::load(directory); }},
     ModuleRule{"mail-routes.json", "mailRoutes", "Invalid mail routes: ", Handling::issues,
                [](const fs::path& directory) { MailRouteContent::load(directory); }},
+    ModuleRule{"memory-letters.json", "memoryLetters", "Invalid memory letters: ", Handling::issues,
+               [](const fs::path& directory) {
+                   // A pack without its own memory letters uses the application's: no finding.
+                   if (fs::exists(directory / MemoryLetterContent::file))
+                       MemoryLetterContent::load(directory);
+               }},
     ModuleRule{"personality-lines.json", "personalityLines", "Cannot decode personality lines: ",
                Handling::issues, [](const fs::path& directory) { PersonalityContent::load(directory); }},
     ModuleRule{"letter-interactions.json", "letterInteractions",

@@ -338,16 +338,6 @@ bool isCompanionKind(Letter::Kind kind) {
     return std::find(companionKinds.begin(), companionKinds.end(), kind) != companionKinds.end();
 }
 
-std::optional<std::string> localized(const LocalizedText* texts, const LetterLocalization& l10n) {
-    if (texts == nullptr) {
-        return std::nullopt;
-    }
-    if (const std::optional<std::string_view> text = textPick(*texts, l10n.language())) {
-        return std::string(*text);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter> letters) {
     if (isCompanionKind(letter.kind))
         return std::nullopt;

@@ -38,17 +38,6 @@ inline constexpr std::array<Letter::Kind, 10> companionKinds{
     Letter::Kind::stray,           Letter::Kind::memory};
 bool isCompanionKind(Letter::Kind kind);
 
-// The text pick of a bilingual text in the current language; nothing for a missing map or when no
-// language has a non-empty text.
-std::optional<std::string> localized(const LocalizedText* texts, const LetterLocalization& l10n);
-inline std::optional<std::string> localized(const std::optional<LocalizedText>& texts,
-                                            const LetterLocalization& l10n) {
-    return localized(texts ? &*texts : nullptr, l10n);
-}
-inline std::optional<std::string> localized(const LocalizedText& texts, const LetterLocalization& l10n) {
-    return localized(&texts, l10n);
-}
-
 struct TextInput {
     const LetterLocalization& l10n;
     std::string_view petName;

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "RoamCore/Letters/LetterComposer.hpp"
+#include "RoamCore/Letters/LetterLocalization.hpp"
 
 namespace roam {
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 #include "tests/RoamCore/Pets/PetFixture.hpp"
@@ -114,6 +115,10 @@ std::string regularStampsJson(const std::string& continent = "europe") {
 }
 constexpr std::string_view kIcons = R"({"region-stamp": {"size": [2, 1], "rows": ["kk"]}})";
 
+std::string bundledMemoryLetters() {
+    return readContentFile(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/memory-letters.json");
+}
+
 // A directory that loads: two table rows, one authored city replacing a row, one retired city.
 void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("manifest.json", kManifest);
@@ -131,6 +136,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("sprites/palette.json", kPalette);
     dir.write("mail-routes.json", kMailRoutes);
     dir.write("festivals.json", kFestivals);
+    dir.write("memory-letters.json", bundledMemoryLetters());
     dir.write("regular-stamps.json", regularStampsJson());
     dir.write("sprites/icons.json", kIcons);
 }
@@ -183,6 +189,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"friends.json", true},
         {"mail-routes.json", true},
         {"festivals.json", true},
+        {"memory-letters.json", true},
         {"regular-stamps.json", true},
         {"bag-chemistry.json", false},
         {"letter-interactions.json", false},
@@ -290,6 +297,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_EQ(failureOf(dir.path()), "content:Festival content version must be positive");
 
     dir.write("festivals.json", kFestivals);
+    EXPECT_EQ(failureOf(dir.path()), "file:memory-letters.json");
+
+    dir.write("memory-letters.json", R"({"version": 0, "hundredDays": [], "anniversary": [],
+        "recollections": {"firstLetter": {}, "favoriteCity": {}, "repairedRoute": {}}, "lastYearToday": []})");
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:Memory mail needs", 0), 0u);
+
+    dir.write("memory-letters.json", bundledMemoryLetters());
     EXPECT_EQ(failureOf(dir.path()), "file:regular-stamps.json");
 
     dir.write("regular-stamps.json", regularStampsJson("asia"));  // no region for the cities' Europe
