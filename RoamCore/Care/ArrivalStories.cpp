@@ -77,7 +77,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         const std::optional<Story> story = choose(choice);
 
         if (story) {
-            if (const std::optional<FestivalVisit> visit = festivalVisit(*story, arrival, letter.date, input.catalog))
+            if (const std::optional<FestivalVisit> visit =
+                    festivalVisit(*story, arrival, letter.date, input.catalog))
                 addFestivalVisit(letter, *visit);
             context.toldInLetter.insert(story->id);
             if (story->requirements.item)
@@ -91,9 +92,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             }
             const LocalizedText texts = arrivalLetter.texts.value_or(LocalizedText{});
             context.bodyPieces.push_back(texts);
-            letter.arrivalStories.push_back(Letter::ArrivalStory{arrival, story->id, story->version,
-                                                                 story->kind == "revisit", texts,
-                                                                 arrivalLetter.sponsor});
+            letter.arrivalStories.push_back(Letter::ArrivalStory{
+                arrival, story->id, story->version, story->kind == "revisit", texts, arrivalLetter.sponsor});
             if (story->kind == "revisit") {
                 std::vector<std::string> told =
                     context.localCare.toldRevisitStoryIds.value_or(std::vector<std::string>{});

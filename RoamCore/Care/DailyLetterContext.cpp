@@ -20,7 +20,8 @@ bool hasPriorStay(const std::string& cityId, const Letter& letter, const Journey
             return true;
     }
     return std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& earlier) {
-        return earlier.kind == Letter::Kind::daily && earlier.id < letter.id && contains(earlier.arrivals, cityId);
+        return earlier.kind == Letter::Kind::daily && earlier.id < letter.id &&
+               contains(earlier.arrivals, cityId);
     });
 }
 

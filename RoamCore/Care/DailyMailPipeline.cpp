@@ -62,7 +62,8 @@ void grant(CareState& care, const std::string& id, std::int64_t letterId) {
         care.souvenirs.push_back(CareState::Souvenir{id, letterId, std::nullopt, false, std::nullopt});
 }
 
-void finishCompanion(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input) {
+void finishCompanion(JourneyState& journey, CareState& care, std::size_t position,
+                     const ProcessInput& input) {
     if (isProcessed(care, journey.letters[position].id))
         return;
     if (!journey.letters[position].storyId) {
@@ -83,13 +84,15 @@ std::vector<const Letter*> earlierLetters(const JourneyState& journey, std::int6
     for (const Letter& other : journey.letters)
         if (other.id < id)
             earlier.push_back(&other);
-    std::stable_sort(earlier.begin(), earlier.end(), [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    std::stable_sort(earlier.begin(), earlier.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
     return earlier;
 }
 
 // Steps 7 to 12: the story, the arrival stories and body, the enclosures; the letter is written back.
-void writeStory(JourneyState& journey, const CareState& care, std::size_t position, DailyLetterContext& context,
-                const ProcessInput& input, const RegularStamps::RegularDates& regularDates) {
+void writeStory(JourneyState& journey, const CareState& care, std::size_t position,
+                DailyLetterContext& context, const ProcessInput& input,
+                const RegularStamps::RegularDates& regularDates) {
     const CityCatalog& catalog = input.catalog;
     Letter letter = journey.letters[position];
     {
@@ -104,9 +107,9 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
         letter.cityId = letter.arrivals.back();
 
     if (context.duePromise) {
-        const auto found = std::find_if(journey.letters.begin(), journey.letters.end(), [&](const Letter& other) {
-            return other.id == context.duePromise->letterId;
-        });
+        const auto found =
+            std::find_if(journey.letters.begin(), journey.letters.end(),
+                         [&](const Letter& other) { return other.id == context.duePromise->letterId; });
         if (found != journey.letters.end()) {
             context.promiseLetter = *found;
             for (const StoryReply& reply : found->replyOptions)
@@ -173,10 +176,12 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                 previous.push_back(*other.transitNotes);
         const City target = catalog.city(*letter.transitTargetId);
         letter.transitNotes = TravelWriting::transitNotes(
-            *catalog.travelWriting(), TravelWriting::TransitNotesInput{letter, target, journey.seed, catalog, previous});
+            *catalog.travelWriting(),
+            TravelWriting::TransitNotesInput{letter, target, journey.seed, catalog, previous});
     }
 
-    if (context.mainStory && context.mainStory->requirements.item && (letter.arrivals.empty() || context.promiseDue))
+    if (context.mainStory && context.mainStory->requirements.item &&
+        (letter.arrivals.empty() || context.promiseDue))
         context.usedItems.insert(*context.mainStory->requirements.item);
     context.localCare = care;
     context.sponsorSeen = letter.sponsor.has_value();
@@ -212,8 +217,8 @@ void landBookkeeping(const Letter& letter, CareState& care, const DailyLetterCon
         }
     }
 
-    if (letter.fulfilledReplyId && context.duePromise && context.duePromise->replyId == *letter.fulfilledReplyId &&
-        !care.pendingPromises.empty()) {
+    if (letter.fulfilledReplyId && context.duePromise &&
+        context.duePromise->replyId == *letter.fulfilledReplyId && !care.pendingPromises.empty()) {
         care.pendingPromises.erase(care.pendingPromises.begin());
         CareState::Memory memory;
         memory.kind = "fulfilled";
@@ -312,8 +317,8 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     }
 
     const std::string date = input.identityDate.value_or(journey.openDate);
-    const Instant moment = input.eventTime ? *input.eventTime
-                                           : DayKey::end(date, input.calendar).value_or(Instant{});
+    const Instant moment =
+        input.eventTime ? *input.eventTime : DayKey::end(date, input.calendar).value_or(Instant{});
     const DayInput day{input.catalog, date, input.calendar, input.deliveryTime};
     settleFriend(journey, care, day);
     settleFriendGift(journey, care, day);

@@ -26,12 +26,12 @@ void open(JourneyState& journey, CareState& care, const OpenInput& input) {
         const std::optional<Instant> from = DayKey::date(*journey.lastOpenedDate, input.calendar);
         const std::optional<Instant> to = DayKey::date(today, input.calendar);
         if (from && to && input.calendar.difference(Calendar::Unit::day, *from, *to) >= reunionGapDays)
-            appendCompanionMail(journey,
-                                AppendCompanionInput{Letter::Kind::reunion, today, input.at, care, input.catalog});
+            appendCompanionMail(
+                journey, AppendCompanionInput{Letter::Kind::reunion, today, input.at, care, input.catalog});
     }
     if (input.findsStrayLetters)
-        findStrayLetter(journey,
-                        StrayLetterFindInput{input.at, input.catalog, input.calendar, input.strayClaimAppearance});
+        findStrayLetter(journey, StrayLetterFindInput{input.at, input.catalog, input.calendar,
+                                                      input.strayClaimAppearance});
     journey.lastOpenedDate = today;
     journey.days[today].mainWindowOpened = true;
 

@@ -101,15 +101,16 @@ void addEnclosures(const EnclosuresInput& input) {
             appendParagraph(letter, note.texts);
 
     // 2. Cities that became regulars with this letter.
-    const std::vector<std::string> newRegulars = RegularStamps::newRegulars(letter, input.regularDates, catalog);
+    const std::vector<std::string> newRegulars =
+        RegularStamps::newRegulars(letter, input.regularDates, catalog);
     for (const std::string& cityId : newRegulars) {
         const City city = catalog.city(cityId);
         const LocalizedText& note = catalog.regularStamps().note(cityId);
         for (const char* code : languageCodes) {
             const auto found = note.find(code);
-            const std::string rendered = StorySlots::render(
-                found == note.end() ? std::string_view() : std::string_view(found->second),
-                {{"pet", care.petName}, {"city", nameIn(city.names, code)}});
+            const std::string rendered =
+                StorySlots::render(found == note.end() ? std::string_view() : std::string_view(found->second),
+                                   {{"pet", care.petName}, {"city", nameIn(city.names, code)}});
             appendLine(letter, code, rendered);
         }
     }
@@ -118,8 +119,8 @@ void addEnclosures(const EnclosuresInput& input) {
     std::optional<LetterReplyArc> arc;
     if (context.promiseDue) {
         if (context.dueReply)
-            arc = ReplyArcRules::hook(
-                ReplyArcRules::HookInput{letter, *context.dueReply, journey, care, catalog.replyArcs(), catalog});
+            arc = ReplyArcRules::hook(ReplyArcRules::HookInput{letter, *context.dueReply, journey, care,
+                                                               catalog.replyArcs(), catalog});
     } else {
         arc = ReplyArcRules::finale(letter, journey);
     }
@@ -219,7 +220,8 @@ void addEnclosures(const EnclosuresInput& input) {
         }
 
     // 14. A small mishap, on a plain day only.
-    const bool plain = !context.promiseDue && !letter.replyArc && !hasRevisit(letter) && !letter.festivalVisits;
+    const bool plain =
+        !context.promiseDue && !letter.replyArc && !hasRevisit(letter) && !letter.festivalVisits;
     if (plain && !letter.companion && !letter.friendNote && !letter.posteRestante)
         if (std::optional<LetterMishap> mishap =
                 MishapRules::choose(letter, journey, catalog.mishaps(), input.calendar)) {
@@ -244,10 +246,10 @@ void addEnclosures(const EnclosuresInput& input) {
         letter.lastYearNote = lastYearNote(letter, journey, careCopy, catalog, input.calendar);
 
     // 17. An interaction enclosure, on a letter that carries nothing else of the kind.
-    if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !letter.companion && !letter.friendNote &&
-        !letter.posteRestante)
-        letter.interaction = LetterInteractionRules::choose(letter, journey, catalog.letterInteractions(), catalog,
-                                                            input.calendar);
+    if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !letter.companion &&
+        !letter.friendNote && !letter.posteRestante)
+        letter.interaction = LetterInteractionRules::choose(letter, journey, catalog.letterInteractions(),
+                                                            catalog, input.calendar);
 
     // 18. A short note from the road.
     if (context.mainStory) {

@@ -43,9 +43,9 @@ void runCare(JourneyState& journey, CareState& care, const StepInput& input, con
 }
 
 const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId, Instant at) {
-    const auto found = std::find_if(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
-        return letter.id == letterId && !(at < letter.deliverAt);
-    });
+    const auto found =
+        std::find_if(journey.letters.begin(), journey.letters.end(),
+                     [&](const Letter& letter) { return letter.id == letterId && !(at < letter.deliverAt); });
     return found == journey.letters.end() ? nullptr : &*found;
 }
 
@@ -121,9 +121,9 @@ std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Ins
         if (letter.strayReceipts && journey.strayLetterReceipts)
             for (const StrayLetterReceipt& receipt : *letter.strayReceipts) {
                 auto& receipts = *journey.strayLetterReceipts;
-                const auto match = std::find_if(receipts.begin(), receipts.end(), [&](const StrayLetterReceipt& r) {
-                    return r.letterId == receipt.letterId;
-                });
+                const auto match =
+                    std::find_if(receipts.begin(), receipts.end(),
+                                 [&](const StrayLetterReceipt& r) { return r.letterId == receipt.letterId; });
                 if (match != receipts.end())
                     match->delivery.read = true;
             }
@@ -133,8 +133,9 @@ std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Ins
         if (letter.transitEncounterCards && journey.transitEncounterCards)
             for (const TransitEncounterCard& card : *letter.transitEncounterCards) {
                 auto& cards = *journey.transitEncounterCards;
-                const auto match = std::find_if(cards.begin(), cards.end(),
-                                                [&](const TransitEncounterCard& c) { return c.id == card.id; });
+                const auto match =
+                    std::find_if(cards.begin(), cards.end(),
+                                 [&](const TransitEncounterCard& c) { return c.id == card.id; });
                 if (match != cards.end())
                     match->delivery.read = true;
             }
