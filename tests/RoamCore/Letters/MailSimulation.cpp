@@ -147,15 +147,19 @@ void MailSimulation::saveAndReload(JourneyState& journey, CareState& care) const
     care = *store_->care().record();
 }
 
-void MailSimulation::run(const DayHook& afterDay) {
-    simulation_.run([&](JourneySimulation& simulation, const std::string& day) {
-        JourneyState& journey = simulation.journey();
-        mailStep(journey, care_, day, options_.replies);
-        if (options_.saves)
-            saveAndReload(journey, care_);
-        if (afterDay)
-            afterDay(*this, day);
-    });
+void MailSimulation::run(const DayHook& afterDay,
+                         const std::function<void(const JourneyState& before, const JourneyState& after,
+                                                  Instant now)>& afterSync) {
+    simulation_.run(
+        [&](JourneySimulation& simulation, const std::string& day) {
+            JourneyState& journey = simulation.journey();
+            mailStep(journey, care_, day, options_.replies);
+            if (options_.saves)
+                saveAndReload(journey, care_);
+            if (afterDay)
+                afterDay(*this, day);
+        },
+        afterSync);
 }
 
 }  // namespace roam::test

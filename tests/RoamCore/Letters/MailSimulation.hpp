@@ -61,7 +61,10 @@ class MailSimulation {
 
     // Every day: the scans, then `mailStep`, then (with saves) both saves and a reload; `afterDay` sees
     // the records as they came back from disk.
-    void run(const DayHook& afterDay = {});
+    // `afterSync` is called after every scan, as the journey simulation calls it.
+    void run(const DayHook& afterDay = {},
+             const std::function<void(const JourneyState& before, const JourneyState& after, Instant now)>&
+                 afterSync = {});
 
     // What the application does with the mail on `day` once its scans are done. Reruns on the same
     // day change nothing when no reply is given.
