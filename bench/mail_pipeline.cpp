@@ -18,12 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const roam::CityCatalog& bundledCatalog() {
-    static const roam::CityCatalog catalog =
-        roam::CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
-    return catalog;
-}
-
 void MailWorkflowOverTwoYears(benchmark::State& state) {
     roam::test::MailSimulationOptions options;
     options.journey.days = 730;
@@ -32,7 +26,7 @@ void MailWorkflowOverTwoYears(benchmark::State& state) {
     double sync = 0;
     std::int64_t days = 0;
     for (auto _ : state) {
-        roam::test::MailSimulation simulation(bundledCatalog(), options);
+        roam::test::MailSimulation simulation(roam::test::bundledCatalog(), options);
         Clock::time_point mark = Clock::now();
         simulation.run([&](roam::test::MailSimulation&, const std::string&) { mark = Clock::now(); },
                        [&](const roam::JourneyState&, const roam::JourneyState&, roam::Instant) {

@@ -12,6 +12,7 @@
 #include "RoamCore/Letters/LetterComposer.hpp"
 #include "RoamCore/Letters/LetterLocalization.hpp"
 #include "RoamCore/Letters/MailWorkflow.hpp"
+#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -57,6 +58,17 @@ std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, co
     return std::make_unique<SaveStore>(
         folder, [] { return Instant{}; }, SavePetRules::from(catalog.pets()), catalog.items(),
         JourneyMigrations::saveMigrations(catalog), SaveMigrations(1), JourneySave::codec());
+}
+
+const CityCatalog& bundledCatalog() {
+    static const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    return catalog;
+}
+
+std::string careText(const CareState& care) {
+    Json json = care;
+    return dumpJson(json);
 }
 
 Instant mailStepTime(const std::string& day, const Calendar& calendar) {

@@ -47,6 +47,12 @@ class ScratchFolder {
 // The same store the application builds over a save folder, for the bundled catalog.
 std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, const CityCatalog& catalog);
 
+// The content bundled with the application, loaded once.
+const CityCatalog& bundledCatalog();
+
+// The care record as its save file holds it.
+std::string careText(const CareState& care);
+
 // The moment of a day's mail step: late in the evening, after the day's scans.
 Instant mailStepTime(const std::string& day, const Calendar& calendar);
 

@@ -14,16 +14,8 @@
 namespace roam {
 namespace {
 
-const CityCatalog& bundledCatalog() {
-    static const CityCatalog catalog =
-        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
-    return catalog;
-}
-
-std::string careText(const CareState& care) {
-    Json json = care;
-    return dumpJson(json);
-}
+using test::bundledCatalog;
+using test::careText;
 
 bool isDayLetter(const Letter& letter) {
     return !letter.encounter && (letter.kind == Letter::Kind::daily || letter.kind == Letter::Kind::postcard);

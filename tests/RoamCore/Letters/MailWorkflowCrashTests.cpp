@@ -23,16 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const CityCatalog& bundledCatalog() {
-    static const CityCatalog catalog =
-        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
-    return catalog;
-}
-
-std::string careText(const CareState& care) {
-    Json json = care;
-    return dumpJson(json);
-}
+using test::bundledCatalog;
+using test::careText;
 
 // Where two texts part, with a little of each around it; empty when they are equal.
 std::string difference(const std::string& a, const std::string& b) {
