@@ -173,6 +173,42 @@ TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
     EXPECT_EQ(f.care.souvenirs[0].letterId, 4);
 }
 
+TEST(DailyMailPipeline, AKeptPromiseLeadsTheLetterAndLeavesTheRecordAsAMemory) {
+    Fixture f;
+    Story kept = story("kept-walk");
+    kept.fulfills = {"walk"};
+    std::vector<Story> all = f.stories.all();
+    all.push_back(kept);
+    f.stories = StoryLibrary(all, {});
+    Letter& promised = f.add(Letter::Kind::daily, 1, "2026-05-02");
+    promised.storyId = "road-a";
+    promised.texts = LocalizedText{{"en", "Shall we walk?"}, {"zh-Hans", "去散步吗？"}};
+    StoryReply walk;
+    walk.id = "walk";
+    walk.habit = "observant";
+    promised.replyOptions = {walk};
+    f.care.processedLetterIds = {1};
+    f.care.pendingPromises = {CareState::Promise{"walk", 1, 5}};  // waited long enough
+    Letter& letter = f.add(Letter::Kind::daily, 2);
+    letter.arrivals = {"osaka"};
+    f.process();
+
+    const Letter& done = f.journey.letters[1];
+    EXPECT_EQ(done.storyId, "kept-walk") << "the kept promise leads, the arrival follows";
+    EXPECT_EQ(done.fulfilledReplyId, "walk");
+    EXPECT_EQ(done.itemTriggered, false);
+    EXPECT_FALSE(done.mishap.has_value());
+    EXPECT_FALSE(done.interaction.has_value());
+    ASSERT_EQ(done.arrivalStories.size(), 1u);
+    EXPECT_EQ(done.texts->at("en").rfind(done.arrivalStories[0].texts.at("en")),
+              done.texts->at("en").size() - done.arrivalStories[0].texts.at("en").size());
+    EXPECT_TRUE(f.care.pendingPromises.empty());
+    ASSERT_EQ(f.care.memories.size(), 1u);
+    EXPECT_EQ(f.care.memories[0].kind, "fulfilled");
+    EXPECT_EQ(f.care.memories[0].letterId, 2);
+    EXPECT_EQ(f.care.memories[0].replyId, "walk");
+}
+
 TEST(DailyLetterContext, APriorStayIsAnEarlierDayOrAnEarlierDailyLetterThere) {
     Fixture f;
     Letter& earlier = f.add(Letter::Kind::daily, 2, "2026-05-02");
