@@ -1,43 +1,49 @@
 #include "RoamCore/Care/HomeFloor.hpp"
 
+#include <algorithm>
 #include <set>
-
-#include "RoamCore/Care/RoomFloor.hpp"
-#include "RoamCore/Support/Random.hpp"
 
 namespace roam::HomeFloor {
 
-namespace {
-constexpr std::uint64_t looseBoardMix = 0x921A5D7308C4B6EFULL;
-}  // namespace
-
 std::vector<Parcel> parcels(const JourneyState& journey, const CareState& care) {
-    std::vector<Parcel> found;
     if (!journey.petIsHome() || !journey.homecoming)
-        return found;
-    std::set<std::int64_t> tripLetters;
-    for (const Letter& letter : journey.letters) {
-        if (letter.kind == Letter::Kind::daily && letter.tripNumber == journey.homecoming->tripNumber)
-            tripLetters.insert(letter.id);
-    }
-    for (const CareState::Souvenir& souvenir : care.souvenirs) {
-        if (souvenir.letterId && tripLetters.contains(*souvenir.letterId))
+        return {};
+    const std::int64_t trip = journey.homecoming->tripNumber;
+    std::set<std::int64_t> letters;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::daily && letter.tripNumber == trip)
+            letters.insert(letter.id);
+
+    std::vector<Parcel> found;
+    for (const CareState::Souvenir& souvenir : care.souvenirs)
+        if (souvenir.letterId && letters.contains(*souvenir.letterId))
             found.push_back(Parcel{souvenir.id, *souvenir.letterId, "souvenir"});
-    }
-    for (const CareState::Menu& menu : care.menus) {
-        if (tripLetters.contains(menu.letterId))
+    for (const CareState::Menu& menu : care.menus)
+        if (letters.contains(menu.letterId))
             found.push_back(Parcel{menu.id, menu.letterId, "menu"});
-    }
     return found;
 }
 
-std::int64_t rugColorIndex(std::string_view cityID) {
-    return roam::rugColorIndex(cityID);
+bool openParcel(std::string_view id, JourneyState& journey, const CareState& care) {
+    const std::vector<Parcel> current = parcels(journey, care);
+    const bool known =
+        std::any_of(current.begin(), current.end(), [&](const Parcel& parcel) { return parcel.id() == id; });
+    if (!known || !journey.homecoming)
+        return false;
+    std::vector<std::string>& opened = journey.homecoming->openedParcelIDs;
+    if (std::find(opened.begin(), opened.end(), id) != opened.end())
+        return false;
+    opened.emplace_back(id);
+    return true;
 }
 
 std::uint64_t looseBoardRoll(std::uint32_t seed, std::int64_t tripCount) {
-    const std::uint64_t start = seedKey(seed, static_cast<std::uint64_t>(tripCount)) ^ looseBoardMix;
-    return SplitMix64::firstOutput(start);
+    return SplitMix64::firstOutput(seedKey(seed, static_cast<std::uint64_t>(tripCount)) ^
+                                   SplitMix64::value(looseBoardSalt));
+}
+
+int rugColorIndex(std::string_view cityID) {
+    return static_cast<int>(fnv1a32(cityID) % 5);
 }
 
 }  // namespace roam::HomeFloor

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Letters/Letter.hpp"
-#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -254,7 +254,8 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     // Without sea pools a sea letter reads the land pools; without a pet definition there is no quirk.
     content.transitSea.reset();
     sea.pet = PetID{"nobody"};
-    const TransitLetterNotes landLines = TravelWriting::transitNotes(content, {sea, target, 99, catalog, none});
+    const TransitLetterNotes landLines =
+        TravelWriting::transitNotes(content, {sea, target, 99, catalog, none});
     EXPECT_TRUE(inPool(content.transit.incidents, landLines.incident));
     EXPECT_FALSE(landLines.quirk);
 

@@ -1,0 +1,48 @@
+#include "RoamCore/Care/FirstOpen.hpp"
+
+#include "RoamCore/Care/CareEngine.hpp"
+#include "RoamCore/Care/CompanionMail.hpp"
+#include "RoamCore/Care/DailyMailPipeline.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+// More than two whole days between two openings bring the pet's reunion letter.
+constexpr std::int64_t reunionGapDays = 3;
+
+}  // namespace
+
+void open(JourneyState& journey, CareState& care, const OpenInput& input) {
+    const std::string today = DayKey::string(input.at, input.calendar);
+    if (today < journey.startDate)
+        return;
+    const std::string last = journey.lastOpenedDate.value_or(std::string());
+    if (last >= today && journey.lastOpenedDate)
+        return;
+
+    if (journey.lastOpenedDate) {
+        const std::optional<Instant> from = DayKey::date(*journey.lastOpenedDate, input.calendar);
+        const std::optional<Instant> to = DayKey::date(today, input.calendar);
+        if (from && to && input.calendar.difference(Calendar::Unit::day, *from, *to) >= reunionGapDays)
+            appendCompanionMail(
+                journey, AppendCompanionInput{Letter::Kind::reunion, today, input.at, care, input.catalog});
+    }
+    if (input.findsStrayLetters)
+        findStrayLetter(journey, StrayLetterFindInput{input.at, input.catalog, input.calendar,
+                                                      input.strayClaimAppearance});
+    journey.lastOpenedDate = today;
+    journey.days[today].mainWindowOpened = true;
+
+    process(journey, care,
+            ProcessInput{.stories = input.catalog.stories(),
+                         .catalog = input.catalog,
+                         .sponsorContentEnabled = input.sponsorContentEnabled,
+                         .calendar = input.calendar,
+                         .identityDate = today,
+                         .deliveryTime = input.deliveryTime,
+                         .eventTime = input.at});
+}
+
+}  // namespace roam::CareEngine

@@ -1,0 +1,150 @@
+#include "RoamCore/Letters/MailWorkflow.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Care/BondEngine.hpp"
+#include "RoamCore/Care/CareEngine.hpp"
+#include "RoamCore/Care/DailyMailPipeline.hpp"
+#include "RoamCore/Care/LetterSnapshot.hpp"
+#include "RoamCore/Correspondence/Mailbox.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/Usage/JourneyUsageEvents.hpp"
+
+namespace roam::MailWorkflow {
+
+namespace {
+
+// ---- steps that wait for the weekly mail; each is wired in where it is named.
+
+// Waits for the weekly mail: sets the first day of weekly letters when it is not set yet.
+void enableWeeklyMail(JourneyState&, const std::string&, const Calendar&) {}
+
+// Waits for the weekly mail: writes the week's letter once the week is over.
+void writeWeeklyMail(JourneyState&, const CityCatalog&, const Calendar&, DeliveryTime) {}
+
+// Waits for the identity preview: may write the letter that foretells the coming identity.
+void writeIdentityPreview(JourneyState&, const CareState&, const CityCatalog&, Instant, const Calendar&,
+                          DeliveryTime) {}
+
+// Waits for the pen-pal state: marks the first unread incoming card with the card's id read.
+void markPenPalCardRead(JourneyState&, const PenPalCard&) {}
+
+// ----
+
+void runCare(JourneyState& journey, CareState& care, const StepInput& input, const std::string& today) {
+    CareEngine::process(journey, care,
+                        CareEngine::ProcessInput{.stories = input.catalog.stories(),
+                                                 .catalog = input.catalog,
+                                                 .sponsorContentEnabled = input.sponsorContentEnabled,
+                                                 .calendar = input.calendar,
+                                                 .identityDate = today,
+                                                 .deliveryTime = input.deliveryTime,
+                                                 .eventTime = input.at});
+}
+
+const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId, Instant at) {
+    const auto found =
+        std::find_if(journey.letters.begin(), journey.letters.end(),
+                     [&](const Letter& letter) { return letter.id == letterId && !(at < letter.deliverAt); });
+    return found == journey.letters.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void process(JourneyState& journey, CareState& care, const StepInput& input) {
+    const std::string today = DayKey::string(input.at, input.calendar);
+    enableWeeklyMail(journey, today, input.calendar);
+    if (!journey.roadCluesEligibleFrom)
+        journey.roadCluesEligibleFrom = today;
+    enableUsageEvents(journey, today);
+    runCare(journey, care, input, today);
+    if (input.weeklyMail)
+        writeWeeklyMail(journey, input.catalog, input.calendar, input.deliveryTime);
+}
+
+void processCare(JourneyState& journey, CareState& care, const StepInput& input) {
+    runCare(journey, care, input, DayKey::string(input.at, input.calendar));
+}
+
+std::optional<bool> recordCompanion(const CompanionReading& reading, CareState& care) {
+    const Letter& letter = reading.letter;
+    if (letter.kind == Letter::Kind::stray || letter.encounter)
+        return std::nullopt;
+    if (reading.includeEnclosures && letter.read &&
+        (Mailbox::hasUnreadStrayCards(letter) || Mailbox::hasUnreadPenPalCards(letter) ||
+         Mailbox::hasUnreadTransitEncounterCards(letter)))
+        return std::nullopt;
+    return CareEngine::markCompanion(DayKey::string(reading.at, reading.calendar), care, reading.calendar);
+}
+
+void reconcileLoadedBond(CareState& care) {
+    BondState bond = care.bond.value_or(BondState{});
+    BondEngine::reconcile(care.companionDays, bond);
+    care.bond = std::move(bond);
+}
+
+bool reply(JourneyState& journey, CareState& care, const ReplyInput& input) {
+    if (deliveredLetter(journey, input.letterId, input.at) == nullptr)
+        return false;
+    const std::string today = DayKey::string(input.at, input.calendar);
+    if (!CareEngine::reply(CareEngine::ReplyInput{input.letterId, input.optionId, today}, journey, care))
+        return false;
+    writeIdentityPreview(journey, care, input.catalog, input.at, input.calendar, input.deliveryTime);
+    return true;
+}
+
+bool completeInteraction(JourneyState& journey, std::int64_t letterId, std::optional<std::int64_t> choice,
+                         Instant at) {
+    if (deliveredLetter(journey, letterId, at) == nullptr)
+        return false;
+    return CareEngine::completeInteraction(journey, CareEngine::InteractionCompletion{letterId, choice});
+}
+
+std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Instant deliveredBy,
+                               bool includeEnclosures) {
+    const std::vector<Letter> mailbox = Mailbox::letters(journey);
+    const auto found = std::find_if(mailbox.begin(), mailbox.end(),
+                                    [&](const Letter& letter) { return letter.id == letterId; });
+    if (found == mailbox.end() || deliveredBy < found->deliverAt)
+        return std::nullopt;
+    const Letter& letter = *found;
+
+    if (includeEnclosures) {
+        if (letter.strayReply && journey.strayLetters) {
+            auto& strays = *journey.strayLetters;
+            const auto stray = std::find_if(strays.begin(), strays.end(), [&](const StrayLetter& candidate) {
+                return candidate.foundDate == letter.strayReply->foundDate;
+            });
+            if (stray != strays.end() && stray->delivery)
+                stray->delivery->read = true;
+        }
+        if (letter.strayReceipts && journey.strayLetterReceipts)
+            for (const StrayLetterReceipt& receipt : *letter.strayReceipts) {
+                auto& receipts = *journey.strayLetterReceipts;
+                const auto match =
+                    std::find_if(receipts.begin(), receipts.end(),
+                                 [&](const StrayLetterReceipt& r) { return r.letterId == receipt.letterId; });
+                if (match != receipts.end())
+                    match->delivery.read = true;
+            }
+        if (letter.penPalCards)
+            for (const PenPalCard& card : *letter.penPalCards)
+                markPenPalCardRead(journey, card);
+        if (letter.transitEncounterCards && journey.transitEncounterCards)
+            for (const TransitEncounterCard& card : *letter.transitEncounterCards) {
+                auto& cards = *journey.transitEncounterCards;
+                const auto match =
+                    std::find_if(cards.begin(), cards.end(),
+                                 [&](const TransitEncounterCard& c) { return c.id == card.id; });
+                if (match != cards.end())
+                    match->delivery.read = true;
+            }
+    }
+    const auto stored = std::find_if(journey.letters.begin(), journey.letters.end(),
+                                     [&](const Letter& candidate) { return candidate.id == letterId; });
+    if (stored != journey.letters.end())
+        stored->read = true;
+    return letter;
+}
+
+}  // namespace roam::MailWorkflow

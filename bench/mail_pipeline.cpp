@@ -1,0 +1,49 @@
+// The mail workflow over the two-year mail simulation of the tests (Shanghai, the bundled content, the
+// user opening, reading and answering as the simulation draws it; no saves). "workflow_per_day" is the
+// time of the day's mail workflow (the daily mail pipeline, its settlements and the journey's
+// bookkeeping) for one simulated day; "sync_per_day" the time of the same day's scans (`sync`) in the
+// same run; "ratio_to_sync" the first over the second.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "RoamCore/Catalog/CityCatalog.hpp"
+// The simulation drivers of the tests, compiled into this program as they are.
+#include "tests/RoamCore/Journey/JourneySimulation.cpp"
+#include "tests/RoamCore/Letters/MailSimulation.cpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void MailWorkflowOverTwoYears(benchmark::State& state) {
+    roam::test::MailSimulationOptions options;
+    options.journey.days = 730;
+    options.saves = false;
+    double workflow = 0;
+    double sync = 0;
+    std::int64_t days = 0;
+    for (auto _ : state) {
+        roam::test::MailSimulation simulation(roam::test::bundledCatalog(), options);
+        Clock::time_point mark = Clock::now();
+        simulation.run([&](roam::test::MailSimulation&, const std::string&) { mark = Clock::now(); },
+                       [&](const roam::JourneyState&, const roam::JourneyState&, roam::Instant) {
+                           sync += std::chrono::duration<double>(Clock::now() - mark).count();
+                           mark = Clock::now();
+                       });
+        workflow += simulation.workflowSeconds();
+        days += options.journey.days;
+        benchmark::DoNotOptimize(simulation.care().processedLetterIds.size());
+    }
+    const double perDay = static_cast<double>(days);
+    state.counters["workflow_per_day"] = benchmark::Counter(workflow / perDay);
+    state.counters["sync_per_day"] = benchmark::Counter(sync / perDay);
+    state.counters["ratio_to_sync"] = benchmark::Counter(sync > 0 ? workflow / sync : 0);
+}
+BENCHMARK(MailWorkflowOverTwoYears)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,177 @@
+#include "tests/RoamCore/Letters/MailSimulation.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "RoamCore/Care/FirstOpen.hpp"
+#include "RoamCore/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Journey/JourneySave.hpp"
+#include "RoamCore/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Letters/LetterComposer.hpp"
+#include "RoamCore/Letters/LetterLocalization.hpp"
+#include "RoamCore/Letters/MailWorkflow.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
+
+namespace roam::test {
+
+namespace {
+
+// The reader's language with no tables: only the letter's own texts are read here.
+class ReaderLanguage final : public LetterLocalization {
+  public:
+    explicit ReaderLanguage(Language language) : language_(language) {}
+    Language language() const override { return language_; }
+    std::string callAsFunction(std::string_view key, std::span<const FormatArg>) const override {
+        return std::string(key);
+    }
+    std::string hour(int hourOfDay) const override { return std::to_string(hourOfDay) + ":00"; }
+
+  private:
+    Language language_;
+};
+
+constexpr std::uint64_t readingSalt = 0x7EAD1E77E25EEDULL;
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "mail-simulation-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, const CityCatalog& catalog) {
+    return std::make_unique<SaveStore>(
+        folder, [] { return Instant{}; }, SavePetRules::from(catalog.pets()), catalog.items(),
+        JourneyMigrations::saveMigrations(catalog), SaveMigrations(1), JourneySave::codec());
+}
+
+const CityCatalog& bundledCatalog() {
+    static const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    return catalog;
+}
+
+std::string careText(const CareState& care) {
+    Json json = care;
+    return dumpJson(json);
+}
+
+Instant mailStepTime(const std::string& day, const Calendar& calendar) {
+    return calendar.atTime(*DayKey::date(day, calendar), 23, 59, 30).value();
+}
+
+std::string composedText(const Letter& letter, Language language) {
+    return LetterComposer::localized(letter.texts, ReaderLanguage(language)).value_or(std::string());
+}
+
+MailSimulation::MailSimulation(const CityCatalog& catalog, MailSimulationOptions options)
+    : catalog_(catalog), options_(std::move(options)), simulation_(catalog, options_.journey) {
+    care_ = CareState("Mochi", simulation_.journey().pet, options_.journey.startDate, simulation_.calendar());
+}
+
+void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std::string& day,
+                              bool replies) const {
+    const Calendar& calendar = simulation_.calendar();
+    const Instant dayStart = *DayKey::date(day, calendar);
+    const Instant evening = calendar.atTime(dayStart, 20, 0, 0).value();
+    SplitMix64 random(seedKey(journey.seed, static_cast<std::uint64_t>(*DayKey::ordinal(day, calendar))) ^
+                      readingSalt);
+    const bool opens = random.next() % 100 < 60;
+    const bool reads = random.next() % 100 < 75;
+
+    if (opens)
+        CareEngine::open(journey, care,
+                         CareEngine::OpenInput{.at = evening,
+                                               .catalog = catalog_,
+                                               .calendar = calendar,
+                                               .sponsorContentEnabled = false,
+                                               .deliveryTime = DeliveryTime::standard,
+                                               .strayClaimAppearance = std::nullopt,
+                                               .findsStrayLetters = false});
+    if (reads) {
+        std::vector<std::int64_t> ids;
+        for (const Letter& letter : journey.letters)
+            if (!letter.read && !(evening < letter.deliverAt))
+                ids.push_back(letter.id);
+        for (const std::int64_t id : ids) {
+            const std::optional<Letter> read = MailWorkflow::markRead(journey, id, evening, true);
+            if (!read)
+                continue;
+            MailWorkflow::recordCompanion({*read, evening, calendar, true}, care);
+            if (replies && !read->replyOptions.empty() && !read->selectedReplyId && random.next() % 2 == 0) {
+                const std::string& option = read->replyOptions[random.next() % read->replyOptions.size()].id;
+                MailWorkflow::reply(journey, care,
+                                    {id, option, catalog_, evening, calendar, DeliveryTime::standard});
+            }
+        }
+        // And the newest letter once more: a re-reading counts as a day together as well, so a day on
+        // which everything was read already (say, before a crash) still counts.
+        const Letter* newest = nullptr;
+        for (const Letter& letter : journey.letters)
+            if (!(evening < letter.deliverAt) && !letter.encounter && letter.kind != Letter::Kind::stray &&
+                (newest == nullptr || letter.id > newest->id))
+                newest = &letter;
+        if (newest != nullptr) {
+            const Letter again = *newest;
+            MailWorkflow::recordCompanion({again, evening, calendar, true}, care);
+        }
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    MailWorkflow::process(journey, care,
+                          MailWorkflow::StepInput{.catalog = catalog_,
+                                                  .at = mailStepTime(day, calendar),
+                                                  .calendar = calendar,
+                                                  .weeklyMail = true,
+                                                  .sponsorContentEnabled = false,
+                                                  .deliveryTime = DeliveryTime::standard});
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    workflowSeconds_ += took.count();
+    ++workflowRuns_;
+}
+
+void MailSimulation::saveAndReload(JourneyState& journey, CareState& care) const {
+    if (!store_) {
+        store_ = makeSaveStore(options_.saveFolder, catalog_);
+        store_->load();
+    }
+    store_->save(journey);
+    store_->save(care);
+    store_->load();  // read both back from disk, as a restart does
+    if (store_->journey().record() == nullptr || store_->care().record() == nullptr)
+        throw std::runtime_error("the saves did not load back");
+    journey = *store_->journey().record();
+    care = *store_->care().record();
+}
+
+void MailSimulation::run(const DayHook& afterDay,
+                         const std::function<void(const JourneyState& before, const JourneyState& after,
+                                                  Instant now)>& afterSync) {
+    simulation_.run(
+        [&](JourneySimulation& simulation, const std::string& day) {
+            JourneyState& journey = simulation.journey();
+            mailStep(journey, care_, day, options_.replies);
+            if (options_.saves)
+                saveAndReload(journey, care_);
+            if (afterDay)
+                afterDay(*this, day);
+        },
+        afterSync);
+}
+
+}  // namespace roam::test

@@ -1,0 +1,107 @@
+// mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--content DIR]
+//
+// Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
+// seed over the bundled content and prints every letter written within the span, in Simplified
+// Chinese and in English, as the composer gives them to the reader. With --saves both records also go
+// through the save store and back every day, as in the tests.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "tests/RoamCore/Letters/MailSimulation.hpp"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
+                 " [--content DIR]\n";
+    return 2;
+}
+
+std::string kindName(roam::Letter::Kind kind) {
+    return std::string(roam::enumText(kind));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace roam;
+    test::MailSimulationOptions options;
+    options.journey.days = 730;
+    options.saves = false;
+    std::string from = "0000-00-00";
+    std::string to = "9999-99-99";
+    std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string flag = argv[i];
+            const auto value = [&]() -> std::string {
+                if (i + 1 >= argc)
+                    throw std::invalid_argument(flag + " needs a value");
+                return argv[++i];
+            };
+            if (flag == "--seed")
+                options.journey.seed = static_cast<std::uint32_t>(std::stoul(value()));
+            else if (flag == "--days")
+                options.journey.days = std::stoi(value());
+            else if (flag == "--from")
+                from = value();
+            else if (flag == "--to")
+                to = value();
+            else if (flag == "--saves")
+                options.saves = true;
+            else if (flag == "--content")
+                content = value();
+            else
+                return usage();
+        }
+        if (options.journey.days < 1 || options.journey.days > 3660)
+            throw std::invalid_argument("--days must be 1 to 3660");
+    } catch (const std::exception& error) {
+        std::cerr << "mail-letters: " << error.what() << "\n";
+        return usage();
+    }
+
+    std::filesystem::path folder;
+    if (options.saves) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mail-letters-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "mail-letters: cannot make a save folder\n";
+            return 1;
+        }
+        folder = pattern;
+        options.saveFolder = folder / "data";
+    }
+
+    int status = 0;
+    try {
+        const CityCatalog catalog = CityCatalog::load(content);
+        test::MailSimulation simulation(catalog, options);
+        simulation.run();
+        for (const Letter& letter : simulation.journey().letters) {
+            if (letter.date < from || letter.date > to)
+                continue;
+            std::cout << "==== " << letter.date << "  #" << letter.id << "  " << kindName(letter.kind) << "  "
+                      << letter.cityId << (letter.storyId ? "  story " + *letter.storyId : std::string())
+                      << "\n";
+            for (const Language language : allLanguages)
+                std::cout << "-- " << rawValue(language) << "\n"
+                          << test::composedText(letter, language) << "\n";
+            std::cout << "\n";
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "mail-letters: " << error.what() << "\n";
+        status = 1;
+    }
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    return status;
+}
