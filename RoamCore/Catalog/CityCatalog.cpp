@@ -50,9 +50,9 @@ struct CatalogModule {
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
-//   - weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
+//   weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
-//   usage-events.json · pet-moments.json · - encounter-postcards.json · - identities.json
+//   usage-events.json · pet-moments.json · - encounter-postcards.json · identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
 //     - pen-pals.json, - transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
@@ -119,6 +119,9 @@ constexpr std::array catalogModules{
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
                   }},
     CatalogModule{
+        "weekly-mail.json", Need::required,
+        [](CatalogDraft& draft) { draft.modules.weeklyMail = WeeklyMailContent::load(draft.directory); }},
+    CatalogModule{
         "road-clues.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.roadClues = RoadClueContent::load(draft.directory); }},
     CatalogModule{"road-snacks.json", Need::optional,
@@ -137,6 +140,9 @@ constexpr std::array catalogModules{
     CatalogModule{
         "pet-moments.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.petMoments = PetMomentContent::load(draft.directory); }},
+    CatalogModule{
+        "identities.json", Need::required,
+        [](CatalogDraft& draft) { draft.modules.identities = IdentityContent::load(draft.directory); }},
     CatalogModule{
         "personality-lines.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.personality = PersonalityContent::load(draft.directory); }},

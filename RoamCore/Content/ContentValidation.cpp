@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Care/IdentityContent.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
@@ -14,6 +15,7 @@
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
+#include "RoamCore/Pets/WeeklyMailContent.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
@@ -46,14 +48,12 @@ struct ModuleRule {
 // The content modules, each checked by its own loader, in this order. A module of this program that
 // is not built yet has its row here as a comment; the row goes in at its place when the module lands:
 //   encounter-postcards.json "encounterPostcards" "Invalid encounter postcards: " (message)
-//   weekly-mail.json "weeklyMail" "Invalid weekly mail: " (message)
 //   road-clues.json "roadClues" "Invalid road clues: " (message)
 //   road-snacks.json "roadSnacks" "Invalid road snacks: " (issues)
 //   - usage-events.json
 //   - friends.json
 //   mail-routes.json "mailRoutes" "Invalid mail routes: " (issues)
 //   memory-letters.json "memoryLetters" "Invalid memory letters: " (a missing file is no finding; issues)
-//   identities.json "identities" "Invalid identity content: " (issues)
 //   personality-lines.json "personalityLines" "Cannot decode personality lines: " (issues)
 //   letter-interactions.json "letterInteractions" "Cannot decode letter interactions: " (issues)
 //   mishaps.json "mishaps" "Cannot decode mishaps: " (issues)
@@ -66,10 +66,14 @@ struct ModuleRule {
 //   transit-encounters.json "transitEncounters" "Cannot decode transit encounter templates: " (issues)
 //   pet-moments.json "petMoments" "Invalid pet moments: " (message)
 constexpr std::array moduleRules{
+    ModuleRule{"weekly-mail.json", "weeklyMail", "Invalid weekly mail: ", Handling::message,
+               [](const fs::path& directory) { WeeklyMailContent::load(directory); }},
     ModuleRule{"usage-events.json", "usageEvents", "Invalid usage events: ", Handling::message,
                [](const fs::path& directory) { UsageEventContent::load(directory); }},
     ModuleRule{"friends.json", "friends", "Invalid friend content: ", Handling::issues,
                [](const fs::path& directory) { FriendContent::load(directory); }},
+    ModuleRule{"identities.json", "identities", "Invalid identity content: ", Handling::issues,
+               [](const fs::path& directory) { IdentityContent::load(directory); }},
     ModuleRule{"route-stamps.json", "routeStamps", "Cannot decode route stamps: ", Handling::issues,
                [](const fs::path& directory) { RouteStampContent::load(directory); }},
     ModuleRule{"transit-companions.json", "transitCompanions", "Cannot decode transit companions: ",

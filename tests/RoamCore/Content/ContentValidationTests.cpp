@@ -82,7 +82,7 @@ struct Case {
 };
 
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
-    const std::array<Case, 17> cases{{
+    const std::array<Case, 19> cases{{
         {"a sponsor two folders deep, however often",
          [](const ShippedCopy& c) {
              c.write("extra/deep/notes.json", R"({"a":[{"sponsor":null},{"b":{"sponsor":1}}]})");
@@ -106,6 +106,22 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
         {"a missing usage-events file",
          [](const ShippedCopy& c) { fs::remove(c.path() / "usage-events.json"); },
          {{"usage-events.json", "usageEvents", "Invalid usage events: *"}}},
+        {"a weekly-mail summary without its distance",
+         [](const ShippedCopy& c) {
+             c.edit("weekly-mail.json",
+                    [](Json& json) { json["lines"]["summary"]["en"] = "{start} to {end}"; });
+         },
+         {{"weekly-mail.json", "weeklyMail", "Invalid weekly mail: *"}}},
+        {"an identity preview whose floating lines repeat an id",
+         [](const ShippedCopy& c) {
+             c.edit("identities.json", [](Json& json) {
+                 json["identities"][3]["preview"]["floating"][0]["id"] =
+                     json["identities"][0]["preview"]["floating"][0]["id"];
+             });
+         },
+         {{"identities.json", "identityPreview",
+           "collector needs two bilingual letter variants and 2\u20133 short bilingual, slot-free lines with "
+           "unique IDs"}}},
         {"a manifest of another format",
          [](const ShippedCopy& c) { c.edit("manifest.json", [](Json& json) { json["formatVersion"] = 2; }); },
          {{"manifest.json", "manifest", "Unsupported or invalid manifest fields"}}},
