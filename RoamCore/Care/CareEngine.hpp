@@ -79,6 +79,38 @@ struct InteractionCompletion {
     std::optional<std::int64_t> choice;  // snapshots only: 0 the morning snapshot, 1 the night one
 };
 
+// Writes at most one weekly letter, for the Sunday on or before the journey's open day: the week
+// from Monday to Saturday, its tools and their shares, how it compares with the week before and one
+// highlight. Each Sunday is tried once (the mark stays even when no letter follows); a week without
+// usage and without the main window opened gets none. Never fails.
+void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Calendar& calendar,
+                     DeliveryTime deliveryTime);
+
+struct IdentityInput {
+    const std::string& date;  // the day being settled
+    const Calendar& calendar;
+    DeliveryTime deliveryTime;
+};
+
+// First brings the record's identity and settled stages up to date from the journey's identity
+// letters; then, when the companion days have just reached an identity stage not settled yet, chooses
+// the identity, writes its letter (delivered the next day) and records it. A stage passed without a
+// pass is never settled afterwards. Never fails.
+void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& catalog,
+                    const IdentityInput& input);
+
+struct IdentityPreviewInput {
+    Instant at;  // the moment of the pass; its day is the letter's date
+    const Calendar& calendar;
+    DeliveryTime deliveryTime;
+};
+
+// Inside an identity stage's preview window, writes one preview letter naming the identity leading
+// now (the first of the best scores, no draw), delivered the next day. Nothing when every score is 0,
+// the stage is settled, its preview exists or the content has no previews.
+void writeIdentityPreview(JourneyState& journey, const CareState& care, const CityCatalog& catalog,
+                          const IdentityPreviewInput& input);
+
 // Marks the letter's enclosure completed, once; a snapshot pair also keeps the chosen picture and
 // needs a choice of 0 or 1. False, changing nothing, when there is nothing to complete.
 bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <array>
+
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
 
 // The six traveller identities, in the order every rule walks them; stored as their names.
 enum class TravellerIdentity { liaison, sketcher, gourmet, collector, pathfinder, neighbour };
+
+inline constexpr std::array<TravellerIdentity, 6> allTravellerIdentities{
+    TravellerIdentity::liaison,   TravellerIdentity::sketcher,   TravellerIdentity::gourmet,
+    TravellerIdentity::collector, TravellerIdentity::pathfinder, TravellerIdentity::neighbour};
 
 constexpr auto enumTexts(TravellerIdentity) {
     using I = TravellerIdentity;

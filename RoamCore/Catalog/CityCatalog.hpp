@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RoamCore/Care/IdentityContent.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
@@ -28,6 +29,7 @@
 #include "RoamCore/Pets/PersonalityContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Pets/PetMomentContent.hpp"
+#include "RoamCore/Pets/WeeklyMailContent.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
@@ -60,8 +62,10 @@ class CityCatalog {
         std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
+        WeeklyMailContent weeklyMail;   // "weekly-mail.json"
         UsageEventContent usageEvents;  // "usage-events.json"
         PetMomentContent petMoments;    // "pet-moments.json"
+        IdentityContent identities;     // "identities.json"
         std::optional<PersonalityContent> personality;             // "personality-lines.json"
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
@@ -132,6 +136,7 @@ class CityCatalog {
         return storage_->modules.travelWriting;
     }
     const CountryNames& countries() const { return storage_->modules.countries; }
+    const WeeklyMailContent& weeklyMail() const { return storage_->modules.weeklyMail; }
     const std::optional<StrayLetterContent>& strayLetters() const { return storage_->modules.strayLetters; }
     bool hasStrayTravelerContent() const { return storage_->modules.strayTravelers.has_value(); }
     // The stray-traveller letter and receipt texts for a hub letter; nothing without the file.
@@ -156,6 +161,7 @@ class CityCatalog {
         return storage_->modules.letterInteractions;
     }
     const PetMomentContent& petMoments() const { return storage_->modules.petMoments; }
+    const IdentityContent& identities() const { return storage_->modules.identities; }
     const std::optional<PersonalityContent>& personality() const { return storage_->modules.personality; }
     // The day's personality line for the pet's habits on this journey; none without personality
     // content or for a pet without habits.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Care/IdentityContent.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
@@ -23,6 +24,7 @@
 #include "RoamCore/Pets/PersonalityContent.hpp"
 #include "RoamCore/Pets/PetContentValidator.hpp"
 #include "RoamCore/Pets/PetMomentContent.hpp"
+#include "RoamCore/Pets/WeeklyMailContent.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
@@ -58,10 +60,10 @@ struct ModuleRule {
 // The content modules, each checked by its own loader, in this order. A module of this program that
 // is not built yet has its row here as a comment; the row goes in at its place when the module lands:
 //   encounter-postcards.json "encounterPostcards" "Invalid encounter postcards: " (message)
-//   weekly-mail.json "weeklyMail" "Invalid weekly mail: " (message)
-//   identities.json "identities" "Invalid identity content: " (issues)
 //   pen-pals.json "penPals" "Cannot decode pen pal templates: " (issues)
 constexpr std::array moduleRules{
+    ModuleRule{"weekly-mail.json", "weeklyMail", "Invalid weekly mail: ", Handling::message,
+               [](const fs::path& directory) { WeeklyMailContent::load(directory); }},
     ModuleRule{"road-clues.json", "roadClues", "Invalid road clues: ", Handling::message,
                [](const fs::path& directory) { RoadClueContent::load(directory); }},
     ModuleRule{"road-snacks.json", "roadSnacks", "Invalid road snacks: ", Handling::issues,
@@ -78,6 +80,8 @@ constexpr std::array moduleRules{
                    if (fs::exists(directory / MemoryLetterContent::file))
                        MemoryLetterContent::load(directory);
                }},
+    ModuleRule{"identities.json", "identities", "Invalid identity content: ", Handling::issues,
+               [](const fs::path& directory) { IdentityContent::load(directory); }},
     ModuleRule{"personality-lines.json", "personalityLines", "Cannot decode personality lines: ",
                Handling::issues, [](const fs::path& directory) { PersonalityContent::load(directory); }},
     ModuleRule{"letter-interactions.json", "letterInteractions",

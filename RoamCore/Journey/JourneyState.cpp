@@ -313,6 +313,17 @@ void JourneyState::enableRoadClues(std::string_view day) {
         roadCluesEligibleFrom = std::string(day);
 }
 
+void JourneyState::enableWeeklyMail(std::string_view day, const Calendar& calendar) {
+    if (weeklyMailEligibleFrom)
+        return;
+    const std::optional<Instant> start = DayKey::date(day, calendar);
+    if (!start)
+        return;
+    const std::optional<Instant> sunday = calendar.addingDays(8 - calendar.weekday(*start), *start);
+    if (sunday)
+        weeklyMailEligibleFrom = DayKey::string(*sunday, calendar);
+}
+
 std::int64_t JourneyState::nextLetterID() const {
     std::optional<std::int64_t> largest;
     for (const Letter& letter : letters) {

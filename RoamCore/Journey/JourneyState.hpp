@@ -189,6 +189,9 @@ struct JourneyState {
     bool findRoadClue(std::string_view day, Instant at);
     // The first day from which the day step draws clues; set once, never moved.
     void enableRoadClues(std::string_view day);
+    // Fixes, once, the first Sunday for which a weekly letter may be written: the Sunday strictly
+    // after `day` (a Sunday gives the one a week later). Nothing for a key that does not parse.
+    void enableWeeklyMail(std::string_view day, const Calendar& calendar);
     std::int64_t fuel(std::string_view day) const;  // 0 without a day record
     std::optional<DayRide> rideToday(std::string_view day) const;
     // The roster's vehicle serving the current segment; null without one.

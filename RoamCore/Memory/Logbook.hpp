@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
+#include "RoamCore/Usage/UsageRecords.hpp"
 
 namespace roam {
 
@@ -18,6 +21,13 @@ struct Logbook {
     std::vector<std::string> topClients;               // up to two, heaviest first
 
     std::optional<bool> isWeekendQuiet() const;
+
+    // The portrait of the period the days span (a day without usage is present with no rows): the
+    // median first hour of use on working days, the share of weekend days with any use and the two
+    // tools with the most fuel. A day or hour counts as used by all its tokens, a tool by its fuel.
+    // None without days, with a period whose ends are not day keys, or without any use at all.
+    static std::optional<Logbook> summarize(const std::vector<DayDetail>& days,
+                                            const std::vector<HourUsage>& hours, const Calendar& calendar);
 
     static Logbook fromJson(const Json& json, const JsonPath& path);
     bool operator==(const Logbook&) const = default;

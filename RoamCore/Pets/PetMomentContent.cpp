@@ -17,9 +17,7 @@ constexpr std::string_view growthMessage =
     "Juvenile and teen each require one complete, literal bilingual title and body";
 constexpr std::string_view identityMessage =
     "Identity cards, when present, require one complete, literal bilingual title and body for every identity";
-constexpr std::array<TravellerIdentity, 6> allIdentities{
-    TravellerIdentity::liaison,   TravellerIdentity::sketcher,   TravellerIdentity::gourmet,
-    TravellerIdentity::collector, TravellerIdentity::pathfinder, TravellerIdentity::neighbour};
+constexpr const auto& allIdentities = allTravellerIdentities;
 
 bool literal(const LocalizedText& text) {
     for (const char* language : {"zh-Hans", "en"}) {

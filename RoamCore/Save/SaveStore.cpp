@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "RoamCore/Care/RoomDecor.hpp"
+#include "RoamCore/Pets/IdentityMoments.hpp"
 #include "RoamCore/Pets/PetMilestones.hpp"
 #include "RoamCore/Save/PrivateStorage.hpp"
 #include "RoamCore/Save/SaveArchiveChecks.hpp"
@@ -57,6 +58,9 @@ SavePetRules SavePetRules::from(const PetCatalog& pets) {
         return pet->names;
     };
     rules.establishPetBaseline = [](CareState& care) { PetMilestones::establishBaseline(care); };
+    rules.establishIdentityBaseline = [](const JourneyState& journey, CareState& care) {
+        IdentityMoments::establishBaseline(journey, care);
+    };
     return rules;
 }
 

@@ -45,8 +45,8 @@ struct SavePetRules {
     // Counts the identity moments of the journey's read letters as seen when the record has no list yet.
     std::function<void(const JourneyState& journey, CareState& care)> establishIdentityBaseline;
 
-    // The species names from the catalog (which it keeps alive) and the growth-stage baseline; the
-    // identity baseline is left to its caller.
+    // The species names from the catalog (which it keeps alive), the growth-stage baseline and the
+    // identity-moment baseline.
     static SavePetRules from(const PetCatalog& pets);
 };
 

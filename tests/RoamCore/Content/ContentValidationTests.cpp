@@ -82,7 +82,7 @@ struct Case {
 };
 
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
-    const std::array<Case, 23> cases{{
+    const std::array<Case, 25> cases{{
         {"a sponsor two folders deep, however often",
          [](const ShippedCopy& c) {
              c.write("extra/deep/notes.json", R"({"a":[{"sponsor":null},{"b":{"sponsor":1}}]})");
@@ -156,6 +156,22 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
           {"items/zzz.json", "itemRarity", "Invalid item rarity"},
           {"items/zzz.json", "itemRarity",
            "Only souvenirs require a rarity; bag, menu and gift items must have none"}}},
+        {"a weekly-mail summary without its distance",
+         [](const ShippedCopy& c) {
+             c.edit("weekly-mail.json",
+                    [](Json& json) { json["lines"]["summary"]["en"] = "{start} to {end}"; });
+         },
+         {{"weekly-mail.json", "weeklyMail", "Invalid weekly mail: *"}}},
+        {"an identity preview whose floating lines repeat an id",
+         [](const ShippedCopy& c) {
+             c.edit("identities.json", [](Json& json) {
+                 json["identities"][3]["preview"]["floating"][0]["id"] =
+                     json["identities"][0]["preview"]["floating"][0]["id"];
+             });
+         },
+         {{"identities.json", "identityPreview",
+           "collector needs two bilingual letter variants and 2\u20133 short bilingual, slot-free lines with "
+           "unique IDs"}}},
         {"a manifest of another format",
          [](const ShippedCopy& c) { c.edit("manifest.json", [](Json& json) { json["formatVersion"] = 2; }); },
          {{"manifest.json", "manifest", "Unsupported or invalid manifest fields"}}},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -283,6 +285,31 @@ TEST_F(SaveStoreLoadTest, JourneyWithoutCareGetsItsFirstCareRecord) {
     EXPECT_EQ(decodeJsonText<CareState>(readSave(SaveFile::care)), care);
     EXPECT_EQ(modeOf(folder() / "care.json"), 0600u);
     EXPECT_TRUE(backupNames().empty());
+}
+
+TEST_F(SaveStoreLoadTest, CareFromBeforeIdentityMomentsCountsTheReadIdentityLettersAsSeen) {
+    // A save written before identity moments existed: the read traveler letter is not shown again,
+    // the unread veteran letter still will be.
+    JourneyState journey = sampleJourney();
+    for (const auto& [id, stage, read] :
+         {std::tuple{5, Stage::traveler, true}, std::tuple{9, Stage::veteran, false}}) {
+        Letter letter;
+        letter.id = id;
+        letter.kind = Letter::Kind::identity;
+        letter.date = "2025-03-02";
+        letter.read = read;
+        letter.identitySettlement =
+            IdentitySettlement{stage, TravellerIdentity::gourmet, std::nullopt, {}, {}};
+        journey.letters.push_back(letter);
+    }
+    writeSave(SaveFile::journey, journeyText(journey));
+    CareState care = sampleCare();
+    care.seenIdentityMoments.reset();
+    writeSave(SaveFile::care, careText(care));
+    auto store = makeStoreAt(folder(), std::nullopt, SavePetRules::from(PetCatalog{}));
+    store->load();
+    ASSERT_EQ(store->care().state(), CareStateKind::loaded);
+    EXPECT_EQ(store->care().record()->seenIdentityMoments, std::vector<Stage>{Stage::traveler});
 }
 
 TEST_F(SaveStoreLoadTest, CareWithoutJourneyCountsNoIdentityMomentsAsSeen) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -116,10 +117,30 @@ std::string regularStampsJson(const std::string& continent = "europe") {
 constexpr std::string_view kIcons = R"({"region-stamp": {"size": [2, 1], "rows": ["kk"]}})";
 
 std::string bundledMemoryLetters() {
-    return readContentFile(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/memory-letters.json");
+    return readContentFile(std::filesystem::path(TALLYROAM_SOURCE_DIR) /
+                           "Resources/Content/memory-letters.json");
 }
 
 // A directory that loads: two table rows, one authored city replacing a row, one retired city.
+// Every line kind with exactly its slots; the validator's own tests cover the rules one by one.
+constexpr const char* kWeeklyMail = R"({"version": 1,
+    "openings": [{"zh-Hans": "你好", "en": "Hello"}], "closings": [{"zh-Hans": "再见", "en": "Bye"}],
+    "lines": {"summary": {"zh-Hans": "{start}{end}{distance}", "en": "{start} {end} {distance}"},
+              "tools": {"zh-Hans": "{tools}", "en": "{tools}"}, "noTools": {"zh-Hans": "无", "en": "none"},
+              "trendUp": {"zh-Hans": "{percent}", "en": "{percent}"},
+              "trendDown": {"zh-Hans": "{percent}", "en": "{percent}"},
+              "trendSame": {"zh-Hans": "同", "en": "same"}, "trendFromZero": {"zh-Hans": "起", "en": "up"},
+              "fulfilled": {"zh-Hans": "{event}", "en": "{event}"}, "rare": {"zh-Hans": "{event}", "en": "{event}"},
+              "country": {"zh-Hans": "{event}", "en": "{event}"},
+              "longest": {"zh-Hans": "{date}{distance}", "en": "{date} {distance}"},
+              "quiet": {"zh-Hans": "静", "en": "quiet"}}})";
+
+// The shipped identity content: its own tests cover the rules one by one.
+std::string shippedIdentities() {
+    std::ifstream in(test::shippedContent() / "identities.json", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("manifest.json", kManifest);
     dir.write("world/cities.tsv", kCityTable);
@@ -130,8 +151,10 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
     dir.write("road-clues.json", roadCluesJson());
+    dir.write("weekly-mail.json", kWeeklyMail);
     dir.write("usage-events.json", usageEventsJson());
     dir.write("pet-moments.json", petMomentsJson());
+    dir.write("identities.json", shippedIdentities());
     dir.write("friends.json", friendsJson());
     dir.write("sprites/palette.json", kPalette);
     dir.write("mail-routes.json", kMailRoutes);
@@ -175,11 +198,13 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"countries.json", true},
         {"stories", true},
         {"boxes.json", true},
+        {"weekly-mail.json", true},
         {"road-clues.json", true},
         {"road-snacks.json", false},
         {"travel-writing.json", false},
         {"usage-events.json", true},
         {"pet-moments.json", true},
+        {"identities.json", true},
         {"personality-lines.json", false},
         {"mishaps.json", false},
         {"reply-arcs.json", false},
@@ -258,6 +283,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("boxes.json", kBoxes);
+    EXPECT_EQ(failureOf(dir.path()), "file:weekly-mail.json");
+
+    dir.write("weekly-mail.json", R"({"version": 0, "openings": [], "closings": [], "lines": {}})");
+    EXPECT_EQ(failureOf(dir.path()),
+              "content:Complete bilingual copy with matching supported slots is required");
+
+    dir.write("weekly-mail.json", kWeeklyMail);
     EXPECT_EQ(failureOf(dir.path()), "file:road-clues.json");
 
     dir.write("road-clues.json", R"({"version": 1, "clues": []})");
@@ -279,6 +311,12 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Juvenile and teen each require one complete, literal bilingual title and body");
 
     dir.write("pet-moments.json", petMomentsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:identities.json");
+
+    dir.write("identities.json", R"({"version": 1, "identities": []})");
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:All six identities require", 0), 0u);
+
+    dir.write("identities.json", shippedIdentities());
     EXPECT_EQ(failureOf(dir.path()), "file:friends.json");
 
     dir.write("friends.json", friendsJson());
