@@ -7,6 +7,8 @@
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Correspondence/PenPalContent.hpp"
+#include "RoamCore/Correspondence/WishContent.hpp"
 #include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
@@ -62,7 +64,6 @@ struct ModuleRule {
 //   reply-arcs.json "replyArcs" "Cannot decode reply arcs: " (issues)
 //   stray-letters.json "strayLetters" "Cannot decode stray letters: " (issues)
 //   stray-travelers.json "strayTravelers" "Cannot decode stray traveler templates: " (issues)
-//   pen-pals.json "penPals" "Cannot decode pen pal templates: " (issues)
 //   transit-encounters.json "transitEncounters" "Cannot decode transit encounter templates: " (issues)
 //   pet-moments.json "petMoments" "Invalid pet moments: " (message)
 constexpr std::array moduleRules{
@@ -74,6 +75,8 @@ constexpr std::array moduleRules{
                [](const fs::path& directory) { RouteStampContent::load(directory); }},
     ModuleRule{"transit-companions.json", "transitCompanions", "Cannot decode transit companions: ",
                Handling::issues, [](const fs::path& directory) { TransitCompanionContent::load(directory); }},
+    ModuleRule{"pen-pals.json", "penPals", "Cannot decode pen pal templates: ", Handling::issues,
+               [](const fs::path& directory) { PenPalContent::load(directory); }},
 };
 
 void runModule(const ModuleRule& module, const fs::path& directory, Issues& issues) {
@@ -178,10 +181,6 @@ void checkManifest(const fs::path& directory, Issues& issues) {
 }
 
 std::set<std::string> readTags(const fs::path& directory, Issues& issues) {
-    // The wish vocabulary ("tags.json") is not part of this program yet; until it ships, a directory
-    // without the file uses the fixed geographic tags that the city table is read with.
-    if (!fs::exists(directory / "tags.json"))
-        return CityContent::geographicTags();
     try {
         const auto list = readContentJson<std::vector<std::string>>(directory / "tags.json");
         std::set<std::string> tags(list.begin(), list.end());
@@ -211,8 +210,14 @@ void checkMergedCities(const fs::path& directory, const CityStage& stage, const 
             if (city.status == "active")
                 active.insert(city.id);
         append(issues, VehicleRoster::validate(directory, active, assets.symbols));
-        // The wish content ("wish.json" with its narrow cities checked against every merged city id)
-        // joins this block when the wish module lands.
+        // The wish vocabulary, its narrowing cities checked against every merged city id.
+        try {
+            WishContent::load(directory).validateNarrowCities(merged.canonicalIDs());
+        } catch (const ContentValidationError& error) {
+            append(issues, error.issues);
+        } catch (const std::exception& error) {
+            issues.push_back({"wish.json", "wish", std::string("Invalid wish content: ") + error.what()});
+        }
     } catch (const ContentValidationError& error) {
         append(issues, error.issues);
     } catch (const std::exception& error) {

@@ -79,11 +79,11 @@ TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {
     for (const char* file :
          {"manifest.json", "countries.json", "usage-events.json", "world/cities.tsv", "world/city-tags.tsv",
           "regular-stamps.json", "sprites/icons.json", "festivals.json", "friends.json",
-          "sprites/palette.json", "mail-routes.json", "mail-route-scenes", "pet-moments.json"}) {
+          "sprites/palette.json", "mail-routes.json", "mail-route-scenes", "pet-moments.json", "cities",
+          "tags.json", "wish.json"}) {
         fs::create_directories((dir.path() / file).parent_path());
         fs::copy(bundled() / file, dir.path() / file, fs::copy_options::recursive);
     }
-    dir.makeFolder("cities");
     dir.makeFolder("stories");
     dir.write("items/b.json",
               R"([{"id": "apple", "kind": "menu", "icon": "apple", "names": {}, "descriptions": {}}])");
