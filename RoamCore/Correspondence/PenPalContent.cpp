@@ -1,14 +1,11 @@
 #include "RoamCore/Correspondence/PenPalContent.hpp"
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Correspondence/StrayText.hpp"
-#include "RoamCore/Road/StorySlots.hpp"
-#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -101,20 +98,7 @@ std::optional<LocalizedText> PenPalContent::text(const Uuid& cardId, PenPalCateg
         return std::nullopt;
     const std::string key = cardId.text() + std::string(enumText(category));
     const Template& chosen = list[fnv1a32(key) % list.size()];
-    LocalizedText filled;
-    for (const Language language : allLanguages) {
-        const std::string code(rawValue(language));
-        const auto cityName = city.find(code);
-        const auto travelerName = traveler.find(code);
-        if (cityName == city.end() || travelerName == traveler.end())
-            return std::nullopt;
-        // Names come from the hub: capped plain text before they are filled in.
-        const std::map<std::string, std::string> values{
-            {"city", StrayText::plain(cityName->second, StrayText::nameCap)},
-            {"traveler", StrayText::plain(travelerName->second, StrayText::nameCap)}};
-        filled[code] = StorySlots::render(chosen.texts.at(code), values);
-    }
-    return filled;
+    return StrayText::fill(chosen.texts, city, traveler);
 }
 
 }  // namespace roam
