@@ -114,6 +114,16 @@ std::string regularStampsJson(const std::string& continent = "europe") {
         content["notes"].push_back({{"zh-Hans", "{pet}又来到{city}。"}, {"en", "{pet} is back in {city}."}});
     return dumpJson(content);
 }
+constexpr std::string_view kTags = R"(["capital", "river"])";
+// One narrowing rule, onto Lyon of the table.
+std::string wishJson(const std::string& narrowCity = "q456") {
+    return R"({"keywords": {"zh-Hans": {"capital": ["首都"], "river": ["河边"]},
+                            "en": {"capital": ["capital"], "river": ["river"]}},
+               "unmatched": {"zh-Hans": "没找到。", "en": "Nothing found."},
+               "narrow": [{"keywords": {"zh-Hans": ["丝绸"], "en": ["silk"]}, "tag": "river",
+                           "cityIds": [")" +
+           narrowCity + R"("]}]})";
+}
 constexpr std::string_view kIcons = R"({"region-stamp": {"size": [2, 1], "rows": ["kk"]}})";
 
 std::string bundledMemoryLetters() {
@@ -149,6 +159,8 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("countries.json", kCountries);
     dir.makeFolder("stories");
     dir.write("items/items.json", kItems);
+    dir.write("tags.json", kTags);
+    dir.write("wish.json", wishJson());
     dir.write("boxes.json", kBoxes);
     dir.write("road-clues.json", roadCluesJson());
     dir.write("weekly-mail.json", kWeeklyMail);
@@ -193,6 +205,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"cities", true},
         {"items", true},
         {"pets", false},
+        {"tags.json", true},
         {"world/hubs.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
@@ -210,6 +223,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"reply-arcs.json", false},
         {"stray-letters.json", false},
         {"stray-travelers.json", false},
+        {"pen-pals.json", false},
         {"transit-encounters.json", false},
         {"friends.json", true},
         {"mail-routes.json", true},
@@ -265,6 +279,15 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("items/a.json", kItems);
+    EXPECT_EQ(failureOf(dir.path()), "file:tags.json");
+
+    dir.write("tags.json", kTags);
+    EXPECT_EQ(failureOf(dir.path()), "file:wish.json");
+
+    dir.write("wish.json", wishJson("nowhere"));
+    EXPECT_EQ(failureOf(dir.path()), "content:Unknown narrow wish cities: nowhere");
+
+    dir.write("wish.json", wishJson());
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);  // the hub without keys
 
     fs::remove(dir.path() / "world/hubs.json");
