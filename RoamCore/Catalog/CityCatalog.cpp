@@ -52,7 +52,7 @@ struct CatalogModule {
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
-//   usage-events.json · pet-moments.json · - encounter-postcards.json · - identities.json
+//   usage-events.json · pet-moments.json · encounter-postcards.json · - identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
 //     - pen-pals.json, - transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
@@ -106,7 +106,8 @@ constexpr std::array catalogModules{
     CatalogModule{"stories", Need::required,
                   [](CatalogDraft& draft) {
                       std::vector<Story> stories;
-                      for (const std::filesystem::path& file : contentJsonFiles(draft.directory / "stories")) {
+                      for (const std::filesystem::path& file :
+                           contentJsonFiles(draft.directory / "stories")) {
                           std::vector<Story> read = readContentJson<std::vector<Story>>(file);
                           stories.insert(stories.end(), std::make_move_iterator(read.begin()),
                                          std::make_move_iterator(read.end()));
@@ -121,8 +122,9 @@ constexpr std::array catalogModules{
     CatalogModule{
         "road-clues.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.roadClues = RoadClueContent::load(draft.directory); }},
-    CatalogModule{"road-snacks.json", Need::optional,
-                  [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
+    CatalogModule{
+        "road-snacks.json", Need::optional,
+        [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
     CatalogModule{"travel-writing.json", Need::optional,
                   [](CatalogDraft& draft) {
                       std::set<std::string> bagIDs;
@@ -137,6 +139,10 @@ constexpr std::array catalogModules{
     CatalogModule{
         "pet-moments.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.petMoments = PetMomentContent::load(draft.directory); }},
+    CatalogModule{"encounter-postcards.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.encounterPostcards = EncounterPostcardContent::load(draft.directory);
+                  }},
     CatalogModule{
         "personality-lines.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.personality = PersonalityContent::load(draft.directory); }},
@@ -269,9 +275,8 @@ std::optional<LocalizedText> CityCatalog::strayTravelerReceipt(const Uuid& id, c
     return content ? content->receipt(id, city, traveler) : std::nullopt;
 }
 
-std::optional<LocalizedText> CityCatalog::personalityTexts(const CareHabits& habits,
-                                                           std::uint32_t seed, Instant now,
-                                                           const Calendar& calendar) const {
+std::optional<LocalizedText> CityCatalog::personalityTexts(const CareHabits& habits, std::uint32_t seed,
+                                                           Instant now, const Calendar& calendar) const {
     if (!storage_->modules.personality)
         return std::nullopt;
     return storage_->modules.personality->texts(habits, seed, now, calendar);

@@ -14,6 +14,7 @@
 #include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
+#include "RoamCore/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
 #include "RoamCore/Letters/MailRouteContent.hpp"
@@ -23,11 +24,10 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
-#include "RoamCore/Pets/PetCatalog.hpp"
-#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Pets/PersonalityContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Pets/PetMomentContent.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
@@ -61,6 +61,7 @@ class CityCatalog {
         CountryNames countries;         // "countries.json"
         UsageEventContent usageEvents;  // "usage-events.json"
         PetMomentContent petMoments;    // "pet-moments.json"
+        EncounterPostcardContent encounterPostcards;               // "encounter-postcards.json"
         std::optional<PersonalityContent> personality;             // "personality-lines.json"
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
@@ -76,7 +77,7 @@ class CityCatalog {
         std::optional<ReplyArcContent> replyArcs;                  // "reply-arcs.json"
         MailRouteContent mailRoutes;                               // "mail-routes.json", "mail-route-scenes/"
         std::optional<LetterInteractionContent> letterInteractions;  // "letter-interactions.json"
-        std::optional<TravelWritingContent> travelWriting;         // "travel-writing.json"
+        std::optional<TravelWritingContent> travelWriting;           // "travel-writing.json"
     };
 
     struct Storage {
@@ -147,11 +148,14 @@ class CityCatalog {
         return storage_->modules.letterInteractions;
     }
     const PetMomentContent& petMoments() const { return storage_->modules.petMoments; }
+    const EncounterPostcardContent& encounterPostcards() const {
+        return storage_->modules.encounterPostcards;
+    }
     const std::optional<PersonalityContent>& personality() const { return storage_->modules.personality; }
     // The day's personality line for the pet's habits on this journey; none without personality
     // content or for a pet without habits.
-    std::optional<LocalizedText> personalityTexts(const CareHabits& habits, std::uint32_t seed,
-                                                  Instant now, const Calendar& calendar) const;
+    std::optional<LocalizedText> personalityTexts(const CareHabits& habits, std::uint32_t seed, Instant now,
+                                                  const Calendar& calendar) const;
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<RoadClueContent>& roadClues() const { return storage_->modules.roadClues; }

@@ -4,16 +4,17 @@
 #include <algorithm>
 #include <array>
 
-#include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
-#include "RoamCore/Rides/VehicleRoster.hpp"
+#include "RoamCore/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
@@ -45,7 +46,6 @@ struct ModuleRule {
 
 // The content modules, each checked by its own loader, in this order. A module of this program that
 // is not built yet has its row here as a comment; the row goes in at its place when the module lands:
-//   encounter-postcards.json "encounterPostcards" "Invalid encounter postcards: " (message)
 //   weekly-mail.json "weeklyMail" "Invalid weekly mail: " (message)
 //   road-clues.json "roadClues" "Invalid road clues: " (message)
 //   road-snacks.json "roadSnacks" "Invalid road snacks: " (issues)
@@ -66,6 +66,9 @@ struct ModuleRule {
 //   transit-encounters.json "transitEncounters" "Cannot decode transit encounter templates: " (issues)
 //   pet-moments.json "petMoments" "Invalid pet moments: " (message)
 constexpr std::array moduleRules{
+    ModuleRule{"encounter-postcards.json", "encounterPostcards",
+               "Invalid encounter postcards: ", Handling::message,
+               [](const fs::path& directory) { EncounterPostcardContent::load(directory); }},
     ModuleRule{"usage-events.json", "usageEvents", "Invalid usage events: ", Handling::message,
                [](const fs::path& directory) { UsageEventContent::load(directory); }},
     ModuleRule{"friends.json", "friends", "Invalid friend content: ", Handling::issues,
