@@ -106,8 +106,7 @@ constexpr std::array catalogModules{
     CatalogModule{"stories", Need::required,
                   [](CatalogDraft& draft) {
                       std::vector<Story> stories;
-                      for (const std::filesystem::path& file :
-                           contentJsonFiles(draft.directory / "stories")) {
+                      for (const std::filesystem::path& file : contentJsonFiles(draft.directory / "stories")) {
                           std::vector<Story> read = readContentJson<std::vector<Story>>(file);
                           stories.insert(stories.end(), std::make_move_iterator(read.begin()),
                                          std::make_move_iterator(read.end()));
@@ -122,9 +121,8 @@ constexpr std::array catalogModules{
     CatalogModule{
         "road-clues.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.roadClues = RoadClueContent::load(draft.directory); }},
-    CatalogModule{
-        "road-snacks.json", Need::optional,
-        [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
+    CatalogModule{"road-snacks.json", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
     CatalogModule{"travel-writing.json", Need::optional,
                   [](CatalogDraft& draft) {
                       std::set<std::string> bagIDs;
@@ -275,8 +273,9 @@ std::optional<LocalizedText> CityCatalog::strayTravelerReceipt(const Uuid& id, c
     return content ? content->receipt(id, city, traveler) : std::nullopt;
 }
 
-std::optional<LocalizedText> CityCatalog::personalityTexts(const CareHabits& habits, std::uint32_t seed,
-                                                           Instant now, const Calendar& calendar) const {
+std::optional<LocalizedText> CityCatalog::personalityTexts(const CareHabits& habits,
+                                                           std::uint32_t seed, Instant now,
+                                                           const Calendar& calendar) const {
     if (!storage_->modules.personality)
         return std::nullopt;
     return storage_->modules.personality->texts(habits, seed, now, calendar);

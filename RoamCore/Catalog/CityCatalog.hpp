@@ -24,10 +24,11 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Pets/PetCatalog.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Pets/PersonalityContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Pets/PetMomentContent.hpp"
-#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
@@ -77,7 +78,7 @@ class CityCatalog {
         std::optional<ReplyArcContent> replyArcs;                  // "reply-arcs.json"
         MailRouteContent mailRoutes;                               // "mail-routes.json", "mail-route-scenes/"
         std::optional<LetterInteractionContent> letterInteractions;  // "letter-interactions.json"
-        std::optional<TravelWritingContent> travelWriting;           // "travel-writing.json"
+        std::optional<TravelWritingContent> travelWriting;         // "travel-writing.json"
     };
 
     struct Storage {
@@ -154,8 +155,8 @@ class CityCatalog {
     const std::optional<PersonalityContent>& personality() const { return storage_->modules.personality; }
     // The day's personality line for the pet's habits on this journey; none without personality
     // content or for a pet without habits.
-    std::optional<LocalizedText> personalityTexts(const CareHabits& habits, std::uint32_t seed, Instant now,
-                                                  const Calendar& calendar) const;
+    std::optional<LocalizedText> personalityTexts(const CareHabits& habits, std::uint32_t seed,
+                                                  Instant now, const Calendar& calendar) const;
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const std::optional<RoadClueContent>& roadClues() const { return storage_->modules.roadClues; }

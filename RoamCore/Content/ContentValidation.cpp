@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <array>
 
-#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Encounters/EncounterPostcardContent.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Pets/ItemIcons.hpp"
 #include "RoamCore/Pets/PetPalette.hpp"
-#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
@@ -66,9 +66,8 @@ struct ModuleRule {
 //   transit-encounters.json "transitEncounters" "Cannot decode transit encounter templates: " (issues)
 //   pet-moments.json "petMoments" "Invalid pet moments: " (message)
 constexpr std::array moduleRules{
-    ModuleRule{"encounter-postcards.json", "encounterPostcards",
-               "Invalid encounter postcards: ", Handling::message,
-               [](const fs::path& directory) { EncounterPostcardContent::load(directory); }},
+    ModuleRule{"encounter-postcards.json", "encounterPostcards", "Invalid encounter postcards: ",
+               Handling::message, [](const fs::path& directory) { EncounterPostcardContent::load(directory); }},
     ModuleRule{"usage-events.json", "usageEvents", "Invalid usage events: ", Handling::message,
                [](const fs::path& directory) { UsageEventContent::load(directory); }},
     ModuleRule{"friends.json", "friends", "Invalid friend content: ", Handling::issues,
