@@ -50,13 +50,13 @@ struct CatalogModule {
 //   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
-//   - weekly-mail.json · road-clues.json (optional) · road-snacks.json (optional)
+//   - weekly-mail.json · road-clues.json · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · pet-moments.json · encounter-postcards.json · - identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
-//     - pen-pals.json, - transit-encounters.json (each optional)
+//     - pen-pals.json, transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
-//   festivals.json (festival check) · - memory-letters.json (falls back to the bundled directory)
+//   festivals.json (festival check) · memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
 //   bag-chemistry.json, letter-interactions.json, route-stamps.json, transit-companions.json (each
 //     optional)
@@ -119,7 +119,7 @@ constexpr std::array catalogModules{
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
                   }},
     CatalogModule{
-        "road-clues.json", Need::optional,
+        "road-clues.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.roadClues = RoadClueContent::load(draft.directory); }},
     CatalogModule{"road-snacks.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
@@ -156,6 +156,10 @@ constexpr std::array catalogModules{
                   [](CatalogDraft& draft) {
                       draft.modules.strayTravelers = StrayTravelerContent::load(draft.directory);
                   }},
+    CatalogModule{"transit-encounters.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      draft.modules.transitEncounters = TransitEncounterContent::load(draft.directory);
+                  }},
     CatalogModule{"friends.json", Need::required,
                   [](CatalogDraft& draft) { draft.modules.friends = FriendContent::load(draft.directory); }},
     CatalogModule{
@@ -170,6 +174,12 @@ constexpr std::array catalogModules{
                       if (!issues.empty())
                           throw ContentValidationError(std::move(issues));
                       draft.modules.festivals = std::move(festivals);
+                  }},
+    // A content pack may leave the memory letters out; the application's own copy stands in.
+    CatalogModule{"memory-letters.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.memoryLetters =
+                          MemoryLetterContent::load(draft.directory, draft.bundledMemoryDirectory);
                   }},
     // Until the pet catalog is read, the loader takes the icon names from "sprites/icons.json" itself.
     CatalogModule{"regular-stamps.json", Need::required,

@@ -15,6 +15,7 @@
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Encounters/EncounterPostcardContent.hpp"
+#include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
 #include "RoamCore/Letters/MailRouteContent.hpp"
@@ -24,11 +25,11 @@
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Letters/TravelWritingContent.hpp"
-#include "RoamCore/Pets/PetCatalog.hpp"
-#include "RoamCore/Rides/VehicleRoster.hpp"
+#include "RoamCore/Memory/MemoryLetterContent.hpp"
 #include "RoamCore/Pets/PersonalityContent.hpp"
 #include "RoamCore/Pets/PetCatalog.hpp"
 #include "RoamCore/Pets/PetMomentContent.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FestivalContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
@@ -70,15 +71,17 @@ class CityCatalog {
         RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
         std::optional<StrayLetterContent> strayLetters;            // "stray-letters.json"
         std::optional<StrayTravelerContent> strayTravelers;        // "stray-travelers.json"
+        std::optional<TransitEncounterContent> transitEncounters;  // "transit-encounters.json"
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
-        std::optional<BagChemistryContent> bagChemistry;           // "bag-chemistry.json"
-        std::optional<RoadClueContent> roadClues;                  // "road-clues.json"
-        std::optional<MishapContent> mishaps;                      // "mishaps.json"
-        std::optional<ReplyArcContent> replyArcs;                  // "reply-arcs.json"
-        MailRouteContent mailRoutes;                               // "mail-routes.json", "mail-route-scenes/"
+        MemoryLetterContent memoryLetters;  // "memory-letters.json", else the bundled directory's
+        std::optional<BagChemistryContent> bagChemistry;  // "bag-chemistry.json"
+        RoadClueContent roadClues;                        // "road-clues.json"
+        std::optional<MishapContent> mishaps;             // "mishaps.json"
+        std::optional<ReplyArcContent> replyArcs;         // "reply-arcs.json"
+        MailRouteContent mailRoutes;                      // "mail-routes.json", "mail-route-scenes/"
         std::optional<LetterInteractionContent> letterInteractions;  // "letter-interactions.json"
-        std::optional<TravelWritingContent> travelWriting;         // "travel-writing.json"
+        std::optional<TravelWritingContent> travelWriting;           // "travel-writing.json"
     };
 
     struct Storage {
@@ -138,9 +141,15 @@ class CityCatalog {
                                                                     const LocalizedText& traveler) const;
     std::optional<LocalizedText> strayTravelerReceipt(const Uuid& id, const LocalizedText& city,
                                                       const LocalizedText& traveler) const;
+    // The lines of ordinary meetings on the road; transit passages are prepared only when it exists.
+    const std::optional<TransitEncounterContent>& transitEncounters() const {
+        return storage_->modules.transitEncounters;
+    }
+    bool hasTransitEncounterContent() const { return storage_->modules.transitEncounters.has_value(); }
     const FriendContent& friends() const { return storage_->modules.friends; }
     const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
+    const MemoryLetterContent& memoryLetters() const { return storage_->modules.memoryLetters; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }
     const std::optional<MishapContent>& mishaps() const { return storage_->modules.mishaps; }
     const std::optional<ReplyArcContent>& replyArcs() const { return storage_->modules.replyArcs; }
@@ -155,11 +164,11 @@ class CityCatalog {
     const std::optional<PersonalityContent>& personality() const { return storage_->modules.personality; }
     // The day's personality line for the pet's habits on this journey; none without personality
     // content or for a pet without habits.
-    std::optional<LocalizedText> personalityTexts(const CareHabits& habits, std::uint32_t seed,
-                                                  Instant now, const Calendar& calendar) const;
+    std::optional<LocalizedText> personalityTexts(const CareHabits& habits, std::uint32_t seed, Instant now,
+                                                  const Calendar& calendar) const;
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
-    const std::optional<RoadClueContent>& roadClues() const { return storage_->modules.roadClues; }
+    const RoadClueContent& roadClues() const { return storage_->modules.roadClues; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }

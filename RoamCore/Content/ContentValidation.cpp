@@ -4,19 +4,31 @@
 #include <algorithm>
 #include <array>
 
-#include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentFile.hpp"
+#include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Correspondence/StrayLetterContent.hpp"
+#include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Encounters/EncounterPostcardContent.hpp"
-#include "RoamCore/Rides/VehicleRoster.hpp"
+#include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
+#include "RoamCore/Letters/LetterInteractionContent.hpp"
+#include "RoamCore/Letters/MailRouteContent.hpp"
+#include "RoamCore/Letters/MishapContent.hpp"
 #include "RoamCore/Letters/RegularStampContent.hpp"
+#include "RoamCore/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Letters/RouteStampContent.hpp"
 #include "RoamCore/Letters/TransitCompanionContent.hpp"
-#include "RoamCore/Pets/ItemIcons.hpp"
-#include "RoamCore/Pets/PetPalette.hpp"
+#include "RoamCore/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Memory/MemoryLetterContent.hpp"
+#include "RoamCore/Pets/PersonalityContent.hpp"
+#include "RoamCore/Pets/PetContentValidator.hpp"
+#include "RoamCore/Pets/PetMomentContent.hpp"
+#include "RoamCore/Rides/VehicleRoster.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/FriendContent.hpp"
+#include "RoamCore/Road/RoadClueContent.hpp"
+#include "RoamCore/Road/RoadSnackContent.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/World/CityContent.hpp"
 
@@ -47,35 +59,48 @@ struct ModuleRule {
 // The content modules, each checked by its own loader, in this order. A module of this program that
 // is not built yet has its row here as a comment; the row goes in at its place when the module lands:
 //   weekly-mail.json "weeklyMail" "Invalid weekly mail: " (message)
-//   road-clues.json "roadClues" "Invalid road clues: " (message)
-//   road-snacks.json "roadSnacks" "Invalid road snacks: " (issues)
-//   - usage-events.json
-//   - friends.json
-//   mail-routes.json "mailRoutes" "Invalid mail routes: " (issues)
-//   memory-letters.json "memoryLetters" "Invalid memory letters: " (a missing file is no finding; issues)
 //   identities.json "identities" "Invalid identity content: " (issues)
-//   personality-lines.json "personalityLines" "Cannot decode personality lines: " (issues)
-//   letter-interactions.json "letterInteractions" "Cannot decode letter interactions: " (issues)
-//   mishaps.json "mishaps" "Cannot decode mishaps: " (issues)
-//   - route-stamps.json
-//   - transit-companions.json
-//   reply-arcs.json "replyArcs" "Cannot decode reply arcs: " (issues)
-//   stray-letters.json "strayLetters" "Cannot decode stray letters: " (issues)
-//   stray-travelers.json "strayTravelers" "Cannot decode stray traveler templates: " (issues)
 //   pen-pals.json "penPals" "Cannot decode pen pal templates: " (issues)
-//   transit-encounters.json "transitEncounters" "Cannot decode transit encounter templates: " (issues)
-//   pet-moments.json "petMoments" "Invalid pet moments: " (message)
 constexpr std::array moduleRules{
     ModuleRule{"encounter-postcards.json", "encounterPostcards", "Invalid encounter postcards: ",
                Handling::message, [](const fs::path& directory) { EncounterPostcardContent::load(directory); }},
+    ModuleRule{"road-clues.json", "roadClues", "Invalid road clues: ", Handling::message,
+               [](const fs::path& directory) { RoadClueContent::load(directory); }},
+    ModuleRule{"road-snacks.json", "roadSnacks", "Invalid road snacks: ", Handling::issues,
+               [](const fs::path& directory) { RoadSnackContent::load(directory); }},
     ModuleRule{"usage-events.json", "usageEvents", "Invalid usage events: ", Handling::message,
                [](const fs::path& directory) { UsageEventContent::load(directory); }},
     ModuleRule{"friends.json", "friends", "Invalid friend content: ", Handling::issues,
                [](const fs::path& directory) { FriendContent::load(directory); }},
+    ModuleRule{"mail-routes.json", "mailRoutes", "Invalid mail routes: ", Handling::issues,
+               [](const fs::path& directory) { MailRouteContent::load(directory); }},
+    ModuleRule{"memory-letters.json", "memoryLetters", "Invalid memory letters: ", Handling::issues,
+               [](const fs::path& directory) {
+                   // A pack without its own memory letters uses the application's: no finding.
+                   if (fs::exists(directory / MemoryLetterContent::file))
+                       MemoryLetterContent::load(directory);
+               }},
+    ModuleRule{"personality-lines.json", "personalityLines", "Cannot decode personality lines: ",
+               Handling::issues, [](const fs::path& directory) { PersonalityContent::load(directory); }},
+    ModuleRule{"letter-interactions.json", "letterInteractions",
+               "Cannot decode letter interactions: ", Handling::issues,
+               [](const fs::path& directory) { LetterInteractionContent::load(directory); }},
+    ModuleRule{"mishaps.json", "mishaps", "Cannot decode mishaps: ", Handling::issues,
+               [](const fs::path& directory) { MishapContent::load(directory); }},
     ModuleRule{"route-stamps.json", "routeStamps", "Cannot decode route stamps: ", Handling::issues,
                [](const fs::path& directory) { RouteStampContent::load(directory); }},
     ModuleRule{"transit-companions.json", "transitCompanions", "Cannot decode transit companions: ",
                Handling::issues, [](const fs::path& directory) { TransitCompanionContent::load(directory); }},
+    ModuleRule{"reply-arcs.json", "replyArcs", "Cannot decode reply arcs: ", Handling::issues,
+               [](const fs::path& directory) { ReplyArcContent::load(directory); }},
+    ModuleRule{"stray-letters.json", "strayLetters", "Cannot decode stray letters: ", Handling::issues,
+               [](const fs::path& directory) { StrayLetterContent::load(directory); }},
+    ModuleRule{"stray-travelers.json", "strayTravelers", "Cannot decode stray traveler templates: ",
+               Handling::issues, [](const fs::path& directory) { StrayTravelerContent::load(directory); }},
+    ModuleRule{"transit-encounters.json", "transitEncounters", "Cannot decode transit encounter templates: ",
+               Handling::issues, [](const fs::path& directory) { TransitEncounterContent::load(directory); }},
+    ModuleRule{"pet-moments.json", "petMoments", "Invalid pet moments: ", Handling::message,
+               [](const fs::path& directory) { PetMomentContent::load(directory); }},
 };
 
 void runModule(const ModuleRule& module, const fs::path& directory, Issues& issues) {
@@ -93,32 +118,6 @@ void runModule(const ModuleRule& module, const fs::path& directory, Issues& issu
     } catch (const std::exception& error) {
         report(error);
     }
-}
-
-// What the pet assets hand the later steps.
-struct PetAssets {
-    std::map<std::string, PixelSprite> icons;
-    std::set<std::string> symbols;  // "." and every palette character
-};
-
-// Until the pets module lands (pets, eggs, wardrobe and motion anchors join this step then), the
-// assets are the palette and the icon sprites, each a finding when it cannot be read.
-PetAssets validatePetsWithAssets(const fs::path& directory, Issues& issues) {
-    PetAssets assets;
-    try {
-        assets.symbols = PetPalette::read(directory).spriteSymbols();
-    } catch (const std::exception& error) {
-        issues.push_back(
-            {std::string(PetPalette::file), "palette", std::string("Cannot read palette: ") + error.what()});
-        assets.symbols = {"."};
-    }
-    try {
-        assets.icons = ItemIcons::read(directory);
-    } catch (const std::exception& error) {
-        issues.push_back(
-            {std::string(ItemIcons::file), "icons", std::string("Cannot read icons: ") + error.what()});
-    }
-    return assets;
 }
 
 void scanSponsors(const fs::path& directory, Issues& issues) {
@@ -196,7 +195,7 @@ std::set<std::string> readTags(const fs::path& directory, Issues& issues) {
     }
 }
 
-void checkMergedCities(const fs::path& directory, const CityStage& stage, const PetAssets& assets,
+void checkMergedCities(const fs::path& directory, const CityStage& stage, const PetAssetValidation& assets,
                        Issues& issues) {
     try {
         std::vector<City> base;
@@ -276,7 +275,8 @@ bool containsSponsor(const Json& value, bool allowingNullVehicleFields) {
 std::vector<ContentIssue> validate(const fs::path& directory) {
     Issues issues;
     try {
-        const PetAssets assets = validatePetsWithAssets(directory, issues);
+        PetAssetValidation assets = validatePetsWithAssets(directory);
+        append(issues, assets.issues);
         scanSponsors(directory, issues);
         for (const ModuleRule& module : moduleRules)
             runModule(module, directory, issues);
@@ -306,8 +306,18 @@ std::vector<ContentIssue> validate(const fs::path& directory) {
         }
 
         ItemStage items = validateItems(directory, stage.cities, assets.icons, assets.symbols);
-        // Travel writing ("travel-writing.json", given the bag item ids) is checked here, before the
-        // held-back item findings, when its module lands.
+        std::set<std::string> bagIDs;
+        for (const auto& [id, item] : items.items)
+            if (item.kind == "bag")
+                bagIDs.insert(id);
+        try {
+            TravelWritingContent::load(directory, bagIDs);
+        } catch (const ContentValidationError& error) {
+            append(issues, error.issues);
+        } catch (const std::exception& error) {
+            issues.push_back({std::string(TravelWritingContent::file), "travelWriting",
+                              std::string("Cannot decode travel writing: ") + error.what()});
+        }
         append(issues, items.issues);
         append(issues, validateBoxes(directory, items.items));
 

@@ -1,5 +1,6 @@
 #include "RoamCore/Encounters/TransitEncounterCard.hpp"
 
+#include "RoamCore/Encounters/TransitPhoto.hpp"
 #include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -36,6 +37,25 @@ SameRidePhoto SameRidePhoto::fromJson(const Json& json, const JsonPath& path) {
     if (photo.rgb.size() != transitPhotoBytes)
         r.corrupted("rgb", "Invalid same-ride photo size");
     return photo;
+}
+
+std::vector<std::optional<std::uint32_t>> RouteCourierPhoto::pixels() const {
+    return TransitPhoto::pixels(rgb);
+}
+
+std::vector<std::optional<std::uint32_t>> SameRidePhoto::pixels() const {
+    return TransitPhoto::pixels(rgb);
+}
+
+std::optional<SameRidePhoto> SameRidePhoto::make(const RideTicket& ticket, const EncounterAppearance& own,
+                                                 const EncounterAppearance& partner, const PetCatalog& pets) {
+    if (!ticket.sprite)
+        return std::nullopt;
+    const PixelSprite& companion = pets.sprite(PetID{partner.species}, TransitPhoto::form(partner));
+    return SameRidePhoto{
+        .vehicleNames = ticket.vehicle.names,
+        .rgb = TransitPhoto::render(ticket.vehicle.terrain, own, companion, ticket.sprite, pets),
+    };
 }
 
 TransitEncounterCard TransitEncounterCard::fromJson(const Json& json, const JsonPath& path) {

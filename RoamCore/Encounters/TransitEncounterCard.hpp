@@ -10,6 +10,8 @@
 #include "RoamCore/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Pets/PetCatalog.hpp"
+#include "RoamCore/Rides/RideTicket.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Uuid.hpp"
@@ -24,6 +26,9 @@ struct RouteCourierPhoto {
     CourierSnapshot courier;
     std::vector<std::uint8_t> rgb;  // base64 in JSON
 
+    // The photo as 0xRRGGBB colours, 8,160 of them for a stored photo.
+    std::vector<std::optional<std::uint32_t>> pixels() const;
+
     // Fails with "Invalid route photo size" on "rgb".
     static RouteCourierPhoto fromJson(const Json& json, const JsonPath& path);
     bool operator==(const RouteCourierPhoto&) const = default;
@@ -33,6 +38,13 @@ struct RouteCourierPhoto {
 struct SameRidePhoto {
     LocalizedText vehicleNames;  // exactly "zh-Hans" and "en"
     std::vector<std::uint8_t> rgb;
+
+    // The photo of the pet `own` riding the ticket's vehicle with `partner`; nothing when the ticket
+    // has no sprite to draw the vehicle with.
+    static std::optional<SameRidePhoto> make(const RideTicket& ticket, const EncounterAppearance& own,
+                                             const EncounterAppearance& partner, const PetCatalog& pets);
+
+    std::vector<std::optional<std::uint32_t>> pixels() const;
 
     // Fails with "Invalid vehicle names" on "vehicleNames", then "Invalid same-ride photo size" on "rgb".
     static SameRidePhoto fromJson(const Json& json, const JsonPath& path);

@@ -343,9 +343,8 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
 
     if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
         day.date >= *journey.roadCluesEligibleFrom) {
-        if (const std::optional<RoadClueContent>& clues = surroundings.catalog.roadClues()) {
-            record.roadClueDecision = clues->draw(journey.seed, day.date, surroundings.calendar);
-        }
+        record.roadClueDecision =
+            surroundings.catalog.roadClues().draw(journey.seed, day.date, surroundings.calendar);
     }
     record.lastObservedAt = previousObservation ? std::max(at, *previousObservation) : at;
     journey.days[day.date] = std::move(record);

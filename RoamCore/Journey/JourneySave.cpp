@@ -226,6 +226,10 @@ JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {
     // Both counts are reported at the fund, the key older readers named for either.
     if (j.travelFund < 0 || j.tripCount < 0)
         r.corrupted("travelFund", std::string(fundMessage));
+    // The trip under way is tripCount + 1: a count at the 64-bit limit (only a crafted save holds
+    // one) would overflow on the next passage or homecoming.
+    if (j.tripCount == std::numeric_limits<std::int64_t>::max())
+        r.corrupted("tripCount", "Trip count out of range");
 
     j.currentCityId = r.required<std::string>("currentCityId");
     j.targetCityId = r.required<std::string>("targetCityId");

@@ -22,6 +22,15 @@ const std::string& Letter::subjectCityId() const {
     return transitTargetId ? *transitTargetId : cityId;
 }
 
+std::optional<Letter::RouteCourierPhotoRef> Letter::routeCourierPhoto() const {
+    if (!transitEncounterCards)
+        return std::nullopt;
+    for (const TransitEncounterCard& card : *transitEncounterCards)
+        if (card.routePhoto)
+            return RouteCourierPhotoRef{card, *card.routePhoto};
+    return std::nullopt;
+}
+
 bool Letter::hasSponsoredContent() const {
     return sponsor.has_value() ||
            std::any_of(arrivalStories.begin(), arrivalStories.end(),

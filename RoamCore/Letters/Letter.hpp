@@ -190,6 +190,12 @@ struct Letter {
     const std::string& subjectCityId() const;
     // A partner's attribution on the letter, an arrival story or a reward item.
     bool hasSponsoredContent() const;
+    // The first transit encounter card, in stored order, that carries a route courier's photo.
+    struct RouteCourierPhotoRef {
+        const TransitEncounterCard& card;
+        const RouteCourierPhoto& photo;
+    };
+    std::optional<RouteCourierPhotoRef> routeCourierPhoto() const;
 
     static Letter fromJson(const Json& json, const JsonPath& path);
     bool operator==(const Letter&) const = default;

@@ -40,4 +40,18 @@ std::string LetterLocalization::tokens(std::int64_t count) const {
     return (*this)(count == 1 ? "tokens.one" : "tokens.other", Format::tokens(count, language()));
 }
 
+namespace LetterComposer {
+
+std::optional<std::string> localized(const LocalizedText* texts, const LetterLocalization& l10n) {
+    if (texts == nullptr) {
+        return std::nullopt;
+    }
+    if (const std::optional<std::string_view> text = textPick(*texts, l10n.language())) {
+        return std::string(*text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace LetterComposer
+
 }  // namespace roam

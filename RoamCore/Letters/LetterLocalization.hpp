@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,5 +61,20 @@ class LetterLocalization {
     // A named thing by its names (text pick), else `fallback` (an item's id, for items).
     std::string nameOr(const LocalizedText& names, std::string_view fallback) const;
 };
+
+namespace LetterComposer {
+
+// The text pick of a bilingual text in the current language; nothing for a missing map or when no
+// language has a non-empty text.
+std::optional<std::string> localized(const LocalizedText* texts, const LetterLocalization& l10n);
+inline std::optional<std::string> localized(const std::optional<LocalizedText>& texts,
+                                            const LetterLocalization& l10n) {
+    return localized(texts ? &*texts : nullptr, l10n);
+}
+inline std::optional<std::string> localized(const LocalizedText& texts, const LetterLocalization& l10n) {
+    return localized(&texts, l10n);
+}
+
+}  // namespace LetterComposer
 
 }  // namespace roam

@@ -5,10 +5,17 @@
 #include <vector>
 
 #include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Journey/JourneyState.hpp"
 
-// The special days of the pet's memory book: derived from the care record and appended once, never
-// removed, reordered or changed.
+// The special days of the pet's memory book: derived from the journey's letters and the care record
+// and appended once, never removed, reordered or changed.
 namespace roam::MemoryBook {
+
+// Appends every special day the journey and the care record show and the list still lacks: the
+// hatching day, the first daily letter, the friends met, the repaired mail routes, the first visits
+// to festivals, the anniversaries told by memory letters and the hundredth companion day, in that
+// order. Running it again adds nothing. Never fails.
+void backfill(const JourneyState& journey, CareState& care);
 
 // The hundredth distinct companion day in calendar order, however the days were appended; none
 // before there are a hundred of them.

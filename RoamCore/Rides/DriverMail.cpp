@@ -187,4 +187,50 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const st
     return postcard;
 }
 
+Texts reply(PenPalCategory category, const RideVehicle& vehicle, const City& home) {
+    const auto crewName = [&vehicle](const char* language) {
+        const auto found = vehicle.crew.names.find(language);
+        return found == vehicle.crew.names.end() ? std::string() : found->second;
+    };
+    switch (category) {
+        case PenPalCategory::greeting:
+            return {
+                {"zh-Hans",
+                 crewName("zh-Hans") + "，翻到你送我的搪瓷章，又想起上回一起赶路的日子。你一路都好吗？"},
+                {"en",
+                 crewName("en") +
+                     ", I found the pin you gave me. It reminded me of our last trip. How have you been?"}};
+        case PenPalCategory::road:
+            return {{"zh-Hans", crewName("zh-Hans") +
+                                    "，今天路过一家小店，门口那只猫枕着报纸睡觉。看报的人只好蹲下来看。"},
+                    {"en", crewName("en") + ", a cat was asleep on the newspaper outside a shop today. "
+                                            "Everyone had to squat down to read it."}};
+        case PenPalCategory::recommend:
+            break;
+    }
+    const Texts recommendation{
+        {"zh-Hans", crewName("zh-Hans") + "，来{city}看看吧。我在邮局门口等你。"},
+        {"en", crewName("en") + ", come visit {city}. I’ll meet you outside the post office."}};
+    return TransitMailContent::render(recommendation, home, "city", "");
+}
+
+bool replyToDriver(JourneyState& journey, std::int64_t letterId, PenPalCategory category, Instant now,
+                   const CityCatalog& catalog) {
+    const auto letter =
+        std::find_if(journey.letters.begin(), journey.letters.end(), [&](const Letter& candidate) {
+            return candidate.id == letterId && candidate.read && !(now < candidate.deliverAt);
+        });
+    if (letter == journey.letters.end() || !letter->driverPostcard || letter->driverPostcard->reply)
+        return false;
+    const auto ticket = journey.rideBook.find(letter->driverPostcard->vehicleId);
+    if (ticket == journey.rideBook.end() || !ticket->second.friendSince)
+        return false;
+    const City home = catalog.city(journey.homeCityId);
+    letter->driverPostcard->replyTexts = reply(category, ticket->second.vehicle, home);
+    letter->driverPostcard->reply = category;
+    ticket->second.replyCount += 1;
+    ticket->second.pendingReply = category;
+    return true;
+}
+
 }  // namespace roam::DriverMail

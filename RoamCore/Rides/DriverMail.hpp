@@ -11,6 +11,7 @@
 #include "RoamCore/Rides/DriverPostcard.hpp"
 #include "RoamCore/Rides/RideVehicle.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/World/City.hpp"
 
@@ -30,6 +31,16 @@ LocalizedText texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t
 // that crew's next postcard scheduled; nothing when no crew is due. One crew writes per day.
 std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const std::string& day,
                                                  const Calendar& calendar, const CityCatalog& catalog);
+
+// The pet's answer to a crew's postcard: the crew's name and the category's line; a recommendation
+// names the pet's `home` city.
+LocalizedText reply(PenPalCategory category, const RideVehicle& vehicle, const City& home);
+
+// Answers the driver postcard of the letter `letterId` once: the letter must be read and delivered by
+// `now`, its postcard unanswered, and the crew a friend in the ride book. Counts the answer on the
+// crew's ticket so the next postcard acknowledges it. False, changing nothing, when refused.
+bool replyToDriver(JourneyState& journey, std::int64_t letterId, PenPalCategory category, Instant now,
+                   const CityCatalog& catalog);
 
 }  // namespace DriverMail
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
-#include "RoamCore/Letters/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -69,9 +69,9 @@ std::int64_t utcOrdinal(std::string_view date, const Calendar& calendar) {
 
 }  // namespace
 
-std::optional<RoadClueContent> RoadClueContent::load(const std::filesystem::path& directory) {
-    std::optional<RoadClueContent> content = TransitMailContent::read<RoadClueContent>(file, directory);
-    if (content && !followsTheRules(*content)) {
+RoadClueContent RoadClueContent::load(const std::filesystem::path& directory) {
+    RoadClueContent content = readContentJson<RoadClueContent>(directory / file);
+    if (!followsTheRules(content)) {
         throw ContentValidationError(
             std::string(file), "roadClues",
             "At least 30 unique observations with complete bilingual literal text are "

@@ -24,9 +24,10 @@ struct RoadClueContent {
     std::int64_t version = 1;
     std::vector<RoadClue> clues;  // in file order
 
-    // Absent when the file is missing. Read and decoding errors pass unchanged; a broken rule throws
-    // ContentValidationError with the one "roadClues" issue.
-    static std::optional<RoadClueContent> load(const std::filesystem::path& directory);
+    // Every content directory holds the clues: a missing file fails like any read error. Read and
+    // decoding errors pass unchanged; a broken rule throws ContentValidationError with the one
+    // "roadClues" issue.
+    static RoadClueContent load(const std::filesystem::path& directory);
 
     // The day's decision: about half the days show a clue, and any run of as many consecutive days
     // as there are clues names each clue once. Needs the loader's at least 30 clues.

@@ -632,7 +632,7 @@ def scene_hangzhou_bridge(cv):
     sky(cv, "haze", clouds=((60, 8),))
     hills(cv, 36, 24, "l", "g", 1.5)
     water(cv, 36, 58, "c", "w")
-    arch_bridge(cv, 38, [(60, 7)], "w", "k")
+    arch_bridge(cv, 33, [(60, 10)], "w", "k")
     for x in (10, 24, 96, 110):
         tree(cv, x, 58, 4, "m")
     ground(cv, 58, "h", "k", "f")
@@ -671,10 +671,12 @@ def scene_kyoto_kamo(cv):
     sky(cv, "dusk", sun=(30, 20))
     hills(cv, 38, 22, "g", "k", 2.2)
     water(cv, 38, 50, "b", "p")
+    for x in range(8, 84, 12):
+        cv.disc(x, 45, 2, "h")
+        cv.hline(x - 2, x + 2, 47, "k")
     ground(cv, 50, "e", "k", "m")
-    for x in range(6, W, 14):
-        cv.disc(x, 58, 2, "k")
-    tree(cv, 100, 50, 5, "p")
+    tree(cv, 100, 50, 6, "p")
+    tree(cv, 112, 52, 4, "p")
 
 
 def scene_lisbon_belem(cv):

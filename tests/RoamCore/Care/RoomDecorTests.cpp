@@ -50,7 +50,7 @@ TEST(RoomDecor, ShelfKeepsFourSouvenirsEachIdOnce) {
     EXPECT_FALSE(twice.roomPlacements);  // absent stays absent
 }
 
-TEST(RoomDecor, PlacementsNeedARealFreeSlotAndAnOwnedUnusedSouvenir) {
+TEST(RoomDecor, PlacementsNeedARealFreeSlotAndAnOwnedSouvenir) {
     CareState care = careWith({{"A", false}, {"B", false}, {"C", false}, {"S", true}});
     care.roomPlacements = std::vector<Placement>{
         {"windowsill", "A"}, {"windowsill", "B"},  {"shelf", "C"},    {"cabinet", "A"},
@@ -58,14 +58,15 @@ TEST(RoomDecor, PlacementsNeedARealFreeSlotAndAnOwnedUnusedSouvenir) {
     };
     CareState withoutLibrary = care;
     RoomDecor::clean(withoutLibrary, nullptr);
+    // A shelved souvenir may still hang in a slot: cleaning leaves the shelf and the slots apart.
     EXPECT_EQ(withoutLibrary.roomPlacements,
-              (std::vector<Placement>{{"windowsill", "A"}, {"teaTable", "C"}}));
+              (std::vector<Placement>{{"windowsill", "A"}, {"wall", "S"}, {"teaTable", "C"}}));
 
     CareState withLibrary = care;
     const ItemLibrary items = library({{"A", "menu"}, {"B", "souvenir"}, {"S", "souvenir"}});
     RoomDecor::clean(withLibrary, &items);
-    // A is no souvenir in the library and C is unknown to it: only windowsill B remains.
-    EXPECT_EQ(withLibrary.roomPlacements, (std::vector<Placement>{{"windowsill", "B"}}));
+    // A is no souvenir in the library and C is unknown to it.
+    EXPECT_EQ(withLibrary.roomPlacements, (std::vector<Placement>{{"windowsill", "B"}, {"wall", "S"}}));
 }
 
 }  // namespace

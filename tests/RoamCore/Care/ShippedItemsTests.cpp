@@ -80,7 +80,7 @@ TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {
          {"manifest.json", "countries.json", "usage-events.json", "world/cities.tsv", "world/city-tags.tsv",
           "regular-stamps.json", "sprites/icons.json", "festivals.json", "friends.json",
           "sprites/palette.json", "mail-routes.json", "mail-route-scenes", "pet-moments.json",
-          "encounter-postcards.json"}) {
+          "road-clues.json", "memory-letters.json", "encounter-postcards.json"}) {
         fs::create_directories((dir.path() / file).parent_path());
         fs::copy(bundled() / file, dir.path() / file, fs::copy_options::recursive);
     }

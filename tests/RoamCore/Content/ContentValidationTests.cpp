@@ -82,7 +82,7 @@ struct Case {
 };
 
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
-    const std::array<Case, 17> cases{{
+    const std::array<Case, 23> cases{{
         {"a sponsor two folders deep, however often",
          [](const ShippedCopy& c) {
              c.write("extra/deep/notes.json", R"({"a":[{"sponsor":null},{"b":{"sponsor":1}}]})");
@@ -106,6 +106,56 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
         {"a missing usage-events file",
          [](const ShippedCopy& c) { fs::remove(c.path() / "usage-events.json"); },
          {{"usage-events.json", "usageEvents", "Invalid usage events: *"}}},
+        {"road clues: missing, and below the least the loader takes",
+         [](const ShippedCopy& c) {
+             fs::remove(c.path() / "road-clues.json");
+             c.edit("mishaps.json", [](Json& json) { json["version"] = 0; });
+         },
+         {{"road-clues.json", "roadClues", "Invalid road clues: *"}, {"mishaps.json", "mishaps", "*"}}},
+        {"a road-clues file the loader refuses is one finding that carries its description",
+         [](const ShippedCopy& c) {
+             c.edit("road-clues.json", [](Json& json) {
+                 while (json["clues"].size() > 29)
+                     json["clues"].erase(json["clues"].begin());
+             });
+         },
+         {{"road-clues.json", "roadClues",
+           "Invalid road clues: road-clues.json: At least 30 unique observations with complete bilingual "
+           "literal text are required (roadClues)"}}},
+        {"a missing mail-routes file and an unreadable reply-arcs file",
+         [](const ShippedCopy& c) {
+             fs::remove(c.path() / "mail-routes.json");
+             c.write("reply-arcs.json", "[");
+         },
+         {{"mail-routes.json", "mailRoutes", "Invalid mail routes: *"},
+          {"reply-arcs.json", "replyArcs", "Cannot decode reply arcs: *"}}},
+        {"stray letters and travellers that do not decode",
+         [](const ShippedCopy& c) {
+             c.write("stray-letters.json", "{}");
+             c.write("stray-travelers.json", "{}");
+         },
+         {{"stray-letters.json", "strayLetters", "Cannot decode stray letters: *"},
+          {"stray-travelers.json", "strayTravelers", "Cannot decode stray traveler templates: *"}}},
+        {"personality lines, letter interactions and pet moments that do not decode",
+         [](const ShippedCopy& c) {
+             c.write("personality-lines.json", "7");
+             c.write("letter-interactions.json", "7");
+             fs::remove(c.path() / "pet-moments.json");
+         },
+         {{"personality-lines.json", "personalityLines", "Cannot decode personality lines: *"},
+          {"letter-interactions.json", "letterInteractions", "Cannot decode letter interactions: *"},
+          {"pet-moments.json", "petMoments", "Invalid pet moments: *"}}},
+        {"travel writing that does not decode comes before the item findings",
+         [](const ShippedCopy& c) {
+             c.write("travel-writing.json", "[]");
+             c.write("items/zzz.json",
+                     R"([{"id": "zz-plain", "kind": "menu", "rarity": "mythic", "icon": "shell",
+                 "names": {"en": "D", "zh-Hans": "丁"}, "descriptions": {"en": "D", "zh-Hans": "丁"}}])");
+         },
+         {{"travel-writing.json", "travelWriting", "Cannot decode travel writing: *"},
+          {"items/zzz.json", "itemRarity", "Invalid item rarity"},
+          {"items/zzz.json", "itemRarity",
+           "Only souvenirs require a rarity; bag, menu and gift items must have none"}}},
         {"a manifest of another format",
          [](const ShippedCopy& c) { c.edit("manifest.json", [](Json& json) { json["formatVersion"] = 2; }); },
          {{"manifest.json", "manifest", "Unsupported or invalid manifest fields"}}},

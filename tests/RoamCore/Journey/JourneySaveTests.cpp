@@ -308,10 +308,13 @@ void boardSecond(Json& j, const char* mode, int daysLeft) {
     j["scheduledDaysRemaining"] = daysLeft;
 }
 
-const std::array<BrokenJourney, 40> brokenJourneys{{
+const std::array<BrokenJourney, 41> brokenJourneys{{
     // fund and trip count
     {"negative fund", [](Json& j) { j["travelFund"] = -1; }, "travelFund", JourneySave::fundMessage},
     {"negative trip count", [](Json& j) { j["tripCount"] = -1; }, "travelFund", JourneySave::fundMessage},
+    {"trip count at the largest integer",
+     [](Json& j) { j["tripCount"] = std::numeric_limits<std::int64_t>::max(); }, "tripCount",
+     "Trip count out of range"},
     // leg cost
     {"leg cost 0", [](Json& j) { j["legCost"] = 0; }, "legCost", JourneySave::legCostMessage},
     {"negative leg cost", [](Json& j) { j["legCost"] = -5; }, "legCost", JourneySave::legCostMessage},

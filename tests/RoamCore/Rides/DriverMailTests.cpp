@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "RoamCore/Rides/DriverStories.hpp"
 #include "RoamCore/Rides/RideTicket.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -105,6 +107,89 @@ TEST(DriverMail, AVehicleBoundForHomeInvitesNowhere) {
     ASSERT_TRUE(postcard);
     EXPECT_FALSE(postcard->cityId);
     EXPECT_EQ(postcard->texts.at("en").find("pier"), std::string::npos);
+}
+
+// A journey holding one read, delivered letter (id 5) with an unanswered postcard of `vehicle`.
+JourneyState answerableJourney(const CityCatalog& catalog, const RideVehicle& vehicle) {
+    JourneyState journey = test::homeJourney(catalog);
+    journey.rideBook[vehicle.id] = friendTicket(vehicle, "2025-03-10");
+    Letter letter;
+    letter.id = 5;
+    letter.date = "2025-03-05";
+    letter.deliverAt = test::at(2025, 3, 5, 9);
+    letter.read = true;
+    DriverPostcard postcard;
+    postcard.vehicleId = vehicle.id;
+    postcard.texts = test::bilingual("你好", "Hello");
+    letter.driverPostcard = postcard;
+    journey.letters.push_back(letter);
+    return journey;
+}
+
+TEST(DriverMail, AnAnswerIsRecordedOnceAndCountedOnTheTicket) {
+    const CityCatalog catalog = test::equatorCatalog();
+    const RideVehicle van = test::validVehicle("van");
+    JourneyState journey = answerableJourney(catalog, van);
+    const Instant later = test::at(2025, 3, 6);
+
+    ASSERT_TRUE(DriverMail::replyToDriver(journey, 5, PenPalCategory::road, later, catalog));
+    const DriverPostcard& postcard = *journey.letters.back().driverPostcard;
+    EXPECT_EQ(postcard.reply, PenPalCategory::road);
+    EXPECT_EQ(postcard.replyTexts->at("en"),
+              "Wang, a cat was asleep on the newspaper outside a shop today. Everyone had to squat down to "
+              "read it.");
+    EXPECT_EQ(journey.rideBook.at("van").replyCount, 1);
+    EXPECT_EQ(journey.rideBook.at("van").pendingReply, PenPalCategory::road);
+
+    const JourneyState answered = journey;
+    EXPECT_FALSE(DriverMail::replyToDriver(journey, 5, PenPalCategory::greeting, later, catalog));
+    EXPECT_EQ(journey, answered) << "a postcard takes one answer";
+}
+
+TEST(DriverMail, AnAnswerIsRefusedUntilThePostcardCanBeAnswered) {
+    const CityCatalog catalog = test::equatorCatalog();
+    const RideVehicle van = test::validVehicle("van");
+    struct Case {
+        const char* what;
+        void (*change)(JourneyState&);
+        std::int64_t letterId;
+        Instant now;
+    };
+    const Instant later = test::at(2025, 3, 6);
+    const std::array cases{
+        Case{"an unknown letter", [](JourneyState&) {}, 6, later},
+        Case{"an unread letter", [](JourneyState& j) { j.letters.back().read = false; }, 5, later},
+        Case{"a letter not delivered yet", [](JourneyState&) {}, 5, test::at(2025, 3, 5, 8)},
+        Case{"a letter without postcard", [](JourneyState& j) { j.letters.back().driverPostcard.reset(); }, 5,
+             later},
+        Case{"a crew without ticket", [](JourneyState& j) { j.rideBook.clear(); }, 5, later},
+        Case{"a crew that is no friend", [](JourneyState& j) { j.rideBook.at("van").friendSince.reset(); }, 5,
+             later},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = answerableJourney(catalog, van);
+        c.change(journey);
+        const JourneyState before = journey;
+        EXPECT_FALSE(DriverMail::replyToDriver(journey, c.letterId, PenPalCategory::greeting, c.now, catalog))
+            << c.what;
+        EXPECT_EQ(journey, before) << c.what;
+    }
+    JourneyState onTime = answerableJourney(catalog, van);
+    EXPECT_TRUE(
+        DriverMail::replyToDriver(onTime, 5, PenPalCategory::greeting, test::at(2025, 3, 5, 9), catalog))
+        << "delivered at exactly this moment";
+}
+
+TEST(DriverMail, ARecommendationNamesTheHomeCityOrItsId) {
+    const CityCatalog catalog = test::equatorCatalog();
+    const RideVehicle van = test::validVehicle("van");
+    const LocalizedText known = DriverMail::reply(PenPalCategory::recommend, van, catalog.city("home"));
+    EXPECT_NE(known.at("en").find(catalog.city("home").names.at("en")), std::string::npos);
+    EXPECT_EQ(known.at("en").rfind("Wang, come visit ", 0), 0u);
+
+    const LocalizedText unknown = DriverMail::reply(PenPalCategory::recommend, van, catalog.city("atlantis"));
+    EXPECT_EQ(unknown.at("en"), "Wang, come visit atlantis. I’ll meet you outside the post office.");
+    EXPECT_EQ(unknown.at("zh-Hans"), "老王，来atlantis看看吧。我在邮局门口等你。");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(RoadClueContent, TheLoaderRefusesFewerThanThirtyCompleteLiteralClues) {
     const std::filesystem::path directory =
         std::filesystem::temp_directory_path() / ("road-clues-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
-    EXPECT_FALSE(RoadClueContent::load(directory)) << "no file, no clues";
+    EXPECT_ANY_THROW(RoadClueContent::load(directory)) << "every content directory holds its clues";
     const auto write = [&directory](const RoadClueContent& content) {
         Json json = Json::object();
         json["version"] = content.version;
@@ -72,7 +72,7 @@ TEST(RoadClueContent, TheLoaderRefusesFewerThanThirtyCompleteLiteralClues) {
         std::ofstream(directory / "road-clues.json") << dumpJson(json);
     };
     write(clues(30));
-    EXPECT_EQ(RoadClueContent::load(directory)->clues.size(), 30u);
+    EXPECT_EQ(RoadClueContent::load(directory).clues.size(), 30u);
 
     RoadClueContent slot = clues(30);
     slot.clues[4].texts["en"] = "Hello {pet}";

@@ -162,7 +162,7 @@ TEST(RoadClues, WaitUntilFoundOnce) {
     journey.enableRoadClues("2026-03-01");
     EXPECT_EQ(journey.roadCluesEligibleFrom, "2026-02-01");
 
-    EXPECT_GE(RoadClueContent::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content")->clues.size(), 30u);
+    EXPECT_GE(RoadClueContent::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content").clues.size(), 30u);
 }
 
 TEST(FriendsOnTheRoad, ThresholdsAndTheSeededChoice) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 #include "tests/RoamCore/Pets/PetFixture.hpp"
@@ -100,6 +101,18 @@ std::string encounterPostcardsJson(int lines = 4) {
     return dumpJson(content);
 }
 
+// The least clue content a directory may hold: thirty literal observations.
+std::string roadCluesJson() {
+    Json content{{"version", 1}, {"clues", Json::array()}};
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        content["clues"].push_back(
+            {{"id", "clue-" + n},
+             {"texts", {{"zh-Hans", "路边第" + n + "个发现。"}, {"en", "Roadside find " + n + "."}}}});
+    }
+    return dumpJson(content);
+}
+
 // A region for the one continent of the cities below, and three notes.
 std::string regularStampsJson(const std::string& continent = "europe") {
     Json content;
@@ -113,6 +126,10 @@ std::string regularStampsJson(const std::string& continent = "europe") {
 }
 constexpr std::string_view kIcons = R"({"region-stamp": {"size": [2, 1], "rows": ["kk"]}})";
 
+std::string bundledMemoryLetters() {
+    return readContentFile(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/memory-letters.json");
+}
+
 // A directory that loads: two table rows, one authored city replacing a row, one retired city.
 void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("manifest.json", kManifest);
@@ -123,6 +140,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.makeFolder("stories");
     dir.write("items/items.json", kItems);
     dir.write("boxes.json", kBoxes);
+    dir.write("road-clues.json", roadCluesJson());
     dir.write("usage-events.json", usageEventsJson());
     dir.write("pet-moments.json", petMomentsJson());
     dir.write("encounter-postcards.json", encounterPostcardsJson());
@@ -130,6 +148,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("sprites/palette.json", kPalette);
     dir.write("mail-routes.json", kMailRoutes);
     dir.write("festivals.json", kFestivals);
+    dir.write("memory-letters.json", bundledMemoryLetters());
     dir.write("regular-stamps.json", regularStampsJson());
     dir.write("sprites/icons.json", kIcons);
 }
@@ -168,7 +187,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"countries.json", true},
         {"stories", true},
         {"boxes.json", true},
-        {"road-clues.json", false},
+        {"road-clues.json", true},
         {"road-snacks.json", false},
         {"travel-writing.json", false},
         {"usage-events.json", true},
@@ -179,9 +198,11 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"reply-arcs.json", false},
         {"stray-letters.json", false},
         {"stray-travelers.json", false},
+        {"transit-encounters.json", false},
         {"friends.json", true},
         {"mail-routes.json", true},
         {"festivals.json", true},
+        {"memory-letters.json", true},
         {"regular-stamps.json", true},
         {"bag-chemistry.json", false},
         {"letter-interactions.json", false},
@@ -250,6 +271,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("boxes.json", kBoxes);
+    EXPECT_EQ(failureOf(dir.path()), "file:road-clues.json");
+
+    dir.write("road-clues.json", R"({"version": 1, "clues": []})");
+    EXPECT_EQ(failureOf(dir.path()),
+              "content:At least 30 unique observations with complete bilingual literal text are required");
+
+    dir.write("road-clues.json", roadCluesJson());
     EXPECT_EQ(failureOf(dir.path()), "file:usage-events.json");
 
     dir.write("usage-events.json", usageEventsJson(3));
@@ -289,6 +317,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_EQ(failureOf(dir.path()), "content:Festival content version must be positive");
 
     dir.write("festivals.json", kFestivals);
+    EXPECT_EQ(failureOf(dir.path()), "file:memory-letters.json");
+
+    dir.write("memory-letters.json", R"({"version": 0, "hundredDays": [], "anniversary": [],
+        "recollections": {"firstLetter": {}, "favoriteCity": {}, "repairedRoute": {}}, "lastYearToday": []})");
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:Memory mail needs", 0), 0u);
+
+    dir.write("memory-letters.json", bundledMemoryLetters());
     EXPECT_EQ(failureOf(dir.path()), "file:regular-stamps.json");
 
     dir.write("regular-stamps.json", regularStampsJson("asia"));  // no region for the cities' Europe
