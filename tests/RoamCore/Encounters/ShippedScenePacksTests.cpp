@@ -29,8 +29,9 @@ TEST(ShippedScenePacks, EveryAuthoredCityHasAValidPack) {
     }
     for (const fs::path& file : contentJsonFiles(content() / "cities")) {
         const Json city = parseJson(readContentFile(file));
-        if (city.value("level", "") == "facts")
+        if (city.value("level", "") == "facts") {
             EXPECT_TRUE(packed.contains(city.at("id").get<std::string>())) << file.filename();
+        }
     }
 }
 
