@@ -52,7 +52,7 @@ struct CatalogModule {
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · road-clues.json · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
-//   usage-events.json · pet-moments.json · - encounter-postcards.json · identities.json
+//   usage-events.json · pet-moments.json · encounter-postcards.json · identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
 //     pen-pals.json, transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
@@ -148,6 +148,10 @@ constexpr std::array catalogModules{
     CatalogModule{
         "pet-moments.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.petMoments = PetMomentContent::load(draft.directory); }},
+    CatalogModule{"encounter-postcards.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.encounterPostcards = EncounterPostcardContent::load(draft.directory);
+                  }},
     CatalogModule{
         "identities.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.identities = IdentityContent::load(draft.directory); }},

@@ -17,6 +17,7 @@
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Correspondence/WishContent.hpp"
+#include "RoamCore/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
@@ -68,7 +69,8 @@ class CityCatalog {
         WeeklyMailContent weeklyMail;   // "weekly-mail.json"
         UsageEventContent usageEvents;  // "usage-events.json"
         PetMomentContent petMoments;    // "pet-moments.json"
-        IdentityContent identities;     // "identities.json"
+        EncounterPostcardContent encounterPostcards;               // "encounter-postcards.json"
+        IdentityContent identities;                                // "identities.json"
         std::optional<PersonalityContent> personality;             // "personality-lines.json"
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
@@ -172,6 +174,9 @@ class CityCatalog {
         return storage_->modules.letterInteractions;
     }
     const PetMomentContent& petMoments() const { return storage_->modules.petMoments; }
+    const EncounterPostcardContent& encounterPostcards() const {
+        return storage_->modules.encounterPostcards;
+    }
     const IdentityContent& identities() const { return storage_->modules.identities; }
     const std::optional<PersonalityContent>& personality() const { return storage_->modules.personality; }
     // The day's personality line for the pet's habits on this journey; none without personality

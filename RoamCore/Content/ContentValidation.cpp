@@ -12,6 +12,7 @@
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Correspondence/WishContent.hpp"
+#include "RoamCore/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
@@ -59,10 +60,11 @@ struct ModuleRule {
     void (*load)(const fs::path& directory);  // throws what the module's loader throws
 };
 
-// The content modules, each checked by its own loader, in this order. A module of this program that
-// is not built yet has its row here as a comment; the row goes in at its place when the module lands:
-//   encounter-postcards.json "encounterPostcards" "Invalid encounter postcards: " (message)
+// The content modules, each checked by its own loader, in this order.
 constexpr std::array moduleRules{
+    ModuleRule{"encounter-postcards.json", "encounterPostcards",
+               "Invalid encounter postcards: ", Handling::message,
+               [](const fs::path& directory) { EncounterPostcardContent::load(directory); }},
     ModuleRule{"weekly-mail.json", "weeklyMail", "Invalid weekly mail: ", Handling::message,
                [](const fs::path& directory) { WeeklyMailContent::load(directory); }},
     ModuleRule{"road-clues.json", "roadClues", "Invalid road clues: ", Handling::message,

@@ -91,6 +91,17 @@ std::string petMomentsJson() {
     return dumpJson(content);
 }
 
+// Four literal postcard lines, the least a content directory may hold.
+std::string encounterPostcardsJson(int lines = 4) {
+    Json content{{"version", 1}, {"lines", Json::array()}};
+    for (int i = 0; i < lines; ++i) {
+        const std::string n = std::to_string(i);
+        content["lines"].push_back(
+            {{"id", "meet-" + n}, {"texts", {{"zh-Hans", "相遇" + n}, {"en", "Met " + n}}}});
+    }
+    return dumpJson(content);
+}
+
 // The least clue content a directory may hold: thirty literal observations.
 std::string roadCluesJson() {
     Json content{{"version", 1}, {"clues", Json::array()}};
@@ -167,6 +178,7 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("usage-events.json", usageEventsJson());
     dir.write("pet-moments.json", petMomentsJson());
     dir.write("identities.json", shippedIdentities());
+    dir.write("encounter-postcards.json", encounterPostcardsJson());
     dir.write("friends.json", friendsJson());
     dir.write("sprites/palette.json", kPalette);
     dir.write("mail-routes.json", kMailRoutes);
@@ -217,6 +229,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"travel-writing.json", false},
         {"usage-events.json", true},
         {"pet-moments.json", true},
+        {"encounter-postcards.json", true},
         {"identities.json", true},
         {"personality-lines.json", false},
         {"mishaps.json", false},
@@ -334,6 +347,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Juvenile and teen each require one complete, literal bilingual title and body");
 
     dir.write("pet-moments.json", petMomentsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:encounter-postcards.json");
+
+    dir.write("encounter-postcards.json", encounterPostcardsJson(3));
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:At least four unique original bilingual literal lines", 0),
+              0u);
+
+    dir.write("encounter-postcards.json", encounterPostcardsJson());
     EXPECT_EQ(failureOf(dir.path()), "file:identities.json");
 
     dir.write("identities.json", R"({"version": 1, "identities": []})");
