@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "RoamCore/Encounters/EncounterFallbackStage.hpp"
 #include "RoamCore/Encounters/EncounterSceneGrid.hpp"
 
 namespace roam::TransitPhoto {
@@ -56,18 +57,7 @@ PetForm form(const EncounterAppearance& appearance) {
 }
 
 std::vector<std::string> backgroundRows(TransitTerrain terrain) {
-    const int horizon = EncounterSceneGrid::horizonY;
-    std::vector<std::string> rows;
-    rows.reserve(height);
-    for (int row = 0; row < height; ++row) {
-        char fill = 'u';  // pale sky
-        if (row >= horizon / 2 && row < horizon)
-            fill = 's';  // lower sky
-        else if (row >= horizon)
-            fill = terrain == TransitTerrain::sea ? (row % 5 == 0 ? 'c' : 'b') : (row % 6 == 0 ? 'e' : 'm');
-        rows.emplace_back(width, fill);
-    }
-    return rows;
+    return EncounterFallbackStage::rows(enumText(terrain), std::nullopt, false, terrain);
 }
 
 std::vector<std::uint8_t> render(TransitTerrain terrain, const EncounterAppearance& own,

@@ -25,10 +25,9 @@ inline constexpr int groundRow = 61;  // the shadows' row; figures stand on the 
 // "juvenile" and "teen" pick those forms; any other stage the hatchling.
 PetForm form(const EncounterAppearance& appearance);
 
-// The scene behind the figures: 68 rows of 120 encounter-scene palette characters. Meant to be the
-// encounter scenes' own transit backdrop (the fallback stage with the terrain's text as city id, no
-// city, the light variant and the terrain as route); until that stage is in the tree this stand-in
-// paints a plain sky over ground or water of the same palette.
+// The scene behind the figures: 68 rows of 120 encounter-scene palette characters, the encounter
+// scenes' own transit backdrop (the fallback stage with the terrain's text as city id, no city, the
+// light variant and the terrain as route).
 std::vector<std::string> backgroundRows(TransitTerrain terrain);
 
 std::vector<std::uint8_t> render(TransitTerrain terrain, const EncounterAppearance& own,

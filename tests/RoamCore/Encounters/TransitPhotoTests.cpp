@@ -53,7 +53,9 @@ TEST(TransitPhoto, FiguresStandOnTheirShadowsAtTheirColumns) {
         }
         EXPECT_EQ(at(rgb, c.companionCentre + 7, 61), EncounterSceneGrid::colors().at('h')) << c.what;
         EXPECT_EQ(at(rgb, c.companionCentre + 5, 62), EncounterSceneGrid::colors().at('d')) << c.what;
-        EXPECT_NE(at(rgb, c.companionCentre + 6, 62), EncounterSceneGrid::colors().at('d')) << c.what;
+        // One column past the shadow the backdrop shows again.
+        const char beyond = TransitPhoto::backgroundRows(TransitTerrain::sea)[62][c.companionCentre + 6];
+        EXPECT_EQ(at(rgb, c.companionCentre + 6, 62), EncounterSceneGrid::colors().at(beyond)) << c.what;
         if (c.vehicle) {
             EXPECT_EQ(at(rgb, 60, 60), ink) << c.what;
         }
