@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "RoamCore/Care/CareEngineLetters.hpp"
 #include "RoamCore/Journey/DayEnd.hpp"
 #include "RoamCore/Journey/JourneyEngine.hpp"
 #include "RoamCore/Letters/MailRouteRules.hpp"
@@ -37,31 +38,6 @@ std::string cityName(const City& home, const std::string& language) {
     return {};
 }
 
-// When a letter written on `date` arrives; none for a day that does not parse or has no such time.
-std::optional<Instant> delivery(const std::string& date, const Calendar& calendar,
-                                DeliveryTime deliveryTime) {
-    try {
-        return JourneyEngine::letterDelivery(date, calendar, deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
-        return std::nullopt;
-    }
-}
-
-// A letter that a settlement writes complete: delivered at `deliverAt`, unread, needing no enrichment.
-Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
-                        std::string cityId, Instant deliverAt) {
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = kind;
-    letter.date = date;
-    letter.pet = journey.pet;
-    letter.cityId = std::move(cityId);
-    letter.deliverAt = deliverAt;
-    letter.read = false;
-    letter.enrichmentDone = true;
-    return letter;
-}
-
 // The received list with every festival letter of the journey that the care record lacks.
 std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journey, CareState& care) {
     std::vector<CareState::FestivalLetter> received =
@@ -92,6 +68,29 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
 }
 
 }  // namespace
+
+std::optional<Instant> delivery(const std::string& date, const Calendar& calendar,
+                                DeliveryTime deliveryTime) {
+    try {
+        return JourneyEngine::letterDelivery(date, calendar, deliveryTime);
+    } catch (const JourneyEngine::JourneyError&) {
+        return std::nullopt;
+    }
+}
+
+Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
+                        std::string cityId, Instant deliverAt) {
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = kind;
+    letter.date = date;
+    letter.pet = journey.pet;
+    letter.cityId = std::move(cityId);
+    letter.deliverAt = deliverAt;
+    letter.read = false;
+    letter.enrichmentDone = true;
+    return letter;
+}
 
 void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
     const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care);

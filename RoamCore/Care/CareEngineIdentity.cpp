@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Care/CareEngineLetters.hpp"
 #include "RoamCore/Care/IdentityRules.hpp"
 #include "RoamCore/Road/StageRules.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
@@ -37,17 +38,9 @@ bool holds(const std::vector<Stage>& list, Stage stage) {
     return std::find(list.begin(), list.end(), stage) != list.end();
 }
 
-Letter identityLetter(const JourneyState& journey, Letter::Kind kind, std::string date, Instant deliverAt,
-                      std::int64_t storyVersion, LocalizedText texts) {
-    Letter letter;
-    letter.id = journey.nextLetterID();
-    letter.kind = kind;
-    letter.date = std::move(date);
-    letter.pet = journey.pet;
-    letter.cityId = journey.currentCityId;
-    letter.deliverAt = deliverAt;
-    letter.read = false;
-    letter.enrichmentDone = true;
+Letter identityLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
+                      Instant deliverAt, std::int64_t storyVersion, LocalizedText texts) {
+    Letter letter = settlementLetter(journey, kind, date, journey.currentCityId, deliverAt);
     letter.storyVersion = storyVersion;
     letter.texts = std::move(texts);
     return letter;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Care/CareEngineLetters.hpp"
 #include "RoamCore/Journey/DayEnd.hpp"
 #include "RoamCore/Memory/MemoryBook.hpp"
 #include "RoamCore/Memory/MemoryLetterRules.hpp"
@@ -29,15 +30,6 @@ const Letter* firstHundredDaysLetter(const JourneyState& journey) {
             letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays)
             return &letter;
     return nullptr;
-}
-
-std::optional<Instant> nextMorning(const std::string& date, const Calendar& calendar,
-                                   DeliveryTime deliveryTime) {
-    try {
-        return JourneyEngine::letterDelivery(date, calendar, deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
             candidates.push_back(MemorySettlement{MemorySettlement::Kind::anniversary(year - hatchYear),
                                                   DayKey::string(*day, calendar)});
 
-    const std::optional<Instant> deliverAt = nextMorning(input.date, calendar, input.deliveryTime);
+    const std::optional<Instant> deliverAt = delivery(input.date, calendar, input.deliveryTime);
     const MemoryLetterContent& content = input.catalog.memoryLetters();
     for (const MemorySettlement& candidate : candidates) {
         // A remembered day must be a real day: a malformed companion day is never dated into a letter.
