@@ -18,6 +18,8 @@ import os
 import struct
 import zlib
 
+import pixel_canvas
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "Resources", "Content", "encounter-scenes")
@@ -33,29 +35,9 @@ PALETTE = {
 }
 
 
-class Canvas:
+class Canvas(pixel_canvas.Canvas):
     def __init__(self):
-        self.rows = [["s"] * W for _ in range(H)]
-
-    def put(self, x, y, c):
-        if 0 <= x < W and 0 <= y < H:
-            self.rows[y][x] = c
-
-    def get(self, x, y):
-        return self.rows[y][x]
-
-    def rect(self, x, y, w, h, c):
-        for yy in range(y, y + h):
-            for xx in range(x, x + w):
-                self.put(xx, yy, c)
-
-    def hline(self, x0, x1, y, c):
-        for x in range(x0, x1 + 1):
-            self.put(x, y, c)
-
-    def vline(self, x, y0, y1, c):
-        for y in range(y0, y1 + 1):
-            self.put(x, y, c)
+        super().__init__(W, H, "s")
 
     def disc(self, cx, cy, r, c):
         for dy in range(-r, r + 1):
@@ -73,15 +55,6 @@ class Canvas:
         for i in range(height):
             w = round(half * (i + 1) / height)
             self.hline(cx - w, cx + w, top + i, c)
-
-    def art(self, x0, y0, lines):
-        for dy, line in enumerate(lines):
-            for dx, c in enumerate(line):
-                if c != ".":
-                    self.put(x0 + dx, y0 + dy, c)
-
-    def strings(self):
-        return ["".join(row) for row in self.rows]
 
 
 # ---- skies and grounds -------------------------------------------------------------------------

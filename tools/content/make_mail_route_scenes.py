@@ -16,6 +16,8 @@ import json
 import os
 import sys
 
+import pixel_canvas
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "Resources", "Content")
@@ -24,26 +26,9 @@ SCENES = os.path.join(CONTENT, "mail-route-scenes")
 W, H = 64, 40
 
 
-class Frame:
+class Frame(pixel_canvas.Canvas):
     def __init__(self, fill):
-        self.rows = [[fill] * W for _ in range(H)]
-
-    def put(self, x, y, c):
-        if 0 <= x < W and 0 <= y < H:
-            self.rows[y][x] = c
-
-    def rect(self, x, y, w, h, c):
-        for yy in range(y, y + h):
-            for xx in range(x, x + w):
-                self.put(xx, yy, c)
-
-    def hline(self, x0, x1, y, c):
-        for x in range(x0, x1 + 1):
-            self.put(x, y, c)
-
-    def vline(self, x, y0, y1, c):
-        for y in range(y0, y1 + 1):
-            self.put(x, y, c)
+        super().__init__(W, H, fill)
 
     def disc(self, cx, cy, r, c):
         for y in range(cy - r, cy + r + 1):
@@ -51,15 +36,8 @@ class Frame:
                 if (x - cx) ** 2 + (y - cy) ** 2 <= r * r + r // 2:
                     self.put(x, y, c)
 
-    def art(self, x0, y0, lines):
-        """Paints a small drawing; '.' leaves the frame as it is."""
-        for dy, line in enumerate(lines):
-            for dx, c in enumerate(line):
-                if c != ".":
-                    self.put(x0 + dx, y0 + dy, c)
-
     def text(self):
-        return ["".join(r) for r in self.rows]
+        return self.strings()
 
 
 # ---- harbour at dawn: a mail boat bobbing by the pier, the lighthouse blinking
