@@ -12,6 +12,7 @@
 #include "RoamCore/Letters/ReplyArcRules.hpp"
 #include "RoamCore/Letters/TransitMailRules.hpp"
 #include "RoamCore/Letters/TransitShortNotes.hpp"
+#include "RoamCore/Memory/MemoryLetterRules.hpp"
 #include "RoamCore/Rides/VehicleMail.hpp"
 #include "RoamCore/Road/BagChemistryRules.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
@@ -76,13 +77,6 @@ std::optional<WishFulfillment> wishFulfillment(const std::vector<std::string>&, 
     return std::nullopt;
 }
 std::optional<std::string> wishFulfillmentLine(const WishFulfillment&, const CityCatalog&, const char*) {
-    return std::nullopt;
-}
-
-// Waits for the memory letters' rule of last year's note (what the pet wrote on this day a year ago);
-// until it is wired in, no letter carries one.
-std::optional<LocalizedText> lastYearNote(const Letter&, const JourneyState&, const CareState&,
-                                          const CityCatalog&, const Calendar&) {
     return std::nullopt;
 }
 
@@ -243,7 +237,8 @@ void addEnclosures(const EnclosuresInput& input) {
 
     // 16. Last year's note, unless the letter already looks back.
     if (!revisitNote && newRegulars.empty())
-        letter.lastYearNote = lastYearNote(letter, journey, careCopy, catalog, input.calendar);
+        letter.lastYearNote =
+            MemoryLetterRules::lastYearNote(letter, journey, careCopy, catalog, input.calendar);
 
     // 17. An interaction enclosure, on a letter that carries nothing else of the kind.
     if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !letter.companion &&
