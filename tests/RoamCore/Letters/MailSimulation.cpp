@@ -103,6 +103,9 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
                                                .deliveryTime = DeliveryTime::standard,
                                                .strayClaimAppearance = std::nullopt,
                                                .findsStrayLetters = false});
+    // The processing after the day's scans, as the application runs it, with the weekly letter: what
+    // it writes is in the mailbox before the reader comes, so a second pass finds nothing new to read.
+    workflow(journey, care, evening, true);
     if (reads) {
         std::vector<std::int64_t> ids;
         for (const Letter& letter : journey.letters)
@@ -132,12 +135,18 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
         }
     }
 
+    // The tick late in the evening: what the reading changed (today's companion day) reaches the day's
+    // settlements. Ticks write no weekly letters.
+    workflow(journey, care, mailStepTime(day, calendar), false);
+}
+
+void MailSimulation::workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const {
     const auto start = std::chrono::steady_clock::now();
     MailWorkflow::process(journey, care,
                           MailWorkflow::StepInput{.catalog = catalog_,
-                                                  .at = mailStepTime(day, calendar),
-                                                  .calendar = calendar,
-                                                  .weeklyMail = true,
+                                                  .at = at,
+                                                  .calendar = simulation_.calendar(),
+                                                  .weeklyMail = weeklyMail,
                                                   .sponsorContentEnabled = false,
                                                   .deliveryTime = DeliveryTime::standard});
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
