@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Catalog/CityCatalog.hpp"
@@ -56,8 +57,21 @@ std::string careText(const CareState& care);
 // The moment of a day's last mail step, the tick late in the evening after the reading.
 Instant mailStepTime(const std::string& day, const Calendar& calendar);
 
-// A letter as the pet's reader sees it in one language, through the letter composer.
-std::string composedText(const Letter& letter, Language language);
+struct ComposedInput {
+    const JourneyState& journey;  // the journey the letter belongs to
+    std::string_view petName;
+    const CityCatalog& catalog;
+};
+
+// A letter as the pet's reader sees it in one language, through the letter composer and the shipped
+// localisation tables: the title, the lead, the body, the signature and the itinerary, one after another
+// with a blank line between them.
+std::string composedText(const Letter& letter, const ComposedInput& input, Language language);
+
+// The place and text of the first placeholder a composed text still holds: a brace (an unfilled slot
+// "{city}" or a stray brace) or a format mark of the tables ("%@", "%1$@", "%d"). None when the text is
+// clean.
+std::optional<std::string> unfilledSlot(std::string_view text);
 
 class MailSimulation {
   public:
