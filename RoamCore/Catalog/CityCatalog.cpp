@@ -47,14 +47,14 @@ struct CatalogModule {
 //
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
 //   items/*.json · pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json (optional)
-//   - tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
+//   tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · road-clues.json · road-snacks.json (optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
-//   usage-events.json · pet-moments.json · - encounter-postcards.json · identities.json
+//   usage-events.json · pet-moments.json · encounter-postcards.json · identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
-//     - pen-pals.json, transit-encounters.json (each optional)
+//     pen-pals.json, transit-encounters.json (each optional)
 //   friends.json · mail-routes.json with mail-route-scenes/ (scenes checked with the palette symbols)
 //   festivals.json (festival check) · memory-letters.json (falls back to the bundled directory)
 //   regular-stamps.json (takes the continents and the icon names)
@@ -84,6 +84,12 @@ constexpr std::array catalogModules{
     // finding of the pet asset check, never with a catalog that draws half a pet.
     CatalogModule{"pets", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.pets = PetCatalog::load(draft.directory); }},
+    CatalogModule{"tags.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      WishContent wishes = WishContent::load(draft.directory);
+                      wishes.validateNarrowCities(draft.cities.canonicalIDs());
+                      draft.modules.wishes = std::move(wishes);
+                  }},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
     CatalogModule{"world/vehicles.json", Need::optional,
@@ -142,6 +148,10 @@ constexpr std::array catalogModules{
     CatalogModule{
         "pet-moments.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.petMoments = PetMomentContent::load(draft.directory); }},
+    CatalogModule{"encounter-postcards.json", Need::required,
+                  [](CatalogDraft& draft) {
+                      draft.modules.encounterPostcards = EncounterPostcardContent::load(draft.directory);
+                  }},
     CatalogModule{
         "identities.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.identities = IdentityContent::load(draft.directory); }},
@@ -160,6 +170,8 @@ constexpr std::array catalogModules{
                   [](CatalogDraft& draft) {
                       draft.modules.strayTravelers = StrayTravelerContent::load(draft.directory);
                   }},
+    CatalogModule{"pen-pals.json", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.penPals = PenPalContent::load(draft.directory); }},
     CatalogModule{"transit-encounters.json", Need::optional,
                   [](CatalogDraft& draft) {
                       draft.modules.transitEncounters = TransitEncounterContent::load(draft.directory);
@@ -279,6 +291,13 @@ std::optional<StrayTravelerContent::Letter> CityCatalog::strayTravelerLetter(
     const Uuid& id, const LocalizedText& city, const LocalizedText& traveler) const {
     const auto& content = storage_->modules.strayTravelers;
     return content ? content->letter(id, city, traveler) : std::nullopt;
+}
+
+std::optional<LocalizedText> CityCatalog::penPalText(const Uuid& cardId, PenPalCategory category,
+                                                     const LocalizedText& city,
+                                                     const LocalizedText& traveler) const {
+    const auto& content = storage_->modules.penPals;
+    return content ? content->text(cardId, category, city, traveler) : std::nullopt;
 }
 
 std::optional<LocalizedText> CityCatalog::strayTravelerReceipt(const Uuid& id, const LocalizedText& city,

@@ -13,8 +13,11 @@
 
 #include "RoamCore/Care/IdentityContent.hpp"
 #include "RoamCore/Care/ItemLibrary.hpp"
+#include "RoamCore/Correspondence/PenPalContent.hpp"
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
+#include "RoamCore/Correspondence/WishContent.hpp"
+#include "RoamCore/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
@@ -59,13 +62,15 @@ class CityCatalog {
     struct Modules {
         // "pets/" with the sprites and "wardrobe.json"; no species when the folder is absent.
         PetCatalog pets;
+        WishContent wishes;             // "tags.json", "wish.json"
         std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
         WeeklyMailContent weeklyMail;   // "weekly-mail.json"
         UsageEventContent usageEvents;  // "usage-events.json"
         PetMomentContent petMoments;    // "pet-moments.json"
-        IdentityContent identities;     // "identities.json"
+        EncounterPostcardContent encounterPostcards;               // "encounter-postcards.json"
+        IdentityContent identities;                                // "identities.json"
         std::optional<PersonalityContent> personality;             // "personality-lines.json"
         RegularStampContent regularStamps;                         // "regular-stamps.json"
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
@@ -73,6 +78,7 @@ class CityCatalog {
         RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
         std::optional<StrayLetterContent> strayLetters;            // "stray-letters.json"
         std::optional<StrayTravelerContent> strayTravelers;        // "stray-travelers.json"
+        std::optional<PenPalContent> penPals;                      // "pen-pals.json"
         std::optional<TransitEncounterContent> transitEncounters;  // "transit-encounters.json"
         FriendContent friends;                                     // "friends.json"
         FestivalContent festivals;                                 // "festivals.json"
@@ -126,6 +132,8 @@ class CityCatalog {
     const std::vector<City>& all() const { return storage_->all; }
     const std::vector<City>& active() const { return storage_->active; }
     const PetCatalog& pets() const { return storage_->modules.pets; }
+    // The wish vocabulary: tags, keywords, letter lines and narrowing rules.
+    const WishContent& wishes() const { return storage_->modules.wishes; }
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
     const VehicleRoster& vehicles() const { return storage_->modules.vehicles; }
     const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }
@@ -144,6 +152,11 @@ class CityCatalog {
                                                                     const LocalizedText& traveler) const;
     std::optional<LocalizedText> strayTravelerReceipt(const Uuid& id, const LocalizedText& city,
                                                       const LocalizedText& traveler) const;
+    const std::optional<PenPalContent>& penPals() const { return storage_->modules.penPals; }
+    // A pen-pal card's text in both languages; nothing without the file or when a name lacks a
+    // language, and then no card can be made on this device.
+    std::optional<LocalizedText> penPalText(const Uuid& cardId, PenPalCategory category,
+                                            const LocalizedText& city, const LocalizedText& traveler) const;
     // The lines of ordinary meetings on the road; transit passages are prepared only when it exists.
     const std::optional<TransitEncounterContent>& transitEncounters() const {
         return storage_->modules.transitEncounters;
@@ -161,6 +174,9 @@ class CityCatalog {
         return storage_->modules.letterInteractions;
     }
     const PetMomentContent& petMoments() const { return storage_->modules.petMoments; }
+    const EncounterPostcardContent& encounterPostcards() const {
+        return storage_->modules.encounterPostcards;
+    }
     const IdentityContent& identities() const { return storage_->modules.identities; }
     const std::optional<PersonalityContent>& personality() const { return storage_->modules.personality; }
     // The day's personality line for the pet's habits on this journey; none without personality

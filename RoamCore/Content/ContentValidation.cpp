@@ -8,8 +8,11 @@
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentPackManifest.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Correspondence/PenPalContent.hpp"
 #include "RoamCore/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Correspondence/StrayTravelerContent.hpp"
+#include "RoamCore/Correspondence/WishContent.hpp"
+#include "RoamCore/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Journey/JourneyHub.hpp"
 #include "RoamCore/Letters/LetterInteractionContent.hpp"
@@ -57,11 +60,11 @@ struct ModuleRule {
     void (*load)(const fs::path& directory);  // throws what the module's loader throws
 };
 
-// The content modules, each checked by its own loader, in this order. A module of this program that
-// is not built yet has its row here as a comment; the row goes in at its place when the module lands:
-//   encounter-postcards.json "encounterPostcards" "Invalid encounter postcards: " (message)
-//   pen-pals.json "penPals" "Cannot decode pen pal templates: " (issues)
+// The content modules, each checked by its own loader, in this order.
 constexpr std::array moduleRules{
+    ModuleRule{"encounter-postcards.json", "encounterPostcards",
+               "Invalid encounter postcards: ", Handling::message,
+               [](const fs::path& directory) { EncounterPostcardContent::load(directory); }},
     ModuleRule{"weekly-mail.json", "weeklyMail", "Invalid weekly mail: ", Handling::message,
                [](const fs::path& directory) { WeeklyMailContent::load(directory); }},
     ModuleRule{"road-clues.json", "roadClues", "Invalid road clues: ", Handling::message,
@@ -99,6 +102,8 @@ constexpr std::array moduleRules{
                [](const fs::path& directory) { StrayLetterContent::load(directory); }},
     ModuleRule{"stray-travelers.json", "strayTravelers", "Cannot decode stray traveler templates: ",
                Handling::issues, [](const fs::path& directory) { StrayTravelerContent::load(directory); }},
+    ModuleRule{"pen-pals.json", "penPals", "Cannot decode pen pal templates: ", Handling::issues,
+               [](const fs::path& directory) { PenPalContent::load(directory); }},
     ModuleRule{"transit-encounters.json", "transitEncounters", "Cannot decode transit encounter templates: ",
                Handling::issues, [](const fs::path& directory) { TransitEncounterContent::load(directory); }},
     ModuleRule{"pet-moments.json", "petMoments", "Invalid pet moments: ", Handling::message,
@@ -181,10 +186,6 @@ void checkManifest(const fs::path& directory, Issues& issues) {
 }
 
 std::set<std::string> readTags(const fs::path& directory, Issues& issues) {
-    // The wish vocabulary ("tags.json") is not part of this program yet; until it ships, a directory
-    // without the file uses the fixed geographic tags that the city table is read with.
-    if (!fs::exists(directory / "tags.json"))
-        return CityContent::geographicTags();
     try {
         const auto list = readContentJson<std::vector<std::string>>(directory / "tags.json");
         std::set<std::string> tags(list.begin(), list.end());
@@ -214,8 +215,14 @@ void checkMergedCities(const fs::path& directory, const CityStage& stage, const 
             if (city.status == "active")
                 active.insert(city.id);
         append(issues, VehicleRoster::validate(directory, active, assets.symbols));
-        // The wish content ("wish.json" with its narrow cities checked against every merged city id)
-        // joins this block when the wish module lands.
+        // The wish vocabulary, its narrowing cities checked against every merged city id.
+        try {
+            WishContent::load(directory).validateNarrowCities(merged.canonicalIDs());
+        } catch (const ContentValidationError& error) {
+            append(issues, error.issues);
+        } catch (const std::exception& error) {
+            issues.push_back({"wish.json", "wish", std::string("Invalid wish content: ") + error.what()});
+        }
     } catch (const ContentValidationError& error) {
         append(issues, error.issues);
     } catch (const std::exception& error) {

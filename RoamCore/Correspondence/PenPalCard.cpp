@@ -1,7 +1,33 @@
 #include "RoamCore/Correspondence/PenPalCard.hpp"
+
+#include <cmath>
+
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam {
+
+std::optional<PenPalCard> PenPalCard::make(const Input& input) {
+    PenPalCard card;
+    card.id = input.id;
+    card.relationshipId = input.relationshipId;
+    card.category = input.category;
+    card.cityId = input.cityId;
+    card.cityNames = input.cityNames;
+    card.appearance = input.appearance;
+    card.texts = input.texts;
+    card.sentAt = input.sentAt;
+    if (!input.receivedAt)
+        return card;
+    // A moment no calendar can place has no delivery day, so there is no card to show.
+    if (!std::isfinite(input.receivedAt->seconds))
+        return std::nullopt;
+    card.delivery = StrayLetter::Delivery::received(*input.receivedAt, input.deliveryTime, input.calendar);
+    if (!card.delivery)
+        return std::nullopt;
+    card.receivedDate = DayKey::string(*input.receivedAt, input.calendar);
+    return card;
+}
 
 PenPalCard PenPalCard::fromJson(const Json& json, const JsonPath& path) {
     using Texts = LocalizedText;

@@ -1,6 +1,9 @@
 #include "RoamCore/Correspondence/StrayText.hpp"
 
+#include <map>
+
 #include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam::StrayText {
@@ -51,6 +54,23 @@ LocalizedText plain(const LocalizedText& texts, std::size_t cap) {
     for (const auto& [language, value] : texts)
         kept[language] = plain(value, cap);
     return kept;
+}
+
+std::optional<LocalizedText> fill(const LocalizedText& texts, const LocalizedText& city,
+                                  const LocalizedText& traveler) {
+    LocalizedText filled;
+    for (const Language language : allLanguages) {
+        const std::string code(rawValue(language));
+        const auto cityName = city.find(code);
+        const auto travelerName = traveler.find(code);
+        const auto text = texts.find(code);
+        if (cityName == city.end() || travelerName == traveler.end() || text == texts.end())
+            return std::nullopt;
+        const std::map<std::string, std::string> values{{"city", plain(cityName->second, nameCap)},
+                                                        {"traveler", plain(travelerName->second, nameCap)}};
+        filled[code] = StorySlots::render(text->second, values);
+    }
+    return filled;
 }
 
 }  // namespace roam::StrayText

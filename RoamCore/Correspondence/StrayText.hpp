@@ -6,6 +6,7 @@
 // characters, so a hostile peer cannot blow up the journey save. Views show it as plain text.
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ inline constexpr std::size_t textCap = 2'000;  // an envelope, a reply or a rece
 std::string plain(std::string_view text, std::size_t cap);
 // The same for every text of the map; the keys are kept.
 LocalizedText plain(const LocalizedText& texts, std::size_t cap);
+
+// A template of both content languages with its {city} and {traveler} filled in, the names taken
+// as capped plain text; nothing when `city` or `traveler` lacks a name for one of the languages.
+std::optional<LocalizedText> fill(const LocalizedText& texts, const LocalizedText& city,
+                                  const LocalizedText& traveler);
 
 // A content text of the stray-letter files: one paragraph (no line break, not blank after trimming)
 // without "<", whose well-formed {slot} names all belong to `slots`; no malformed brace either.

@@ -46,24 +46,6 @@ bool isSound(const StrayTravelerContent& content) {
     return true;
 }
 
-// The template filled in exactly the two languages; nothing when a name is missing for one.
-std::optional<LocalizedText> render(const LocalizedText& texts, const LocalizedText& city,
-                                    const LocalizedText& traveler) {
-    LocalizedText filled;
-    for (const Language language : allLanguages) {
-        const std::string code(rawValue(language));
-        const auto cityName = city.find(code);
-        const auto travelerName = traveler.find(code);
-        if (cityName == city.end() || travelerName == traveler.end())
-            return std::nullopt;
-        const std::map<std::string, std::string> values{
-            {"city", StrayText::plain(cityName->second, StrayText::nameCap)},
-            {"traveler", StrayText::plain(travelerName->second, StrayText::nameCap)}};
-        filled[code] = StorySlots::render(texts.at(code), values);
-    }
-    return filled;
-}
-
 }  // namespace
 
 StrayTravelerContent::LetterTemplate StrayTravelerContent::LetterTemplate::fromJson(const Json& json,
@@ -121,10 +103,10 @@ std::optional<StrayTravelerContent::Letter> StrayTravelerContent::letter(
     if (letters.empty())
         return std::nullopt;
     const LetterTemplate& chosen = letters[index(id, letters.size())];
-    std::optional<LocalizedText> envelope = render(chosen.envelope, city, traveler);
+    std::optional<LocalizedText> envelope = StrayText::fill(chosen.envelope, city, traveler);
     if (!envelope)
         return std::nullopt;
-    std::optional<LocalizedText> reply = render(chosen.reply, city, traveler);
+    std::optional<LocalizedText> reply = StrayText::fill(chosen.reply, city, traveler);
     if (!reply)
         return std::nullopt;
     return Letter{.id = chosen.id, .envelope = std::move(*envelope), .reply = std::move(*reply)};
@@ -134,7 +116,7 @@ std::optional<LocalizedText> StrayTravelerContent::receipt(const Uuid& id, const
                                                            const LocalizedText& traveler) const {
     if (receipts.empty())
         return std::nullopt;
-    return render(receipts[index(id, receipts.size())].texts, city, traveler);
+    return StrayText::fill(receipts[index(id, receipts.size())].texts, city, traveler);
 }
 
 }  // namespace roam

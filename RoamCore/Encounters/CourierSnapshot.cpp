@@ -1,5 +1,7 @@
 #include "RoamCore/Encounters/CourierSnapshot.hpp"
 
+#include "RoamCore/Correspondence/StrayText.hpp"
+#include "RoamCore/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -27,7 +29,55 @@ bool isValidRouteSlot(const CourierSnapshot::RouteSlot& slot) {
            slot.number <= slot.totals[slot.terrain];
 }
 
+// Present in both content languages, not blank, within `cap`, and plain: a text that the plain-text
+// filter would change holds a control or bidirectional character (or is not UTF-8).
+bool isShowable(const LocalizedText& texts, std::size_t cap) {
+    for (Language language : allLanguages) {
+        const auto found = texts.find(std::string(rawValue(language)));
+        if (found == texts.end() || text::trimmed(found->second).empty())
+            return false;
+        if (StrayText::plain(found->second, cap) != found->second)
+            return false;
+    }
+    return true;
+}
+
+bool tierMatchesSlots(const CourierSnapshot& courier) {
+    using Tier = CourierSnapshot::Tier;
+    switch (courier.tier) {
+        case Tier::common:
+            return !courier.set && !courier.route;
+        case Tier::rare:
+        case Tier::epic:
+            return courier.set && !courier.route;
+        case Tier::route:
+            return courier.route && !courier.set;
+    }
+    return false;
+}
+
+bool usesPalette(const PixelSprite& sprite, const std::set<std::string>& palette) {
+    for (const std::string& row : sprite.rows)
+        for (const std::string& pixel : PixelSprite::characters(row))
+            if (pixel != "." && !palette.contains(pixel))
+                return false;
+    return true;
+}
+
 }  // namespace
+
+bool CourierSnapshot::isValid(const std::set<std::string>& palette) const {
+    if (!EncounterAppearance::isSpeciesID(id))
+        return false;
+    if (!isShowable(names, maxNameCharacters) || !isShowable(intro, maxIntroCharacters))
+        return false;
+    if (!tierMatchesSlots(*this) || !usesPalette(sprite, palette))
+        return false;
+    if (set && (!EncounterAppearance::isSpeciesID(set->id) || !isShowable(set->names, maxNameCharacters) ||
+                !isShowable(set->theme, maxIntroCharacters)))
+        return false;
+    return !route || isValidRouteSlot(*route);
+}
 
 std::int64_t CourierSnapshot::RouteSlot::Totals::operator[](TransitTerrain terrain) const {
     switch (terrain) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "RoamCore/Pets/PixelSprite.hpp"
@@ -16,6 +17,10 @@ namespace roam {
 struct CourierSnapshot {
     static constexpr std::int64_t spriteSide = 20;
     static constexpr std::int64_t maxSetSize = 100;  // also the largest per-terrain route total
+    // Couriers come from the hub and are shown as they are, so their texts are held to a length a
+    // card can show; in user-perceived characters.
+    static constexpr std::size_t maxNameCharacters = 40;
+    static constexpr std::size_t maxIntroCharacters = 240;
 
     enum class Tier { common, rare, epic, route };
 
@@ -59,6 +64,12 @@ struct CourierSnapshot {
     PixelSprite sprite;  // 20 by 20
     std::optional<SetSlot> set;
     std::optional<RouteSlot> route;
+
+    // Whether the courier may be kept and shown: an id of the species form (letters, digits, ".", "_",
+    // "-"; it becomes the partner's species in a photo), bilingual names and introduction that are
+    // neither blank, too long, nor hold control or bidirectional formatting characters, slots that
+    // match the tier, and sprite pixels that are "." or a member of `palette`. Never fails.
+    bool isValid(const std::set<std::string>& palette) const;
 
     // Fails with "A courier sprite is 20×20" on "sprite", "A set slot is 1...size" on "set" or
     // "A route slot is 1...terrain total" on "route".

@@ -2,6 +2,30 @@
 
 namespace roam {
 
+EncounterPhoto EncounterPhoto::meeting(std::string cityId, EncounterAppearance partner, std::string localDate,
+                                       EncounterAppearance own, std::optional<std::int64_t> spotIndex,
+                                       std::optional<EncounterSceneSnapshot> scene) {
+    EncounterPhoto photo;
+    photo.cityId = std::move(cityId);
+    photo.partner = std::move(partner);
+    photo.localDate = std::move(localDate);
+    photo.own = std::move(own);
+    photo.spotIndex = spotIndex;
+    photo.scene = std::move(scene);
+    return photo;
+}
+
+EncounterPhoto EncounterPhoto::courierMeeting(std::string cityId, CourierSnapshot courier,
+                                              std::string localDate, EncounterAppearance own,
+                                              std::optional<std::int64_t> spotIndex,
+                                              std::optional<EncounterSceneSnapshot> scene) {
+    EncounterAppearance partner{courier.id, std::string(enumText(courier.tier))};
+    EncounterPhoto photo = meeting(std::move(cityId), std::move(partner), std::move(localDate),
+                                   std::move(own), spotIndex, std::move(scene));
+    photo.courier = std::move(courier);
+    return photo;
+}
+
 EncounterPhoto::Slot EncounterPhoto::slot() const {
     if (courier)
         return Slot{Slot::Kind::courier, courier->id, 0};

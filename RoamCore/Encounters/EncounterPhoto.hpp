@@ -32,6 +32,17 @@ struct EncounterPhoto {
     std::optional<std::int64_t> spotIndex;
     std::optional<EncounterSceneSnapshot> scene;  // a copy of the spot the photo shows
 
+    // A meeting with another user's pet.
+    static EncounterPhoto meeting(std::string cityId, EncounterAppearance partner, std::string localDate,
+                                  EncounterAppearance own,
+                                  std::optional<std::int64_t> spotIndex = std::nullopt,
+                                  std::optional<EncounterSceneSnapshot> scene = std::nullopt);
+    // A meeting with a courier: the partner's look is the courier's id and its tier's text.
+    static EncounterPhoto courierMeeting(std::string cityId, CourierSnapshot courier, std::string localDate,
+                                         EncounterAppearance own,
+                                         std::optional<std::int64_t> spotIndex = std::nullopt,
+                                         std::optional<EncounterSceneSnapshot> scene = std::nullopt);
+
     Slot slot() const;
 
     static EncounterPhoto fromJson(const Json& json, const JsonPath& path);

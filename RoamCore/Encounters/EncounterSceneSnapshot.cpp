@@ -5,6 +5,7 @@
 
 #include "RoamCore/Encounters/EncounterSceneGrid.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -91,7 +92,27 @@ bool EncounterSceneSnapshot::isValid(const std::string& id, const LocalizedText&
     return true;
 }
 
+LocalizedText EncounterSceneSnapshot::drawLine(std::uint32_t seed, std::string_view cityID) const {
+    if (lines.empty())
+        return {};
+    std::uint32_t h = seed ^ 0x6A09E667U;
+    const auto fold = [&h](std::string_view bytes) {
+        for (const char byte : bytes)
+            h = h * 31U + static_cast<std::uint8_t>(byte);
+    };
+    fold(cityID);
+    fold(":");
+    fold(id);
+    const std::uint64_t z = SplitMix64::firstOutput(seedKey(h, 0));
+    return lines[static_cast<std::size_t>(z % lines.size())];
+}
+
 EncounterSceneSnapshot EncounterSceneSnapshot::fromJson(const Json& json, const JsonPath& path) {
+    return fromJson(json, path, nullptr);
+}
+
+EncounterSceneSnapshot EncounterSceneSnapshot::fromJson(const Json& json, const JsonPath& path,
+                                                        const std::vector<std::string>* fallbackRows) {
     using Texts = LocalizedText;
     JsonObjectReader r(json, path);
     EncounterSceneSnapshot snapshot;
@@ -99,7 +120,10 @@ EncounterSceneSnapshot EncounterSceneSnapshot::fromJson(const Json& json, const 
     snapshot.kind = r.required<Kind>("kind");
     snapshot.names = r.required<Texts>("names");
     snapshot.lines = r.required<std::vector<Texts>>("lines");
-    snapshot.rows = r.required<std::vector<std::string>>("rows");
+    if (fallbackRows != nullptr && !r.has("rows"))
+        snapshot.rows = *fallbackRows;
+    else
+        snapshot.rows = r.required<std::vector<std::string>>("rows");
     snapshot.image = r.optional<EncounterSceneImage>("image");
     if (!isValid(snapshot.id, snapshot.names, snapshot.lines, snapshot.rows))
         r.corrupted("rows", "Invalid encounter scene snapshot");

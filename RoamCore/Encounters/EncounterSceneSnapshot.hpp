@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
@@ -43,9 +44,17 @@ struct EncounterSceneSnapshot {
     static bool isValid(const std::string& id, const LocalizedText& names,
                         const std::vector<LocalizedText>& lines, const std::vector<std::string>& rows);
 
+    // One caption for a meeting at this spot in `cityID`, the same for the same seed, city and spot.
+    // A hand-built spot without captions gives the empty text.
+    LocalizedText drawLine(std::uint32_t seed, std::string_view cityID) const;
+
     // Reads a spot with "rows" required; fails with "Invalid encounter scene snapshot" on "rows" when
     // the spot breaks a rule.
     static EncounterSceneSnapshot fromJson(const Json& json, const JsonPath& path);
+    // The same inside a pack that lets a spot leave its rows out: `fallbackRows` (when given) stand in
+    // for a missing "rows" key.
+    static EncounterSceneSnapshot fromJson(const Json& json, const JsonPath& path,
+                                           const std::vector<std::string>* fallbackRows);
     bool operator==(const EncounterSceneSnapshot&) const = default;
 };
 

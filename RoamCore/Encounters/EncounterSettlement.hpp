@@ -1,21 +1,41 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Encounters/EncounterPhoto.hpp"
+#include "RoamCore/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 
 namespace roam {
 
-// Encounter photos of `day` or earlier that have no letter yet are due to become postcard letters,
-// each with a line from the encounter postcard content. The catalog carries no encounter postcard
-// content yet, so due photos stay pending (they settle on a later day) and nothing is written.
-void settleEncounters(JourneyState& journey, const std::string& day, const CityCatalog& catalog,
-                      const Calendar& calendar, const DeliveryTime& deliveryTime);
+// The journey's meetings: photos wait in `encounterPhotos` until the day step turns each into a
+// postcard letter that carries it. One city spot (a city without a spot counting as spot 0) and one
+// courier are photographed once per journey.
 
-// The pending photos of `day` or earlier whose slot no letter's photo holds yet, in settling order.
+// Whether a pending photo or a letter's photo already holds `slot`.
+bool hasEncounter(const JourneyState& journey, const EncounterPhoto::Slot& slot);
+
+// The spot indices of `cityId` that meetings with pets already hold (0 for a photo without a spot);
+// courier photos never count.
+std::set<std::int64_t> visitedEncounterSpots(const JourneyState& journey, const std::string& cityId);
+
+// Keeps the photo pending unless its slot is already held.
+void recordEncounter(JourneyState& journey, EncounterPhoto photo);
+
+// The pending photos of `day` or earlier whose slot no letter's photo holds yet, in settling order:
+// pets before couriers, then by city (or courier) id and spot.
 std::vector<EncounterPhoto> dueEncounterPhotos(const JourneyState& journey, const std::string& day);
+
+// Turns every due photo into a postcard letter delivered the day after `day` at the delivery time.
+// The photos stay pending, so a photo that cannot be lettered today is tried again on the next day
+// and none is lost; a lettered one never settles twice. Encounter letters count down from one below
+// the largest id, apart from the journey's other letters.
+void settleEncounters(JourneyState& journey, const std::string& day, const EncounterPostcardContent& content,
+                      const Calendar& calendar, const DeliveryTime& deliveryTime);
 
 }  // namespace roam

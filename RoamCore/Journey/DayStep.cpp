@@ -219,7 +219,7 @@ void closeDay(JourneyState& journey, const std::string& day, const DayUsage& usa
         }
     }
     settle(journey, day, returned, calendar, catalog, deliveryTime);
-    settleEncounters(journey, day, catalog, calendar, deliveryTime);
+    settleEncounters(journey, day, catalog.encounterPostcards(), calendar, deliveryTime);
 }
 
 // Puts the journey back as it was when a step fails. The day step only appends letters and only

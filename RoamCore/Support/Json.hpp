@@ -430,7 +430,14 @@ Json encodeChecked(const T& value) {
         }
         return out;
     } else {
-        Json out = value;
+        // Filled after construction: a to_json that throws inside the converting constructor would
+        // leave the half-built value's storage behind, since its destructor never runs.
+        Json out;
+        if constexpr (std::is_class_v<T> && !std::is_same_v<T, Json> &&
+                      !std::is_convertible_v<const T&, std::string_view>)
+            to_json(out, value);
+        else
+            out = value;
         checkFiniteJson(out, "");
         return out;
     }

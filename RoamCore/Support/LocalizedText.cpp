@@ -63,6 +63,14 @@ std::pair<LocalizedText::iterator, bool> LocalizedText::put(std::string code, st
             entry(index).second = std::move(text);
         return {iterator{this, index}, false};
     }
+    if (index == size_ && index < kInline) {
+        // Texts are mostly built in code order: the free inline slot takes both strings as they
+        // are, with no pair in between.
+        inline_[index].first = std::move(code);
+        inline_[index].second = std::move(text);
+        ++size_;
+        return {iterator{this, index}, true};
+    }
     insertAt(index, value_type{std::move(code), std::move(text)});
     return {iterator{this, index}, true};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -108,21 +109,24 @@ bool parseTier(std::string_view field, std::int64_t* value) {
     return ec == std::errc() && ptr == last && *value >= 1 && *value <= 4;
 }
 
-// Fills `city` in place from the eight fields; false when a field does not parse. The bytes are
-// well-formed UTF-8 by now, so text fields are copied as they are.
+// Fills a freshly made `city` in place from the eight fields; false when a field does not parse.
+// The bytes are well-formed UTF-8 by now, so text fields are copied as they are. Its strings are
+// empty, so appending copies each field once, without the general assignment's overlap checks.
 bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) {
+    static constexpr std::string_view kActive = "active";
+    static constexpr std::string_view kBasic = "basic";
     double lat = 0, lon = 0;
     std::int64_t tier = 0;
     if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
         return false;
     }
-    city.id.assign(fields[0]);
-    city.status.assign("active");
+    city.id.append(fields[0]);
+    city.status.append(kActive);
     city.lat = lat;
     city.lon = lon;
-    city.countryCode.assign(fields[3]);
-    city.continent.assign(fields[4]);
-    city.level.assign("basic");
+    city.countryCode.append(fields[3]);
+    city.continent.append(fields[4]);
+    city.level.append(kBasic);
     city.names.emplace("en", fields[6]);
     city.names.emplace("zh-Hans", fields[7]);
     city.tier = tier;
@@ -196,6 +200,13 @@ bool isWellFormedUtf8(std::string_view bytes) {
             ++p;
             continue;
         }
+        // Most other characters of the table are three-byte ones (the Chinese names) whose lead
+        // byte allows the whole continuation range; E0 and ED narrow it and take the general path.
+        if (end - p >= 3 && p[0] >= 0xE1 && p[0] != 0xED && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 &&
+            (p[2] & 0xC0) == 0x80) {
+            p += 3;
+            continue;
+        }
         std::size_t subpart = 0;
         const std::size_t length = utf8Sequence(p, end, &subpart);
         if (length == 0) {
@@ -204,6 +215,31 @@ bool isWellFormedUtf8(std::string_view bytes) {
         p += length;
     }
     return true;
+}
+
+// The first TAB or LF at or after `p`, or `end`. Fields are short, so one pass over eight bytes at
+// a time finds both separators at once where a search for each would scan every row twice.
+const char* nextSeparator(const char* p, const char* const end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t tabs = word ^ (kOnes * '\t');
+            const std::uint64_t breaks = word ^ (kOnes * '\n');
+            // A byte of zero in either marks a separator; the lowest such byte is found exactly.
+            const std::uint64_t found = (((tabs - kOnes) & ~tabs) | ((breaks - kOnes) & ~breaks)) & kHighs;
+            if (found != 0) {
+                return p + (std::countr_zero(found) >> 3);
+            }
+            p += 8;
+        }
+    }
+    while (p != end && *p != '\t' && *p != '\n') {
+        ++p;
+    }
+    return p;
 }
 
 }  // namespace
@@ -255,38 +291,35 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
     const char* const end = cursor + bytes.size();
     // Rows end at LF only; a CR before it stays in the last field, so CR LF files fail at the header.
     while (cursor != end) {
-        const char* lineEnd =
-            static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
-        if (lineEnd == nullptr) {
-            lineEnd = end;
-        }
+        const char* lineEnd = nullptr;
         ++rowNumber;
-        const std::string_view line(cursor, static_cast<std::size_t>(lineEnd - cursor));
         if (rowNumber == 1) {
-            if (line != kCitiesHeader) {
+            lineEnd =
+                static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+            if (lineEnd == nullptr) {
+                lineEnd = end;
+            }
+            if (std::string_view(cursor, static_cast<std::size_t>(lineEnd - cursor)) != kCitiesHeader) {
                 failTable("Invalid TSV header");
             }
         } else {
+            // Fields up to the LF that ends the row; a ninth field or fewer than eight fail the row.
             std::size_t count = 0;
-            const char* fieldStart = line.data();
-            const char* const lineStop = fieldStart + line.size();
-            bool tooMany = false;
+            const char* fieldStart = cursor;
             for (;;) {
-                const char* tab = static_cast<const char*>(
-                    std::memchr(fieldStart, '\t', static_cast<std::size_t>(lineStop - fieldStart)));
-                const char* fieldEnd = tab ? tab : lineStop;
+                const char* const separator = nextSeparator(fieldStart, end);
                 if (count == kColumns) {
-                    tooMany = true;
-                    break;
+                    failTable("Invalid TSV row " + std::to_string(rowNumber));
                 }
                 fields[count++] =
-                    std::string_view(fieldStart, static_cast<std::size_t>(fieldEnd - fieldStart));
-                if (!tab) {
+                    std::string_view(fieldStart, static_cast<std::size_t>(separator - fieldStart));
+                if (separator == end || *separator == '\n') {
+                    lineEnd = separator;
                     break;
                 }
-                fieldStart = tab + 1;
+                fieldStart = separator + 1;
             }
-            if (tooMany || count != kColumns || !parseRow(fields, cities.emplace_back())) {
+            if (count != kColumns || !parseRow(fields, cities.emplace_back())) {
                 failTable("Invalid TSV row " + std::to_string(rowNumber));
             }
         }

@@ -2,11 +2,13 @@
 """Check the bundled rides content: palette, item icons, vehicle roster, vehicle sprites
 and the crews' road stories.
 
-The rules the application enforces when it loads or validates a content directory are
-checked with the application's own rule names and messages (a finding reads
-"file: rule: message"). House rules that keep our bundled content useful beyond what
-the loader requires are reported under rule names starting with "house".
-Warnings are printed but do not fail the run.
+Only house rules are checked here: what keeps our bundled content good beyond what the
+application accepts (a finding reads "file: rule: message", every rule name starting with
+"house"). What the application refuses when it loads or validates a content directory
+(sprite sizes, palette entries, roster fields, tiers, schedules, destinations) it checks
+alone: run build/tools/validate-content/validate-content on the directory. Files read
+leniently, a value of the wrong kind simply not looked at. Warnings are printed but do not
+fail the run.
 
 Usage: check_rides.py [--content DIR] [--stories FILE] [--active-cities ID,ID,...]
 Exit status 0 when there is no error, 1 otherwise. Standard library only.
@@ -17,7 +19,6 @@ import json
 import os
 import re
 import sys
-import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -29,13 +30,8 @@ ICONS_FILE = "sprites/icons.json"
 ROSTER_FILE = "world/vehicles.json"
 SPRITES_FILE = "sprites/vehicles.json"
 
-LANGUAGES = ("zh-Hans", "en")
 CONTINENTS = ("asia", "europe", "africa", "north-america", "south-america", "oceania")
-TIERS = ("common", "rare", "epic", "named", "scheduled")
 SEASONS = ("spring", "summer", "autumn", "winter")
-ROLES = ("driver", "captain", "pilot", "conductor", "rider")
-TERRAINS = ("land", "sea", "air")
-MODES = ("walk", "flight", "ferry", "liner", "train")
 
 # Cities that the bundled world content authors and keeps active; used when the content
 # directory under test carries no city files of its own.
@@ -104,10 +100,6 @@ class Report:
         self.warnings.append((file, rule, message))
 
 
-class DecodeError(Exception):
-    pass
-
-
 # ------------------------------------------------------------------ reading
 
 def read_json(content, relative):
@@ -123,17 +115,6 @@ def read_json(content, relative):
         return None, str(e)
 
 
-def graphemes(text):
-    """User-perceived characters, approximated: a base character and its combining marks."""
-    clusters = []
-    for ch in text:
-        if clusters and (unicodedata.combining(ch) or ch in ("\u200d", "\ufe0f")):
-            clusters[-1] += ch
-        else:
-            clusters.append(ch)
-    return clusters
-
-
 def is_blank(text):
     return all(ch.isspace() for ch in text)
 
@@ -141,67 +122,29 @@ def is_blank(text):
 # ------------------------------------------------------------------ palette
 
 def check_palette(content, report):
-    """The palette rules; returns the palette characters, or None when unreadable."""
+    """The house rules of the palette."""
     raw, err = read_json(content, PALETTE_FILE)
-    if raw is None or not isinstance(raw, dict) or not all(
-            v is None or isinstance(v, str) for v in raw.values()):
-        why = err or ("file not found" if raw is None else "expected an object of colour strings")
-        report.error(PALETTE_FILE, "spritePalette", "Cannot read the palette: " + why)
-        return None
-    symbols = {k for k in raw if len(graphemes(k)) == 1}
-    if not raw or "." not in raw:
-        report.error(PALETTE_FILE, "spritePalette", "The palette requires a transparent '.' entry")
-    for key, value in raw.items():
-        if len(graphemes(key)) != 1:
-            report.error(PALETTE_FILE, "spritePalette", "Palette keys must contain one character: " + key)
-        if key == ".":
-            if value is not None:
-                report.error(PALETTE_FILE, "spritePalette", "The '.' palette entry must be null")
-        elif not is_hex_colour(value):
-            report.error(PALETTE_FILE, "spritePalette", "Palette colors must be nonnull #RRGGBB values: " + key)
+    if not isinstance(raw, dict):
+        report.error(PALETTE_FILE, "houseReadable", "Cannot check the palette: " + (err or "not an object"))
+        return
+    for key in raw:
         if not (len(key) == 1 and 0x21 <= ord(key) <= 0x7E):
             report.error(PALETTE_FILE, "housePaletteKey", "Palette keys are printable ASCII characters: " + key)
     for ch in BUILT_IN_CHARACTERS:
-        if ch not in raw or raw[ch] is None:
+        if not isinstance(raw.get(ch), str):
             report.error(PALETTE_FILE, "housePaletteBuiltIn",
                          "The built-in pictures need a colour for '" + ch + "'")
     colours = [v.upper() for k, v in raw.items() if k != "." and isinstance(v, str)]
     for colour in sorted({c for c in colours if colours.count(c) > 1}):
         report.warn(PALETTE_FILE, "housePaletteDuplicate", "Two characters share the colour " + colour)
-    return symbols
-
-
-def is_hex_colour(value):
-    if not isinstance(value, str):
-        return False
-    raw = value.encode("utf-8")
-    return len(raw) == 7 and raw[:1] == b"#" and all(c in b"0123456789abcdefABCDEF" for c in raw[1:])
 
 
 # ------------------------------------------------------------------ sprites
 
-def decode_sprite(value, path):
-    if not isinstance(value, dict) or "size" not in value or "rows" not in value:
-        raise DecodeError(path + ": a sprite needs \"size\" and \"rows\"")
-    size, rows = value["size"], value["rows"]
-    if not isinstance(size, list) or not all(isinstance(n, int) and not isinstance(n, bool) for n in size):
-        raise DecodeError(path + ".size: expected a list of integers")
-    if not isinstance(rows, list) or not all(isinstance(r, str) for r in rows):
-        raise DecodeError(path + ".rows: expected a list of strings")
-    return {"size": size, "rows": rows}
-
-
-def sprite_rules(sprite, d, file, name, symbols, report):
-    if sprite["size"] != [d, d]:
-        report.error(file, "spriteSize", "%s must declare a %dx%d size" % (name, d, d))
-    rows = sprite["rows"]
-    if len(rows) != d or any(len(graphemes(r)) != d for r in rows):
-        report.error(file, "spriteRows", "%s must contain %d rows of %d characters" % (name, d, d))
-    if symbols is not None and rows:
-        for row in rows:
-            if any(ch not in symbols for ch in graphemes(row)):
-                report.error(file, "spriteCharacter", name + " contains a character absent from the palette")
-                break
+def sprite_rows(value):
+    """The rows of a sprite as a list of strings; anything else reads as no rows."""
+    rows = value.get("rows") if isinstance(value, dict) else None
+    return [r for r in rows if isinstance(r, str)] if isinstance(rows, list) else []
 
 
 def picture_key(rows):
@@ -224,257 +167,75 @@ def opaque_box(rows):
 
 # ------------------------------------------------------------------ icons
 
-def check_icons(content, symbols, report):
+def check_icons(content, report):
     raw, err = read_json(content, ICONS_FILE)
-    icons = {}
-    try:
-        if raw is None:
-            raise DecodeError(err or "file not found")
-        if not isinstance(raw, dict):
-            raise DecodeError("expected an object of sprites")
-        for name, value in raw.items():
-            icons[name] = decode_sprite(value, name)
-    except DecodeError as e:
-        report.error(ICONS_FILE, "spriteIcons", "Cannot read item icon sprites: " + str(e))
+    if not isinstance(raw, dict):
+        report.error(ICONS_FILE, "houseReadable", "Cannot check the item icons: " + (err or "not an object"))
         return {}
-    if not icons:
-        report.error(ICONS_FILE, "spriteIcons", "At least one item icon is required")
+    icons = {name: sprite_rows(value) for name, value in raw.items()}
     for name in sorted(icons):
-        sprite_rules(icons[name], 12, ICONS_FILE, name, symbols, report)
         if not ICON_ID_PATTERN.match(name):
             report.error(ICONS_FILE, "houseIconID", "Icon ids are lower-case words joined by hyphens: " + name)
-        if opaque_box(icons[name]["rows"]) is None:
+        if opaque_box(icons[name]) is None:
             report.error(ICONS_FILE, "houseIconVisible", name + " has no visible pixel")
     for name in REQUIRED_ICONS:
         if name not in icons:
             report.error(ICONS_FILE, "houseIconRequired", "Missing icon: " + name)
     # Souvenirs may not share a picture, and any icon may become a souvenir's picture.
     groups = {}
-    for name, sprite in icons.items():
-        groups.setdefault(picture_key(sprite["rows"]), []).append(name)
+    for name, rows in icons.items():
+        groups.setdefault(picture_key(rows), []).append(name)
     for names in sorted((sorted(g) for g in groups.values() if len(g) > 1), key=lambda g: g[0]):
         report.error(ICONS_FILE, "houseIconPicture", "Icons must not share a picture: " + ", ".join(names))
     return icons
 
 
-# ------------------------------------------------------------------ roster decoding
+# ------------------------------------------------------------------ roster reading
 
-def need(obj, key, path, kind, optional=False):
-    if key not in obj or obj[key] is None:
-        if optional:
-            return None
-        raise DecodeError("%s.%s: required key is missing" % (path, key))
-    value = obj[key]
-    ok = {
-        "string": isinstance(value, str),
-        "bool": isinstance(value, bool),
-        "int": isinstance(value, int) and not isinstance(value, bool),
-        "number": isinstance(value, (int, float)) and not isinstance(value, bool),
-        "list": isinstance(value, list),
-        "object": isinstance(value, dict),
-    }[kind]
-    if not ok:
-        raise DecodeError("%s.%s: expected %s" % (path, key, kind))
-    return value
+def vehicle_fields(obj):
+    """The fields the house rules read, with a neutral value for anything missing or mistyped."""
+    def text(key):
+        value = obj.get(key)
+        return value if isinstance(value, str) else None
 
+    def strings(key):
+        value = obj.get(key)
+        return [x for x in value if isinstance(x, str)] if isinstance(value, list) else []
 
-def enum(value, allowed, path):
-    if value not in allowed:
-        raise DecodeError("%s: \"%s\" is not one of %s" % (path, value, ", ".join(allowed)))
-    return value
-
-
-def texts(value, path):
-    if not isinstance(value, dict) or not all(isinstance(v, str) for v in value.values()):
-        raise DecodeError(path + ": expected an object of texts")
-    return value
-
-
-def decode_vehicle(obj, path):
-    if not isinstance(obj, dict):
-        raise DecodeError(path + ": expected an object")
-    v = {
-        "id": need(obj, "id", path, "string"),
-        "number": need(obj, "number", path, "string"),
-        "tier": enum(need(obj, "tier", path, "string"), TIERS, path + ".tier"),
-        "set": need(obj, "set", path, "string", True),
-        "setNames": obj.get("setNames"),
-        "type": need(obj, "type", path, "string"),
-        "names": texts(need(obj, "names", path, "object"), path + ".names"),
-        "multiplier": need(obj, "multiplier", path, "number", True),
-        "terrain": enum(need(obj, "terrain", path, "string"), TERRAINS, path + ".terrain"),
-        "shortHaul": need(obj, "shortHaul", path, "bool"),
-        "continents": need(obj, "continents", path, "list"),
-        "seasons": need(obj, "seasons", path, "list"),
-        "mode": need(obj, "mode", path, "string", True),
-        "destinationCityId": need(obj, "destinationCityId", path, "string", True),
-        "destinationPlace": obj.get("destinationPlace"),
-        "crew": need(obj, "crew", path, "object"),
-        "crewLines": need(obj, "crewLines", path, "list"),
-        "letterLines": need(obj, "letterLines", path, "list"),
-        "sponsor": obj.get("sponsor"),
+    crew = obj.get("crew") if isinstance(obj.get("crew"), dict) else {}
+    multiplier = obj.get("multiplier")
+    return {
+        "id": text("id") or "", "number": text("number") or "", "tier": text("tier"), "set": text("set"),
+        "setNames": obj.get("setNames"), "type": text("type"), "terrain": text("terrain"),
+        "multiplier": multiplier if isinstance(multiplier, (int, float)) and not isinstance(multiplier, bool)
+        else None,
+        "continents": strings("continents"), "seasons": strings("seasons"), "mode": text("mode"),
+        "destinationCityId": text("destinationCityId"), "destinationPlace": obj.get("destinationPlace"),
+        "crewRole": crew.get("role"),
+        "letterLines": obj.get("letterLines") if isinstance(obj.get("letterLines"), list) else [],
     }
-    if v["setNames"] is not None:
-        texts(v["setNames"], path + ".setNames")
-    if v["destinationPlace"] is not None:
-        texts(v["destinationPlace"], path + ".destinationPlace")
-    if v["mode"] is not None:
-        enum(v["mode"], MODES, path + ".mode")
-    for i, c in enumerate(v["continents"]):
-        if not isinstance(c, str):
-            raise DecodeError("%s.continents[%d]: expected string" % (path, i))
-    for i, s in enumerate(v["seasons"]):
-        enum(s, SEASONS, "%s.seasons[%d]" % (path, i))
-    crew = v["crew"]
-    enum(need(crew, "role", path + ".crew", "string"), ROLES, path + ".crew.role")
-    texts(need(crew, "names", path + ".crew", "object"), path + ".crew.names")
-    for key in ("crewLines", "letterLines"):
-        for i, line in enumerate(v[key]):
-            texts(line, "%s.%s[%d]" % (path, key, i))
-    if v["sponsor"] is not None and not isinstance(v["sponsor"], dict):
-        raise DecodeError(path + ".sponsor: expected an object")
-    return v
 
 
 def read_roster(content, report):
-    """Reads both roster files; returns (vehicles sorted by id, sprites) or None."""
+    """Reads both roster files; returns (vehicles sorted by id, sprite rows by id) or None."""
     raw, err = read_json(content, ROSTER_FILE)
     if raw is None and err is None:
         report.error(ROSTER_FILE, "houseRosterPresent", "The bundled content needs a vehicle roster")
         return None
-    try:
-        if raw is None:
-            raise DecodeError(err)
-        if not isinstance(raw, dict):
-            raise DecodeError("expected an object")
-        version = need(raw, "version", "", "int")
-        vehicles = [decode_vehicle(o, "vehicles[%d]" % i)
-                    for i, o in enumerate(need(raw, "vehicles", "", "list"))]
-        if version != 1:
-            report.error(ROSTER_FILE, "vehicleVersion", "Unsupported vehicle roster version")
-            return None
-        sprites_raw, sprites_err = read_json(content, SPRITES_FILE)
-        if sprites_err:
-            raise DecodeError(SPRITES_FILE + ": " + sprites_err)
-        sprites = {}
-        if sprites_raw is not None:
-            if not isinstance(sprites_raw, dict):
-                raise DecodeError(SPRITES_FILE + ": expected an object of sprites")
-            for name, value in sprites_raw.items():
-                sprites[name] = decode_sprite(value, name)
-    except DecodeError as e:
-        report.error(ROSTER_FILE, "vehicleRoster", "Cannot decode vehicle roster or sprites: " + str(e))
+    if not isinstance(raw, dict) or not isinstance(raw.get("vehicles"), list):
+        report.error(ROSTER_FILE, "houseReadable", "Cannot check the vehicle roster: " + (err or "no vehicle list"))
         return None
+    vehicles = [vehicle_fields(o) for o in raw["vehicles"] if isinstance(o, dict)]
+    sprites_raw, sprites_err = read_json(content, SPRITES_FILE)
+    if sprites_err or (sprites_raw is not None and not isinstance(sprites_raw, dict)):
+        report.error(SPRITES_FILE, "houseReadable", "Cannot check the vehicle sprites: " + (sprites_err or "not an object"))
+        return None
+    sprites = {name: sprite_rows(value) for name, value in (sprites_raw or {}).items()}
     # Sorted by id with a stable sort, as the roster holds them.
     return sorted(vehicles, key=lambda v: v["id"]), sprites
 
 
 # ------------------------------------------------------------------ roster rules
-
-def inspect_slots(text):
-    names, malformed, current = set(), False, None
-    for ch in text:
-        if ch == "{":
-            if current is not None:
-                malformed = True
-            current = ""
-        elif ch == "}":
-            if current is None:
-                malformed = True
-            else:
-                names.add(current)
-                current = None
-        elif current is not None:
-            current += ch
-    if current is not None:
-        malformed = True
-    return names, malformed
-
-
-def is_paragraph(value, slots):
-    if not isinstance(value, dict) or set(value) != set(LANGUAGES):
-        return False
-    for text in value.values():
-        names, malformed = inspect_slots(text)
-        if is_blank(text) or any(ch in LINE_BREAKS for ch in text):
-            return False
-        if "<" in text or ">" in text or malformed or not names <= set(slots):
-            return False
-    return True
-
-
-def is_vehicle_sprite(sprite):
-    rows = sprite["rows"]
-    return (sprite["size"] == [20, 20] and len(rows) == 20
-            and all(len(graphemes(r)) == 20 for r in rows) and any(ch != "." for r in rows for ch in r))
-
-
-def roster_issues(vehicles, sprites, active_cities, symbols, report):
-    seen_ids, set_names = set(), {}
-    for v in vehicles:
-        vid = v["id"]
-        issue = lambda rule, text, file=ROSTER_FILE: report.error(file, rule, vid + ": " + text)
-        if is_blank(vid) or vid in seen_ids:
-            issue("vehicleID", "IDs must be nonempty and unique")
-        if not is_blank(vid):
-            seen_ids.add(vid)
-        if is_blank(v["number"]):
-            issue("vehicleNumber", "Number must be nonempty")
-        if not v["type"] or any(ch.isspace() for ch in v["type"]):
-            issue("vehicleType", "Type must be a single word")
-        if not (is_paragraph(v["names"], ()) and is_paragraph(v["crew"]["names"], ())):
-            issue("vehicleNames", "Vehicle and crew names must be bilingual")
-        if any(c not in CONTINENTS for c in v["continents"]):
-            issue("vehicleContinents", "Unknown continent")
-        if len(v["crewLines"]) < 2 or not all(is_paragraph(l, ()) for l in v["crewLines"]):
-            issue("vehicleCrewLines", "At least two bilingual crew lines are required")
-        if len(v["letterLines"]) < 2 or not all(is_paragraph(l, ("target",)) for l in v["letterLines"]):
-            issue("vehicleLetterLines", "At least two bilingual letter lines are required. Only {target} is supported.")
-        if v["sponsor"] is not None:
-            issue("sponsor", "Vehicle sponsor must be null")
-
-        tier, set_id = v["tier"], v["set"]
-        if tier in ("rare", "epic"):
-            if set_id is None or is_blank(set_id):
-                issue("vehicleSet", "Rare and epic vehicles require a set")
-            elif v["setNames"] is not None:
-                names = v["setNames"]
-                if is_paragraph(names, ()) and set_names.get(set_id, names) == names:
-                    set_names[set_id] = names
-                else:
-                    issue("vehicleSetNames", "Set names must be bilingual and consistent")
-        elif set_id is not None or v["setNames"] is not None:
-            issue("vehicleSet", "Only rare and epic vehicles can have a set")
-
-        m = v["multiplier"]
-        acceptable = m is not None and m == m and m not in (float("inf"), float("-inf")) and m >= 1.5
-        if tier != "scheduled":
-            if v["mode"] is not None or not acceptable:
-                issue("vehicleMultiplier", "Non-scheduled vehicles require a multiplier of at least 1.5 and no mode")
-        elif v["mode"] == "train":
-            if v["terrain"] != "land" or not acceptable:
-                issue("vehicleSchedule", "Scheduled trains require land terrain and a multiplier of at least 1.5")
-        else:
-            matching = {"flight": "air", "ferry": "sea", "liner": "sea"}.get(v["mode"])
-            if m is not None or matching is None or v["terrain"] != matching:
-                issue("vehicleSchedule", "Scheduled flights, ferries and liners require matching terrain and no multiplier")
-
-        dest, place = v["destinationCityId"], v["destinationPlace"]
-        if tier != "named":
-            if dest is not None or place is not None:
-                issue("vehicleDestination", "Only named rides can have a destination")
-        else:
-            if dest is None or is_blank(dest) or (active_cities is not None and dest not in active_cities):
-                issue("vehicleDestination", "Named rides require a destination matching an active city")
-            if place is not None and not is_paragraph(place, ()):
-                issue("vehicleDestination", "Destination place names must be bilingual")
-
-        sprite = sprites.get(vid)
-        if (sprite is None or not is_vehicle_sprite(sprite)
-                or any(ch not in symbols for r in sprite["rows"] for ch in r)):
-            issue("vehicleSprite", "Each vehicle requires a 20×20 sprite with visible pixels from the palette",
-                  SPRITES_FILE)
-
 
 def house_roster_rules(vehicles, sprites, active_cities, report):
     by_id = {v["id"]: v for v in vehicles}
@@ -493,9 +254,9 @@ def house_roster_rules(vehicles, sprites, active_cities, report):
             if isinstance(line, dict) and any("{target}" not in t for t in line.values()):
                 report.warn(ROSTER_FILE, "houseLetterTarget", vid + ": a letter line that does not name {target}")
                 break
-        sprite = sprites.get(vid)
-        if sprite is not None:
-            box = opaque_box(sprite["rows"])
+        rows = sprites.get(vid)
+        if rows is not None:
+            box = opaque_box(rows)
             if box and box[3] - box[2] + 1 > FULL_ICON_HEIGHT:
                 report.warn(SPRITES_FILE, "houseIconHeight",
                             vid + ": taller than %d pixels, so its notch icon is drawn at half resolution" % FULL_ICON_HEIGHT)
@@ -559,11 +320,11 @@ def story_pool(v):
         return "ferry"
     if v["type"] in STORY_TYPE_POOLS:
         return STORY_TYPE_POOLS[v["type"]]
-    if v["mode"] == "train" or v["crew"]["role"] == "conductor":
+    if v["mode"] == "train" or v["crewRole"] == "conductor":
         return "train"
-    if v["crew"]["role"] == "captain":
+    if v["crewRole"] == "captain":
         return "water"
-    return {"sea": "water", "air": "air", "land": "land"}[v["terrain"]]
+    return {"sea": "water", "air": "air"}.get(v["terrain"], "land")
 
 
 def active_city_ids(content, override):
@@ -660,15 +421,14 @@ def main():
     override = [c for c in args.active_cities.split(",") if c] if args.active_cities is not None else None
 
     report = Report()
-    symbols = check_palette(args.content, report)
-    icons = check_icons(args.content, symbols, report)
+    check_palette(args.content, report)
+    icons = check_icons(args.content, report)
     roster = read_roster(args.content, report)
     vehicle_count = 0
     if roster is not None:
         vehicles, sprites = roster
         vehicle_count = len(vehicles)
         active = active_city_ids(args.content, override)
-        roster_issues(vehicles, sprites, active, ({"."} | symbols) if symbols is not None else set(), report)
         house_roster_rules(vehicles, sprites, active, report)
     check_stories(args.stories, report)
 

@@ -2,17 +2,16 @@
 """Check the bundled text content and colour themes before the application loads them.
 
 Covers usage-events.json, transit-companions.json, route-stamps.json,
-regular-stamps.json, the themes folder and manifest.json of a content
-directory. Each loader rule is checked with the exact finding (file, rule,
-message) the application reports, followed by a detail line that says which
-entry broke it, so an author does not have to bisect the file. House rules
-(variety, slot use, bilingual writing habits, colour contrast) are reported
-under rules whose names start with "house.".
+regular-stamps.json and the themes folder of a content directory. Only house
+rules are checked here (variety, slot use, bilingual writing habits, colour
+contrast, escapes), under rule names that start with "house.". What the
+application itself refuses when it loads content (shape, versions, counts,
+slots, ids, manifest, sponsor fields) is checked by the application alone:
+run build/tools/validate-content/validate-content on the directory. A file
+these checks cannot read is reported once as house.readable and left to it.
 
-Usage: check_text.py [--content DIR] [--strict]
+Usage: check_text.py [--content DIR]
   --content DIR   content directory (default: Resources/Content of this tree)
-  --strict        also fail when sprites/icons.json is missing, so region
-                  icons cannot be checked
 
 Exit status 0 when every check passed, 1 otherwise. The last line reads
 "check_text: N passed, N failed".
@@ -46,77 +45,44 @@ class Issue:
 
 
 class DecodeError(Exception):
-    """A file that cannot be read or decoded into the expected shape."""
+    """A file that cannot be read as JSON."""
 
 
 # ------------------------------------------------------------ JSON reading
-
-# The platform decoders the loaders use take the last of two equal keys;
-# a duplicate in hand-written content is always a mistake, so it is refused.
-
-
-def _pairs_without_duplicates(pairs):
-    seen = {}
-    for key, value in pairs:
-        if key in seen:
-            raise DecodeError("duplicate key %r" % key)
-        seen[key] = value
-    return seen
-
-
-def _refuse_constant(name):
-    raise DecodeError("non-standard JSON constant %s" % name)
+#
+# Reading is lenient on purpose: whether a file has the shape, keys and values the application
+# accepts is the application's to say. A value of the wrong kind here is simply not looked at.
 
 
 def read_json(path):
-    """Whole-file read and strict decode; raises DecodeError, or FileNotFoundError."""
+    """Whole-file read and decode; raises DecodeError, or FileNotFoundError."""
     with open(path, "rb") as handle:
         data = handle.read()
-    if data.startswith(b"\xef\xbb\xbf"):
-        raise DecodeError("file starts with a byte-order mark")
     try:
-        text = data.decode("utf-8")
-    except UnicodeDecodeError as error:
-        raise DecodeError("not UTF-8: %s" % error)
-    try:
-        return json.loads(text, object_pairs_hook=_pairs_without_duplicates, parse_constant=_refuse_constant)
-    except json.JSONDecodeError as error:
-        raise DecodeError("not JSON: %s" % error)
+        return json.loads(data.decode("utf-8-sig"))
+    except (UnicodeDecodeError, ValueError) as error:
+        raise DecodeError(str(error))
 
 
-def is_int(value):
-    return isinstance(value, int) and not isinstance(value, bool)
+def unreadable(file, error):
+    return Issue(file, "house.readable", "Cannot check the house rules; validate-content names the fault", str(error))
 
 
-def is_str_map(value):
-    return isinstance(value, dict) and all(isinstance(v, str) for v in value.values())
+def objects(value):
+    """The objects of a list; anything else reads as none."""
+    return [v for v in value if isinstance(v, dict)] if isinstance(value, list) else []
 
 
-def require(obj, key, check, what, where):
-    if not isinstance(obj, dict):
-        raise DecodeError("%s: expected an object" % where)
-    if key not in obj:
-        raise DecodeError("%s: missing key %r" % (where, key))
-    if not check(obj[key]):
-        raise DecodeError("%s.%s: expected %s" % (where, key, what))
-    return obj[key]
+def texts(value):
+    """A language map of strings; anything else reads as empty."""
+    if not isinstance(value, dict):
+        return {}
+    return {k: v for k, v in value.items() if isinstance(v, str)}
 
 
 # --------------------------------------------------------------- text rules
 
 LANGUAGES = ("zh-Hans", "en")
-# Line breaks refused in single-paragraph texts: LF, VT, FF, CR, NEL, LS, PS.
-NEWLINES = set("\u000a\u000b\u000c\u000d\u0085\u2028\u2029")
-
-
-def trimmed(text):
-    # Python's strip() removes the same Unicode white space and line breaks
-    # the loaders trim.
-    return text.strip()
-
-
-def is_blank(text):
-    return trimmed(text) == ""
 
 
 def _grapheme_extends(ch):
@@ -152,52 +118,6 @@ def inspect_slots(text):
     if inside:
         malformed = True
     return names, malformed
-
-
-def has_newline(text):
-    return any(ch in NEWLINES for ch in text)
-
-
-def is_paragraph(texts, slots):
-    """The single-paragraph test of transit mail content; returns (ok, reason)."""
-    if not isinstance(texts, dict) or set(texts) != set(LANGUAGES):
-        return False, "keys must be exactly zh-Hans and en"
-    for lang in LANGUAGES:
-        text = texts[lang]
-        names, malformed = inspect_slots(text)
-        if is_blank(text):
-            return False, "%s text is blank" % lang
-        if has_newline(text):
-            return False, "%s text has a line break" % lang
-        if "<" in text or ">" in text:
-            return False, "%s text has < or >" % lang
-        if malformed:
-            return False, "%s text has a malformed brace" % lang
-        extra = names - set(slots)
-        if extra:
-            return False, "%s text uses slot(s) %s" % (lang, ", ".join(sorted(extra)))
-    return True, ""
-
-
-def stamp_text_rule(texts, slots):
-    """Text rule of regular stamps; returns (ok, reason)."""
-    if not isinstance(texts, dict):
-        return False, "not a language map"
-    for lang in LANGUAGES:
-        if lang not in texts:
-            return False, "no %s text" % lang
-        text = texts[lang]
-        if is_blank(text):
-            return False, "%s text is blank" % lang
-        names, malformed = inspect_slots(text)
-        if malformed:
-            return False, "%s text has a malformed brace" % lang
-        extra = names - set(slots)
-        if extra:
-            return False, "%s text uses slot(s) %s" % (lang, ", ".join(sorted(extra)))
-        if "<" in text:
-            return False, "%s text has <" % lang
-    return True, ""
 
 
 # House rules for how the two languages are written.
@@ -239,75 +159,23 @@ def writing_findings(texts, where):
 # ------------------------------------------------------------ usage events
 
 USAGE_FILE = "usage-events.json"
-USAGE_RULE = "usageEvents"
-USAGE_MESSAGE = "Each event needs at least four unique, complete bilingual lines with supported slots"
 USAGE_POOLS = ("tea", "nightcap", "firstRoam")
 USAGE_MIN_VARIETY = 8
 
 
-def decode_usage_events(doc):
-    version = require(doc, "version", is_int, "an integer", "usage-events")
-    pools = {}
-    for pool in USAGE_POOLS:
-        lines = require(doc, pool, lambda v: isinstance(v, list), "an array", "usage-events")
-        decoded = []
-        for i, line in enumerate(lines):
-            where = "%s[%d]" % (pool, i)
-            line_id = require(line, "id", lambda v: isinstance(v, str), "a string", where)
-            texts = require(line, "texts", is_str_map, "an object of strings", where)
-            decoded.append({"id": line_id, "texts": texts})
-        pools[pool] = decoded
-    return version, pools
-
-
-def usage_event_rules(version, pools):
-    """The loader's rules in its order; returns the first broken one as a detail, or None."""
-    if version < 1:
-        return "version %d is below 1" % version
-    for pool in USAGE_POOLS:
-        if len(pools[pool]) < 4:
-            return "%s has %d lines, fewer than 4" % (pool, len(pools[pool]))
-    seen = set()
-    for pool in USAGE_POOLS:
-        for line in pools[pool]:
-            if line["id"] in seen:
-                return "id %r is used twice" % line["id"]
-            seen.add(line["id"])
-    for pool in USAGE_POOLS:
-        for line in pools[pool]:
-            where = "%s line %r" % (pool, line["id"])
-            if is_blank(line["id"]):
-                return "%s has a blank id" % where
-            texts = line["texts"]
-            for lang in LANGUAGES:
-                if lang not in texts or is_blank(texts[lang]):
-                    return "%s has a missing or blank %s text" % (where, lang)
-                rest = texts[lang].replace("{tool}", "")
-                if "{" in rest or "}" in rest:
-                    return "%s %s text has a brace other than {tool}" % (where, lang)
-            if ("{tool}" in texts["zh-Hans"]) != ("{tool}" in texts["en"]):
-                return "%s uses {tool} in only one of zh-Hans and en" % where
-    for pool in ("tea", "nightcap"):
-        for line in pools[pool]:
-            for lang, text in line["texts"].items():
-                if "{tool}" in text:
-                    return "%s line %r %s text uses {tool}" % (pool, line["id"], lang)
-    for line in pools["firstRoam"]:
-        for lang, text in line["texts"].items():
-            if "{tool}" not in text:
-                return "firstRoam line %r %s text lacks {tool}" % (line["id"], lang)
-    return None
+def usage_pools(doc):
+    """The three pools as lists of {"id", "texts"}."""
+    doc = doc if isinstance(doc, dict) else {}
+    return {pool: [{"id": str(line.get("id", "")), "texts": texts(line.get("texts"))}
+                   for line in objects(doc.get(pool))] for pool in USAGE_POOLS}
 
 
 def check_usage_events(directory):
-    issues = []
     try:
-        version, pools = decode_usage_events(read_json(os.path.join(directory, USAGE_FILE)))
+        pools = usage_pools(read_json(os.path.join(directory, USAGE_FILE)))
     except (OSError, DecodeError) as error:
-        return [Issue(USAGE_FILE, USAGE_RULE, "Invalid usage events: " + str(error))]
-    broken = usage_event_rules(version, pools)
-    if broken:
-        issues.append(Issue(USAGE_FILE, USAGE_RULE, USAGE_MESSAGE, broken))
+        return [unreadable(USAGE_FILE, error)]
+    issues = []
     for pool in USAGE_POOLS:
         if len(pools[pool]) < USAGE_MIN_VARIETY:
             issues.append(Issue(USAGE_FILE, "house.variety",
@@ -365,139 +233,57 @@ def check_note_examples():
 # --------------------------------------------------------- transit content
 
 COMPANION_FILE = "transit-companions.json"
-COMPANION_RULE = "transitCompanions"
-COMPANION_MESSAGE = ("Version 1 requires land or sea terrain, unique nonempty line IDs, bilingual names and "
-                     "3\u20135 chapters plus a finale, each using only {pet} and {target}")
-TERRAINS = ("land", "sea", "air")
-
 STAMP_FILE = "route-stamps.json"
-STAMP_RULE = "routeStamps"
-STAMP_MESSAGE = "Version 1 requires at least two bilingual single paragraphs per stamp kind, using only {target}"
 STAMP_KINDS = ("dateLine", "equator", "halfway", "firstSea")
-
-
-def decode_companions(doc):
-    version = require(doc, "version", is_int, "an integer", "transit-companions")
-    lines = require(doc, "lines", lambda v: isinstance(v, list), "an array", "transit-companions")
-    decoded = []
-    for i, line in enumerate(lines):
-        where = "lines[%d]" % i
-        decoded.append({
-            "id": require(line, "id", lambda v: isinstance(v, str), "a string", where),
-            "terrain": require(line, "terrain", lambda v: v in TERRAINS, "land, sea or air", where),
-            "name": require(line, "name", is_str_map, "an object of strings", where),
-            "chapters": require(line, "chapters", lambda v: isinstance(v, list) and all(is_str_map(c) for c in v),
-                                "an array of objects of strings", where),
-            "finale": require(line, "finale", is_str_map, "an object of strings", where),
-        })
-    return version, decoded
-
-
-def companion_rules(version, lines):
-    if version != 1:
-        return "version %d is not 1" % version
-    if not lines:
-        return "no lines"
-    ids = [line["id"] for line in lines]
-    for line_id in ids:
-        if ids.count(line_id) > 1:
-            return "line id %r is used twice" % line_id
-    for line in lines:
-        where = "line %r" % line["id"]
-        if line["terrain"] == "air":
-            return "%s has terrain air" % where
-        if is_blank(line["id"]):
-            return "%s has a blank id" % where
-        ok, why = is_paragraph(line["name"], ())
-        if not ok:
-            return "%s name: %s" % (where, why)
-        if not 3 <= len(line["chapters"]) <= 5:
-            return "%s has %d chapters" % (where, len(line["chapters"]))
-        for i, chapter in enumerate(line["chapters"] + [line["finale"]]):
-            ok, why = is_paragraph(chapter, ("pet", "target"))
-            if not ok:
-                part = "finale" if i == len(line["chapters"]) else "chapter %d" % i
-                return "%s %s: %s" % (where, part, why)
-    return None
 
 
 def check_companions(directory):
     try:
-        version, lines = decode_companions(read_json(os.path.join(directory, COMPANION_FILE)))
+        doc = read_json(os.path.join(directory, COMPANION_FILE))
     except FileNotFoundError:
         return [Issue(COMPANION_FILE, "house.present", "The bundled content ships transit companions", "file missing")]
     except (OSError, DecodeError) as error:
-        return [Issue(COMPANION_FILE, COMPANION_RULE, "Cannot decode transit companions: " + str(error))]
+        return [unreadable(COMPANION_FILE, error)]
+    lines = objects(doc.get("lines")) if isinstance(doc, dict) else []
     issues = []
-    broken = companion_rules(version, lines)
-    if broken:
-        issues.append(Issue(COMPANION_FILE, COMPANION_RULE, COMPANION_MESSAGE, broken))
     for terrain in ("land", "sea"):
-        count = sum(1 for line in lines if line["terrain"] == terrain)
+        count = sum(1 for line in lines if line.get("terrain") == terrain)
         if count < 3:
             issues.append(Issue(COMPANION_FILE, "house.variety", "Each terrain needs at least three companion lines",
                                 "%s has %d" % (terrain, count)))
     for line in lines:
-        where = "line %r" % line["id"]
-        for finding in writing_findings(line["name"], where + " name"):
-            issues.append(Issue(COMPANION_FILE, "house.writing", "Bilingual texts follow the writing habits", finding))
-        for i, chapter in enumerate(line["chapters"]):
-            for finding in writing_findings(chapter, "%s chapter %d" % (where, i)):
+        where = "line %r" % line.get("id")
+        chapters = line.get("chapters") if isinstance(line.get("chapters"), list) else []
+        parts = [(where + " name", texts(line.get("name")))]
+        parts += [("%s chapter %d" % (where, i), texts(chapter)) for i, chapter in enumerate(chapters)]
+        finale = texts(line.get("finale"))
+        parts.append((where + " finale", finale))
+        for part, value in parts:
+            for finding in writing_findings(value, part):
                 issues.append(Issue(COMPANION_FILE, "house.writing", "Bilingual texts follow the writing habits",
                                     finding))
-        for finding in writing_findings(line["finale"], where + " finale"):
-            issues.append(Issue(COMPANION_FILE, "house.writing", "Bilingual texts follow the writing habits", finding))
-        if not all("{target}" in line["finale"].get(lang, "") for lang in LANGUAGES):
+        if not all("{target}" in finale.get(lang, "") for lang in LANGUAGES):
             issues.append(Issue(COMPANION_FILE, "house.finale", "A finale names the city it arrives in",
                                 where + " finale lacks {target}"))
     return issues
 
 
-def decode_stamps(doc):
-    version = require(doc, "version", is_int, "an integer", "route-stamps")
-    stamps = require(doc, "stamps", lambda v: isinstance(v, list), "an array", "route-stamps")
-    decoded = []
-    for i, entry in enumerate(stamps):
-        where = "stamps[%d]" % i
-        decoded.append({
-            "kind": require(entry, "kind", lambda v: v in STAMP_KINDS, "a route stamp kind", where),
-            "texts": require(entry, "texts", is_str_map, "an object of strings", where),
-        })
-    return version, decoded
-
-
-def stamp_rules(version, stamps):
-    if version != 1:
-        return "version %d is not 1" % version
-    for kind in STAMP_KINDS:
-        count = sum(1 for entry in stamps if entry["kind"] == kind)
-        if count < 2:
-            return "%s has %d entries" % (kind, count)
-    for i, entry in enumerate(stamps):
-        ok, why = is_paragraph(entry["texts"], ("target",))
-        if not ok:
-            return "stamps[%d] (%s): %s" % (i, entry["kind"], why)
-    return None
-
-
 def check_stamps(directory):
     try:
-        version, stamps = decode_stamps(read_json(os.path.join(directory, STAMP_FILE)))
+        doc = read_json(os.path.join(directory, STAMP_FILE))
     except FileNotFoundError:
         return [Issue(STAMP_FILE, "house.present", "The bundled content ships route stamps", "file missing")]
     except (OSError, DecodeError) as error:
-        return [Issue(STAMP_FILE, STAMP_RULE, "Cannot decode route stamps: " + str(error))]
+        return [unreadable(STAMP_FILE, error)]
+    stamps = objects(doc.get("stamps")) if isinstance(doc, dict) else []
     issues = []
-    broken = stamp_rules(version, stamps)
-    if broken:
-        issues.append(Issue(STAMP_FILE, STAMP_RULE, STAMP_MESSAGE, broken))
     for kind in STAMP_KINDS:
-        count = sum(1 for entry in stamps if entry["kind"] == kind)
+        count = sum(1 for entry in stamps if entry.get("kind") == kind)
         if count < 3:
             issues.append(Issue(STAMP_FILE, "house.variety", "Each stamp kind needs at least three texts",
                                 "%s has %d" % (kind, count)))
     for i, entry in enumerate(stamps):
-        for finding in writing_findings(entry["texts"], "stamps[%d]" % i):
+        for finding in writing_findings(texts(entry.get("texts")), "stamps[%d]" % i):
             issues.append(Issue(STAMP_FILE, "house.writing", "Bilingual texts follow the writing habits", finding))
     return issues
 
@@ -505,111 +291,31 @@ def check_stamps(directory):
 # ----------------------------------------------------------- regular stamps
 
 REGULAR_FILE = "regular-stamps.json"
-REGULAR_RULE = "regularStamps"
-REGULAR_MESSAGE = ("Regular stamps require a bilingual region with a known icon for every city continent, "
-                   "and at least three bilingual notes using only {pet} and {city}")
 CONTINENT_IDS = ("asia", "europe", "africa", "north-america", "south-america", "oceania")
 
 
-def city_continents(directory):
-    """Continents of the non-placeholder cities of the content directory, as far as they can be read."""
-    continents = set()
-    table = os.path.join(directory, "world", "cities.tsv")
-    if os.path.exists(table):
-        with open(table, "rb") as handle:
-            rows = handle.read().decode("utf-8", "replace").split("\n")
-        for row in rows[1:]:
-            fields = row.split("\t")
-            if len(fields) == 8:
-                continents.add(fields[4])
-    folder = os.path.join(directory, "cities")
-    if os.path.isdir(folder):
-        for name in sorted(os.listdir(folder)):
-            if not name.endswith(".json"):
-                continue
-            try:
-                city = read_json(os.path.join(folder, name))
-            except (OSError, DecodeError):
-                continue
-            if (isinstance(city, dict) and city.get("status") != "placeholder"
-                    and isinstance(city.get("continent"), str)):
-                continents.add(city["continent"])
-    return continents
-
-
-def icon_names(directory):
-    """Keys of sprites/icons.json, or None when the file is absent."""
-    path = os.path.join(directory, "sprites", "icons.json")
-    if not os.path.exists(path):
-        return None
-    doc = read_json(path)
-    if not isinstance(doc, dict):
-        raise DecodeError("sprites/icons.json: expected an object")
-    return set(doc)
-
-
-def decode_regular(doc):
-    version = require(doc, "version", is_int, "an integer", "regular-stamps")
-    regions = require(doc, "regions", lambda v: isinstance(v, dict), "an object", "regular-stamps")
-    decoded = {}
-    for continent, region in regions.items():
-        where = "regions.%s" % continent
-        decoded[continent] = {
-            "name": require(region, "name", is_str_map, "an object of strings", where),
-            "icon": require(region, "icon", lambda v: isinstance(v, str), "a string", where),
-        }
-    notes = require(doc, "notes", lambda v: isinstance(v, list) and all(is_str_map(n) for n in v),
-                    "an array of objects of strings", "regular-stamps")
-    return version, decoded, notes
-
-
-def regular_rules(version, regions, notes, continents, icons):
-    if version < 1:
-        return "version %d is below 1" % version
-    for continent in sorted(continents):
-        if continent not in regions:
-            return "no region for continent %r" % continent
-    for continent, region in regions.items():
-        ok, why = stamp_text_rule(region["name"], ())
-        if not ok:
-            return "region %r name: %s" % (continent, why)
-        if icons is not None and region["icon"] not in icons:
-            return "region %r icon %r is not in sprites/icons.json" % (continent, region["icon"])
-    if len(notes) < 3:
-        return "only %d notes" % len(notes)
-    for i, note in enumerate(notes):
-        ok, why = stamp_text_rule(note, ("pet", "city"))
-        if not ok:
-            return "notes[%d]: %s" % (i, why)
-    return None
-
-
-def check_regular(directory, strict):
-    issues = []
+def check_regular(directory):
     try:
-        version, regions, notes = decode_regular(read_json(os.path.join(directory, REGULAR_FILE)))
-        icons = icon_names(directory)
+        doc = read_json(os.path.join(directory, REGULAR_FILE))
     except (OSError, DecodeError) as error:
-        return [Issue(REGULAR_FILE, REGULAR_RULE, "Invalid regular stamps: " + str(error))]
-    used = city_continents(directory)
-    broken = regular_rules(version, regions, notes, used, icons)
-    if broken:
-        issues.append(Issue(REGULAR_FILE, REGULAR_RULE, REGULAR_MESSAGE, broken))
-    if icons is None and strict:
-        issues.append(Issue(REGULAR_FILE, "house.icons", "Region icons can be checked",
-                            "sprites/icons.json is missing"))
+        return [unreadable(REGULAR_FILE, error)]
+    doc = doc if isinstance(doc, dict) else {}
+    regions = doc.get("regions") if isinstance(doc.get("regions"), dict) else {}
+    notes = [texts(note) for note in objects(doc.get("notes"))]
+    issues = []
     for continent in CONTINENT_IDS:
         if continent not in regions:
             issues.append(Issue(REGULAR_FILE, "house.continents", "Every continent of the vocabulary has a region",
                                 "no region for %r" % continent))
     for continent, region in regions.items():
+        region = region if isinstance(region, dict) else {}
         if continent not in CONTINENT_IDS:
             issues.append(Issue(REGULAR_FILE, "house.continents", "Regions are keyed by known continents",
                                 "unknown continent %r" % continent))
-        if region["icon"] != "region-" + continent:
+        if region.get("icon") != "region-" + continent:
             issues.append(Issue(REGULAR_FILE, "house.icons", "Region icons are named region-<continent>",
-                                "%r uses %r" % (continent, region["icon"])))
-        for finding in writing_findings(region["name"], "region %r name" % continent):
+                                "%r uses %r" % (continent, region.get("icon"))))
+        for finding in writing_findings(texts(region.get("name")), "region %r name" % continent):
             issues.append(Issue(REGULAR_FILE, "house.writing", "Bilingual texts follow the writing habits", finding))
     for i, note in enumerate(notes):
         for finding in writing_findings(note, "notes[%d]" % i):
@@ -638,9 +344,7 @@ THEME_TOKENS = (
     "seriesOther",
 )
 THEME_ARRAYS = ("series", "heat", "photoPalette")
-THEME_ID = re.compile(r"^[a-z][a-z0-9-]*$")
 COLOUR = re.compile(r"^#[0-9a-fA-F]{6}$")
-THEMES_MESSAGE = "Night/day themes and matching tokens and array lengths are required"
 
 # Text drawn on a fill: (text token, background tokens). Every pair must
 # reach 4.5:1, the contrast for body text.
@@ -703,45 +407,24 @@ def contrast_ratio(a, b):
     return (hi + 0.05) / (lo + 0.05)
 
 
-class ThemeError(Exception):
-    """A theme file that does not decode, with the message the theme loader gives."""
-
-
-def decode_theme(doc):
-    if not isinstance(doc, dict):
-        raise ThemeError("expected a JSON object")
-    theme_id = require(doc, "id", lambda v: isinstance(v, str), "a string", "theme")
-    names = require(doc, "names", is_str_map, "an object of strings", "theme")
-    scheme = require(doc, "scheme", lambda v: v in ("dark", "light"), "dark or light", "theme")
-    if (not THEME_ID.match(theme_id) or theme_id in ("system", "dark", "light")
-            or any(lang not in names or is_blank(names[lang]) for lang in LANGUAGES)):
-        raise ThemeError("Themes require a unique ID and zh-Hans/en names")
-    colors = require(doc, "colors", lambda v: isinstance(v, dict) and all(
-        isinstance(x, str) or (isinstance(x, list) and all(isinstance(e, str) for e in x)) for x in v.values()),
-        "an object of strings and string arrays", "theme")
-    if set(colors) != set(THEME_TOKENS) | set(THEME_ARRAYS):
-        raise ThemeError("Theme color tokens must exactly match the schema")
+def theme_colours(doc):
+    """Tokens and arrays as integers; DecodeError when one the house rules read is not a colour."""
+    colors = doc.get("colors") if isinstance(doc, dict) else None
+    if not isinstance(colors, dict):
+        raise DecodeError("no colors object")
     values = {}
     for token in THEME_TOKENS:
-        value = colors[token]
-        if not isinstance(value, str):
-            raise ThemeError("Expected a single color: " + token)
-        if not COLOUR.match(value):
-            raise ThemeError("Invalid color: " + value)
+        value = colors.get(token)
+        if not isinstance(value, str) or not COLOUR.match(value):
+            raise DecodeError("%s is not a colour" % token)
         values[token] = colour_value(value)
     arrays = {}
     for key in THEME_ARRAYS:
-        value = colors[key]
-        if not isinstance(value, list) or not value:
-            raise ThemeError("Expected a nonempty color array: " + key)
-        for element in value:
-            if not COLOUR.match(element):
-                raise ThemeError("Invalid color: " + element)
+        value = colors.get(key)
+        if not isinstance(value, list) or not all(isinstance(e, str) and COLOUR.match(e) for e in value):
+            raise DecodeError("%s is not a list of colours" % key)
         arrays[key] = [colour_value(e) for e in value]
-    if len(arrays["heat"]) != 5:
-        raise ThemeError("Heat requires five levels")
-    return {"id": theme_id, "names": names, "scheme": scheme, "colors": values, "arrays": arrays,
-            "tokenNames": set(colors)}
+    return values, arrays
 
 
 def check_themes(directory):
@@ -749,44 +432,18 @@ def check_themes(directory):
     try:
         entries = sorted(name for name in os.listdir(folder) if os.path.splitext(name)[1] == ".json")
     except OSError as error:
-        return [Issue("themes", "themes", "Cannot list themes: " + str(error))]
+        return [unreadable("themes", error)]
     issues = []
-    themes = []
     for name in entries:
+        file = "themes/" + name
         try:
-            theme = decode_theme(read_json(os.path.join(folder, name)))
-        except (OSError, DecodeError, ThemeError) as error:
-            issues.append(Issue("themes/" + name, "themeDecode", str(error)))
+            doc = read_json(os.path.join(folder, name))
+            colours, arrays = theme_colours(doc)
+        except (OSError, DecodeError) as error:
+            issues.append(unreadable(file, error))
             continue
-        if theme["id"] != os.path.splitext(name)[0]:
-            issues.append(Issue(name, "themeID", "Filename must equal theme ID"))
-            continue
-        themes.append(theme)
-    if issues:
-        return issues
-    night = next((t for t in themes if t["id"] == "night"), None)
-    day = next((t for t in themes if t["id"] == "day"), None)
-    broken = None
-    if not themes:
-        broken = "no theme"
-    elif night is None or night["scheme"] != "dark":
-        broken = "no dark theme night"
-    elif day is None or day["scheme"] != "light":
-        broken = "no light theme day"
-    else:
-        for theme in themes:
-            if theme["tokenNames"] != night["tokenNames"]:
-                broken = "%s has other tokens than night" % theme["id"]
-            for key in THEME_ARRAYS:
-                if len(theme["arrays"][key]) != len(night["arrays"][key]):
-                    broken = "%s has %d %s colours, night %d" % (
-                        theme["id"], len(theme["arrays"][key]), key, len(night["arrays"][key]))
-    if broken:
-        issues.append(Issue("themes", "themes", THEMES_MESSAGE, broken))
-    for theme in themes:
-        colours = theme["colors"]
-        file = "themes/%s.json" % theme["id"]
-        graphic = GRAPHIC_PAIRS + (DARK_GRAPHIC_PAIRS if theme["scheme"] == "dark" else ())
+        scheme = doc.get("scheme")
+        graphic = GRAPHIC_PAIRS + (DARK_GRAPHIC_PAIRS if scheme == "dark" else ())
         for pairs, minimum, rule in ((TEXT_PAIRS, 4.5, "house.textContrast"),
                                      (graphic, 3.0, "house.graphicContrast")):
             for fore, backs in pairs:
@@ -795,74 +452,36 @@ def check_themes(directory):
                     if ratio < minimum:
                         issues.append(Issue(file, rule, "Contrast must reach %.1f:1" % minimum,
                                             "%s on %s is %.2f:1" % (fore, back, ratio)))
-        series = theme["arrays"]["series"] + [colours["seriesOther"]]
+        series = arrays["series"] + [colours["seriesOther"]]
         for i, value in enumerate(series):
             ratio = contrast_ratio(value, colours["surfaceRaised"])
             if ratio < 2.0:
                 issues.append(Issue(file, "house.graphicContrast", "Chart series stand out from their card",
                                     "series colour %d is %.2f:1 on surfaceRaised" % (i, ratio)))
-        heat = theme["arrays"]["heat"]
-        lum = [relative_luminance(v) for v in heat]
-        rising = all(a > b for a, b in zip(lum, lum[1:])) if theme["scheme"] == "light" else \
+        lum = [relative_luminance(v) for v in arrays["heat"]]
+        rising = all(a > b for a, b in zip(lum, lum[1:])) if scheme == "light" else \
             all(a < b for a, b in zip(lum, lum[1:]))
         if not rising:
             issues.append(Issue(file, "house.heat", "The heat ramp moves steadily away from the background",
                                 "levels are not in luminance order"))
-        for lang in LANGUAGES:
-            if theme["names"][lang] != theme["names"][lang].strip():
+        for lang, text in texts(doc.get("names")).items():
+            if text != text.strip():
                 issues.append(Issue(file, "house.writing", "Bilingual texts follow the writing habits",
                                     "%s name has white space at an end" % lang))
     return issues
 
 
-# ----------------------------------------------------------------- manifest
-
-VERSION_PATTERN = re.compile(r"^\d+\.\d+\.\d+$")
+# ------------------------------------------------------------------ escapes
 
 
-def check_manifest(directory):
-    try:
-        doc = read_json(os.path.join(directory, "manifest.json"))
-        format_version = require(doc, "formatVersion", is_int, "an integer", "manifest")
-        pack_version = require(doc, "packVersion", is_int, "an integer", "manifest")
-        min_app = require(doc, "minAppVersion", lambda v: isinstance(v, str), "a string", "manifest")
-    except (OSError, DecodeError) as error:
-        return [Issue("manifest.json", "manifest", "Cannot read a complete manifest: " + str(error))]
-    if format_version != 1 or pack_version < 1 or not VERSION_PATTERN.match(min_app):
-        return [Issue("manifest.json", "manifest", "Unsupported or invalid manifest fields")]
-    return []
-
-
-# -------------------------------------------------------------- sponsor scan
-
-SPONSOR_KEY = "sponsor"
-
-
-def contains_sponsor(value):
-    if isinstance(value, dict):
-        return SPONSOR_KEY in value or any(contains_sponsor(v) for v in value.values())
-    if isinstance(value, list):
-        return any(contains_sponsor(v) for v in value)
-    return False
-
-
-def check_sponsor(directory, files):
+def check_escapes(directory, files):
     issues = []
     for relative in files:
-        path = os.path.join(directory, relative)
         try:
-            with open(path, "rb") as handle:
+            with open(os.path.join(directory, relative), "rb") as handle:
                 data = handle.read()
         except OSError:
             continue
-        if SPONSOR_KEY.encode() not in data and b"\\u" not in data:
-            continue
-        try:
-            doc = json.loads(data.decode("utf-8"))
-        except (UnicodeDecodeError, json.JSONDecodeError):
-            continue
-        if contains_sponsor(doc):
-            issues.append(Issue(relative, SPONSOR_KEY, "Sponsor fields are not allowed in bundled content"))
         if b"\\u" in data:
             issues.append(Issue(relative, "house.escapes", "Texts are written as UTF-8, not escaped",
                                 "file holds a \\u escape"))
@@ -877,7 +496,7 @@ def default_content_dir():
     return os.path.normpath(os.path.join(here, "..", "..", "Resources", "Content"))
 
 
-def run(directory, strict=False):
+def run(directory):
     """Every check group as (name, issues), in a fixed order."""
     theme_files = []
     themes = os.path.join(directory, "themes")
@@ -889,23 +508,21 @@ def run(directory, strict=False):
         ("usage note choice", check_note_examples()),
         ("transit companions", check_companions(directory)),
         ("route stamps", check_stamps(directory)),
-        ("regular stamps", check_regular(directory, strict)),
+        ("regular stamps", check_regular(directory)),
         ("themes", check_themes(directory)),
-        ("manifest", check_manifest(directory)),
-        ("bundled-content scan", check_sponsor(directory, scanned)),
+        ("escapes", check_escapes(directory, scanned)),
     ]
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Check bundled text content and themes.")
+    parser = argparse.ArgumentParser(description="Check the house rules of bundled text content and themes.")
     parser.add_argument("--content", default=default_content_dir(), help="content directory")
-    parser.add_argument("--strict", action="store_true", help="fail when region icons cannot be checked")
     args = parser.parse_args(argv)
     if not os.path.isdir(args.content):
         print("check_text: no content directory at %s" % args.content, file=sys.stderr)
         return 1
     passed = failed = 0
-    for name, issues in run(args.content, args.strict):
+    for name, issues in run(args.content):
         if issues:
             failed += 1
             print("FAIL %s" % name)
@@ -914,8 +531,6 @@ def main(argv):
         else:
             passed += 1
             print("ok   %s" % name)
-    if not args.strict and not os.path.exists(os.path.join(args.content, "sprites", "icons.json")):
-        print("note: sprites/icons.json is missing; region icons were not checked (use --strict to fail)")
     print("check_text: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 

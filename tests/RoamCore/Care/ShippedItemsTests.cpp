@@ -76,15 +76,30 @@ TEST(ShippedItems, BoxesAreNotEmpty) {
 
 TEST(CatalogItems, ItemFilesAreJoinedIntoOneSortedLibrary) {
     test::ContentDirectory dir;
-    for (const char* file :
-         {"manifest.json", "countries.json", "usage-events.json", "world/cities.tsv", "world/city-tags.tsv",
-          "regular-stamps.json", "sprites/icons.json", "festivals.json", "friends.json",
-          "sprites/palette.json", "mail-routes.json", "mail-route-scenes", "pet-moments.json",
-          "road-clues.json", "memory-letters.json", "weekly-mail.json", "identities.json"}) {
+    for (const char* file : {"manifest.json",
+                             "countries.json",
+                             "usage-events.json",
+                             "world/cities.tsv",
+                             "world/city-tags.tsv",
+                             "regular-stamps.json",
+                             "sprites/icons.json",
+                             "festivals.json",
+                             "friends.json",
+                             "sprites/palette.json",
+                             "mail-routes.json",
+                             "mail-route-scenes",
+                             "pet-moments.json",
+                             "road-clues.json",
+                             "memory-letters.json",
+                             "weekly-mail.json",
+                             "identities.json",
+                             "cities",
+                             "tags.json",
+                             "wish.json",
+                             "encounter-postcards.json"}) {
         fs::create_directories((dir.path() / file).parent_path());
         fs::copy(bundled() / file, dir.path() / file, fs::copy_options::recursive);
     }
-    dir.makeFolder("cities");
     dir.makeFolder("stories");
     dir.write("items/b.json",
               R"([{"id": "apple", "kind": "menu", "icon": "apple", "names": {}, "descriptions": {}}])");

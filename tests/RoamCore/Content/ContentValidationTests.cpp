@@ -177,9 +177,7 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
          {{"manifest.json", "manifest", "Unsupported or invalid manifest fields"}}},
         {"a repeated tag",
          [](const ShippedCopy& c) {
-             Json tags = Json::array();
-             for (const std::string& tag : CityContent::geographicTags())
-                 tags.push_back(tag);
+             Json tags = parseJson(c.read("tags.json"));
              tags.push_back(tags[0]);
              c.write("tags.json", dumpJson(tags));
          },

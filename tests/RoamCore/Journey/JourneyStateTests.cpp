@@ -541,8 +541,8 @@ TEST(JourneyState, TheRecordRoundTripsThroughJson) {
     ticket.firstDate = "2025-03-05";
     ticket.rideCount = 2;
     journey.rideBook["bus"] = ticket;
-    journey.encounterStaysByTrip =
-        std::map<std::int64_t, EncounterStay>{{4, EncounterStay{Json{{"stayId", "x"}}}}};
+    journey.encounterStaysByTrip = std::map<std::int64_t, EncounterStay>{
+        {4, EncounterStay::make("x", "near", "2025-03-05", Instant{7.5}, {"tabby", "juvenile"})}};
     journey.outboundRouteMilestones = std::vector<LetterRouteStamp::Kind>{LetterRouteStamp::Kind::equator};
     journey.usageEvents = UsageEvents("2025-03-05");
 

@@ -71,7 +71,9 @@ void to_json(Json& json, const Outer& outer) {
 }
 
 std::string dumped(const Outer& outer) {
-    const Json json = outer;
+    // Filled after construction: a converting constructor whose to_json throws leaks what it built.
+    Json json;
+    to_json(json, outer);
     return dumpJson(json);
 }
 

@@ -91,6 +91,17 @@ std::string petMomentsJson() {
     return dumpJson(content);
 }
 
+// Four literal postcard lines, the least a content directory may hold.
+std::string encounterPostcardsJson(int lines = 4) {
+    Json content{{"version", 1}, {"lines", Json::array()}};
+    for (int i = 0; i < lines; ++i) {
+        const std::string n = std::to_string(i);
+        content["lines"].push_back(
+            {{"id", "meet-" + n}, {"texts", {{"zh-Hans", "相遇" + n}, {"en", "Met " + n}}}});
+    }
+    return dumpJson(content);
+}
+
 // The least clue content a directory may hold: thirty literal observations.
 std::string roadCluesJson() {
     Json content{{"version", 1}, {"clues", Json::array()}};
@@ -113,6 +124,16 @@ std::string regularStampsJson(const std::string& continent = "europe") {
     for (int i = 0; i < 3; ++i)
         content["notes"].push_back({{"zh-Hans", "{pet}又来到{city}。"}, {"en", "{pet} is back in {city}."}});
     return dumpJson(content);
+}
+constexpr std::string_view kTags = R"(["capital", "river"])";
+// One narrowing rule, onto Lyon of the table.
+std::string wishJson(const std::string& narrowCity = "q456") {
+    return R"({"keywords": {"zh-Hans": {"capital": ["首都"], "river": ["河边"]},
+                            "en": {"capital": ["capital"], "river": ["river"]}},
+               "unmatched": {"zh-Hans": "没找到。", "en": "Nothing found."},
+               "narrow": [{"keywords": {"zh-Hans": ["丝绸"], "en": ["silk"]}, "tag": "river",
+                           "cityIds": [")" +
+           narrowCity + R"("]}]})";
 }
 constexpr std::string_view kIcons = R"({"region-stamp": {"size": [2, 1], "rows": ["kk"]}})";
 
@@ -149,12 +170,15 @@ void writeValidDirectory(const test::ContentDirectory& dir) {
     dir.write("countries.json", kCountries);
     dir.makeFolder("stories");
     dir.write("items/items.json", kItems);
+    dir.write("tags.json", kTags);
+    dir.write("wish.json", wishJson());
     dir.write("boxes.json", kBoxes);
     dir.write("road-clues.json", roadCluesJson());
     dir.write("weekly-mail.json", kWeeklyMail);
     dir.write("usage-events.json", usageEventsJson());
     dir.write("pet-moments.json", petMomentsJson());
     dir.write("identities.json", shippedIdentities());
+    dir.write("encounter-postcards.json", encounterPostcardsJson());
     dir.write("friends.json", friendsJson());
     dir.write("sprites/palette.json", kPalette);
     dir.write("mail-routes.json", kMailRoutes);
@@ -193,6 +217,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"cities", true},
         {"items", true},
         {"pets", false},
+        {"tags.json", true},
         {"world/hubs.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
@@ -204,12 +229,14 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"travel-writing.json", false},
         {"usage-events.json", true},
         {"pet-moments.json", true},
+        {"encounter-postcards.json", true},
         {"identities.json", true},
         {"personality-lines.json", false},
         {"mishaps.json", false},
         {"reply-arcs.json", false},
         {"stray-letters.json", false},
         {"stray-travelers.json", false},
+        {"pen-pals.json", false},
         {"transit-encounters.json", false},
         {"friends.json", true},
         {"mail-routes.json", true},
@@ -265,6 +292,15 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);
 
     dir.write("items/a.json", kItems);
+    EXPECT_EQ(failureOf(dir.path()), "file:tags.json");
+
+    dir.write("tags.json", kTags);
+    EXPECT_EQ(failureOf(dir.path()), "file:wish.json");
+
+    dir.write("wish.json", wishJson("nowhere"));
+    EXPECT_EQ(failureOf(dir.path()), "content:Unknown narrow wish cities: nowhere");
+
+    dir.write("wish.json", wishJson());
     EXPECT_NE(failureOf(dir.path()).find("decoding:"), std::string::npos);  // the hub without keys
 
     fs::remove(dir.path() / "world/hubs.json");
@@ -311,6 +347,13 @@ TEST(CityCatalogLoad, TheFirstFailingModuleEndsTheLoad) {
               "content:Juvenile and teen each require one complete, literal bilingual title and body");
 
     dir.write("pet-moments.json", petMomentsJson());
+    EXPECT_EQ(failureOf(dir.path()), "file:encounter-postcards.json");
+
+    dir.write("encounter-postcards.json", encounterPostcardsJson(3));
+    EXPECT_EQ(failureOf(dir.path()).rfind("content:At least four unique original bilingual literal lines", 0),
+              0u);
+
+    dir.write("encounter-postcards.json", encounterPostcardsJson());
     EXPECT_EQ(failureOf(dir.path()), "file:identities.json");
 
     dir.write("identities.json", R"({"version": 1, "identities": []})");
