@@ -14,12 +14,17 @@ namespace roam::MailWorkflow {
 
 namespace {
 
-// ---- a step that waits for its subsystem; it is wired in where it is named.
-
-// Waits for the pen-pal state: marks the first unread incoming card with the card's id read.
-void markPenPalCardRead(JourneyState&, const PenPalCard&) {}
-
-// ----
+// The first incoming card with the card's id not read yet: a pen pal may send the same card twice.
+void markPenPalCardRead(JourneyState& journey, const PenPalCard& card) {
+    if (!journey.penPals)
+        return;
+    std::vector<PenPalCard>& cards = journey.penPals->cards;
+    const auto unread = std::find_if(cards.begin(), cards.end(), [&](const PenPalCard& candidate) {
+        return candidate.id == card.id && candidate.delivery && !candidate.delivery->read;
+    });
+    if (unread != cards.end())
+        unread->delivery->read = true;
+}
 
 void runCare(JourneyState& journey, CareState& care, const StepInput& input, const std::string& today) {
     CareEngine::process(journey, care,
