@@ -11,10 +11,12 @@
 #include "RoamCore/Care/DailyLetterContext.hpp"
 #include "RoamCore/Care/LetterEnclosures.hpp"
 #include "RoamCore/Care/LetterSnapshot.hpp"
+#include "RoamCore/Care/MemoryMail.hpp"
 #include "RoamCore/Care/StoryChoice.hpp"
 #include "RoamCore/Correspondence/WishEngine.hpp"
 #include "RoamCore/Letters/RegularStamps.hpp"
 #include "RoamCore/Letters/TravelWriting.hpp"
+#include "RoamCore/Memory/MemoryBook.hpp"
 #include "RoamCore/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
@@ -23,25 +25,6 @@ namespace roam::CareEngine {
 namespace {
 
 using Kind = Letter::Kind;
-
-// ---- steps that wait for their subsystems; each is wired in where it is named.
-
-// Waits for the memory book: puts back the hundred-days special day when the record lost it.
-void restoreHundredthCompanionDay(JourneyState&, CareState&, const Calendar&) {}
-
-// Waits for the memory letters: writes the day's memory letter when one is due.
-void settleMemoryLetters(JourneyState&, CareState&, const DayInput&, Instant) {}
-
-// Waits for the traveller identity: settles the identity stage the pet has reached.
-void settleIdentity(JourneyState&, CareState&, const DayInput&) {}
-
-// Waits for the identity preview: writes the letter that foretells the coming identity.
-void writeIdentityPreview(JourneyState&, const CareState&, const DayInput&, Instant) {}
-
-// Waits for the memory book: adds the book's entries the letters hold and the record lacks.
-void backfillMemoryBook(const JourneyState&, CareState&) {}
-
-// ----
 
 bool isProcessed(const CareState& care, std::int64_t id) {
     return std::find(care.processedLetterIds.begin(), care.processedLetterIds.end(), id) !=
@@ -326,9 +309,10 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     settleStrayReplies(journey, StrayRepliesInput{date, input.calendar, input.deliveryTime});
     settleFestival(journey, care, day);
     settleMemoryLetters(journey, care, day, moment);
-    settleIdentity(journey, care, day);
-    writeIdentityPreview(journey, care, day, moment);
-    backfillMemoryBook(journey, care);
+    settleIdentity(journey, care, input.catalog, IdentityInput{date, input.calendar, input.deliveryTime});
+    writeIdentityPreview(journey, care, input.catalog,
+                         IdentityPreviewInput{moment, input.calendar, input.deliveryTime});
+    MemoryBook::backfill(journey, care);
 }
 
 }  // namespace roam::CareEngine

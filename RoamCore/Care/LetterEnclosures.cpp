@@ -7,11 +7,13 @@
 #include "RoamCore/Care/ItemEcho.hpp"
 #include "RoamCore/Care/LetterSnapshot.hpp"
 #include "RoamCore/Correspondence/WishEngine.hpp"
+#include "RoamCore/Encounters/EncounterEchoes.hpp"
 #include "RoamCore/Letters/LetterInteractionRules.hpp"
 #include "RoamCore/Letters/MishapRules.hpp"
 #include "RoamCore/Letters/ReplyArcRules.hpp"
 #include "RoamCore/Letters/TransitMailRules.hpp"
 #include "RoamCore/Letters/TransitShortNotes.hpp"
+#include "RoamCore/Memory/MemoryLetterRules.hpp"
 #include "RoamCore/Rides/VehicleMail.hpp"
 #include "RoamCore/Road/BagChemistryRules.hpp"
 #include "RoamCore/Road/StorySlots.hpp"
@@ -37,9 +39,9 @@ void appendParagraph(Letter& letter, const LocalizedText& paragraph) {
 }
 
 // Adds one language's line after a blank line, when the letter has texts.
-void appendLine(Letter& letter, const char* code, const std::string& line) {
+void appendLine(Letter& letter, std::string_view code, const std::string& line) {
     if (letter.texts)
-        (*letter.texts)[code] += "\n\n" + line;
+        (*letter.texts)[std::string(code)] += "\n\n" + line;
 }
 
 std::string nameIn(const LocalizedText& names, const std::string& code) {
@@ -57,33 +59,13 @@ bool hasRevisit(const Letter& letter) {
                        [](const Letter::ArrivalStory& story) { return story.isRevisit; });
 }
 
-// Waits for the encounter echoes (a note when the pet comes back to a city where it met another pet);
-// until they are wired in, no letter carries one.
-std::optional<LocalizedText> encounterRevisitNote(const Letter&, const JourneyState&, const CityCatalog&) {
-    return std::nullopt;
-}
-
-// Waits for the wish content (its line for a wish that named nothing the pet can reach); until it is
-// wired in, no explanation is written and the resolution stays without an explanation letter.
-std::optional<LocalizedText> wishUnmatchedText(const CityCatalog&) {
-    return std::nullopt;
-}
-
-// Waits for the wish engine's fulfilment of a wish by the cities reached after it (and the wish
-// content's line for it); until they are wired in, no letter fulfils a wish.
-std::optional<WishFulfillment> wishFulfillment(const std::vector<std::string>&, const CareState&,
-                                               const CityCatalog&) {
-    return std::nullopt;
-}
-std::optional<std::string> wishFulfillmentLine(const WishFulfillment&, const CityCatalog&, const char*) {
-    return std::nullopt;
-}
-
-// Waits for the memory letters' rule of last year's note (what the pet wrote on this day a year ago);
-// until it is wired in, no letter carries one.
-std::optional<LocalizedText> lastYearNote(const Letter&, const JourneyState&, const CareState&,
-                                          const CityCatalog&, const Calendar&) {
-    return std::nullopt;
+// The wish content's line for a wish that named nothing the pet can reach; none when the content
+// has no such line.
+std::optional<LocalizedText> wishUnmatchedText(const CityCatalog& catalog) {
+    const LocalizedText& unmatched = catalog.wishes().unmatched;
+    if (unmatched.empty())
+        return std::nullopt;
+    return unmatched;
 }
 
 }  // namespace
@@ -130,7 +112,7 @@ void addEnclosures(const EnclosuresInput& input) {
     }
 
     // 4. An echo of an earlier meeting in this city.
-    const std::optional<LocalizedText> revisitNote = encounterRevisitNote(letter, journey, catalog);
+    const std::optional<LocalizedText> revisitNote = EncounterEchoes::revisitNote(letter, journey, catalog);
     if (revisitNote)
         appendParagraph(letter, *revisitNote);
 
@@ -234,16 +216,19 @@ void addEnclosures(const EnclosuresInput& input) {
     for (const std::int64_t offset : context.arrivalOffsets)
         if (offset >= 0 && static_cast<std::size_t>(offset) < letter.arrivals.size())
             afterWish.push_back(letter.arrivals[static_cast<std::size_t>(offset)]);
-    if (const std::optional<WishFulfillment> fulfilment = wishFulfillment(afterWish, careCopy, catalog)) {
-        for (const char* code : languageCodes)
-            if (const std::optional<std::string> line = wishFulfillmentLine(*fulfilment, catalog, code))
-                appendLine(letter, code, *line);
+    if (const std::optional<WishFulfillment> fulfilment =
+            WishEngine::fulfillment(afterWish, careCopy, catalog)) {
+        for (const Language language : allLanguages)
+            if (const std::optional<std::string> line =
+                    catalog.wishes().fulfillmentLine(*fulfilment, language))
+                appendLine(letter, rawValue(language), *line);
         letter.wishFulfillment = fulfilment;
     }
 
     // 16. Last year's note, unless the letter already looks back.
     if (!revisitNote && newRegulars.empty())
-        letter.lastYearNote = lastYearNote(letter, journey, careCopy, catalog, input.calendar);
+        letter.lastYearNote =
+            MemoryLetterRules::lastYearNote(letter, journey, careCopy, catalog, input.calendar);
 
     // 17. An interaction enclosure, on a letter that carries nothing else of the kind.
     if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !letter.companion &&

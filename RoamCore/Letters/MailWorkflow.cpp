@@ -14,22 +14,17 @@ namespace roam::MailWorkflow {
 
 namespace {
 
-// ---- steps that wait for the weekly mail; each is wired in where it is named.
-
-// Waits for the weekly mail: sets the first day of weekly letters when it is not set yet.
-void enableWeeklyMail(JourneyState&, const std::string&, const Calendar&) {}
-
-// Waits for the weekly mail: writes the week's letter once the week is over.
-void writeWeeklyMail(JourneyState&, const CityCatalog&, const Calendar&, DeliveryTime) {}
-
-// Waits for the identity preview: may write the letter that foretells the coming identity.
-void writeIdentityPreview(JourneyState&, const CareState&, const CityCatalog&, Instant, const Calendar&,
-                          DeliveryTime) {}
-
-// Waits for the pen-pal state: marks the first unread incoming card with the card's id read.
-void markPenPalCardRead(JourneyState&, const PenPalCard&) {}
-
-// ----
+// The first incoming card with the card's id not read yet: a pen pal may send the same card twice.
+void markPenPalCardRead(JourneyState& journey, const PenPalCard& card) {
+    if (!journey.penPals)
+        return;
+    std::vector<PenPalCard>& cards = journey.penPals->cards;
+    const auto unread = std::find_if(cards.begin(), cards.end(), [&](const PenPalCard& candidate) {
+        return candidate.id == card.id && candidate.delivery && !candidate.delivery->read;
+    });
+    if (unread != cards.end())
+        unread->delivery->read = true;
+}
 
 void runCare(JourneyState& journey, CareState& care, const StepInput& input, const std::string& today) {
     CareEngine::process(journey, care,
@@ -53,13 +48,13 @@ const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId
 
 void process(JourneyState& journey, CareState& care, const StepInput& input) {
     const std::string today = DayKey::string(input.at, input.calendar);
-    enableWeeklyMail(journey, today, input.calendar);
+    journey.enableWeeklyMail(today, input.calendar);
     if (!journey.roadCluesEligibleFrom)
         journey.roadCluesEligibleFrom = today;
     enableUsageEvents(journey, today);
     runCare(journey, care, input, today);
     if (input.weeklyMail)
-        writeWeeklyMail(journey, input.catalog, input.calendar, input.deliveryTime);
+        CareEngine::writeWeeklyMail(journey, input.catalog, input.calendar, input.deliveryTime);
 }
 
 void processCare(JourneyState& journey, CareState& care, const StepInput& input) {
@@ -89,7 +84,9 @@ bool reply(JourneyState& journey, CareState& care, const ReplyInput& input) {
     const std::string today = DayKey::string(input.at, input.calendar);
     if (!CareEngine::reply(CareEngine::ReplyInput{input.letterId, input.optionId, today}, journey, care))
         return false;
-    writeIdentityPreview(journey, care, input.catalog, input.at, input.calendar, input.deliveryTime);
+    CareEngine::writeIdentityPreview(
+        journey, care, input.catalog,
+        CareEngine::IdentityPreviewInput{input.at, input.calendar, input.deliveryTime});
     return true;
 }
 

@@ -2,7 +2,8 @@
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
-// Chinese and in English, as the composer gives them to the reader. With --saves both records also go
+// Chinese and in English, as the composer gives them to the reader with the shipped localisation
+// tables: title, lead, body, signature and itinerary. With --saves both records also go
 // through the save store and back every day, as in the tests.
 
 #include <unistd.h>
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         const CityCatalog catalog = CityCatalog::load(content);
         test::MailSimulation simulation(catalog, options);
         simulation.run();
+        const test::ComposedInput composing{simulation.journey(), simulation.care().petName, catalog};
         for (const Letter& letter : simulation.journey().letters) {
             if (letter.date < from || letter.date > to)
                 continue;
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
                       << "\n";
             for (const Language language : allLanguages)
                 std::cout << "-- " << rawValue(language) << "\n"
-                          << test::composedText(letter, language) << "\n";
+                          << test::composedText(letter, composing, language) << "\n";
             std::cout << "\n";
         }
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
@@ -15,24 +16,11 @@
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
+#include "tests/RoamCore/Letters/BundledLocalization.hpp"
 
 namespace roam::test {
 
 namespace {
-
-// The reader's language with no tables: only the letter's own texts are read here.
-class ReaderLanguage final : public LetterLocalization {
-  public:
-    explicit ReaderLanguage(Language language) : language_(language) {}
-    Language language() const override { return language_; }
-    std::string callAsFunction(std::string_view key, std::span<const FormatArg>) const override {
-        return std::string(key);
-    }
-    std::string hour(int hourOfDay) const override { return std::to_string(hourOfDay) + ":00"; }
-
-  private:
-    Language language_;
-};
 
 constexpr std::uint64_t readingSalt = 0x7EAD1E77E25EEDULL;
 
@@ -75,8 +63,51 @@ Instant mailStepTime(const std::string& day, const Calendar& calendar) {
     return calendar.atTime(*DayKey::date(day, calendar), 23, 59, 30).value();
 }
 
-std::string composedText(const Letter& letter, Language language) {
-    return LetterComposer::localized(letter.texts, ReaderLanguage(language)).value_or(std::string());
+std::string composedText(const Letter& letter, const ComposedInput& input, Language language) {
+    const BundledLocalization l10n(language);
+    const LetterText text = LetterComposer::text(letter, {.l10n = l10n,
+                                                          .petName = input.petName,
+                                                          .catalog = input.catalog,
+                                                          .letters = input.journey.letters,
+                                                          .journey = &input.journey});
+    std::string composed = text.title;
+    const auto add = [&](const std::string& part) {
+        if (!part.empty())
+            composed += "\n\n" + part;
+    };
+    if (text.lead)
+        add(*text.lead);
+    add(text.voice);
+    add(text.signature);
+    for (const std::string& line : text.itinerary)
+        add(line);
+    return composed;
+}
+
+std::optional<std::string> unfilledSlot(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        std::size_t end = at + 1;
+        if (c == '%') {
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            if (end > at + 1) {
+                if (end >= text.size() || text[end] != '$')
+                    continue;  // "50%" and "5%3" are text
+                ++end;
+            }
+            while (end < text.size() && text[end] == 'l')
+                ++end;
+            if (end >= text.size() || (text[end] != '@' && text[end] != 'd'))
+                continue;
+            ++end;
+        } else if (c != '{' && c != '}') {
+            continue;
+        }
+        const std::size_t from = at < 20 ? 0 : at - 20;
+        return "at " + std::to_string(at) + ": …" + std::string(text.substr(from, end + 20 - from)) + "…";
+    }
+    return std::nullopt;
 }
 
 MailSimulation::MailSimulation(const CityCatalog& catalog, MailSimulationOptions options)
@@ -103,6 +134,9 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
                                                .deliveryTime = DeliveryTime::standard,
                                                .strayClaimAppearance = std::nullopt,
                                                .findsStrayLetters = false});
+    // The processing after the day's scans, as the application runs it, with the weekly letter: what
+    // it writes is in the mailbox before the reader comes, so a second pass finds nothing new to read.
+    workflow(journey, care, evening, true);
     if (reads) {
         std::vector<std::int64_t> ids;
         for (const Letter& letter : journey.letters)
@@ -132,12 +166,18 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
         }
     }
 
+    // The tick late in the evening: what the reading changed (today's companion day) reaches the day's
+    // settlements. Ticks write no weekly letters.
+    workflow(journey, care, mailStepTime(day, calendar), false);
+}
+
+void MailSimulation::workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const {
     const auto start = std::chrono::steady_clock::now();
     MailWorkflow::process(journey, care,
                           MailWorkflow::StepInput{.catalog = catalog_,
-                                                  .at = mailStepTime(day, calendar),
-                                                  .calendar = calendar,
-                                                  .weeklyMail = true,
+                                                  .at = at,
+                                                  .calendar = simulation_.calendar(),
+                                                  .weeklyMail = weeklyMail,
                                                   .sponsorContentEnabled = false,
                                                   .deliveryTime = DeliveryTime::standard});
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -1,10 +1,10 @@
 #pragma once
 
 // The journey simulation with the pet's mail on top, as the application runs it every day: the day's
-// scans (`sync`), the first opening of the main window on some days, letters read and now and then
-// answered, the mail workflow, then both saves through the save store and a reload from disk. Drawn
-// from the simulation's seed, so a run is repeatable byte for byte. Used by the simulation tests, the
-// mail benchmark and the letter-reading tool.
+// scans (`sync`), the first opening of the main window on some days, the mail workflow after the scans
+// (with weekly letters), letters read and now and then answered, the workflow's late tick, then both
+// saves through the save store and a reload from disk. Drawn from the simulation's seed, so a run is
+// repeatable byte for byte. Used by the simulation tests, the mail benchmark and the letter-reading tool.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "RoamCore/Care/CareState.hpp"
 #include "RoamCore/Catalog/CityCatalog.hpp"
@@ -53,11 +54,24 @@ const CityCatalog& bundledCatalog();
 // The care record as its save file holds it.
 std::string careText(const CareState& care);
 
-// The moment of a day's mail step: late in the evening, after the day's scans.
+// The moment of a day's last mail step, the tick late in the evening after the reading.
 Instant mailStepTime(const std::string& day, const Calendar& calendar);
 
-// A letter as the pet's reader sees it in one language, through the letter composer.
-std::string composedText(const Letter& letter, Language language);
+struct ComposedInput {
+    const JourneyState& journey;  // the journey the letter belongs to
+    std::string_view petName;
+    const CityCatalog& catalog;
+};
+
+// A letter as the pet's reader sees it in one language, through the letter composer and the shipped
+// localisation tables: the title, the lead, the body, the signature and the itinerary, one after another
+// with a blank line between them.
+std::string composedText(const Letter& letter, const ComposedInput& input, Language language);
+
+// The place and text of the first placeholder a composed text still holds: a brace (an unfilled slot
+// "{city}" or a stray brace) or a format mark of the tables ("%@", "%1$@", "%d"). None when the text is
+// clean.
+std::optional<std::string> unfilledSlot(std::string_view text);
 
 class MailSimulation {
   public:
@@ -87,6 +101,9 @@ class MailSimulation {
     std::int64_t workflowRuns() const { return workflowRuns_; }
 
   private:
+    // One run of the mail workflow, timed.
+    void workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const;
+
     const CityCatalog& catalog_;
     MailSimulationOptions options_;
     JourneySimulation simulation_;

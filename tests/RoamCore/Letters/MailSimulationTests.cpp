@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
+#include "RoamCore/Care/IdentityRules.hpp"
 #include "RoamCore/Journey/JourneySave.hpp"
+#include "RoamCore/Road/StageRules.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Letters/MailSimulation.hpp"
@@ -19,6 +23,27 @@ using test::careText;
 
 bool isDayLetter(const Letter& letter) {
     return !letter.encounter && (letter.kind == Letter::Kind::daily || letter.kind == Letter::Kind::postcard);
+}
+
+TEST(MailSimulation, AComposedTextWithAnUnfilledSlotIsFound) {
+    struct Case {
+        const char* text;
+        bool unfilled;
+    };
+    constexpr std::array cases{
+        Case{"Mochi reached Lyon.", false},
+        Case{"50% of the way, 5%3 more.", false},
+        Case{"Mochi reached {city}.", true},
+        Case{"a stray } brace", true},
+        Case{"Dear %@,", true},
+        Case{"from %1$@ to %2$@", true},
+        Case{"%d letters", true},
+        Case{"%lld letters", true},
+        Case{"Mochi 到了里昂。", false},
+        Case{"%", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(test::unfilledSlot(c.text).has_value(), c.unfilled) << c.text;
 }
 
 TEST(MailSimulation, TwoYearsOfDailyMailFinishEveryDayOnceAndASecondPassChangesNothing) {
@@ -87,9 +112,68 @@ TEST(MailSimulation, TwoYearsOfDailyMailFinishEveryDayOnceAndASecondPassChangesN
     EXPECT_GT(care.companionDays.size(), 100u);
     ASSERT_TRUE(care.bond.has_value());
 
-    // Letters read as composed text in both languages.
+    // The settlements the daily mail hands over to write their letters, each once.
+    ASSERT_TRUE(journey.weeklyMailEligibleFrom.has_value());
+    std::map<std::string, int> weeklyLetters;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::weekly)
+            ++weeklyLetters[letter.date];
+    ASSERT_FALSE(weeklyLetters.empty()) << "no weekly letter in two years";
+    const std::int64_t firstWeekly = *DayKey::ordinal(weeklyLetters.begin()->first, calendar);
+    EXPECT_LE(firstWeekly, *DayKey::ordinal(*journey.weeklyMailEligibleFrom, calendar) + 7)
+        << "the first weekly letter came more than a week after weekly mail began";
+    EXPECT_GT(weeklyLetters.size(), 80u);
+    for (const auto& [date, count] : weeklyLetters)
+        if (count != 1)
+            fault(date, std::to_string(count) + " weekly letters");
+
+    int hundredDays = 0;
+    std::map<std::int64_t, int> anniversaries;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::memory && letter.memorySettlement) {
+            if (letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays)
+                ++hundredDays;
+            else
+                ++anniversaries[letter.memorySettlement->kind.years];
+        }
+    EXPECT_EQ(hundredDays, 1) << "the hundred-days letter is written once";
+    EXPECT_EQ(anniversaries, (std::map<std::int64_t, int>{{1, 1}})) << "one letter for the first anniversary";
+    EXPECT_TRUE(std::any_of(care.specialDays.begin(), care.specialDays.end(),
+                            [](const CareState::SpecialDay& special) {
+                                return special.kind == CareState::SpecialDay::Kind::hundredDays;
+                            }))
+        << "the memory book holds the hundredth day";
+
+    const Stage reached = StageRules::current(static_cast<std::int64_t>(care.companionDays.size()));
+    std::map<Stage, int> identityLetters;
+    std::map<Stage, int> previews;
+    for (const Letter& letter : journey.letters) {
+        if (letter.kind == Letter::Kind::identity && letter.identitySettlement)
+            ++identityLetters[letter.identitySettlement->stage];
+        if (letter.kind == Letter::Kind::identityPreview && letter.identityPreview)
+            ++previews[letter.identityPreview->stage];
+    }
+    int stagesReached = 0;
+    for (const Stage stage : IdentityRules::stages) {
+        const bool passed = static_cast<int>(stage) <= static_cast<int>(reached);
+        stagesReached += passed ? 1 : 0;
+        EXPECT_EQ(identityLetters[stage], passed ? 1 : 0) << enumText(stage);
+        EXPECT_LE(previews[stage], 1) << enumText(stage);
+    }
+    EXPECT_GE(stagesReached, 1) << "two years reach the first identity stage";
+    EXPECT_TRUE(care.identity.has_value());
+
+    // Every letter reads as composed text in both languages, with every slot filled.
+    const test::ComposedInput composing{journey, care.petName, bundledCatalog()};
     int withStory = 0;
     for (const Letter& letter : journey.letters) {
+        for (const Language language : allLanguages) {
+            const std::string text = test::composedText(letter, composing, language);
+            if (const std::optional<std::string> slot = test::unfilledSlot(text))
+                fault(letter.date, "letter " + std::to_string(letter.id) + " (" +
+                                       std::string(enumText(letter.kind)) + ", " +
+                                       std::string(rawValue(language)) + ") holds a slot " + *slot);
+        }
         // The last day is closed by the run's final scan, after its last mail step.
         if ((!isDayLetter(letter) && letter.kind != Letter::Kind::reunion) || letter.date >= lastDay)
             continue;
@@ -99,12 +183,9 @@ TEST(MailSimulation, TwoYearsOfDailyMailFinishEveryDayOnceAndASecondPassChangesN
             continue;
         withStory += letter.storyId ? 1 : 0;
         for (const Language language : allLanguages) {
-            const std::string text = test::composedText(letter, language);
             const std::string code(rawValue(language));
             if (!letter.texts->contains(code) || letter.texts->at(code).empty())
                 fault(letter.date, "letter " + std::to_string(letter.id) + " has no " + code + " text");
-            if (text.find('{') != std::string::npos || text.find('}') != std::string::npos)
-                fault(letter.date, "letter " + std::to_string(letter.id) + " reads with a brace: " + text);
         }
     }
     EXPECT_GT(withStory, 600);

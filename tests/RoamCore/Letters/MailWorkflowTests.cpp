@@ -77,6 +77,33 @@ TEST(MailWorkflow, ALetterIsReadAndAnsweredFromItsDeliveryOnwardOnly) {
     EXPECT_FALSE(MailWorkflow::completeInteraction(f.journey, 3, std::nullopt, f.delivered));
 }
 
+TEST(MailWorkflow, ReadingWithEnclosuresMarksTheFirstUnreadPenPalCardOfTheSameId) {
+    Fixture f;
+    PenPalCard card;
+    card.id = *Uuid::parse("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    card.delivery = StrayLetter::Delivery{};
+    PenPalCard other = card;
+    other.id = *Uuid::parse("3F2504E0-4F89-11D3-9A0C-0305E82C3302");
+    PenPalState penPals;
+    penPals.cards = {card, card, card, other};
+    penPals.cards[0].delivery->read = true;  // the pen pal sent the card twice; the first copy is read
+    f.journey.penPals = penPals;
+    f.add(3).penPalCards = std::vector<PenPalCard>{card};
+
+    ASSERT_TRUE(MailWorkflow::markRead(f.journey, 3, f.delivered, false).has_value());
+    EXPECT_EQ(f.journey.penPals->cards, penPals.cards) << "without enclosures no card is touched";
+
+    ASSERT_TRUE(MailWorkflow::markRead(f.journey, 3, f.delivered, true).has_value());
+    const std::vector<PenPalCard>& cards = f.journey.penPals->cards;
+    EXPECT_TRUE(cards[1].delivery->read);
+    EXPECT_FALSE(cards[2].delivery->read) << "one card read for one card enclosed";
+    EXPECT_FALSE(cards[3].delivery->read);
+
+    f.journey.penPals.reset();
+    EXPECT_TRUE(MailWorkflow::markRead(f.journey, 3, f.delivered, true).has_value())
+        << "a journey without pen pals still marks the letter";
+}
+
 TEST(MailWorkflow, OnlyAReadingThatShowsEverythingCountsAsADayTogether) {
     struct Case {
         const char* name;
