@@ -1,6 +1,5 @@
 #include "RoamCore/Rides/TripRoute.hpp"
 
-#include "RoamCore/Journey/LegArithmetic.hpp"
 #include "RoamCore/Usage/TokenRates.hpp"
 
 #include <algorithm>
@@ -17,10 +16,6 @@ constexpr double kUnitsPerKm = static_cast<double>(outboundTokensPerKm);
 constexpr double kUnitsPerKmHome = static_cast<double>(returnTokensPerKm);
 // A single leg at least this long is drawn as a great-circle arc.
 constexpr double kArcKm = 600;
-
-const JourneySegment* currentSegment(const TripJourney& journey) {
-    return LegArithmetic::currentSegment(journey.outboundSegments, journey.segmentIndex);
-}
 
 TripRouteLeg singleLeg(const Coordinate& from, const Coordinate& to, double progress, bool current) {
     const TripRouteLeg::Line line =
@@ -44,133 +39,100 @@ TripRouteLeg::Line lineOf(Mode mode) {
 
 }  // namespace
 
-double legKm(const TripJourney& journey) {
-    return LegArithmetic::legKm(journey.phase, journey.legCost);
-}
-
-double legProgress(const TripJourney& journey) {
-    return LegArithmetic::legProgress(journey.phase, journey.legFuel, journey.legCost);
-}
-
-double remainingKm(const TripJourney& journey) {
-    return LegArithmetic::remainingKm(journey.phase, journey.legFuel, journey.legCost);
-}
-
-double outboundTripKm(const TripJourney& journey) {
-    return LegArithmetic::outboundTripKm(journey.outboundSegments, journey.outboundDistanceBeforePlan,
-                                         legKm(journey));
-}
-
-double outboundTripProgress(const TripJourney& journey) {
-    return LegArithmetic::outboundTripProgress(journey.phase, journey.outboundSegments, journey.segmentIndex,
-                                               journey.outboundDistanceBeforePlan, legKm(journey),
-                                               legProgress(journey));
-}
-
-bool petIsHome(const TripJourney& journey) {
-    return LegArithmetic::petIsHome(journey.phase);
-}
-
-const RideVehicle* scheduledVehicle(const TripJourney& journey, const VehicleRoster& roster) {
-    const JourneySegment* current = currentSegment(journey);
-    if (current == nullptr || !current->vehicleId)
-        return nullptr;
-    return roster.vehicle(*current->vehicleId);
-}
-
-double tripKm(const TripJourney& journey) {
+double tripKm(const JourneyState& journey) {
     switch (journey.phase) {
         case Phase::staying:
-            return journey.legCost / kUnitsPerKm;
+            return static_cast<double>(journey.legCost) / kUnitsPerKm;
         case Phase::returning:
-            return journey.legCost / kUnitsPerKmHome;
+            return static_cast<double>(journey.legCost) / kUnitsPerKmHome;
         case Phase::home:
         case Phase::pending:
         case Phase::outbound:
             break;
     }
-    return journey.outboundSegments != nullptr ? outboundTripKm(journey) : legKm(journey);
+    return journey.outboundSegments.has_value() ? journey.outboundTripKm() : journey.legKm();
 }
 
-double tripProgress(const TripJourney& journey) {
+double tripProgress(const JourneyState& journey) {
     switch (journey.phase) {
         case Phase::home:
         case Phase::pending:
             return 0;
         case Phase::outbound:
-            return journey.outboundSegments != nullptr ? outboundTripProgress(journey) : legProgress(journey);
+            return journey.outboundSegments.has_value() ? journey.outboundTripProgress()
+                                                        : journey.legProgress();
         case Phase::staying:
             return 1;
         case Phase::returning:
             break;
     }
-    return legProgress(journey);
+    return journey.legProgress();
 }
 
-double tripRemainingKm(const TripJourney& journey) {
-    if (journey.phase == Phase::outbound && journey.outboundSegments != nullptr) {
-        const double left = outboundTripKm(journey) * (1 - outboundTripProgress(journey));
+double tripRemainingKm(const JourneyState& journey) {
+    if (journey.phase == Phase::outbound && journey.outboundSegments.has_value()) {
+        const double left = journey.outboundTripKm() * (1 - journey.outboundTripProgress());
         return std::isnan(left) || left < 0 ? 0 : left;
     }
-    return remainingKm(journey);
+    return journey.remainingKm();
 }
 
-Coordinate tripDestination(const TripJourney& journey) {
+Coordinate tripDestination(const JourneyState& journey) {
     if (journey.phase == Phase::returning)
-        return journey.legTo;
+        return journey.legTo();
     if (journey.outboundCityCoordinate)
         return *journey.outboundCityCoordinate;
-    if (journey.outboundSegments != nullptr && !journey.outboundSegments->empty())
+    if (journey.outboundSegments.has_value() && !journey.outboundSegments->empty())
         return journey.outboundSegments->back().to;
-    return journey.legTo;
+    return journey.legTo();
 }
 
-Coordinate tripOrigin(const TripJourney& journey) {
-    return journey.phase == Phase::returning ? journey.legFrom : journey.homeCoordinate;
+Coordinate tripOrigin(const JourneyState& journey) {
+    return journey.phase == Phase::returning ? journey.legFrom() : journey.homeCoordinate;
 }
 
-std::optional<JourneySegment> aboardSegment(const TripJourney& journey) {
+std::optional<JourneySegment> aboardSegment(const JourneyState& journey) {
     if (journey.phase != Phase::outbound)
         return std::nullopt;
-    const JourneySegment* current = currentSegment(journey);
-    if (current == nullptr)
+    std::optional<JourneySegment> current = journey.currentSegment();
+    if (!current)
         return std::nullopt;
     switch (current->mode) {
         case Mode::walk:
             return std::nullopt;
         case Mode::train:
-            return *current;
+            return current;
         case Mode::flight:
         case Mode::ferry:
         case Mode::liner:
             break;
     }
-    return journey.boardedOn ? std::optional<JourneySegment>(*current) : std::nullopt;
+    return journey.boardedOn ? current : std::nullopt;
 }
 
-const RideVehicle* vehicleAboard(const TripJourney& journey, std::string_view day,
+const RideVehicle* vehicleAboard(const JourneyState& journey, std::string_view day,
                                  const VehicleRoster& roster) {
     if (aboardSegment(journey))
-        return scheduledVehicle(journey, roster);
-    if (journey.phase == Phase::outbound && journey.currentRide != nullptr && journey.currentRide->day == day)
+        return journey.scheduledVehicle(roster);
+    if (journey.phase == Phase::outbound && journey.currentRide && journey.currentRide->day == day)
         return &journey.currentRide->vehicle;
     return nullptr;
 }
 
-std::vector<TripRouteLeg> tripRouteLegs(const TripJourney& journey) {
-    if (petIsHome(journey))
+std::vector<TripRouteLeg> tripRouteLegs(const JourneyState& journey) {
+    if (journey.petIsHome())
         return {};
     if (journey.phase == Phase::returning)
-        return {singleLeg(journey.legFrom, journey.legTo, legProgress(journey), true)};
+        return {singleLeg(journey.legFrom(), journey.legTo(), journey.legProgress(), true)};
     const bool staying = journey.phase == Phase::staying;
-    if (journey.outboundSegments == nullptr) {
+    if (!journey.outboundSegments) {
         if (staying)
-            return {singleLeg(journey.legFrom, tripDestination(journey), 1, false)};
-        return {singleLeg(journey.legFrom, journey.legTo, legProgress(journey), true)};
+            return {singleLeg(journey.legFrom(), tripDestination(journey), 1, false)};
+        return {singleLeg(journey.legFrom(), journey.legTo(), journey.legProgress(), true)};
     }
     std::vector<TripRouteLeg> legs;
     legs.reserve(journey.outboundSegments->size());
-    const double progress = legProgress(journey);
+    const double progress = journey.legProgress();
     for (std::size_t i = 0; i < journey.outboundSegments->size(); ++i) {
         const JourneySegment& segment = (*journey.outboundSegments)[i];
         TripRouteLeg leg{lineOf(segment.mode), segment.from, segment.to, 1, false};
@@ -188,9 +150,9 @@ std::vector<TripRouteLeg> tripRouteLegs(const TripJourney& journey) {
     return legs;
 }
 
-std::vector<Coordinate> tripTransfers(const TripJourney& journey) {
+std::vector<Coordinate> tripTransfers(const JourneyState& journey) {
     const bool onTrip = journey.phase == Phase::outbound || journey.phase == Phase::staying;
-    if (!onTrip || journey.outboundSegments == nullptr || journey.outboundSegments->size() < 2)
+    if (!onTrip || !journey.outboundSegments || journey.outboundSegments->size() < 2)
         return {};
     std::vector<Coordinate> transfers;
     for (std::size_t i = 0; i + 1 < journey.outboundSegments->size(); ++i)

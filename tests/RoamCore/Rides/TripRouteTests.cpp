@@ -32,15 +32,15 @@ struct PlannedTrip {
     std::vector<JourneySegment> segments{segment(kHome, kA, Mode::walk, 100),
                                          segment(kA, kB, Mode::flight, 900, "sky-1"),
                                          segment(kB, kC, Mode::train, 1000, "rail-1")};
-    TripJourney journey() const {
-        TripJourney j;
+    JourneyState journey() const {
+        JourneyState j;
         j.phase = Phase::outbound;
         j.homeCoordinate = kHome;
-        j.legFrom = kA;
-        j.legTo = kB;
+        j.setLegFrom(kA);
+        j.setLegTo(kB);
         j.legCost = 900'000'000;
         j.legFuel = 225'000'000;
-        j.outboundSegments = &segments;
+        j.outboundSegments = segments;
         j.segmentIndex = 1;
         return j;
     }
@@ -48,11 +48,11 @@ struct PlannedTrip {
 
 TEST(TripRoute, AtHomeThereIsNoTrip) {
     for (const Phase phase : {Phase::home, Phase::pending}) {
-        TripJourney j;
+        JourneyState j;
         j.phase = phase;
         j.homeCoordinate = kHome;
-        j.legFrom = kHome;
-        j.legTo = kB;
+        j.setLegFrom(kHome);
+        j.setLegTo(kB);
         j.legCost = 5'000'000;
         EXPECT_TRUE(TripRoute::tripRouteLegs(j).empty());
         EXPECT_TRUE(TripRoute::tripTransfers(j).empty());
@@ -66,7 +66,7 @@ TEST(TripRoute, AtHomeThereIsNoTrip) {
 
 TEST(TripRoute, OutboundPlanProgressAndLegs) {
     const PlannedTrip trip;
-    const TripJourney j = trip.journey();
+    const JourneyState j = trip.journey();
     EXPECT_EQ(TripRoute::tripKm(j), 2000);
     EXPECT_DOUBLE_EQ(TripRoute::tripProgress(j), (100 + 900 * 0.25) / 2000);
     EXPECT_DOUBLE_EQ(TripRoute::tripRemainingKm(j), 2000 - 325);
@@ -83,7 +83,7 @@ TEST(TripRoute, OutboundPlanProgressAndLegs) {
 
 TEST(TripRoute, PlanWithKmBeforeItAndACityCoordinate) {
     const PlannedTrip trip;
-    TripJourney j = trip.journey();
+    JourneyState j = trip.journey();
     j.outboundDistanceBeforePlan = 500;
     j.outboundCityCoordinate = Coordinate{36, 140};
     EXPECT_EQ(TripRoute::tripKm(j), 2500);
@@ -92,7 +92,7 @@ TEST(TripRoute, PlanWithKmBeforeItAndACityCoordinate) {
 
     // A one-segment plan walked to its end.
     const std::vector<JourneySegment> last{segment(kB, kC, Mode::walk, 2000)};
-    j.outboundSegments = &last;
+    j.outboundSegments = last;
     j.segmentIndex = 0;
     j.legFuel = j.legCost;
     j.outboundDistanceBeforePlan = 0.1;
@@ -104,7 +104,7 @@ TEST(TripRoute, PlanWithKmBeforeItAndACityCoordinate) {
 
 TEST(TripRoute, StayingShowsEveryLegDone) {
     const PlannedTrip trip;
-    TripJourney j = trip.journey();
+    JourneyState j = trip.journey();
     j.phase = Phase::staying;
     j.legCost = 3'000'000;
     EXPECT_EQ(TripRoute::tripProgress(j), 1);
@@ -115,20 +115,20 @@ TEST(TripRoute, StayingShowsEveryLegDone) {
     }
     EXPECT_EQ(TripRoute::tripTransfers(j).size(), 2u);
 
-    j.outboundSegments = nullptr;
-    j.legFrom = kA;
-    j.legTo = kA;
+    j.outboundSegments.reset();
+    j.setLegFrom(kA);
+    j.setLegTo(kA);
     j.outboundCityCoordinate = kC;
     EXPECT_EQ(TripRoute::tripRouteLegs(j), (std::vector<TripRouteLeg>{{Line::arc, kA, kC, 1, false}}));
     EXPECT_TRUE(TripRoute::tripTransfers(j).empty());
 }
 
 TEST(TripRoute, ReturningIsOneLegAtTheHomeRate) {
-    TripJourney j;
+    JourneyState j;
     j.phase = Phase::returning;
     j.homeCoordinate = kHome;
-    j.legFrom = kC;
-    j.legTo = kHome;
+    j.setLegFrom(kC);
+    j.setLegTo(kHome);
     j.legCost = 200'000'000;  // 2000 km at 100,000 a km
     j.legFuel = 50'000'000;
     EXPECT_EQ(TripRoute::tripKm(j), 2000);
@@ -147,13 +147,13 @@ TEST(TripRoute, SingleLegsBecomeArcsFromSixHundredKm) {
     const Coordinate far{0, 600.01 * degreesPerKm};
     ASSERT_LT(from.distanceKm(near), 600);
     ASSERT_GE(from.distanceKm(far), 600);
-    TripJourney j;
+    JourneyState j;
     j.phase = Phase::returning;
-    j.legFrom = from;
+    j.setLegFrom(from);
     j.legCost = 1;
-    j.legTo = near;
+    j.setLegTo(near);
     EXPECT_EQ(TripRoute::tripRouteLegs(j)[0].line, Line::solid);
-    j.legTo = far;
+    j.setLegTo(far);
     EXPECT_EQ(TripRoute::tripRouteLegs(j)[0].line, Line::arc);
 }
 
@@ -162,7 +162,7 @@ TEST(TripRoute, AboardSegmentAndVehicle) {
     RideVehicle rail = test::validVehicle("rail-1", RideVehicle::Tier::scheduled);
     const VehicleRoster roster = test::rosterOf({sky, rail});
     const PlannedTrip trip;
-    TripJourney j = trip.journey();
+    JourneyState j = trip.journey();
 
     EXPECT_EQ(TripRoute::aboardSegment(j), std::nullopt);  // a flight before boarding
     EXPECT_EQ(TripRoute::vehicleAboard(j, "2025-05-05", roster), nullptr);
@@ -174,7 +174,7 @@ TEST(TripRoute, AboardSegmentAndVehicle) {
     j.boardedOn.reset();
     EXPECT_EQ(TripRoute::aboardSegment(j), trip.segments[2]);
     CurrentRide ride{test::validVehicle("bus"), Instant{0}, "2025-05-05", false, 0};
-    j.currentRide = &ride;
+    j.currentRide = ride;
     EXPECT_EQ(TripRoute::vehicleAboard(j, "2025-05-05", roster)->id, "rail-1");  // the segment decides
     EXPECT_EQ(TripRoute::vehicleAboard(j, "2025-05-05", VehicleRoster::empty()), nullptr);
 
@@ -194,11 +194,11 @@ TEST(TripRoute, AboardSegmentAndVehicle) {
 }
 
 TEST(TripRoute, OutboundWithoutPlanIsTheLegItself) {
-    TripJourney j;
+    JourneyState j;
     j.phase = Phase::outbound;
     j.homeCoordinate = kHome;
-    j.legFrom = kHome;
-    j.legTo = kA;
+    j.setLegFrom(kHome);
+    j.setLegTo(kA);
     j.legCost = 40'000'000;
     j.legFuel = 10'000'000;
     EXPECT_EQ(TripRoute::tripKm(j), 40);
@@ -206,11 +206,11 @@ TEST(TripRoute, OutboundWithoutPlanIsTheLegItself) {
     EXPECT_EQ(TripRoute::tripRemainingKm(j), 30);
     EXPECT_EQ(TripRoute::tripDestination(j), kA);
     EXPECT_EQ(TripRoute::tripRouteLegs(j), (std::vector<TripRouteLeg>{{Line::solid, kHome, kA, 0.25, true}}));
-    EXPECT_EQ(TripRoute::scheduledVehicle(j, VehicleRoster::empty()), nullptr);
+    EXPECT_EQ(j.scheduledVehicle(VehicleRoster::empty()), nullptr);
 }
 
-// The trip view and the journey state measure a leg and a trip with the same arithmetic, whatever the
-// phase, the plan and the place in it (a missing current segment and a leg without cost included).
+// The trip's figures are the journey's own leg getters, whatever the phase, the plan and the place in
+// it (a missing current segment and a leg without cost included).
 TEST(TripRoute, MeasuresEveryTripAsTheJourneyDoes) {
     const PlannedTrip trip;
     struct Case {
@@ -245,25 +245,33 @@ TEST(TripRoute, MeasuresEveryTripAsTheJourneyDoes) {
             journey.outboundSegments = trip.segments;
             journey.outboundDistanceBeforePlan = 50;
         }
+        const bool outbound =
+            c.phase == Phase::outbound || c.phase == Phase::home || c.phase == Phase::pending;
 
-        TripJourney view;
-        view.phase = journey.phase;
-        view.homeCoordinate = journey.homeCoordinate;
-        view.legFrom = journey.legFrom();
-        view.legTo = journey.legTo();
-        view.legCost = static_cast<double>(journey.legCost);
-        view.legFuel = static_cast<double>(journey.legFuel);
-        view.outboundSegments = journey.outboundSegments ? &*journey.outboundSegments : nullptr;
-        view.segmentIndex = journey.segmentIndex;
-        view.outboundDistanceBeforePlan = journey.outboundDistanceBeforePlan;
-
-        EXPECT_EQ(TripRoute::petIsHome(view), journey.petIsHome()) << "case " << i;
-        EXPECT_DOUBLE_EQ(TripRoute::legKm(view), journey.legKm()) << "case " << i;
-        EXPECT_DOUBLE_EQ(TripRoute::legProgress(view), journey.legProgress()) << "case " << i;
-        EXPECT_DOUBLE_EQ(TripRoute::remainingKm(view), journey.remainingKm()) << "case " << i;
-        EXPECT_DOUBLE_EQ(TripRoute::outboundTripKm(view), journey.outboundTripKm()) << "case " << i;
-        EXPECT_DOUBLE_EQ(TripRoute::outboundTripProgress(view), journey.outboundTripProgress())
-            << "case " << i;
+        if (outbound) {
+            EXPECT_DOUBLE_EQ(TripRoute::tripKm(journey),
+                             c.planned ? journey.outboundTripKm() : journey.legKm())
+                << "case " << i;
+        }
+        if (c.phase == Phase::outbound) {
+            EXPECT_DOUBLE_EQ(TripRoute::tripProgress(journey),
+                             c.planned ? journey.outboundTripProgress() : journey.legProgress())
+                << "case " << i;
+        }
+        if (c.phase != Phase::outbound || !c.planned) {
+            EXPECT_DOUBLE_EQ(TripRoute::tripRemainingKm(journey), journey.remainingKm()) << "case " << i;
+        }
+        const std::vector<TripRouteLeg> legs = TripRoute::tripRouteLegs(journey);
+        EXPECT_EQ(legs.empty(), journey.petIsHome()) << "case " << i;
+        for (const TripRouteLeg& leg : legs) {
+            if (leg.isCurrent) {
+                EXPECT_DOUBLE_EQ(leg.progress, journey.legProgress()) << "case " << i;
+            }
+        }
+        // The segment the pet rides is the journey's current one.
+        if (const std::optional<JourneySegment> aboard = TripRoute::aboardSegment(journey)) {
+            EXPECT_EQ(aboard, journey.currentSegment()) << "case " << i;
+        }
     }
 }
 
