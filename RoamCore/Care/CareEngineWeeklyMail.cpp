@@ -28,12 +28,6 @@ constexpr std::string_view paragraphSeparator = "\n\n";
 constexpr std::array<std::string_view, 7> endPunctuation{"\u3002", "\uFF01", "\uFF1F", ".",
                                                          "!",      "?",      "\u2026"};
 
-// Tokens carry a day a kilometre per million; older days without tokens go by fuel.
-double dayDistance(const DayRecord& record) {
-    return record.tokens ? static_cast<double>(*record.tokens) / 1'000'000.0
-                         : static_cast<double>(record.fuel) / 10'000.0;
-}
-
 bool hasUsage(const DayRecord& record) {
     return record.tokens.value_or(record.fuel) >= 1 || record.mainWindowOpened;
 }
@@ -108,7 +102,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
         const auto record = records.find(key);
         if (record == records.end())
             continue;
-        const double distance = dayDistance(*record->second);
+        const double distance = record->second->km();
         if (distance > longestDistance) {
             longest = key;
             longestDistance = distance;
@@ -181,7 +175,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
     for (const auto& [day, record] : records) {
         weekFuel = saturatingAdd(weekFuel, record->fuel);
         weekTokens = saturatingAdd(weekTokens, record->tokens.value_or(0));
-        weekDistance += dayDistance(*record);
+        weekDistance += record->km();
         for (const auto& [client, tokens] : record->byClient)
             if (tokens > 0)
                 perTool[client] = saturatingAdd(perTool[client], tokens);
@@ -196,7 +190,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         for (const std::string& day : *previousKeys) {
             const DayRecord& record = journey.days.at(day);
             previousFuel = saturatingAdd(*previousFuel, record.fuel);
-            *previousDistance += dayDistance(record);
+            *previousDistance += record.km();
         }
     }
 
@@ -278,7 +272,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
             const std::string& day = chosen.highlight->date;
             paragraphs.push_back(line(content, "longest", language,
                                       {{"date", letterDay(day, language, calendar)},
-                                       {"distance", Format::km(dayDistance(*records.at(day)))}}));
+                                       {"distance", Format::km(records.at(day)->km())}}));
         } else {
             const auto event = chosen.eventTexts.find(std::string(language));
             std::string rendered =

@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "RoamCore/Usage/Format.hpp"
+#include "RoamCore/Usage/TokenRates.hpp"
 
 namespace roam {
 
 namespace {
 
-constexpr double tokensPerKm = 1'000'000.0;
+constexpr auto tokensPerKm = static_cast<double>(distanceTokensPerKm);
 
 // Rounded half away from zero and held in the 64-bit range the formatters take.
 std::int64_t roundedCount(double value) {

@@ -7,7 +7,7 @@ namespace roam {
 double DayRecord::km() const {
     if (tokens)
         return static_cast<double>(*tokens) / static_cast<double>(distanceTokensPerKm);
-    return static_cast<double>(fuel) / 10'000.0;
+    return static_cast<double>(fuel) / static_cast<double>(legacyFuelPerKm);
 }
 
 DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {

@@ -17,13 +17,14 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/Usage/TokenRates.hpp"
 
 namespace roam {
 
 namespace {
 
-// Leg costs of versions before 7 counted 10,000 fuel per km; version 7 counts 100 times as much.
-constexpr std::int64_t legacyFuelPerKm = 10'000;
+// Leg costs of versions before 7 counted `legacyFuelPerKm` fuel per km; version 7 counts 100 times
+// as much.
 constexpr std::int64_t fuelScaleOfVersion7 = 100;
 
 [[noreturn]] void failInvalidJSON() {

@@ -9,6 +9,7 @@
 #include "RoamCore/Journey/OutboundTravel.hpp"
 #include "RoamCore/Letters/DepartureHints.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/Usage/TokenRates.hpp"
 #include "RoamCore/World/WorldMapData.hpp"
 
 namespace roam::JourneyEngine {
@@ -204,8 +205,9 @@ void saveFund(JourneyState& journey, std::int64_t tokens, std::string_view day) 
 }
 
 void addDistanceTokens(JourneyState& journey, std::int64_t tokens) {
-    // totalKm is kept in whole millionths of a km; a million tokens is one km.
-    journey.totalKm = std::round(journey.totalKm * 1'000'000 + static_cast<double>(tokens)) / 1'000'000;
+    // totalKm is kept in whole tokens' worth of km.
+    constexpr auto perKm = static_cast<double>(distanceTokensPerKm);
+    journey.totalKm = std::round(journey.totalKm * perKm + static_cast<double>(tokens)) / perKm;
 }
 
 std::int64_t recentDailyTokens(const std::vector<std::pair<std::string, std::int64_t>>& days,

@@ -9,7 +9,7 @@ namespace roam {
 double Letter::km() const {
     if (tokens)
         return static_cast<double>(*tokens) / static_cast<double>(distanceTokensPerKm);
-    return static_cast<double>(fuel) / 10'000.0;
+    return static_cast<double>(fuel) / static_cast<double>(legacyFuelPerKm);
 }
 
 std::optional<std::string> Letter::originCityId() const {

@@ -268,8 +268,7 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     const CityCatalog& catalog = input.catalog;
     std::vector<std::string> lines;
 
-    const double distance = letter.tokens ? static_cast<double>(*letter.tokens) / 1'000'000.0
-                                          : static_cast<double>(letter.fuel) / 10'000.0;
+    const double distance = letter.km();
     lines.push_back(
         l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 

@@ -12,6 +12,8 @@ inline constexpr std::int64_t outboundTokensPerKm = 1'000'000;
 inline constexpr std::int64_t returnTokensPerKm = 100'000;
 // Tokens that count as one km of distance travelled, whichever way the pet went.
 inline constexpr std::int64_t distanceTokensPerKm = outboundTokensPerKm;
+// Fuel units of one km in journeys saved before tokens were counted (days and letters without tokens).
+inline constexpr std::int64_t legacyFuelPerKm = 10'000;
 // Every leg costs at least one outbound km.
 inline constexpr std::int64_t minimumLegCost = outboundTokensPerKm;
 
