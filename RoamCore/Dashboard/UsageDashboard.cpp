@@ -1,13 +1,13 @@
 #include "RoamCore/Dashboard/UsageDashboard.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "RoamCore/Dashboard/DashboardMeasurementCounters.hpp"
 #include "RoamCore/Dashboard/DayOrdinals.hpp"
 #include "RoamCore/Dashboard/NegativeCount.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam {
@@ -32,14 +32,6 @@ std::int64_t dayTokens(const DayDetail& day) {
         sum += row.tokens;
     }
     return sum.total();
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    }
-    return sum;
 }
 
 std::int64_t requiredOrdinal(std::string_view key, const Calendar& calendar) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 
 namespace roam::SaveArchiveChecks {
 
@@ -57,9 +58,11 @@ bool validRecord(const DayRecord& record, std::int64_t limit) {
     }
     std::int64_t sum = 0;
     for (const auto& [client, fuel] : record.byClient) {
-        if (fuel < 0 || __builtin_add_overflow(sum, fuel, &sum)) {
+        const std::optional<std::int64_t> next = fuel < 0 ? std::nullopt : checkedSum(sum, fuel);
+        if (!next) {
             return false;
         }
+        sum = *next;
     }
     return true;
 }
