@@ -18,13 +18,14 @@ namespace {
 
 // The day after `date` at the delivery time; none when either day or the time cannot be formed.
 std::optional<Instant> nextDayDelivery(const std::string& date, const Calendar& calendar, DeliveryTime time) {
-    if (!DayKey::date(date, calendar))
+    const std::optional<CalendarDay> day = DayKey::parse(date, calendar);
+    if (!day)
         return std::nullopt;
-    const std::optional<Instant> next = DayKey::date(DayKey::next(date, calendar), calendar);
-    if (!next)
+    const CalendarDay next = DayKey::next(*day, calendar);
+    if (!DayKey::hasKey(next))
         return std::nullopt;
-    return calendar.atTime(*next, static_cast<int>(time.hour), static_cast<int>(time.minute), 0,
-                           SkippedTime::nextValid);
+    return calendar.atTime(DayKey::date(next, calendar), static_cast<int>(time.hour),
+                           static_cast<int>(time.minute), 0, SkippedTime::nextValid);
 }
 
 LocalizedText withPet(const LocalizedText& texts, const std::string& petName) {

@@ -226,10 +226,10 @@ std::optional<TransitPassage> prepareTransitPassage(JourneyState& journey, const
         return std::nullopt;
 
     // A phase that began with an arrival counts from the following day.
-    std::string phaseDay = DayKey::string(journey.phaseSince, calendar);
-    if (hasArrived(journey, phaseDay, calendar))
+    CalendarDay phaseDay = DayKey::day(journey.phaseSince, calendar);
+    if (hasArrived(journey, phaseDay.text(), calendar))
         phaseDay = DayKey::next(phaseDay, calendar);
-    if (!(phaseDay < day))
+    if (!(phaseDay.text() < day))
         return std::nullopt;
 
     if (std::any_of(passages.begin(), passages.end(), [](const TransitPassage& passage) {

@@ -99,7 +99,7 @@ TEST(DriverMail, AVehicleBoundForHomeInvitesNowhere) {
     // Find a day whose draw asks for a city, so the test shows the home rule and not the coin.
     std::string day = "2025-03-05";
     while (!drawsACity(journey.seed, "van", day)) {
-        day = DayKey::next(day, test::utc());
+        day = *DayKey::next(day, test::utc());
     }
     journey.rideBook["van"] = friendTicket(van, day);
 

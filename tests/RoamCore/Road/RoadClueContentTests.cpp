@@ -42,7 +42,7 @@ TEST(RoadClueContent, EachRunOfDaysNamesEveryClueOnceAndTheCoinDecidesWhichShow)
             ++shown;
             EXPECT_TRUE(named.insert(decision.clue->id).second) << "named twice within 30 days";
         }
-        day = DayKey::next(day, tokyo);
+        day = *DayKey::next(day, tokyo);
     }
     EXPECT_GT(shown, 5);
     EXPECT_LT(shown, 25);
