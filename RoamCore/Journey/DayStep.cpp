@@ -78,11 +78,10 @@ std::int64_t proportionalTokens(std::int64_t tokens, std::int64_t running, std::
 
 // Spreads the day's new tokens over the ends of the hours they were used in. False when no hour is
 // usable, so the caller spends them at once.
-bool spreadOverHours(JourneyState& journey, const DayUsage& day, std::int64_t newTokens,
+bool spreadOverHours(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, std::int64_t newTokens,
                      const std::vector<HourUsage>& hourly, const std::optional<Instant>& previousObservation,
                      const Surroundings& surroundings) {
     const Calendar& calendar = surroundings.calendar;
-    const CalendarDay usageDay = requireDay(day.date, calendar, "The usage day");
     const Instant dayStart = DayKey::date(usageDay, calendar);
     const Instant dayEnd = requireDayEnd(usageDay, calendar);
     std::map<Instant, std::int64_t> slots;
@@ -198,12 +197,12 @@ void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage,
     }
 
     const auto dayHours = hourly.find(day);
-    apply(journey, usage, dayEnd.advanced(-closedDayUsageOffset),
+    apply(journey, usage, closing, dayEnd.advanced(-closedDayUsageOffset),
           dayHours == hourly.end() ? nullptr : &dayHours->second, surroundings);
     checkTime(journey, dayEnd, surroundings);
     recordWaitingVehicle(journey, day, surroundings);
     recordLeg(journey, day);
-    settleUsageEvents(journey, usage, catalog.usageEvents());
+    settleUsageEvents(journey, usage, closing, catalog.usageEvents());
 
     const std::optional<Homecoming> returned = returnedOn(journey, day, calendar);
     if (returned) {
@@ -299,13 +298,13 @@ void sync(JourneyState& journey, const SyncInput& input) {
     }
 
     // Today is not closed: its usage so far is spent now, and nothing is settled for it.
-    apply(working, today, now, nullptr, surroundings);
+    apply(working, today, todayDay, now, nullptr, surroundings);
     rollback.commit();
 }
 
-void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::vector<HourUsage>* hourly,
-           const Surroundings& surroundings) {
-    recordFirstRoams(journey, day, surroundings.catalog.usageEvents());
+void apply(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, Instant at,
+           const std::vector<HourUsage>* hourly, const Surroundings& surroundings) {
+    recordFirstRoams(journey, day, usageDay, surroundings.catalog.usageEvents());
 
     DayRecord record = journey.days[day.date];
     const std::int64_t previousTokens = record.tokens.value_or(0);
@@ -345,7 +344,7 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
     journey.days[day.date] = std::move(record);
 
     if (hourly != nullptr && newTokens >= 1 &&
-        spreadOverHours(journey, day, newTokens, *hourly, previousObservation, surroundings)) {
+        spreadOverHours(journey, day, usageDay, newTokens, *hourly, previousObservation, surroundings)) {
         return;
     }
     checkTime(journey, at, surroundings);
