@@ -21,11 +21,10 @@ std::optional<Instant> nextDayDelivery(const std::string& date, const Calendar& 
     const std::optional<CalendarDay> day = DayKey::parse(date, calendar);
     if (!day)
         return std::nullopt;
-    const CalendarDay next = DayKey::next(*day, calendar);
-    if (!DayKey::hasKey(next))
+    // No key follows 9999-12-31, so no day after it to deliver on.
+    if (!DayKey::hasKey(DayKey::next(*day, calendar)))
         return std::nullopt;
-    return calendar.atTime(DayKey::date(next, calendar), static_cast<int>(time.hour),
-                           static_cast<int>(time.minute), 0, SkippedTime::nextValid);
+    return time.onDayAfter(*day, calendar);
 }
 
 LocalizedText withPet(const LocalizedText& texts, const std::string& petName) {

@@ -212,8 +212,8 @@ void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage,
             record->second.tripNumber = returned->tripNumber;
         }
     }
-    settle(journey, day, returned, calendar, catalog, deliveryTime);
-    settleEncounters(journey, day, catalog.encounterPostcards(), calendar, deliveryTime);
+    settle(journey, closing, returned, calendar, catalog, deliveryTime);
+    settleEncounters(journey, closing, catalog.encounterPostcards(), calendar, deliveryTime);
 }
 
 // Puts the journey back as it was when a step fails. The day step only appends letters and only
@@ -338,7 +338,7 @@ void apply(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, Ins
     if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
         day.date >= *journey.roadCluesEligibleFrom) {
         record.roadClueDecision =
-            surroundings.catalog.roadClues().draw(journey.seed, day.date, surroundings.calendar);
+            surroundings.catalog.roadClues().draw(journey.seed, usageDay, surroundings.calendar);
     }
     record.lastObservedAt = previousObservation ? std::max(at, *previousObservation) : at;
     journey.days[day.date] = std::move(record);
