@@ -29,6 +29,16 @@ TEST(HomeVisits, DayNumberCountsWholeDaysFromTheUnixEpoch) {
         20154);
 }
 
+TEST(HomeVisits, DayNumberOfAHebrewDayReadsItsFieldsWithoutFailing) {
+    // The last day of the Hebrew leap year 5784 is written 5784-13-29. Its fields name no Gregorian day,
+    // which once made the count throw; as a value they roll over the way the Gregorian calendar reads
+    // them, to the 29th of January of the year after.
+    const Calendar hebrew(Calendar::Identifier::hebrew, "UTC");
+    const Calendar gmt = Calendar::gregorian("GMT");
+    EXPECT_EQ(HomeVisits::dayNumber(DayKey::parse("5784-13-29", hebrew).value()),
+              HomeVisits::dayNumber(DayKey::parse("5785-01-29", gmt).value()));
+}
+
 TEST(HomeVisits, DayNumberTakesOnlyKeysThatNameADay) {
     // A key that names no day never becomes a day to count: its parse is where it stops.
     const Calendar gmt = Calendar::gregorian("GMT");
