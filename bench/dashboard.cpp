@@ -16,10 +16,10 @@
 #include "RoamCore/Dashboard/DashboardHeat.hpp"
 #include "RoamCore/Dashboard/DashboardStats.hpp"
 #include "RoamCore/Dashboard/DashboardTrend.hpp"
-#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Dashboard/RazizuziHourly.hpp"
 #include "RoamCore/Dashboard/UsageDashboard.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Usage/RazizuziGraph.hpp"
 #include "bench/BenchSupport.hpp"
 
@@ -140,10 +140,10 @@ struct Presentation {
 
 Presentation present(const Parsed& input, std::optional<std::int64_t> daysBack, roam::DashboardMetric metric,
                      const roam::DashboardFilter& filter = {}) {
-    const std::string today = roam::DayKey::string(todayOrdinal(), calendar());
-    std::optional<std::string> start;
+    const roam::CalendarDay today = roam::DayKey::day(todayOrdinal(), calendar());
+    std::optional<roam::CalendarDay> start;
     if (daysBack) {
-        start = roam::DayKey::string(todayOrdinal() - *daysBack, calendar());
+        start = roam::DayKey::day(todayOrdinal() - *daysBack, calendar());
     }
     const roam::UsageDashboard board(
         {.days = input.days, .start = start, .end = today, .filter = filter, .calendar = calendar()});

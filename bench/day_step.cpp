@@ -51,7 +51,7 @@ void CloseAYearAtOnce(benchmark::State& state) {
         finalized.push_back(day.usage());
         hourly[day.date] = day.hourly();
     }
-    const std::string today = roam::DayKey::next(year.back().date, calendar);
+    const std::string today = *roam::DayKey::next(year.back().date, calendar);
     const roam::Instant now = *calendar.atTime(*roam::DayKey::date(today, calendar), 8, 0, 0);
     for (auto _ : state) {
         state.PauseTiming();

@@ -71,11 +71,8 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
 
 std::optional<Instant> delivery(const std::string& date, const Calendar& calendar,
                                 DeliveryTime deliveryTime) {
-    try {
-        return JourneyEngine::letterDelivery(date, calendar, deliveryTime);
-    } catch (const JourneyEngine::JourneyError&) {
-        return std::nullopt;
-    }
+    const std::optional<CalendarDay> day = DayKey::parse(date, calendar);
+    return day ? deliveryTime.onDayAfter(*day, calendar) : std::nullopt;
 }
 
 Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,

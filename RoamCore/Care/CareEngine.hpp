@@ -7,13 +7,14 @@
 
 #include "RoamCore/Care/BoxResult.hpp"
 #include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Care/ItemLibrary.hpp"
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 
 namespace roam {
 
@@ -27,7 +28,6 @@ struct DayInput {
     const Calendar& calendar;
     DeliveryTime deliveryTime;
 };
-
 
 // Writes at most one festival letter for the day, with its souvenir, and first brings the care record's
 // list of festival letters up to date from the journey (a care record restored from an older copy gets
@@ -67,7 +67,6 @@ struct StrayRepliesInput {
 // Once the last letter's reply day has come, schedules its reply into the mailbox on that reply day
 // (so a late settlement shows it at once). Later calls change nothing. Never fails.
 void settleStrayReplies(JourneyState& journey, const StrayRepliesInput& input);
-
 
 // First adds back to the care record every chapter a serial letter of the journey carries and the
 // record lacks; then, when a chapter is due, writes its letter (delivered the next day) and records
@@ -120,6 +119,7 @@ bool completeInteraction(JourneyState& journey, const InteractionCompletion& com
 // with nothing changed, for a key that is not a canonical day, a day before hatching, before the
 // current card's week or before the latest companion day, and a day already marked.
 bool markCompanion(std::string_view day, CareState& care, const Calendar& calendar);
+bool markCompanion(CalendarDay day, CareState& care, const Calendar& calendar);
 bool markCompanion(Instant at, CareState& care, const Calendar& calendar);
 
 struct BoxInput {

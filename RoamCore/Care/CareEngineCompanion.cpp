@@ -39,9 +39,16 @@ std::string clueCity(const JourneyState& journey) {
 }  // namespace
 
 bool markCompanion(std::string_view day, CareState& care, const Calendar& calendar) {
-    const std::optional<std::string> week = WeeklyEngine::weekStart(day, calendar);
-    if (!week)
+    const std::optional<CalendarDay> parsed = DayKey::parse(day, calendar);
+    return parsed && markCompanion(*parsed, care, calendar);
+}
+
+bool markCompanion(CalendarDay today, CareState& care, const Calendar& calendar) {
+    const std::optional<CalendarDay> monday = WeeklyEngine::weekStart(today, calendar);
+    if (!monday)
         return false;
+    const std::string day = today.text();
+    const std::string week = monday->text();
     const std::string& latest = care.companionDays.empty()
                                     ? care.hatchedAt
                                     : *std::max_element(care.companionDays.begin(), care.companionDays.end());
@@ -49,8 +56,8 @@ bool markCompanion(std::string_view day, CareState& care, const Calendar& calend
         return false;
     if (std::find(care.companionDays.begin(), care.companionDays.end(), day) != care.companionDays.end())
         return false;
-    if (care.weekly.weekStart != *week) {
-        care.weekly.weekStart = *week;
+    if (care.weekly.weekStart != week) {
+        care.weekly.weekStart = week;
         care.weekly.stamps.clear();
     }
     care.companionDays.emplace_back(day);
@@ -59,7 +66,7 @@ bool markCompanion(std::string_view day, CareState& care, const Calendar& calend
     care.weekly.stamps.emplace_back(day);
     const std::size_t count = care.weekly.stamps.size();
     if (std::find(boxThresholds.begin(), boxThresholds.end(), count) != boxThresholds.end()) {
-        const std::string box = *week + "#" + std::to_string(count);
+        const std::string box = week + "#" + std::to_string(count);
         if (std::find(care.weekly.boxes.begin(), care.weekly.boxes.end(), box) == care.weekly.boxes.end())
             care.weekly.boxes.push_back(box);
     }
@@ -67,7 +74,7 @@ bool markCompanion(std::string_view day, CareState& care, const Calendar& calend
 }
 
 bool markCompanion(Instant at, CareState& care, const Calendar& calendar) {
-    return markCompanion(DayKey::string(at, calendar), care, calendar);
+    return markCompanion(DayKey::day(at, calendar), care, calendar);
 }
 
 std::optional<BoxResult> openBox(std::string_view id, CareState& care, const BoxInput& input) {

@@ -18,13 +18,13 @@ namespace {
 
 // The day after `date` at the delivery time; none when either day or the time cannot be formed.
 std::optional<Instant> nextDayDelivery(const std::string& date, const Calendar& calendar, DeliveryTime time) {
-    if (!DayKey::date(date, calendar))
+    const std::optional<CalendarDay> day = DayKey::parse(date, calendar);
+    if (!day)
         return std::nullopt;
-    const std::optional<Instant> next = DayKey::date(DayKey::next(date, calendar), calendar);
-    if (!next)
+    // No key follows 9999-12-31, so no day after it to deliver on.
+    if (!DayKey::hasKey(DayKey::next(*day, calendar)))
         return std::nullopt;
-    return calendar.atTime(*next, static_cast<int>(time.hour), static_cast<int>(time.minute), 0,
-                           SkippedTime::nextValid);
+    return time.onDayAfter(*day, calendar);
 }
 
 LocalizedText withPet(const LocalizedText& texts, const std::string& petName) {

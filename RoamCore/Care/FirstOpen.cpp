@@ -15,7 +15,8 @@ constexpr std::int64_t reunionGapDays = 3;
 }  // namespace
 
 void open(JourneyState& journey, CareState& care, const OpenInput& input) {
-    const std::string today = DayKey::string(input.at, input.calendar);
+    const CalendarDay todayDay = DayKey::day(input.at, input.calendar);
+    const std::string today = todayDay.text();
     if (today < journey.startDate)
         return;
     const std::string last = journey.lastOpenedDate.value_or(std::string());
@@ -24,7 +25,10 @@ void open(JourneyState& journey, CareState& care, const OpenInput& input) {
 
     if (journey.lastOpenedDate) {
         const std::optional<Instant> from = DayKey::date(*journey.lastOpenedDate, input.calendar);
-        const std::optional<Instant> to = DayKey::date(today, input.calendar);
+        // Today may have no key after 9999-12-31, and then, as a key, it parses to no date.
+        const std::optional<Instant> to = DayKey::hasKey(todayDay)
+                                              ? std::optional<Instant>(DayKey::date(todayDay, input.calendar))
+                                              : std::nullopt;
         if (from && to && input.calendar.difference(Calendar::Unit::day, *from, *to) >= reunionGapDays)
             appendCompanionMail(
                 journey, AppendCompanionInput{Letter::Kind::reunion, today, input.at, care, input.catalog});

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "RoamCore/Support/Calendar.hpp"
@@ -22,7 +21,7 @@ const Calendar& gregorianAtGMT() {
 }
 
 // The start of a home event's generator for the day.
-std::uint64_t dayStart(std::uint32_t seed, std::string_view date, SplitMix64::Salt salt) {
+std::uint64_t dayStart(std::uint32_t seed, CalendarDay date, SplitMix64::Salt salt) {
     return seedKey(seed, static_cast<std::uint64_t>(dayNumber(date))) ^ SplitMix64::value(salt);
 }
 
@@ -34,14 +33,12 @@ std::vector<std::string> distinctSorted(std::vector<std::string> ids) {
 
 }  // namespace
 
-std::int64_t dayNumber(std::string_view dayKey) {
-    const std::optional<Instant> start = DayKey::date(dayKey, gregorianAtGMT());
-    if (!start)
-        throw std::invalid_argument("day number: not a day key: " + std::string(dayKey));
-    return static_cast<std::int64_t>(std::trunc(start->unix() / secondsPerDay));
+std::int64_t dayNumber(CalendarDay day) {
+    const Instant start = DayKey::date(day, gregorianAtGMT());
+    return static_cast<std::int64_t>(std::trunc(start.unix() / secondsPerDay));
 }
 
-std::optional<std::string> visitingFriend(std::uint32_t seed, std::string_view date,
+std::optional<std::string> visitingFriend(std::uint32_t seed, CalendarDay date,
                                           const std::vector<std::string>& friendIDs) {
     const std::vector<std::string> ids = distinctSorted(friendIDs);
     if (ids.empty())
@@ -52,11 +49,11 @@ std::optional<std::string> visitingFriend(std::uint32_t seed, std::string_view d
     return ids[SplitMix64::output(start, 2) % ids.size()];
 }
 
-bool leavesNote(std::uint32_t seed, std::string_view date) {
+bool leavesNote(std::uint32_t seed, CalendarDay date) {
     return SplitMix64::firstOutput(dayStart(seed, date, leavesNoteSalt)) % 100 < 35;
 }
 
-std::optional<std::string> souvenirMemory(std::uint32_t seed, std::string_view date,
+std::optional<std::string> souvenirMemory(std::uint32_t seed, CalendarDay date,
                                           const std::vector<std::string>& displayedIDs) {
     const std::vector<std::string> ids = distinctSorted(displayedIDs);
     if (ids.empty())

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 
 namespace roam::HomeVisits {
 
-// Whole days from 1970-01-01 to the day of a "yyyy-MM-dd" key, read in the Gregorian calendar at GMT, so
-// the number is the same in every time zone: 1970-01-01 is 0, 1969-12-31 is -1. Throws
-// std::invalid_argument for a key that does not name a real day; keys made by DayKey always do.
-std::int64_t dayNumber(std::string_view dayKey);
+// Whole days from 1970-01-01 to the day, its year, month and day read in the Gregorian calendar at GMT,
+// so the number is the same in every time zone: 1970-01-01 is 0, 1969-12-31 is -1.
+std::int64_t dayNumber(CalendarDay day);
 
 // Each home event's own draw; any fixed distinct values serve, but changing one changes every save's days.
 inline constexpr SplitMix64::Salt visitingFriendSalt = static_cast<SplitMix64::Salt>(0x6F1D2A94C37E05B8ULL);
@@ -23,12 +23,12 @@ inline constexpr SplitMix64::Salt leavesNoteSalt = static_cast<SplitMix64::Salt>
 inline constexpr SplitMix64::Salt souvenirMemorySalt = static_cast<SplitMix64::Salt>(0x28C7F4E15AD9036BULL);
 
 // The friend who visits on the day, about one day in two; none without friends.
-std::optional<std::string> visitingFriend(std::uint32_t seed, std::string_view date,
+std::optional<std::string> visitingFriend(std::uint32_t seed, CalendarDay date,
                                           const std::vector<std::string>& friendIDs);
 // Whether a note is left on the day, about one day in three, apart from any visit.
-bool leavesNote(std::uint32_t seed, std::string_view date);
+bool leavesNote(std::uint32_t seed, CalendarDay date);
 // The shelved souvenir that comes back to the pet's mind on the day; none with an empty shelf.
-std::optional<std::string> souvenirMemory(std::uint32_t seed, std::string_view date,
+std::optional<std::string> souvenirMemory(std::uint32_t seed, CalendarDay date,
                                           const std::vector<std::string>& displayedIDs);
 
 }  // namespace roam::HomeVisits

@@ -25,11 +25,14 @@ Window window(Instant now, const Calendar& calendar) {
 }
 
 bool isSettled(std::string_view day, Instant readAt, const Calendar& calendar) {
-    if (!DayKey::date(day, calendar)) {
-        return false;
-    }
-    const std::optional<Instant> nextStart = DayKey::date(DayKey::next(day, calendar), calendar);
-    return nextStart && readAt >= *nextStart;
+    const std::optional<CalendarDay> parsed = DayKey::parse(day, calendar);
+    return parsed && isSettled(*parsed, readAt, calendar);
+}
+
+bool isSettled(CalendarDay day, Instant readAt, const Calendar& calendar) {
+    // A day with no key after it (9999-12-31) never settles: nothing could follow it in the cache.
+    const CalendarDay next = DayKey::next(day, calendar);
+    return DayKey::hasKey(next) && readAt >= DayKey::date(next, calendar);
 }
 
 std::optional<std::string> readStart(std::string_view first, std::string_view last,
@@ -40,11 +43,11 @@ std::optional<std::string> readStart(std::string_view first, std::string_view la
     std::string day(first);
     while (true) {
         const auto found = readAt.find(day);
-        if (found == readAt.end() || !isSettled(day, found->second, calendar)) {
+        const std::optional<CalendarDay> parsed = DayKey::parse(day, calendar);
+        if (found == readAt.end() || !parsed || !isSettled(*parsed, found->second, calendar)) {
             return day;
         }
-        // Settled, so the key parses and has a next day.
-        day = DayKey::next(day, calendar);
+        day = DayKey::next(*parsed, calendar).text();
         if (last < day) {
             return std::nullopt;
         }
@@ -80,9 +83,10 @@ Stored applyRead(const Stored& cut, const Read& read) {
     }
     merged.readAt = cut.readAt;
     // Keys the calendar does not know end the stamping rather than throw: callers pass keys it made.
-    for (std::string day = read.from; day <= read.window.last && DayKey::date(day, read.calendar);
-         day = DayKey::next(day, read.calendar)) {
-        merged.readAt[day] = read.finishedAt;
+    for (std::optional<CalendarDay> day = DayKey::parse(read.from, read.calendar);
+         day && DayKey::hasKey(*day) && day->text() <= read.window.last;
+         day = DayKey::next(*day, read.calendar)) {
+        merged.readAt[day->text()] = read.finishedAt;
     }
     return merged;
 }

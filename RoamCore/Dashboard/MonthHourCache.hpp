@@ -16,9 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
+#include "RoamCore/Usage/HourUsage.hpp"
 
 namespace roam::MonthHourCache {
 
@@ -44,6 +45,7 @@ Window window(Instant now, const Calendar& calendar);
 // Whether a day's hours read at `readAt` can no longer change: the read happened on or after the start of
 // the next day. A key the calendar does not know is never settled, so it is read again.
 bool isSettled(std::string_view day, Instant readAt, const Calendar& calendar);
+bool isSettled(CalendarDay day, Instant readAt, const Calendar& calendar);
 
 // The first day of the window that was never read or was read before it ended; absent when every day is
 // settled or the window is empty (last before first).

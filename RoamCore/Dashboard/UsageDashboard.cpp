@@ -1,7 +1,6 @@
 #include "RoamCore/Dashboard/UsageDashboard.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "RoamCore/Dashboard/DashboardMeasurementCounters.hpp"
@@ -34,14 +33,6 @@ std::int64_t dayTokens(const DayDetail& day) {
     return sum.total();
 }
 
-std::int64_t requiredOrdinal(std::string_view key, const Calendar& calendar) {
-    const std::optional<std::int64_t> ordinal = DayKey::ordinal(key, calendar);
-    if (!ordinal) {
-        throw std::invalid_argument("Not a day key of the calendar: \"" + std::string(key) + "\"");
-    }
-    return *ordinal;
-}
-
 // In row order, so that equal days give equal sums to the last bit.
 double metricSum(DashboardMetric metric, const DayDetail& day) {
     double sum = 0;
@@ -54,13 +45,13 @@ double metricSum(DashboardMetric metric, const DayDetail& day) {
 }  // namespace
 
 UsageDashboard::UsageDashboard(const Input& input)
-    : end(input.end), filter(input.filter), calendar(input.calendar) {
+    : end(input.end.text()), filter(input.filter), calendar(input.calendar) {
     const std::optional<std::uint64_t> began = DashboardMeasurementCounters::start();
 
-    lastDay = requiredOrdinal(end, calendar);
+    lastDay = DayKey::ordinal(input.end, calendar);
     if (input.start) {
-        start = *input.start;
-        firstDay = requiredOrdinal(start, calendar);
+        start = input.start->text();
+        firstDay = DayKey::ordinal(*input.start, calendar);
     }
 
     std::vector<DayDetail> filtered;
@@ -113,8 +104,10 @@ UsageDashboard::UsageDashboard(const Input& input)
     }
     if (!input.start) {
         // The first recorded day not after the end, filtered out or not.
-        start = !sorted.empty() && sorted.front().date <= end ? sorted.front().date : end;
-        firstDay = requiredOrdinal(start, calendar);
+        // Both are keys with an ordinal, so the ordinal of the first is already known.
+        const bool fromFirstRecord = !sorted.empty() && sorted.front().date <= end;
+        start = fromFirstRecord ? sorted.front().date : end;
+        firstDay = fromFirstRecord ? ordinals.front() : lastDay;
     }
 
     const auto keyAtLeast = [&sorted](std::string_view key) {

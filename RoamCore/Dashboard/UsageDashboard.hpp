@@ -26,6 +26,7 @@
 #include "RoamCore/Dashboard/HeatCell.hpp"
 #include "RoamCore/Dashboard/TrendBucket.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 #include "RoamCore/Usage/UsageLedger.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
 
@@ -41,8 +42,8 @@ struct UsageDashboard {
 
     struct Input {
         std::span<const DayDetail> days;   // any order, one record per date
-        std::optional<std::string> start;  // absent: from the first recorded day
-        std::string end;                   // inclusive
+        std::optional<CalendarDay> start;  // absent: from the first recorded day
+        CalendarDay end;                   // inclusive
         DashboardFilter filter;
         Calendar calendar;
     };
@@ -69,7 +70,6 @@ struct UsageDashboard {
     std::int64_t skippedDays = 0;         // days given twice (earlier record) or with an unknown key
     std::int64_t skippedActiveTimes = 0;  // negative active times, taken as none
 
-    // Throws std::invalid_argument when `start` or `end` is not a day key of the calendar.
     explicit UsageDashboard(const Input& input);
 
     // Active days per calendar day; 0 for an empty range.

@@ -29,16 +29,6 @@ void forEachLetteredPhoto(const JourneyState& journey, Visit visit) {
             visit(*letter.encounter);
 }
 
-std::optional<Instant> nextDayDelivery(const std::string& day, const Calendar& calendar,
-                                       const DeliveryTime& deliveryTime) {
-    const std::optional<Instant> start = DayKey::date(day, calendar);
-    const std::optional<Instant> next = start ? calendar.addingDays(1, *start) : std::nullopt;
-    if (!next)
-        return std::nullopt;
-    return calendar.atTime(*next, static_cast<int>(deliveryTime.hour), static_cast<int>(deliveryTime.minute),
-                           0, SkippedTime::nextValid);
-}
-
 struct ChosenLine {
     std::string id;
     LocalizedText texts;
@@ -113,14 +103,14 @@ std::vector<EncounterPhoto> dueEncounterPhotos(const JourneyState& journey, cons
     return due;
 }
 
-void settleEncounters(JourneyState& journey, const std::string& day, const EncounterPostcardContent& content,
+void settleEncounters(JourneyState& journey, CalendarDay day, const EncounterPostcardContent& content,
                       const Calendar& calendar, const DeliveryTime& deliveryTime) {
-    std::vector<EncounterPhoto> due = dueEncounterPhotos(journey, day);
+    std::vector<EncounterPhoto> due = dueEncounterPhotos(journey, day.text());
     // Loaded content always has postcard lines; a catalog built by hand without them letters nothing.
     if (due.empty() || content.lines.empty())
         return;
     // A day the calendar cannot place a delivery on writes nothing; the photos stay pending.
-    const std::optional<Instant> deliverAt = nextDayDelivery(day, calendar, deliveryTime);
+    const std::optional<Instant> deliverAt = deliveryTime.onDayAfter(day, calendar);
     if (!deliverAt)
         return;
 
@@ -135,7 +125,7 @@ void settleEncounters(JourneyState& journey, const std::string& day, const Encou
         letter.id = lowest - 1;
         lowest = letter.id;
         letter.kind = Letter::Kind::postcard;
-        letter.date = day;
+        letter.date = day.text();
         letter.pet = journey.pet;
         letter.cityId = photo.cityId;
         letter.deliverAt = *deliverAt;

@@ -10,6 +10,7 @@
 #include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 
 namespace roam {
 
@@ -35,7 +36,7 @@ std::vector<EncounterPhoto> dueEncounterPhotos(const JourneyState& journey, cons
 // The photos stay pending, so a photo that cannot be lettered today is tried again on the next day
 // and none is lost; a lettered one never settles twice. Encounter letters count down from one below
 // the largest id, apart from the journey's other letters.
-void settleEncounters(JourneyState& journey, const std::string& day, const EncounterPostcardContent& content,
+void settleEncounters(JourneyState& journey, CalendarDay day, const EncounterPostcardContent& content,
                       const Calendar& calendar, const DeliveryTime& deliveryTime);
 
 }  // namespace roam

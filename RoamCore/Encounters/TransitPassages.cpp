@@ -193,7 +193,8 @@ std::optional<TransitPassage> prepareTransitPassage(JourneyState& journey, const
                                                     const CityCatalog& catalog, const Calendar& calendar) {
     if (journey.tripCount < 0 || journey.tripCount == std::numeric_limits<std::int64_t>::max())
         return std::nullopt;
-    const std::string day = DayKey::string(request.at, calendar);
+    const CalendarDay openDay = DayKey::day(request.at, calendar);
+    const std::string day = openDay.text();
     const std::int64_t trip = journey.tripCount + 1;
     const JourneyPhase phase = journey.phase;
     if (!catalog.hasTransitEncounterContent() || day != journey.openDate)
@@ -226,10 +227,10 @@ std::optional<TransitPassage> prepareTransitPassage(JourneyState& journey, const
         return std::nullopt;
 
     // A phase that began with an arrival counts from the following day.
-    std::string phaseDay = DayKey::string(journey.phaseSince, calendar);
-    if (hasArrived(journey, phaseDay, calendar))
+    CalendarDay phaseDay = DayKey::day(journey.phaseSince, calendar);
+    if (hasArrived(journey, phaseDay.text(), calendar))
         phaseDay = DayKey::next(phaseDay, calendar);
-    if (!(phaseDay < day))
+    if (!(phaseDay.text() < day))
         return std::nullopt;
 
     if (std::any_of(passages.begin(), passages.end(), [](const TransitPassage& passage) {
@@ -237,14 +238,15 @@ std::optional<TransitPassage> prepareTransitPassage(JourneyState& journey, const
         }))
         return std::nullopt;
 
-    const std::optional<std::int64_t> todayOrdinal = DayKey::ordinal(day, calendar);
-    if (!todayOrdinal)
+    // Past 9999-12-31 today has no key, and so no passage day to count from.
+    if (!DayKey::hasKey(openDay))
         return std::nullopt;
+    const std::int64_t todayOrdinal = DayKey::ordinal(openDay, calendar);
     for (const TransitPassage& passage : passages) {
         if (passage.tripNumber != trip || passage.phase != phase || !passage.registeredAt)
             continue;
         const std::optional<std::int64_t> ordinal = DayKey::ordinal(passage.day, calendar);
-        if (!ordinal || *todayOrdinal - *ordinal < 2)
+        if (!ordinal || todayOrdinal - *ordinal < 2)
             return std::nullopt;
     }
 

@@ -160,24 +160,18 @@ bool hasPendingWishArrival(const JourneyState& journey, const WishTarget& target
     return false;
 }
 
-Instant letterDelivery(const std::string& day, const Calendar& calendar, const DeliveryTime& deliveryTime) {
-    const std::optional<Instant> start = DayKey::date(day, calendar);
-    if (!start) {
-        throw JourneyError(JourneyError::Kind::invalidDayKey, "\"" + day + "\" is not a valid day key.");
-    }
-    const std::optional<Instant> next = calendar.addingDays(1, *start);
-    const std::optional<Instant> at =
-        next ? calendar.atTime(*next, static_cast<int>(deliveryTime.hour),
-                               static_cast<int>(deliveryTime.minute), 0, SkippedTime::nextValid)
-             : std::nullopt;
+Instant letterDelivery(CalendarDay day, const Calendar& calendar, const DeliveryTime& deliveryTime) {
+    const std::optional<Instant> at = deliveryTime.onDayAfter(day, calendar);
     if (!at) {
-        throw JourneyError(JourneyError::Kind::calendar, "No delivery time on the day after " + day + ".");
+        throw JourneyError(JourneyError::Kind::calendar,
+                           "No delivery time on the day after " + day.text() + ".");
     }
     return *at;
 }
 
-void settle(JourneyState& journey, const std::string& day, const std::optional<Homecoming>& returned,
+void settle(JourneyState& journey, CalendarDay settled, const std::optional<Homecoming>& returned,
             const Calendar& calendar, const CityCatalog& catalog, const DeliveryTime& deliveryTime) {
+    const std::string day = settled.text();
     const auto found = journey.days.find(day);
     if (found == journey.days.end()) {
         return;
@@ -193,7 +187,7 @@ void settle(JourneyState& journey, const std::string& day, const std::optional<H
     letter.id = journey.nextLetterID();
     letter.date = day;
     letter.pet = journey.pet;
-    letter.deliverAt = letterDelivery(day, calendar, deliveryTime);
+    letter.deliverAt = letterDelivery(settled, calendar, deliveryTime);
     letter.read = false;
     letter.texts = LocalizedText{};
 
@@ -247,7 +241,7 @@ void settle(JourneyState& journey, const std::string& day, const std::optional<H
         rideSource = record.rideTexts;
     }
     letter.rideTexts = VehicleMail::join(rideSource, record.crewNotes);
-    letter.driverPostcard = DriverMail::takeDriverPostcard(journey, day, calendar, catalog);
+    letter.driverPostcard = DriverMail::takeDriverPostcard(journey, settled, calendar, catalog);
 
     const RouteStampContent* routeStamps = catalog.routeStamps() ? &*catalog.routeStamps() : nullptr;
     if (arrived) {

@@ -12,6 +12,7 @@
 #include "RoamCore/Journey/JourneyEngine.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 
 namespace roam::JourneyEngine {
 
@@ -27,11 +28,11 @@ bool hasPendingWishArrival(const JourneyState& journey, const WishTarget& target
 // Writes the letter of the closed day `day`: a daily letter on a day with tokens, a postcard on a day
 // without tokens on which the main window was opened, else nothing. `returned` is the homecoming of a
 // return on that day, when there was one.
-void settle(JourneyState& journey, const std::string& day, const std::optional<Homecoming>& returned,
+void settle(JourneyState& journey, CalendarDay day, const std::optional<Homecoming>& returned,
             const Calendar& calendar, const CityCatalog& catalog, const DeliveryTime& deliveryTime);
 
 // When a letter written on `day` arrives: the next day at the delivery time, moved forward past a
-// clock change that skips it.
-Instant letterDelivery(const std::string& day, const Calendar& calendar, const DeliveryTime& deliveryTime);
+// clock change that skips it. Throws JourneyError when the calendar cannot form that moment.
+Instant letterDelivery(CalendarDay day, const Calendar& calendar, const DeliveryTime& deliveryTime);
 
 }  // namespace roam::JourneyEngine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 #include "RoamCore/Encounters/EncounterSettlement.hpp"
 #include "RoamCore/Journey/DayEnd.hpp"
@@ -23,38 +22,32 @@ using Phase = JourneyState::Phase;
 // Closed days spend their tokens a minute before their end, when there is no hourly data.
 constexpr double closedDayUsageOffset = 59;
 
-Instant requireDayStart(std::string_view key, const Calendar& calendar, const char* role) {
-    const std::optional<Instant> start = DayKey::date(key, calendar);
-    if (!start) {
+// A stored or given key parsed once, where the day step reads it.
+CalendarDay requireDay(std::string_view key, const Calendar& calendar, const char* role) {
+    const std::optional<CalendarDay> day = DayKey::parse(key, calendar);
+    if (!day) {
         throw JourneyError(JourneyError::Kind::invalidDayKey,
                            std::string(role) + " \"" + std::string(key) + "\" is not a valid day key.");
     }
-    return *start;
+    return *day;
 }
 
-Instant requireDayEnd(std::string_view key, const Calendar& calendar) {
-    const std::optional<Instant> end = DayKey::end(key, calendar);
-    if (!end) {
-        throw JourneyError(JourneyError::Kind::calendar,
-                           "The calendar has no day after " + std::string(key) + ".");
-    }
-    return *end;
-}
-
-// The following day's key, which must sort after this one: a key that does not move forward would
-// close the same day for ever.
-std::string requireNextDay(const std::string& key, const Calendar& calendar) {
-    std::string next;
+// The following day, which becomes the stored open day: it needs a key that reads back (none follows
+// 9999-12-31), and the calendar has to be able to form it.
+CalendarDay requireNextDay(CalendarDay day, const Calendar& calendar) {
+    std::optional<CalendarDay> next;
     try {
-        next = DayKey::next(key, calendar);
-    } catch (const std::invalid_argument&) {
-        throw JourneyError(JourneyError::Kind::invalidDayKey, "The day \"" + key + "\" cannot be stepped.");
+        next = DayKey::next(day, calendar);
+    } catch (const CalendarError&) {
     }
-    if (!(next > key)) {
-        throw JourneyError(JourneyError::Kind::invalidDayKey,
-                           "The day after \"" + key + "\" is \"" + next + "\", which does not sort later.");
+    if (!next || !DayKey::hasKey(*next)) {
+        throw JourneyError(JourneyError::Kind::calendar, "The calendar has no day after " + day.text() + ".");
     }
-    return next;
+    return *next;
+}
+
+Instant requireDayEnd(CalendarDay day, const Calendar& calendar) {
+    return DayKey::date(requireNextDay(day, calendar), calendar).advanced(-1);
 }
 
 // Hourly entries come from the usage tool's report and only weigh the day's tokens, so their sums
@@ -85,12 +78,12 @@ std::int64_t proportionalTokens(std::int64_t tokens, std::int64_t running, std::
 
 // Spreads the day's new tokens over the ends of the hours they were used in. False when no hour is
 // usable, so the caller spends them at once.
-bool spreadOverHours(JourneyState& journey, const DayUsage& day, std::int64_t newTokens,
+bool spreadOverHours(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, std::int64_t newTokens,
                      const std::vector<HourUsage>& hourly, const std::optional<Instant>& previousObservation,
                      const Surroundings& surroundings) {
     const Calendar& calendar = surroundings.calendar;
-    const Instant dayStart = requireDayStart(day.date, calendar, "The usage day");
-    const Instant dayEnd = requireDayEnd(day.date, calendar);
+    const Instant dayStart = DayKey::date(usageDay, calendar);
+    const Instant dayEnd = requireDayEnd(usageDay, calendar);
     std::map<Instant, std::int64_t> slots;
     for (const HourUsage& entry : hourly) {
         if (entry.date != day.date || entry.hour < 0 || entry.hour > 23) {
@@ -183,12 +176,13 @@ std::optional<Homecoming> returnedOn(const JourneyState& journey, const std::str
     return std::nullopt;
 }
 
-void closeDay(JourneyState& journey, const std::string& day, const DayUsage& usage, const HourlyUsage& hourly,
+void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage, const HourlyUsage& hourly,
               const Surroundings& surroundings, const DeliveryTime& deliveryTime) {
     const Calendar& calendar = surroundings.calendar;
     const CityCatalog& catalog = surroundings.catalog;
-    const Instant dayStart = requireDayStart(day, calendar, "The day");
-    const Instant dayEnd = requireDayEnd(day, calendar);
+    const std::string day = closing.text();
+    const Instant dayStart = DayKey::date(closing, calendar);
+    const Instant dayEnd = requireDayEnd(closing, calendar);
 
     // A pet that stayed six hours before an idle day began, or was already on its way home, is home
     // at the end of that day.
@@ -203,12 +197,12 @@ void closeDay(JourneyState& journey, const std::string& day, const DayUsage& usa
     }
 
     const auto dayHours = hourly.find(day);
-    apply(journey, usage, dayEnd.advanced(-closedDayUsageOffset),
+    apply(journey, usage, closing, dayEnd.advanced(-closedDayUsageOffset),
           dayHours == hourly.end() ? nullptr : &dayHours->second, surroundings);
     checkTime(journey, dayEnd, surroundings);
     recordWaitingVehicle(journey, day, surroundings);
     recordLeg(journey, day);
-    settleUsageEvents(journey, usage, catalog.usageEvents());
+    settleUsageEvents(journey, usage, closing, catalog.usageEvents());
 
     const std::optional<Homecoming> returned = returnedOn(journey, day, calendar);
     if (returned) {
@@ -218,8 +212,8 @@ void closeDay(JourneyState& journey, const std::string& day, const DayUsage& usa
             record->second.tripNumber = returned->tripNumber;
         }
     }
-    settle(journey, day, returned, calendar, catalog, deliveryTime);
-    settleEncounters(journey, day, catalog.encounterPostcards(), calendar, deliveryTime);
+    settle(journey, closing, returned, calendar, catalog, deliveryTime);
+    settleEncounters(journey, closing, catalog.encounterPostcards(), calendar, deliveryTime);
 }
 
 // Puts the journey back as it was when a step fails. The day step only appends letters and only
@@ -273,8 +267,8 @@ void sync(JourneyState& journey, const SyncInput& input) {
     const auto& [today, finalized, hourly, now, calendar, catalog, wishTags, wishTarget, revisitCities,
                  deliveryTime, onOutbound] = input;
     const WishTarget target = resolveWishTarget(wishTags, wishTarget);
-    requireDayStart(journey.openDate, calendar, "The journey's open day");
-    requireDayStart(today.date, calendar, "Today's usage day");
+    const CalendarDay openDay = requireDay(journey.openDate, calendar, "The journey's open day");
+    const CalendarDay todayDay = requireDay(today.date, calendar, "Today's usage day");
     if (today.date < journey.openDate) {
         return;
     }
@@ -293,24 +287,24 @@ void sync(JourneyState& journey, const SyncInput& input) {
         usageByDay[usage.date] = &usage;
     }
 
-    std::string day = working.openDate;
-    while (day < today.date) {
-        const auto found = usageByDay.find(day);
-        const DayUsage idle(day, 0, {}, 0, std::vector<std::string>{});
+    for (CalendarDay day = openDay; day < todayDay;) {
+        const std::string key = day.text();
+        const auto found = usageByDay.find(key);
+        const DayUsage idle(key, 0, {}, 0, std::vector<std::string>{});
         closeDay(working, day, found == usageByDay.end() ? idle : *found->second, hourly, surroundings,
                  deliveryTime);
         day = requireNextDay(day, calendar);
-        working.openDate = day;
+        working.openDate = day.text();
     }
 
     // Today is not closed: its usage so far is spent now, and nothing is settled for it.
-    apply(working, today, now, nullptr, surroundings);
+    apply(working, today, todayDay, now, nullptr, surroundings);
     rollback.commit();
 }
 
-void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::vector<HourUsage>* hourly,
-           const Surroundings& surroundings) {
-    recordFirstRoams(journey, day, surroundings.catalog.usageEvents());
+void apply(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, Instant at,
+           const std::vector<HourUsage>* hourly, const Surroundings& surroundings) {
+    recordFirstRoams(journey, day, usageDay, surroundings.catalog.usageEvents());
 
     DayRecord record = journey.days[day.date];
     const std::int64_t previousTokens = record.tokens.value_or(0);
@@ -344,13 +338,13 @@ void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::ve
     if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
         day.date >= *journey.roadCluesEligibleFrom) {
         record.roadClueDecision =
-            surroundings.catalog.roadClues().draw(journey.seed, day.date, surroundings.calendar);
+            surroundings.catalog.roadClues().draw(journey.seed, usageDay, surroundings.calendar);
     }
     record.lastObservedAt = previousObservation ? std::max(at, *previousObservation) : at;
     journey.days[day.date] = std::move(record);
 
     if (hourly != nullptr && newTokens >= 1 &&
-        spreadOverHours(journey, day, newTokens, *hourly, previousObservation, surroundings)) {
+        spreadOverHours(journey, day, usageDay, newTokens, *hourly, previousObservation, surroundings)) {
         return;
     }
     checkTime(journey, at, surroundings);

@@ -18,6 +18,7 @@
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 #include "RoamCore/Usage/HourUsage.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
 
@@ -51,9 +52,10 @@ void sync(JourneyState& journey, const SyncInput& input);
 
 // Applies one day's usage at `at`: the day record's totals only ever grow, and their growth is spent
 // as tokens, spread over the ends of the hours in which they were used when `hourly` has usable
-// entries (the day's clock then runs on those hours), else all at `at`.
-void apply(JourneyState& journey, const DayUsage& day, Instant at, const std::vector<HourUsage>* hourly,
-           const Surroundings& surroundings);
+// entries (the day's clock then runs on those hours), else all at `at`. `usageDay` is the usage's date,
+// parsed.
+void apply(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, Instant at,
+           const std::vector<HourUsage>* hourly, const Surroundings& surroundings);
 
 // Fills a missing `tokens` of existing day records from usage history; creates and changes nothing else.
 void backfillTokens(JourneyState& journey, const std::vector<DayUsage>& usages);

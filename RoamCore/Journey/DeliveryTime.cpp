@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "RoamCore/Usage/DayKey.hpp"
+
 namespace roam {
 
 namespace {
@@ -75,6 +77,15 @@ const std::vector<DeliveryTime>& DeliveryTime::allCases() {
         return all;
     }();
     return cases;
+}
+
+std::optional<Instant> DeliveryTime::onDayAfter(CalendarDay day, const Calendar& calendar) const {
+    const std::optional<Instant> next = calendar.addingDays(1, DayKey::date(day, calendar));
+    if (!next) {
+        return std::nullopt;
+    }
+    return calendar.atTime(*next, static_cast<int>(hour), static_cast<int>(minute), 0,
+                           SkippedTime::nextValid);
 }
 
 }  // namespace roam

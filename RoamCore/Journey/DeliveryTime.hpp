@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
+
 namespace roam {
 
 // The time of day at which letters arrive: a whole or half hour, kept in the settings as "HH:MM".
@@ -19,6 +23,10 @@ struct DeliveryTime {
     // Absent unless the text is exactly the raw form of a valid time ("09:00", never "9:00").
     static std::optional<DeliveryTime> fromRawValue(std::string_view text);
     std::string rawValue() const;
+
+    // This time on the day after `day`, moved forward past a clock change that skips it; absent when the
+    // calendar cannot form it.
+    std::optional<Instant> onDayAfter(CalendarDay day, const Calendar& calendar) const;
 
     static const DeliveryTime standard;
     // The 48 times from 00:00 to 23:30 in order, built once.

@@ -69,7 +69,7 @@ std::optional<bool> recordCompanion(const CompanionReading& reading, CareState& 
         (Mailbox::hasUnreadStrayCards(letter) || Mailbox::hasUnreadPenPalCards(letter) ||
          Mailbox::hasUnreadTransitEncounterCards(letter)))
         return std::nullopt;
-    return CareEngine::markCompanion(DayKey::string(reading.at, reading.calendar), care, reading.calendar);
+    return CareEngine::markCompanion(DayKey::day(reading.at, reading.calendar), care, reading.calendar);
 }
 
 void reconcileLoadedBond(CareState& care) {

@@ -28,8 +28,9 @@ std::optional<Logbook> Logbook::summarize(const std::vector<DayDetail>& days,
         days.begin(), days.end(), [](const DayDetail& a, const DayDetail& b) { return a.date < b.date; });
     const std::string first = firstDay->date;
     const std::string last = lastDay->date;
-    const std::optional<Instant> start = DayKey::date(first, calendar);
-    if (!start || !DayKey::date(last, calendar))
+    const std::optional<CalendarDay> from = DayKey::parse(first, calendar);
+    const std::optional<CalendarDay> to = DayKey::parse(last, calendar);
+    if (!from || !to)
         return std::nullopt;
 
     std::vector<const HourUsage*> kept;
@@ -52,13 +53,10 @@ std::optional<Logbook> Logbook::summarize(const std::vector<DayDetail>& days,
     std::int64_t activeWeekendDays = 0;
     // Walked by day keys rather than instants: where a clock change skips midnight, a day starts later
     // than the wall time a day step keeps, and the last day would drop out of an instant comparison.
-    for (std::string key = first; key <= last; key = DayKey::next(key, calendar)) {
-        const std::optional<Instant> at = DayKey::date(key, calendar);
-        if (!at)
-            break;
-        if (isWeekend(*at, calendar)) {
+    for (CalendarDay day = *from; day <= *to; day = DayKey::next(day, calendar)) {
+        if (isWeekend(DayKey::date(day, calendar), calendar)) {
             ++weekendDays;
-            if (active.contains(key))
+            if (active.contains(day.text()))
                 ++activeWeekendDays;
         }
     }

@@ -185,9 +185,10 @@ std::optional<LocalizedText> lastYearNote(const Letter& letter, const JourneySta
                                           const CareState& care, const CityCatalog& catalog,
                                           const Calendar& calendar) {
     const std::optional<Instant> hatched = DayKey::date(care.hatchedAt, calendar);
-    const std::optional<Instant> start = DayKey::date(letter.date, calendar);
-    if (!hatched || !start)
+    const std::optional<CalendarDay> letterDay = DayKey::parse(letter.date, calendar);
+    if (!hatched || !letterDay)
         return std::nullopt;
+    const std::optional<Instant> start = DayKey::date(*letterDay, calendar);
     const CivilDay day = civilComponents(*start, calendar);
     const int hatchYear = calendar.year(*hatched);
     if (hatchYear >= day.year)
@@ -207,10 +208,10 @@ std::optional<LocalizedText> lastYearNote(const Letter& letter, const JourneySta
     if (draw(journey.seed, n, lastYearSalt, 1) % 3 != 0)
         return std::nullopt;
 
-    const std::optional<Instant> nextDay = DayKey::date(DayKey::next(letter.date, calendar), calendar);
-    if (!nextDay)
+    const CalendarDay nextDay = DayKey::next(*letterDay, calendar);
+    if (!DayKey::hasKey(nextDay))
         return std::nullopt;
-    const Instant endOfDay = nextDay->advanced(-1);
+    const Instant endOfDay = DayKey::date(nextDay, calendar).advanced(-1);
     const Letter* source = nullptr;
     for (const Letter& candidate : journey.letters)
         if (candidate.id < letter.id && candidate.kind == Letter::Kind::daily &&

@@ -101,9 +101,10 @@ Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
     return result;
 }
 
-std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const std::string& day,
+std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay dueDay,
                                                  const Calendar& calendar, const CityCatalog& catalog) {
     // The ride book is ordered by vehicle id, so the first of equal dates is the smallest id.
+    const std::string day = dueDay.text();
     RideTicket* due = nullptr;
     for (auto& [id, ticket] : journey.rideBook) {
         if (ticket.nextPostcardDate && *ticket.nextPostcardDate <= day &&
@@ -115,8 +116,7 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const st
         return std::nullopt;
     }
     const RideVehicle& vehicle = due->vehicle;
-    const std::optional<std::int64_t> ordinal = DayKey::ordinal(day, calendar);
-    SplitMix64 draw(RideTicket::driverState(journey.seed, vehicle.id, ordinal.value_or(0)));
+    SplitMix64 draw(RideTicket::driverState(journey.seed, vehicle.id, DayKey::ordinal(dueDay, calendar)));
     const std::uint64_t r1 = draw.next();
     const std::uint64_t r2 = draw.next();
 

@@ -13,6 +13,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 #include "RoamCore/World/City.hpp"
 
 namespace roam {
@@ -29,7 +30,7 @@ LocalizedText texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t
 
 // The postcard of the crew due on `day` (the earliest due date, then the smallest vehicle id), with
 // that crew's next postcard scheduled; nothing when no crew is due. One crew writes per day.
-std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, const std::string& day,
+std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay day,
                                                  const Calendar& calendar, const CityCatalog& catalog);
 
 // The pet's answer to a crew's postcard: the crew's name and the category's line; a recommendation

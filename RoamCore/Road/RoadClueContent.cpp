@@ -43,25 +43,17 @@ bool followsTheRules(const RoadClueContent& content) {
 }
 
 // The key's day as a number: "2024-03-05" is 20240305.
-std::uint64_t dayNumber(std::string_view date) {
-    std::uint64_t number = 0;
-    for (const char c : date) {
-        if (c >= '0' && c <= '9') {
-            number = number * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-    }
-    return number;
+std::uint64_t dayNumber(CalendarDay date) {
+    return static_cast<std::uint64_t>(date.year()) * 10000 + static_cast<std::uint64_t>(date.month()) * 100 +
+           static_cast<std::uint64_t>(date.day());
 }
 
 // Days from 2001-01-01 to the key's calendar date, counted in UTC so that no time zone or clock
 // change shifts a day.
-std::int64_t utcOrdinal(std::string_view date, const Calendar& calendar) {
+std::int64_t utcOrdinal(CalendarDay date, const Calendar& calendar) {
     static const Calendar utc = Calendar::gregorian("UTC");
-    const std::optional<Instant> start = DayKey::date(date, calendar);
-    if (!start) {
-        return 0;
-    }
-    const DateParts parts = Calendar::gregorian(calendar.timeZoneID()).parts(*start);
+    const Instant start = DayKey::date(date, calendar);
+    const DateParts parts = Calendar::gregorian(calendar.timeZoneID()).parts(start);
     const std::optional<Instant> sameDay =
         utc.date(parts.era, parts.year, parts.month, parts.day, 0, 0, 0, SkippedTime::nextValid);
     return sameDay ? DayKey::ordinal(*sameDay, utc) : 0;
@@ -80,8 +72,7 @@ RoadClueContent RoadClueContent::load(const std::filesystem::path& directory) {
     return content;
 }
 
-RoadClueDecision RoadClueContent::draw(std::uint32_t seed, std::string_view date,
-                                       const Calendar& calendar) const {
+RoadClueDecision RoadClueContent::draw(std::uint32_t seed, CalendarDay date, const Calendar& calendar) const {
     const std::uint64_t coin = SplitMix64::firstOutput(
         SplitMix64::value(coinSalt) ^ ((static_cast<std::uint64_t>(seed) << 32) + dayNumber(date)));
     if (coin % 2 == 1 || clues.empty()) {

@@ -10,6 +10,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 
 namespace roam {
 
@@ -31,7 +32,7 @@ struct RoadClueContent {
 
     // The day's decision: about half the days show a clue, and any run of as many consecutive days
     // as there are clues names each clue once. Needs the loader's at least 30 clues.
-    RoadClueDecision draw(std::uint32_t seed, std::string_view date, const Calendar& calendar) const;
+    RoadClueDecision draw(std::uint32_t seed, CalendarDay date, const Calendar& calendar) const;
 
     static RoadClueContent fromJson(const Json& json, const JsonPath& path);
     bool operator==(const RoadClueContent&) const = default;

@@ -1,9 +1,6 @@
 #include "RoamCore/Usage/DayKey.hpp"
 
 #include <cmath>
-#include <stdexcept>
-
-#include "RoamCore/Support/NumberText.hpp"
 
 namespace roam::DayKey {
 
@@ -15,25 +12,6 @@ constexpr Instant reference{0};
 
 bool isHebrew(const Calendar& calendar) {
     return calendar.identifier() == Calendar::Identifier::hebrew;
-}
-
-void appendPadded(std::string& out, int value, std::size_t width) {
-    const std::string digits = decimalText(value);
-    if (digits.size() < width) {
-        out.append(width - digits.size(), '0');
-    }
-    out += digits;
-}
-
-std::string format(int year, int month, int day) {
-    std::string key;
-    key.reserve(10);
-    appendPadded(key, year, 4);
-    key += '-';
-    appendPadded(key, month, 2);
-    key += '-';
-    appendPadded(key, day, 2);
-    return key;
 }
 
 int digitsValue(std::string_view digits) {
@@ -50,28 +28,7 @@ Instant referenceDayStart(const Calendar& calendar) {
 
 }  // namespace
 
-std::string string(Instant at, const Calendar& calendar) {
-    const DateParts parts = calendar.parts(at);
-    int month = parts.month;
-    if (isHebrew(calendar)) {
-        // Hebrew month numbers leave a gap for Adar I in common years; the key counts the months that
-        // the year really has, from its first month.
-        const std::optional<Instant> firstMonth = calendar.date(parts.year, 1, 1);
-        month = firstMonth ? static_cast<int>(calendar.difference(Calendar::Unit::month, *firstMonth, at)) + 1
-                           : parts.ordinalMonth;
-    }
-    return format(parts.year, month, parts.day);
-}
-
-std::string string(Instant at) {
-    return string(at, Calendar::current());
-}
-
-std::string gregorianString(Instant at, std::string_view timeZoneID) {
-    return string(at, Calendar::gregorian(timeZoneID));
-}
-
-std::optional<Instant> date(std::string_view key, const Calendar& calendar) {
+std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar) {
     if (key.size() != 10 || key[4] != '-' || key[7] != '-') {
         return std::nullopt;
     }
@@ -84,17 +41,18 @@ std::optional<Instant> date(std::string_view key, const Calendar& calendar) {
         }
     }
     const int year = digitsValue(key.substr(0, 4));
-    int month = digitsValue(key.substr(5, 2));
+    const int keyMonth = digitsValue(key.substr(5, 2));
     const int day = digitsValue(key.substr(8, 2));
-    if (year < 1 || month < 1 || month > 13 || day < 1 || day > 31) {
+    if (year < 1 || keyMonth < 1 || keyMonth > 13 || day < 1 || day > 31) {
         return std::nullopt;
     }
+    int month = keyMonth;
     if (isHebrew(calendar)) {
         const std::optional<Instant> firstMonth = calendar.date(year, 1, 1);
         if (!firstMonth) {
             return std::nullopt;
         }
-        const std::optional<Instant> landing = calendar.addingMonths(month - 1, *firstMonth);
+        const std::optional<Instant> landing = calendar.addingMonths(keyMonth - 1, *firstMonth);
         if (!landing) {
             return std::nullopt;
         }
@@ -113,19 +71,77 @@ std::optional<Instant> date(std::string_view key, const Calendar& calendar) {
     if (parts.year != year || parts.month != month || parts.day != day) {
         return std::nullopt;
     }
+    return CalendarDay(year, keyMonth, day);
+}
+
+CalendarDay day(Instant at, const Calendar& calendar) {
+    const DateParts parts = calendar.parts(at);
+    int month = parts.month;
+    if (isHebrew(calendar)) {
+        // Hebrew month numbers leave a gap for Adar I in common years; the key counts the months that
+        // the year really has, from its first month.
+        const std::optional<Instant> firstMonth = calendar.date(parts.year, 1, 1);
+        month = firstMonth ? static_cast<int>(calendar.difference(Calendar::Unit::month, *firstMonth, at)) + 1
+                           : parts.ordinalMonth;
+    }
+    return CalendarDay(parts.year, month, parts.day);
+}
+
+bool hasKey(CalendarDay day) {
+    return day.year() <= 9999;
+}
+
+std::string string(Instant at, const Calendar& calendar) {
+    return day(at, calendar).text();
+}
+
+std::string string(Instant at) {
+    return string(at, Calendar::current());
+}
+
+std::string gregorianString(Instant at, std::string_view timeZoneID) {
+    return string(at, Calendar::gregorian(timeZoneID));
+}
+
+Instant date(CalendarDay day, const Calendar& calendar) {
+    int month = day.month();
+    if (isHebrew(calendar)) {
+        const std::optional<int> calendarMonth = calendar.monthForOrdinal(day.year(), day.month());
+        if (!calendarMonth) {
+            throw CalendarError("Calendar: the year " + std::to_string(day.year()) + " has no month " +
+                                std::to_string(day.month()));
+        }
+        month = *calendarMonth;
+    }
+    const std::optional<Instant> start = calendar.date(day.year(), month, day.day());
+    if (!start) {
+        throw CalendarError("Calendar: no instant for the day " + day.text());
+    }
     return calendar.startOfDay(*start);
 }
 
-std::string next(std::string_view key, const Calendar& calendar) {
-    const std::optional<Instant> start = date(key, calendar);
-    if (!start) {
-        throw std::invalid_argument("Not a day key: \"" + std::string(key) + "\"");
+std::optional<Instant> date(std::string_view key, const Calendar& calendar) {
+    const std::optional<CalendarDay> day = parse(key, calendar);
+    if (!day) {
+        return std::nullopt;
     }
-    const std::optional<Instant> following = calendar.addingDays(1, *start);
+    return date(*day, calendar);
+}
+
+CalendarDay next(CalendarDay day, const Calendar& calendar) {
+    const std::optional<Instant> following = calendar.addingDays(1, date(day, calendar));
     if (!following) {
-        throw std::invalid_argument("No day follows \"" + std::string(key) + "\"");
+        throw CalendarError("Calendar: no day follows " + day.text());
     }
-    return string(*following, calendar);
+    return DayKey::day(*following, calendar);
+}
+
+std::optional<std::string> next(std::string_view key, const Calendar& calendar) {
+    const std::optional<CalendarDay> day = parse(key, calendar);
+    if (!day) {
+        return std::nullopt;
+    }
+    return next(*day, calendar).text();
 }
 
 std::int64_t ordinal(Instant at, const Calendar& calendar) {
@@ -134,12 +150,16 @@ std::int64_t ordinal(Instant at, const Calendar& calendar) {
     return static_cast<std::int64_t>(std::llround(seconds / secondsPerDay));
 }
 
+std::int64_t ordinal(CalendarDay day, const Calendar& calendar) {
+    return ordinal(date(day, calendar), calendar);
+}
+
 std::optional<std::int64_t> ordinal(std::string_view key, const Calendar& calendar) {
-    const std::optional<Instant> start = date(key, calendar);
-    if (!start) {
+    const std::optional<CalendarDay> day = parse(key, calendar);
+    if (!day) {
         return std::nullopt;
     }
-    return ordinal(*start, calendar);
+    return ordinal(*day, calendar);
 }
 
 Instant date(std::int64_t ordinal, const Calendar& calendar) {
@@ -148,24 +168,26 @@ Instant date(std::int64_t ordinal, const Calendar& calendar) {
     return calendar.startOfDay(referenceDayStart(calendar).advanced(offset));
 }
 
+CalendarDay day(std::int64_t ordinal, const Calendar& calendar) {
+    return day(date(ordinal, calendar), calendar);
+}
+
 std::string string(std::int64_t ordinal, const Calendar& calendar) {
-    return string(date(ordinal, calendar), calendar);
+    return day(ordinal, calendar).text();
+}
+
+Instant end(CalendarDay day, const Calendar& calendar) {
+    // One second before the next day starts, not one day after this one started: on a day whose
+    // midnight a clock change skipped, the start plus a day lands an hour into the next day.
+    return date(next(day, calendar), calendar).advanced(-1);
 }
 
 std::optional<Instant> end(std::string_view key, const Calendar& calendar) {
-    // One second before the next day starts, not one day after this one started: on a day whose
-    // midnight a clock change skipped, the start plus a day lands an hour into the next day.
-    std::string following;
-    try {
-        following = DayKey::next(key, calendar);
-    } catch (const std::invalid_argument&) {
+    const std::optional<CalendarDay> day = parse(key, calendar);
+    if (!day || !hasKey(next(*day, calendar))) {
         return std::nullopt;
     }
-    const std::optional<Instant> next = DayKey::date(following, calendar);
-    if (!next) {
-        return std::nullopt;
-    }
-    return next->advanced(-1);
+    return end(*day, calendar);
 }
 
 }  // namespace roam::DayKey

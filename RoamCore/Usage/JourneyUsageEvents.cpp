@@ -78,7 +78,8 @@ std::optional<std::vector<UsageEventNote>> takeUsageEventNotes(JourneyState& jou
     return notes;
 }
 
-void recordFirstRoams(JourneyState& journey, const DayUsage& usage, const UsageEventContent& content) {
+void recordFirstRoams(JourneyState& journey, const DayUsage& usage, CalendarDay day,
+                      const UsageEventContent& content) {
     if (!journey.usageEvents)
         return;
     UsageEvents& events = *journey.usageEvents;
@@ -87,14 +88,13 @@ void recordFirstRoams(JourneyState& journey, const DayUsage& usage, const UsageE
         if (std::find(events.seenTools.begin(), events.seenTools.end(), tool) != events.seenTools.end())
             continue;
         ToolTicket ticket{tool, usage.date};
-        // The note celebrates the earliest new tool since the last daily letter took the notes. It is drawn
-        // before anything changes, so a day key the draw refuses leaves the record as it was.
+        // The note celebrates the earliest new tool since the last daily letter took the notes.
         const bool earliest =
             !events.pendingFirstRoam ||
             (events.pendingFirstRoamTicket && ToolTicket::precedes(ticket, *events.pendingFirstRoamTicket));
         std::optional<UsageEventNote> note;
         if (earliest)
-            note = content.note(UsageEventContent::firstRoamKind, journey.seed, usage.date, tool);
+            note = content.note(UsageEventContent::firstRoamKind, journey.seed, day, tool);
 
         events.seenTools.push_back(tool);
         events.tickets.push_back(ticket);
@@ -143,7 +143,8 @@ bool servesTeaSoFar(const JourneyState& journey, Instant at, const Calendar& cal
     return baseline && baseline->servesTea(day->second.fuel);
 }
 
-void settleUsageEvents(JourneyState& journey, const DayUsage& usage, const UsageEventContent& content) {
+void settleUsageEvents(JourneyState& journey, const DayUsage& usage, CalendarDay day,
+                       const UsageEventContent& content) {
     // The day's own record never takes part in its baseline, so the tea is decided (and its note drawn)
     // before anything is written.
     std::optional<UsageEventNote> tea;
@@ -151,7 +152,7 @@ void settleUsageEvents(JourneyState& journey, const DayUsage& usage, const Usage
         usage.date >= journey.usageEvents->eligibleFrom) {
         const std::optional<TeaBaseline> baseline = teaBaseline(journey, usage.date);
         if (baseline && baseline->servesTea(usage.fuel))
-            tea = content.note(UsageEventContent::teaKind, journey.seed, usage.date, std::nullopt);
+            tea = content.note(UsageEventContent::teaKind, journey.seed, day, std::nullopt);
     }
     // Every closed day keeps its final fuel, also before tea is possible: later baselines read it.
     journey.days[usage.date].finalUsageFuel = usage.fuel;

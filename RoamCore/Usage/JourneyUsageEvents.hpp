@@ -13,6 +13,7 @@
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 #include "RoamCore/Usage/UsageEventContent.hpp"
 #include "RoamCore/Usage/UsageEvents.hpp"
 #include "RoamCore/Usage/UsageRecords.hpp"
@@ -45,7 +46,9 @@ std::optional<std::vector<UsageEventNote>> takeUsageEventNotes(JourneyState& jou
 
 // Gives a ticket to each tool of the day's usage that the journey has not seen, and makes the earliest new
 // ticket's note the pending first-journey note. Nothing happens while usage events are not enabled.
-void recordFirstRoams(JourneyState& journey, const DayUsage& usage, const UsageEventContent& content);
+// `day` is the usage's date, parsed.
+void recordFirstRoams(JourneyState& journey, const DayUsage& usage, CalendarDay day,
+                      const UsageEventContent& content);
 
 // The baseline of the closed days before `before`; absent when fewer than fourteen positive days are found
 // before one that was never settled.
@@ -55,8 +58,10 @@ std::optional<TeaBaseline> teaBaseline(const JourneyState& journey, std::string_
 bool servesTeaSoFar(const JourneyState& journey, Instant at, const Calendar& calendar);
 
 // Closes a day: records its final fuel (creating the day record when missing) and, when the day earns tea
-// and no tea note waits, sets the tea note. Only the usage's date and fuel are read.
-void settleUsageEvents(JourneyState& journey, const DayUsage& usage, const UsageEventContent& content);
+// and no tea note waits, sets the tea note. Only the usage's date and fuel are read; `day` is that date,
+// parsed.
+void settleUsageEvents(JourneyState& journey, const DayUsage& usage, CalendarDay day,
+                       const UsageEventContent& content);
 
 // The nightcap note while it shows: from its observation until 05:00 of the following morning.
 std::optional<UsageEventNote> nightcapNote(const JourneyState& journey, Instant at, const Calendar& calendar);

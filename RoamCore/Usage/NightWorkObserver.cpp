@@ -25,8 +25,8 @@ std::optional<std::string> NightWorkObserver::weekKey(Instant at, const Calendar
     return DayKey::string(*monday, calendar);
 }
 
-bool NightWorkObserver::grew(const DayUsage& usage, Instant at, const Calendar& calendar) {
-    if (usage.date != DayKey::string(at, calendar)) {
+bool NightWorkObserver::grew(const DayUsage& usage, CalendarDay today) {
+    if (usage.date != today.text()) {
         previous_.reset();
         return false;
     }
@@ -45,7 +45,8 @@ bool NightWorkObserver::grew(const DayUsage& usage, Instant at, const Calendar& 
 
 void NightWorkObserver::observe(const DayUsage& usage, Instant at, JourneyState& journey,
                                 const UsageEventContent& content, const Calendar& calendar) {
-    if (!grew(usage, at, calendar) || !isNightHour(calendar.hour(at)))
+    const CalendarDay today = DayKey::day(at, calendar);
+    if (!grew(usage, today) || !isNightHour(calendar.hour(at)))
         return;
     enableUsageEvents(journey, usage.date);
     std::optional<std::string> week = weekKey(at, calendar);
@@ -55,8 +56,7 @@ void NightWorkObserver::observe(const DayUsage& usage, Instant at, JourneyState&
     if (std::find(events.nightcapWeeks.begin(), events.nightcapWeeks.end(), *week) !=
         events.nightcapWeeks.end())
         return;
-    UsageEventNote note =
-        content.note(UsageEventContent::nightcapKind, journey.seed, usage.date, std::nullopt);
+    UsageEventNote note = content.note(UsageEventContent::nightcapKind, journey.seed, today, std::nullopt);
     events.nightcapWeeks.push_back(std::move(*week));
     events.nightcap = NightcapEvent{usage.date, at, std::move(note)};
 }

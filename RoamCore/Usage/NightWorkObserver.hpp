@@ -35,7 +35,7 @@ class NightWorkObserver {
 
   private:
     // Whether `usage` shows more work than the remembered usage; remembers it in any case.
-    bool grew(const DayUsage& usage, Instant at, const Calendar& calendar);
+    bool grew(const DayUsage& usage, CalendarDay today);
 
     std::optional<DayUsage> previous_;  // the last usage of the current day
 };

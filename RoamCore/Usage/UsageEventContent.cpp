@@ -153,22 +153,20 @@ UsageEventContent UsageEventContent::load(const std::filesystem::path& directory
     return content;
 }
 
-std::uint64_t UsageEventContent::draw(std::string_view kind, std::uint32_t seed, std::string_view date,
+std::uint64_t UsageEventContent::draw(std::string_view kind, std::uint32_t seed, CalendarDay date,
                                       std::optional<std::string_view> tool) {
-    // The day as one decimal number: "2025-03-07" reads 20250307.
-    const std::string digits = replacingAll(date, "-", "");
-    const std::optional<std::uint64_t> dayNumber = parseUInt64(digits);
-    if (!dayNumber)
-        throw std::invalid_argument("usage-event note: not a day key: " + std::string(date));
-
-    std::uint64_t h = seedKey(seed, *dayNumber) ^ noteChoiceSalt;
+    // The day's key as one decimal number: "2025-03-07" reads 20250307.
+    const std::uint64_t dayNumber = static_cast<std::uint64_t>(date.year()) * 10000 +
+                                    static_cast<std::uint64_t>(date.month()) * 100 +
+                                    static_cast<std::uint64_t>(date.day());
+    std::uint64_t h = seedKey(seed, dayNumber) ^ noteChoiceSalt;
     h = fnv1a64(kind, h);
     if (tool)
         h = fnv1a64(*tool, h);
     return SplitMix64::firstOutput(h);
 }
 
-UsageEventNote UsageEventContent::note(std::string_view kind, std::uint32_t seed, std::string_view date,
+UsageEventNote UsageEventContent::note(std::string_view kind, std::uint32_t seed, CalendarDay date,
                                        std::optional<std::string_view> tool) const {
     std::vector<const Line*> lines;
     for (const Line& line : pool(*this, kind))

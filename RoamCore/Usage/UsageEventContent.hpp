@@ -13,6 +13,7 @@
 
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 #include "RoamCore/Usage/UsageEvents.hpp"
 
 namespace roam {
@@ -51,13 +52,13 @@ struct UsageEventContent {
 
     // One line of the kind's pool ("tea", "nightcap", any other kind: "firstRoam"), chosen from the
     // journey's seed, the day key and the normalised tool ID, with "{tool}" filled by the tool's display
-    // name (the empty text without a tool). Throws std::invalid_argument when the pool is empty or the
-    // day key holds anything but digits and hyphens; loaded content and real day keys never do.
-    UsageEventNote note(std::string_view kind, std::uint32_t seed, std::string_view date,
+    // name (the empty text without a tool). Throws std::invalid_argument when the pool is empty; loaded
+    // content never is.
+    UsageEventNote note(std::string_view kind, std::uint32_t seed, CalendarDay date,
                         std::optional<std::string_view> tool) const;
 
     // The 64-bit draw behind `note`; the chosen line is this modulo the pool size, in id order.
-    static std::uint64_t draw(std::string_view kind, std::uint32_t seed, std::string_view date,
+    static std::uint64_t draw(std::string_view kind, std::uint32_t seed, CalendarDay date,
                               std::optional<std::string_view> tool);
 
     bool operator==(const UsageEventContent&) const = default;

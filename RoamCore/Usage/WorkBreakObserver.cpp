@@ -32,9 +32,9 @@ void WorkBreakObserver::check(Instant at, std::uint32_t seed, const Calendar& ca
     settledStretch_ = stretchStart_;
 
     // The daily limit counts by the day of the judging, not of the stretch.
-    std::string day = DayKey::string(at, calendar);
+    const CalendarDay day = DayKey::day(at, calendar);
     if (giftDay_ != day) {
-        giftDay_ = std::move(day);
+        giftDay_ = day;
         giftsToday_ = 0;
     }
     if (giftsToday_ >= giftsPerDay)

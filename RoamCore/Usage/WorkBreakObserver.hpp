@@ -11,6 +11,7 @@
 
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Usage/CalendarDay.hpp"
 
 namespace roam {
 
@@ -52,7 +53,7 @@ class WorkBreakObserver {
     std::optional<Instant> stretchStart_;
     std::optional<Instant> lastMove_;
     std::optional<Instant> settledStretch_;  // stretchStart_ of the last stretch judged
-    std::optional<std::string> giftDay_;     // the day key giftsToday_ counts for
+    std::optional<CalendarDay> giftDay_;     // the day giftsToday_ counts for
     std::int64_t giftsToday_ = 0;
     std::optional<Gift> gift_;
 };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "RoamCore/Care/HomeVisits.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam {
 namespace {
@@ -81,15 +82,18 @@ TEST(HomeFloor, RugColoursAndTheLooseBoardAreFixedByTheirInputs) {
 }
 
 TEST(HomeVisits, DailyEventsFollowTheirOddsAndIgnoreDuplicatedIds) {
-    EXPECT_FALSE(HomeVisits::visitingFriend(1, "2025-01-01", {}).has_value());
-    EXPECT_FALSE(HomeVisits::souvenirMemory(1, "2025-01-01", {}).has_value());
+    const Calendar gmt = Calendar::gregorian("GMT");
+    const CalendarDay newYear = DayKey::parse("2025-01-01", gmt).value();
+    EXPECT_FALSE(HomeVisits::visitingFriend(1, newYear, {}).has_value());
+    EXPECT_FALSE(HomeVisits::souvenirMemory(1, newYear, {}).has_value());
     int visits = 0;
     int notes = 0;
     std::set<std::string> remembered;
     for (int day = 1; day <= 28 * 12; ++day) {
-        const std::string date = "2025-" + std::string(day / 28 + 1 < 10 ? "0" : "") +
-                                 std::to_string(day / 28 + 1 > 12 ? 12 : day / 28 + 1) + "-" +
-                                 (day % 28 + 1 < 10 ? "0" : "") + std::to_string(day % 28 + 1);
+        const std::string key = "2025-" + std::string(day / 28 + 1 < 10 ? "0" : "") +
+                                std::to_string(day / 28 + 1 > 12 ? 12 : day / 28 + 1) + "-" +
+                                (day % 28 + 1 < 10 ? "0" : "") + std::to_string(day % 28 + 1);
+        const CalendarDay date = DayKey::parse(key, gmt).value();
         const auto one = HomeVisits::visitingFriend(9, date, {"fox", "gull"});
         EXPECT_EQ(one, HomeVisits::visitingFriend(9, date, {"gull", "fox", "gull", "fox", "fox"}));
         visits += one ? 1 : 0;

@@ -30,7 +30,7 @@ CareState careWithDays(std::int64_t days) {
     CareState care;
     care.petName = "团子";
     std::string key = "2024-01-01";
-    for (std::int64_t i = 0; i < days; ++i, key = DayKey::next(key, paris))
+    for (std::int64_t i = 0; i < days; ++i, key = *DayKey::next(key, paris))
         care.companionDays.push_back(key);
     return care;
 }

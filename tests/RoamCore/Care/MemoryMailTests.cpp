@@ -21,7 +21,7 @@ constexpr std::int64_t twoToThe40 = 1'099'511'627'776;
 
 std::vector<std::string> days(int count, std::string day) {
     std::vector<std::string> out;
-    for (; static_cast<int>(out.size()) < count; day = DayKey::next(day, utc))
+    for (; static_cast<int>(out.size()) < count; day = *DayKey::next(day, utc))
         out.push_back(day);
     return out;
 }

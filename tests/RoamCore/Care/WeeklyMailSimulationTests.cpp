@@ -58,14 +58,14 @@ TEST(WeeklyMailSimulation, EverySundayWithAnActiveWeekGetsOneLetterThatAddsUp) {
     // A new journey may write from its first day on, so the first Sunday is the one on or after it.
     std::string first = *journey.weeklyMailEligibleFrom;
     while (calendar.weekday(*DayKey::date(first, calendar)) != 1)
-        first = DayKey::next(first, calendar);
+        first = *DayKey::next(first, calendar);
     for (std::string sunday = first; sunday <= last;
          sunday = DayKey::string(*calendar.addingDays(7, *DayKey::date(sunday, calendar)), calendar)) {
         std::int64_t fuel = 0;
         std::map<std::string, std::int64_t> byClient;
         bool active = false;
         std::string key = DayKey::string(*calendar.addingDays(-6, *DayKey::date(sunday, calendar)), calendar);
-        for (int i = 0; i < 6; ++i, key = DayKey::next(key, calendar)) {
+        for (int i = 0; i < 6; ++i, key = *DayKey::next(key, calendar)) {
             const auto found = journey.days.find(key);
             if (found == journey.days.end())
                 continue;

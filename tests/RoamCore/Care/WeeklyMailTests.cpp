@@ -409,7 +409,7 @@ std::vector<std::string> lettersOfADailyScan(const Span& span, DeliveryTime deli
     JourneyState journey = journeyOpenOn(span.from);
     journey.weeklyMailEligibleFrom.reset();
     journey.enableWeeklyMail(span.from, calendar);
-    for (std::string key = span.from; key <= span.to; key = DayKey::next(key, calendar)) {
+    for (std::string key = span.from; key <= span.to; key = *DayKey::next(key, calendar)) {
         journey.openDate = key;
         journey.days[key] = day(1'000'000);
         CareEngine::writeWeeklyMail(journey, content, calendar, deliveryTime);

@@ -271,7 +271,7 @@ TEST(StrayLetterRules, FindingForwardingAnsweringAndReceiptsOverSevenWeeks) {
 
     std::vector<std::string> log;
     int claims = 0;
-    for (std::string day = "2025-03-01"; day <= "2025-05-01"; day = DayKey::next(day, utc)) {
+    for (std::string day = "2025-03-01"; day <= "2025-05-01"; day = *DayKey::next(day, utc)) {
         const Instant morning = at(day);
         CareEngine::findStrayLetter(
             j, {.at = morning, .catalog = catalog(), .calendar = utc, .claimAppearance = look});

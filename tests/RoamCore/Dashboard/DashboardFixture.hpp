@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RoamCore/Dashboard/UsageDashboard.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam::test {
 
@@ -14,14 +15,15 @@ inline const Calendar& newYork() {
     return calendar;
 }
 
-// A board in New York's calendar.
-inline UsageDashboard board(const std::vector<DayDetail>& days, std::optional<std::string> start,
-                            std::string end, DashboardFilter filter = {}) {
-    return UsageDashboard({.days = days,
-                           .start = std::move(start),
-                           .end = std::move(end),
-                           .filter = std::move(filter),
-                           .calendar = newYork()});
+// A board in New York's calendar, over days given as keys that parse.
+inline UsageDashboard board(const std::vector<DayDetail>& days, const std::optional<std::string>& start,
+                            const std::string& end, DashboardFilter filter = {}) {
+    return UsageDashboard(
+        {.days = days,
+         .start = start ? std::optional<CalendarDay>(DayKey::parse(*start, newYork()).value()) : std::nullopt,
+         .end = DayKey::parse(end, newYork()).value(),
+         .filter = std::move(filter),
+         .calendar = newYork()});
 }
 
 }  // namespace roam::test

@@ -362,7 +362,8 @@ TEST(UsageDashboard, BadRecordsAreLeftOutAndCounted) {
     EXPECT_EQ(b.skippedDays, 3);
     EXPECT_EQ(b.skippedActiveTimes, 1);
     EXPECT_EQ(b.days.size(), 2U);
-    EXPECT_THROW(board(days, "2024-02-30", "2024-03-12"), std::invalid_argument);
+    // A range can only be given as days that exist: the key that names none stops at its parse.
+    EXPECT_EQ(DayKey::parse("2024-02-30", newYork()), std::nullopt);
 }
 
 TEST(UsageDashboard, SumsDoNotDependOnTheReportOrder) {

@@ -1,4 +1,5 @@
 #include "RoamCore/Encounters/EncounterSettlement.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST(EncounterSettlement, DuePhotosBecomePostcardsInOrderCountingDown) {
         std::vector<EncounterPhoto>{courierPhoto("c1", "a-city", "2025-03-08"), pet("b-city", "2025-03-05"),
                                     pet("a-city", "2025-03-08"), pet("c-city", "2025-03-09")};
     const EncounterPostcardContent lines = content();
-    settleEncounters(j, "2025-03-08", lines, utc(), DeliveryTime{9, 30});
+    settleEncounters(j, DayKey::parse("2025-03-08", utc()).value(), lines, utc(), DeliveryTime{9, 30});
 
     ASSERT_EQ(j.letters.size(), 4u);
     const std::array expected{std::pair{kFirstEncounterLetter, "a-city"},
@@ -159,10 +160,10 @@ TEST(EncounterSettlement, DuePhotosBecomePostcardsInOrderCountingDown) {
     EXPECT_EQ(j.encounterPhotos->size(), 4u) << "the pending photos stay as they are";
 
     const JourneyState once = j;
-    settleEncounters(j, "2025-03-08", lines, utc(), DeliveryTime{9, 30});
+    settleEncounters(j, DayKey::parse("2025-03-08", utc()).value(), lines, utc(), DeliveryTime{9, 30});
     EXPECT_EQ(j, once) << "a lettered photo never settles twice";
 
-    settleEncounters(j, "2025-03-09", lines, utc(), DeliveryTime{9, 30});
+    settleEncounters(j, DayKey::parse("2025-03-09", utc()).value(), lines, utc(), DeliveryTime{9, 30});
     ASSERT_EQ(j.letters.size(), 5u);
     EXPECT_EQ(j.letters.back().cityId, "c-city");
     EXPECT_EQ(j.letters.back().id, kFirstEncounterLetter - 3);
@@ -179,7 +180,8 @@ TEST(EncounterSettlement, LinesComeFromTheSceneOrTheSaltedDraws) {
     courierAtGate.scene = scene;
     j.encounterPhotos = std::vector<EncounterPhoto>{atGate, courierAtGate, pet("nara", "2025-03-08")};
 
-    settleEncounters(j, "2025-03-08", content(false), utc(), DeliveryTime{9, 0});
+    settleEncounters(j, DayKey::parse("2025-03-08", utc()).value(), content(false), utc(),
+                     DeliveryTime{9, 0});
     ASSERT_EQ(j.letters.size(), 4u);
     EXPECT_EQ(j.letters[1].storyId, std::optional<std::string>("scene.gate"));
     EXPECT_EQ(j.letters[1].texts, scene.lines[0]);
@@ -195,7 +197,7 @@ TEST(EncounterSettlement, DeliveryMovesPastASkippedHour) {
     const Calendar berlin = Calendar::gregorian("Europe/Berlin");
     JourneyState j = journey();
     j.encounterPhotos = std::vector<EncounterPhoto>{pet("berlin", "2025-03-29")};
-    settleEncounters(j, "2025-03-29", content(), berlin, DeliveryTime{2, 30});
+    settleEncounters(j, DayKey::parse("2025-03-29", berlin).value(), content(), berlin, DeliveryTime{2, 30});
     ASSERT_EQ(j.letters.size(), 2u);
     const DateParts parts = berlin.parts(j.letters[1].deliverAt);
     EXPECT_EQ(parts.day, 30);
@@ -206,16 +208,18 @@ TEST(EncounterSettlement, DeliveryMovesPastASkippedHour) {
 TEST(EncounterSettlement, NothingPendingOrNoLinesChangesNothing) {
     JourneyState j = journey();
     const JourneyState before = j;
-    settleEncounters(j, "2025-03-08", content(), utc(), DeliveryTime{9, 0});
+    settleEncounters(j, DayKey::parse("2025-03-08", utc()).value(), content(), utc(), DeliveryTime{9, 0});
     EXPECT_EQ(j, before);
 
     j.encounterPhotos = std::vector<EncounterPhoto>{pet("kyoto", "2025-03-08")};
     const JourneyState pending = j;
-    settleEncounters(j, "2025-03-08", EncounterPostcardContent{}, utc(), DeliveryTime{9, 0});
+    settleEncounters(j, DayKey::parse("2025-03-08", utc()).value(), EncounterPostcardContent{}, utc(),
+                     DeliveryTime{9, 0});
     EXPECT_EQ(j, pending) << "without lines the photo waits for a day that has them";
-    settleEncounters(j, "not-a-day", content(), utc(), DeliveryTime{9, 0});
-    EXPECT_EQ(j.letters.size(), 1u) << "a day without a delivery moment writes nothing";
-    settleEncounters(j, "2025-03-08", content(), utc(), DeliveryTime{9, 0});
+    EXPECT_EQ(DayKey::parse("not-a-day", utc()), std::nullopt)
+        << "a key that names no day reaches no settling";
+    EXPECT_EQ(j.letters.size(), 1u);
+    settleEncounters(j, DayKey::parse("2025-03-08", utc()).value(), content(), utc(), DeliveryTime{9, 0});
     EXPECT_EQ(j.letters.size(), 2u) << "and the photo is lettered once it can be";
 }
 

@@ -1,4 +1,5 @@
 #include "RoamCore/Journey/DayEnd.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ constexpr const char* kDay = "2025-03-05";
 
 void settleDay(JourneyState& journey, const CityCatalog& catalog,
                const std::optional<Homecoming>& returned = {}, const std::string& day = kDay) {
-    JourneyEngine::settle(journey, day, returned, test::utc(), catalog, DeliveryTime{9, 30});
+    JourneyEngine::settle(journey, DayKey::parse(day, test::utc()).value(), returned, test::utc(), catalog,
+                          DeliveryTime{9, 30});
 }
 
 UsageEventNote note(const std::string& id) {
@@ -187,10 +189,12 @@ TEST(DayEnd, AStayDayIsNotOutboundTransit) {
 TEST(DayEnd, LettersArriveTheNextDayAtTheDeliveryTimeMovedPastAClockChange) {
     const Calendar newYork = Calendar::gregorian("America/New_York");
     // 2025-03-09 02:30 does not exist in New York.
-    EXPECT_EQ(JourneyEngine::letterDelivery("2025-03-08", newYork, DeliveryTime{2, 30}),
-              *newYork.date(2025, 3, 9, 3, 0, 0));
-    EXPECT_EQ(JourneyEngine::letterDelivery("2025-03-09", newYork, DeliveryTime{9, 0}),
-              *newYork.date(2025, 3, 10, 9, 0, 0));
+    EXPECT_EQ(
+        JourneyEngine::letterDelivery(*DayKey::parse("2025-03-08", newYork), newYork, DeliveryTime{2, 30}),
+        *newYork.date(2025, 3, 9, 3, 0, 0));
+    EXPECT_EQ(
+        JourneyEngine::letterDelivery(*DayKey::parse("2025-03-09", newYork), newYork, DeliveryTime{9, 0}),
+        *newYork.date(2025, 3, 10, 9, 0, 0));
 }
 
 TEST(DayEnd, ComingHomeRecordsTheTripAndDrawsTheNextOne) {

@@ -411,7 +411,7 @@ TEST(DayStep, ADayWithTokensDrawsItsRoadClueOnce) {
 
     EXPECT_FALSE(journey.days.at("2025-03-04").roadClueDecision) << "before the first eligible day";
     EXPECT_EQ(journey.days.at("2025-03-05").roadClueDecision,
-              clues.draw(journey.seed, "2025-03-05", test::utc()));
+              clues.draw(journey.seed, *DayKey::parse("2025-03-05", test::utc()), test::utc()));
     EXPECT_FALSE(journey.days.at("2025-03-06").roadClueDecision) << "no tokens today yet";
 }
 

@@ -142,7 +142,7 @@ std::vector<SyntheticDay> makeSyntheticDays(const SimulationOptions& options, co
         }
         day.opensMainWindow = !day.scanHours.empty() && random.next() % 100 < 30;
         days.push_back(std::move(day));
-        date = DayKey::next(date, calendar);
+        date = *DayKey::next(date, calendar);
     }
     return days;
 }
@@ -210,7 +210,7 @@ void JourneySimulation::run(const DayHook& afterDay,
         }
     }
     // The morning after the last day closes it.
-    const std::string after = DayKey::next(days_.back().date, calendar_);
+    const std::string after = *DayKey::next(days_.back().date, calendar_);
     scan(DayUsage(after, 0, {}, 0, std::vector<std::string>{}),
          calendar_.atTime(*DayKey::date(after, calendar_), 8, 0, 0).value(), days_.size());
 }

@@ -56,7 +56,7 @@ std::vector<std::string> enclosures(std::uint32_t seed) {
                 letter.interaction->noteId.value_or("") +
                 std::string(letter.interaction->scene ? enumText(*letter.interaction->scene) : ""));
         journey.letters.push_back(std::move(letter));
-        date = DayKey::next(date, calendar);
+        date = *DayKey::next(date, calendar);
     }
     return told;
 }

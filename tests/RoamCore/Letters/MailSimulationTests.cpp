@@ -86,7 +86,7 @@ TEST(MailSimulation, TwoYearsOfDailyMailFinishEveryDayOnceAndASecondPassChangesN
     const std::string lastDay = simulation.simulation().days().back().date;
     int closedDays = 0;
     int quietDays = 0;
-    for (std::string day = options.journey.startDate; day < lastDay; day = DayKey::next(day, calendar)) {
+    for (std::string day = options.journey.startDate; day < lastDay; day = *DayKey::next(day, calendar)) {
         ++closedDays;
         const auto record = journey.days.find(day);
         const bool writes = record != journey.days.end() &&

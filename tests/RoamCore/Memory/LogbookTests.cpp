@@ -33,7 +33,7 @@ UsageRow row(std::string client, UsageTotals tokens) {
 std::vector<DayDetail> emptyDays(const std::string& first, int count) {
     std::vector<DayDetail> days;
     std::string key = first;
-    for (int i = 0; i < count; ++i, key = DayKey::next(key, shanghai))
+    for (int i = 0; i < count; ++i, key = *DayKey::next(key, shanghai))
         days.push_back(DayDetail{key, {}, 0});
     return days;
 }

@@ -14,7 +14,7 @@ const Calendar utc = Calendar::gregorian("UTC");
 
 std::vector<std::string> days(int count, const std::string& from = "2026-01-01") {
     std::vector<std::string> out;
-    for (std::string day = from; static_cast<int>(out.size()) < count; day = DayKey::next(day, utc))
+    for (std::string day = from; static_cast<int>(out.size()) < count; day = *DayKey::next(day, utc))
         out.push_back(day);
     return out;
 }

@@ -88,9 +88,9 @@ TEST(MemoryYearSimulation, EachMemoryLetterIsWrittenOnceOnItsDay) {
     EXPECT_EQ(hundred.memorySettlement,
               (MemorySettlement{MemorySettlement::Kind::hundredDays(), *hundredth}));
     EXPECT_EQ(year.memoryLettersWritten.at(*hundredth), std::vector<std::int64_t>{hundred.id});
-    EXPECT_EQ(
-        hundred.deliverAt,
-        year.calendar.atTime(*DayKey::date(DayKey::next(*hundredth, year.calendar), year.calendar), 9, 0, 0));
+    EXPECT_EQ(hundred.deliverAt,
+              year.calendar.atTime(*DayKey::date(*DayKey::next(*hundredth, year.calendar), year.calendar), 9,
+                                   0, 0));
 
     const Letter& anniversary = *memories[1];
     EXPECT_EQ(anniversary.id, MemoryLetterRules::hundredDaysLetterID + 1);

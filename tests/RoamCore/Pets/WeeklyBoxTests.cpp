@@ -77,7 +77,7 @@ TEST(CareEngineCompanion, AYearOfCompanyStampsEveryWeekAndRecordsTheHundredthDay
     CareState care("Tripp", PetID{"pigeon"}, "2026-01-01", utc);
     std::size_t marked = 0;
     std::optional<std::string> hundredth;
-    for (std::string day = "2026-01-01"; day < "2027-01-01"; day = DayKey::next(day, utc)) {
+    for (std::string day = "2026-01-01"; day < "2027-01-01"; day = *DayKey::next(day, utc)) {
         const int weekday = utc.weekday(*DayKey::date(day, utc));
         if (weekday == 1 || weekday == 7)
             continue;

@@ -36,11 +36,14 @@ TEST(DriverMail, OneDueCrewWritesADayTheEarliestFirst) {
     journey.rideBook["a-van"] = friendTicket(test::validVehicle("a-van"), "2025-03-05");
     journey.rideBook["c-van"] = friendTicket(test::validVehicle("c-van"), "2025-03-06");
 
-    EXPECT_FALSE(DriverMail::takeDriverPostcard(journey, "2025-03-04", test::utc(), catalog));
-    const auto first = DriverMail::takeDriverPostcard(journey, "2025-03-05", test::utc(), catalog);
+    EXPECT_FALSE(DriverMail::takeDriverPostcard(journey, DayKey::parse("2025-03-04", test::utc()).value(),
+                                                test::utc(), catalog));
+    const auto first = DriverMail::takeDriverPostcard(
+        journey, DayKey::parse("2025-03-05", test::utc()).value(), test::utc(), catalog);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->vehicleId, "a-van") << "equal dates: the smaller id";
-    const auto second = DriverMail::takeDriverPostcard(journey, "2025-03-06", test::utc(), catalog);
+    const auto second = DriverMail::takeDriverPostcard(
+        journey, DayKey::parse("2025-03-06", test::utc()).value(), test::utc(), catalog);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->vehicleId, "b-van") << "still due, and due before c-van";
     const std::int64_t gap = *DayKey::ordinal(*journey.rideBook.at("a-van").nextPostcardDate, test::utc()) -
@@ -60,7 +63,8 @@ TEST(DriverMail, APostcardAcknowledgesTheLastAnswerAndTellsTheNextStory) {
         DriverPostcard{"van", {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     journey.letters.push_back(earlier);
 
-    const auto postcard = DriverMail::takeDriverPostcard(journey, "2025-03-05", test::utc(), catalog);
+    const auto postcard = DriverMail::takeDriverPostcard(
+        journey, DayKey::parse("2025-03-05", test::utc()).value(), test::utc(), catalog);
     ASSERT_TRUE(postcard);
     const DriverStoryText story = DriverStories::story(van, journey.seed, 1);
     EXPECT_TRUE(postcard->texts.at("en").starts_with("I read your story from the road twice on my break. " +
@@ -99,11 +103,12 @@ TEST(DriverMail, AVehicleBoundForHomeInvitesNowhere) {
     // Find a day whose draw asks for a city, so the test shows the home rule and not the coin.
     std::string day = "2025-03-05";
     while (!drawsACity(journey.seed, "van", day)) {
-        day = DayKey::next(day, test::utc());
+        day = *DayKey::next(day, test::utc());
     }
     journey.rideBook["van"] = friendTicket(van, day);
 
-    const auto postcard = DriverMail::takeDriverPostcard(journey, day, test::utc(), catalog);
+    const auto postcard = DriverMail::takeDriverPostcard(journey, DayKey::parse(day, test::utc()).value(),
+                                                         test::utc(), catalog);
     ASSERT_TRUE(postcard);
     EXPECT_FALSE(postcard->cityId);
     EXPECT_EQ(postcard->texts.at("en").find("pier"), std::string::npos);

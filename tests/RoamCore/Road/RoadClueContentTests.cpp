@@ -29,7 +29,7 @@ TEST(RoadClueContent, EachRunOfDaysNamesEveryClueOnceAndTheCoinDecidesWhichShow)
     const Calendar tokyo = Calendar::gregorian("Asia/Tokyo");
     std::set<std::string> named;
     int shown = 0;
-    std::string day = "2025-01-01";
+    CalendarDay day = DayKey::parse("2025-01-01", tokyo).value();
     for (int i = 0; i < 30; ++i) {
         const RoadClueDecision decision = content.draw(77, day, tokyo);
         EXPECT_EQ(decision.contentVersion, 3);
@@ -51,8 +51,10 @@ TEST(RoadClueContent, EachRunOfDaysNamesEveryClueOnceAndTheCoinDecidesWhichShow)
 TEST(RoadClueContent, TheDayIsCountedInItsCalendarDateWhateverTheZone) {
     const RoadClueContent content = clues(31);
     for (const char* day : {"2024-12-31", "2025-06-15", "1999-03-01"}) {
-        EXPECT_EQ(content.draw(5, day, Calendar::gregorian("Pacific/Kiritimati")),
-                  content.draw(5, day, Calendar::gregorian("America/Los_Angeles")))
+        const Calendar kiritimati = Calendar::gregorian("Pacific/Kiritimati");
+        const Calendar losAngeles = Calendar::gregorian("America/Los_Angeles");
+        EXPECT_EQ(content.draw(5, DayKey::parse(day, kiritimati).value(), kiritimati),
+                  content.draw(5, DayKey::parse(day, losAngeles).value(), losAngeles))
             << day;
     }
 }

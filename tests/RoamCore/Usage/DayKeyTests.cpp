@@ -4,7 +4,6 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -177,8 +176,8 @@ TEST(DayKey, NextStepsOverMonthAndYearEnds) {
         SCOPED_TRACE(std::string(c.key));
         EXPECT_EQ(DayKey::next(c.key, utc()), c.next);
     }
-    EXPECT_THROW(DayKey::next("2023-02-29", utc()), std::invalid_argument);
-    EXPECT_THROW(DayKey::next("tomorrow", utc()), std::invalid_argument);
+    EXPECT_EQ(DayKey::next("2023-02-29", utc()), std::nullopt);
+    EXPECT_EQ(DayKey::next("tomorrow", utc()), std::nullopt);
 }
 
 TEST(DayKey, KeysSurviveARoundTripEveryDayForYears) {
@@ -195,7 +194,7 @@ TEST(DayKey, KeysSurviveARoundTripEveryDayForYears) {
             const std::optional<Instant> start = DayKey::date(key, calendar);
             ASSERT_TRUE(start.has_value()) << key;
             ASSERT_EQ(DayKey::string(*start, calendar), key);
-            const std::string following = DayKey::next(key, calendar);
+            const std::string following = *DayKey::next(key, calendar);
             ASSERT_LT(key, following);
             key = following;
         }
@@ -255,6 +254,94 @@ TEST(DayKey, HebrewKeysBeyondTheYearAreAbsent) {
             EXPECT_EQ(DayKey::string(*start, hebrew()), c.key);
         }
     }
+}
+
+TEST(DayKey, ParseAcceptsExactlyTheKeysThatNameADay) {
+    struct Case {
+        std::string_view key;
+        const Calendar* calendar;
+        std::optional<std::array<int, 3>> day;  // year, month, day
+    };
+    const std::array cases{
+        Case{"2024-03-05", &utc(), std::array{2024, 3, 5}},
+        Case{"2024-02-29", &newYork(), std::array{2024, 2, 29}},
+        Case{"0987-06-15", &utc(), std::array{987, 6, 15}},  // a year below 1000 keeps its zeros
+        Case{"0001-01-01", &utc(), std::array{1, 1, 1}}, Case{"9999-12-31", &utc(), std::array{9999, 12, 31}},
+        Case{"2023-02-29", &utc(), std::nullopt},  // no such day, never rolled over
+        Case{"2024-04-31", &utc(), std::nullopt}, Case{"2024-13-01", &utc(), std::nullopt},
+        Case{"0000-01-01", &utc(), std::nullopt},
+        Case{"987-06-15", &utc(), std::nullopt},  // the year padded to four digits, or no key
+        Case{"2024-3-05", &utc(), std::nullopt}, Case{" 2024-03-05", &utc(), std::nullopt},
+        Case{"2024/03/05", &utc(), std::nullopt}, Case{"", &utc(), std::nullopt},
+        // The Hebrew key counts a year's months from Tishri: 5784 is a leap year with thirteen,
+        // 5785 a common year with twelve.
+        Case{"5784-13-29", &hebrew(), std::array{5784, 13, 29}},
+        Case{"5784-06-30", &hebrew(), std::array{5784, 6, 30}},  // Adar I
+        Case{"5785-13-01", &hebrew(), std::nullopt}, Case{"5785-12-29", &hebrew(), std::array{5785, 12, 29}},
+        Case{"5785-12-30", &hebrew(), std::nullopt},  // Elul has 29 days
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " in " + c.calendar->identifierName());
+        const std::optional<CalendarDay> day = DayKey::parse(c.key, *c.calendar);
+        ASSERT_EQ(day.has_value(), c.day.has_value());
+        EXPECT_EQ(DayKey::date(c.key, *c.calendar).has_value(), c.day.has_value());
+        if (!day) {
+            continue;
+        }
+        EXPECT_EQ((std::array{day->year(), day->month(), day->day()}), *c.day);
+        EXPECT_EQ(day->text(), c.key);
+        EXPECT_EQ(DayKey::date(*day, *c.calendar), DayKey::date(c.key, *c.calendar));
+    }
+}
+
+TEST(DayKey, ValueFormsAgreeWithTheTextFormsAcrossClockChanges) {
+    // Berlin moves its clocks at 02:00; Santiago skips its midnight (2022-09-11 begins at 01:00) and
+    // repeats the hour before it in April; the Hebrew year 5784 has thirteen months.
+    const std::array calendars{
+        Calendar::gregorian("Europe/Berlin"),
+        Calendar::gregorian("America/Santiago"),
+        Calendar(Calendar::Identifier::hebrew, "Asia/Jerusalem"),
+    };
+    for (const Calendar& calendar : calendars) {
+        SCOPED_TRACE(calendar.identifierName() + " " + calendar.timeZoneID());
+        CalendarDay day = DayKey::day(at(utc(), 2022, 3, 1, 12), calendar);
+        for (int i = 0; i < 800; ++i) {
+            const std::string key = day.text();
+            SCOPED_TRACE(key);
+            ASSERT_EQ(DayKey::parse(key, calendar), day);
+            const Instant start = DayKey::date(day, calendar);
+            ASSERT_EQ(DayKey::date(key, calendar), start);
+            ASSERT_EQ(DayKey::day(start, calendar), day);
+            ASSERT_EQ(DayKey::day(start.advanced(-1), calendar) < day, true);
+            ASSERT_EQ(DayKey::string(start, calendar), key);
+            ASSERT_EQ(DayKey::ordinal(key, calendar), DayKey::ordinal(day, calendar));
+            ASSERT_EQ(DayKey::day(DayKey::ordinal(day, calendar), calendar), day);
+            ASSERT_EQ(DayKey::end(key, calendar), DayKey::end(day, calendar));
+            const CalendarDay next = DayKey::next(day, calendar);
+            ASSERT_EQ(DayKey::next(key, calendar), next.text());
+            ASSERT_EQ(DayKey::end(day, calendar), DayKey::date(next, calendar).advanced(-1));
+            ASSERT_LT(day, next);
+            ASSERT_LT(key, next.text());  // the values order as the keys do
+            day = next;
+        }
+    }
+    const Calendar santiago = Calendar::gregorian("America/Santiago");
+    const CalendarDay skipped = *DayKey::parse("2022-09-11", santiago);
+    EXPECT_EQ(DayKey::date(skipped, santiago), santiago.date(2022, 9, 11, 1, 0, 0));
+    EXPECT_EQ(DayKey::end(*DayKey::parse("2022-09-10", santiago), santiago),
+              santiago.date(2022, 9, 11, 1, 0, 0)->advanced(-1));
+}
+
+TEST(DayKey, NoKeyFollowsTheLastFourDigitYear) {
+    const CalendarDay last = *DayKey::parse("9999-12-31", utc());
+    const CalendarDay after = DayKey::next(last, utc());
+    EXPECT_TRUE(DayKey::hasKey(last));
+    EXPECT_FALSE(DayKey::hasKey(after));
+    EXPECT_EQ(after.text(), "10000-01-01");  // written in full, as an instant of that day is
+    EXPECT_EQ(DayKey::parse(after.text(), utc()), std::nullopt);
+    // The text form has no end for the last key, as it never had; the value form has.
+    EXPECT_EQ(DayKey::end("9999-12-31", utc()), std::nullopt);
+    EXPECT_EQ(DayKey::end(last, utc()), DayKey::date(after, utc()).advanced(-1));
 }
 
 }  // namespace

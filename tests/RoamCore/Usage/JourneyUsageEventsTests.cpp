@@ -42,6 +42,8 @@ class JourneyUsageEventsTest : public ::testing::Test {
         closeDaysBefore("2025-03-07", {100, 120, 100, 120, 100, 120, 100, 120, 100, 120, 100, 120, 100, 120});
     }
 
+    CalendarDay parsed(std::string_view key) const { return DayKey::parse(key, calendar).value(); }
+
     static DayUsage usage(std::string date, std::int64_t fuel, std::vector<std::string> tools = {}) {
         return DayUsage(std::move(date), fuel, {}, std::nullopt, std::move(tools));
     }
@@ -129,7 +131,7 @@ TEST_F(JourneyUsageEventsTest, ThirteenPositiveDaysGiveNoTeaHoweverHeavyTheDay) 
     journey.days["2025-03-07"].fuel = int64Max;
 
     EXPECT_FALSE(servesTeaSoFar(journey, *DayKey::date("2025-03-07", calendar), calendar));
-    settleUsageEvents(journey, usage("2025-03-07", int64Max), content);
+    settleUsageEvents(journey, usage("2025-03-07", int64Max), parsed("2025-03-07"), content);
     EXPECT_EQ(events().pendingTea, std::nullopt);
     EXPECT_EQ(journey.days["2025-03-07"].finalUsageFuel, int64Max);
 }
@@ -152,10 +154,10 @@ TEST_F(JourneyUsageEventsTest, LiveTeaReadsTodaysFuelSoFar) {
 
 TEST_F(JourneyUsageEventsTest, ClosingAHeavyDaySetsTheSeededTeaNote) {
     closeFortnightOf100And120();
-    settleUsageEvents(journey, usage("2025-03-07", 220), content);
+    settleUsageEvents(journey, usage("2025-03-07", 220), parsed("2025-03-07"), content);
     EXPECT_EQ(events().pendingTea, std::nullopt);
 
-    settleUsageEvents(journey, usage("2025-03-07", 221), content);
+    settleUsageEvents(journey, usage("2025-03-07", 221), parsed("2025-03-07"), content);
     ASSERT_TRUE(events().pendingTea.has_value());
     // Seed 7 on 2025-03-07 draws position 0 of the tea pool in id order.
     EXPECT_EQ(events().pendingTea->id, "tea-1");
@@ -165,7 +167,7 @@ TEST_F(JourneyUsageEventsTest, ClosingAHeavyDaySetsTheSeededTeaNote) {
 }
 
 TEST_F(JourneyUsageEventsTest, ClosingADayWithoutARecordCreatesIt) {
-    settleUsageEvents(journey, usage("2025-03-05", 42), content);
+    settleUsageEvents(journey, usage("2025-03-05", 42), parsed("2025-03-05"), content);
     ASSERT_EQ(journey.days.count("2025-03-05"), 1u);
     DayRecord expected;
     expected.finalUsageFuel = 42;
@@ -173,7 +175,7 @@ TEST_F(JourneyUsageEventsTest, ClosingADayWithoutARecordCreatesIt) {
 
     // An existing record keeps everything else; its final fuel is what the closing saw.
     journey.days["2025-03-05"].fuel = 50;
-    settleUsageEvents(journey, usage("2025-03-05", 0), content);
+    settleUsageEvents(journey, usage("2025-03-05", 0), parsed("2025-03-05"), content);
     EXPECT_EQ(journey.days["2025-03-05"].fuel, 50);
     EXPECT_EQ(journey.days["2025-03-05"].finalUsageFuel, 0);
 }
@@ -182,42 +184,43 @@ TEST_F(JourneyUsageEventsTest, APendingTeaNoteIsNeverReplaced) {
     closeFortnightOf100And120();
     const UsageEventNote waiting{"tea-earlier", 1, {{"en", "Earlier tea."}, {"zh-Hans", "早些的茶"}}};
     events().pendingTea = waiting;
-    settleUsageEvents(journey, usage("2025-03-07", 1'000'000), content);
+    settleUsageEvents(journey, usage("2025-03-07", 1'000'000), parsed("2025-03-07"), content);
     EXPECT_EQ(events().pendingTea, waiting);
 }
 
 TEST_F(JourneyUsageEventsTest, ClosingADayBeforeTeaIsPossibleOnlyRecordsItsFuel) {
     closeFortnightOf100And120();
     events().eligibleFrom = "2025-03-08";
-    settleUsageEvents(journey, usage("2025-03-07", 1'000'000), content);
+    settleUsageEvents(journey, usage("2025-03-07", 1'000'000), parsed("2025-03-07"), content);
     EXPECT_EQ(events().pendingTea, std::nullopt);
     EXPECT_EQ(journey.days["2025-03-07"].finalUsageFuel, 1'000'000);
 
     journey.usageEvents.reset();
-    settleUsageEvents(journey, usage("2025-03-06", 7), content);
+    settleUsageEvents(journey, usage("2025-03-06", 7), parsed("2025-03-06"), content);
     EXPECT_EQ(journey.days["2025-03-06"].finalUsageFuel, 7);
     EXPECT_EQ(journey.usageEvents, std::nullopt);
 }
 
 TEST_F(JourneyUsageEventsTest, TeaIsNotLimitedPerWeek) {
     closeFortnightOf100And120();
-    settleUsageEvents(journey, usage("2025-03-07", 500), content);
+    settleUsageEvents(journey, usage("2025-03-07", 500), parsed("2025-03-07"), content);
     ASSERT_TRUE(takeUsageEventNotes(journey).has_value());
     journey.openDate = "2025-03-08";
-    settleUsageEvents(journey, usage("2025-03-08", 500), content);
+    settleUsageEvents(journey, usage("2025-03-08", 500), parsed("2025-03-08"), content);
     EXPECT_TRUE(events().pendingTea.has_value());
 }
 
 // ---- first-journey tickets
 
 TEST_F(JourneyUsageEventsTest, NewToolsOfOneDayEachGetATicketAndTheFirstByIdGetsTheNote) {
-    recordFirstRoams(journey, usage("2025-03-07", 10, {"codex", "Claude Code"}), content);
+    recordFirstRoams(journey, usage("2025-03-07", 10, {"codex", "Claude Code"}), parsed("2025-03-07"),
+                     content);
     EXPECT_EQ(events().seenTools, (std::vector<std::string>{"claude", "codex"}));
     EXPECT_EQ(events().tickets, (std::vector<ToolTicket>{{"claude", "2025-03-07"}, {"codex", "2025-03-07"}}));
     EXPECT_EQ(events().pendingFirstRoamTicket, (ToolTicket{"claude", "2025-03-07"}));
     ASSERT_TRUE(events().pendingFirstRoam.has_value());
     EXPECT_EQ(*events().pendingFirstRoam,
-              content.note(UsageEventContent::firstRoamKind, 7, "2025-03-07", "claude"));
+              content.note(UsageEventContent::firstRoamKind, 7, parsed("2025-03-07"), "claude"));
     // The note names the tool by its display name in every language.
     const std::string suffix = events().pendingFirstRoam->id.substr(6);
     EXPECT_EQ(events().pendingFirstRoam->texts.at("en"),
@@ -227,21 +230,21 @@ TEST_F(JourneyUsageEventsTest, NewToolsOfOneDayEachGetATicketAndTheFirstByIdGets
 }
 
 TEST_F(JourneyUsageEventsTest, ThePendingNoteAlwaysCelebratesTheEarliestTicket) {
-    recordFirstRoams(journey, usage("2025-03-07", 10, {"gemini"}), content);
+    recordFirstRoams(journey, usage("2025-03-07", 10, {"gemini"}), parsed("2025-03-07"), content);
     ASSERT_EQ(events().pendingFirstRoamTicket, (ToolTicket{"gemini", "2025-03-07"}));
     const UsageEventNote geminiNote = *events().pendingFirstRoam;
 
     // A later day's new tool gets its ticket; the earlier note stays.
-    recordFirstRoams(journey, usage("2025-03-09", 10, {"aider"}), content);
+    recordFirstRoams(journey, usage("2025-03-09", 10, {"aider"}), parsed("2025-03-09"), content);
     EXPECT_EQ(events().pendingFirstRoamTicket, (ToolTicket{"gemini", "2025-03-07"}));
     EXPECT_EQ(events().pendingFirstRoam, geminiNote);
 
     // A day applied late with a new tool dated earlier takes the note; so does an earlier id on the same day.
-    recordFirstRoams(journey, usage("2025-03-06", 10, {"qwen-code"}), content);
+    recordFirstRoams(journey, usage("2025-03-06", 10, {"qwen-code"}), parsed("2025-03-06"), content);
     EXPECT_EQ(events().pendingFirstRoamTicket, (ToolTicket{"qwen", "2025-03-06"}));
-    recordFirstRoams(journey, usage("2025-03-06", 10, {"amp", "qwen"}), content);
+    recordFirstRoams(journey, usage("2025-03-06", 10, {"amp", "qwen"}), parsed("2025-03-06"), content);
     EXPECT_EQ(events().pendingFirstRoamTicket, (ToolTicket{"amp", "2025-03-06"}));
-    EXPECT_EQ(*events().pendingFirstRoam, content.note("firstRoam", 7, "2025-03-06", "amp"));
+    EXPECT_EQ(*events().pendingFirstRoam, content.note("firstRoam", 7, parsed("2025-03-06"), "amp"));
 
     EXPECT_EQ(events().tickets, (std::vector<ToolTicket>{{"amp", "2025-03-06"},
                                                          {"qwen", "2025-03-06"},
@@ -251,17 +254,17 @@ TEST_F(JourneyUsageEventsTest, ThePendingNoteAlwaysCelebratesTheEarliestTicket) 
 }
 
 TEST_F(JourneyUsageEventsTest, AfterTheLetterTookTheNotesALaterToolGetsTheNote) {
-    recordFirstRoams(journey, usage("2025-03-07", 10, {"gemini"}), content);
+    recordFirstRoams(journey, usage("2025-03-07", 10, {"gemini"}), parsed("2025-03-07"), content);
     ASSERT_TRUE(takeUsageEventNotes(journey).has_value());
-    recordFirstRoams(journey, usage("2025-03-09", 10, {"aider"}), content);
+    recordFirstRoams(journey, usage("2025-03-09", 10, {"aider"}), parsed("2025-03-09"), content);
     EXPECT_EQ(events().pendingFirstRoamTicket, (ToolTicket{"aider", "2025-03-09"}));
     EXPECT_TRUE(events().pendingFirstRoam.has_value());
 }
 
 TEST_F(JourneyUsageEventsTest, AWaitingNoteWithoutItsTicketIsKept) {
-    const UsageEventNote waiting = content.note("firstRoam", 7, "2025-03-08", "codex");
+    const UsageEventNote waiting = content.note("firstRoam", 7, parsed("2025-03-08"), "codex");
     events().pendingFirstRoam = waiting;
-    recordFirstRoams(journey, usage("2025-03-01", 10, {"claude"}), content);
+    recordFirstRoams(journey, usage("2025-03-01", 10, {"claude"}), parsed("2025-03-01"), content);
     EXPECT_EQ(events().pendingFirstRoam, waiting);
     EXPECT_EQ(events().pendingFirstRoamTicket, std::nullopt);
     EXPECT_EQ(events().tickets, (std::vector<ToolTicket>{{"claude", "2025-03-01"}}));
@@ -271,36 +274,35 @@ TEST_F(JourneyUsageEventsTest, KnownToolsAndSpellingsOfOneToolGetNoSecondTicket)
     ASSERT_EQ(Vehicle::normalizeClientID("  \n"), "");
     events().seenTools = {"codex"};
     recordFirstRoams(journey, usage("2025-03-07", 10, {"Codex CLI", "claude", "Claude Code", "  \n"}),
-                     content);
+                     parsed("2025-03-07"), content);
     EXPECT_EQ(events().tickets, (std::vector<ToolTicket>{{"claude", "2025-03-07"}}));
     EXPECT_EQ(events().seenTools, (std::vector<std::string>{"claude", "codex"}));
 
     const UsageEvents before = events();
-    recordFirstRoams(journey, usage("2025-03-08", 10, {"claude", "codex"}), content);
+    recordFirstRoams(journey, usage("2025-03-08", 10, {"claude", "codex"}), parsed("2025-03-08"), content);
     EXPECT_EQ(events(), before);
 }
 
 TEST_F(JourneyUsageEventsTest, NoTicketsWhileUsageEventsAreNotEnabled) {
     journey.usageEvents.reset();
-    recordFirstRoams(journey, usage("2025-03-07", 10, {"claude"}), content);
+    recordFirstRoams(journey, usage("2025-03-07", 10, {"claude"}), parsed("2025-03-07"), content);
     EXPECT_EQ(journey.usageEvents, std::nullopt);
 }
 
 TEST_F(JourneyUsageEventsTest, AnUnsortedSavedToolListStillStopsRepeats) {
     events().seenTools = {"zed", "claude"};
-    recordFirstRoams(journey, usage("2025-03-07", 10, {"claude", "amp"}), content);
+    recordFirstRoams(journey, usage("2025-03-07", 10, {"claude", "amp"}), parsed("2025-03-07"), content);
     EXPECT_EQ(events().seenTools, (std::vector<std::string>{"amp", "claude", "zed"}));
     EXPECT_EQ(events().tickets, (std::vector<ToolTicket>{{"amp", "2025-03-07"}}));
 }
 
-TEST_F(JourneyUsageEventsTest, AReportDateTheDrawRefusesChangesNothing) {
+TEST_F(JourneyUsageEventsTest, AReportDateThatIsNoKeyChangesNothing) {
     // Dates of the usage report are unchecked text; a note cannot be drawn for one that is not a day key.
     closeFortnightOf100And120();
     journey.openDate = "2025-03-20";
     const JourneyState before = journey;
-    EXPECT_THROW(recordFirstRoams(journey, usage("2025/03/10", 10, {"claude"}), content),
-                 std::invalid_argument);
-    EXPECT_THROW(settleUsageEvents(journey, usage("2025/03/10", 1000), content), std::invalid_argument);
+    // The events take the day parsed: a date that is no key stops at its parse and reaches nothing.
+    EXPECT_EQ(DayKey::parse("2025/03/10", calendar), std::nullopt);
     EXPECT_EQ(journey, before);
 }
 
@@ -340,8 +342,8 @@ TEST(JourneyUsageEvents, ANewJourneyStartsWithFreshUsageEvents) {
 
 TEST_F(JourneyUsageEventsTest, TakingTheNotesGivesTeaFirstAndClearsEverything) {
     closeFortnightOf100And120();
-    settleUsageEvents(journey, usage("2025-03-07", 1000), content);
-    recordFirstRoams(journey, usage("2025-03-07", 1000, {"claude"}), content);
+    settleUsageEvents(journey, usage("2025-03-07", 1000), parsed("2025-03-07"), content);
+    recordFirstRoams(journey, usage("2025-03-07", 1000, {"claude"}), parsed("2025-03-07"), content);
     const UsageEventNote tea = *events().pendingTea;
     const UsageEventNote firstRoam = *events().pendingFirstRoam;
 

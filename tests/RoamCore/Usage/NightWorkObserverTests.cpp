@@ -1,3 +1,4 @@
+#include "RoamCore/Usage/DayKey.hpp"
 #include "RoamCore/Usage/NightWorkObserver.hpp"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ TEST_F(NightWorkObserverTest, TheFirstUsageIsOnlyRemembered) {
     // Seed 7 on 2025-03-07 draws position 2 of the nightcap pool in id order.
     EXPECT_EQ(*nightcap(),
               (NightcapEvent{"2025-03-07", at(7, 2, 10),
-                             content.note(UsageEventContent::nightcapKind, 7, "2025-03-07", std::nullopt)}));
+                             content.note(UsageEventContent::nightcapKind, 7,
+                                          DayKey::parse("2025-03-07", calendar).value(), std::nullopt)}));
     EXPECT_EQ(nightcap()->note.id, "nightcap-3");
     EXPECT_EQ(weeks(), (std::vector<std::string>{"2025-03-03"}));
 }
@@ -152,7 +154,8 @@ TEST_F(NightWorkObserverTest, WeekKeyIsTheMondayOnOrBefore) {
 }
 
 TEST_F(NightWorkObserverTest, TheNightcapShowsUntilFiveTheNextMorning) {
-    const UsageEventNote note = content.note("nightcap", 7, "2025-03-07", std::nullopt);
+    const UsageEventNote note =
+        content.note("nightcap", 7, DayKey::parse("2025-03-07", calendar).value(), std::nullopt);
     struct Case {
         const char* name;
         Instant observedAt;

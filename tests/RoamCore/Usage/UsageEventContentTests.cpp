@@ -9,10 +9,20 @@
 #include <string_view>
 
 #include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
 namespace {
+
+const Calendar& utc() {
+    static const Calendar calendar = Calendar::gregorian("UTC");
+    return calendar;
+}
+
+CalendarDay day(std::string_view key) {
+    return DayKey::parse(key, utc()).value();
+}
 
 Json line(std::string id, std::string zh, std::string en) {
     return Json{{"id", std::move(id)}, {"texts", Json{{"zh-Hans", std::move(zh)}, {"en", std::move(en)}}}};
@@ -44,24 +54,24 @@ UsageEventContent decoded(const Json& file) {
 }
 
 TEST(UsageEventContent, DrawReproducesTheWorkedExamples) {
-    EXPECT_EQ(UsageEventContent::draw("tea", 7, "2025-03-07", std::nullopt), 0x7F6BC4BEFE71F4D8ULL);
-    EXPECT_EQ(UsageEventContent::draw("nightcap", 7, "2025-03-07", std::nullopt), 0x2BB4D57E8A6026C2ULL);
+    EXPECT_EQ(UsageEventContent::draw("tea", 7, day("2025-03-07"), std::nullopt), 0x7F6BC4BEFE71F4D8ULL);
+    EXPECT_EQ(UsageEventContent::draw("nightcap", 7, day("2025-03-07"), std::nullopt), 0x2BB4D57E8A6026C2ULL);
 
     const UsageEventContent content = decoded(validFile());
-    EXPECT_EQ(content.note("tea", 7, "2025-03-07", std::nullopt).id, "tea-1");            // position 0
-    EXPECT_EQ(content.note("nightcap", 7, "2025-03-07", std::nullopt).id, "nightcap-3");  // position 2
+    EXPECT_EQ(content.note("tea", 7, day("2025-03-07"), std::nullopt).id, "tea-1");            // position 0
+    EXPECT_EQ(content.note("nightcap", 7, day("2025-03-07"), std::nullopt).id, "nightcap-3");  // position 2
 }
 
 TEST(UsageEventContent, DrawDependsOnEveryInput) {
-    const std::uint64_t base = UsageEventContent::draw("firstRoam", 7, "2025-03-07", "claude");
-    EXPECT_NE(UsageEventContent::draw("firstRoam", 8, "2025-03-07", "claude"), base);
-    EXPECT_NE(UsageEventContent::draw("firstRoam", 7, "2025-03-08", "claude"), base);
-    EXPECT_NE(UsageEventContent::draw("firstRoam", 7, "2025-03-07", "codex"), base);
-    EXPECT_NE(UsageEventContent::draw("firstRoam", 7, "2025-03-07", std::nullopt), base);
+    const std::uint64_t base = UsageEventContent::draw("firstRoam", 7, day("2025-03-07"), "claude");
+    EXPECT_NE(UsageEventContent::draw("firstRoam", 8, day("2025-03-07"), "claude"), base);
+    EXPECT_NE(UsageEventContent::draw("firstRoam", 7, day("2025-03-08"), "claude"), base);
+    EXPECT_NE(UsageEventContent::draw("firstRoam", 7, day("2025-03-07"), "codex"), base);
+    EXPECT_NE(UsageEventContent::draw("firstRoam", 7, day("2025-03-07"), std::nullopt), base);
     // The key is the kind followed by the tool, so an empty tool hashes like no tool.
-    EXPECT_EQ(UsageEventContent::draw("tea", 7, "2025-03-07", ""),
-              UsageEventContent::draw("tea", 7, "2025-03-07", std::nullopt));
-    EXPECT_EQ(UsageEventContent::draw("firstRoam", 7, "2025-03-07", "claude"), base);
+    EXPECT_EQ(UsageEventContent::draw("tea", 7, day("2025-03-07"), ""),
+              UsageEventContent::draw("tea", 7, day("2025-03-07"), std::nullopt));
+    EXPECT_EQ(UsageEventContent::draw("firstRoam", 7, day("2025-03-07"), "claude"), base);
 }
 
 TEST(UsageEventContent, NoteFillsTheToolSlotWithTheDisplayNameInEveryLanguage) {
@@ -70,7 +80,7 @@ TEST(UsageEventContent, NoteFillsTheToolSlotWithTheDisplayNameInEveryLanguage) {
         entry["texts"]["fr"] = "Premier voyage avec {tool}, {tool} !";
     const UsageEventContent content = decoded(file);
 
-    const UsageEventNote note = content.note("firstRoam", 7, "2025-03-07", "claude");
+    const UsageEventNote note = content.note("firstRoam", 7, day("2025-03-07"), "claude");
     EXPECT_EQ(note.contentVersion, 2);
     ASSERT_EQ(note.texts.size(), 3u);
     const std::string n = note.id.substr(note.id.size() - 1);
@@ -79,18 +89,18 @@ TEST(UsageEventContent, NoteFillsTheToolSlotWithTheDisplayNameInEveryLanguage) {
     EXPECT_EQ(note.texts.at("fr"), "Premier voyage avec Claude, Claude !");
 
     // A tool without a display name of its own is named by its ID, capitalised.
-    EXPECT_EQ(content.note("firstRoam", 7, "2025-03-07", "aider").texts.at("fr"),
+    EXPECT_EQ(content.note("firstRoam", 7, day("2025-03-07"), "aider").texts.at("fr"),
               "Premier voyage avec Aider, Aider !");
     // Any kind but tea and nightcap draws from the first-journey pool.
-    EXPECT_EQ(content.note("somethingElse", 7, "2025-03-07", "claude").id.rfind("first-", 0), 0u);
+    EXPECT_EQ(content.note("somethingElse", 7, day("2025-03-07"), "claude").id.rfind("first-", 0), 0u);
 }
 
 TEST(UsageEventContent, TeaAndNightcapNotesKeepTheirTextsAndSlotlessFirstRoamEmptiesTheSlot) {
     const UsageEventContent content = decoded(validFile());
-    const UsageEventNote tea = content.note("tea", 7, "2025-03-07", std::nullopt);
+    const UsageEventNote tea = content.note("tea", 7, day("2025-03-07"), std::nullopt);
     EXPECT_EQ(tea, (UsageEventNote{"tea-1", 2, {{"zh-Hans", "茶1"}, {"en", "Tea 1."}}}));
 
-    const UsageEventNote first = content.note("firstRoam", 7, "2025-03-07", std::nullopt);
+    const UsageEventNote first = content.note("firstRoam", 7, day("2025-03-07"), std::nullopt);
     EXPECT_EQ(first.texts.at("en").find("{tool}"), std::string::npos);
     EXPECT_NE(first.texts.at("en").find("with  "), std::string::npos);
 }
@@ -102,17 +112,18 @@ TEST(UsageEventContent, FileOrderDoesNotChangeTheChoice) {
     const UsageEventContent a = decoded(validFile());
     const UsageEventContent b = decoded(reversed);
     for (std::uint32_t seed : {0u, 7u, 0xFFFFFFFFu})
-        for (std::string_view day : {"2025-03-07", "2026-12-31", "0999-01-01"})
+        for (std::string_view key : {"2025-03-07", "2026-12-31", "0999-01-01"})
             for (std::string_view kind : {"tea", "nightcap", "firstRoam"})
-                EXPECT_EQ(a.note(kind, seed, day, "codex"), b.note(kind, seed, day, "codex"))
-                    << kind << " " << seed << " " << day;
+                EXPECT_EQ(a.note(kind, seed, day(key), "codex"), b.note(kind, seed, day(key), "codex"))
+                    << kind << " " << seed << " " << key;
 }
 
 TEST(UsageEventContent, NoteRefusesAnUnreadableDayAndAnEmptyPool) {
     const UsageEventContent content = decoded(validFile());
-    EXPECT_THROW(content.note("tea", 7, "2025-3-x", std::nullopt), std::invalid_argument);
-    EXPECT_THROW(content.note("tea", 7, "", std::nullopt), std::invalid_argument);
-    EXPECT_THROW(UsageEventContent{}.note("tea", 7, "2025-03-07", std::nullopt), std::invalid_argument);
+    // The note takes a parsed day: an unreadable one stops at its parse.
+    EXPECT_EQ(DayKey::parse("2025-3-x", utc()), std::nullopt);
+    EXPECT_EQ(DayKey::parse("", utc()), std::nullopt);
+    EXPECT_THROW(UsageEventContent{}.note("tea", 7, day("2025-03-07"), std::nullopt), std::invalid_argument);
 }
 
 // ---- loading
@@ -246,7 +257,7 @@ TEST(UsageEventContentBundled, LoadsWithNoFinding) {
     // Every first-journey line reads without a left-over slot once a tool is named.
     for (const auto& entry : content.firstRoam) {
         UsageEventContent single{content.version, {}, {}, {entry}};
-        for (const auto& [code, text] : single.note("firstRoam", 1, "2025-01-01", "codex").texts)
+        for (const auto& [code, text] : single.note("firstRoam", 1, day("2025-01-01"), "codex").texts)
             EXPECT_EQ(text.find('{'), std::string::npos) << entry.id << " " << code;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "RoamCore/Care/HomeVisits.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 
 namespace roam {
 namespace {
@@ -41,7 +42,8 @@ class WorkBreakObserverTest : public ::testing::Test {
 };
 
 TEST(WorkBreakGift, DrawReproducesTheWorkedExample) {
-    const std::int64_t day = HomeVisits::dayNumber("2025-03-07");
+    const std::int64_t day =
+        HomeVisits::dayNumber(DayKey::parse("2025-03-07", Calendar::gregorian("GMT")).value());
     ASSERT_EQ(day, 20154);
     EXPECT_EQ(WorkBreakObserver::draw(seed, day, 0), Gift::sign(3));
     EXPECT_EQ(WorkBreakObserver::draw(seed, day, 1), Gift::sign(1));
@@ -126,7 +128,10 @@ TEST_F(WorkBreakObserverTest, AtMostTwoGiftsADayCountedByTheDayOfJudging) {
     // A stretch that ends before midnight but is judged after it counts for the new day.
     workFrom(at(22, 0), at(23, 55));
     const std::optional<Gift> afterMidnight = checkAt(at(0, 5, 0, 8));
-    EXPECT_EQ(afterMidnight, WorkBreakObserver::draw(seed, HomeVisits::dayNumber("2025-03-08"), 0));
+    EXPECT_EQ(
+        afterMidnight,
+        WorkBreakObserver::draw(
+            seed, HomeVisits::dayNumber(DayKey::parse("2025-03-08", Calendar::gregorian("GMT")).value()), 0));
 }
 
 TEST_F(WorkBreakObserverTest, NothingWithoutActivity) {
