@@ -67,23 +67,16 @@ void LocalizedText::clear() {
     present_ = 0;
 }
 
-std::string* LocalizedText::slotOf(std::string_view code) {
-    if (code == rawValue(Language::en))
-        return &en_;
-    if (code == rawValue(Language::zhHans))
-        return &zhHans_;
-    return nullptr;
-}
-
 std::size_t LocalizedText::positionOf(std::string_view code) const {
+    static_assert(kEn == rawValue(Language::en) && kZhHans == rawValue(Language::zhHans));
     // Others below the code, then whichever inline texts sort below it.
     std::size_t position = 0;
     if (others_)
         position = static_cast<std::size_t>(
             std::lower_bound(others_->begin(), others_->end(), code, codeBelow) - others_->begin());
-    if ((present_ & kHasEn) != 0 && rawValue(Language::en) < code)
+    if ((present_ & kHasEn) != 0 && kEn < code)
         ++position;
-    if ((present_ & kHasZhHans) != 0 && rawValue(Language::zhHans) < code)
+    if ((present_ & kHasZhHans) != 0 && kZhHans < code)
         ++position;
     return position;
 }
@@ -93,9 +86,9 @@ std::size_t LocalizedText::indexOf(std::string_view code) const {
 }
 
 bool LocalizedText::contains(std::string_view code) const {
-    if (code == rawValue(Language::en))
+    if (code == kEn)
         return (present_ & kHasEn) != 0;
-    if (code == rawValue(Language::zhHans))
+    if (code == kZhHans)
         return (present_ & kHasZhHans) != 0;
     if (!others_)
         return false;
@@ -110,7 +103,7 @@ LocalizedText::Entry<true> LocalizedText::entry(std::size_t index) const {
     // The walk: others below "en", "en", others below "zh-Hans", "zh-Hans", the remaining others.
     const Others& others = *others_;
     const auto belowEn = static_cast<std::size_t>(
-        std::lower_bound(others.begin(), others.end(), rawValue(Language::en), codeBelow) - others.begin());
+        std::lower_bound(others.begin(), others.end(), kEn, codeBelow) - others.begin());
     if (index < belowEn)
         return {others[index].first, others[index].second};
     index -= belowEn;
@@ -119,10 +112,10 @@ LocalizedText::Entry<true> LocalizedText::entry(std::size_t index) const {
             return {enCode(), en_};
         --index;
     }
-    const auto belowZhHans = static_cast<std::size_t>(
-        std::lower_bound(others.begin() + static_cast<std::ptrdiff_t>(belowEn), others.end(),
-                         rawValue(Language::zhHans), codeBelow) -
-        others.begin());
+    const auto belowZhHans =
+        static_cast<std::size_t>(std::lower_bound(others.begin() + static_cast<std::ptrdiff_t>(belowEn),
+                                                  others.end(), kZhHans, codeBelow) -
+                                 others.begin());
     if (index < belowZhHans - belowEn)
         return {others[belowEn + index].first, others[belowEn + index].second};
     index -= belowZhHans - belowEn;

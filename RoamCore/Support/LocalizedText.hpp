@@ -103,7 +103,8 @@ class LocalizedText {
     using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
 
-    LocalizedText() = default;
+    // Written out, so that a text made as a member is not zeroed first and then constructed.
+    LocalizedText() noexcept {}
     // Later duplicates of a code are ignored, as a map's brace construction ignores them.
     LocalizedText(std::initializer_list<value_type> entries);
     template <std::input_iterator It>
@@ -176,11 +177,15 @@ class LocalizedText {
     // Bits of `present_`: which of the two inline texts holds an entry.
     static constexpr std::uint8_t kHasEn = 1;
     static constexpr std::uint8_t kHasZhHans = 2;
+    static constexpr std::string_view kEn = "en";
+    static constexpr std::string_view kZhHans = "zh-Hans";
     // Entries with any other code, in code order; never empty while allocated.
     using Others = std::vector<value_type>;
 
     // The inline slot of a content language's code, or null for any other code.
-    std::string* slotOf(std::string_view code);
+    std::string* slotOf(std::string_view code) {
+        return code == kEn ? &en_ : code == kZhHans ? &zhHans_ : nullptr;
+    }
     Entry<false> entry(std::size_t index);
     Entry<true> entry(std::size_t index) const;
     // Where `code` sits in code order, or size() when it is missing.
@@ -209,7 +214,13 @@ class LocalizedText {
             }
             present_ |= bit;
         }
-        return {iterator{this, positionOf(code)}, inserted};
+        return {iterator{this, slotPosition(bit)}, inserted};
+    }
+    // Where the inline text of `bit` sits in code order; no search while there are no other codes.
+    std::size_t slotPosition(std::uint8_t bit) const {
+        if (others_)
+            return positionOf(bit == kHasEn ? kEn : kZhHans);
+        return bit == kHasZhHans && (present_ & kHasEn) != 0 ? 1 : 0;
     }
     std::pair<iterator, bool> putOther(std::string_view code, std::string text, bool replace);
 
