@@ -88,7 +88,7 @@ Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
 
     Texts signature = vehicle.crew.names;
     if (vehicle.crew.role != RideVehicle::Crew::Role::rider) {
-        for (auto& [language, name] : signature) {
+        for (auto&& [language, name] : signature) {
             if (const auto vehicleName = vehicle.names.find(language); vehicleName != vehicle.names.end()) {
                 name += " · " + vehicleName->second;
             }

@@ -7,34 +7,130 @@
 
 namespace roam {
 
+namespace {
+
+// The codes of the two inline texts, shared by every value. Made on first use, so a text walked
+// while another file's constants are being built still finds them.
+const std::string& enCode() {
+    static const std::string code(rawValue(Language::en));
+    return code;
+}
+const std::string& zhHansCode() {
+    static const std::string code(rawValue(Language::zhHans));
+    return code;
+}
+
+bool codeBelow(const LocalizedText::value_type& entry, std::string_view code) {
+    return std::string_view(entry.first) < code;
+}
+
+}  // namespace
+
 LocalizedText::LocalizedText(std::initializer_list<value_type> entries) {
     for (const value_type& entry : entries)
         emplace(entry.first, entry.second);
 }
 
+LocalizedText::LocalizedText(const LocalizedText& other)
+    : en_(other.en_),
+      zhHans_(other.zhHans_),
+      others_(other.others_ ? std::make_unique<Others>(*other.others_) : nullptr),
+      present_(other.present_) {}
+
+LocalizedText& LocalizedText::operator=(const LocalizedText& other) {
+    if (this != &other) {
+        en_ = other.en_;
+        zhHans_ = other.zhHans_;
+        if (!other.others_)
+            others_.reset();
+        else if (others_)
+            *others_ = *other.others_;
+        else
+            others_ = std::make_unique<Others>(*other.others_);
+        present_ = other.present_;
+    }
+    return *this;
+}
+
+LocalizedText& LocalizedText::operator=(LocalizedText&& other) noexcept {
+    en_ = std::move(other.en_);
+    zhHans_ = std::move(other.zhHans_);
+    others_ = std::move(other.others_);
+    present_ = std::exchange(other.present_, 0);
+    return *this;
+}
+
 void LocalizedText::clear() {
-    for (std::size_t i = 0; i < std::min(size_, kInline); ++i)
-        inline_[i] = {};
-    spilled_.clear();
-    size_ = 0;
+    en_.clear();
+    zhHans_.clear();
+    others_.reset();
+    present_ = 0;
 }
 
-std::size_t LocalizedText::lowerBound(std::string_view code) const {
-    // Two or three entries: a linear walk beats a binary search.
-    std::size_t index = 0;
-    while (index < size_ && std::string_view(entry(index).first) < code)
-        ++index;
-    return index;
+std::size_t LocalizedText::positionOf(std::string_view code) const {
+    static_assert(kEn == rawValue(Language::en) && kZhHans == rawValue(Language::zhHans));
+    // Others below the code, then whichever inline texts sort below it.
+    std::size_t position = 0;
+    if (others_)
+        position = static_cast<std::size_t>(
+            std::lower_bound(others_->begin(), others_->end(), code, codeBelow) - others_->begin());
+    if ((present_ & kHasEn) != 0 && kEn < code)
+        ++position;
+    if ((present_ & kHasZhHans) != 0 && kZhHans < code)
+        ++position;
+    return position;
 }
 
-LocalizedText::iterator LocalizedText::find(std::string_view code) {
-    const std::size_t index = lowerBound(code);
-    return index < size_ && entry(index).first == code ? iterator{this, index} : end();
+std::size_t LocalizedText::indexOf(std::string_view code) const {
+    return contains(code) ? positionOf(code) : size();
 }
 
-LocalizedText::const_iterator LocalizedText::find(std::string_view code) const {
-    const std::size_t index = lowerBound(code);
-    return index < size_ && entry(index).first == code ? const_iterator{this, index} : end();
+bool LocalizedText::contains(std::string_view code) const {
+    if (code == kEn)
+        return (present_ & kHasEn) != 0;
+    if (code == kZhHans)
+        return (present_ & kHasZhHans) != 0;
+    if (!others_)
+        return false;
+    const auto found = std::lower_bound(others_->begin(), others_->end(), code, codeBelow);
+    return found != others_->end() && found->first == code;
+}
+
+LocalizedText::Entry<true> LocalizedText::entry(std::size_t index) const {
+    const bool hasEn = (present_ & kHasEn) != 0;
+    if (!others_)
+        return index == 0 && hasEn ? Entry<true>{enCode(), en_} : Entry<true>{zhHansCode(), zhHans_};
+    // The walk: others below "en", "en", others below "zh-Hans", "zh-Hans", the remaining others.
+    const Others& others = *others_;
+    const auto belowEn = static_cast<std::size_t>(
+        std::lower_bound(others.begin(), others.end(), kEn, codeBelow) - others.begin());
+    if (index < belowEn)
+        return {others[index].first, others[index].second};
+    index -= belowEn;
+    if (hasEn) {
+        if (index == 0)
+            return {enCode(), en_};
+        --index;
+    }
+    const auto belowZhHans =
+        static_cast<std::size_t>(std::lower_bound(others.begin() + static_cast<std::ptrdiff_t>(belowEn),
+                                                  others.end(), kZhHans, codeBelow) -
+                                 others.begin());
+    if (index < belowZhHans - belowEn)
+        return {others[belowEn + index].first, others[belowEn + index].second};
+    index -= belowZhHans - belowEn;
+    if ((present_ & kHasZhHans) != 0) {
+        if (index == 0)
+            return {zhHansCode(), zhHans_};
+        --index;
+    }
+    return {others[belowZhHans + index].first, others[belowZhHans + index].second};
+}
+
+LocalizedText::Entry<false> LocalizedText::entry(std::size_t index) {
+    // The same walk; the texts it refers to belong to this mutable value.
+    const Entry<true> found = std::as_const(*this).entry(index);
+    return {found.first, const_cast<std::string&>(found.second)};
 }
 
 const std::string& LocalizedText::at(std::string_view code) const {
@@ -45,70 +141,63 @@ const std::string& LocalizedText::at(std::string_view code) const {
 }
 
 std::string& LocalizedText::at(std::string_view code) {
-    const auto found = find(code);
-    if (found == end())
-        throw std::out_of_range("LocalizedText::at: no text for " + std::string(code));
-    return found->second;
+    return const_cast<std::string&>(std::as_const(*this).at(code));
 }
 
 std::string& LocalizedText::operator[](std::string_view code) {
-    return put(std::string(code), std::string(), false).first->second;
+    return put(code, std::string(), false).first->second;
 }
 
-std::pair<LocalizedText::iterator, bool> LocalizedText::put(std::string code, std::string text,
-                                                            bool replace) {
-    const std::size_t index = lowerBound(code);
-    if (index < size_ && entry(index).first == code) {
-        if (replace)
-            entry(index).second = std::move(text);
-        return {iterator{this, index}, false};
-    }
-    if (index == size_ && index < kInline) {
-        // Texts are mostly built in code order: the free inline slot takes both strings as they
-        // are, with no pair in between.
-        inline_[index].first = std::move(code);
-        inline_[index].second = std::move(text);
-        ++size_;
-        return {iterator{this, index}, true};
-    }
-    insertAt(index, value_type{std::move(code), std::move(text)});
-    return {iterator{this, index}, true};
-}
-
-void LocalizedText::insertAt(std::size_t index, value_type added) {
-    if (index >= kInline) {
-        spilled_.insert(spilled_.begin() + static_cast<std::ptrdiff_t>(index - kInline), std::move(added));
-    } else {
-        // Inline entries from `index` on move one place up, the last one into the vector's front.
-        if (size_ >= kInline)
-            spilled_.insert(spilled_.begin(), std::move(inline_[kInline - 1]));
-        for (std::size_t i = std::min(size_, kInline - 1); i > index; --i)
-            inline_[i] = std::move(inline_[i - 1]);
-        inline_[index] = std::move(added);
-    }
-    ++size_;
+std::pair<LocalizedText::iterator, bool> LocalizedText::putOther(std::string_view code, std::string text,
+                                                                 bool replace) {
+    if (!others_)
+        others_ = std::make_unique<Others>();
+    const auto found = std::lower_bound(others_->begin(), others_->end(), code, codeBelow);
+    const bool inserted = found == others_->end() || found->first != code;
+    if (inserted)
+        others_->insert(found, value_type{std::string(code), std::move(text)});
+    else if (replace)
+        found->second = std::move(text);
+    return {iterator{this, positionOf(code)}, inserted};
 }
 
 std::size_t LocalizedText::erase(std::string_view code) {
-    const std::size_t index = lowerBound(code);
-    if (index >= size_ || entry(index).first != code)
+    if (std::string* slot = slotOf(code)) {
+        const std::uint8_t bit = slot == &en_ ? kHasEn : kHasZhHans;
+        if ((present_ & bit) == 0)
+            return 0;
+        slot->clear();
+        present_ &= static_cast<std::uint8_t>(~bit);
+        return 1;
+    }
+    if (!others_)
         return 0;
-    for (std::size_t i = index; i + 1 < size_; ++i)
-        entry(i) = std::move(entry(i + 1));
-    if (size_ > kInline)
-        spilled_.pop_back();
-    else
-        entry(size_ - 1) = {};
-    --size_;
+    const auto found = std::lower_bound(others_->begin(), others_->end(), code, codeBelow);
+    if (found == others_->end() || found->first != code)
+        return 0;
+    others_->erase(found);
+    if (others_->empty())
+        others_.reset();
     return 1;
 }
 
 bool operator==(const LocalizedText& a, const LocalizedText& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    // Absent inline texts are kept empty, so comparing them whole compares the entries.
+    if (a.present_ != b.present_ || a.en_ != b.en_ || a.zhHans_ != b.zhHans_)
+        return false;
+    if (!a.others_ || !b.others_)
+        return !a.others_ && !b.others_;
+    return *a.others_ == *b.others_;
 }
 
 std::strong_ordering operator<=>(const LocalizedText& a, const LocalizedText& b) {
-    return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+    return std::lexicographical_compare_three_way(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const LocalizedText::Entry<true>& x, const LocalizedText::Entry<true>& y) {
+            if (const auto byCode = x.first <=> y.first; byCode != 0)
+                return byCode;
+            return x.second <=> y.second;
+        });
 }
 
 bool isComplete(const LocalizedText& texts, CompletenessRule rule) {

@@ -8,19 +8,27 @@
 //     isComplete(name);                   // both languages present and not blank
 //
 // A value type with the map subset the code uses (find, contains, at, operator[], range-for over
-// (code, text) pairs in code order). The first two entries live inline, so the common text of two
-// languages is built without a heap allocation of its own; later entries spill into a vector. Every
-// entry stays in code order, so iteration and JSON read exactly as a sorted map would.
+// (code, text) entries in code order). Nearly every text holds just the two content languages, so
+// their texts sit in two strings whose codes are implied; any other code goes into a sorted list
+// behind one pointer, allocated only when such a code turns up. A text of two languages is thus
+// two strings and a null pointer, built and destroyed at the cost of those strings alone. The walk
+// merges the three in code order, so iteration and JSON read exactly as a sorted map would.
+//
+// An iterator points at an `Entry`: the code and the text as references into the value. Structured
+// bindings, `->first` and `->second` read as for a map; `LocalizedText::value_type` copies one out.
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,14 +44,33 @@ class LocalizedText {
     using value_type = std::pair<std::string, std::string>;  // (code, text)
     using size_type = std::size_t;
 
+    // One (code, text) entry seen through an iterator. The code of a content language refers to a
+    // constant shared by every text, so codes are never changed through an entry.
+    template <bool Const>
+    struct Entry {
+        const std::string& first;
+        std::conditional_t<Const, const std::string&, std::string&> second;
+
+        operator value_type() const { return {first, second}; }
+        operator Entry<true>() const requires(!Const) { return {first, second}; }
+        template <bool Other>
+        bool operator==(const Entry<Other>& other) const {
+            return first == other.first && second == other.second;
+        }
+    };
+
     template <bool Const>
     class Iterator {
       public:
         using iterator_category = std::random_access_iterator_tag;
         using value_type = LocalizedText::value_type;
         using difference_type = std::ptrdiff_t;
-        using pointer = std::conditional_t<Const, const value_type*, value_type*>;
-        using reference = std::conditional_t<Const, const value_type&, value_type&>;
+        using reference = Entry<Const>;
+        // What `->` reaches through: the entry, held for the length of the expression.
+        struct pointer {
+            reference entry;
+            const reference* operator->() const { return &entry; }
+        };
         using Owner = std::conditional_t<Const, const LocalizedText*, LocalizedText*>;
 
         Iterator() = default;
@@ -52,7 +79,7 @@ class LocalizedText {
         operator Iterator<true>() const requires(!Const) { return {owner_, index_}; }
 
         reference operator*() const { return owner_->entry(index_); }
-        pointer operator->() const { return &owner_->entry(index_); }
+        pointer operator->() const { return {**this}; }
         reference operator[](difference_type offset) const { return *(*this + offset); }
         Iterator& operator++() { return ++index_, *this; }
         Iterator operator++(int) { return {owner_, index_++}; }
@@ -76,34 +103,42 @@ class LocalizedText {
     using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
 
-    LocalizedText() = default;
+    // Written out, so that a text made as a member is not zeroed first and then constructed.
+    LocalizedText() noexcept {}
     // Later duplicates of a code are ignored, as a map's brace construction ignores them.
     LocalizedText(std::initializer_list<value_type> entries);
     template <std::input_iterator It>
     LocalizedText(It first, It last) {
         for (; first != last; ++first)
-            emplace(first->first, first->second);
+            emplace((*first).first, (*first).second);
     }
 
-    LocalizedText(const LocalizedText&) = default;
-    LocalizedText(LocalizedText&&) noexcept = default;
-    LocalizedText& operator=(const LocalizedText&) = default;
-    LocalizedText& operator=(LocalizedText&&) noexcept = default;
+    LocalizedText(const LocalizedText& other);
+    LocalizedText(LocalizedText&& other) noexcept
+        : en_(std::move(other.en_)),
+          zhHans_(std::move(other.zhHans_)),
+          others_(std::move(other.others_)),
+          present_(std::exchange(other.present_, 0)) {}
+    LocalizedText& operator=(const LocalizedText& other);
+    LocalizedText& operator=(LocalizedText&& other) noexcept;
+    ~LocalizedText() = default;
 
-    bool empty() const { return size_ == 0; }
-    std::size_t size() const { return size_; }
+    bool empty() const { return present_ == 0 && !others_; }
+    std::size_t size() const {
+        return static_cast<std::size_t>(std::popcount(present_)) + (others_ ? others_->size() : 0);
+    }
     void clear();
 
     iterator begin() { return {this, 0}; }
-    iterator end() { return {this, size_}; }
+    iterator end() { return {this, size()}; }
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size_}; }
+    const_iterator end() const { return {this, size()}; }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
-    iterator find(std::string_view code);
-    const_iterator find(std::string_view code) const;
-    bool contains(std::string_view code) const { return find(code) != end(); }
+    iterator find(std::string_view code) { return {this, indexOf(code)}; }
+    const_iterator find(std::string_view code) const { return {this, indexOf(code)}; }
+    bool contains(std::string_view code) const;
     std::size_t count(std::string_view code) const { return contains(code) ? 1 : 0; }
     // std::out_of_range when the code is missing, as a map's at.
     const std::string& at(std::string_view code) const;
@@ -114,15 +149,15 @@ class LocalizedText {
     // Inserts when the code is missing; an existing text is left as it is.
     template <class Code, class Text>
     std::pair<iterator, bool> emplace(Code&& code, Text&& text) {
-        return put(std::string(std::forward<Code>(code)), std::string(std::forward<Text>(text)), false);
+        return put(std::string_view(code), std::forward<Text>(text), false);
     }
-    // The hint is not needed: two or three codes are found faster by a walk.
+    // The hint is not needed: the two content languages have fixed places.
     template <class Code, class Text>
     iterator emplace_hint(const_iterator, Code&& code, Text&& text) {
         return emplace(std::forward<Code>(code), std::forward<Text>(text)).first;
     }
     std::pair<iterator, bool> insert(value_type entry) {
-        return put(std::move(entry.first), std::move(entry.second), false);
+        return put(entry.first, std::move(entry.second), false);
     }
     template <class Code, class Text>
     std::pair<iterator, bool> try_emplace(Code&& code, Text&& text) {
@@ -131,7 +166,7 @@ class LocalizedText {
     // Inserts or replaces the text of the code.
     template <class Code, class Text>
     std::pair<iterator, bool> insert_or_assign(Code&& code, Text&& text) {
-        return put(std::string(std::forward<Code>(code)), std::string(std::forward<Text>(text)), true);
+        return put(std::string_view(code), std::forward<Text>(text), true);
     }
     std::size_t erase(std::string_view code);
 
@@ -139,22 +174,60 @@ class LocalizedText {
     friend std::strong_ordering operator<=>(const LocalizedText& a, const LocalizedText& b);
 
   private:
-    static constexpr std::size_t kInline = 2;
+    // Bits of `present_`: which of the two inline texts holds an entry.
+    static constexpr std::uint8_t kHasEn = 1;
+    static constexpr std::uint8_t kHasZhHans = 2;
+    static constexpr std::string_view kEn = "en";
+    static constexpr std::string_view kZhHans = "zh-Hans";
+    // Entries with any other code, in code order; never empty while allocated.
+    using Others = std::vector<value_type>;
 
-    value_type& entry(std::size_t index) {
-        return index < kInline ? inline_[index] : spilled_[index - kInline];
+    // The inline slot of a content language's code, or null for any other code.
+    std::string* slotOf(std::string_view code) {
+        return code == kEn ? &en_ : code == kZhHans ? &zhHans_ : nullptr;
     }
-    const value_type& entry(std::size_t index) const {
-        return index < kInline ? inline_[index] : spilled_[index - kInline];
-    }
-    // The position of the first entry whose code is not below `code`.
-    std::size_t lowerBound(std::string_view code) const;
-    std::pair<iterator, bool> put(std::string code, std::string text, bool replace);
-    void insertAt(std::size_t index, value_type entry);
+    Entry<false> entry(std::size_t index);
+    Entry<true> entry(std::size_t index) const;
+    // Where `code` sits in code order, or size() when it is missing.
+    std::size_t indexOf(std::string_view code) const;
+    // Where an entry of `code` sits or would sit in code order.
+    std::size_t positionOf(std::string_view code) const;
 
-    std::array<value_type, kInline> inline_;
-    std::vector<value_type> spilled_;
-    std::size_t size_ = 0;
+    template <class Text>
+    std::pair<iterator, bool> put(std::string_view code, Text&& text, bool replace) {
+        std::string* slot = slotOf(code);
+        if (slot == nullptr)
+            return putOther(code, std::string(std::forward<Text>(text)), replace);
+        const std::uint8_t bit = slot == &en_ ? kHasEn : kHasZhHans;
+        const bool inserted = (present_ & bit) == 0;
+        if (inserted || replace) {
+            // A fresh slot is empty, so a view is appended without the overlap checks of assign.
+            if constexpr (std::is_convertible_v<Text&&, std::string_view> &&
+                          !std::is_same_v<std::remove_cvref_t<Text>, std::string>) {
+                const std::string_view view(text);
+                if (inserted)
+                    slot->append(view);
+                else
+                    slot->assign(view);
+            } else {
+                *slot = std::forward<Text>(text);
+            }
+            present_ |= bit;
+        }
+        return {iterator{this, slotPosition(bit)}, inserted};
+    }
+    // Where the inline text of `bit` sits in code order; no search while there are no other codes.
+    std::size_t slotPosition(std::uint8_t bit) const {
+        if (others_)
+            return positionOf(bit == kHasEn ? kEn : kZhHans);
+        return bit == kHasZhHans && (present_ & kHasEn) != 0 ? 1 : 0;
+    }
+    std::pair<iterator, bool> putOther(std::string_view code, std::string text, bool replace);
+
+    std::string en_;      // the text of "en" when kHasEn is set, else empty
+    std::string zhHans_;  // the text of "zh-Hans" when kHasZhHans is set, else empty
+    std::unique_ptr<Others> others_;
+    std::uint8_t present_ = 0;
 };
 
 // What each of the two content languages' texts must hold for a text to count as complete.
@@ -194,3 +267,18 @@ struct IsStringMap<LocalizedText> : std::true_type {};
 }  // namespace json_detail
 
 }  // namespace roam
+
+// Lets the iterators model the standard iterator concepts although they hand out entries by value:
+// an entry and a stored (code, text) pair meet in the pair, as a map's iterators' would.
+template <bool A, bool B, template <class> class AQ, template <class> class BQ>
+struct std::basic_common_reference<roam::LocalizedText::Entry<A>, roam::LocalizedText::Entry<B>, AQ, BQ> {
+    using type = roam::LocalizedText::Entry<A || B>;
+};
+template <bool A, template <class> class AQ, template <class> class BQ>
+struct std::basic_common_reference<roam::LocalizedText::Entry<A>, roam::LocalizedText::value_type, AQ, BQ> {
+    using type = roam::LocalizedText::value_type;
+};
+template <bool A, template <class> class AQ, template <class> class BQ>
+struct std::basic_common_reference<roam::LocalizedText::value_type, roam::LocalizedText::Entry<A>, AQ, BQ> {
+    using type = roam::LocalizedText::value_type;
+};

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "RoamCore/Content/ContentFile.hpp"
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -20,9 +24,6 @@ constexpr std::string_view kCitiesFile = "world/cities.tsv";
 constexpr std::string_view kTagsFile = "world/city-tags.tsv";
 constexpr std::string_view kCitiesHeader = "id\tlat\tlon\tcountryCode\tcontinent\ttier\ten\tzh";
 constexpr std::size_t kColumns = 8;
-// Room for the whole shipped table, so the list never regrows while reading; a small table (at
-// least 11 bytes a row) gets no more than it can fill.
-constexpr std::size_t kExpectedRows = 7400;
 constexpr std::size_t kShortestRowBytes = 11;
 
 [[noreturn]] void failTable(std::string message) {
@@ -109,10 +110,9 @@ bool parseTier(std::string_view field, std::int64_t* value) {
     return ec == std::errc() && ptr == last && *value >= 1 && *value <= 4;
 }
 
-// Fills a freshly made `city` in place from the eight fields; false when a field does not parse.
-// The bytes are well-formed UTF-8 by now, so text fields are copied as they are. Its strings are
-// empty, so appending copies each field once, without the general assignment's overlap checks.
-bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) {
+// Appends the city of the eight fields to `cities`; false when a field does not parse. The bytes
+// are well-formed UTF-8 by now, so text fields are copied as they are.
+bool appendRow(const std::array<std::string_view, kColumns>& fields, std::vector<City>& cities) {
     static constexpr std::string_view kActive = "active";
     static constexpr std::string_view kBasic = "basic";
     double lat = 0, lon = 0;
@@ -120,7 +120,10 @@ bool parseRow(const std::array<std::string_view, kColumns>& fields, City& city) 
     if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
         return false;
     }
-    city.id.append(fields[0]);
+    // Made straight in its slot from the id alone, every other member at its default: an empty
+    // emplace_back would zero the whole record before constructing it. The other strings are
+    // empty, so appending copies each field once, without the general assignment's overlap checks.
+    City& city = cities.emplace_back(std::string(fields[0]));
     city.status.append(kActive);
     city.lat = lat;
     city.lon = lon;
@@ -191,9 +194,14 @@ bool isWellFormedUtf8(std::string_view bytes) {
         if (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
-            if ((word & 0x8080808080808080ull) == 0) {
+            const std::uint64_t highs = word & 0x8080808080808080ull;
+            if (highs == 0) {
                 p += 8;
                 continue;
+            }
+            // The ASCII bytes before the first high one are passed over at once.
+            if constexpr (std::endian::native == std::endian::little) {
+                p += std::countr_zero(highs) >> 3;
             }
         }
         if (*p < 0x80) {
@@ -217,30 +225,67 @@ bool isWellFormedUtf8(std::string_view bytes) {
     return true;
 }
 
-// The first TAB or LF at or after `p`, or `end`. Fields are short, so one pass over eight bytes at
-// a time finds both separators at once where a search for each would scan every row twice.
-const char* nextSeparator(const char* p, const char* const end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t tabs = word ^ (kOnes * '\t');
-            const std::uint64_t breaks = word ^ (kOnes * '\n');
-            // A byte of zero in either marks a separator; the lowest such byte is found exactly.
-            const std::uint64_t found = (((tabs - kOnes) & ~tabs) | ((breaks - kOnes) & ~breaks)) & kHighs;
-            if (found != 0) {
-                return p + (std::countr_zero(found) >> 3);
+// Hands out every TAB and LF of the bytes in order. It marks the separators of 64 bytes at a time
+// in one word and then takes them bit by bit, so a field costs a few instructions whatever its
+// length, with no branch on where it ends.
+class SeparatorScanner {
+  public:
+    SeparatorScanner(const char* begin, const char* end) : block_(begin), end_(end) { load(); }
+
+    // The next TAB or LF, or the end of the bytes when none is left.
+    const char* next() {
+        while (bits_ == 0) {
+            if (end_ - block_ <= kBlock) {
+                return end_;
             }
-            p += 8;
+            block_ += kBlock;
+            load();
         }
+        const char* const found = block_ + std::countr_zero(bits_);
+        bits_ &= bits_ - 1;
+        return found;
     }
-    while (p != end && *p != '\t' && *p != '\n') {
-        ++p;
+
+  private:
+    static constexpr std::ptrdiff_t kBlock = 64;
+
+    // A bit for each TAB or LF among the 64 bytes at `p`.
+    static std::uint64_t separatorBits(const char* p) {
+#if defined(__SSE2__)
+        const __m128i tabs = _mm_set1_epi8('\t');
+        const __m128i breaks = _mm_set1_epi8('\n');
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, tabs), _mm_cmpeq_epi8(chunk, breaks));
+            bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits)))
+                    << (16 * i);
+        }
+        return bits;
+#else
+        std::uint64_t bits = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            bits |= static_cast<std::uint64_t>(p[i] == '\t' || p[i] == '\n') << i;
+        }
+        return bits;
+#endif
     }
-    return p;
-}
+
+    void load() {
+        if (end_ - block_ >= kBlock) {
+            bits_ = separatorBits(block_);
+            return;
+        }
+        // The last bytes are marked in a zeroed copy, so nothing past the end is read.
+        std::array<char, kBlock> tail{};
+        std::memcpy(tail.data(), block_, static_cast<std::size_t>(end_ - block_));
+        bits_ = separatorBits(tail.data());
+    }
+
+    const char* block_;
+    const char* const end_;
+    std::uint64_t bits_ = 0;
+};
 
 }  // namespace
 
@@ -282,59 +327,57 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
         repaired = text::utf8(text::codePoints(bytes));
         bytes = repaired;
     }
-    std::vector<City> cities;
-    cities.reserve(std::min(kExpectedRows, bytes.size() / kShortestRowBytes + 1));
-    std::array<std::string_view, kColumns> fields;
-    std::size_t rowNumber = 0;
-
-    const char* cursor = bytes.data();
-    const char* const end = cursor + bytes.size();
+    if (bytes.empty()) {
+        failTable("Empty TSV");
+    }
+    const char* const end = bytes.data() + bytes.size();
     // Rows end at LF only; a CR before it stays in the last field, so CR LF files fail at the header.
+    const char* lineEnd = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    if (lineEnd == nullptr) {
+        lineEnd = end;
+    }
+    if (std::string_view(bytes.data(), static_cast<std::size_t>(lineEnd - bytes.data())) != kCitiesHeader) {
+        failTable("Invalid TSV header");
+    }
+
+    std::vector<City> cities;
+    // A slot a line, so the list never regrows while reading; every row takes at least 11 bytes,
+    // so a file of empty lines reserves no more than a table of its size could fill.
+    std::size_t lines = 0;
+    for (const char* p = lineEnd; p != nullptr && p != end;
+         p = static_cast<const char*>(std::memchr(p + 1, '\n', static_cast<std::size_t>(end - p - 1)))) {
+        ++lines;
+    }
+    cities.reserve(std::min(lines, bytes.size() / kShortestRowBytes) + 1);
+    std::array<std::string_view, kColumns> fields;
+    std::size_t rowNumber = 1;
+    // A final LF ends the last row without starting another.
+    const char* cursor = lineEnd == end ? end : lineEnd + 1;
+    SeparatorScanner separators(cursor, end);
     while (cursor != end) {
-        const char* lineEnd = nullptr;
         ++rowNumber;
-        if (rowNumber == 1) {
-            lineEnd =
-                static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
-            if (lineEnd == nullptr) {
-                lineEnd = end;
-            }
-            if (std::string_view(cursor, static_cast<std::size_t>(lineEnd - cursor)) != kCitiesHeader) {
-                failTable("Invalid TSV header");
-            }
-        } else {
-            // Fields up to the LF that ends the row; a ninth field or fewer than eight fail the row.
-            std::size_t count = 0;
-            const char* fieldStart = cursor;
-            for (;;) {
-                const char* const separator = nextSeparator(fieldStart, end);
-                if (count == kColumns) {
-                    failTable("Invalid TSV row " + std::to_string(rowNumber));
-                }
-                fields[count++] =
-                    std::string_view(fieldStart, static_cast<std::size_t>(separator - fieldStart));
-                if (separator == end || *separator == '\n') {
-                    lineEnd = separator;
-                    break;
-                }
-                fieldStart = separator + 1;
-            }
-            if (count != kColumns || !parseRow(fields, cities.emplace_back())) {
+        // Fields up to the LF that ends the row; a ninth field or fewer than eight fail the row.
+        std::size_t count = 0;
+        const char* fieldStart = cursor;
+        for (;;) {
+            const char* const separator = separators.next();
+            if (count == kColumns) {
                 failTable("Invalid TSV row " + std::to_string(rowNumber));
             }
+            fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(separator - fieldStart));
+            if (separator == end || *separator == '\n') {
+                lineEnd = separator;
+                break;
+            }
+            fieldStart = separator + 1;
         }
-        if (lineEnd == end) {
-            break;
+        if (count != kColumns || !appendRow(fields, cities)) {
+            failTable("Invalid TSV row " + std::to_string(rowNumber));
         }
-        // A final LF ends the last row without starting another.
-        cursor = lineEnd + 1;
-    }
-    if (rowNumber == 0) {
-        failTable("Empty TSV");
+        cursor = lineEnd == end ? end : lineEnd + 1;
     }
     return cities;
 }
-
 std::vector<City> CityContent::readBaseRows(const std::filesystem::path& directory) {
     const std::filesystem::path file = directory / kCitiesFile;
     if (!std::filesystem::exists(file)) {
