@@ -69,10 +69,8 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
 
 }  // namespace
 
-std::optional<Instant> delivery(const std::string& date, const Calendar& calendar,
-                                DeliveryTime deliveryTime) {
-    const std::optional<CalendarDay> day = DayKey::parse(date, calendar);
-    return day ? deliveryTime.onDayAfter(*day, calendar) : std::nullopt;
+std::optional<Instant> delivery(CalendarDay day, const Calendar& calendar, DeliveryTime deliveryTime) {
+    return deliveryTime.onDayAfter(day, calendar);
 }
 
 Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
@@ -91,18 +89,18 @@ Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const st
 
 void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
     const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care);
+    const std::string date = input.date.text();
     const City home = input.catalog.city(journey.homeCityId);
 
-    const bool writtenToday =
-        std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
-            return letter.kind == Letter::Kind::festival && letter.date == input.date;
-        });
+    const bool writtenToday = std::any_of(
+        journey.letters.begin(), journey.letters.end(),
+        [&](const Letter& letter) { return letter.kind == Letter::Kind::festival && letter.date == date; });
     if (writtenToday)
         return;
 
     const FestivalContent& content = input.catalog.festivals();
     const std::vector<FestivalContent::Occurrence> due =
-        FestivalRules::due({content, home, care.companionDays, input.date, received, input.calendar});
+        FestivalRules::due({content, home, care.companionDays, date, received, input.calendar});
     if (due.empty())
         return;
     // One letter a day: the first due window now, the rest on later days while they stay due.
@@ -124,8 +122,7 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         received.begin(), received.end(),
         [&](const CareState::FestivalLetter& entry) { return entry.festivalId == occurrence.festivalId; });
 
-    Letter letter =
-        settlementLetter(journey, Letter::Kind::festival, input.date, journey.homeCityId, *deliverAt);
+    Letter letter = settlementLetter(journey, Letter::Kind::festival, date, journey.homeCityId, *deliverAt);
     letter.storyVersion = content.version;
     letter.texts = std::move(texts);
     letter.festivalSettlement = FestivalSettlement{occurrence.festivalId, occurrence.year, festival->names,
@@ -136,13 +133,15 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     const std::int64_t letterId = letter.id;
     journey.letters.push_back(std::move(letter));
     std::vector<CareState::FestivalLetter> updated = received;
-    updated.push_back(
-        CareState::FestivalLetter{occurrence.festivalId, occurrence.year, input.date, letterId});
+    updated.push_back(CareState::FestivalLetter{occurrence.festivalId, occurrence.year, date, letterId});
     care.festivalLetters = std::move(updated);
     addSouvenir(care, *festival->souvenir, letterId);
 }
 
-void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
+namespace {
+
+// Adds to the met friends and settled thresholds every meeting the journey's adventure letters hold.
+void restoreFriends(const JourneyState& journey, CareState& care) {
     std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
     std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
     std::vector<const Letter*> adventures;
@@ -167,6 +166,18 @@ void settleFriend(JourneyState& journey, CareState& care, const DayInput& input)
         care.metFriends = met;
     if (!settled.empty())
         care.settledFriendThresholds = settled;
+}
+
+}  // namespace
+
+void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
+    restoreFriends(journey, care);
+    std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
+    std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
+    const auto isMet = [&met](const std::string& id) {
+        return std::any_of(met.begin(), met.end(),
+                           [&](const CareState::MetFriend& friendEntry) { return friendEntry.id == id; });
+    };
 
     const std::optional<std::int64_t> threshold =
         FriendRules::latestThreshold(static_cast<std::int64_t>(care.companionDays.size()));
@@ -204,7 +215,8 @@ void settleFriend(JourneyState& journey, CareState& care, const DayInput& input)
             texts[language] = StorySlots::render(
                 text, {{"pet", care.petName}, {"city", city ? cityName(*city, language) : std::string()}});
 
-    Letter letter = settlementLetter(journey, Letter::Kind::adventure, input.date,
+    const std::string date = input.date.text();
+    Letter letter = settlementLetter(journey, Letter::Kind::adventure, date,
                                      meetingCity.value_or(journey.homeCityId), *deliverAt);
     letter.storyVersion = friends.version;
     letter.friendSettlement = FriendSettlement{*threshold, entry->id, meetingCity, entry->name};
@@ -212,51 +224,69 @@ void settleFriend(JourneyState& journey, CareState& care, const DayInput& input)
     const std::int64_t letterId = letter.id;
     journey.letters.push_back(std::move(letter));
 
-    met.push_back(CareState::MetFriend{entry->id, input.date, meetingCity, letterId});
+    met.push_back(CareState::MetFriend{entry->id, date, meetingCity, letterId});
     care.metFriends = std::move(met);
     settled.push_back(*threshold);
     care.settledFriendThresholds = std::move(settled);
 }
 
-void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& input) {
-    const std::optional<BagChemistryContent>& content = input.catalog.bagChemistry();
+namespace {
 
-    std::vector<FriendGiftSettlement> settlements;
-    std::set<std::string> spent;
+// The bag's gifts as the letters leave them, and what that took to work out.
+struct BagGifts {
+    std::vector<FriendGiftSettlement> settlements;  // the journey's gift letters, in order
+    std::set<std::string> spent;                    // bartered or otherwise used up
+    std::vector<std::string> held;                  // the bag's gifts, in order
+    std::set<std::string> taken;                    // the same as a set
+};
+
+// Rebuilds the bag's gift list from the letters: bartered and otherwise spent gifts leave it.
+BagGifts restoreGifts(const JourneyState& journey, CareState& care,
+                      const std::optional<BagChemistryContent>& content) {
+    BagGifts gifts;
     for (const Letter& letter : journey.letters) {
         if (letter.friendGift)
-            settlements.push_back(*letter.friendGift);
+            gifts.settlements.push_back(*letter.friendGift);
         if (letter.barter)
-            spent.insert(letter.barter->giftId);
+            gifts.spent.insert(letter.barter->giftId);
     }
     if (content)
         for (const BagChemistryContent::Gift& gift : content->gifts)
             if (ownsSouvenir(care, gift.barter.reward))
-                spent.insert(gift.item);
+                gifts.spent.insert(gift.item);
 
-    std::vector<std::string> held;
-    std::set<std::string> taken;
-    const auto keep = [&](const std::string& id) {
-        if (!spent.contains(id) && taken.insert(id).second)
-            held.push_back(id);
+    const auto keep = [&gifts](const std::string& id) {
+        if (!gifts.spent.contains(id) && gifts.taken.insert(id).second)
+            gifts.held.push_back(id);
     };
     for (const std::string& id : care.bag.gifts.value_or(std::vector<std::string>{}))
         keep(id);
-    for (const FriendGiftSettlement& settlement : settlements)
+    for (const FriendGiftSettlement& settlement : gifts.settlements)
         keep(settlement.giftId);
-    if (care.bag.gifts || !settlements.empty())
-        care.bag.gifts = held;
+    if (care.bag.gifts || !gifts.settlements.empty())
+        care.bag.gifts = gifts.held;
+    return gifts;
+}
+
+}  // namespace
+
+void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& input) {
+    const std::optional<BagChemistryContent>& content = input.catalog.bagChemistry();
+    BagGifts gifts = restoreGifts(journey, care, content);
+    const std::vector<FriendGiftSettlement>& settlements = gifts.settlements;
+    const std::set<std::string>& spent = gifts.spent;
+    const std::set<std::string>& taken = gifts.taken;
+    std::vector<std::string>& held = gifts.held;
 
     if (!content)
         return;
+    const std::string date = input.date.text();
     const bool giftToday =
         std::any_of(journey.letters.begin(), journey.letters.end(),
-                    [&](const Letter& letter) { return letter.friendGift && letter.date == input.date; });
+                    [&](const Letter& letter) { return letter.friendGift && letter.date == date; });
     if (giftToday)
         return;
-    const std::optional<Instant> today = DayKey::date(input.date, input.calendar);
-    if (!today)
-        return;
+    const Instant today = DayKey::date(input.date, input.calendar);
 
     std::set<std::string> given;
     for (const BagChemistryContent::Gift& gift : content->gifts)
@@ -276,7 +306,7 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
             std::any_of(content->gifts.begin(), content->gifts.end(),
                         [&](const BagChemistryContent::Gift& gift) { return gift.friendId == met.id; });
         const std::optional<Instant> metOn = DayKey::date(met.date, input.calendar);
-        if (!hasGift || !metOn || input.calendar.difference(Calendar::Unit::day, *metOn, *today) < 14)
+        if (!hasGift || !metOn || input.calendar.difference(Calendar::Unit::day, *metOn, today) < 14)
             continue;
         if (chosen == nullptr || std::pair(met.date, met.id) < std::pair(chosen->date, chosen->id))
             chosen = &met;
@@ -296,7 +326,7 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
         return;
 
     Letter letter =
-        settlementLetter(journey, Letter::Kind::adventure, input.date,
+        settlementLetter(journey, Letter::Kind::adventure, date,
                          journey.route.empty() ? journey.homeCityId : journey.route.back(), *deliverAt);
     letter.friendGift = FriendGiftSettlement{friendId, gift->item};
     letter.storyVersion = content->version;
@@ -364,8 +394,8 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
         texts[language] =
             StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(home, language)}});
 
-    Letter letter =
-        settlementLetter(journey, Letter::Kind::serial, input.date, journey.homeCityId, *deliverAt);
+    const std::string date = input.date.text();
+    Letter letter = settlementLetter(journey, Letter::Kind::serial, date, journey.homeCityId, *deliverAt);
     letter.storyVersion = content.version;
     letter.mailRouteSettlement =
         MailRouteSettlement{route.id,      next->chapter, static_cast<std::int64_t>(route.chapters.size()),
@@ -374,9 +404,16 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
 
     const std::int64_t letterId = letter.id;
     journey.letters.push_back(std::move(letter));
-    delivered.push_back(
-        CareState::MailRouteChapter{route.id, next->chapter, input.date, letterId, companionDays});
+    delivered.push_back(CareState::MailRouteChapter{route.id, next->chapter, date, letterId, companionDays});
     care.mailRouteChapters = std::move(delivered);
+}
+
+void restoreSettlements(JourneyState& journey, CareState& care, const CityCatalog& catalog) {
+    restoreFriends(journey, care);
+    restoreGifts(journey, care, catalog.bagChemistry());
+    deliveredChapters(journey, care);
+    receivedLetters(journey, care);
+    restoreIdentity(journey, care);
 }
 
 bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion) {

@@ -24,7 +24,7 @@ namespace CareEngine {
 // The day a run of the care engine settles; every step of the run takes the same.
 struct DayInput {
     const CityCatalog& catalog;
-    const std::string& date;  // the day being settled
+    CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
 };
@@ -59,7 +59,7 @@ struct StrayLetterFindInput {
 void findStrayLetter(JourneyState& journey, const StrayLetterFindInput& input);
 
 struct StrayRepliesInput {
-    const std::string& date;  // the day being settled
+    CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
 };
@@ -67,11 +67,20 @@ struct StrayRepliesInput {
 // Once the last letter's reply day has come, schedules its reply into the mailbox on that reply day
 // (so a late settlement shows it at once). Later calls change nothing. Never fails.
 void settleStrayReplies(JourneyState& journey, const StrayRepliesInput& input);
+// The same for a settlement day whose key does not parse: the stored reply day is compared with the
+// key as text, so a malformed day that sorts at or after it still settles the reply.
+void settleStrayReplies(JourneyState& journey, std::string_view unparsedDate, const Calendar& calendar,
+                        DeliveryTime deliveryTime);
 
 // First adds back to the care record every chapter a serial letter of the journey carries and the
 // record lacks; then, when a chapter is due, writes its letter (delivered the next day) and records
 // it. At most one chapter per call; never fails: an unmet condition writes nothing.
 void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input);
+
+// What the settlements above do first whatever the day, in the same order: brings the care record's met
+// friends, bag gifts, delivered chapters, festival letters (with their souvenirs) and identity up to
+// date from the journey's letters. For a settlement day that does not parse, when nothing is written.
+void restoreSettlements(JourneyState& journey, CareState& care, const CityCatalog& catalog);
 
 struct InteractionCompletion {
     std::int64_t letterId = 0;
@@ -86,7 +95,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
                      DeliveryTime deliveryTime);
 
 struct IdentityInput {
-    const std::string& date;  // the day being settled
+    CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
 };

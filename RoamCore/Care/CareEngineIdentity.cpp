@@ -16,15 +16,12 @@ namespace roam::CareEngine {
 
 namespace {
 
-// The day after `date` at the delivery time; none when either day or the time cannot be formed.
-std::optional<Instant> nextDayDelivery(const std::string& date, const Calendar& calendar, DeliveryTime time) {
-    const std::optional<CalendarDay> day = DayKey::parse(date, calendar);
-    if (!day)
-        return std::nullopt;
+// The day after `day` at the delivery time; none when the day after or the time cannot be formed.
+std::optional<Instant> nextDayDelivery(CalendarDay day, const Calendar& calendar, DeliveryTime time) {
     // No key follows 9999-12-31, so no day after it to deliver on.
-    if (!DayKey::hasKey(DayKey::next(*day, calendar)))
+    if (!DayKey::hasKey(DayKey::next(day, calendar)))
         return std::nullopt;
-    return time.onDayAfter(*day, calendar);
+    return time.onDayAfter(day, calendar);
 }
 
 LocalizedText withPet(const LocalizedText& texts, const std::string& petName) {
@@ -48,9 +45,7 @@ Letter identityLetter(const JourneyState& journey, Letter::Kind kind, const std:
 
 }  // namespace
 
-void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& catalog,
-                    const IdentityInput& input) {
-    // A record restored from an older copy catches up with the identity letters the journey holds.
+std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care) {
     std::vector<Stage> settled = care.settledIdentityStages.value_or(std::vector<Stage>{});
     std::vector<const Letter*> identityLetters;
     for (const Letter& letter : journey.letters)
@@ -66,6 +61,12 @@ void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& c
         care.identity = std::string(enumText(letter->identitySettlement->identity));
     }
     care.settledIdentityStages = settled;
+    return settled;
+}
+
+void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& catalog,
+                    const IdentityInput& input) {
+    const std::vector<Stage> settled = restoreIdentity(journey, care);
 
     const Stage stage = StageRules::current(static_cast<std::int64_t>(care.companionDays.size()));
     if (!holds({IdentityRules::stages.begin(), IdentityRules::stages.end()}, stage) || holds(settled, stage))
@@ -95,7 +96,7 @@ void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& c
         settlement.scores[std::string(enumText(identity))] = score;
     settlement.names = entry->name;
 
-    Letter letter = identityLetter(journey, Letter::Kind::identity, input.date, *deliverAt,
+    Letter letter = identityLetter(journey, Letter::Kind::identity, input.date.text(), *deliverAt,
                                    catalog.identities().version, withPet(letters->second, care.petName));
     letter.identitySettlement = std::move(settlement);
     journey.letters.push_back(std::move(letter));
@@ -127,8 +128,12 @@ void writeIdentityPreview(JourneyState& journey, const CareState& care, const Ci
     const IdentityContent::Entry* entry = catalog.identities().entry(*leader);
     if (!entry || !entry->preview)
         return;
+    // Only a day whose key reads back is dated into a letter (none past 9999-12-31 or before year 1).
     const std::string date = DayKey::string(input.at, input.calendar);
-    const std::optional<Instant> deliverAt = nextDayDelivery(date, input.calendar, input.deliveryTime);
+    const std::optional<CalendarDay> day = DayKey::parse(date, input.calendar);
+    if (!day)
+        return;
+    const std::optional<Instant> deliverAt = nextDayDelivery(*day, input.calendar, input.deliveryTime);
     if (!deliverAt)
         return;
     const bool same = care.identity == std::string(enumText(*leader));

@@ -300,16 +300,26 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     }
 
     const std::string date = input.identityDate.value_or(journey.openDate);
+    const std::optional<CalendarDay> settled = DayKey::parse(date, input.calendar);
     const Instant moment =
         input.eventTime ? *input.eventTime : DayKey::end(date, input.calendar).value_or(Instant{});
-    const DayInput day{input.catalog, date, input.calendar, input.deliveryTime};
-    settleFriend(journey, care, day);
-    settleFriendGift(journey, care, day);
-    settleMailRoute(journey, care, day);
-    settleStrayReplies(journey, StrayRepliesInput{date, input.calendar, input.deliveryTime});
-    settleFestival(journey, care, day);
-    settleMemoryLetters(journey, care, day, moment);
-    settleIdentity(journey, care, input.catalog, IdentityInput{date, input.calendar, input.deliveryTime});
+    if (settled) {
+        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime};
+        settleFriend(journey, care, day);
+        settleFriendGift(journey, care, day);
+        settleMailRoute(journey, care, day);
+        settleStrayReplies(journey, StrayRepliesInput{*settled, input.calendar, input.deliveryTime});
+        settleFestival(journey, care, day);
+        settleMemoryLetters(journey, care, day, moment);
+        settleIdentity(journey, care, input.catalog,
+                       IdentityInput{*settled, input.calendar, input.deliveryTime});
+    } else {
+        // A stored day that is not a real day settles nothing new: every step writes nothing without
+        // a day to deliver after, but the records still catch up with the letters, and a stray reply
+        // whose day the text sorts after still arrives.
+        restoreSettlements(journey, care, input.catalog);
+        settleStrayReplies(journey, date, input.calendar, input.deliveryTime);
+    }
     writeIdentityPreview(journey, care, input.catalog,
                          IdentityPreviewInput{moment, input.calendar, input.deliveryTime});
     MemoryBook::backfill(journey, care);

@@ -50,14 +50,13 @@ void restoreHundredthCompanionDay(const JourneyState& journey, CareState& care, 
 
 void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput& input, Instant now) {
     const Calendar& calendar = input.calendar;
-    const std::optional<Instant> dayStart = DayKey::date(input.date, calendar);
-    if (!dayStart)
-        return;
-    const std::optional<Instant> cutOff = calendar.addingDays(-settlementWindowDays, *dayStart);
+    const Instant dayStart = DayKey::date(input.date, calendar);
+    const std::string date = input.date.text();
+    const std::optional<Instant> cutOff = calendar.addingDays(-settlementWindowDays, dayStart);
     const std::optional<Instant> hatched = DayKey::date(care.hatchedAt, calendar);
     if (!cutOff || !hatched)
         return;
-    const int currentYear = calendar.year(*dayStart);
+    const int currentYear = calendar.year(dayStart);
     const int hatchYear = calendar.year(*hatched);
     const std::string cutOffKey = DayKey::string(*cutOff, calendar);
 
@@ -82,7 +81,7 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
     const MemoryLetterContent& content = input.catalog.memoryLetters();
     for (const MemorySettlement& candidate : candidates) {
         // A remembered day must be a real day: a malformed companion day is never dated into a letter.
-        if (!DayKey::date(candidate.date, calendar) || candidate.date > input.date ||
+        if (!DayKey::date(candidate.date, calendar) || candidate.date > date ||
             contains(processed, candidate.kind))
             continue;
         const std::int64_t id = MemoryLetterRules::letterID(candidate.kind);
@@ -95,7 +94,7 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
         Letter letter;
         letter.id = id;
         letter.kind = Letter::Kind::memory;
-        letter.date = input.date;
+        letter.date = date;
         letter.pet = journey.pet;
         letter.cityId = journey.homeCityId;
         letter.deliverAt = *deliverAt;

@@ -26,17 +26,33 @@ void findStrayLetter(JourneyState& journey, const StrayLetterFindInput& input) {
     journey.strayLetters->push_back(std::move(*letter));
 }
 
-void settleStrayReplies(JourneyState& journey, const StrayRepliesInput& input) {
+namespace {
+
+// Settles the last letter's reply once its stored reply day sorts at or before `dayKey`.
+void settleRepliesBy(JourneyState& journey, std::string_view dayKey, const Calendar& calendar,
+                     DeliveryTime deliveryTime) {
     if (!journey.strayLetters || journey.strayLetters->empty())
         return;
     StrayLetter& last = journey.strayLetters->back();
-    if (last.delivery || !last.replyDate || input.date < *last.replyDate)
+    // Keys of one calendar sort by day, so the stored reply day is compared as text.
+    if (last.delivery || !last.replyDate || dayKey < *last.replyDate)
         return;
-    const std::optional<Instant> replyDay = DayKey::date(*last.replyDate, input.calendar);
+    const std::optional<Instant> replyDay = DayKey::date(*last.replyDate, calendar);
     if (!replyDay)
         return;
     // Dated on the reply day itself, also when settled later.
-    last.delivery = StrayLetter::Delivery::received(*replyDay, input.deliveryTime, input.calendar);
+    last.delivery = StrayLetter::Delivery::received(*replyDay, deliveryTime, calendar);
+}
+
+}  // namespace
+
+void settleStrayReplies(JourneyState& journey, const StrayRepliesInput& input) {
+    settleRepliesBy(journey, input.date.text(), input.calendar, input.deliveryTime);
+}
+
+void settleStrayReplies(JourneyState& journey, std::string_view unparsedDate, const Calendar& calendar,
+                        DeliveryTime deliveryTime) {
+    settleRepliesBy(journey, unparsedDate, calendar, deliveryTime);
 }
 
 }  // namespace roam::CareEngine

@@ -209,6 +209,37 @@ TEST(DailyMailPipeline, AKeptPromiseLeadsTheLetterAndLeavesTheRecordAsAMemory) {
     EXPECT_EQ(f.care.memories[0].replyId, "walk");
 }
 
+TEST(DailyMailPipeline, ASettlementDayThatDoesNotParseWritesNothingButTheRecordsStillCatchUp) {
+    // The stored reply day is compared with the settlement day as key text, whether or not it parses.
+    struct Case {
+        const char* day;
+        bool replySettled;
+    };
+    constexpr std::array cases{Case{"2026-02-30", true}, Case{"not a day", true}, Case{"", false},
+                               Case{"1999-99-99", false}};
+    for (const Case& item : cases) {
+        Fixture f;
+        f.add(Letter::Kind::adventure, 1).friendSettlement = FriendSettlement{6, "fox", std::nullopt, {}};
+        StrayLetter stray = StrayLetter::make("stray.kite", "2026-02-20", {}, {}, {}, {});
+        stray.forwardedDate = "2026-02-21";
+        stray.replyDate = "2026-02-28";
+        f.journey.strayLetters = std::vector<StrayLetter>{stray};
+        CareEngine::process(f.journey, f.care,
+                            CareEngine::ProcessInput{.stories = f.stories,
+                                                     .catalog = f.catalog,
+                                                     .sponsorContentEnabled = false,
+                                                     .calendar = f.calendar,
+                                                     .identityDate = std::string(item.day),
+                                                     .deliveryTime = DeliveryTime::standard,
+                                                     .eventTime = std::nullopt});
+        EXPECT_EQ(f.journey.letters.size(), 1u) << item.day;
+        EXPECT_EQ(f.care.metFriends,
+                  (std::vector<CareState::MetFriend>{{"fox", "2026-05-04", std::nullopt, 1}}))
+            << item.day;
+        EXPECT_EQ(f.journey.strayLetters->back().delivery.has_value(), item.replySettled) << item.day;
+    }
+}
+
 TEST(DailyLetterContext, APriorStayIsAnEarlierDayOrAnEarlierDailyLetterThere) {
     Fixture f;
     Letter& earlier = f.add(Letter::Kind::daily, 2, "2026-05-02");

@@ -126,7 +126,8 @@ TEST(SettleIdentity, FirstSettlementAtSixtyDays) {
         CareState care = careWithDays(days);
         care.settledIdentityStages.reset();
         lean(I::gourmet, j, care);
-        CareEngine::settleIdentity(j, care, catalog, {date, paris, DeliveryTime{9, 0}});
+        CareEngine::settleIdentity(j, care, catalog,
+                                   {*DayKey::parse(date, paris), paris, DeliveryTime{9, 0}});
         ASSERT_TRUE(care.settledIdentityStages);
         if (days == 59) {
             EXPECT_TRUE(j.letters.empty());
@@ -157,7 +158,8 @@ TEST(SettleIdentity, FirstSettlementAtSixtyDays) {
         EXPECT_EQ(care.settledIdentityStages, std::vector<Stage>{Stage::traveler});
 
         // A second pass the same day writes nothing more.
-        CareEngine::settleIdentity(j, care, catalog, {date, paris, DeliveryTime{9, 0}});
+        CareEngine::settleIdentity(j, care, catalog,
+                                   {*DayKey::parse(date, paris), paris, DeliveryTime{9, 0}});
         EXPECT_EQ(j.letters.size(), 1u);
     }
 }
@@ -183,7 +185,8 @@ TEST(SettleIdentity, VariantFollowsThePreviousIdentityAndZeroScores) {
         care.identity = c.current;
         if (c.anyScore)
             lean(I::gourmet, j, care);
-        CareEngine::settleIdentity(j, care, catalog, {"2024-09-01", paris, DeliveryTime{9, 0}});
+        CareEngine::settleIdentity(j, care, catalog,
+                                   {*DayKey::parse("2024-09-01", paris), paris, DeliveryTime{9, 0}});
         ASSERT_EQ(j.letters.size(), 1u) << c.days;
         const IdentitySettlement& settlement = *j.letters[0].identitySettlement;
         EXPECT_EQ(settlement.previousIdentity, c.current);
@@ -218,7 +221,8 @@ TEST(SettleIdentity, RecordCatchesUpWithTheJourneysIdentityLetters) {
     CareState care = careWithDays(100);
     care.settledIdentityStages.reset();
     care.identity.reset();
-    CareEngine::settleIdentity(j, care, catalog, {"2024-04-10", paris, DeliveryTime{9, 0}});
+    CareEngine::settleIdentity(j, care, catalog,
+                               {*DayKey::parse("2024-04-10", paris), paris, DeliveryTime{9, 0}});
     EXPECT_EQ(j.letters.size(), 2u);
     EXPECT_EQ(care.settledIdentityStages, (std::vector<Stage>{Stage::traveler, Stage::veteran}));  // id order
     EXPECT_EQ(care.identity, "neighbour");
@@ -226,7 +230,8 @@ TEST(SettleIdentity, RecordCatchesUpWithTheJourneysIdentityLetters) {
     // A count that jumped past traveler straight to 200 days settles veteran only.
     JourneyState jumped = journey();
     CareState restored = careWithDays(200);
-    CareEngine::settleIdentity(jumped, restored, catalog, {"2024-07-20", paris, DeliveryTime{9, 0}});
+    CareEngine::settleIdentity(jumped, restored, catalog,
+                               {*DayKey::parse("2024-07-20", paris), paris, DeliveryTime{9, 0}});
     ASSERT_EQ(jumped.letters.size(), 1u);
     EXPECT_EQ(jumped.letters[0].identitySettlement->stage, Stage::veteran);
     EXPECT_EQ(restored.settledIdentityStages, std::vector<Stage>{Stage::veteran});
@@ -238,7 +243,8 @@ TEST(SettleIdentity, TheMomentCardFollowsAChangeOfIdentity) {
     CareState care = careWithDays(60);
     care.seenIdentityMoments = std::vector<Stage>{};
     lean(I::collector, j, care);
-    CareEngine::settleIdentity(j, care, catalog, {"2024-02-29", paris, DeliveryTime{9, 0}});
+    CareEngine::settleIdentity(j, care, catalog,
+                               {*DayKey::parse("2024-02-29", paris), paris, DeliveryTime{9, 0}});
     ASSERT_EQ(j.letters.size(), 1u);
     EXPECT_FALSE(IdentityMoments::pending(j, care));  // not read yet
     j.letters[0].read = true;
@@ -249,7 +255,8 @@ TEST(SettleIdentity, TheMomentCardFollowsAChangeOfIdentity) {
     // At veteran the neighbour leads by far: a changed identity and a fresh moment.
     care.companionDays = careWithDays(170).companionDays;
     lean(I::neighbour, j, care, 10);
-    CareEngine::settleIdentity(j, care, catalog, {"2024-06-18", paris, DeliveryTime{9, 0}});
+    CareEngine::settleIdentity(j, care, catalog,
+                               {*DayKey::parse("2024-06-18", paris), paris, DeliveryTime{9, 0}});
     ASSERT_EQ(j.letters.size(), 2u);
     EXPECT_EQ(j.letters[1].identitySettlement->identity, I::neighbour);
     EXPECT_EQ(j.letters[1].identitySettlement->previousIdentity, "collector");

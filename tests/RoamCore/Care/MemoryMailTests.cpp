@@ -42,8 +42,10 @@ struct Fixture {
         journey.pet = PetID{"pigeon"};
     }
 
+    // As the daily mail does: a settled day that does not parse settles no memory letters.
     void settle(const std::string& date, DeliveryTime time = DeliveryTime{9, 0}) {
-        CareEngine::settleMemoryLetters(journey, care, {catalog, date, utc, time}, at(date, 12));
+        if (const std::optional<CalendarDay> day = DayKey::parse(date, utc))
+            CareEngine::settleMemoryLetters(journey, care, {catalog, *day, utc, time}, at(date, 12));
     }
 
     std::vector<const Letter*> memoryLetters() const {

@@ -208,7 +208,8 @@ TEST(StrayLetterRules, TheReplyIsScheduledOnItsReplyDayOnce) {
     letter.replyDate = "2025-03-20";
     j.strayLetters = std::vector<StrayLetter>{letter};
     const auto settle = [&](const std::string& date) {
-        CareEngine::settleStrayReplies(j, {.date = date, .calendar = utc, .deliveryTime = {9, 30}});
+        CareEngine::settleStrayReplies(
+            j, {.date = *DayKey::parse(date, utc), .calendar = utc, .deliveryTime = {9, 30}});
     };
     settle("2025-03-19");
     EXPECT_FALSE(j.strayLetters->back().delivery);
@@ -312,7 +313,8 @@ TEST(StrayLetterRules, FindingForwardingAnsweringAndReceiptsOverSevenWeeks) {
             log.push_back(day + " receipt");
         }
         const bool waiting = j.strayLetters && !j.strayLetters->back().delivery;
-        CareEngine::settleStrayReplies(j, {.date = day, .calendar = utc, .deliveryTime = nine});
+        CareEngine::settleStrayReplies(
+            j, {.date = *DayKey::parse(day, utc), .calendar = utc, .deliveryTime = nine});
         if (waiting && j.strayLetters->back().delivery)
             log.push_back(day + " reply scheduled");
     }

@@ -10,6 +10,7 @@
 #include "RoamCore/Letters/MailRouteContent.hpp"
 #include "RoamCore/Letters/MailRouteMapLine.hpp"
 #include "RoamCore/Letters/MailRouteRules.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -333,8 +334,10 @@ struct SettlementFixture {
         for (int i = 0; i < count; ++i)
             care.companionDays.push_back("2026-01-" + std::to_string(10 + i));
     }
+    // As the daily mail does: a settled day that does not parse settles no chapter.
     void settle(const std::string& date) {
-        CareEngine::settleMailRoute(journey, care, {catalog, date, calendar, DeliveryTime{9, 30}});
+        if (const std::optional<CalendarDay> day = DayKey::parse(date, calendar))
+            CareEngine::settleMailRoute(journey, care, {catalog, *day, calendar, DeliveryTime{9, 30}});
     }
 };
 

@@ -51,7 +51,8 @@ const MemoryYear& memoryYear() {
             const std::size_t before = journey.letters.size();
             CareEngine::restoreHundredthCompanionDay(journey, result.care, calendar);
             CareEngine::settleMemoryLetters(
-                journey, result.care, {bundledCatalog(), day, calendar, DeliveryTime::standard}, evening);
+                journey, result.care,
+                {bundledCatalog(), *DayKey::parse(day, calendar), calendar, DeliveryTime::standard}, evening);
             MemoryBook::backfill(journey, result.care);
             for (std::size_t i = before; i < journey.letters.size(); ++i)
                 result.memoryLettersWritten[day].push_back(journey.letters[i].id);

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "RoamCore/Care/CareEngine.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/ContentValidator.hpp"
 #include "RoamCore/Road/BagChemistryContent.hpp"
 #include "RoamCore/Road/BagChemistryRules.hpp"
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -261,7 +262,8 @@ struct GiftRun {
         return out;
     }
     void settle(const std::string& date) {
-        CareEngine::settleFriendGift(journey, care, {world.catalog, date, calendar, DeliveryTime{9, 30}});
+        CareEngine::settleFriendGift(
+            journey, care, {world.catalog, *DayKey::parse(date, calendar), calendar, DeliveryTime{9, 30}});
     }
 };
 

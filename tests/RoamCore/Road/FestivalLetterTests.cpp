@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "RoamCore/Care/CareEngine.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Road/FestivalRules.hpp"
 #include "RoamCore/Usage/DayKey.hpp"
-#include "RoamCore/Catalog/CityCatalog.hpp"
 
 namespace roam {
 namespace {
@@ -105,7 +105,8 @@ struct Fixture {
                           [](const Letter& l) { return l.kind == Letter::Kind::festival; }));
     }
     void settle(const std::string& date) {
-        CareEngine::settleFestival(journey, care, {catalog, date, calendar, DeliveryTime{9, 0}});
+        CareEngine::settleFestival(journey, care,
+                                   {catalog, *DayKey::parse(date, calendar), calendar, DeliveryTime{9, 0}});
     }
 };
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "RoamCore/Care/CareEngine.hpp"
+#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Road/FriendRules.hpp"
 #include "RoamCore/Road/RoadClueContent.hpp"
 #include "RoamCore/Road/RoadPerformance.hpp"
 #include "RoamCore/Road/RoadSnackContent.hpp"
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Usage/DayKey.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -185,7 +186,8 @@ TEST(FriendsOnTheRoad, AFriendIsMetAtEachNewThresholdOnly) {
     CareState care;
     care.petName = "Momo";
     const auto settle = [&](const std::string& date) {
-        CareEngine::settleFriend(journey, care, {catalog, date, calendar, DeliveryTime{9, 0}});
+        CareEngine::settleFriend(journey, care,
+                                 {catalog, *DayKey::parse(date, calendar), calendar, DeliveryTime{9, 0}});
     };
     care.companionDays = std::vector<std::string>(5, "2026-03-01");
     settle("2026-03-05");
