@@ -123,7 +123,14 @@ bool appendRow(const std::array<std::string_view, kColumns>& fields, std::vector
     // Made straight in its slot from the id alone, every other member at its default: an empty
     // emplace_back would zero the whole record before constructing it. The other strings are
     // empty, so appending copies each field once, without the general assignment's overlap checks.
+    // Compilers without parenthesised aggregate initialisation (the fuzzing build's) take the
+    // plain form.
+#if defined(__cpp_aggregate_paren_init)
     City& city = cities.emplace_back(std::string(fields[0]));
+#else
+    City& city = cities.emplace_back();
+    city.id.append(fields[0]);
+#endif
     city.status.append(kActive);
     city.lat = lat;
     city.lon = lon;
