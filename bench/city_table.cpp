@@ -108,14 +108,14 @@ void BuildRecordsOnly(benchmark::State& state) {
         std::vector<roam::City> cities;
         cities.reserve(rows.size());
         for (const auto& fields : rows) {
-            // Built in its slot from the id, as the reader builds it.
-            roam::City& city = cities.emplace_back(std::string(fields[0]));
+            // Built in its slot, as the reader builds it.
+            roam::City& city = cities.emplace_back();
+            city.id.append(fields[0]);
             city.status.append("active");
             city.countryCode.append(fields[3]);
             city.continent.append(fields[4]);
             city.level.append("basic");
-            city.names.emplace("en", fields[6]);
-            city.names.emplace("zh-Hans", fields[7]);
+            city.names.assignContentTexts(fields[6], fields[7]);
             city.wikidata.emplace(city.id);
         }
         benchmark::DoNotOptimize(cities.data());

@@ -169,6 +169,20 @@ class LocalizedText {
         return put(std::string_view(code), std::forward<Text>(text), true);
     }
     std::size_t erase(std::string_view code);
+    // Sets the texts of both content languages in one step, with no lookup of their codes, as a
+    // freshly read table row needs them; texts of other codes stay.
+    void assignContentTexts(std::string_view en, std::string_view zhHans) {
+        // An empty slot takes a plain append, without the general assignment's overlap checks.
+        const auto put = [](std::string& slot, std::string_view text) {
+            if (slot.empty())
+                slot.append(text);
+            else
+                slot.assign(text);
+        };
+        put(en_, en);
+        put(zhHans_, zhHans);
+        present_ |= kHasEn | kHasZhHans;
+    }
 
     friend bool operator==(const LocalizedText& a, const LocalizedText& b);
     friend std::strong_ordering operator<=>(const LocalizedText& a, const LocalizedText& b);

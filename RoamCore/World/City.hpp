@@ -26,6 +26,9 @@ struct City {
         bool operator==(const Fact&) const = default;
     };
 
+    // Written out, so that a record made in a list's slot is not zeroed first and then constructed.
+    City() noexcept {}
+
     std::string id;
     std::string status;  // "active", "retired", or "placeholder" (made up for unknown ids, never content)
     double lat = 0;

@@ -34,19 +34,78 @@ constexpr std::size_t kShortestRowBytes = 11;
     throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
 }
 
-// Plain decimals such as "-33.868820" make up the whole table. With at most 15 digits, the digits
-// as an integer and 10^k are both exact doubles, so integer / 10^k is one correctly rounded
-// division: the same value as the general parser, at a fraction of its cost.
-bool parsePlainDecimal(const char* first, const char* last, double* value) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = first != last && *first == '-';
-    if (negative) {
-        ++first;
+// The value of the first `count` (0...8) bytes of `word` read as decimal digits, the first byte the
+// most significant; the bytes must be digits. The digits are moved to the top of the word, so the
+// bytes shifted in below them read as leading zeros, and then paired up: two digits a byte, four a
+// half word, eight in the low half.
+std::uint64_t digitsValue(std::uint64_t word, std::ptrdiff_t count) {
+    if (count == 0) {
+        return 0;
     }
-    // Digits before and after the point in two tight loops; more than 16 bytes cannot be 15 digits.
-    if (last - first > 16) {
-        return false;
+    word <<= 8 * (8 - count);
+    word &= 0x0F0F0F0F0F0F0F0Full;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFull;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFull;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFull;
+}
+
+// True when the first `count` (0...8) bytes of `word` are all ASCII digits.
+bool areDigits(std::uint64_t word, std::ptrdiff_t count) {
+    const std::uint64_t bytes = count == 8 ? ~0ull : (1ull << (8 * count)) - 1;
+    const std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ull & bytes;
+    const std::uint64_t zeros = 0x3030303030303030ull & bytes;
+    // 0x30...0x39 have the high nibble 3, and adding 6 leaves it there; no sum carries, as every
+    // byte that passes the first test is at most 0x3F.
+    return (word & highNibbles) == zeros && ((word + 0x0606060606060606ull) & highNibbles) == zeros;
+}
+
+// Where the first '.' lies among the 16 bytes of `low` and `high`, or 16 when there is none.
+std::ptrdiff_t pointIndex(std::uint64_t low, std::uint64_t high) {
+    const auto firstPoint = [](std::uint64_t word) -> std::ptrdiff_t {
+        // A byte equal to '.' becomes 0; the classic test marks the first zero byte exactly.
+        const std::uint64_t x = word ^ 0x2E2E2E2E2E2E2E2Eull;
+        const std::uint64_t marks = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+        return marks == 0 ? 8 : std::countr_zero(marks) >> 3;
+    };
+    const std::ptrdiff_t inLow = firstPoint(low);
+    return inLow < 8 ? inLow : 8 + firstPoint(high);
+}
+
+// The digits of a plain decimal: their value as one integer, how many follow the point, how many
+// there are in all.
+struct PlainDigits {
+    std::uint64_t mantissa = 0;
+    std::ptrdiff_t fractionDigits = 0;
+    std::ptrdiff_t count = 0;
+};
+
+// Reads [first, last), at most 16 bytes of digits around at most one point; false for any other
+// byte. `readable` is the end of the bytes that may be read, at or past `last`: with 24 of them at
+// hand, each side of the point is read eight digits at a time, with no loop over single digits.
+bool readPlainDigits(const char* first, const char* last, const char* readable, PlainDigits* out) {
+    static constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                     100000, 1000000, 10000000, 100000000};
+    const std::ptrdiff_t length = last - first;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (readable - first >= 24) {
+            std::uint64_t low, high;
+            std::memcpy(&low, first, sizeof low);
+            std::memcpy(&high, first + 8, sizeof high);
+            const std::ptrdiff_t point = std::min(pointIndex(low, high), length);
+            const std::ptrdiff_t fractionDigits = point == length ? 0 : length - point - 1;
+            if (point <= 8 && fractionDigits <= 8) {
+                std::uint64_t fraction;
+                std::memcpy(&fraction, first + point + 1, sizeof fraction);
+                if (!areDigits(low, point) || !areDigits(fraction, fractionDigits)) {
+                    return false;
+                }
+                out->mantissa = digitsValue(low, point) * kPowersOfTen[fractionDigits] +
+                                digitsValue(fraction, fractionDigits);
+                out->fractionDigits = fractionDigits;
+                out->count = point + fractionDigits;
+                return true;
+            }
+        }
     }
     const auto isDigit = [](char ch) { return static_cast<unsigned char>(ch - '0') <= 9; };
     std::uint64_t mantissa = 0;
@@ -63,19 +122,38 @@ bool parsePlainDecimal(const char* first, const char* last, double* value) {
     if (p != last) {
         return false;
     }
-    const std::ptrdiff_t fractionDigits = point == last ? 0 : last - point - 1;
-    const std::ptrdiff_t digits = (point - first) + fractionDigits;
-    if (digits == 0 || digits > 15) {
+    out->mantissa = mantissa;
+    out->fractionDigits = point == last ? 0 : last - point - 1;
+    out->count = (point - first) + out->fractionDigits;
+    return true;
+}
+
+// Plain decimals such as "-33.868820" make up the whole table. With at most 15 digits, the digits
+// as an integer and 10^k are both exact doubles, so integer / 10^k is one correctly rounded
+// division: the same value as the general parser, at a fraction of its cost.
+bool parsePlainDecimal(const char* first, const char* last, const char* readable, double* value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = first != last && *first == '-';
+    if (negative) {
+        ++first;
+    }
+    // More than 16 bytes cannot be 15 digits.
+    PlainDigits digits;
+    if (last - first > 16 || !readPlainDigits(first, last, readable, &digits) || digits.count == 0 ||
+        digits.count > 15) {
         return false;
     }
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+    // At most 15 digits: the mantissa fits a signed integer, whose conversion needs no test of the top bit.
+    const double magnitude =
+        static_cast<double>(static_cast<std::int64_t>(digits.mantissa)) / kPowersOfTen[digits.fractionDigits];
     *value = negative ? -magnitude : magnitude;
     return true;
 }
 
 // A decimal number in the C locale; the whole field must be the number. Non-finite values are no
-// coordinates and fail like any other malformed field.
-bool parseDouble(std::string_view field, double* value) {
+// coordinates and fail like any other malformed field. `readable` as for the plain decimals.
+bool parseDouble(std::string_view field, const char* readable, double* value) {
     const char* first = field.data();
     const char* last = first + field.size();
     if (first != last && *first == '+') {
@@ -87,7 +165,7 @@ bool parseDouble(std::string_view field, double* value) {
     if (first == last) {
         return false;
     }
-    if (parsePlainDecimal(first, last, value)) {
+    if (parsePlainDecimal(first, last, readable, value)) {
         return true;
     }
     const auto [ptr, ec] = std::from_chars(first, last, *value, std::chars_format::general);
@@ -95,6 +173,11 @@ bool parseDouble(std::string_view field, double* value) {
 }
 
 bool parseTier(std::string_view field, std::int64_t* value) {
+    // Every row of the table writes its tier as one digit.
+    if (field.size() == 1 && field[0] >= '1' && field[0] <= '4') {
+        *value = field[0] - '0';
+        return true;
+    }
     const char* first = field.data();
     const char* last = first + field.size();
     if (first != last && *first == '+') {
@@ -111,34 +194,29 @@ bool parseTier(std::string_view field, std::int64_t* value) {
 }
 
 // Appends the city of the eight fields to `cities`; false when a field does not parse. The bytes
-// are well-formed UTF-8 by now, so text fields are copied as they are.
-bool appendRow(const std::array<std::string_view, kColumns>& fields, std::vector<City>& cities) {
+// are well-formed UTF-8 by now, so text fields are copied as they are. `readable` is the end of
+// the table, which the number parser may read up to.
+bool appendRow(const std::array<std::string_view, kColumns>& fields, const char* readable,
+               std::vector<City>& cities) {
     static constexpr std::string_view kActive = "active";
     static constexpr std::string_view kBasic = "basic";
     double lat = 0, lon = 0;
     std::int64_t tier = 0;
-    if (!parseDouble(fields[1], &lat) || !parseDouble(fields[2], &lon) || !parseTier(fields[5], &tier)) {
+    if (!parseDouble(fields[1], readable, &lat) || !parseDouble(fields[2], readable, &lon) ||
+        !parseTier(fields[5], &tier)) {
         return false;
     }
-    // Made straight in its slot from the id alone, every other member at its default: an empty
-    // emplace_back would zero the whole record before constructing it. The other strings are
-    // empty, so appending copies each field once, without the general assignment's overlap checks.
-    // Compilers without parenthesised aggregate initialisation (the fuzzing build's) take the
-    // plain form.
-#if defined(__cpp_aggregate_paren_init)
-    City& city = cities.emplace_back(std::string(fields[0]));
-#else
+    // Made in its slot with every member at its default; the strings are empty, so appending
+    // copies each field once, without the general assignment's overlap checks.
     City& city = cities.emplace_back();
     city.id.append(fields[0]);
-#endif
     city.status.append(kActive);
     city.lat = lat;
     city.lon = lon;
     city.countryCode.append(fields[3]);
     city.continent.append(fields[4]);
     city.level.append(kBasic);
-    city.names.emplace("en", fields[6]);
-    city.names.emplace("zh-Hans", fields[7]);
+    city.names.assignContentTexts(fields[6], fields[7]);
     city.tier = tier;
     // The id doubles as the Wikidata identity, so an authored city naming it replaces the row.
     city.wikidata.emplace(city.id);
@@ -192,44 +270,158 @@ std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::
     return 0;
 }
 
-// True when every byte sequence is well-formed UTF-8; eight ASCII bytes are checked at a time, so
-// the usual all-ASCII row costs next to nothing.
-bool isWellFormedUtf8(std::string_view bytes) {
+// What one pass over the table finds before its rows are read.
+struct TableSurvey {
+    std::size_t lineBreaks = 0;  // LF bytes
+    bool wellFormed = true;      // every byte sequence is well-formed UTF-8
+};
+
+// What one block of 64 bytes holds, a bit a byte: which bytes are at or above 0x80 and, with SSE2,
+// whether the block is the table's usual text (ASCII and three-byte characters whose lead byte
+// allows the whole continuation range: E1...EC, EE, EF, nearly all Chinese) and where its lead
+// and continuation bytes are.
+struct BlockMarks {
+    std::uint64_t highBytes = 0;
+    std::uint64_t leads = 0;          // E1...EC, EE, EF; only filled in when `plain` holds
+    std::uint64_t continuations = 0;  // 80...BF; likewise
+    bool plain = false;               // no high byte other than those two kinds
+};
+
+// Marks blocks of 64 bytes and counts their LFs. With SSE2 the LFs are counted in byte lanes (a
+// compare gives -1 for each LF, taken from the lane) and the lanes summed every 63 blocks (252
+// compares), before one can overflow; the plain form counts one byte at a time.
+class BlockSurveyor {
+  public:
+    static constexpr std::ptrdiff_t kBlock = 64;
+
+    BlockMarks add(const unsigned char* p) {
+        BlockMarks marks;
+#if defined(__SSE2__)
+        __m128i chunks[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            chunks[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            lanes_ = _mm_sub_epi8(lanes_, _mm_cmpeq_epi8(chunks[i], _mm_set1_epi8('\n')));
+            marks.highBytes |= bitsOf(chunks[i]) << (16 * i);
+        }
+        if (++blocksInLanes_ == 63) {
+            flush();
+        }
+        if (marks.highBytes == 0) {
+            return marks;
+        }
+        __m128i narrowLeads = _mm_setzero_si128();
+        for (std::size_t i = 0; i < 4; ++i) {
+            // As signed bytes, 80...BF are the ones below -64.
+            marks.continuations |= bitsOf(_mm_cmplt_epi8(chunks[i], _mm_set1_epi8(-64))) << (16 * i);
+            marks.leads |=
+                bitsOf(_mm_cmpeq_epi8(_mm_and_si128(chunks[i], _mm_set1_epi8(static_cast<char>(0xF0))),
+                                      _mm_set1_epi8(static_cast<char>(0xE0))))
+                << (16 * i);
+            narrowLeads = _mm_or_si128(
+                narrowLeads, _mm_or_si128(_mm_cmpeq_epi8(chunks[i], _mm_set1_epi8(static_cast<char>(0xE0))),
+                                          _mm_cmpeq_epi8(chunks[i], _mm_set1_epi8(static_cast<char>(0xED)))));
+        }
+        marks.plain = _mm_movemask_epi8(narrowLeads) == 0 &&
+                      (marks.highBytes & ~(marks.continuations | marks.leads)) == 0;
+#else
+        for (std::ptrdiff_t i = 0; i < kBlock; ++i) {
+            lineBreaks_ += p[i] == '\n';
+            marks.highBytes |= static_cast<std::uint64_t>(p[i] >= 0x80) << i;
+        }
+#endif
+        return marks;
+    }
+
+    std::size_t lineBreaks() {
+#if defined(__SSE2__)
+        flush();
+#endif
+        return lineBreaks_;
+    }
+
+  private:
+#if defined(__SSE2__)
+    static std::uint64_t bitsOf(__m128i bytes) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(bytes)));
+    }
+    void flush() {
+        const __m128i sums = _mm_sad_epu8(lanes_, _mm_setzero_si128());
+        lineBreaks_ += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                       static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+        lanes_ = _mm_setzero_si128();
+        blocksInLanes_ = 0;
+    }
+    __m128i lanes_ = _mm_setzero_si128();
+    int blocksInLanes_ = 0;
+#endif
+    std::size_t lineBreaks_ = 0;
+};
+
+// Counts the LFs and checks the UTF-8 in one pass of 64 bytes at a time. An ASCII block costs a
+// few compares and masks; a block of ASCII and plain three-byte characters is checked as a whole,
+// its continuation bytes exactly the two after each lead; any other block is checked one sequence
+// at a time from its first high byte. A sequence may run on into the next block: `carried` marks
+// the bytes at the start of a block that belong to a sequence begun before it. The count is only
+// complete when the bytes are well-formed.
+TableSurvey surveyTable(std::string_view bytes) {
+    constexpr std::ptrdiff_t kBlock = BlockSurveyor::kBlock;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    while (p < end) {
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t highs = word & 0x8080808080808080ull;
-            if (highs == 0) {
-                p += 8;
+    TableSurvey survey;
+    BlockSurveyor blocks;
+    std::uint64_t carried = 0;
+    for (; p < end; p += kBlock) {
+        BlockMarks marks;
+        if (end - p >= kBlock) {
+            marks = blocks.add(p);
+        } else {
+            // The last bytes are surveyed in a zeroed copy, so nothing past the end is read.
+            std::array<unsigned char, kBlock> tail{};
+            std::memcpy(tail.data(), p, static_cast<std::size_t>(end - p));
+            marks = blocks.add(tail.data());
+        }
+        if (marks.highBytes == 0 && carried == 0) {
+            continue;
+        }
+        if (marks.plain) {
+            // Leads in the last two bytes expect continuations in the next block.
+            if (marks.continuations == ((marks.leads << 1) | (marks.leads << 2) | carried)) {
+                carried = (marks.leads >> 62) | (marks.leads >> 63);
                 continue;
             }
-            // The ASCII bytes before the first high one are passed over at once.
-            if constexpr (std::endian::native == std::endian::little) {
-                p += std::countr_zero(highs) >> 3;
+        }
+        // Bytes carried over from a block checked as a whole have not been looked at yet; every
+        // lead byte of such a block allows the whole continuation range.
+        for (std::uint64_t rest = carried; rest != 0; rest &= rest - 1) {
+            const unsigned char* const byte = p + std::countr_zero(rest);
+            if (byte >= end || (*byte & 0xC0) != 0x80) {
+                survey.wellFormed = false;
+                return survey;
             }
         }
-        if (*p < 0x80) {
-            ++p;
-            continue;
+        // From one high byte to the next: each starts a sequence, as the sequence before it
+        // covered its own continuation bytes (a stray one fails as a sequence of its own).
+        std::uint64_t starts = marks.highBytes & ~carried;
+        const unsigned char* q = p;
+        while (starts != 0) {
+            q = p + std::countr_zero(starts);
+            std::size_t subpart = 0;
+            const std::size_t length = utf8Sequence(q, end, &subpart);
+            if (length == 0) {
+                survey.wellFormed = false;
+                return survey;
+            }
+            q += length;
+            const std::ptrdiff_t covered = q - p;
+            starts = covered >= kBlock ? 0 : starts & (~0ull << covered);
         }
-        // Most other characters of the table are three-byte ones (the Chinese names) whose lead
-        // byte allows the whole continuation range; E0 and ED narrow it and take the general path.
-        if (end - p >= 3 && p[0] >= 0xE1 && p[0] != 0xED && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 &&
-            (p[2] & 0xC0) == 0x80) {
-            p += 3;
-            continue;
-        }
-        std::size_t subpart = 0;
-        const std::size_t length = utf8Sequence(p, end, &subpart);
-        if (length == 0) {
-            return false;
-        }
-        p += length;
+        const std::ptrdiff_t beyond = q - (p + kBlock);
+        carried = beyond > 0 ? (1ull << beyond) - 1 : 0;
     }
-    return true;
+    // A sequence the last block left open was cut short by the end of the bytes.
+    survey.wellFormed = carried == 0;
+    survey.lineBreaks = blocks.lineBreaks();
+    return survey;
 }
 
 // Hands out every TAB and LF of the bytes in order. It marks the separators of 64 bytes at a time
@@ -329,10 +521,12 @@ std::set<std::string> CityContent::continents() const {
 std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
     // TAB and LF are ASCII and never part of a multi-byte sequence, so repairing the whole table
     // once gives every field the text it would get on its own.
+    TableSurvey survey = surveyTable(bytes);
     std::string repaired;
-    if (!isWellFormedUtf8(bytes)) {
+    if (!survey.wellFormed) {
         repaired = text::utf8(text::codePoints(bytes));
         bytes = repaired;
+        survey = surveyTable(bytes);
     }
     if (bytes.empty()) {
         failTable("Empty TSV");
@@ -350,12 +544,7 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
     std::vector<City> cities;
     // A slot a line, so the list never regrows while reading; every row takes at least 11 bytes,
     // so a file of empty lines reserves no more than a table of its size could fill.
-    std::size_t lines = 0;
-    for (const char* p = lineEnd; p != nullptr && p != end;
-         p = static_cast<const char*>(std::memchr(p + 1, '\n', static_cast<std::size_t>(end - p - 1)))) {
-        ++lines;
-    }
-    cities.reserve(std::min(lines, bytes.size() / kShortestRowBytes) + 1);
+    cities.reserve(std::min(survey.lineBreaks, bytes.size() / kShortestRowBytes) + 1);
     std::array<std::string_view, kColumns> fields;
     std::size_t rowNumber = 1;
     // A final LF ends the last row without starting another.
@@ -378,7 +567,7 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
             }
             fieldStart = separator + 1;
         }
-        if (count != kColumns || !appendRow(fields, cities)) {
+        if (count != kColumns || !appendRow(fields, end, cities)) {
             failTable("Invalid TSV row " + std::to_string(rowNumber));
         }
         cursor = lineEnd == end ? end : lineEnd + 1;

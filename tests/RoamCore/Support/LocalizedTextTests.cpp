@@ -74,6 +74,12 @@ TEST(LocalizedText, FillsAndComparesAsAMap) {
     copy.clear();
     EXPECT_TRUE(copy.empty());
     EXPECT_EQ(texts.size(), 3u);
+
+    // Both content languages in one step, into an empty text and over present ones.
+    copy.assignContentTexts("Lyon", "里昂");
+    EXPECT_EQ(pairsOf(copy), (Pairs{{"en", "Lyon"}, {"zh-Hans", "里昂"}}));
+    texts.assignContentTexts("", "巴黎市");
+    EXPECT_EQ(pairsOf(texts), (Pairs{{"en", ""}, {"fr", "Lutèce"}, {"zh-Hans", "巴黎市"}}));
 }
 
 // Keys leave in code order and every other code survives a round trip; errors read as for any

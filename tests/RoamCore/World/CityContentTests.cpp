@@ -10,6 +10,7 @@
 
 #include "RoamCore/Content/ContentIssue.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Text.hpp"
 #include "tests/RoamCore/Content/ContentFixture.hpp"
 
 namespace roam {
@@ -125,6 +126,55 @@ TEST(CityContentTable, KeepsRawFieldTextButRepairsBrokenUtf8) {
               "A\xEF\xBF\xBD"
               "b");
     EXPECT_EQ(rows[0].names.at("zh-Hans"), "A\r");
+}
+
+TEST(CityContentTable, Utf8IsCheckedWhereverASequenceFallsInTheTable) {
+    // The check works on blocks of the table's bytes, so each sequence is tried at every offset,
+    // across block ends and as the table's last bytes. A table reads exactly as its repaired form
+    // does; a well-formed one is not changed at all.
+    struct Sequence {
+        const char* bytes;
+        bool wellFormed;
+    };
+    const std::array<Sequence, 16> sequences{{
+        {"\xC3\xA9", true},                  // é
+        {"\xE4\xB8\x8A\xE6\xB5\xB7", true},  // 上海
+        {"\xE0\xA4\xB9", true},              // the narrowed lead E0
+        {"\xED\x9F\xBF", true},              // ED below the surrogates
+        {"\xF0\x9F\x8C\x8F", true},          // four bytes
+        {"\xEF\xBF\xBD\xC2\xA0", true},
+        {"\x80", false},                  // a stray continuation
+        {"\xE4\xB8", false},              // cut short
+        {"\xE4\xB8\xE6\xB5\xB7", false},  // cut short by the next lead
+        {"\xE4"
+         "A"
+         "\x8A",
+         false},                      // ASCII inside a sequence
+        {"\xE0\x80\xAF", false},      // overlong
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xC0\xAF", false},
+        {"\xFF", false},
+        {"\xE4\xB8\x8A\x8A", false},  // one continuation too many
+    }};
+    const std::string prefix = std::string(kHeader) + "a\t1\t2\tFR\teurope\t2\t";
+    for (const Sequence& sequence : sequences) {
+        for (std::size_t pad = 0; pad < 72; ++pad) {
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "sequence " << (&sequence - sequences.data()) << ", pad "
+                                                << pad << (last ? ", at the end" : ""));
+                const std::string name = std::string(pad, 'x') + sequence.bytes;
+                const std::string table = prefix + (last ? "z\t" + name : name + "\tz\n");
+                const std::vector<City> rows = CityContent::parseBaseRows(table);
+                const std::vector<City> repaired =
+                    CityContent::parseBaseRows(text::utf8(text::codePoints(table)));
+                ASSERT_EQ(rows.size(), 1u);
+                ASSERT_EQ(rows, repaired);
+                const std::string& read = rows[0].names.at(last ? "zh-Hans" : "en");
+                EXPECT_EQ(read == name, sequence.wellFormed);
+            }
+        }
+    }
 }
 
 TEST(CityContentTable, CoordinatesAreTheCorrectlyRoundedValueOfTheirText) {
