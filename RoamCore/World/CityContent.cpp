@@ -34,16 +34,24 @@ constexpr std::size_t kShortestRowBytes = 11;
     throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
 }
 
+// The first `count` (0...8) bytes of a word.
+constexpr std::uint64_t kLowBytes[] = {0,
+                                       0xFFull,
+                                       0xFFFFull,
+                                       0xFFFFFFull,
+                                       0xFFFFFFFFull,
+                                       0xFFFFFFFFFFull,
+                                       0xFFFFFFFFFFFFull,
+                                       0xFFFFFFFFFFFFFFull,
+                                       0xFFFFFFFFFFFFFFFFull};
+
 // The value of the first `count` (0...8) bytes of `word` read as decimal digits, the first byte the
 // most significant; the bytes must be digits. The digits are moved to the top of the word, so the
 // bytes shifted in below them read as leading zeros, and then paired up: two digits a byte, four a
 // half word, eight in the low half.
 std::uint64_t digitsValue(std::uint64_t word, std::ptrdiff_t count) {
-    if (count == 0) {
-        return 0;
-    }
-    word <<= 8 * (8 - count);
-    word &= 0x0F0F0F0F0F0F0F0Full;
+    // No digits leave a zero word, which needs no shift (and could not be shifted by 64).
+    word = (word & kLowBytes[count] & 0x0F0F0F0F0F0F0F0Full) << ((64 - 8 * count) & 63);
     word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFull;
     word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFull;
     return (word * 10000 + (word >> 32)) & 0xFFFFFFFFull;
@@ -51,24 +59,19 @@ std::uint64_t digitsValue(std::uint64_t word, std::ptrdiff_t count) {
 
 // True when the first `count` (0...8) bytes of `word` are all ASCII digits.
 bool areDigits(std::uint64_t word, std::ptrdiff_t count) {
-    const std::uint64_t bytes = count == 8 ? ~0ull : (1ull << (8 * count)) - 1;
-    const std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ull & bytes;
-    const std::uint64_t zeros = 0x3030303030303030ull & bytes;
+    const std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ull & kLowBytes[count];
+    const std::uint64_t zeros = 0x3030303030303030ull & kLowBytes[count];
     // 0x30...0x39 have the high nibble 3, and adding 6 leaves it there; no sum carries, as every
     // byte that passes the first test is at most 0x3F.
     return (word & highNibbles) == zeros && ((word + 0x0606060606060606ull) & highNibbles) == zeros;
 }
 
-// Where the first '.' lies among the 16 bytes of `low` and `high`, or 16 when there is none.
-std::ptrdiff_t pointIndex(std::uint64_t low, std::uint64_t high) {
-    const auto firstPoint = [](std::uint64_t word) -> std::ptrdiff_t {
-        // A byte equal to '.' becomes 0; the classic test marks the first zero byte exactly.
-        const std::uint64_t x = word ^ 0x2E2E2E2E2E2E2E2Eull;
-        const std::uint64_t marks = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-        return marks == 0 ? 8 : std::countr_zero(marks) >> 3;
-    };
-    const std::ptrdiff_t inLow = firstPoint(low);
-    return inLow < 8 ? inLow : 8 + firstPoint(high);
+// Where the first '.' lies among the 8 bytes of `word`, or 8 when there is none.
+std::ptrdiff_t pointIndex(std::uint64_t word) {
+    // A byte equal to '.' becomes 0; the classic test marks the first zero byte exactly.
+    const std::uint64_t x = word ^ 0x2E2E2E2E2E2E2E2Eull;
+    const std::uint64_t marks = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    return marks == 0 ? 8 : std::countr_zero(marks) >> 3;
 }
 
 // The digits of a plain decimal: their value as one integer, how many follow the point, how many
@@ -80,29 +83,45 @@ struct PlainDigits {
 };
 
 // Reads [first, last), at most 16 bytes of digits around at most one point; false for any other
-// byte. `readable` is the end of the bytes that may be read, at or past `last`: with 24 of them at
-// hand, each side of the point is read eight digits at a time, with no loop over single digits.
+// byte. `readable` is the end of the bytes that may be read, at or past `last`. With 16 of them at
+// hand and the point (if any) among the first eight bytes, the bytes are taken as two words, the
+// point is cut out of them, and the digits are read eight at a time, with no loop over single
+// digits.
 bool readPlainDigits(const char* first, const char* last, const char* readable, PlainDigits* out) {
     static constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
                                                      100000, 1000000, 10000000, 100000000};
     const std::ptrdiff_t length = last - first;
     if constexpr (std::endian::native == std::endian::little) {
-        if (readable - first >= 24) {
+        if (readable - first >= 16) {
             std::uint64_t low, high;
             std::memcpy(&low, first, sizeof low);
             std::memcpy(&high, first + 8, sizeof high);
-            const std::ptrdiff_t point = std::min(pointIndex(low, high), length);
-            const std::ptrdiff_t fractionDigits = point == length ? 0 : length - point - 1;
-            if (point <= 8 && fractionDigits <= 8) {
-                std::uint64_t fraction;
-                std::memcpy(&fraction, first + point + 1, sizeof fraction);
-                if (!areDigits(low, point) || !areDigits(fraction, fractionDigits)) {
+            // A point past the field belongs to a later one.
+            const std::ptrdiff_t point = pointIndex(low);
+            std::uint64_t head = low, tail = high;  // the digits without the point
+            bool taken = true;
+            if (point >= length) {
+                out->count = length;
+                out->fractionDigits = 0;
+            } else if (point < 8) {
+                // The bytes after the point move down by one; the first byte of `high` fills the
+                // top of `head`.
+                const std::uint64_t before = kLowBytes[point];
+                head = (low & before) | ((low >> 8) & ~before) | (high << 56);
+                tail = high >> 8;
+                out->count = length - 1;
+                out->fractionDigits = length - point - 1;
+            } else {
+                taken = false;
+            }
+            if (taken) {
+                const std::ptrdiff_t headDigits = std::min<std::ptrdiff_t>(out->count, 8);
+                const std::ptrdiff_t tailDigits = out->count - headDigits;
+                if (!areDigits(head, headDigits) || !areDigits(tail, tailDigits)) {
                     return false;
                 }
-                out->mantissa = digitsValue(low, point) * kPowersOfTen[fractionDigits] +
-                                digitsValue(fraction, fractionDigits);
-                out->fractionDigits = fractionDigits;
-                out->count = point + fractionDigits;
+                out->mantissa =
+                    digitsValue(head, headDigits) * kPowersOfTen[tailDigits] + digitsValue(tail, tailDigits);
                 return true;
             }
         }
@@ -134,10 +153,9 @@ bool readPlainDigits(const char* first, const char* last, const char* readable, 
 bool parsePlainDecimal(const char* first, const char* last, const char* readable, double* value) {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Half the coordinates are negative, so the sign is taken without a branch.
     const bool negative = first != last && *first == '-';
-    if (negative) {
-        ++first;
-    }
+    first += negative;
     // More than 16 bytes cannot be 15 digits.
     PlainDigits digits;
     if (last - first > 16 || !readPlainDigits(first, last, readable, &digits) || digits.count == 0 ||
@@ -147,7 +165,8 @@ bool parsePlainDecimal(const char* first, const char* last, const char* readable
     // At most 15 digits: the mantissa fits a signed integer, whose conversion needs no test of the top bit.
     const double magnitude =
         static_cast<double>(static_cast<std::int64_t>(digits.mantissa)) / kPowersOfTen[digits.fractionDigits];
-    *value = negative ? -magnitude : magnitude;
+    *value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
+                                   static_cast<std::uint64_t>(negative) << 63);
     return true;
 }
 
@@ -298,6 +317,7 @@ class BlockSurveyor {
         BlockMarks marks;
 #if defined(__SSE2__)
         __m128i chunks[4];
+#pragma GCC unroll 4
         for (std::size_t i = 0; i < 4; ++i) {
             chunks[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
             lanes_ = _mm_sub_epi8(lanes_, _mm_cmpeq_epi8(chunks[i], _mm_set1_epi8('\n')));
@@ -310,6 +330,7 @@ class BlockSurveyor {
             return marks;
         }
         __m128i narrowLeads = _mm_setzero_si128();
+#pragma GCC unroll 4
         for (std::size_t i = 0; i < 4; ++i) {
             // As signed bytes, 80...BF are the ones below -64.
             marks.continuations |= bitsOf(_mm_cmplt_epi8(chunks[i], _mm_set1_epi8(-64))) << (16 * i);
