@@ -69,10 +69,6 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
 
 }  // namespace
 
-std::optional<Instant> delivery(CalendarDay day, const Calendar& calendar, DeliveryTime deliveryTime) {
-    return deliveryTime.onDayAfter(day, calendar);
-}
-
 Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
                         std::string cityId, Instant deliverAt) {
     Letter letter;
@@ -109,7 +105,7 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     if (festival == nullptr || !festival->letter || !festival->souvenir)
         return;
 
-    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
     if (!deliverAt)
         return;
 
@@ -201,7 +197,7 @@ void settleFriend(JourneyState& journey, CareState& care, const DayInput& input)
             break;
         }
 
-    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
     if (!deliverAt)
         return;
 
@@ -321,7 +317,7 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
             break;
         }
 
-    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
     if (!deliverAt)
         return;
 
@@ -380,7 +376,7 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
     if (!next)
         return;
 
-    const std::optional<Instant> deliverAt = delivery(input.date, input.calendar, input.deliveryTime);
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
     if (!deliverAt)
         return;
 

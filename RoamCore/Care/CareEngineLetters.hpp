@@ -1,25 +1,18 @@
 #pragma once
 
-// What every care-engine step that writes a letter shares: when the letter arrives, and the letter
-// itself, complete, unread and needing no enrichment.
+// What every care-engine step that writes a letter shares: the letter itself, complete, unread and
+// needing no enrichment. When it arrives is the delivery time's own rule (`DeliveryTime::onDayAfter`).
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "RoamCore/Care/CareState.hpp"
-#include "RoamCore/Journey/DeliveryTime.hpp"
 #include "RoamCore/Journey/JourneyState.hpp"
 #include "RoamCore/Letters/Letter.hpp"
 #include "RoamCore/Road/Stage.hpp"
-#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Usage/CalendarDay.hpp"
 
 namespace roam::CareEngine {
-
-// When a letter written on `day` arrives; none when the day after has no such time.
-std::optional<Instant> delivery(CalendarDay day, const Calendar& calendar, DeliveryTime deliveryTime);
 
 // A letter that a settlement writes complete: the journey's next id, delivered at `deliverAt`, unread,
 // needing no enrichment.

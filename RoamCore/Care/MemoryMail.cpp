@@ -77,7 +77,7 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
             candidates.push_back(MemorySettlement{MemorySettlement::Kind::anniversary(year - hatchYear),
                                                   DayKey::string(*day, calendar)});
 
-    const std::optional<Instant> deliverAt = delivery(input.date, calendar, input.deliveryTime);
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, calendar);
     const MemoryLetterContent& content = input.catalog.memoryLetters();
     for (const MemorySettlement& candidate : candidates) {
         // A remembered day must be a real day: a malformed companion day is never dated into a letter.

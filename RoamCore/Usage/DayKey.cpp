@@ -48,19 +48,13 @@ std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar)
     }
     int month = keyMonth;
     if (isHebrew(calendar)) {
-        const std::optional<Instant> firstMonth = calendar.date(year, 1, 1);
-        if (!firstMonth) {
+        // The key counts the months the year really has; the calendar numbers them with a gap for
+        // Adar I in common years.
+        const std::optional<int> calendarMonth = calendar.monthForOrdinal(year, keyMonth);
+        if (!calendarMonth) {
             return std::nullopt;
         }
-        const std::optional<Instant> landing = calendar.addingMonths(keyMonth - 1, *firstMonth);
-        if (!landing) {
-            return std::nullopt;
-        }
-        const DateParts landed = calendar.parts(*landing);
-        if (landed.year != year) {
-            return std::nullopt;
-        }
-        month = landed.month;
+        month = *calendarMonth;
     }
     const std::optional<Instant> start = calendar.date(year, month, day);
     if (!start) {
