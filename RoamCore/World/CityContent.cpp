@@ -242,9 +242,8 @@ bool appendRow(const std::array<std::string_view, kColumns>& fields, const char*
     return true;
 }
 
-// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one; `*subpart` receives
-// how many bytes the maximal ill-formed subpart covers (at least 1).
-std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::size_t* subpart) {
+// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one.
+std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end) {
     const unsigned char lead = p[0];
     std::size_t length;
     unsigned char low = 0x80, high = 0xBF;
@@ -267,26 +266,19 @@ std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, std::
             high = 0x8F;
         }
     } else {
-        *subpart = 1;
         return 0;
     }
-    std::size_t i = 1;
-    for (; i < length; ++i) {
-        if (p + i >= end) {
-            break;
-        }
-        const unsigned char next = p[i];
+    if (end - p < static_cast<std::ptrdiff_t>(length)) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
         const unsigned char lo = i == 1 ? low : 0x80;
         const unsigned char hi = i == 1 ? high : 0xBF;
-        if (next < lo || next > hi) {
-            break;
+        if (p[i] < lo || p[i] > hi) {
+            return 0;
         }
     }
-    if (i == length) {
-        return length;
-    }
-    *subpart = i;
-    return 0;
+    return length;
 }
 
 // What one pass over the table finds before its rows are read.
@@ -426,8 +418,7 @@ TableSurvey surveyTable(std::string_view bytes) {
         const unsigned char* q = p;
         while (starts != 0) {
             q = p + std::countr_zero(starts);
-            std::size_t subpart = 0;
-            const std::size_t length = utf8Sequence(q, end, &subpart);
+            const std::size_t length = utf8Sequence(q, end);
             if (length == 0) {
                 survey.wellFormed = false;
                 return survey;
