@@ -96,25 +96,23 @@ bool readPlainDigits(const char* first, const char* last, const char* readable, 
             std::uint64_t low, high;
             std::memcpy(&low, first, sizeof low);
             std::memcpy(&high, first + 8, sizeof high);
-            // A point past the field belongs to a later one.
+            // A point past the field belongs to a later one; one past the eighth byte is left to
+            // the loop below.
             const std::ptrdiff_t point = pointIndex(low);
-            std::uint64_t head = low, tail = high;  // the digits without the point
-            bool taken = true;
-            if (point >= length) {
+            const bool hasPoint = point < length;
+            if (!hasPoint || point < 8) {
+                std::uint64_t head = low, tail = high;  // the digits without the point
                 out->count = length;
                 out->fractionDigits = 0;
-            } else if (point < 8) {
-                // The bytes after the point move down by one; the first byte of `high` fills the
-                // top of `head`.
-                const std::uint64_t before = kLowBytes[point];
-                head = (low & before) | ((low >> 8) & ~before) | (high << 56);
-                tail = high >> 8;
-                out->count = length - 1;
-                out->fractionDigits = length - point - 1;
-            } else {
-                taken = false;
-            }
-            if (taken) {
+                if (hasPoint) {
+                    // The bytes after the point move down by one; the first byte of `high` fills
+                    // the top of `head`.
+                    const std::uint64_t before = kLowBytes[point];
+                    head = (low & before) | ((low >> 8) & ~before) | (high << 56);
+                    tail = high >> 8;
+                    out->count = length - 1;
+                    out->fractionDigits = length - point - 1;
+                }
                 const std::ptrdiff_t headDigits = std::min<std::ptrdiff_t>(out->count, 8);
                 const std::ptrdiff_t tailDigits = out->count - headDigits;
                 if (!areDigits(head, headDigits) || !areDigits(tail, tailDigits)) {
@@ -293,8 +291,8 @@ struct TableSurvey {
 // and continuation bytes are.
 struct BlockMarks {
     std::uint64_t highBytes = 0;
-    std::uint64_t leads = 0;          // E1...EC, EE, EF; only filled in when `plain` holds
-    std::uint64_t continuations = 0;  // 80...BF; likewise
+    std::uint64_t leads = 0;          // E1...EC, EE, EF (with SSE2, in a block with high bytes)
+    std::uint64_t continuations = 0;  // 80...BF (likewise); both are read only when `plain` holds
     bool plain = false;               // no high byte other than those two kinds
 };
 
