@@ -34,46 +34,6 @@ constexpr std::size_t kShortestRowBytes = 11;
     throw ContentValidationError(std::string(kTagsFile), "cityTagsTSV", std::move(message));
 }
 
-// The first `count` (0...8) bytes of a word.
-constexpr std::uint64_t kLowBytes[] = {0,
-                                       0xFFull,
-                                       0xFFFFull,
-                                       0xFFFFFFull,
-                                       0xFFFFFFFFull,
-                                       0xFFFFFFFFFFull,
-                                       0xFFFFFFFFFFFFull,
-                                       0xFFFFFFFFFFFFFFull,
-                                       0xFFFFFFFFFFFFFFFFull};
-
-// The value of the first `count` (0...8) bytes of `word` read as decimal digits, the first byte the
-// most significant; the bytes must be digits. The digits are moved to the top of the word, so the
-// bytes shifted in below them read as leading zeros, and then paired up: two digits a byte, four a
-// half word, eight in the low half.
-std::uint64_t digitsValue(std::uint64_t word, std::ptrdiff_t count) {
-    // No digits leave a zero word, which needs no shift (and could not be shifted by 64).
-    word = (word & kLowBytes[count] & 0x0F0F0F0F0F0F0F0Full) << ((64 - 8 * count) & 63);
-    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFull;
-    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFull;
-    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFull;
-}
-
-// True when the first `count` (0...8) bytes of `word` are all ASCII digits.
-bool areDigits(std::uint64_t word, std::ptrdiff_t count) {
-    const std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ull & kLowBytes[count];
-    const std::uint64_t zeros = 0x3030303030303030ull & kLowBytes[count];
-    // 0x30...0x39 have the high nibble 3, and adding 6 leaves it there; no sum carries, as every
-    // byte that passes the first test is at most 0x3F.
-    return (word & highNibbles) == zeros && ((word + 0x0606060606060606ull) & highNibbles) == zeros;
-}
-
-// Where the first '.' lies among the 8 bytes of `word`, or 8 when there is none.
-std::ptrdiff_t pointIndex(std::uint64_t word) {
-    // A byte equal to '.' becomes 0; the classic test marks the first zero byte exactly.
-    const std::uint64_t x = word ^ 0x2E2E2E2E2E2E2E2Eull;
-    const std::uint64_t marks = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-    return marks == 0 ? 8 : std::countr_zero(marks) >> 3;
-}
-
 // The digits of a plain decimal: their value as one integer, how many follow the point, how many
 // there are in all.
 struct PlainDigits {
@@ -82,48 +42,70 @@ struct PlainDigits {
     std::ptrdiff_t count = 0;
 };
 
-// Reads [first, last), at most 16 bytes of digits around at most one point; false for any other
-// byte. `readable` is the end of the bytes that may be read, at or past `last`. With 16 of them at
-// hand and the point (if any) among the first eight bytes, the bytes are taken as two words, the
-// point is cut out of them, and the digits are read eight at a time, with no loop over single
-// digits.
-bool readPlainDigits(const char* first, const char* last, const char* readable, PlainDigits* out) {
-    static constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                                     100000, 1000000, 10000000, 100000000};
+#if defined(__SSE2__)
+// Sixteen zero bytes, then sixteen of 0xFF: the 16 bytes at `kTrailingBytes + n` pick the last n
+// (0...16) bytes of a frame of 16.
+alignas(16) constexpr unsigned char kTrailingBytes[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+__m128i trailingBytes(std::ptrdiff_t count) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTrailingBytes + count));
+}
+
+// The value of eight digit values (0...9) in a word, the first byte the most significant: paired
+// up into two digits a byte, four a half word, eight in the low half.
+std::uint64_t eightDigitsValue(std::uint64_t word) {
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFull;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFull;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFull;
+}
+
+// Reads the 1...16 bytes [first, last) in the frame of the 16 bytes that end at `last`, so the
+// field always lies in the frame's last bytes and no loop runs over its digits: one compare marks
+// the digits, one the point; the digits before the point move up one byte, taken from the frame
+// that starts a byte earlier; and the sixteen digit places are read as two words of eight. The 17
+// bytes before `last` must be readable.
+bool readFramedDigits(const char* first, const char* last, PlainDigits* out) {
     const std::ptrdiff_t length = last - first;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (readable - first >= 16) {
-            std::uint64_t low, high;
-            std::memcpy(&low, first, sizeof low);
-            std::memcpy(&high, first + 8, sizeof high);
-            // A point past the field belongs to a later one; one past the eighth byte is left to
-            // the loop below.
-            const std::ptrdiff_t point = pointIndex(low);
-            const bool hasPoint = point < length;
-            if (!hasPoint || point < 8) {
-                std::uint64_t head = low, tail = high;  // the digits without the point
-                out->count = length;
-                out->fractionDigits = 0;
-                if (hasPoint) {
-                    // The bytes after the point move down by one; the first byte of `high` fills
-                    // the top of `head`.
-                    const std::uint64_t before = kLowBytes[point];
-                    head = (low & before) | ((low >> 8) & ~before) | (high << 56);
-                    tail = high >> 8;
-                    out->count = length - 1;
-                    out->fractionDigits = length - point - 1;
-                }
-                const std::ptrdiff_t headDigits = std::min<std::ptrdiff_t>(out->count, 8);
-                const std::ptrdiff_t tailDigits = out->count - headDigits;
-                if (!areDigits(head, headDigits) || !areDigits(tail, tailDigits)) {
-                    return false;
-                }
-                out->mantissa =
-                    digitsValue(head, headDigits) * kPowersOfTen[tailDigits] + digitsValue(tail, tailDigits);
-                return true;
-            }
-        }
+    const __m128i frame = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last - 16));
+    __m128i digits = _mm_sub_epi8(frame, _mm_set1_epi8('0'));
+    const unsigned digitBits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits)));
+    const unsigned fieldBits = (0xFFFF0000u >> length) & 0xFFFFu;  // the last `length` bytes
+    const unsigned points =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(frame, _mm_set1_epi8('.')))) & fieldBits;
+    // Every byte a digit but at most one point.
+    if (((digitBits | points) & fieldBits) != fieldBits || (points & (points - 1)) != 0) {
+        return false;
     }
+    out->count = length;
+    out->fractionDigits = 0;
+    if (points != 0) {
+        out->count = length - 1;
+        out->fractionDigits = 15 - std::countr_zero(points);
+        const __m128i earlier = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(last - 17)),
+                                             _mm_set1_epi8('0'));
+        const __m128i afterPoint = trailingBytes(out->fractionDigits);
+        digits = _mm_or_si128(_mm_and_si128(afterPoint, digits), _mm_andnot_si128(afterPoint, earlier));
+    }
+    // The places in front of the digits read as leading zeros.
+    digits = _mm_and_si128(digits, trailingBytes(out->count));
+    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+    out->mantissa = eightDigitsValue(high) * 100000000 + eightDigitsValue(low);
+    return true;
+}
+#endif
+
+// Reads [first, last), at most 16 bytes of digits around at most one point; false for any other
+// byte. The bytes from `readableFrom` up to `last` may be read.
+bool readPlainDigits(const char* first, const char* last, const char* readableFrom, PlainDigits* out) {
+#if defined(__SSE2__)
+    if (last - readableFrom >= 17) {
+        return readFramedDigits(first, last, out);
+    }
+#endif
     const auto isDigit = [](char ch) { return static_cast<unsigned char>(ch - '0') <= 9; };
     std::uint64_t mantissa = 0;
     const char* p = first;
@@ -148,7 +130,7 @@ bool readPlainDigits(const char* first, const char* last, const char* readable, 
 // Plain decimals such as "-33.868820" make up the whole table. With at most 15 digits, the digits
 // as an integer and 10^k are both exact doubles, so integer / 10^k is one correctly rounded
 // division: the same value as the general parser, at a fraction of its cost.
-bool parsePlainDecimal(const char* first, const char* last, const char* readable, double* value) {
+bool parsePlainDecimal(const char* first, const char* last, const char* readableFrom, double* value) {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // Half the coordinates are negative, so the sign is taken without a branch.
@@ -156,7 +138,7 @@ bool parsePlainDecimal(const char* first, const char* last, const char* readable
     first += negative;
     // More than 16 bytes cannot be 15 digits.
     PlainDigits digits;
-    if (last - first > 16 || !readPlainDigits(first, last, readable, &digits) || digits.count == 0 ||
+    if (last - first > 16 || !readPlainDigits(first, last, readableFrom, &digits) || digits.count == 0 ||
         digits.count > 15) {
         return false;
     }
@@ -169,8 +151,8 @@ bool parsePlainDecimal(const char* first, const char* last, const char* readable
 }
 
 // A decimal number in the C locale; the whole field must be the number. Non-finite values are no
-// coordinates and fail like any other malformed field. `readable` as for the plain decimals.
-bool parseDouble(std::string_view field, const char* readable, double* value) {
+// coordinates and fail like any other malformed field. `readableFrom` as for the plain decimals.
+bool parseDouble(std::string_view field, const char* readableFrom, double* value) {
     const char* first = field.data();
     const char* last = first + field.size();
     if (first != last && *first == '+') {
@@ -182,7 +164,7 @@ bool parseDouble(std::string_view field, const char* readable, double* value) {
     if (first == last) {
         return false;
     }
-    if (parsePlainDecimal(first, last, readable, value)) {
+    if (parsePlainDecimal(first, last, readableFrom, value)) {
         return true;
     }
     const auto [ptr, ec] = std::from_chars(first, last, *value, std::chars_format::general);
@@ -211,15 +193,15 @@ bool parseTier(std::string_view field, std::int64_t* value) {
 }
 
 // Appends the city of the eight fields to `cities`; false when a field does not parse. The bytes
-// are well-formed UTF-8 by now, so text fields are copied as they are. `readable` is the end of
-// the table, which the number parser may read up to.
-bool appendRow(const std::array<std::string_view, kColumns>& fields, const char* readable,
+// are well-formed UTF-8 by now, so text fields are copied as they are. `readableFrom` is the start
+// of the table, which the number parser may read back to (the header stands before every row).
+bool appendRow(const std::array<std::string_view, kColumns>& fields, const char* readableFrom,
                std::vector<City>& cities) {
     static constexpr std::string_view kActive = "active";
     static constexpr std::string_view kBasic = "basic";
     double lat = 0, lon = 0;
     std::int64_t tier = 0;
-    if (!parseDouble(fields[1], readable, &lat) || !parseDouble(fields[2], readable, &lon) ||
+    if (!parseDouble(fields[1], readableFrom, &lat) || !parseDouble(fields[2], readableFrom, &lon) ||
         !parseTier(fields[5], &tier)) {
         return false;
     }
@@ -577,7 +559,7 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
             }
             fieldStart = separator + 1;
         }
-        if (count != kColumns || !appendRow(fields, end, cities)) {
+        if (count != kColumns || !appendRow(fields, bytes.data(), cities)) {
             failTable("Invalid TSV row " + std::to_string(rowNumber));
         }
         cursor = lineEnd == end ? end : lineEnd + 1;
