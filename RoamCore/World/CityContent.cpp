@@ -544,22 +544,20 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
     SeparatorScanner separators(cursor, end);
     while (cursor != end) {
         ++rowNumber;
-        // Fields up to the LF that ends the row; a ninth field or fewer than eight fail the row.
-        std::size_t count = 0;
+        // Eight fields: the first seven end at a TAB, the last at the LF that ends the row (or at
+        // the end of the bytes); a row of fewer or more fields fails.
         const char* fieldStart = cursor;
-        for (;;) {
+        for (std::size_t i = 0; i < kColumns; ++i) {
             const char* const separator = separators.next();
-            if (count == kColumns) {
+            fields[i] = std::string_view(fieldStart, static_cast<std::size_t>(separator - fieldStart));
+            const bool atTab = separator != end && *separator == '\t';
+            if (atTab != (i + 1 < kColumns)) {
                 failTable("Invalid TSV row " + std::to_string(rowNumber));
             }
-            fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(separator - fieldStart));
-            if (separator == end || *separator == '\n') {
-                lineEnd = separator;
-                break;
-            }
             fieldStart = separator + 1;
+            lineEnd = separator;
         }
-        if (count != kColumns || !appendRow(fields, bytes.data(), cities)) {
+        if (!appendRow(fields, bytes.data(), cities)) {
             failTable("Invalid TSV row " + std::to_string(rowNumber));
         }
         cursor = lineEnd == end ? end : lineEnd + 1;
