@@ -173,11 +173,51 @@ std::string utf8(std::u32string_view codePoints) {
 
 // ---- user-perceived characters
 
+namespace {
+
+// Appends the end of every code point when each of them is a character of its own: every code
+// point is ASCII but CR, or one whose Grapheme_Cluster_Break is Other or Control (all but a few of
+// the Latin, Chinese and punctuation code points). No rule of the extended grapheme clusters joins
+// two such code points, so only text with marks, joiners, flags, Hangul jamo, CR or malformed
+// bytes needs the break iterator. False (with `boundaries` left part-filled) when the text has any.
+bool appendSingleCodePointBoundaries(std::string_view text, std::vector<std::size_t>& boundaries) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        if (bytes[offset] < 0x80) {
+            if (bytes[offset] == '\r') {
+                return false;
+            }
+            ++offset;
+        } else {
+            UChar32 c = 0;
+            U8_NEXT(bytes, offset, length, c);
+            if (c < 0) {
+                return false;
+            }
+            const int32_t kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+            if (kind != U_GCB_OTHER && kind != U_GCB_CONTROL) {
+                return false;
+            }
+        }
+        boundaries.push_back(static_cast<std::size_t>(offset));
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     std::vector<std::size_t> boundaries{0};
     if (text.empty()) {
         return boundaries;
     }
+    // The decoder counts in 32-bit offsets; longer text goes to the iterator as a whole.
+    if (text.size() <= static_cast<std::size_t>(INT32_MAX) && appendSingleCodePointBoundaries(text, boundaries)) {
+        return boundaries;
+    }
+    boundaries.resize(1);
     Utf8Text utext(text);
     auto& breaks = characterBreaks();
     UErrorCode status = U_ZERO_ERROR;

@@ -1,9 +1,11 @@
 #include "RoamCore/Support/Text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -58,6 +60,40 @@ TEST(Text, CharacterBoundariesAndPrefixes) {
     const auto boundaries = graphemeBoundaries(broken);
     EXPECT_EQ(boundaries.front(), 0u);
     EXPECT_EQ(boundaries.back(), broken.size());
+}
+
+TEST(Text, CodePointsThatStandAloneBreakExactlyAsTheIteratorBreaksThem) {
+    // Text of code points that are characters of their own is split without the break iterator;
+    // every such code point, next to any other, must break where the iterator breaks. A mark at
+    // the end sends the same text through the iterator.
+    std::vector<char32_t> alone;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+        const int32_t kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (!surrogate && c != '\r' && (kind == U_GCB_OTHER || kind == U_GCB_CONTROL || c == '\n')) {
+            alone.push_back(c);
+        }
+    }
+    std::vector<char32_t> shuffled = alone;
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    for (std::size_t i = shuffled.size() - 1; i > 0; --i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(shuffled[i], shuffled[(state >> 33) % (i + 1)]);
+    }
+    for (const std::vector<char32_t>* order : {&alone, &shuffled}) {
+        const std::string text = utf8(std::u32string_view(order->data(), order->size()));
+        const std::vector<std::size_t> fast = graphemeBoundaries(text);
+        std::vector<std::size_t> iterated = graphemeBoundaries(text + "e\u0301");
+        iterated.pop_back();
+        ASSERT_EQ(fast.size(), order->size() + 1);
+        ASSERT_EQ(iterated.size(), fast.size());
+        const auto mismatch = std::mismatch(fast.begin(), fast.end(), iterated.begin());
+        if (mismatch.first != fast.end()) {
+            const std::size_t index = static_cast<std::size_t>(mismatch.first - fast.begin());
+            ADD_FAILURE() << "boundaries part before code point U+" << std::hex
+                          << static_cast<std::uint32_t>((*order)[index == 0 ? 0 : index - 1]);
+        }
+    }
 }
 
 TEST(Text, TrimsUnicodeWhiteSpaceAtBothEnds) {
