@@ -212,7 +212,7 @@ std::vector<ContentIssue> FestivalContent::issues(
             // A window may run into the next year, as long as one of its ends lies in its own year.
             const std::string_view prefix = std::string_view(key).substr(0, 4);
             const bool valid = year && *year >= 2000 && *year <= 2100 &&
-                               DayKey::date(window->start, calendar) && DayKey::date(window->end, calendar) &&
+                               DayKey::parse(window->start, calendar) && DayKey::parse(window->end, calendar) &&
                                window->end >= window->start &&
                                (window->start.starts_with(prefix) || window->end.starts_with(prefix));
             if (!valid)
