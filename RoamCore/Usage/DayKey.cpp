@@ -22,6 +22,23 @@ int digitsValue(std::string_view digits) {
     return value;
 }
 
+// Whether the key's day can be checked by arithmetic alone: the Gregorian calendar in UTC (no
+// clock change ever skips a day there), from 1583 on (before the reform of October 1582 the
+// calendar counts Julian days).
+bool isPlainGregorian(const Calendar& calendar, int year) {
+    if (calendar.identifier() != Calendar::Identifier::gregorian || year < 1583) {
+        return false;
+    }
+    const std::string& zone = calendar.timeZoneID();
+    return zone == "UTC" || zone == "GMT";
+}
+
+int gregorianMonthLength(int year, int month) {
+    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return kLengths[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 Instant referenceDayStart(const Calendar& calendar) {
     return calendar.startOfDay(reference);
 }
@@ -45,6 +62,12 @@ std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar)
     const int day = digitsValue(key.substr(8, 2));
     if (year < 1 || keyMonth < 1 || keyMonth > 13 || day < 1 || day > 31) {
         return std::nullopt;
+    }
+    if (isPlainGregorian(calendar, year)) {
+        if (keyMonth > 12 || day > gregorianMonthLength(year, keyMonth)) {
+            return std::nullopt;
+        }
+        return CalendarDay(year, keyMonth, day);
     }
     int month = keyMonth;
     if (isHebrew(calendar)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -292,6 +293,34 @@ TEST(DayKey, ParseAcceptsExactlyTheKeysThatNameADay) {
         EXPECT_EQ(day->text(), c.key);
         EXPECT_EQ(DayKey::date(*day, *c.calendar), DayKey::date(c.key, *c.calendar));
     }
+}
+
+TEST(DayKey, KeysInUtcNameTheDaysTheCalendarHas) {
+    // Days in UTC are checked by arithmetic; a zone of a fixed offset asks the calendar itself,
+    // and both must accept and refuse the same keys, across the reform of 1582, century and
+    // leap years, and the last four-digit years.
+    const Calendar fixedOffset = Calendar::gregorian("Etc/GMT-3");
+    const std::array<std::array<int, 2>, 6> years{{{1578, 1605}, {1696, 1704}, {1896, 1904},
+                                                   {1999, 2101}, {2396, 2404}, {9996, 9999}}};
+    char key[16];
+    for (const auto& [first, last] : years) {
+        for (int year = first; year <= last; ++year) {
+            for (int month = 0; month <= 13; ++month) {
+                for (int day = 0; day <= 32; ++day) {
+                    std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month, day);
+                    const std::optional<CalendarDay> plain = DayKey::parse(key, utc());
+                    const std::optional<CalendarDay> asked = DayKey::parse(key, fixedOffset);
+                    ASSERT_EQ(plain.has_value(), asked.has_value()) << key;
+                    if (plain) {
+                        EXPECT_EQ(plain->text(), key);
+                    }
+                }
+            }
+        }
+    }
+    // The Gregorian reform skipped ten days.
+    EXPECT_EQ(DayKey::parse("1582-10-10", utc()), std::nullopt);
+    EXPECT_TRUE(DayKey::parse("1582-10-15", utc()).has_value());
 }
 
 TEST(DayKey, ValueFormsAgreeWithTheTextFormsAcrossClockChanges) {
