@@ -45,7 +45,7 @@ struct PlainDigits {
 #if defined(__SSE2__)
 // Sixteen zero bytes, then sixteen of 0xFF: the 16 bytes at `kTrailingBytes + n` pick the last n
 // (0...16) bytes of a frame of 16.
-alignas(16) constexpr unsigned char kTrailingBytes[32] = {
+constexpr unsigned char kTrailingBytes[32] = {
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
@@ -91,9 +91,9 @@ bool readFramedDigits(const char* first, const char* last, PlainDigits* out) {
     }
     // The places in front of the digits read as leading zeros.
     digits = _mm_and_si128(digits, trailingBytes(out->count));
-    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
-    out->mantissa = eightDigitsValue(high) * 100000000 + eightDigitsValue(low);
+    const auto firstEight = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
+    const auto lastEight = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+    out->mantissa = eightDigitsValue(firstEight) * 100000000 + eightDigitsValue(lastEight);
     return true;
 }
 #endif
