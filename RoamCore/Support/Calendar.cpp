@@ -301,6 +301,13 @@ int Calendar::daysInMonth(int year, int month) const {
     if (!ordinalForMonth(year, month)) {
         return 0;
     }
+    // From 1583 on the Gregorian months are plain arithmetic; before the reform of October 1582
+    // the calendar counts Julian years, and 1582 itself lost ten days.
+    if (shared_->identifier == Identifier::gregorian && year >= 1583) {
+        static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return kLengths[month - 1] + (month == 2 && leap ? 1 : 0);
+    }
     std::lock_guard lock(shared_->mutex);
     auto& calendar = *shared_->calendar;
     calendar.clear();

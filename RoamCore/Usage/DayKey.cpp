@@ -22,21 +22,15 @@ int digitsValue(std::string_view digits) {
     return value;
 }
 
-// Whether the key's day can be checked by arithmetic alone: the Gregorian calendar in UTC (no
-// clock change ever skips a day there), from 1583 on (before the reform of October 1582 the
-// calendar counts Julian days).
+// Whether a key names a day exactly when its day lies within its month's length: in the Gregorian
+// calendar in UTC, where no clock change ever skips a day, from 1583 on (the months before the
+// reform of October 1582 are the calendar's to say).
 bool isPlainGregorian(const Calendar& calendar, int year) {
     if (calendar.identifier() != Calendar::Identifier::gregorian || year < 1583) {
         return false;
     }
     const std::string& zone = calendar.timeZoneID();
     return zone == "UTC" || zone == "GMT";
-}
-
-int gregorianMonthLength(int year, int month) {
-    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return kLengths[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 Instant referenceDayStart(const Calendar& calendar) {
@@ -64,7 +58,7 @@ std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar)
         return std::nullopt;
     }
     if (isPlainGregorian(calendar, year)) {
-        if (keyMonth > 12 || day > gregorianMonthLength(year, keyMonth)) {
+        if (day > calendar.daysInMonth(year, keyMonth)) {
             return std::nullopt;
         }
         return CalendarDay(year, keyMonth, day);
