@@ -546,21 +546,20 @@ std::vector<City> CityContent::parseBaseRows(std::string_view bytes) {
         ++rowNumber;
         // Eight fields: the first seven end at a TAB, the last at the LF that ends the row (or at
         // the end of the bytes); a row of fewer or more fields fails.
-        const char* fieldStart = cursor;
+        const char* separator = cursor - 1;  // the one before the row's first field
         for (std::size_t i = 0; i < kColumns; ++i) {
-            const char* const separator = separators.next();
+            const char* const fieldStart = separator + 1;
+            separator = separators.next();
             fields[i] = std::string_view(fieldStart, static_cast<std::size_t>(separator - fieldStart));
             const bool atTab = separator != end && *separator == '\t';
             if (atTab != (i + 1 < kColumns)) {
                 failTable("Invalid TSV row " + std::to_string(rowNumber));
             }
-            fieldStart = separator + 1;
-            lineEnd = separator;
         }
         if (!appendRow(fields, bytes.data(), cities)) {
             failTable("Invalid TSV row " + std::to_string(rowNumber));
         }
-        cursor = lineEnd == end ? end : lineEnd + 1;
+        cursor = separator == end ? end : separator + 1;
     }
     return cities;
 }
