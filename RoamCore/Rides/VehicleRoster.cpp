@@ -4,7 +4,6 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
 #include "RoamCore/Letters/TransitMailContent.hpp"
 #include "RoamCore/Letters/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -410,14 +409,6 @@ VehicleRoster VehicleRoster::updated(std::string_view body, const VehicleRoster&
     if (!found.empty())
         throw ContentValidationError(std::move(found));
     return merged;
-}
-
-VehicleRoster VehicleRoster::updated(std::string_view body, const CityCatalog& catalog,
-                                     const std::set<std::string>& symbols) {
-    std::set<std::string> active;
-    for (const City& city : catalog.active())
-        active.insert(city.id);
-    return updated(body, catalog.vehicles(), active, symbols);
 }
 
 bool VehicleRoster::operator==(const VehicleRoster& other) const {
