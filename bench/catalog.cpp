@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace {

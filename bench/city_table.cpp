@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/World/CityContent.hpp"
+#include "RoamCore/Records/World/CityContent.hpp"
 #include "bench/BenchSupport.hpp"
 
 namespace {

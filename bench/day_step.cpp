@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
-#include "RoamCore/Journey/DayStep.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Journey/DayStep.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
-#include "tests/RoamCore/Journey/JourneySimulation.cpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Content/ContentPack.hpp"
-#include "RoamCore/Content/RawDeflate.hpp"
+#include "RoamCore/Content/Packs/ContentPack.hpp"
+#include "RoamCore/Records/Packs/RawDeflate.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "bench/BenchSupport.hpp"
 

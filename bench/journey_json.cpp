@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Letters/Letter.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "bench/BenchSupport.hpp"
 
 namespace {

@@ -14,16 +14,16 @@
 #include <memory>
 #include <string>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
-#include "RoamCore/Journey/JourneySave.hpp"
-#include "RoamCore/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Journey/JourneySaveCodec.hpp"
-#include "RoamCore/Save/PrivateStorage.hpp"
-#include "RoamCore/Save/SaveStore.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "bench/BenchSupport.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
-#include "tests/RoamCore/Journey/JourneySimulation.cpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 
 namespace {
 

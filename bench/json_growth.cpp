@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Journey/JourneySave.hpp"
-#include "RoamCore/Usage/RazizuziGraph.hpp"
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "bench/BenchSupport.hpp"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 // The simulation drivers of the tests, compiled into this program as they are.
-#include "tests/RoamCore/Journey/JourneySimulation.cpp"
-#include "tests/RoamCore/Letters/MailSimulation.cpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
+#include "tests/RoamCore/Display/Letters/MailSimulation.cpp"
 
 namespace {
 

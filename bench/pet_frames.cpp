@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "RoamCore/Pets/PetCatalog.hpp"
-#include "RoamCore/Pets/PetPixels.hpp"
+#include "RoamCore/Content/Pets/PetCatalog.hpp"
+#include "RoamCore/Display/Pets/PetPixels.hpp"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
-#include "RoamCore/Journey/DestinationPicker.hpp"
-#include "RoamCore/Journey/ItineraryPlanner.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Journey/DestinationPicker.hpp"
+#include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "BenchSupport.hpp"
-#include "RoamCore/Pets/PetCatalog.hpp"
-#include "RoamCore/Pixels/RoomCanvas.hpp"
-#include "RoamCore/Pixels/RoomPixels.hpp"
-#include "RoamCore/Pixels/ScenePixels.hpp"
+#include "RoamCore/Content/Pets/PetCatalog.hpp"
+#include "RoamCore/Display/Pixels/RoomCanvas.hpp"
+#include "RoamCore/Display/Pixels/RoomPixels.hpp"
+#include "RoamCore/Display/Pixels/ScenePixels.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "RoamCore/Usage/RazizuziGraph.hpp"
+#include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "bench/BenchSupport.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "RoamCore/Usage/UsageLocations.hpp"
+#include "RoamCore/Records/Usage/UsageLocations.hpp"
 
 namespace roam::app {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "RoamCore/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 
 namespace roam::app {
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <map>
 
-#include "RoamCore/Save/SaveErrors.hpp"
+#include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Usage/DayKey.hpp"
-#include "RoamCore/Usage/Format.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Platform/AppError.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 #include "TallyRoam/Platform/FormatSignature.hpp"

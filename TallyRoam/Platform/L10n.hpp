@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Letters/LetterLocalization.hpp"
-#include "RoamCore/Pets/PetDefinition.hpp"
-#include "RoamCore/Road/Sponsor.hpp"
+#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Records/Pets/PetDefinition.hpp"
+#include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
 namespace roam::app {

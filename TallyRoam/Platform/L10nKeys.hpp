@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "RoamCore/Support/Language.hpp"
-#include "RoamCore/Pets/PetForm.hpp"
-#include "RoamCore/Road/Stage.hpp"
+#include "RoamCore/Records/Pets/PetForm.hpp"
+#include "RoamCore/Records/Pets/Stage.hpp"
 
 namespace roam::app::L10nKeys {
 

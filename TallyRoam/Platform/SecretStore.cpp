@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "RoamCore/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 
 namespace roam::app {

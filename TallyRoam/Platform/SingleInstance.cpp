@@ -1,6 +1,6 @@
 #include "TallyRoam/Platform/SingleInstance.hpp"
 
-#include "RoamCore/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 
 namespace roam::app::SingleInstance {

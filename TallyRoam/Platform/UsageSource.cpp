@@ -9,8 +9,8 @@
 
 #include "RoamCore/Support/Uuid.hpp"
 #include "RoamCore/Support/FileRead.hpp"
-#include "RoamCore/Usage/RazizuziGraph.hpp"
-#include "RoamCore/Usage/UsageLocations.hpp"
+#include "RoamCore/Records/Usage/RazizuziGraph.hpp"
+#include "RoamCore/Records/Usage/UsageLocations.hpp"
 #include "TallyRoam/Platform/ChildProcess.hpp"
 
 namespace roam::app::UsageSource {

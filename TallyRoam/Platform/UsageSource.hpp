@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Usage/UsageRecords.hpp"
+#include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
 #include "TallyRoam/Platform/UsageError.hpp"
 

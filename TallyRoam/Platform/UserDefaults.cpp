@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "RoamCore/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 
 namespace roam::app {

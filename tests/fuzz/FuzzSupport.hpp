@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::fuzz {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "RoamCore/Quota/QuotaProvider.hpp"
-#include "RoamCore/Quota/QuotaProviderError.hpp"
+#include "RoamCore/Records/Quota/QuotaProvider.hpp"
+#include "RoamCore/Records/Quota/QuotaProviderError.hpp"
 
 namespace roam::fuzz {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "RoamCore/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Journey/JourneySaveCodec.hpp"
-#include "RoamCore/Save/SaveStore.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 namespace roam::fuzz {

@@ -1,6 +1,6 @@
 // "care.json", read and written back.
 
-#include "RoamCore/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "RoamCore/Content/ContentIssue.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 namespace {

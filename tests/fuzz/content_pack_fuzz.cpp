@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "RoamCore/Content/ContentPack.hpp"
-#include "RoamCore/Content/ContentPackError.hpp"
+#include "RoamCore/Content/Packs/ContentPack.hpp"
+#include "RoamCore/Records/Packs/ContentPackError.hpp"
 #include "RoamCore/Support/Base64.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Encounters/CourierSnapshot.hpp"
+#include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::set<std::string> palette{"k", "w", "r", "y"};

@@ -1,6 +1,6 @@
 // "metrics.json"'s day table, read, summarised and written back.
 
-#include "RoamCore/Memory/LocalMetrics.hpp"
+#include "RoamCore/Records/Memory/LocalMetrics.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "RoamCore/Dashboard/RazizuziHourly.hpp"
+#include "RoamCore/Records/Dashboard/RazizuziHourly.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

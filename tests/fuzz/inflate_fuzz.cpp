@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "RoamCore/Content/RawDeflate.hpp"
+#include "RoamCore/Records/Packs/RawDeflate.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // "journey.json" of the current version, read and written back as the save store does.
 
-#include "RoamCore/Journey/JourneySave.hpp"
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,8 +1,8 @@
 // A journey file of any version brought to the current one over the shipped catalog, then read.
 
-#include "RoamCore/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Journey/JourneySave.hpp"
-#include "RoamCore/Save/SaveErrors.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Letters/MailRouteScene.hpp"
+#include "RoamCore/Records/Letters/MailRouteScene.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::set<std::string> symbols{".", "k", "w", "b", "y"};

@@ -13,9 +13,9 @@
 #include <map>
 #include <string>
 
-#include "RoamCore/Pets/PetCatalog.hpp"
-#include "RoamCore/Pets/PetContentValidator.hpp"
-#include "RoamCore/Pets/PetPixels.hpp"
+#include "RoamCore/Content/Pets/PetCatalog.hpp"
+#include "RoamCore/Content/Pets/PetContentValidator.hpp"
+#include "RoamCore/Display/Pets/PetPixels.hpp"
 
 namespace {
 

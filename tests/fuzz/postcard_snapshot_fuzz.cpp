@@ -1,7 +1,7 @@
 // The widget's "postcard.json", as the widget program reads it from the shared folder, and the
 // daily choice it then makes over whatever the file held.
 
-#include "RoamCore/Letters/PostcardWidgetSnapshot.hpp"
+#include "RoamCore/Display/Letters/PostcardWidgetSnapshot.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "QuotaProviderFuzz.hpp"
-#include "RoamCore/Quota/ClaudeQuota.hpp"
+#include "RoamCore/Records/Quota/ClaudeQuota.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     roam::fuzz::checkProviderParse(roam::ClaudeQuota{}, data, size, 4);

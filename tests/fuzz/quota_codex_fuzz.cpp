@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "QuotaProviderFuzz.hpp"
-#include "RoamCore/Quota/CodexQuota.hpp"
+#include "RoamCore/Records/Quota/CodexQuota.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     roam::fuzz::checkProviderParse(roam::CodexQuota{}, data, size, 2);

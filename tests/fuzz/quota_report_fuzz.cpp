@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "RoamCore/Quota/QuotaReadingConversions.hpp"
-#include "RoamCore/Quota/QuotaReport.hpp"
+#include "RoamCore/Records/Quota/QuotaReadingConversions.hpp"
+#include "RoamCore/Records/Quota/QuotaReport.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "RoamCore/Quota/QuotaReadingConversions.hpp"
-#include "RoamCore/Quota/QuotaReport.hpp"
+#include "RoamCore/Records/Quota/QuotaReadingConversions.hpp"
+#include "RoamCore/Records/Quota/QuotaReport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string value(reinterpret_cast<const char*>(data), size);

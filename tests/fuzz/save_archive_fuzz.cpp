@@ -1,6 +1,6 @@
 // A save archive picked by the user, checked as the store checks one before an import.
 
-#include "RoamCore/Save/SaveErrors.hpp"
+#include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "tests/fuzz/StoreSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "RoamCore/Road/StorySlots.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

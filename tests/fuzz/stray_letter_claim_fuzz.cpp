@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Correspondence/StrayLetterClaim.hpp"
-#include "RoamCore/Correspondence/StrayText.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetterClaim.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Text.hpp"
 

@@ -1,6 +1,6 @@
 // The usage tool's daily report, as the usage scan hands its bytes over.
 
-#include "RoamCore/Usage/RazizuziGraph.hpp"
+#include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

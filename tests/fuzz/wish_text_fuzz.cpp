@@ -1,6 +1,6 @@
 // A wish the user types, matched against the shipped catalog's places.
 
-#include "RoamCore/World/WishPlaces.hpp"
+#include "RoamCore/Content/World/WishPlaces.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,9 +13,9 @@
 #include <iostream>
 #include <string>
 
-#include "RoamCore/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "tests/RoamCore/Letters/MailSimulation.hpp"
+#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Pets/PetCatalog.hpp"
-#include "RoamCore/Pixels/PixelPng.hpp"
-#include "RoamCore/Pixels/RoomCanvas.hpp"
-#include "RoamCore/Pixels/RoomPixels.hpp"
-#include "RoamCore/Pixels/ScenePixels.hpp"
+#include "RoamCore/Content/Pets/PetCatalog.hpp"
+#include "RoamCore/Display/Pixels/PixelPng.hpp"
+#include "RoamCore/Display/Pixels/RoomCanvas.hpp"
+#include "RoamCore/Display/Pixels/RoomPixels.hpp"
+#include "RoamCore/Display/Pixels/ScenePixels.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Content/ContentValidator.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 
 namespace {
 

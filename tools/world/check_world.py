@@ -301,7 +301,7 @@ def check_published(content, registered):
 
 
 def check_land_mask():
-    rel = "RoamCore/World/WorldMapRows.inc"
+    rel = "RoamCore/Records/World/WorldMapRows.inc"
     with open(os.path.join(ROOT, rel), encoding="ascii") as f:
         text = f.read()
     rows = re.findall(r'"([^"]*)"', text)

@@ -11,7 +11,7 @@ written mask holds them exactly.
 
 Usage:
   make_land_mask.py [--shp PATH] [--samples N] [--threshold F]
-                    [--out RoamCore/World/WorldMapRows.inc] [--report]
+                    [--out RoamCore/Records/World/WorldMapRows.inc] [--report]
 
 The default source is Debian's libmagics++-data copy of Natural Earth's
 1:10m land (public domain); see tools/world/README.md.

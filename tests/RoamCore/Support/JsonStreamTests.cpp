@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Journey/JourneySave.hpp"
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
 
@@ -150,7 +150,7 @@ TEST(JsonStream, FailsAsTheDumpFails) {
 
 TEST(JsonStream, JourneyFileIsTheDumpOfItsDocument) {
     const JourneyState journey =
-        JourneySave::decodeText(test::readFixture("tests/RoamCore/Journey/fixtures/journey-full.json"));
+        JourneySave::decodeText(test::readFixture("tests/RoamCore/Engines/Journey/fixtures/journey-full.json"));
     EXPECT_EQ(JourneySave::encodeText(journey), dumpJson(JourneySave::encode(journey)));
     // A journey inside another record streams too.
     std::map<std::string, JourneyState> held{{"j", journey}};

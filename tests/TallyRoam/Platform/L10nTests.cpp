@@ -5,7 +5,7 @@
 #include <map>
 
 #include "../QtTestSupport.hpp"
-#include "RoamCore/Save/SaveErrors.hpp"
+#include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Platform/AppError.hpp"

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Care/CareMemory.hpp"
+#include "RoamCore/Records/Care/IdentityPreview.hpp"
+#include "RoamCore/Records/Care/IdentitySettlement.hpp"
+#include "RoamCore/Records/Care/Item.hpp"
+#include "RoamCore/Records/Correspondence/PenPalCard.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetterReceipt.hpp"
+#include "RoamCore/Records/Correspondence/WishFulfillment.hpp"
+#include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
+#include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
+#include "RoamCore/Records/Journey/JourneyRecords.hpp"
+#include "RoamCore/Records/Letters/LetterFriendNote.hpp"
+#include "RoamCore/Records/Letters/LetterInteraction.hpp"
+#include "RoamCore/Records/Letters/LetterMishap.hpp"
+#include "RoamCore/Records/Letters/LetterReplyArc.hpp"
+#include "RoamCore/Records/Letters/LetterTransitCompanion.hpp"
+#include "RoamCore/Records/Letters/MailRouteSettlement.hpp"
+#include "RoamCore/Records/Letters/TransitLetterNotes.hpp"
+#include "RoamCore/Records/Letters/TransitShortNote.hpp"
+#include "RoamCore/Records/Memory/Logbook.hpp"
+#include "RoamCore/Records/Memory/MemorySettlement.hpp"
+#include "RoamCore/Records/Pets/PetID.hpp"
+#include "RoamCore/Records/Pets/WeeklyMailSummary.hpp"
+#include "RoamCore/Records/Rides/DriverPostcard.hpp"
+#include "RoamCore/Records/Road/BagComboFind.hpp"
+#include "RoamCore/Records/Road/BarterSettlement.hpp"
+#include "RoamCore/Records/Road/FestivalSettlement.hpp"
+#include "RoamCore/Records/Road/FestivalVisit.hpp"
+#include "RoamCore/Records/Road/FriendGiftSettlement.hpp"
+#include "RoamCore/Records/Road/FriendSettlement.hpp"
+#include "RoamCore/Records/Road/LetterRouteStamp.hpp"
+#include "RoamCore/Records/Road/Sponsor.hpp"
+#include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
+#include "RoamCore/Records/Usage/UsageEvents.hpp"
+
+namespace roam {
+
+// One piece of the pet's correspondence, as the journey keeps it and "journey.json" stores it.
+// Members are in declaration order; their initial values are those of a letter made in code. Members
+// without a comment on their initial value must be given by whoever writes the letter.
+struct Letter {
+    using Texts = LocalizedText;
+
+    enum class Kind {
+        departure,
+        daily,
+        logbook,
+        postcard,
+        reunion,
+        weekly,
+        identity,
+        identityPreview,
+        adventure,
+        serial,
+        festival,
+        stray,  // built for the mailbox at display time; never saved as such
+        memory,
+    };
+
+    // The story told for one city arrived at.
+    struct ArrivalStory {
+        std::string cityId;
+        std::string storyId;
+        std::int64_t storyVersion = 0;
+        bool isRevisit = false;
+        Texts texts;
+        std::optional<Sponsor> sponsor;
+
+        static ArrivalStory fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const ArrivalStory&) const = default;
+    };
+
+    // A fact about the letter's city, kept with the letter (a city fact without its type).
+    struct FactSnapshot {
+        std::string id;
+        Texts names;
+        std::vector<std::string> sources;
+        std::optional<Texts> summary;
+
+        static FactSnapshot fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const FactSnapshot&) const = default;
+    };
+
+    // The encyclopaedia summary of the letter's place in one language.
+    struct Place {
+        std::string title;
+        std::string summary;
+        std::optional<std::string> url;
+
+        static Place fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const Place&) const = default;
+    };
+
+    std::int64_t id = 0;  // unique in the journey; every reference to the letter uses it
+    Kind kind = Kind::daily;
+    std::string date;  // day key
+    PetID pet;
+    std::string cityId;
+    std::optional<std::string> transitTargetId;  // on the road: the city travelled to
+    std::optional<TransitTerrain> terrain;
+    std::optional<bool> isOutboundTransit;
+    std::vector<std::string> arrivals;  // city ids, in order of arrival
+    std::optional<std::int64_t> tripNumber;
+    std::vector<std::string> newCountries;
+    std::int64_t fuel = 0;
+    std::optional<std::int64_t> tokens;  // letters saved before tokens were recorded lack it
+    std::optional<std::int64_t> compareToMedianPercent;
+    std::vector<VehicleShare> vehicles;
+    bool isDeepVisit = false;
+    Instant deliverAt;  // delivered, and shown in the mailbox, from this moment
+    bool read = false;
+    std::optional<Logbook> logbook;
+    bool enrichmentDone = false;
+    std::optional<std::string> storyId;
+    std::optional<std::int64_t> storyVersion;
+    std::optional<Sponsor> sponsor;
+    std::vector<ArrivalStory> arrivalStories;
+    std::optional<bool> isRevisit;
+    // Starts as an empty text when made in code, but reads as absent from JSON without the key.
+    std::optional<Texts> texts = Texts{};
+    Texts leadTexts;
+    std::optional<TransitLetterNotes> transitNotes;
+    std::optional<TransitShortNote> shortNote;
+    std::optional<Texts> basicArrivalCityNames;
+    std::optional<Texts> arrivalTemplateQuirk;
+    Texts learnedTexts;
+    std::vector<StoryReply> replyOptions;
+    std::optional<std::string> selectedReplyId;
+    std::optional<std::string> fulfilledReplyId;
+    std::optional<std::string> carriedItem;  // the bag item carried into this letter
+    std::optional<Texts> itemEcho;
+    std::optional<bool> itemTriggered;
+    std::vector<FactSnapshot> facts;
+    StoryRewards rewards;  // the empty rewards
+    std::vector<Item> rewardItems;
+    std::optional<CareMemory> memoryReference;
+    std::optional<EncounterPhoto> encounter;
+    std::optional<IdentitySettlement> identitySettlement;
+    std::optional<IdentityPreview> identityPreview;
+    std::optional<FriendSettlement> friendSettlement;
+    std::optional<MailRouteSettlement> mailRouteSettlement;
+    std::optional<FestivalSettlement> festivalSettlement;
+    std::optional<MemorySettlement> memorySettlement;
+    std::optional<Texts> lastYearNote;
+    std::optional<std::vector<FestivalVisit>> festivalVisits;
+    std::optional<WeeklyMailSummary> weeklySummary;
+    std::optional<Instant> wishExplanationAt;  // kept for the wish rules
+    std::optional<WishFulfillment> wishFulfillment;
+    std::optional<LetterMishap> mishap;
+    std::optional<LetterRouteStamp> routeStamp;
+    std::optional<std::vector<LetterRouteStamp>> extraRouteStamps;
+    std::optional<LetterTransitCompanion> companion;
+    std::optional<Texts> rideTexts;
+    std::optional<DriverPostcard> driverPostcard;
+    std::optional<LetterFriendNote> friendNote;
+    std::optional<LetterFriendNote> posteRestante;  // a friend's note held for the pet
+    std::optional<BagComboFind> bagCombo;
+    std::optional<FriendGiftSettlement> friendGift;
+    std::optional<BarterSettlement> barter;
+    std::optional<LetterInteraction> interaction;
+    std::optional<LetterReplyArc> replyArc;
+    // Enclosures of the mailbox's "stray" letters only; never written to or read from JSON.
+    std::optional<StrayLetter> strayReply;
+    std::optional<std::vector<StrayLetterReceipt>> strayReceipts;
+    std::optional<std::vector<PenPalCard>> penPalCards;
+    std::optional<std::vector<TransitEncounterCard>> transitEncounterCards;
+    std::optional<std::vector<UsageEventNote>> usageEventNotes;
+    std::optional<std::int64_t> weatherCode;
+    std::optional<std::int64_t> temperatureC;  // whole degrees Celsius
+    std::map<std::string, Place> place;        // by language code
+    std::optional<std::string> photoFile;      // a plain file name in the data folder's "photos"
+
+    // Distance in km the letter's day is worth: tokens when known, else fuel.
+    double km() const;
+    // Absent for a memory letter, which is written from no city.
+    std::optional<std::string> originCityId() const;
+    // The city a letter on the road is travelling to, else its own city.
+    const std::string& subjectCityId() const;
+    // A partner's attribution on the letter, an arrival story or a reward item.
+    bool hasSponsoredContent() const;
+    // The first transit encounter card, in stored order, that carries a route courier's photo.
+    struct RouteCourierPhotoRef {
+        const TransitEncounterCard& card;
+        const RouteCourierPhoto& photo;
+    };
+    std::optional<RouteCourierPhotoRef> routeCourierPhoto() const;
+
+    static Letter fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const Letter&) const = default;
+};
+
+constexpr auto enumTexts(Letter::Kind) {
+    using Kind = Letter::Kind;
+    return enumTextTable<Kind>("Letter.Kind", {{Kind::departure, "departure"},
+                                               {Kind::daily, "daily"},
+                                               {Kind::logbook, "logbook"},
+                                               {Kind::postcard, "postcard"},
+                                               {Kind::reunion, "reunion"},
+                                               {Kind::weekly, "weekly"},
+                                               {Kind::identity, "identity"},
+                                               {Kind::identityPreview, "identityPreview"},
+                                               {Kind::adventure, "adventure"},
+                                               {Kind::serial, "serial"},
+                                               {Kind::festival, "festival"},
+                                               {Kind::stray, "stray"},
+                                               {Kind::memory, "memory"}});
+}
+
+void to_json(Json& json, const Letter::ArrivalStory& story);
+void to_json(Json& json, const Letter::FactSnapshot& fact);
+void to_json(Json& json, const Letter::Place& place);
+// The four mailbox enclosures are left out.
+void to_json(Json& json, const Letter& letter);
+
+}  // namespace roam

@@ -1,9 +1,0 @@
-#include "RoamCore/Care/HomeFloorParcel.hpp"
-
-namespace roam {
-
-std::string HomeFloorParcel::id() const {
-    return std::to_string(letterID) + ":" + kind + ":" + itemID;
-}
-
-}  // namespace roam

@@ -1,0 +1,44 @@
+#pragma once
+
+// How the pet gets to its destination: one walk, or a walk to a port, station or airport, the
+// ferry, train or flight, and a walk on from the far end.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Journey/JourneyHub.hpp"
+#include "RoamCore/Records/Journey/JourneySegment.hpp"
+#include "RoamCore/Records/Rides/VehicleRoster.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
+
+namespace roam::ItineraryPlanner {
+
+// The useful outbound day from which the day step considers a direct ride.
+inline constexpr std::int64_t directRideFirstDay = 4;
+// The cap of estimateUsefulDays.
+inline constexpr std::int64_t estimatedMaximumDays = 5;
+
+// Starts the draw of a flight number when no scheduled vehicle serves the flight.
+inline constexpr SplitMix64::Salt flightNumberSalt{0x7ADDE63419CF85F2ULL};
+
+// The segments of one trip from `from` to `to`. `medianKm` is the journey's effective median daily
+// distance; `catalog`, when given, tells the continent a scheduled vehicle must serve. Never fails:
+// without a fitting ferry, train or flight the trip is one walk.
+std::vector<JourneySegment> plan(const Coordinate& from, const std::optional<std::string>& fromCityId,
+                                 const std::optional<std::string>& fromCountryCode, const City& to,
+                                 double medianKm, const std::vector<JourneyHub>& hubs, std::uint32_t seed,
+                                 std::int64_t tripNumber, const VehicleRoster& vehicles,
+                                 const CityCatalog* catalog, bool keepsHubAccess);
+
+// A short trip over land, one the planner walks.
+bool isNearLand(const Coordinate& from, const Coordinate& to, double medianKm);
+
+// Travel days the segments take at the median daily distance, at most estimatedMaximumDays.
+std::int64_t estimateUsefulDays(const std::vector<JourneySegment>& segments, double medianKm);
+
+}  // namespace roam::ItineraryPlanner

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "RoamCore/Records/Care/Item.hpp"
+#include "RoamCore/Records/Pets/PetPalette.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
+#include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+
+// What remote souvenirs are drawn against when they arrive without a picture: the palette and the
+// icon sprites of the content directory.
+struct SouvenirPictures {
+    PetPalette palette;
+    std::map<std::string, PixelSprite> icons;
+};
+
+// Stories and souvenirs the hub delivered for single cities and the remote content validator
+// accepted, by id. Merged into a catalog, the catalog's own content wins every id it shares.
+struct RemoteCityContent {
+    std::map<std::string, Story> stories;
+    std::map<std::string, Item> items;
+
+    // The keys of both maps.
+    std::set<std::string> ids() const;
+
+    // `catalog` (always the one built from the content directory alone, so a second merge replaces
+    // rather than adds up) with the new souvenirs in its item library, marked remote, each one without
+    // a picture given a generated stamp. The catalog has no story library yet: remote stories stay in
+    // this record until the stories module lands and its library takes them here.
+    CityCatalog merging(const CityCatalog& catalog, const SouvenirPictures& pictures) const;
+
+    bool operator==(const RemoteCityContent&) const = default;
+};
+
+}  // namespace roam

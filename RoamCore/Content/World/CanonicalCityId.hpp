@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+
+// The catalog's own id for a city id or alias (looked up lower-cased), or the id unchanged when the
+// catalog does not hold it: the form in which journeys compare the cities they passed.
+std::string canonicalCityId(const CityCatalog& catalog, std::string_view id);
+
+}  // namespace roam

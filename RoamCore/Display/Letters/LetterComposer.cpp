@@ -1,0 +1,506 @@
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "RoamCore/Records/Rides/RideTicket.hpp"
+#include "RoamCore/Records/Usage/Format.hpp"
+#include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Records/World/City.hpp"
+
+namespace roam::LetterComposer {
+
+namespace {
+
+using Kind = Letter::Kind;
+
+// Joins the parts of one itinerary line.
+constexpr std::string_view factSeparator = " \u00B7 ";
+constexpr std::string_view paragraphBreak = "\n\n";
+
+// Sentences of one paragraph: a space between them in English, nothing in Chinese.
+std::string_view languageSeparator(const LetterLocalization& l10n) {
+    return l10n.language() == Language::en ? " " : "";
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        if (index > 0)
+            out += separator;
+        out += parts[index];
+    }
+    return out;
+}
+
+std::string pickOrEmpty(const std::optional<LocalizedText>& texts, const LetterLocalization& l10n) {
+    return localized(texts, l10n).value_or(std::string());
+}
+std::string pickOrEmpty(const LocalizedText& texts, const LetterLocalization& l10n) {
+    return localized(texts, l10n).value_or(std::string());
+}
+
+// Only spaces and tabs: a line break inside a template is part of its layout.
+std::string trimmedOfSpacesAndTabs(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string cityNameOf(std::string_view cityId, const CityCatalog& catalog, const LetterLocalization& l10n) {
+    return l10n.cityName(catalog.city(cityId));
+}
+
+std::string countryNameOf(std::string_view code, const CityCatalog& catalog, const LetterLocalization& l10n) {
+    const std::optional<LocalizedText> names = catalog.countryNames(code);
+    return l10n.countryName(names ? &*names : nullptr);
+}
+
+// Names of the given arrivals joined by the localised separator.
+std::string cityList(const std::vector<std::string>& cityIds, const CityCatalog& catalog,
+                     const LetterLocalization& l10n) {
+    std::vector<std::string> names;
+    names.reserve(cityIds.size());
+    for (const std::string& id : cityIds)
+        names.push_back(cityNameOf(id, catalog, l10n));
+    return joined(names, l10n("letter.citySeparator"));
+}
+
+// Paragraphs that appear only when their pick gives a text.
+void appendPicked(std::vector<std::string>& paragraphs, const std::optional<LocalizedText>& texts,
+                  const LetterLocalization& l10n) {
+    if (auto text = localized(texts, l10n))
+        paragraphs.push_back(std::move(*text));
+}
+
+std::string companionTitle(const Letter& letter, const LetterLocalization& l10n) {
+    if (letter.encounter)
+        return l10n("encounter.postcardTitle");
+    switch (letter.kind) {
+        case Kind::postcard:
+            return l10n("letter.postcardTitle");
+        case Kind::weekly:
+            return l10n("letter.weeklyTitle");
+        case Kind::identity:
+            return l10n("identity.letterTitle");
+        case Kind::identityPreview:
+            return l10n("identity.previewLetterTitle");
+        case Kind::adventure:
+            return l10n("friends.letterTitle");
+        case Kind::serial:
+            if (const auto& settlement = letter.mailRouteSettlement)
+                return l10n("mailRoute.letterTitle", settlement->chapter,
+                            pickOrEmpty(settlement->chapterTitle, l10n));
+            return l10n("mailRoute.title");
+        case Kind::festival:
+            return l10n("festival.letterTitle", letter.festivalSettlement
+                                                    ? pickOrEmpty(letter.festivalSettlement->names, l10n)
+                                                    : std::string());
+        case Kind::stray:
+            if (const auto& cards = letter.transitEncounterCards) {
+                if (!cards->empty() && cards->front().routePhoto)
+                    return l10n("couriers.route.postcard");
+                if (!cards->empty() && cards->front().sameRidePhoto)
+                    return l10n("sameRide.postcard");
+                return l10n("transitEncounter.postcard");
+            }
+            if (letter.strayReply)
+                return strayReplyTitle(*letter.strayReply, l10n);
+            if (letter.penPalCards)
+                return l10n("penPal.postcard");
+            return l10n("stray.receiptTitle");
+        case Kind::memory:
+            if (const auto& settlement = letter.memorySettlement) {
+                if (settlement->kind.kind == MemorySettlement::Kind::Case::hundredDays)
+                    return l10n("memory.letterHundredDays");
+                return l10n("memory.letterAnniversary", settlement->kind.years);
+            }
+            return l10n("mail.memory");
+        case Kind::departure:
+        case Kind::daily:
+        case Kind::logbook:
+        case Kind::reunion:
+            break;
+    }
+    return l10n("letter.reunionTitle");
+}
+
+// The city the letter heads for on the road, if any.
+std::optional<City> targetCity(const Letter& letter, const CityCatalog& catalog) {
+    if (!letter.transitTargetId)
+        return std::nullopt;
+    return catalog.city(*letter.transitTargetId);
+}
+
+// How a daily letter names its city: the basic arrival's own names when the letter kept them.
+std::string cityText(const Letter& letter, const City& city, const LetterLocalization& l10n) {
+    if (auto names = localized(letter.basicArrivalCityNames, l10n))
+        return std::move(*names);
+    return l10n.cityName(city);
+}
+
+std::string transitTargetName(const TransitLetterNotes& notes, const LetterLocalization& l10n) {
+    if (auto name = localized(notes.targetNames, l10n))
+        return std::move(*name);
+    return l10n("city.unknown");
+}
+
+std::string dailyTitle(const Letter& letter, const City& city, const TextInput& input) {
+    const LetterLocalization& l10n = input.l10n;
+    const std::span<const Letter> numbering =
+        input.journey != nullptr ? std::span<const Letter>(input.journey->letters) : input.letters;
+    // A daily letter always has a number; 0 only shows if a caller breaks that.
+    const std::int64_t running = number(letter, numbering).value_or(0);
+    if (const std::optional<City> target = targetCity(letter, input.catalog)) {
+        const std::string name =
+            letter.transitNotes ? transitTargetName(*letter.transitNotes, l10n) : l10n.cityName(*target);
+        return l10n("letter.transitTitle", running, name);
+    }
+    return l10n("letter.dailyTitle", running, cityText(letter, city, l10n));
+}
+
+// The pet's own quirk: the letter's, else one of its species' quirks chosen by the letter id.
+std::string quirkText(const Letter& letter, const CityCatalog& catalog, const LetterLocalization& l10n) {
+    if (letter.arrivalTemplateQuirk)
+        return pickOrEmpty(letter.arrivalTemplateQuirk, l10n);
+    const PetDefinition* definition = catalog.pets().find(letter.pet);
+    if (definition == nullptr || definition->quirks.empty())
+        return {};
+    const auto count = static_cast<std::int64_t>(definition->quirks.size());
+    const std::int64_t index = ((letter.id % count) + count) % count;
+    return pickOrEmpty(definition->quirks[static_cast<std::size_t>(index)], l10n);
+}
+
+std::string dailyVoice(const Letter& letter, const City& city, const TextInput& input) {
+    const LetterLocalization& l10n = input.l10n;
+    const CityCatalog& catalog = input.catalog;
+    if (letter.shortNote)
+        if (auto text = localized(letter.texts, l10n))
+            return std::move(*text);
+
+    if (const auto& notes = letter.transitNotes) {
+        std::vector<std::string> paragraphs;
+        std::string first = trimmedOfSpacesAndTabs(
+            l10n("letter.transitBody", transitTargetName(*notes, l10n), pickOrEmpty(notes->quirk, l10n)));
+        first += languageSeparator(l10n);
+        first += pickOrEmpty(notes->scenery, l10n);
+        paragraphs.push_back(std::move(first));
+        if (auto incident = localized(notes->incident, l10n))
+            paragraphs.push_back(std::move(*incident));
+        appendPicked(paragraphs, letter.texts, l10n);
+        appendPicked(paragraphs, letter.itemEcho, l10n);
+        appendPicked(paragraphs, letter.lastYearNote, l10n);
+        return joined(paragraphs, paragraphBreak);
+    }
+
+    if (!letter.arrivalTemplateQuirk && letter.texts) {
+        std::vector<std::string> paragraphs{pickOrEmpty(letter.texts, l10n)};
+        appendPicked(paragraphs, letter.itemEcho, l10n);
+        appendPicked(paragraphs, letter.lastYearNote, l10n);
+        return joined(paragraphs, paragraphBreak);
+    }
+
+    const std::string quirk = quirkText(letter, catalog, l10n);
+    if (const std::optional<City> target = targetCity(letter, catalog))
+        return l10n("letter.transitBody", l10n.cityName(*target), quirk);
+
+    const std::string place = cityText(letter, city, l10n);
+    std::vector<std::string> sentences;
+    if (letter.isDeepVisit) {
+        sentences.push_back(l10n("letter.deepVisit", place));
+    } else if (letter.arrivals.size() < 2) {
+        sentences.push_back(l10n("letter.arrived", place));
+    } else {
+        const std::vector<std::string> before(letter.arrivals.begin(), letter.arrivals.end() - 1);
+        sentences.push_back(l10n("letter.longTrip", cityList(before, catalog, l10n), place));
+    }
+    if (!letter.newCountries.empty())
+        sentences.push_back(
+            l10n("letter.newStamp", countryNameOf(letter.newCountries.back(), catalog, l10n)));
+    if (!quirk.empty())
+        sentences.push_back(quirk);
+    std::string template_ = joined(sentences, languageSeparator(l10n));
+    if (!letter.arrivalTemplateQuirk)
+        return template_;
+    std::vector<std::string> paragraphs{std::move(template_)};
+    appendPicked(paragraphs, letter.texts, l10n);
+    appendPicked(paragraphs, letter.itemEcho, l10n);
+    appendPicked(paragraphs, letter.lastYearNote, l10n);
+    return joined(paragraphs, paragraphBreak);
+}
+
+std::optional<std::string> rideLine(const Letter& letter, const JourneyState& journey,
+                                    const LetterLocalization& l10n) {
+    const auto day = journey.days.find(letter.date);
+    if (day == journey.days.end())
+        return std::nullopt;
+    const DayRecord& record = day->second;
+    if (record.rideTripNumber != letter.tripNumber || !record.rideVehicleId)
+        return std::nullopt;
+    const auto ticket = journey.rideBook.find(*record.rideVehicleId);
+    if (ticket == journey.rideBook.end())
+        return std::nullopt;
+    const RideVehicle& vehicle = ticket->second.vehicle;
+    std::optional<std::string> name = localized(vehicle.names, l10n);
+    if (!name)
+        return std::nullopt;
+    std::vector<std::string> parts{l10n(record.rideDirect == true ? "letter.directRide" : "letter.ride")};
+    // Many names carry their number already ("Bus 42"); saying it twice reads like a stutter.
+    const bool numberInName = name->find(vehicle.number) != std::string::npos;
+    parts.push_back(std::move(*name));
+    if (!numberInName)
+        parts.push_back(vehicle.number);
+    if (auto crew = localized(vehicle.crew.names, l10n))
+        parts.push_back(std::move(*crew));
+    if (record.rideKm && *record.rideKm > 0)
+        parts.push_back(l10n("letter.rideDistance",
+                             *record.rideKm < 1 ? std::string("< 1 km") : Format::km(*record.rideKm)));
+    return joined(parts, factSeparator);
+}
+
+std::vector<std::string> itinerary(const Letter& letter, const TextInput& input) {
+    const LetterLocalization& l10n = input.l10n;
+    const CityCatalog& catalog = input.catalog;
+    std::vector<std::string> lines;
+
+    const double distance = letter.km();
+    lines.push_back(
+        l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
+
+    if (const auto percent = letter.compareToMedianPercent) {
+        if (*percent > 0)
+            lines.push_back(l10n("letter.more", *percent));
+        else if (*percent < 0)
+            lines.push_back(l10n("letter.less", *percent == std::numeric_limits<std::int64_t>::min()
+                                                    ? std::numeric_limits<std::int64_t>::max()
+                                                    : -*percent));
+        else
+            lines.push_back(l10n("letter.usual"));
+    }
+
+    if (!letter.vehicles.empty()) {
+        std::vector<std::string> shares;
+        for (const VehicleShare& share : letter.vehicles)
+            shares.push_back(l10n("vehicle.share", l10n.vehicle(share.client), share.percent));
+        lines.push_back(joined(shares, factSeparator));
+    }
+
+    if (input.journey != nullptr)
+        if (auto ride = rideLine(letter, *input.journey, l10n))
+            lines.push_back(std::move(*ride));
+
+    if (letter.transitNotes)
+        if (auto station = localized(letter.transitNotes->station, l10n))
+            lines.push_back(l10n("letter.transitStamp", *station));
+
+    if (letter.isDeepVisit && !letter.arrivalTemplateQuirk)
+        if (auto names = localized(letter.basicArrivalCityNames, l10n))
+            lines.push_back(l10n("letter.deepVisit", *names));
+
+    for (const std::string& code : letter.newCountries)
+        lines.push_back(l10n("letter.newStamp", countryNameOf(code, catalog, l10n)));
+
+    if (letter.carriedItem)
+        if (const Item* item = catalog.items().find(*letter.carriedItem))
+            lines.push_back(l10n("letter.carriedItem", l10n.itemName(*item)));
+
+    if (letter.arrivals.size() > 1) {
+        std::vector<std::string> passed;
+        std::copy_if(letter.arrivals.begin(), letter.arrivals.end(), std::back_inserter(passed),
+                     [&](const std::string& id) { return id != letter.cityId; });
+        const std::string list = cityList(passed, catalog, l10n);
+        if (!list.empty())
+            lines.push_back(l10n("letter.passed", list));
+    }
+    return lines;
+}
+
+std::string friendGiftSignature(const Letter& letter, const TextInput& input) {
+    for (const FriendContent::Entry& entry : input.catalog.friends().friends) {
+        if (entry.id != letter.friendGift->friendId)
+            continue;
+        if (auto name = localized(entry.name, input.l10n))
+            return input.l10n("friends.giftSignature", *name);
+        break;
+    }
+    return input.l10n("letter.signature", input.petName);
+}
+
+}  // namespace
+
+bool isCompanionKind(Letter::Kind kind) {
+    return std::find(companionKinds.begin(), companionKinds.end(), kind) != companionKinds.end();
+}
+
+std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter> letters) {
+    if (isCompanionKind(letter.kind))
+        return std::nullopt;
+    std::set<std::int64_t> companions;
+    for (const Letter& other : letters)
+        if (!other.encounter && isCompanionKind(other.kind) && other.kind != Kind::stray &&
+            other.kind != Kind::memory && other.id < letter.id)
+            companions.insert(other.id);
+    return letter.id - static_cast<std::int64_t>(companions.size());
+}
+
+LetterText text(const Letter& letter, const TextInput& input) {
+    const LetterLocalization& l10n = input.l10n;
+    LetterText result;
+    result.signature = l10n("letter.signature", input.petName);
+    const City city = input.catalog.city(letter.cityId);
+
+    if (const auto& photo = letter.encounter) {
+        result.title = l10n(photo->courier ? "couriers.postcardCityTitle" : "encounter.postcardCityTitle",
+                            cityNameOf(photo->cityId, input.catalog, l10n));
+        result.voice = pickOrEmpty(letter.texts, l10n);
+        return result;
+    }
+    if (letter.kind == Kind::logbook) {
+        result.title = l10n(letter.logbook ? "letter.logbookTitle" : "letter.welcomeTitle");
+        result.voice = logbookVoice(letter.logbook, l10n);
+        if (letter.logbook)
+            result.itinerary.push_back(l10n("letter.logbookSource"));
+        return result;
+    }
+    if (letter.kind == Kind::departure) {
+        const std::string name = l10n.cityName(city);
+        result.title = l10n("letter.departureTitle", name);
+        result.voice = l10n("letter.departureBody", name);
+        result.itinerary.push_back(l10n("letter.mileageRule"));
+        return result;
+    }
+    if (letter.kind == Kind::stray) {
+        result.title = companionTitle(letter, l10n);
+        result.voice = pickOrEmpty(letter.texts, l10n);
+        if (letter.strayReply && !letter.strayReply->senderAppearance) {
+            result.lead = l10n("stray.replyLead", pickOrEmpty(letter.strayReply->addressee, l10n));
+            result.signature = l10n("stray.replySignature", pickOrEmpty(letter.strayReply->sender, l10n));
+        } else {
+            result.signature.clear();
+        }
+        return result;
+    }
+    if (letter.friendGift) {
+        result.title = companionTitle(letter, l10n);
+        result.voice = pickOrEmpty(letter.texts, l10n);
+        result.signature = friendGiftSignature(letter, input);
+        return result;
+    }
+    if (isCompanionKind(letter.kind)) {
+        result.title = companionTitle(letter, l10n);
+        result.voice = pickOrEmpty(letter.texts, l10n);
+        result.lead = localized(letter.leadTexts, l10n);
+        return result;
+    }
+    result.title = dailyTitle(letter, city, input);
+    result.voice = dailyVoice(letter, city, input);
+    result.lead = localized(letter.leadTexts, l10n);
+    result.itinerary = itinerary(letter, input);
+    return result;
+}
+
+std::string origin(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n,
+                   const CityCatalog& catalog) {
+    if (const auto running = number(letter, letters))
+        return l10n("collection.origin", *running, cityNameOf(letter.cityId, catalog, l10n));
+    return l10n("collection.companionOrigin", companionTitle(letter, l10n));
+}
+
+std::string citation(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n) {
+    if (const auto running = number(letter, letters))
+        return l10n("memory.citedLetter", *running);
+    return l10n("memory.citedCompanion", companionTitle(letter, l10n));
+}
+
+std::string strayReplyTitle(const StrayLetter& reply, const LetterLocalization& l10n) {
+    if (reply.senderAppearance)
+        return l10n("stray.anonymousReplyTitle");
+    return l10n("stray.replyTitle", pickOrEmpty(reply.sender, l10n));
+}
+
+std::string logbookVoice(const Logbook* logbook, const LetterLocalization& l10n) {
+    if (logbook == nullptr)
+        return l10n("letter.welcomeBody");
+    std::vector<std::string> sentences{l10n("letter.logbookOpening")};
+    if (logbook->workdayStartHour)
+        sentences.push_back(
+            l10n("letter.logbookWorkday", l10n.hour(static_cast<int>(*logbook->workdayStartHour))));
+    if (const auto weekend = logbook->weekendActivePercent)
+        sentences.push_back(l10n(*weekend > Logbook::weekendQuietThreshold ? "letter.logbookBusyWeekend"
+                                                                           : "letter.logbookQuietWeekend"));
+    const std::vector<std::string>& clients = logbook->topClients;
+    if (clients.size() >= 2)
+        sentences.push_back(
+            l10n("letter.logbookTwoClients", Vehicle::toolName(clients[0]), Vehicle::toolName(clients[1])));
+    else if (clients.size() == 1)
+        sentences.push_back(l10n("letter.logbookOneClient", Vehicle::toolName(clients[0])));
+    sentences.push_back(l10n("letter.logbookClosing"));
+    return joined(sentences, languageSeparator(l10n));
+}
+
+std::string_view souvenirHeadingKey(const Letter& letter) {
+    return letter.transitTargetId ? "letter.foundOnRoad" : "letter.broughtItems";
+}
+
+std::vector<std::string> sponsorTags(const Letter& letter, const LetterLocalization& l10n,
+                                     std::span<const Letter> letters) {
+    std::vector<const Sponsor*> sponsors;
+    const auto collect = [&sponsors](const Letter& source) {
+        if (source.sponsor)
+            sponsors.push_back(&*source.sponsor);
+        for (const Letter::ArrivalStory& story : source.arrivalStories)
+            if (story.sponsor)
+                sponsors.push_back(&*story.sponsor);
+    };
+    collect(letter);
+    if (const auto& replyId = letter.fulfilledReplyId) {
+        for (const Letter& earlier : letters) {
+            if (earlier.id >= letter.id)
+                continue;
+            const bool promised =
+                std::any_of(earlier.replyOptions.begin(), earlier.replyOptions.end(),
+                            [&](const StoryReply& option) { return option.id == *replyId; });
+            if (promised) {
+                collect(earlier);
+                break;
+            }
+        }
+    }
+    std::set<std::string_view> seen;
+    std::vector<std::string> tags;
+    for (const Sponsor* sponsor : sponsors) {
+        if (!seen.insert(sponsor->id).second)
+            continue;
+        if (auto label = localized(sponsor->label, l10n))
+            tags.push_back(l10n("sponsor.tag", *label));
+    }
+    return tags;
+}
+
+std::optional<Item> rewardItem(std::string_view id, const Letter* letter, const ItemLibrary& library) {
+    const Item* known = library.find(id);
+    const Item* stored = nullptr;
+    if (letter != nullptr) {
+        const auto found = std::find_if(letter->rewardItems.begin(), letter->rewardItems.end(),
+                                        [&](const Item& item) { return item.id == id; });
+        if (found != letter->rewardItems.end())
+            stored = &*found;
+    }
+    if (stored == nullptr)
+        return known != nullptr ? std::optional<Item>(*known) : std::nullopt;
+    Item result = *stored;
+    // A hub souvenir's art may be redrawn after the letter was written; the library has the current one.
+    const bool remote = library.remoteIDs().count(std::string(id)) > 0;
+    if (remote && known != nullptr && known->sprite)
+        result.sprite = known->sprite;
+    else if (!stored->sprite)
+        result.sprite = known != nullptr ? known->sprite : std::nullopt;
+    return result;
+}
+
+}  // namespace roam::LetterComposer

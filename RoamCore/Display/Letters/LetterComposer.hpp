@@ -1,0 +1,79 @@
+#pragma once
+
+// Turns a stored letter into what the user reads, in the current language of a localisation: title,
+// voice, lead, signature and itinerary, and how other screens number and cite it. Every word that is
+// not content comes from a localisation key; content and outside texts go in only as arguments, so
+// nothing they hold is read as a placeholder or markup. Nothing here fails or changes anything:
+// missing facts fall back to placeholder cities, "unknown" names, empty strings and absent lines.
+//
+//     const LetterText text = LetterComposer::text(letter, {.l10n = l10n, .petName = "Mochi",
+//                                                           .catalog = catalog, .letters = journey.letters,
+//                                                           .journey = &journey});
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RoamCore/Records/Care/Item.hpp"
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Records/Letters/LetterText.hpp"
+#include "RoamCore/Records/Memory/Logbook.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+
+namespace roam::LetterComposer {
+
+// The letters that carry no running number; departure, daily and logbook letters are numbered.
+inline constexpr std::array<Letter::Kind, 10> companionKinds{
+    Letter::Kind::postcard,        Letter::Kind::reunion,   Letter::Kind::weekly, Letter::Kind::identity,
+    Letter::Kind::identityPreview, Letter::Kind::adventure, Letter::Kind::serial, Letter::Kind::festival,
+    Letter::Kind::stray,           Letter::Kind::memory};
+bool isCompanionKind(Letter::Kind kind);
+
+struct TextInput {
+    const LetterLocalization& l10n;
+    std::string_view petName;
+    const CityCatalog& catalog;
+    std::span<const Letter> letters;  // the list the letter belongs to
+    // When given, its letters number the letter and its day records and ride book add the ride line.
+    const JourneyState* journey = nullptr;
+};
+
+// The letter as the user reads it.
+LetterText text(const Letter& letter, const TextInput& input);
+
+// The running number: the letter's id less the companion letters written before it (strays, memories
+// and encounter photos aside, as they never took a number); nothing for the companion kinds.
+std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter> letters);
+
+// The caption that says where a collected reward came from.
+std::string origin(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n,
+                   const CityCatalog& catalog);
+// How the memory book cites a letter.
+std::string citation(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n);
+// The title of a letter carrying a stray letter's reply; the sender stays anonymous when its pet shows.
+std::string strayReplyTitle(const StrayLetter& reply, const LetterLocalization& l10n);
+// The body of a logbook letter, or of the welcome letter without a logbook.
+std::string logbookVoice(const Logbook* logbook, const LetterLocalization& l10n);
+inline std::string logbookVoice(const std::optional<Logbook>& logbook, const LetterLocalization& l10n) {
+    return logbookVoice(logbook ? &*logbook : nullptr, l10n);
+}
+// The key (not its text) heading the items a letter brought.
+std::string_view souvenirHeadingKey(const Letter& letter);
+// The sponsor tags under a letter: its own sponsors and those of the letter whose promise it fulfils,
+// each sponsor once, those without a label left out.
+std::vector<std::string> sponsorTags(const Letter& letter, const LetterLocalization& l10n,
+                                     std::span<const Letter> letters);
+// The reward item as the letter stored it, with the library's art where the library should win;
+// the library's item when the letter holds none under that id.
+std::optional<Item> rewardItem(std::string_view id, const Letter* letter, const ItemLibrary& library);
+
+}  // namespace roam::LetterComposer

@@ -1,0 +1,60 @@
+#include "RoamCore/Display/Pixels/PixelPng.hpp"
+
+#include <zlib.h>
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace roam::PixelPng {
+
+namespace {
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (const int shift : {24, 16, 8, 0})
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+}
+
+void chunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    put32(out, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode(const PixelBuffer& buffer) {
+    const std::vector<std::uint8_t> rgba = buffer.rgba();
+    if (rgba.empty())
+        return {};
+    const auto width = static_cast<std::size_t>(buffer.width);
+    const auto height = static_cast<std::size_t>(buffer.height);
+    std::vector<std::uint8_t> raw;
+    raw.reserve(height * (1 + 4 * width));
+    for (std::size_t row = 0; row < height; ++row) {
+        raw.push_back(0);  // no filter
+        raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(row * 4 * width),
+                   rgba.begin() + static_cast<std::ptrdiff_t>((row + 1) * 4 * width));
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("PixelPng: deflate failed");
+    packed.resize(packedSize);
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+}  // namespace roam::PixelPng

@@ -1,0 +1,430 @@
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "RoamCore/Engines/Care/CareEngineLetters.hpp"
+#include "RoamCore/Engines/Journey/DayEnd.hpp"
+#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
+#include "RoamCore/Rules/Letters/MailRouteRules.hpp"
+#include "RoamCore/Records/Care/BagChemistryContent.hpp"
+#include "RoamCore/Rules/Road/FestivalRules.hpp"
+#include "RoamCore/Records/Road/FriendRules.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+bool ownsSouvenir(const CareState& care, const std::string& id) {
+    return std::any_of(care.souvenirs.begin(), care.souvenirs.end(),
+                       [&](const CareState::Souvenir& souvenir) { return souvenir.id == id; });
+}
+
+void addSouvenir(CareState& care, const std::string& id, std::int64_t letterId) {
+    if (!ownsSouvenir(care, id))
+        care.souvenirs.push_back(CareState::Souvenir{id, letterId, std::nullopt, false, std::nullopt});
+}
+
+// A city's name for one language of a template: that language, then English, then Chinese.
+std::string cityName(const City& home, const std::string& language) {
+    for (const std::string& code : {language, std::string("en"), std::string("zh-Hans")}) {
+        const auto found = home.names.find(code);
+        if (found != home.names.end() && !found->second.empty())
+            return found->second;
+    }
+    return {};
+}
+
+// The received list with every festival letter of the journey that the care record lacks.
+std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journey, CareState& care) {
+    std::vector<CareState::FestivalLetter> received =
+        care.festivalLetters.value_or(std::vector<CareState::FestivalLetter>{});
+    std::vector<const Letter*> festivalLetters;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::festival)
+            festivalLetters.push_back(&letter);
+    std::stable_sort(festivalLetters.begin(), festivalLetters.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    for (const Letter* letter : festivalLetters) {
+        if (!letter->festivalSettlement)
+            continue;
+        const FestivalSettlement& settlement = *letter->festivalSettlement;
+        const bool known =
+            std::any_of(received.begin(), received.end(), [&](const CareState::FestivalLetter& entry) {
+                return entry.festivalId == settlement.festivalId && entry.year == settlement.year;
+            });
+        if (known)
+            continue;
+        received.push_back(
+            CareState::FestivalLetter{settlement.festivalId, settlement.year, letter->date, letter->id});
+        addSouvenir(care, settlement.souvenirId, letter->id);
+    }
+    if (!received.empty())
+        care.festivalLetters = received;
+    return received;
+}
+
+}  // namespace
+
+Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
+                        std::string cityId, Instant deliverAt) {
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = kind;
+    letter.date = date;
+    letter.pet = journey.pet;
+    letter.cityId = std::move(cityId);
+    letter.deliverAt = deliverAt;
+    letter.read = false;
+    letter.enrichmentDone = true;
+    return letter;
+}
+
+void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
+    const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care);
+    const std::string date = input.date.text();
+    const City home = input.catalog.city(journey.homeCityId);
+
+    const bool writtenToday = std::any_of(
+        journey.letters.begin(), journey.letters.end(),
+        [&](const Letter& letter) { return letter.kind == Letter::Kind::festival && letter.date == date; });
+    if (writtenToday)
+        return;
+
+    const FestivalContent& content = input.catalog.festivals();
+    const std::vector<FestivalContent::Occurrence> due =
+        FestivalRules::due({content, home, care.companionDays, date, received, input.calendar});
+    if (due.empty())
+        return;
+    // One letter a day: the first due window now, the rest on later days while they stay due.
+    const FestivalContent::Occurrence& occurrence = due.front();
+    const FestivalContent::Festival* festival = content.find(occurrence.festivalId);
+    if (festival == nullptr || !festival->letter || !festival->souvenir)
+        return;
+
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
+    if (!deliverAt)
+        return;
+
+    LocalizedText texts;
+    for (const auto& [language, text] : *festival->letter)
+        texts[language] =
+            StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(home, language)}});
+
+    const bool first = std::none_of(
+        received.begin(), received.end(),
+        [&](const CareState::FestivalLetter& entry) { return entry.festivalId == occurrence.festivalId; });
+
+    Letter letter = settlementLetter(journey, Letter::Kind::festival, date, journey.homeCityId, *deliverAt);
+    letter.storyVersion = content.version;
+    letter.texts = std::move(texts);
+    letter.festivalSettlement = FestivalSettlement{occurrence.festivalId, occurrence.year, festival->names,
+                                                   *festival->souvenir, first};
+    if (const Item* item = input.catalog.items().find(*festival->souvenir))
+        letter.rewardItems.push_back(*item);
+
+    const std::int64_t letterId = letter.id;
+    journey.letters.push_back(std::move(letter));
+    std::vector<CareState::FestivalLetter> updated = received;
+    updated.push_back(CareState::FestivalLetter{occurrence.festivalId, occurrence.year, date, letterId});
+    care.festivalLetters = std::move(updated);
+    addSouvenir(care, *festival->souvenir, letterId);
+}
+
+namespace {
+
+// Adds to the met friends and settled thresholds every meeting the journey's adventure letters hold.
+void restoreFriends(const JourneyState& journey, CareState& care) {
+    std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
+    std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
+    std::vector<const Letter*> adventures;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::adventure && letter.friendSettlement)
+            adventures.push_back(&letter);
+    std::stable_sort(adventures.begin(), adventures.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    const auto isMet = [&met](const std::string& id) {
+        return std::any_of(met.begin(), met.end(),
+                           [&](const CareState::MetFriend& friendEntry) { return friendEntry.id == id; });
+    };
+    for (const Letter* letter : adventures) {
+        const FriendSettlement& settlement = *letter->friendSettlement;
+        if (std::find(settled.begin(), settled.end(), settlement.threshold) == settled.end())
+            settled.push_back(settlement.threshold);
+        if (!isMet(settlement.friendId))
+            met.push_back(
+                CareState::MetFriend{settlement.friendId, letter->date, settlement.cityId, letter->id});
+    }
+    if (!met.empty())
+        care.metFriends = met;
+    if (!settled.empty())
+        care.settledFriendThresholds = settled;
+}
+
+}  // namespace
+
+void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
+    restoreFriends(journey, care);
+    std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
+    std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
+    const auto isMet = [&met](const std::string& id) {
+        return std::any_of(met.begin(), met.end(),
+                           [&](const CareState::MetFriend& friendEntry) { return friendEntry.id == id; });
+    };
+
+    const std::optional<std::int64_t> threshold =
+        FriendRules::latestThreshold(static_cast<std::int64_t>(care.companionDays.size()));
+    if (!threshold)
+        return;
+    if (!settled.empty() && *std::max_element(settled.begin(), settled.end()) >= *threshold)
+        return;
+
+    const FriendContent& friends = input.catalog.friends();
+    std::vector<std::string> unmet;
+    for (const FriendContent::Entry& entry : friends.friends)
+        if (!isMet(entry.id))
+            unmet.push_back(entry.id);
+    const std::optional<std::string> chosen = FriendRules::choose(unmet, journey.seed, *threshold);
+    if (!chosen)
+        return;
+    const FriendContent::Entry* entry = nullptr;
+    for (const FriendContent::Entry& candidate : friends.friends)
+        if (candidate.id == *chosen) {
+            entry = &candidate;
+            break;
+        }
+
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
+    if (!deliverAt)
+        return;
+
+    const std::optional<std::string> meetingCity =
+        journey.route.empty() ? std::nullopt : std::optional<std::string>(journey.route.back());
+    const std::optional<City> city = meetingCity ? input.catalog.find(*meetingCity) : std::nullopt;
+    const auto found = entry->letters.find(meetingCity ? "city" : "noCity");
+    LocalizedText texts;
+    if (found != entry->letters.end())
+        for (const auto& [language, text] : found->second)
+            texts[language] = StorySlots::render(
+                text, {{"pet", care.petName}, {"city", city ? cityName(*city, language) : std::string()}});
+
+    const std::string date = input.date.text();
+    Letter letter = settlementLetter(journey, Letter::Kind::adventure, date,
+                                     meetingCity.value_or(journey.homeCityId), *deliverAt);
+    letter.storyVersion = friends.version;
+    letter.friendSettlement = FriendSettlement{*threshold, entry->id, meetingCity, entry->name};
+    letter.texts = std::move(texts);
+    const std::int64_t letterId = letter.id;
+    journey.letters.push_back(std::move(letter));
+
+    met.push_back(CareState::MetFriend{entry->id, date, meetingCity, letterId});
+    care.metFriends = std::move(met);
+    settled.push_back(*threshold);
+    care.settledFriendThresholds = std::move(settled);
+}
+
+namespace {
+
+// The bag's gifts as the letters leave them, and what that took to work out.
+struct BagGifts {
+    std::vector<FriendGiftSettlement> settlements;  // the journey's gift letters, in order
+    std::set<std::string> spent;                    // bartered or otherwise used up
+    std::vector<std::string> held;                  // the bag's gifts, in order
+    std::set<std::string> taken;                    // the same as a set
+};
+
+// Rebuilds the bag's gift list from the letters: bartered and otherwise spent gifts leave it.
+BagGifts restoreGifts(const JourneyState& journey, CareState& care,
+                      const std::optional<BagChemistryContent>& content) {
+    BagGifts gifts;
+    for (const Letter& letter : journey.letters) {
+        if (letter.friendGift)
+            gifts.settlements.push_back(*letter.friendGift);
+        if (letter.barter)
+            gifts.spent.insert(letter.barter->giftId);
+    }
+    if (content)
+        for (const BagChemistryContent::Gift& gift : content->gifts)
+            if (ownsSouvenir(care, gift.barter.reward))
+                gifts.spent.insert(gift.item);
+
+    const auto keep = [&gifts](const std::string& id) {
+        if (!gifts.spent.contains(id) && gifts.taken.insert(id).second)
+            gifts.held.push_back(id);
+    };
+    for (const std::string& id : care.bag.gifts.value_or(std::vector<std::string>{}))
+        keep(id);
+    for (const FriendGiftSettlement& settlement : gifts.settlements)
+        keep(settlement.giftId);
+    if (care.bag.gifts || !gifts.settlements.empty())
+        care.bag.gifts = gifts.held;
+    return gifts;
+}
+
+}  // namespace
+
+void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& input) {
+    const std::optional<BagChemistryContent>& content = input.catalog.bagChemistry();
+    BagGifts gifts = restoreGifts(journey, care, content);
+    const std::vector<FriendGiftSettlement>& settlements = gifts.settlements;
+    const std::set<std::string>& spent = gifts.spent;
+    const std::set<std::string>& taken = gifts.taken;
+    std::vector<std::string>& held = gifts.held;
+
+    if (!content)
+        return;
+    const std::string date = input.date.text();
+    const bool giftToday =
+        std::any_of(journey.letters.begin(), journey.letters.end(),
+                    [&](const Letter& letter) { return letter.friendGift && letter.date == date; });
+    if (giftToday)
+        return;
+    const Instant today = DayKey::date(input.date, input.calendar);
+
+    std::set<std::string> given;
+    for (const BagChemistryContent::Gift& gift : content->gifts)
+        if (taken.contains(gift.item) || spent.contains(gift.item))
+            given.insert(gift.friendId);
+    for (const FriendGiftSettlement& settlement : settlements)
+        given.insert(settlement.friendId);
+
+    // A friend sends the gift once it has known the pet for two weeks: 14 whole calendar days.
+    const std::vector<CareState::MetFriend> metFriends =
+        care.metFriends.value_or(std::vector<CareState::MetFriend>{});
+    const CareState::MetFriend* chosen = nullptr;
+    for (const CareState::MetFriend& met : metFriends) {
+        if (given.contains(met.id))
+            continue;
+        const bool hasGift =
+            std::any_of(content->gifts.begin(), content->gifts.end(),
+                        [&](const BagChemistryContent::Gift& gift) { return gift.friendId == met.id; });
+        const std::optional<Instant> metOn = DayKey::date(met.date, input.calendar);
+        if (!hasGift || !metOn || input.calendar.difference(Calendar::Unit::day, *metOn, today) < 14)
+            continue;
+        if (chosen == nullptr || std::pair(met.date, met.id) < std::pair(chosen->date, chosen->id))
+            chosen = &met;
+    }
+    if (chosen == nullptr)
+        return;
+    const std::string friendId = chosen->id;
+    const BagChemistryContent::Gift* gift = nullptr;
+    for (const BagChemistryContent::Gift& entry : content->gifts)
+        if (entry.friendId == friendId) {
+            gift = &entry;
+            break;
+        }
+
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
+    if (!deliverAt)
+        return;
+
+    Letter letter =
+        settlementLetter(journey, Letter::Kind::adventure, date,
+                         journey.route.empty() ? journey.homeCityId : journey.route.back(), *deliverAt);
+    letter.friendGift = FriendGiftSettlement{friendId, gift->item};
+    letter.storyVersion = content->version;
+    LocalizedText texts;
+    for (const auto& [language, text] : gift->note)
+        texts[language] = StorySlots::render(text, {{"pet", care.petName}});
+    letter.texts = std::move(texts);
+    journey.letters.push_back(std::move(letter));
+
+    held.push_back(gift->item);
+    care.bag.gifts = std::move(held);
+}
+
+namespace {
+
+// The delivered chapters with every chapter the journey's serial letters carry and the list lacks,
+// so a care record restored from an older copy gets back what the journey still holds.
+std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& journey, CareState& care) {
+    std::vector<CareState::MailRouteChapter> delivered =
+        care.mailRouteChapters.value_or(std::vector<CareState::MailRouteChapter>{});
+    std::vector<const Letter*> serials;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::serial && letter.mailRouteSettlement)
+            serials.push_back(&letter);
+    std::stable_sort(serials.begin(), serials.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    for (const Letter* letter : serials) {
+        const MailRouteSettlement& settlement = *letter->mailRouteSettlement;
+        const bool known =
+            std::any_of(delivered.begin(), delivered.end(), [&](const CareState::MailRouteChapter& entry) {
+                return entry.routeId == settlement.routeId && entry.chapter == settlement.chapter;
+            });
+        if (!known)
+            delivered.push_back(CareState::MailRouteChapter{
+                settlement.routeId, settlement.chapter, letter->date, letter->id, settlement.companionDays});
+    }
+    if (!delivered.empty())
+        care.mailRouteChapters = delivered;
+    return delivered;
+}
+
+}  // namespace
+
+void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input) {
+    std::vector<CareState::MailRouteChapter> delivered = deliveredChapters(journey, care);
+    const auto companionDays = static_cast<std::int64_t>(care.companionDays.size());
+    if (!MailRouteRules::isDue(companionDays, delivered))
+        return;
+    const MailRouteContent& content = input.catalog.mailRoutes();
+    const std::optional<MailRouteRules::NextChapter> next = MailRouteRules::next(content.routes, delivered);
+    if (!next)
+        return;
+
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, input.calendar);
+    if (!deliverAt)
+        return;
+
+    const MailRouteContent::Route& route = *next->route;
+    const MailRouteContent::Route::Chapter& chapter =
+        route.chapters[static_cast<std::size_t>(next->chapter - 1)];
+    // A home the catalog does not know has no names: {home} then reads as nothing.
+    const City home = input.catalog.find(journey.homeCityId).value_or(City{});
+    LocalizedText texts;
+    for (const auto& [language, text] : chapter.text)
+        texts[language] =
+            StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(home, language)}});
+
+    const std::string date = input.date.text();
+    Letter letter = settlementLetter(journey, Letter::Kind::serial, date, journey.homeCityId, *deliverAt);
+    letter.storyVersion = content.version;
+    letter.mailRouteSettlement =
+        MailRouteSettlement{route.id,      next->chapter, static_cast<std::int64_t>(route.chapters.size()),
+                            companionDays, route.title,   chapter.title};
+    letter.texts = std::move(texts);
+
+    const std::int64_t letterId = letter.id;
+    journey.letters.push_back(std::move(letter));
+    delivered.push_back(CareState::MailRouteChapter{route.id, next->chapter, date, letterId, companionDays});
+    care.mailRouteChapters = std::move(delivered);
+}
+
+void restoreSettlements(JourneyState& journey, CareState& care, const CityCatalog& catalog) {
+    restoreFriends(journey, care);
+    restoreGifts(journey, care, catalog.bagChemistry());
+    deliveredChapters(journey, care);
+    receivedLetters(journey, care);
+    restoreIdentity(journey, care);
+}
+
+bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion) {
+    const auto letter = std::find_if(journey.letters.begin(), journey.letters.end(),
+                                     [&](const Letter& l) { return l.id == completion.letterId; });
+    if (letter == journey.letters.end() || !letter->interaction || letter->interaction->isCompleted())
+        return false;
+    LetterInteraction& interaction = *letter->interaction;
+    if (interaction.kind == LetterInteraction::Kind::snapshots) {
+        if (!completion.choice || (*completion.choice != 0 && *completion.choice != 1))
+            return false;
+        interaction.choice = completion.choice;
+    }
+    interaction.completed = true;
+    return true;
+}
+
+}  // namespace roam::CareEngine

@@ -1,0 +1,301 @@
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
+#include "RoamCore/Support/DateFormat.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Records/Usage/Format.hpp"
+#include "RoamCore/Records/Usage/ToolIdentity.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> languages{"zh-Hans", "en"};
+constexpr std::string_view toolSeparator = " \u00B7 ";
+constexpr std::string_view paragraphSeparator = "\n\n";
+constexpr std::array<std::string_view, 7> endPunctuation{"\u3002", "\uFF01", "\uFF1F", ".",
+                                                         "!",      "?",      "\u2026"};
+
+bool hasUsage(const DayRecord& record) {
+    return record.tokens.value_or(record.fuel) >= 1 || record.mainWindowOpened;
+}
+
+// Day keys of the Sunday plus each offset, in offset order; none when the calendar cannot step.
+std::optional<std::vector<std::string>> weekKeys(Instant sunday, int from, int to, const Calendar& calendar) {
+    std::vector<std::string> keys;
+    for (int offset = from; offset <= to; ++offset) {
+        const std::optional<Instant> day = calendar.addingDays(offset, sunday);
+        if (!day)
+            return std::nullopt;
+        keys.push_back(DayKey::string(*day, calendar));
+    }
+    return keys;
+}
+
+bool bothNonEmpty(const LocalizedText& texts) {
+    return isComplete(texts, CompletenessRule{.each = TextPresence::nonEmpty});
+}
+
+std::int64_t roundedPercent(double value) {
+    return static_cast<std::int64_t>(std::llround(value));
+}
+
+// The seed of one Sunday's letter: the journey's seed folded over the Sunday's key.
+std::uint32_t mailSeed(std::uint32_t seed, std::string_view sundayKey) {
+    for (const char byte : sundayKey)
+        seed = seed * 31U + static_cast<unsigned char>(byte);
+    return seed;
+}
+
+struct Highlight {
+    std::string kind = "quiet";
+    LocalizedText eventTexts;
+    std::optional<WeeklyMailSummary::Highlight> highlight;
+};
+
+Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const std::vector<std::string>& keys,
+                          const std::map<std::string, const DayRecord*>& records,
+                          const CityCatalog& catalog) {
+    for (const Letter* letter : weekLetters)
+        if (letter->fulfilledReplyId && bothNonEmpty(letter->learnedTexts))
+            return {"fulfilled", letter->learnedTexts,
+                    WeeklyMailSummary::Highlight{"fulfilled", letter->date, letter->id}};
+
+    for (const Letter* letter : weekLetters) {
+        if (letter->rewards.dropRarity != "rare")
+            continue;
+        const Item* found = letter->rewardItems.empty() ? nullptr : &letter->rewardItems.front();
+        if (!found)
+            for (const std::string& id : letter->rewards.itemIds)
+                if ((found = catalog.items().find(id)) != nullptr)
+                    break;
+        if (found && bothNonEmpty(found->names))
+            return {"rare", found->names, WeeklyMailSummary::Highlight{"rare", letter->date, letter->id}};
+    }
+
+    // Only the first day that reached a new country counts; a name the catalog lacks ends the rule.
+    for (const std::string& key : keys) {
+        const auto record = records.find(key);
+        if (record == records.end() || record->second->newCountries.empty())
+            continue;
+        const std::optional<LocalizedText> names = catalog.countryNames(record->second->newCountries.front());
+        if (names && bothNonEmpty(*names))
+            return {"country", *names, WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
+        break;
+    }
+
+    std::optional<std::string> longest;
+    double longestDistance = 0;
+    for (const std::string& key : keys) {
+        const auto record = records.find(key);
+        if (record == records.end())
+            continue;
+        const double distance = record->second->km();
+        if (distance > longestDistance) {
+            longest = key;
+            longestDistance = distance;
+        }
+    }
+    if (longest)
+        return {"longest", {}, WeeklyMailSummary::Highlight{"longest", *longest, std::nullopt}};
+    return {};
+}
+
+// The day as the reader's language writes a short date ("Mar 5", "3月5日"); the key itself when it
+// does not parse.
+std::string letterDay(const std::string& key, std::string_view language, const Calendar& calendar) {
+    const std::optional<Instant> start = DayKey::date(key, calendar);
+    if (!start)
+        return key;
+    return DateFormat::fromSkeleton(language, calendar, "MMMd").format(*start);
+}
+
+std::string line(const WeeklyMailContent& content, const std::string& kind, std::string_view language,
+                 const std::map<std::string, std::string>& values = {}) {
+    const LocalizedText& text = content.lines.at(kind);
+    return StorySlots::render(text.at(std::string(language)), values);
+}
+
+}  // namespace
+
+void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Calendar& calendar,
+                     DeliveryTime deliveryTime) {
+    journey.enableWeeklyMail(journey.openDate, calendar);
+    const std::optional<Instant> open = DayKey::date(journey.openDate, calendar);
+    if (!open)
+        return;
+    const std::optional<Instant> sunday = calendar.addingDays(1 - calendar.weekday(*open), *open);
+    if (!sunday)
+        return;
+    const std::optional<Instant> deliverAt =
+        calendar.atTime(*sunday, static_cast<int>(deliveryTime.hour), static_cast<int>(deliveryTime.minute),
+                        0, SkippedTime::nextValid);
+    if (!deliverAt)
+        return;
+    const std::string key = DayKey::string(*sunday, calendar);
+    if (!journey.weeklyMailEligibleFrom || key < *journey.weeklyMailEligibleFrom)
+        return;
+    if (journey.lastWeeklyMailSunday.value_or("") >= key)
+        return;
+    // From here on the Sunday counts as tried, whether or not a letter follows.
+    journey.lastWeeklyMailSunday = key;
+    if (std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
+            return letter.kind == Letter::Kind::weekly && letter.date == key;
+        }))
+        return;
+
+    const std::optional<std::vector<std::string>> keys = weekKeys(*sunday, -6, -1, calendar);
+    const std::optional<std::vector<std::string>> previousKeys = weekKeys(*sunday, -13, -8, calendar);
+    if (!keys || !previousKeys)
+        return;
+    std::map<std::string, const DayRecord*> records;
+    for (const std::string& day : *keys)
+        if (const auto found = journey.days.find(day); found != journey.days.end())
+            records.emplace(day, &found->second);
+    if (std::none_of(records.begin(), records.end(),
+                     [](const auto& entry) { return hasUsage(*entry.second); }))
+        return;
+
+    std::int64_t weekFuel = 0;
+    std::int64_t weekTokens = 0;
+    double weekDistance = 0;
+    std::map<std::string, std::int64_t> perTool;
+    for (const auto& [day, record] : records) {
+        weekFuel = saturatingAdd(weekFuel, record->fuel);
+        weekTokens = saturatingAdd(weekTokens, record->tokens.value_or(0));
+        weekDistance += record->km();
+        for (const auto& [client, tokens] : record->byClient)
+            if (tokens > 0)
+                perTool[client] = saturatingAdd(perTool[client], tokens);
+    }
+
+    std::optional<std::int64_t> previousFuel;
+    std::optional<double> previousDistance;
+    if (std::all_of(previousKeys->begin(), previousKeys->end(),
+                    [&](const std::string& day) { return journey.days.contains(day); })) {
+        previousFuel = 0;
+        previousDistance = 0.0;
+        for (const std::string& day : *previousKeys) {
+            const DayRecord& record = journey.days.at(day);
+            previousFuel = saturatingAdd(*previousFuel, record.fuel);
+            *previousDistance += record.km();
+        }
+    }
+
+    std::vector<const Letter*> weekLetters;
+    for (const Letter& letter : journey.letters)
+        if (letter.date >= keys->front() && letter.date <= keys->back() && letter.deliverAt <= *deliverAt &&
+            letter.kind != Letter::Kind::weekly && !letter.hasSponsoredContent())
+            weekLetters.push_back(&letter);
+    std::stable_sort(weekLetters.begin(), weekLetters.end(), [](const Letter* a, const Letter* b) {
+        return a->date != b->date ? a->date < b->date : a->id < b->id;
+    });
+    const Highlight chosen = chooseHighlight(weekLetters, *keys, records, catalog);
+
+    const WeeklyMailContent& content = catalog.weeklyMail();
+    const std::uint64_t state = static_cast<std::uint64_t>(mailSeed(journey.seed, key)) << 32;
+    const LocalizedText& opening = content.openings[SplitMix64::output(state, 1) % content.openings.size()];
+    const LocalizedText& closing = content.closings[SplitMix64::output(state, 2) % content.closings.size()];
+
+    std::int64_t total = 0;
+    for (const auto& [client, tokens] : perTool)
+        total = saturatingAdd(total, tokens);
+    std::vector<std::pair<std::string, std::int64_t>> ranked(perTool.begin(), perTool.end());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });  // ids stay ascending
+    std::vector<VehicleShare> shares;
+    for (const auto& [client, tokens] : ranked)
+        shares.push_back(VehicleShare{
+            client, roundedPercent(static_cast<double>(tokens) /
+                                   static_cast<double>(std::max<std::int64_t>(total, 1)) * 100)});
+
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = Letter::Kind::weekly;
+    letter.date = key;
+    letter.pet = journey.pet;
+    letter.cityId = journey.currentCityId;
+    letter.fuel = weekFuel;
+    letter.tokens = weekTokens;
+    letter.vehicles = shares;
+    letter.deliverAt = *deliverAt;
+    letter.read = false;
+    letter.enrichmentDone = true;
+    letter.storyVersion = content.version;
+    letter.weeklySummary =
+        WeeklyMailSummary{keys->front(), keys->back(), weekFuel, perTool, previousFuel, chosen.highlight};
+
+    LocalizedText texts;
+    for (const std::string_view language : languages) {
+        std::vector<std::string> paragraphs;
+        paragraphs.push_back(opening.at(std::string(language)));
+        paragraphs.push_back(line(content, "summary", language,
+                                  {{"start", letterDay(keys->front(), language, calendar)},
+                                   {"end", letterDay(keys->back(), language, calendar)},
+                                   {"distance", Format::km(weekDistance)}}));
+        if (!shares.empty()) {
+            std::string tools;
+            for (const VehicleShare& share : shares) {
+                if (!tools.empty())
+                    tools += toolSeparator;
+                tools += Vehicle::toolName(share.client) + " " + std::to_string(share.percent) + "%";
+            }
+            paragraphs.push_back(line(content, "tools", language, {{"tools", tools}}));
+        } else {
+            paragraphs.push_back(line(content, "noTools", language));
+        }
+        if (previousDistance) {
+            const double p = *previousDistance;
+            const double d = weekDistance;
+            if (d == p)
+                paragraphs.push_back(line(content, "trendSame", language));
+            else if (p == 0)
+                paragraphs.push_back(line(content, "trendFromZero", language));
+            else
+                paragraphs.push_back(
+                    line(content, p < d ? "trendUp" : "trendDown", language,
+                         {{"percent", std::to_string(roundedPercent(std::abs(d / p - 1) * 100))}}));
+        }
+        if (chosen.kind == "longest") {
+            const std::string& day = chosen.highlight->date;
+            paragraphs.push_back(line(content, "longest", language,
+                                      {{"date", letterDay(day, language, calendar)},
+                                       {"distance", Format::km(records.at(day)->km())}}));
+        } else {
+            const auto event = chosen.eventTexts.find(std::string(language));
+            std::string rendered =
+                line(content, chosen.kind, language,
+                     {{"event", event == chosen.eventTexts.end() ? std::string() : event->second}});
+            if (chosen.kind == "fulfilled" &&
+                std::none_of(endPunctuation.begin(), endPunctuation.end(),
+                             [&](std::string_view mark) { return rendered.ends_with(mark); }))
+                rendered += language == "zh-Hans" ? "\u3002" : ".";
+            paragraphs.push_back(std::move(rendered));
+        }
+        paragraphs.push_back(closing.at(std::string(language)));
+
+        std::string text;
+        for (const std::string& paragraph : paragraphs) {
+            if (!text.empty())
+                text += paragraphSeparator;
+            text += paragraph;
+        }
+        texts[std::string(language)] = std::move(text);
+    }
+    letter.texts = std::move(texts);
+    journey.letters.push_back(std::move(letter));
+}
+
+}  // namespace roam::CareEngine

@@ -1,0 +1,178 @@
+#include "RoamCore/Engines/Care/CompanionMail.hpp"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "RoamCore/Rules/Care/ItemDropRules.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+// The journey seed folded with every byte of the day key, hash × 31 + byte.
+std::uint32_t dayHash(std::uint32_t seed, const std::string& date) {
+    std::uint32_t hash = seed;
+    for (const char byte : date)
+        hash = hash * 31U + static_cast<std::uint8_t>(byte);
+    return hash;
+}
+
+// The memory as the lead quotes it: trimmed, without the full stops that would end the lead early.
+std::string quotedMemory(const std::string& text) {
+    std::string memory = text::trimmed(text);
+    while (true) {
+        if (!memory.empty() && memory.back() == '.') {
+            memory.pop_back();
+        } else if (memory.size() >= 3 && memory.compare(memory.size() - 3, 3, "。") == 0) {
+            memory.resize(memory.size() - 3);
+        } else {
+            return memory;
+        }
+    }
+}
+
+LocalizedText render(const LocalizedText& texts, const LocalizedText& memory, const std::string& petName) {
+    LocalizedText rendered;
+    for (const auto& [language, text] : texts) {
+        const auto found = memory.find(language);
+        rendered[language] = StorySlots::render(
+            text, {{"pet", petName},
+                   {"memory", found == memory.end() ? std::string() : quotedMemory(found->second)}});
+    }
+    return rendered;
+}
+
+bool bilingual(const LocalizedText& texts) {
+    const auto filled = [&](const char* code) {
+        const auto found = texts.find(code);
+        return found != texts.end() && !found->second.empty();
+    };
+    return filled("zh-Hans") && filled("en");
+}
+
+}  // namespace
+
+void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
+    const JourneyState& journey = input.journey;
+    const CareState& care = input.care;
+    const std::uint32_t hash = dayHash(journey.seed, letter.date);
+    SplitMix64 draws(seedKey(hash, static_cast<std::uint64_t>(letter.id)));
+    const std::string kind(enumText(letter.kind));
+
+    std::set<std::string> recent;
+    std::vector<const Letter*> earlier;
+    for (const Letter& other : journey.letters)
+        if (other.id < letter.id)
+            earlier.push_back(&other);
+    for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
+        if (earlier[i]->storyId)
+            recent.insert(*earlier[i]->storyId);
+
+    std::vector<const Story*> candidates;
+    for (const Story& story : input.stories.all())
+        if (story.kind == kind && !story.sponsor)
+            candidates.push_back(&story);
+    std::vector<const Story*> fresh;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(fresh),
+                 [&](const Story* story) { return !recent.contains(story->id); });
+    if (!fresh.empty())
+        candidates = std::move(fresh);
+
+    // The story is always draw 1, so the item's draw does not depend on whether a story was found.
+    const std::optional<std::size_t> storyIndex = draws.nextIndex(candidates.size());
+    if (!storyIndex)
+        draws.next();
+    const Story* story = storyIndex ? candidates[*storyIndex] : nullptr;
+    if (story) {
+        letter.storyId = story->id;
+        letter.storyVersion = story->version;
+        letter.texts = render(story->text, {}, care.petName);
+    }
+
+    if (story && story->memoryLead) {
+        std::vector<CareState::Memory> memories;
+        for (const CareState::Memory& memory : care.memories)
+            if ((memory.kind == "reply" || memory.kind == "fulfilled") && memory.date <= letter.date)
+                memories.push_back(memory);
+        std::stable_sort(memories.begin(), memories.end(),
+                         [](const CareState::Memory& a, const CareState::Memory& b) {
+                             if (a.date != b.date)
+                                 return a.date > b.date;
+                             if (a.letterId != b.letterId)
+                                 return a.letterId > b.letterId;
+                             return a.kind < b.kind;
+                         });
+        std::vector<std::pair<CareState::Memory, LocalizedText>> recalled;
+        for (const CareState::Memory& memory : memories) {
+            const auto source =
+                std::find_if(journey.letters.begin(), journey.letters.end(),
+                             [&](const Letter& other) { return other.id == memory.letterId; });
+            if (source == journey.letters.end() || source->deliverAt > letter.deliverAt ||
+                source->hasSponsoredContent())
+                continue;
+            LocalizedText texts;
+            if (memory.kind == "fulfilled") {
+                texts = source->learnedTexts;
+            } else {
+                const auto option =
+                    std::find_if(source->replyOptions.begin(), source->replyOptions.end(),
+                                 [&](const StoryReply& candidate) { return candidate.id == memory.replyId; });
+                if (option != source->replyOptions.end())
+                    texts = option->text;
+            }
+            if (bilingual(texts))
+                recalled.emplace_back(memory, std::move(texts));
+        }
+        if (const auto index = draws.nextIndex(recalled.size())) {
+            letter.memoryReference = recalled[*index].first;
+            letter.leadTexts = render(*story->memoryLead, recalled[*index].second, care.petName);
+        }
+    }
+
+    const std::string rarity = letter.kind == Letter::Kind::postcard
+                                   ? ItemDropRules::rarity(hash, letter.id, care.pity)
+                                   : std::string("common");
+    std::vector<const Item*> items;
+    for (const Item& item : input.items.all())
+        if (item.source == kind && item.rarity == rarity && !item.sponsor)
+            items.push_back(&item);
+    const auto owns = [&](const std::string& id) {
+        return std::any_of(care.souvenirs.begin(), care.souvenirs.end(),
+                           [&](const CareState::Souvenir& souvenir) { return souvenir.id == id; });
+    };
+    std::vector<const Item*> unowned;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(unowned),
+                 [&](const Item* item) { return !owns(item->id); });
+    if (!unowned.empty())
+        items = std::move(unowned);
+    const auto itemIndex = draws.nextIndex(items.size());
+    if (!itemIndex)
+        return;
+    const Item& item = *items[*itemIndex];
+    letter.rewards.itemIds = {item.id};
+    letter.rewards.dropRarity = rarity;
+    letter.rewardItems = {item};
+    if (owns(item.id))
+        letter.rewards.duplicateClueCityId = letter.cityId;
+}
+
+void appendCompanionMail(JourneyState& journey, const AppendCompanionInput& input) {
+    Letter letter;
+    letter.id = journey.nextLetterID();
+    letter.kind = input.kind;
+    letter.date = input.date;
+    letter.pet = journey.pet;
+    letter.cityId = journey.currentCityId;
+    letter.deliverAt = input.now;
+    letter.enrichmentDone = true;
+    letter.texts = LocalizedText{};
+    snapshotCompanionMail(
+        letter, CompanionMailInput{journey, input.care, input.catalog.stories(), input.catalog.items()});
+    journey.letters.push_back(std::move(letter));
+}
+
+}  // namespace roam::CareEngine

@@ -1,0 +1,328 @@
+#include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <vector>
+
+#include "RoamCore/Engines/Care/ArrivalStories.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Care/CompanionMail.hpp"
+#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
+#include "RoamCore/Engines/Care/LetterEnclosures.hpp"
+#include "RoamCore/Engines/Care/LetterSnapshot.hpp"
+#include "RoamCore/Engines/Care/MemoryMail.hpp"
+#include "RoamCore/Engines/Care/StoryChoice.hpp"
+#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Rules/Letters/RegularStamps.hpp"
+#include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Engines/Memory/MemoryBook.hpp"
+#include "RoamCore/Records/Pets/WeeklyEngine.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+using Kind = Letter::Kind;
+
+bool isProcessed(const CareState& care, std::int64_t id) {
+    return std::find(care.processedLetterIds.begin(), care.processedLetterIds.end(), id) !=
+           care.processedLetterIds.end();
+}
+
+void appendUnlisted(std::optional<std::vector<std::string>>& list, const std::string& id) {
+    std::vector<std::string> values = list.value_or(std::vector<std::string>{});
+    if (std::find(values.begin(), values.end(), id) == values.end())
+        values.push_back(id);
+    list = std::move(values);
+}
+
+void grant(CareState& care, const std::string& id, std::int64_t letterId) {
+    const bool owned = std::any_of(care.souvenirs.begin(), care.souvenirs.end(),
+                                   [&](const CareState::Souvenir& souvenir) { return souvenir.id == id; });
+    if (!owned)
+        care.souvenirs.push_back(CareState::Souvenir{id, letterId, std::nullopt, false, std::nullopt});
+}
+
+void finishCompanion(JourneyState& journey, CareState& care, std::size_t position,
+                     const ProcessInput& input) {
+    if (isProcessed(care, journey.letters[position].id))
+        return;
+    if (!journey.letters[position].storyId) {
+        Letter letter = journey.letters[position];
+        const CareState careCopy = care;  // the companion story only reads the record
+        const StoryLibrary stories = input.stories.availableForTrip({});
+        snapshotCompanionMail(letter, CompanionMailInput{journey, careCopy, stories, input.catalog.items()});
+        journey.letters[position] = std::move(letter);
+    }
+    const Letter& letter = journey.letters[position];
+    applyRewards(letter, care);
+    care.processedLetterIds.push_back(letter.id);
+}
+
+// The letters before `letter` in id order, each at most once, as the choice looks back on them.
+std::vector<const Letter*> earlierLetters(const JourneyState& journey, std::int64_t id) {
+    std::vector<const Letter*> earlier;
+    for (const Letter& other : journey.letters)
+        if (other.id < id)
+            earlier.push_back(&other);
+    std::stable_sort(earlier.begin(), earlier.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    return earlier;
+}
+
+// Steps 7 to 12: the story, the arrival stories and body, the enclosures; the letter is written back.
+void writeStory(JourneyState& journey, const CareState& care, std::size_t position,
+                DailyLetterContext& context, const ProcessInput& input,
+                const RegularStamps::RegularDates& regularDates) {
+    const CityCatalog& catalog = input.catalog;
+    Letter letter = journey.letters[position];
+    {
+        const CareState careCopy = care;
+        context.wishTarget = WishEngine::target(careCopy);
+    }
+    context.arrivalOffsets =
+        journey.arrivalOffsetsAfterWish(letter.arrivals, letter.date, context.wishTarget, input.calendar);
+
+    letter.carriedItem = carriedItem(care.bag, journey.seed, letter.id);
+    if (!letter.arrivals.empty())
+        letter.cityId = letter.arrivals.back();
+
+    if (context.duePromise) {
+        const auto found =
+            std::find_if(journey.letters.begin(), journey.letters.end(),
+                         [&](const Letter& other) { return other.id == context.duePromise->letterId; });
+        if (found != journey.letters.end()) {
+            context.promiseLetter = *found;
+            for (const StoryReply& reply : found->replyOptions)
+                if (reply.id == context.duePromise->replyId) {
+                    StoryReply due = reply;
+                    if (found->shortNote)
+                        due.id = "short-note." + due.id;
+                    context.dueReply = std::move(due);
+                    break;
+                }
+            context.replyCityId = found->arrivals.empty() ? found->cityId : found->arrivals.back();
+        }
+    }
+    const std::vector<const Letter*> earlier = earlierLetters(journey, letter.id);
+    for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
+        if (earlier[i]->storyId)
+            context.recent.insert(*earlier[i]->storyId);
+    if (letter.arrivals.empty() && letter.tripNumber)
+        for (const Letter& other : journey.letters)
+            if (other.id < letter.id && other.kind == Kind::daily && other.arrivals.empty() &&
+                other.tripNumber == letter.tripNumber)
+                context.tripLetters.push_back(other);
+    context.festivalsTold = journey.toldFestivalVisits(letter.id);
+    context.itemTrigger =
+        SplitMix64::firstOutput(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^
+                                SplitMix64::value(itemTriggerSalt)) %
+            2 ==
+        0;
+
+    std::set<std::string> toldOnTrip;
+    for (const Letter& other : context.tripLetters)
+        if (other.storyId)
+            toldOnTrip.insert(*other.storyId);
+    const std::optional<StoryReply> reply = context.promiseDue ? context.dueReply : std::nullopt;
+    {
+        const CareState careCopy = care;
+        const ChoiceInput choice{
+            .letter = letter,
+            .care = careCopy,
+            .stories = context.tripStories,
+            .catalog = catalog,
+            .wishTags = context.wishTarget.tags,
+            .fulfillsWish = false,
+            .dueReply = reply,
+            .replyCityId = context.replyCityId,
+            .itemTrigger = context.itemTrigger,
+            .recent = context.recent,
+            .seed = journey.seed,
+            .hasPriorStay = hasPriorStay(letter.cityId, letter, journey),
+            .allowRevisit = true,
+            .sponsorContentEnabled = context.sponsorWeekFree && letter.arrivals.empty(),
+            .toldInLetter = {},
+            .toldOnTrip = toldOnTrip,
+            .festivalsTold = context.festivalsTold,
+        };
+        context.mainStory = choose(choice);
+    }
+    if (context.mainStory)
+        snapshot(*context.mainStory, letter, SnapshotInput{care.petName, reply, catalog});
+    if (letter.transitTargetId && catalog.travelWriting()) {
+        std::vector<TransitLetterNotes> previous;
+        for (const Letter& other : context.tripLetters)
+            if (other.transitNotes)
+                previous.push_back(*other.transitNotes);
+        const City target = catalog.city(*letter.transitTargetId);
+        letter.transitNotes = TravelWriting::transitNotes(
+            *catalog.travelWriting(),
+            TravelWriting::TransitNotesInput{letter, target, journey.seed, catalog, previous});
+    }
+
+    if (context.mainStory && context.mainStory->requirements.item &&
+        (letter.arrivals.empty() || context.promiseDue))
+        context.usedItems.insert(*context.mainStory->requirements.item);
+    context.localCare = care;
+    context.sponsorSeen = letter.sponsor.has_value();
+    context.detailRandom = SplitMix64(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^
+                                      SplitMix64::value(letterBodySalt));
+
+    writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog});
+    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, regularDates});
+    letter.enrichmentDone = true;
+    journey.letters[position] = std::move(letter);
+}
+
+// Steps 13 to 23: what the finished letter lands in the care record.
+void landBookkeeping(const Letter& letter, CareState& care, const DailyLetterContext& context,
+                     const CityCatalog& catalog) {
+    if (letter.hasSponsoredContent())
+        care.sponsoredDeliveryWeeks[context.weekStart] = letter.id;
+
+    if (letter.isRevisit.value_or(false) && letter.storyId)
+        appendUnlisted(care.toldRevisitStoryIds, *letter.storyId);
+    for (const Letter::ArrivalStory& story : letter.arrivalStories)
+        if (story.isRevisit)
+            appendUnlisted(care.toldRevisitStoryIds, story.storyId);
+
+    if (care.wishResolution) {
+        WishResolution& resolution = *care.wishResolution;
+        if (letter.wishExplanationAt && resolution.parsedAt == *letter.wishExplanationAt)
+            resolution.explanationLetterId = letter.id;
+        if (letter.wishFulfillment && resolution.parsedAt == letter.wishFulfillment->parsedAt &&
+            !resolution.fulfilledLetterId) {
+            resolution.fulfilledLetterId = letter.id;
+            resolution.fulfilledCityId = letter.wishFulfillment->cityId;
+        }
+    }
+
+    if (letter.fulfilledReplyId && context.duePromise &&
+        context.duePromise->replyId == *letter.fulfilledReplyId && !care.pendingPromises.empty()) {
+        care.pendingPromises.erase(care.pendingPromises.begin());
+        CareState::Memory memory;
+        memory.kind = "fulfilled";
+        memory.date = letter.date;
+        memory.letterId = letter.id;
+        memory.replyId = letter.fulfilledReplyId;
+        care.memories.push_back(std::move(memory));
+    }
+
+    if (letter.itemTriggered.value_or(false) && letter.carriedItem)
+        if (const Item* item = catalog.items().find(*letter.carriedItem); item != nullptr && item->habit) {
+            std::int64_t& score = *item->habit == "talkative" ? care.habits.talkative : care.habits.observant;
+            score = std::min<std::int64_t>(100, score + 3);
+        }
+
+    applyRewards(letter, care);
+
+    if (letter.bagCombo) {
+        appendUnlisted(care.foundCombos, letter.bagCombo->id);
+        grant(care, letter.bagCombo->rewardId, letter.id);
+    }
+    if (letter.barter) {
+        if (care.bag.gifts) {
+            std::vector<std::string>& gifts = *care.bag.gifts;
+            gifts.erase(std::remove(gifts.begin(), gifts.end(), letter.barter->giftId), gifts.end());
+        }
+        grant(care, letter.barter->rewardId, letter.id);
+    }
+    care.bag.todayItem.reset();
+    care.processedLetterIds.push_back(letter.id);
+}
+
+void finishDaily(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
+                 const RegularStamps::RegularDates& regularDates) {
+    const Letter& stored = journey.letters[position];
+    if (isProcessed(care, stored.id))
+        return;
+    if (!stored.texts && !stored.storyId) {
+        care.processedLetterIds.push_back(stored.id);
+        return;
+    }
+    const bool asksForStory = !stored.storyId && stored.texts && stored.texts->empty();
+
+    DailyLetterContext context;
+    std::set<std::string> tripEntries;
+    if (stored.tripNumber && journey.remoteContentByTrip) {
+        const auto found = journey.remoteContentByTrip->find(*stored.tripNumber);
+        if (found != journey.remoteContentByTrip->end() && found->second.entryIDs)
+            tripEntries.insert(found->second.entryIDs->begin(), found->second.entryIDs->end());
+    }
+    context.tripStories = input.stories.availableForTrip(tripEntries);
+    context.tripItems = input.catalog.items().availableForTrip(tripEntries);
+    // Letters of the day step always carry a day key; an unreadable date has no week of its own.
+    context.weekStart = WeeklyEngine::weekStart(stored.date, input.calendar).value_or(stored.date);
+    context.sponsorWeekFree =
+        input.sponsorContentEnabled && !care.sponsoredDeliveryWeeks.contains(context.weekStart);
+    if (!care.pendingPromises.empty() && care.pendingPromises.front().letterId < stored.id) {
+        context.duePromise = care.pendingPromises.front();
+        care.pendingPromises.front().attempts += 1;
+        context.promiseDue =
+            care.pendingPromises.front().attempts >= promiseDelay(*context.duePromise, journey.seed, care);
+    }
+
+    if (asksForStory)
+        writeStory(journey, care, position, context, input, regularDates);
+    landBookkeeping(journey.letters[position], care, context, input.catalog);
+}
+
+}  // namespace
+
+void process(JourneyState& journey, CareState& care, const ProcessInput& input) {
+    restoreHundredthCompanionDay(journey, care, input.calendar);
+
+    std::vector<std::size_t> order(journey.letters.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return journey.letters[a].id < journey.letters[b].id;
+    });
+    const RegularStamps::RegularDates regularDates = RegularStamps::regularDates(journey, input.catalog);
+
+    for (const std::size_t position : order) {
+        const Letter& letter = journey.letters[position];
+        if (letter.encounter)
+            continue;
+        switch (letter.kind) {
+            case Kind::postcard:
+            case Kind::reunion:
+                finishCompanion(journey, care, position, input);
+                break;
+            case Kind::daily:
+                finishDaily(journey, care, position, input, regularDates);
+                break;
+            default:
+                break;  // complete when written
+        }
+    }
+
+    const std::string date = input.identityDate.value_or(journey.openDate);
+    const std::optional<CalendarDay> settled = DayKey::parse(date, input.calendar);
+    const Instant moment =
+        input.eventTime ? *input.eventTime : DayKey::end(date, input.calendar).value_or(Instant{});
+    if (settled) {
+        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime};
+        settleFriend(journey, care, day);
+        settleFriendGift(journey, care, day);
+        settleMailRoute(journey, care, day);
+        settleStrayReplies(journey, StrayRepliesInput{*settled, input.calendar, input.deliveryTime});
+        settleFestival(journey, care, day);
+        settleMemoryLetters(journey, care, day, moment);
+        settleIdentity(journey, care, input.catalog,
+                       IdentityInput{*settled, input.calendar, input.deliveryTime});
+    } else {
+        // A stored day that is not a real day settles nothing new: every step writes nothing without
+        // a day to deliver after, but the records still catch up with the letters, and a stray reply
+        // whose day the text sorts after still arrives.
+        restoreSettlements(journey, care, input.catalog);
+        settleStrayReplies(journey, date, input.calendar, input.deliveryTime);
+    }
+    writeIdentityPreview(journey, care, input.catalog,
+                         IdentityPreviewInput{moment, input.calendar, input.deliveryTime});
+    MemoryBook::backfill(journey, care);
+}
+
+}  // namespace roam::CareEngine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Journey/DeliveryTime.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Road/StoryLibrary.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Random.hpp"
+
+namespace roam::CareEngine {
+
+// The seeded coin for the carried item and the generator of a letter's basic city details; any fixed
+// values serve, but changing one changes what every save's letters say.
+inline constexpr SplitMix64::Salt itemTriggerSalt = static_cast<SplitMix64::Salt>(0x91C4E06B27DA53F8ULL);
+inline constexpr SplitMix64::Salt letterBodySalt = static_cast<SplitMix64::Salt>(0x4E7A1D93C05B68F2ULL);
+
+struct ProcessInput {
+    const StoryLibrary& stories;
+    const CityCatalog& catalog;
+    bool sponsorContentEnabled = false;
+    const Calendar& calendar;
+    std::optional<std::string> identityDate;  // the settlement day; the journey's open day when absent
+    DeliveryTime deliveryTime;                // for the settlements' letters
+    std::optional<Instant> eventTime;         // the moment of the run; the settlement day's end when absent
+};
+
+// The daily mail: finishes every companion and daily letter not finished yet (its story, arrival
+// stories, enclosures and rewards, exactly once, in id order), then settles the day's friends, gifts,
+// mail routes, stray replies, festivals, memory letters, identity and memory book. Any number of runs
+// is safe: a finished letter is listed in the care record and never finished again. Never fails.
+void process(JourneyState& journey, CareState& care, const ProcessInput& input);
+
+}  // namespace roam::CareEngine

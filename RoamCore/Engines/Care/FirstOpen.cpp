@@ -1,0 +1,52 @@
+#include "RoamCore/Engines/Care/FirstOpen.hpp"
+
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Care/CompanionMail.hpp"
+#include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+// More than two whole days between two openings bring the pet's reunion letter.
+constexpr std::int64_t reunionGapDays = 3;
+
+}  // namespace
+
+void open(JourneyState& journey, CareState& care, const OpenInput& input) {
+    const CalendarDay todayDay = DayKey::day(input.at, input.calendar);
+    const std::string today = todayDay.text();
+    if (today < journey.startDate)
+        return;
+    const std::string last = journey.lastOpenedDate.value_or(std::string());
+    if (last >= today && journey.lastOpenedDate)
+        return;
+
+    if (journey.lastOpenedDate) {
+        const std::optional<Instant> from = DayKey::date(*journey.lastOpenedDate, input.calendar);
+        // Today may have no key after 9999-12-31, and then, as a key, it parses to no date.
+        const std::optional<Instant> to = DayKey::hasKey(todayDay)
+                                              ? std::optional<Instant>(DayKey::date(todayDay, input.calendar))
+                                              : std::nullopt;
+        if (from && to && input.calendar.difference(Calendar::Unit::day, *from, *to) >= reunionGapDays)
+            appendCompanionMail(
+                journey, AppendCompanionInput{Letter::Kind::reunion, today, input.at, care, input.catalog});
+    }
+    if (input.findsStrayLetters)
+        findStrayLetter(journey, StrayLetterFindInput{input.at, input.catalog, input.calendar,
+                                                      input.strayClaimAppearance});
+    journey.lastOpenedDate = today;
+    journey.days[today].mainWindowOpened = true;
+
+    process(journey, care,
+            ProcessInput{.stories = input.catalog.stories(),
+                         .catalog = input.catalog,
+                         .sponsorContentEnabled = input.sponsorContentEnabled,
+                         .calendar = input.calendar,
+                         .identityDate = today,
+                         .deliveryTime = input.deliveryTime,
+                         .eventTime = input.at});
+}
+
+}  // namespace roam::CareEngine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Records/Journey/DeliveryTime.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
+
+namespace roam::CareEngine {
+
+struct OpenInput {
+    Instant at;  // the moment the main window is shown
+    const CityCatalog& catalog;
+    const Calendar& calendar;
+    bool sponsorContentEnabled = false;
+    DeliveryTime deliveryTime;
+    std::optional<EncounterAppearance> strayClaimAppearance;
+    bool findsStrayLetters = false;
+};
+
+// The first opening of the main window on a new day: a reunion letter after more than two days away,
+// the search for a stray letter, the day marked as opened, then one run of the daily mail. Later
+// openings of the same day, and openings dated before the last one or the journey's start, change
+// nothing.
+void open(JourneyState& journey, CareState& care, const OpenInput& input);
+
+}  // namespace roam::CareEngine

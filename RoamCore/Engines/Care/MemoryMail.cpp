@@ -1,0 +1,114 @@
+#include "RoamCore/Engines/Care/MemoryMail.hpp"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RoamCore/Engines/Care/CareEngineLetters.hpp"
+#include "RoamCore/Engines/Journey/DayEnd.hpp"
+#include "RoamCore/Engines/Memory/MemoryBook.hpp"
+#include "RoamCore/Engines/Memory/MemoryLetterRules.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+constexpr std::int64_t settlementWindowDays = 30;
+
+using Kinds = std::vector<MemorySettlement::Kind>;
+
+bool contains(const Kinds& kinds, const MemorySettlement::Kind& kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+const Letter* firstHundredDaysLetter(const JourneyState& journey) {
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+            letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays)
+            return &letter;
+    return nullptr;
+}
+
+}  // namespace
+
+void restoreHundredthCompanionDay(const JourneyState& journey, CareState& care, const Calendar& calendar) {
+    if (care.companionDays.size() < 99)
+        return;
+    const Letter* letter = firstHundredDaysLetter(journey);
+    if (letter == nullptr)
+        return;
+    const std::string& day = letter->memorySettlement->date;
+    if (std::find(care.companionDays.begin(), care.companionDays.end(), day) != care.companionDays.end())
+        return;
+    const std::set<std::string> distinct(care.companionDays.begin(), care.companionDays.end());
+    if (distinct.size() == 99)
+        markCompanion(day, care, calendar);
+}
+
+void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput& input, Instant now) {
+    const Calendar& calendar = input.calendar;
+    const Instant dayStart = DayKey::date(input.date, calendar);
+    const std::string date = input.date.text();
+    const std::optional<Instant> cutOff = calendar.addingDays(-settlementWindowDays, dayStart);
+    const std::optional<Instant> hatched = DayKey::date(care.hatchedAt, calendar);
+    if (!cutOff || !hatched)
+        return;
+    const int currentYear = calendar.year(dayStart);
+    const int hatchYear = calendar.year(*hatched);
+    const std::string cutOffKey = DayKey::string(*cutOff, calendar);
+
+    Kinds processed = care.processedMemoryDays.value_or(Kinds{});
+    std::set<std::int64_t> letterIDs;
+    for (const Letter& letter : journey.letters) {
+        letterIDs.insert(letter.id);
+        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+            !contains(processed, letter.memorySettlement->kind))
+            processed.push_back(letter.memorySettlement->kind);
+    }
+
+    std::vector<MemorySettlement> candidates;
+    if (std::optional<std::string> day = MemoryBook::hundredthCompanionDay(care.companionDays))
+        candidates.push_back(MemorySettlement{MemorySettlement::Kind::hundredDays(), std::move(*day)});
+    for (int year = hatchYear + 1; year <= currentYear; ++year)
+        if (const std::optional<Instant> day = MemoryLetterRules::anniversary(*hatched, year, calendar))
+            candidates.push_back(MemorySettlement{MemorySettlement::Kind::anniversary(year - hatchYear),
+                                                  DayKey::string(*day, calendar)});
+
+    const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, calendar);
+    const MemoryLetterContent& content = input.catalog.memoryLetters();
+    for (const MemorySettlement& candidate : candidates) {
+        // A remembered day must be a real day: a malformed companion day is never dated into a letter.
+        if (!DayKey::date(candidate.date, calendar) || candidate.date > date ||
+            contains(processed, candidate.kind))
+            continue;
+        const std::int64_t id = MemoryLetterRules::letterID(candidate.kind);
+        if (candidate.date < cutOffKey || candidate.date < journey.startDate || letterIDs.contains(id)) {
+            processed.push_back(candidate.kind);
+            continue;
+        }
+        if (!deliverAt)
+            continue;
+        Letter letter;
+        letter.id = id;
+        letter.kind = Letter::Kind::memory;
+        letter.date = date;
+        letter.pet = journey.pet;
+        letter.cityId = journey.homeCityId;
+        letter.deliverAt = *deliverAt;
+        letter.read = false;
+        letter.enrichmentDone = true;
+        letter.storyVersion = content.version;
+        letter.memorySettlement = candidate;
+        letter.texts = MemoryLetterRules::body(candidate.kind, journey, care, input.catalog, now);
+        journey.letters.push_back(std::move(letter));
+        letterIDs.insert(id);
+        processed.push_back(candidate.kind);
+    }
+    if (!processed.empty())
+        care.processedMemoryDays = std::move(processed);
+}
+
+}  // namespace roam::CareEngine

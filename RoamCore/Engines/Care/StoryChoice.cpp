@@ -1,0 +1,298 @@
+#include "RoamCore/Engines/Care/StoryChoice.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "RoamCore/Rules/Road/RevisitStories.hpp"
+#include "RoamCore/Support/Random.hpp"
+
+namespace roam::CareEngine {
+
+namespace {
+
+using Tier = std::vector<const Story*>;
+
+const FestivalContent::Festival* findFestival(const FestivalContent& festivals, const std::string& id) {
+    const auto found =
+        std::find_if(festivals.festivals.begin(), festivals.festivals.end(),
+                     [&](const FestivalContent::Festival& festival) { return festival.id == id; });
+    return found == festivals.festivals.end() ? nullptr : &*found;
+}
+
+// The month of a day key: the number between its first two hyphens. Absent for any other text, so
+// that season and rain requirements fail rather than guess.
+std::optional<std::int64_t> monthOf(const std::string& date) {
+    const auto first = date.find('-');
+    if (first == std::string::npos)
+        return std::nullopt;
+    const auto second = date.find('-', first + 1);
+    if (second == std::string::npos || second == first + 1)
+        return std::nullopt;
+    std::int64_t month = 0;
+    const char* begin = date.data() + first + 1;
+    const char* end = date.data() + second;
+    const auto [rest, error] = std::from_chars(begin, end, month);
+    if (error != std::errc() || rest != end || month < 1 || month > 12)
+        return std::nullopt;
+    return month;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool hasNoRequirement(const Story::Requirements& needs) {
+    return !needs.habit && !needs.item && !needs.season && !needs.tool && !needs.rainySeason &&
+           !needs.festival;
+}
+
+Tier filtered(const Tier& stories, const auto& keep) {
+    Tier result;
+    std::copy_if(stories.begin(), stories.end(), std::back_inserter(result), keep);
+    return result;
+}
+
+// With a preferred terrain, a group of tiers keeps only its stories of that terrain when any tier
+// has one; otherwise the group stands as it is.
+std::vector<Tier> preferTerrain(std::vector<Tier> group, std::optional<TransitTerrain> preferred) {
+    if (!preferred)
+        return group;
+    std::vector<Tier> reduced;
+    bool anyLeft = false;
+    for (const Tier& tier : group) {
+        reduced.push_back(
+            filtered(tier, [&](const Story* story) { return story->requirements.terrain == preferred; }));
+        anyLeft = anyLeft || !reduced.back().empty();
+    }
+    return anyLeft ? reduced : group;
+}
+
+void append(std::vector<Tier>& tiers, std::vector<Tier> group) {
+    for (Tier& tier : group)
+        tiers.push_back(std::move(tier));
+}
+
+}  // namespace
+
+bool satisfies(const Story::Requirements& needs, const ConditionInput& input) {
+    if (needs.festival) {
+        if (input.letter.transitTargetId)
+            return false;
+        const FestivalContent::Festival* festival = findFestival(input.festivals, *needs.festival);
+        if (!festival || !festival->celebrates(input.city) || !festival->year(input.letter.date))
+            return false;
+    }
+    if (needs.habit) {
+        const std::int64_t value =
+            *needs.habit == "talkative" ? input.care.habits.talkative : input.care.habits.observant;
+        if (value < 10)
+            return false;
+    }
+    if (needs.item && input.letter.carriedItem != needs.item)
+        return false;
+    if (needs.tool && (input.letter.vehicles.empty() || input.letter.vehicles.front().client != *needs.tool))
+        return false;
+    if (needs.season) {
+        if (!input.month)
+            return false;
+        static constexpr std::array<const char*, 4> seasons{"winter", "spring", "summer", "autumn"};
+        const std::int64_t index = ((*input.month % 12) / 3 + (input.city.lat < 0 ? 2 : 0)) % 4;
+        if (*needs.season != seasons[static_cast<std::size_t>(index)])
+            return false;
+    }
+    if (needs.rainySeason) {
+        if (!input.month)
+            return false;
+        const auto& rainy = input.city.rainyMonths;
+        const bool isRainy = std::find(rainy.begin(), rainy.end(), *input.month) != rainy.end();
+        if (isRainy != *needs.rainySeason)
+            return false;
+    }
+    return true;
+}
+
+std::optional<Story> choose(const ChoiceInput& input) {
+    const Letter& letter = input.letter;
+    const std::string choiceId =
+        input.dueReply && letter.arrivals.empty() && input.replyCityId ? *input.replyCityId : letter.cityId;
+    const City city = input.catalog.city(choiceId);
+    const std::optional<std::int64_t> month = monthOf(letter.date);
+    const std::string kind = letter.arrivals.empty() ? "transit" : "arrival";
+    const FestivalContent& festivals = input.catalog.festivals();
+
+    const auto admits = [&](const Story& story, const City& at) {
+        return (!story.sponsor || input.sponsorContentEnabled) &&
+               satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals});
+    };
+
+    Tier candidates;
+    for (const Story& story : input.stories.cityless())
+        if (admits(story, city))
+            candidates.push_back(&story);
+    for (const Story& story : input.stories.forCity(choiceId))
+        if (admits(story, city))
+            candidates.push_back(&story);
+
+    std::optional<TransitTerrain> preferred;
+    if (letter.arrivals.empty() &&
+        (letter.terrain == TransitTerrain::sea || letter.terrain == TransitTerrain::air))
+        preferred = letter.terrain;
+
+    if (preferred && !input.dueReply && letter.transitTargetId) {
+        const City target = input.catalog.city(*letter.transitTargetId);
+        if (target.id != city.id)
+            for (const Story& story : input.stories.forCity(*letter.transitTargetId))
+                if (story.requirements.terrain == preferred && admits(story, target))
+                    candidates.push_back(&story);
+    }
+
+    candidates = filtered(candidates, [&](const Story* story) {
+        const auto& terrain = story->requirements.terrain;
+        return !terrain || *terrain == TransitTerrain::land || terrain == preferred;
+    });
+
+    const auto ofCity = [&](const Story* story) { return story->cityId && *story->cityId == city.id; };
+    const auto isRoad = [](const Story* story) { return !story->cityId; };
+    // Not only the choice city's: a sea or air leg also brings the target's stories.
+    const auto hasCity = [](const Story* story) { return story->cityId.has_value(); };
+
+    std::vector<Tier> tiers;
+    if (input.dueReply) {
+        const std::string& replyId = input.dueReply->id;
+        const auto keeps = [&](const Story* story) { return contains(story->fulfills, replyId); };
+        const auto generic = [](const Story* story) {
+            return story->kind == "fulfill" && story->fulfills.empty() && story->fulfillsHabit;
+        };
+        tiers.push_back(filtered(candidates, [&](const Story* s) { return ofCity(s) && keeps(s); }));
+        tiers.push_back(filtered(candidates, [&](const Story* s) { return isRoad(s) && keeps(s); }));
+        tiers.push_back(filtered(candidates, [&](const Story* s) {
+            return isRoad(s) && generic(s) && *s->fulfillsHabit == input.dueReply->habit;
+        }));
+        tiers.push_back(filtered(candidates, [&](const Story* s) { return isRoad(s) && generic(s); }));
+    } else {
+        // Festival stories of this city whose visit has not been told yet.
+        Tier festival = filtered(candidates, [&](const Story* story) {
+            if (!story->requirements.festival || !ofCity(story))
+                return false;
+            const FestivalContent::Festival* found = findFestival(festivals, *story->requirements.festival);
+            if (!found || !found->celebrates(city))
+                return false;
+            const auto year = found->year(letter.date);
+            return year && !input.festivalsTold.keys.contains(found->id + "|" + std::to_string(*year) + "|" +
+                                                              city.id);
+        });
+        Tier fresh = filtered(
+            festival, [&](const Story* story) { return !input.festivalsTold.stories.contains(story->id); });
+        tiers.push_back(fresh.empty() ? festival : fresh);
+
+        if (input.allowRevisit && input.hasPriorStay && !letter.arrivals.empty())
+            if (const Story* revisit = RevisitStories::next(city.id, input.care, input.stories))
+                tiers.push_back({revisit});
+
+        const Tier kindStories = filtered(candidates, [&](const Story* story) {
+            return story->kind == kind && !story->requirements.festival && story->fulfills.empty();
+        });
+        const Tier plain =
+            filtered(kindStories, [](const Story* story) { return !story->requirements.item; });
+        const Tier wish = filtered(plain, [&](const Story* story) {
+            return std::any_of(story->tags.begin(), story->tags.end(),
+                               [&](const std::string& tag) { return input.wishTags.contains(tag); });
+        });
+        Tier food;
+        if (input.wishTags.contains("food")) {
+            std::set<std::string> foodFacts;
+            for (const City::Fact& fact : city.facts)
+                if (fact.type == "food")
+                    foodFacts.insert(fact.id);
+            food = filtered(plain, [&](const Story* story) {
+                return ofCity(story) &&
+                       (!story->rewards.menuIds.empty() ||
+                        std::any_of(story->factIds.begin(), story->factIds.end(),
+                                    [&](const std::string& id) { return foodFacts.contains(id); }));
+            });
+        }
+        if (input.fulfillsWish) {
+            tiers.push_back(food);
+            tiers.push_back(filtered(wish, ofCity));
+            tiers.push_back(filtered(wish, isRoad));
+        }
+        if (input.itemTrigger) {
+            const Tier withItem =
+                filtered(kindStories, [](const Story* story) { return story->requirements.item; });
+            append(tiers,
+                   preferTerrain({filtered(withItem, hasCity), filtered(withItem, isRoad)}, preferred));
+        }
+        const auto hasHabit = [](const Story* story) { return story->requirements.habit.has_value(); };
+        append(
+            tiers,
+            preferTerrain(
+                {
+                    filtered(plain,
+                             [](const Story* s) {
+                                 const auto& r = s->requirements;
+                                 return r.tool || r.season || r.rainySeason;
+                             }),
+                    filtered(food, hasHabit),
+                    filtered(plain, hasHabit),
+                    food,
+                    wish,
+                    filtered(plain,
+                             [&](const Story* s) { return hasCity(s) && hasNoRequirement(s->requirements); }),
+                    filtered(plain,
+                             [&](const Story* s) { return isRoad(s) && hasNoRequirement(s->requirements); }),
+                },
+                preferred));
+    }
+
+    // The first tier with a story not yet told in this letter; else the first with any story.
+    Tier chosen;
+    for (const Tier& tier : tiers) {
+        chosen = filtered(tier, [&](const Story* story) { return !input.toldInLetter.contains(story->id); });
+        if (!chosen.empty())
+            break;
+    }
+    if (chosen.empty())
+        for (const Tier& tier : tiers)
+            if (!tier.empty()) {
+                chosen = tier;
+                break;
+            }
+    if (chosen.empty())
+        return std::nullopt;
+
+    const auto narrow = [&](const std::set<std::string>& avoid) {
+        Tier kept = filtered(chosen, [&](const Story* story) { return !avoid.contains(story->id); });
+        if (!kept.empty())
+            chosen = std::move(kept);
+    };
+    if (!input.dueReply)
+        narrow(input.toldOnTrip);
+    narrow(input.recent);
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const Story* a, const Story* b) { return a->id < b->id; });
+
+    const std::uint64_t roll =
+        SplitMix64::firstOutput(seedKey(input.seed, static_cast<std::uint64_t>(letter.id)));
+    return *chosen[static_cast<std::size_t>(roll % chosen.size())];
+}
+
+std::optional<FestivalVisit> festivalVisit(const Story& story, const std::string& cityId,
+                                           const std::string& date, const CityCatalog& catalog) {
+    if (!story.requirements.festival)
+        return std::nullopt;
+    const FestivalContent::Festival* festival =
+        findFestival(catalog.festivals(), *story.requirements.festival);
+    if (!festival)
+        return std::nullopt;
+    const City city = catalog.city(cityId);
+    if (!festival->celebrates(city))
+        return std::nullopt;
+    const auto year = festival->year(date);
+    if (!year)
+        return std::nullopt;
+    return FestivalVisit{festival->id, *year, cityId, story.id, festival->names};
+}
+
+}  // namespace roam::CareEngine

@@ -1,0 +1,365 @@
+#include "RoamCore/Engines/Journey/DayStep.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "RoamCore/Rules/Encounters/EncounterSettlement.hpp"
+#include "RoamCore/Engines/Journey/DayEnd.hpp"
+#include "RoamCore/Engines/Journey/TravelFuel.hpp"
+#include "RoamCore/Rules/Rides/RideBook.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Records/World/WorldMapData.hpp"
+
+namespace roam {
+
+namespace JourneyEngine {
+
+namespace {
+
+using Phase = JourneyState::Phase;
+
+// Closed days spend their tokens a minute before their end, when there is no hourly data.
+constexpr double closedDayUsageOffset = 59;
+
+// A stored or given key parsed once, where the day step reads it.
+CalendarDay requireDay(std::string_view key, const Calendar& calendar, const char* role) {
+    const std::optional<CalendarDay> day = DayKey::parse(key, calendar);
+    if (!day) {
+        throw JourneyError(JourneyError::Kind::invalidDayKey,
+                           std::string(role) + " \"" + std::string(key) + "\" is not a valid day key.");
+    }
+    return *day;
+}
+
+// The following day, which becomes the stored open day: it needs a key that reads back (none follows
+// 9999-12-31), and the calendar has to be able to form it.
+CalendarDay requireNextDay(CalendarDay day, const Calendar& calendar) {
+    std::optional<CalendarDay> next;
+    try {
+        next = DayKey::next(day, calendar);
+    } catch (const CalendarError&) {
+    }
+    if (!next || !DayKey::hasKey(*next)) {
+        throw JourneyError(JourneyError::Kind::calendar, "The calendar has no day after " + day.text() + ".");
+    }
+    return *next;
+}
+
+Instant requireDayEnd(CalendarDay day, const Calendar& calendar) {
+    return DayKey::date(requireNextDay(day, calendar), calendar).advanced(-1);
+}
+
+// Hourly entries come from the usage tool's report and only weigh the day's tokens, so their sums
+// stop at the 64-bit limits instead of stopping the day step.
+std::int64_t hourWeight(const UsageTotals& tokens) {
+    std::int64_t weight = 0;
+    for (const std::int64_t part :
+         {tokens.input, tokens.output, tokens.cacheRead, tokens.cacheWrite, tokens.reasoning}) {
+        weight = saturatingAdd(weight, part);
+    }
+    return weight;
+}
+
+// GCC's 128-bit integers are an extension; the marker keeps pedantic warnings quiet.
+__extension__ using UInt128 = unsigned __int128;
+
+// The share of `tokens` that `running` of `total` weight is worth, truncated; the product is exact.
+std::int64_t proportionalTokens(std::int64_t tokens, std::int64_t running, std::int64_t total) {
+    const UInt128 product =
+        static_cast<UInt128>(static_cast<std::uint64_t>(tokens)) * static_cast<std::uint64_t>(running);
+    const UInt128 quotient = product / static_cast<std::uint64_t>(total);
+    if (quotient > static_cast<UInt128>(std::numeric_limits<std::int64_t>::max())) {
+        throw JourneyError(JourneyError::Kind::overflow,
+                           "An hour's share of the day's tokens left the 64-bit range.");
+    }
+    return static_cast<std::int64_t>(quotient);
+}
+
+// Spreads the day's new tokens over the ends of the hours they were used in. False when no hour is
+// usable, so the caller spends them at once.
+bool spreadOverHours(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, std::int64_t newTokens,
+                     const std::vector<HourUsage>& hourly, const std::optional<Instant>& previousObservation,
+                     const Surroundings& surroundings) {
+    const Calendar& calendar = surroundings.calendar;
+    const Instant dayStart = DayKey::date(usageDay, calendar);
+    const Instant dayEnd = requireDayEnd(usageDay, calendar);
+    std::map<Instant, std::int64_t> slots;
+    for (const HourUsage& entry : hourly) {
+        if (entry.date != day.date || entry.hour < 0 || entry.hour > 23) {
+            continue;
+        }
+        const std::int64_t weight = hourWeight(entry.tokens);
+        if (weight < 1) {
+            continue;
+        }
+        const std::optional<Instant> hourStart =
+            calendar.atTime(dayStart, static_cast<int>(entry.hour), 0, 0, SkippedTime::nextValid);
+        if (!hourStart) {
+            throw JourneyError(
+                JourneyError::Kind::calendar,
+                "The calendar has no hour " + std::to_string(entry.hour) + " on " + day.date + ".");
+        }
+        const Instant slot = std::min(hourStart->advanced(3600), dayEnd);
+        // Hours already observed were spent when they were seen.
+        if (previousObservation && !(slot > *previousObservation)) {
+            continue;
+        }
+        std::int64_t& sum = slots[slot];
+        sum = saturatingAdd(sum, weight);
+    }
+    std::int64_t total = 0;
+    for (const auto& [slot, weight] : slots) {
+        total = saturatingAdd(total, weight);
+    }
+    if (total < 1) {
+        return false;
+    }
+    std::int64_t running = 0;
+    std::int64_t handedOut = 0;
+    for (const auto& [slot, weight] : slots) {
+        running = saturatingAdd(running, weight);
+        // The last slot always gets the remainder, so exactly the new tokens are spent.
+        const std::int64_t target =
+            running == total ? newTokens : proportionalTokens(newTokens, running, total);
+        checkTime(journey, slot, surroundings);
+        advance(journey, target - handedOut, slot, surroundings, false);
+        handedOut = target;
+    }
+    return true;
+}
+
+// Records where the pet is at the end of a closed day.
+void recordLeg(JourneyState& journey, const std::string& day) {
+    const auto record = journey.days.find(day);
+    if (record == journey.days.end()) {
+        return;
+    }
+    const bool travelling = journey.phase == Phase::outbound || journey.phase == Phase::returning;
+    std::optional<TransitTerrain> terrain;
+    if (travelling || journey.phase == Phase::pending) {
+        terrain = journey.legTerrain.value_or(WorldMapData::terrain(journey.legFrom(), journey.legTo()));
+    }
+    record->second.transitLegProgress =
+        travelling ? std::optional<double>(journey.legProgress()) : std::nullopt;
+    record->second.terrain = terrain;
+}
+
+// A trip waiting to board a scheduled segment already shows its vehicle on the waiting day.
+void recordWaitingVehicle(JourneyState& journey, const std::string& day, const Surroundings& surroundings) {
+    if (journey.phase != Phase::pending || !journey.outboundSegments) {
+        return;
+    }
+    const std::optional<JourneySegment> segment = journey.currentSegment();
+    if (!segment || segment->mode == JourneySegment::Mode::walk) {
+        return;
+    }
+    if (segment->vehicleId) {
+        if (const RideVehicle* vehicle = surroundings.catalog.vehicles().vehicle(*segment->vehicleId)) {
+            recordVehicle(journey, *vehicle, false, day, surroundings.calendar, surroundings.catalog);
+        }
+    }
+    if (segment->mode == JourneySegment::Mode::flight) {
+        journey.days[day].hadFlight = true;
+    }
+}
+
+std::optional<Homecoming> returnedOn(const JourneyState& journey, const std::string& day,
+                                     const Calendar& calendar) {
+    const auto record = journey.days.find(day);
+    if (record != journey.days.end() && record->second.returnedHome) {
+        return record->second.returnedHome;
+    }
+    if (journey.homecoming && DayKey::string(journey.homecoming->returnedAt, calendar) == day) {
+        return journey.homecoming;
+    }
+    return std::nullopt;
+}
+
+void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage, const HourlyUsage& hourly,
+              const Surroundings& surroundings, const DeliveryTime& deliveryTime) {
+    const Calendar& calendar = surroundings.calendar;
+    const CityCatalog& catalog = surroundings.catalog;
+    const std::string day = closing.text();
+    const Instant dayStart = DayKey::date(closing, calendar);
+    const Instant dayEnd = requireDayEnd(closing, calendar);
+
+    // A pet that stayed six hours before an idle day began, or was already on its way home, is home
+    // at the end of that day.
+    if (usage.observedTokens == 0) {
+        const bool staying = journey.phase == Phase::staying;
+        if (staying || journey.phase == Phase::returning) {
+            const Instant deadline = staying ? journey.phaseSince.advanced(stayLength) : journey.phaseSince;
+            if (!(deadline > dayStart)) {
+                arriveHome(journey, dayEnd, surroundings);
+            }
+        }
+    }
+
+    const auto dayHours = hourly.find(day);
+    apply(journey, usage, closing, dayEnd.advanced(-closedDayUsageOffset),
+          dayHours == hourly.end() ? nullptr : &dayHours->second, surroundings);
+    checkTime(journey, dayEnd, surroundings);
+    recordWaitingVehicle(journey, day, surroundings);
+    recordLeg(journey, day);
+    settleUsageEvents(journey, usage, closing, catalog.usageEvents());
+
+    const std::optional<Homecoming> returned = returnedOn(journey, day, calendar);
+    if (returned) {
+        const auto record = journey.days.find(day);
+        if (record != journey.days.end() && record->second.tokens && *record->second.tokens >= 1 &&
+            record->second.arrivals.empty()) {
+            record->second.tripNumber = returned->tripNumber;
+        }
+    }
+    settle(journey, closing, returned, calendar, catalog, deliveryTime);
+    settleEncounters(journey, closing, catalog.encounterPostcards(), calendar, deliveryTime);
+}
+
+// Puts the journey back as it was when a step fails. The day step only appends letters and only
+// writes the records of days from the open day on, so those two are restored by cutting the new
+// letters and replacing the open days' records; everything else is kept whole. This spares copying
+// every letter and day of the journey on each call.
+class StepRollback {
+  public:
+    explicit StepRollback(JourneyState& journey) : journey_(journey), letterCount_(journey.letters.size()) {
+        std::vector<Letter> letters = std::move(journey.letters);
+        std::map<std::string, DayRecord> days = std::move(journey.days);
+        journey.letters.clear();
+        journey.days.clear();
+        saved_ = journey;
+        journey.letters = std::move(letters);
+        journey.days = std::move(days);
+        openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
+    }
+    StepRollback(const StepRollback&) = delete;
+    StepRollback& operator=(const StepRollback&) = delete;
+
+    ~StepRollback() {
+        if (!committed_) {
+            restore();
+        }
+    }
+
+    void commit() { committed_ = true; }
+
+  private:
+    void restore() noexcept {
+        journey_.letters.erase(journey_.letters.begin() + static_cast<std::ptrdiff_t>(letterCount_),
+                               journey_.letters.end());
+        journey_.days.erase(journey_.days.lower_bound(saved_.openDate), journey_.days.end());
+        journey_.days.merge(openDays_);
+        saved_.letters = std::move(journey_.letters);
+        saved_.days = std::move(journey_.days);
+        journey_ = std::move(saved_);
+    }
+
+    JourneyState& journey_;
+    JourneyState saved_;
+    std::size_t letterCount_;
+    std::map<std::string, DayRecord> openDays_;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+void sync(JourneyState& journey, const SyncInput& input) {
+    const auto& [today, finalized, hourly, now, calendar, catalog, wishTags, wishTarget, revisitCities,
+                 deliveryTime, onOutbound] = input;
+    const WishTarget target = resolveWishTarget(wishTags, wishTarget);
+    const CalendarDay openDay = requireDay(journey.openDate, calendar, "The journey's open day");
+    const CalendarDay todayDay = requireDay(today.date, calendar, "Today's usage day");
+    if (today.date < journey.openDate) {
+        return;
+    }
+
+    // A step that fails leaves the caller's journey untouched.
+    StepRollback rollback(journey);
+    JourneyState& working = journey;
+    const Surroundings surroundings{calendar, catalog, target, revisitCities, onOutbound};
+    if (!working.roadCluesEligibleFrom) {
+        working.roadCluesEligibleFrom = today.date;
+    }
+    enableUsageEvents(working, today.date);
+
+    std::map<std::string, const DayUsage*> usageByDay;
+    for (const DayUsage& usage : finalized) {
+        usageByDay[usage.date] = &usage;
+    }
+
+    for (CalendarDay day = openDay; day < todayDay;) {
+        const std::string key = day.text();
+        const auto found = usageByDay.find(key);
+        const DayUsage idle(key, 0, {}, 0, std::vector<std::string>{});
+        closeDay(working, day, found == usageByDay.end() ? idle : *found->second, hourly, surroundings,
+                 deliveryTime);
+        day = requireNextDay(day, calendar);
+        working.openDate = day.text();
+    }
+
+    // Today is not closed: its usage so far is spent now, and nothing is settled for it.
+    apply(working, today, todayDay, now, nullptr, surroundings);
+    rollback.commit();
+}
+
+void apply(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, Instant at,
+           const std::vector<HourUsage>* hourly, const Surroundings& surroundings) {
+    recordFirstRoams(journey, day, usageDay, surroundings.catalog.usageEvents());
+
+    DayRecord record = journey.days[day.date];
+    const std::int64_t previousTokens = record.tokens.value_or(0);
+    const std::int64_t dayTokens = std::min(day.observedTokens, DayUsage::amountLimit);
+    const std::int64_t newTokens = riseAbove(dayTokens, previousTokens, "day tokens");
+    const std::optional<Instant> previousObservation = record.lastObservedAt;
+
+    // A reading past the stored limits (an outside tool's absurd count) is kept at them, clients
+    // included, so that the journey stays within what its save archive accepts.
+    std::int64_t clientsTotal = 0;
+    for (const auto& [client, fuel] : record.byClient)
+        clientsTotal = saturatingAdd(clientsTotal, std::max<std::int64_t>(fuel, 0));
+    for (const auto& [client, value] : day.byClient) {
+        const auto existing = record.byClient.find(client);
+        const std::int64_t floor = existing == record.byClient.end() ? 0 : existing->second;
+        const std::int64_t others = clientsTotal - std::max<std::int64_t>(floor, 0);
+        const std::int64_t room = std::max<std::int64_t>(DayUsage::amountLimit - others, 0);
+        const std::int64_t kept = std::max(floor, std::min(value, room));
+        record.byClient[client] = kept;
+        clientsTotal = saturatingAdd(others, std::max<std::int64_t>(kept, 0));
+    }
+    const std::int64_t dayFuel = std::min(day.fuel, DayUsage::amountLimit);
+    // The journey's fuel total only counts and never steers anything: at its limit it stays there
+    // rather than stopping every later day (and a total already past it is not lowered).
+    const std::int64_t risenTotal =
+        saturatingAdd(journey.totalFuel, riseAbove(dayFuel, record.fuel, "day fuel"));
+    journey.totalFuel = std::max(journey.totalFuel, std::min(risenTotal, DayUsage::totalFuelLimit));
+    record.fuel = std::max(dayFuel, record.fuel);
+    record.tokens = std::max(previousTokens, dayTokens);
+
+    if (*record.tokens >= 1 && !record.roadClueDecision && journey.roadCluesEligibleFrom &&
+        day.date >= *journey.roadCluesEligibleFrom) {
+        record.roadClueDecision =
+            surroundings.catalog.roadClues().draw(journey.seed, usageDay, surroundings.calendar);
+    }
+    record.lastObservedAt = previousObservation ? std::max(at, *previousObservation) : at;
+    journey.days[day.date] = std::move(record);
+
+    if (hourly != nullptr && newTokens >= 1 &&
+        spreadOverHours(journey, day, usageDay, newTokens, *hourly, previousObservation, surroundings)) {
+        return;
+    }
+    checkTime(journey, at, surroundings);
+    advance(journey, newTokens, at, surroundings, false);
+}
+
+void backfillTokens(JourneyState& journey, const std::vector<DayUsage>& usages) {
+    for (const DayUsage& usage : usages) {
+        const auto record = journey.days.find(usage.date);
+        if (record != journey.days.end() && !record->second.tokens) {
+            record->second.tokens = std::min(usage.observedTokens, DayUsage::amountLimit);
+        }
+    }
+}
+
+}  // namespace JourneyEngine
+
+}  // namespace roam

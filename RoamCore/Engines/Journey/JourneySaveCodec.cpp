@@ -1,0 +1,14 @@
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+
+namespace roam {
+
+JourneyCodec JourneySave::codec() {
+    return JourneyCodec{
+        [](std::string_view bytes) { return decodeText(bytes); },
+        [](const JourneyState& journey) { return encodeText(journey); },
+    };
+}
+
+}  // namespace roam

@@ -1,0 +1,142 @@
+#include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
+
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Rules/Road/RoadPerformance.hpp"
+#include "RoamCore/Support/Text.hpp"
+
+namespace roam::TransitShortNotes {
+
+namespace {
+
+bool isPlainTransitStory(const Story& story) {
+    const Story::Requirements& needs = story.requirements;
+    // A terrain requirement only says where the story happens, so it keeps a story plain.
+    const bool asksNothing =
+        !needs.habit && !needs.item && !needs.season && !needs.tool && !needs.rainySeason && !needs.festival;
+    return story.kind == "transit" && !story.cityId && asksNothing && story.rewards.itemIds.empty() &&
+           story.rewards.menuIds.empty() && !story.sponsor;
+}
+
+bool carriesNothingElse(const Letter& letter) {
+    return !letter.encounter && letter.leadTexts.empty() && !letter.bagCombo && !letter.barter &&
+           !letter.companion && !letter.friendNote && !letter.posteRestante && !letter.routeStamp &&
+           !letter.fulfilledReplyId && !letter.mishap && !letter.interaction && !letter.festivalVisits &&
+           !letter.replyArc && !letter.wishExplanationAt && !letter.wishFulfillment && !letter.lastYearNote;
+}
+
+LocalizedText observation(std::optional<TransitTerrain> terrain) {
+    if (terrain == TransitTerrain::sea)
+        return {
+            {"zh-Hans", "甲板上的绳子盘成一圈，我瞧见绳缝里夹着几粒白盐。"},
+            {"en",
+             "On deck, a rope lay in a coil, and I noticed a few grains of white salt between its strands."}};
+    if (terrain == TransitTerrain::air)
+        return {
+            {"zh-Hans", "我贴着舷窗往外看，机翼下的一团云慢慢散开了。"},
+            {"en", "I pressed close to the window and watched a cloud slowly come apart beneath the wing."}};
+    return {{"zh-Hans", "脚下换成了碎石路，我每走一步，都有细细的沙沙声。"},
+            {"en", "The path turned to gravel, and I heard a small crunch with each step."}};
+}
+
+LocalizedText firstSentences(const LocalizedText& texts) {
+    LocalizedText cut;
+    for (const auto& [language, value] : texts)
+        cut[language] = firstSentence(value);
+    return cut;
+}
+
+LocalizedText snackNote(const City& city, const std::optional<LocalizedText>& named) {
+    const auto nameIn = [&](const char* language) -> std::optional<std::string> {
+        const auto found = city.names.find(language);
+        return found == city.names.end() ? std::nullopt : std::optional(found->second);
+    };
+    const std::string en = nameIn("en").value_or(city.id);
+    const std::string zh = nameIn("zh-Hans").value_or(en);
+    if (!named)
+        return {{"zh-Hans", "在" + zh + "吃了一口当地小吃。"},
+                {"en", "I had a bite of something local in " + en + "."}};
+    const auto snack = [&](const char* language) {
+        const auto found = named->find(language);
+        return found == named->end() ? std::string() : found->second;
+    };
+    return {{"zh-Hans", "在" + zh + "吃了一口" + snack("zh-Hans") + "。"},
+            {"en", "In " + en + ", I had a bite of " + snack("en") + "."}};
+}
+
+}  // namespace
+
+bool isEligible(const Letter& letter, const Story& story, bool hasExtraParagraph) {
+    const bool onTheRoad = letter.transitTargetId && letter.arrivals.empty();
+    return letter.kind == Letter::Kind::daily && onTheRoad && isPlainTransitStory(story) &&
+           carriesNothingElse(letter) && !hasExtraParagraph;
+}
+
+std::string firstSentence(std::string_view value) {
+    const std::u32string points = text::codePoints(value);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        const bool fullWidthEnd = c == U'\u3002' || c == U'\uFF01' || c == U'\uFF1F';
+        const bool asciiEnd = (c == U'.' || c == U'!' || c == U'?') &&
+                              (i + 1 == points.size() || text::isWhiteSpace(points[i + 1]));
+        if (fullWidthEnd || asciiEnd)
+            return text::trimmed(text::utf8(std::u32string_view(points).substr(0, i + 1)));
+    }
+    return text::trimmed(value);
+}
+
+const std::map<std::string, LocalizedText>& replyTexts() {
+    static const std::map<std::string, LocalizedText> table{
+        {"talkative", {{"zh-Hans", "问问它路上还遇见了谁"}, {"en", "Ask who else it met on the way"}}},
+        {"observant", {{"zh-Hans", "让它说说路边看见了什么"}, {"en", "Ask what it saw by the road"}}},
+    };
+    return table;
+}
+
+void write(const WriteInput& input) {
+    Letter& letter = input.letter;
+    for (StoryReply& reply : letter.replyOptions) {
+        const auto text = replyTexts().find(reply.habit);
+        if (text != replyTexts().end())
+            reply.text = text->second;
+    }
+
+    // The day as the road-performance rules recall it from this letter alone.
+    const std::vector<const Letter*> only{&letter};
+    const std::optional<RoadPerformances::Recap> recap =
+        RoadPerformances::recap(letter.date, {input.journey, only, nullptr, std::nullopt});
+    if (recap && recap->cat) {
+        letter.shortNote = TransitShortNote::cat;
+        letter.texts = LocalizedText{{"zh-Hans", "遇到一只猫。"}, {"en", "I met a cat."}};
+    } else if (recap && recap->snackCityID) {
+        letter.shortNote = TransitShortNote::snack;
+        const City city = input.catalog.city(*recap->snackCityID);
+        const RoadPerformances::Snack snack =
+            RoadPerformances::snack(input.journey.seed, letter.date, city, input.catalog.roadSnacks());
+        letter.texts = snackNote(city, snack.named);
+    } else {
+        letter.shortNote = TransitShortNote::observation;
+        const auto day = input.journey.days.find(letter.date);
+        if (day != input.journey.days.end() && day->second.roadClueDecision &&
+            day->second.roadClueDecision->clue)
+            letter.texts = firstSentences(day->second.roadClueDecision->clue->texts);
+        else if (letter.transitNotes)
+            letter.texts = firstSentences(letter.transitNotes->scenery);
+        else
+            letter.texts = observation(letter.terrain);
+    }
+
+    if (letter.usageEventNotes) {
+        LocalizedText& texts = *letter.texts;
+        for (const UsageEventNote& note : *letter.usageEventNotes)
+            for (const Language language : allLanguages) {
+                const std::string code(rawValue(language));
+                const auto line = note.texts.find(code);
+                if (line != note.texts.end())
+                    texts[code] += "\n\n" + line->second;
+            }
+    }
+    VehicleMail::append(letter);
+}
+
+}  // namespace roam::TransitShortNotes

@@ -1,0 +1,147 @@
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Records/Care/BondEngine.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
+#include "RoamCore/Engines/Care/LetterSnapshot.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+
+namespace roam::MailWorkflow {
+
+namespace {
+
+// The first incoming card with the card's id not read yet: a pen pal may send the same card twice.
+void markPenPalCardRead(JourneyState& journey, const PenPalCard& card) {
+    if (!journey.penPals)
+        return;
+    std::vector<PenPalCard>& cards = journey.penPals->cards;
+    const auto unread = std::find_if(cards.begin(), cards.end(), [&](const PenPalCard& candidate) {
+        return candidate.id == card.id && candidate.delivery && !candidate.delivery->read;
+    });
+    if (unread != cards.end())
+        unread->delivery->read = true;
+}
+
+void runCare(JourneyState& journey, CareState& care, const StepInput& input, const std::string& today) {
+    CareEngine::process(journey, care,
+                        CareEngine::ProcessInput{.stories = input.catalog.stories(),
+                                                 .catalog = input.catalog,
+                                                 .sponsorContentEnabled = input.sponsorContentEnabled,
+                                                 .calendar = input.calendar,
+                                                 .identityDate = today,
+                                                 .deliveryTime = input.deliveryTime,
+                                                 .eventTime = input.at});
+}
+
+const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId, Instant at) {
+    const auto found =
+        std::find_if(journey.letters.begin(), journey.letters.end(),
+                     [&](const Letter& letter) { return letter.id == letterId && !(at < letter.deliverAt); });
+    return found == journey.letters.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void process(JourneyState& journey, CareState& care, const StepInput& input) {
+    const std::string today = DayKey::string(input.at, input.calendar);
+    journey.enableWeeklyMail(today, input.calendar);
+    if (!journey.roadCluesEligibleFrom)
+        journey.roadCluesEligibleFrom = today;
+    enableUsageEvents(journey, today);
+    runCare(journey, care, input, today);
+    if (input.weeklyMail)
+        CareEngine::writeWeeklyMail(journey, input.catalog, input.calendar, input.deliveryTime);
+}
+
+void processCare(JourneyState& journey, CareState& care, const StepInput& input) {
+    runCare(journey, care, input, DayKey::string(input.at, input.calendar));
+}
+
+std::optional<bool> recordCompanion(const CompanionReading& reading, CareState& care) {
+    const Letter& letter = reading.letter;
+    if (letter.kind == Letter::Kind::stray || letter.encounter)
+        return std::nullopt;
+    if (reading.includeEnclosures && letter.read &&
+        (Mailbox::hasUnreadStrayCards(letter) || Mailbox::hasUnreadPenPalCards(letter) ||
+         Mailbox::hasUnreadTransitEncounterCards(letter)))
+        return std::nullopt;
+    return CareEngine::markCompanion(DayKey::day(reading.at, reading.calendar), care, reading.calendar);
+}
+
+void reconcileLoadedBond(CareState& care) {
+    BondState bond = care.bond.value_or(BondState{});
+    BondEngine::reconcile(care.companionDays, bond);
+    care.bond = std::move(bond);
+}
+
+bool reply(JourneyState& journey, CareState& care, const ReplyInput& input) {
+    if (deliveredLetter(journey, input.letterId, input.at) == nullptr)
+        return false;
+    const std::string today = DayKey::string(input.at, input.calendar);
+    if (!CareEngine::reply(CareEngine::ReplyInput{input.letterId, input.optionId, today}, journey, care))
+        return false;
+    CareEngine::writeIdentityPreview(
+        journey, care, input.catalog,
+        CareEngine::IdentityPreviewInput{input.at, input.calendar, input.deliveryTime});
+    return true;
+}
+
+bool completeInteraction(JourneyState& journey, std::int64_t letterId, std::optional<std::int64_t> choice,
+                         Instant at) {
+    if (deliveredLetter(journey, letterId, at) == nullptr)
+        return false;
+    return CareEngine::completeInteraction(journey, CareEngine::InteractionCompletion{letterId, choice});
+}
+
+std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Instant deliveredBy,
+                               bool includeEnclosures) {
+    const std::vector<Letter> mailbox = Mailbox::letters(journey);
+    const auto found = std::find_if(mailbox.begin(), mailbox.end(),
+                                    [&](const Letter& letter) { return letter.id == letterId; });
+    if (found == mailbox.end() || deliveredBy < found->deliverAt)
+        return std::nullopt;
+    const Letter& letter = *found;
+
+    if (includeEnclosures) {
+        if (letter.strayReply && journey.strayLetters) {
+            auto& strays = *journey.strayLetters;
+            const auto stray = std::find_if(strays.begin(), strays.end(), [&](const StrayLetter& candidate) {
+                return candidate.foundDate == letter.strayReply->foundDate;
+            });
+            if (stray != strays.end() && stray->delivery)
+                stray->delivery->read = true;
+        }
+        if (letter.strayReceipts && journey.strayLetterReceipts)
+            for (const StrayLetterReceipt& receipt : *letter.strayReceipts) {
+                auto& receipts = *journey.strayLetterReceipts;
+                const auto match =
+                    std::find_if(receipts.begin(), receipts.end(),
+                                 [&](const StrayLetterReceipt& r) { return r.letterId == receipt.letterId; });
+                if (match != receipts.end())
+                    match->delivery.read = true;
+            }
+        if (letter.penPalCards)
+            for (const PenPalCard& card : *letter.penPalCards)
+                markPenPalCardRead(journey, card);
+        if (letter.transitEncounterCards && journey.transitEncounterCards)
+            for (const TransitEncounterCard& card : *letter.transitEncounterCards) {
+                auto& cards = *journey.transitEncounterCards;
+                const auto match =
+                    std::find_if(cards.begin(), cards.end(),
+                                 [&](const TransitEncounterCard& c) { return c.id == card.id; });
+                if (match != cards.end())
+                    match->delivery.read = true;
+            }
+    }
+    const auto stored = std::find_if(journey.letters.begin(), journey.letters.end(),
+                                     [&](const Letter& candidate) { return candidate.id == letterId; });
+    if (stored != journey.letters.end())
+        stored->read = true;
+    return letter;
+}
+
+}  // namespace roam::MailWorkflow

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Content/Pets/PetCatalog.hpp"
+#include "RoamCore/Records/Pets/PetID.hpp"
+#include "RoamCore/Rules/Save/SaveArchive.hpp"
+#include "RoamCore/Records/Save/SaveErrors.hpp"
+#include "RoamCore/Records/Save/SaveFile.hpp"
+#include "RoamCore/Rules/Save/SaveFolder.hpp"
+#include "RoamCore/Records/Save/SaveLoadResult.hpp"
+#include "RoamCore/Records/Save/SaveMigrations.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+
+namespace roam {
+
+// How "journey.json" turns into a journey and back: the journey save record plugs in here.
+struct JourneyCodec {
+    // Reads a whole journey of the current version; throws when the bytes do not hold one.
+    std::function<JourneyState(std::string_view bytes)> decode;
+    // The bytes the store writes.
+    std::function<std::string(const JourneyState& journey)> encode;
+};
+
+// What the store needs of the pets subsystem and the pet catalog.
+struct SavePetRules {
+    // The species' display names by language code, when the catalog knows it (for the first care
+    // record of a save that has only a journey).
+    std::function<std::optional<LocalizedText>(const PetID& species)> speciesNames;
+    // Counts the growth stages already reached as seen when the record has no list yet.
+    std::function<void(CareState& care)> establishPetBaseline;
+    // Counts the identity moments of the journey's read letters as seen when the record has no list yet.
+    std::function<void(const JourneyState& journey, CareState& care)> establishIdentityBaseline;
+
+    // The species names from the catalog (which it keeps alive), the growth-stage baseline and the
+    // identity-moment baseline.
+    static SavePetRules from(const PetCatalog& pets);
+};
+
+// The single owner of the two save files. Loads and migrates them, moves what it cannot understand
+// aside, keeps backups, writes atomically and privately, and locks: while either file is corrupted,
+// too new or unreadable it writes nothing until the user restores, restarts or imports.
+// Runs on the caller's thread and keeps no lock of its own.
+class SaveStore {
+  public:
+    using Clock = std::function<Instant()>;
+    using ArchiveObserver = std::function<void(const SaveArchiveOperation&)>;
+
+    static constexpr std::size_t maximumArchiveBytes = SaveArchive::maximumBytes;
+    // The reason both files carry until the first load.
+    static constexpr std::string_view notLoadedReason = "Save store has not been loaded.";
+    // The reason both files carry after an import whose rollback failed.
+    static constexpr std::string_view recoveryReason = "The save import needs recovery from its backups.";
+
+    // Touches no file.
+    SaveStore(std::filesystem::path directory, Clock now, SavePetRules pets, std::optional<ItemLibrary> items,
+              SaveMigrations journeyMigrations, SaveMigrations careMigrations, JourneyCodec journeyCodec);
+
+    const std::filesystem::path& directory() const { return folder_.directory(); }
+    const SaveLoadResult<JourneyState>& journey() const { return journey_; }
+    const SaveLoadResult<CareState>& care() const { return care_; }
+    bool isLocked() const { return journey_.locks() || care_.locks(); }
+    const std::set<SaveFile>& pendingRestarts() const { return pendingRestarts_; }
+
+    // Reads, migrates, repairs and cleans both files; never throws: the states tell the outcome.
+    void load();
+    // Throws SaveStoreError (locked, invalidVersion), an encoding error or a file error; a failed
+    // write leaves the file unreadable, which locks the store until the next load.
+    void save(const JourneyState& journey);
+    void save(const CareState& care);
+    // Takes effect at the next load.
+    void updateItemLibrary(ItemLibrary items) { items_ = std::move(items); }
+
+    // ---- backups, restore and restart
+
+    std::vector<SaveBackup> backups(SaveFile file) const { return folder_.backups(file); }
+    std::vector<SaveBackup> restorableBackups(SaveFile file) const { return folder_.restorableBackups(file); }
+    // Puts the backup's content (migrated when older, and checked as an archive's record is) in
+    // place of its save file, keeping a "restore" copy of the current one, then loads again. A file
+    // that is too new is never replaced (SaveStoreError::tooNew); a backup that fails the checks gives
+    // SaveArchiveError::invalidSave, one above the archive limit SaveArchiveError::tooLarge.
+    void restore(const SaveBackup& backup);
+    // A corrupted file counts as missing from now on (until the program ends or the file is written);
+    // any other state throws SaveStoreError::restartNotAllowed.
+    void restart(SaveFile file);
+
+    // ---- archives
+
+    static std::string suggestedArchiveFilename(Instant date, const Calendar& calendar) {
+        return SaveArchive::suggestedFilename(date, calendar);
+    }
+    // Both loaded records (else SaveArchiveError::unavailable), the export time and the version text.
+    std::string exportArchive(std::string_view appVersion,
+                              std::optional<std::string_view> remoteContent) const;
+    // Refuses the store's own files (protectedDestination), writes atomically and privately (writeFailed).
+    void exportArchive(const std::filesystem::path& to, std::string_view appVersion,
+                       std::optional<std::string_view> remoteContent) const;
+    ValidatedSaveArchive validateArchive(const std::filesystem::path& at) const;
+    ValidatedSaveArchive validateArchive(std::string_view bytes) const;
+    // Replaces both files as one change and loads again; rolls back on failure (writeFailed), and locks
+    // the store when even the rollback fails (recoveryRequired).
+    void importArchive(const ValidatedSaveArchive& archive);
+
+    // Called before each import step; a throw aborts the import as a failed step would. Tests only.
+    ArchiveObserver archiveOperation;
+
+  private:
+    void atomicWrite(SaveFile file, std::string_view bytes);
+    const SaveMigrations& migrations(SaveFile file) const;
+    std::optional<std::int64_t> tooNewVersion(SaveFile file) const;
+    // Migrates and decodes one file's data; the record lands in the optional of its file.
+    std::string validated(SaveFile file, std::string_view bytes, std::optional<JourneyState>& journey,
+                          std::optional<CareState>& care) const;
+    void establishBaselines(const JourneyState* journey, CareState& care) const;
+
+    SaveFolder folder_;
+    Clock now_;
+    SaveLoadResult<JourneyState> journey_;
+    SaveLoadResult<CareState> care_;
+    SavePetRules pets_;
+    std::optional<ItemLibrary> items_;
+    SaveMigrations journeyMigrations_;
+    SaveMigrations careMigrations_;
+    JourneyCodec journeyCodec_;
+    std::set<SaveFile> pendingRestarts_;
+    bool repairedPermissions_ = false;
+};
+
+}  // namespace roam

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/PixelSprite.hpp"
+#include "RoamCore/Records/Road/Sponsor.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+
+namespace roam {
+
+// A souvenir, bag item, menu or gift, as item files and letters store it.
+struct Item {
+    std::string id;
+    std::string kind;  // "bag", "souvenir", "menu" or "gift"
+    std::optional<std::string> cityId;
+    std::optional<std::string> rarity;  // souvenirs only: "common", "uncommon", "rare"
+    std::string icon;                   // icon sprite name, drawn when `sprite` is absent
+    std::optional<std::string> habit;   // bag items only
+    LocalizedText names;
+    LocalizedText descriptions;
+    std::optional<std::string> source;  // how a non-travel souvenir is obtained
+    std::optional<Sponsor> sponsor;
+    std::optional<PixelSprite> sprite;
+    std::optional<std::map<std::string, std::vector<std::string>>> echoes;  // parallel lists per language
+
+    static Item fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const Item&) const = default;
+};
+
+void to_json(Json& json, const Item& item);
+
+}  // namespace roam

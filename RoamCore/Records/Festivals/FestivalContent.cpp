@@ -1,0 +1,278 @@
+#include "RoamCore/Records/Festivals/FestivalContent.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Slug.hpp"
+#include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam {
+
+namespace {
+
+constexpr std::string_view kFile = "festivals.json";
+constexpr std::string_view kRule = "festivals";
+constexpr std::array<std::string_view, 2> kLanguages{"zh-Hans", "en"};
+
+bool contains(const std::optional<std::vector<std::string>>& list, std::string_view value) {
+    return list && std::find(list->begin(), list->end(), value) != list->end();
+}
+
+bool isFestivalID(std::string_view id) {
+    return isSlug(id);
+}
+
+// A text that reads as plain words: not blank, no "<", no malformed brace and only the allowed slots.
+bool isCompleteText(const LocalizedText& texts, const std::set<std::string>& allowedSlots) {
+    for (const std::string_view language : kLanguages) {
+        const auto found = texts.find(std::string(language));
+        if (found == texts.end())
+            return false;
+        const std::string& text = found->second;
+        if (text::trimmed(text).empty() || text.find('<') != std::string::npos)
+            return false;
+        const StorySlots::Inspection inspection = StorySlots::inspect(text);
+        if (inspection.hasMalformed)
+            return false;
+        for (const std::string& name : inspection.names)
+            if (!allowedSlots.contains(name))
+                return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<std::string, const FestivalContent::Window*>> sortedWindows(
+    const FestivalContent::Festival& festival) {
+    std::vector<std::pair<std::string, const FestivalContent::Window*>> entries;
+    for (const auto& [key, window] : festival.dates)
+        entries.emplace_back(key, &window);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> festivalYear(std::string_view key) {
+    std::string_view digits = key;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t value = 0;
+    const char* first = key.data() + (key.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, key.data() + key.size(), value);
+    if (error != std::errc{} || end != key.data() + key.size())
+        return std::nullopt;
+    return value;
+}
+
+FestivalContent::Window FestivalContent::Window::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    Window window;
+    window.start = r.required<std::string>("start");
+    window.end = r.required<std::string>("end");
+    return window;
+}
+
+FestivalContent::Festival FestivalContent::Festival::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    Festival festival;
+    festival.id = r.required<std::string>("id");
+    festival.scope = r.required<Scope>("scope");
+    festival.names = r.required<LocalizedText>("names");
+    festival.countries = r.optional<std::vector<std::string>>("countries");
+    festival.cities = r.optional<std::vector<std::string>>("cities");
+    festival.southern = r.optional<std::string>("southern");
+    festival.dates = r.required<std::map<std::string, Window>>("dates");
+    festival.letter = r.optional<LocalizedText>("letter");
+    festival.souvenir = r.optional<std::string>("souvenir");
+    festival.decoration = r.optional<std::string>("decoration");
+    return festival;
+}
+
+FestivalContent FestivalContent::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    FestivalContent content;
+    content.version = r.required<std::int64_t>("version");
+    content.festivals = r.required<std::vector<Festival>>("festivals");
+    return content;
+}
+
+bool FestivalContent::Festival::celebrates(const City& city) const {
+    return contains(cities, city.id) || contains(countries, city.countryCode);
+}
+
+std::optional<std::int64_t> FestivalContent::Festival::year(std::string_view day) const {
+    for (const auto& [key, window] : dates)
+        if (window.contains(day))
+            return festivalYear(key);
+    return std::nullopt;
+}
+
+const std::set<std::string>& FestivalContent::decorations() {
+    static const std::set<std::string> sprites{"lanterns",  "jasmine",   "sun",     "magpies",   "moon",
+                                               "pumpkin",   "snowflake", "star",    "marigolds", "candles",
+                                               "streamers", "pine",      "crescent"};
+    return sprites;
+}
+
+const FestivalContent::Festival* FestivalContent::find(std::string_view id) const {
+    for (const Festival& festival : festivals)
+        if (festival.id == id)
+            return &festival;
+    return nullptr;
+}
+
+std::optional<std::int64_t> FestivalContent::cityFestivalYear(std::string_view festivalId, const City& city,
+                                                              std::string_view day) const {
+    const Festival* festival = find(festivalId);
+    if (festival == nullptr || !festival->celebrates(city))
+        return std::nullopt;
+    return festival->year(day);
+}
+
+std::vector<FestivalContent::Told> FestivalContent::toldFor(const City& home) const {
+    std::vector<Told> told;
+    for (const Festival& festival : festivals) {
+        const bool kept = festival.scope == Festival::Scope::global ||
+                          (festival.scope == Festival::Scope::home && festival.celebrates(home));
+        if (!kept)
+            continue;
+        std::string id = festival.id;
+        // Only a latitude strictly below zero is south: the equator keeps the northern festivals.
+        if (home.lat < 0 && festival.southern)
+            if (const Festival* partner = find(*festival.southern))
+                id = partner->id;
+        told.push_back(Told{&festival, std::move(id)});
+    }
+    return told;
+}
+
+std::vector<FestivalContent::Occurrence> FestivalContent::occurrences(const City& home) const {
+    std::vector<Occurrence> out;
+    for (const Told& told : toldFor(home))
+        for (const auto& [key, window] : told.festival->dates)
+            if (const std::optional<std::int64_t> year = festivalYear(key))
+                out.push_back(Occurrence{told.id, *year, window});
+    std::stable_sort(out.begin(), out.end(), [](const Occurrence& a, const Occurrence& b) {
+        if (a.window.start != b.window.start)
+            return a.window.start < b.window.start;
+        if (a.festivalId != b.festivalId)
+            return a.festivalId < b.festivalId;
+        return a.year < b.year;
+    });
+    return out;
+}
+
+std::optional<std::string> FestivalContent::decoration(std::string_view day, const City& home) const {
+    for (const Occurrence& occurrence : occurrences(home)) {
+        if (!occurrence.window.contains(day))
+            continue;
+        if (const Festival* festival = find(occurrence.festivalId); festival && festival->decoration)
+            return festival->decoration;
+    }
+    return std::nullopt;
+}
+
+std::vector<ContentIssue> FestivalContent::issues(
+    const std::optional<std::map<std::string, Item>>& items,
+    const std::optional<std::map<std::string, City>>& cities) const {
+    std::vector<ContentIssue> found;
+    const auto add = [&found](std::string message) {
+        found.push_back(ContentIssue{std::string(kFile), std::string(kRule), std::move(message)});
+    };
+    const Calendar calendar = Calendar::gregorian("UTC");
+    std::set<std::string> claimedSouvenirs;
+
+    if (version < 1)
+        add("Festival content version must be positive");
+    std::set<std::string> ids;
+    for (const Festival& festival : festivals)
+        ids.insert(festival.id);
+    if (ids.size() < festivals.size())
+        add("Festival IDs must be unique");
+
+    for (const Festival& festival : festivals) {
+        const std::string& id = festival.id;
+        if (!isFestivalID(id))
+            add("Invalid festival ID: " + id);
+        if (!isCompleteText(festival.names, {}))
+            add("Festival names need every language: " + id);
+        if (festival.dates.empty())
+            add("Festival needs dated windows: " + id);
+
+        const auto windows = sortedWindows(festival);
+        for (const auto& [key, window] : windows) {
+            const std::optional<std::int64_t> year = festivalYear(key);
+            // A window may run into the next year, as long as one of its ends lies in its own year.
+            const std::string_view prefix = std::string_view(key).substr(0, 4);
+            const bool valid = year && *year >= 2000 && *year <= 2100 &&
+                               DayKey::parse(window->start, calendar) && DayKey::parse(window->end, calendar) &&
+                               window->end >= window->start &&
+                               (window->start.starts_with(prefix) || window->end.starts_with(prefix));
+            if (!valid)
+                add("Invalid " + key + " window for " + id);
+        }
+        for (std::size_t i = 1; i < windows.size(); ++i)
+            if (windows[i - 1].second->end >= windows[i].second->start)
+                add("Overlapping windows for " + id + ": " + windows[i - 1].first + " and " +
+                    windows[i].first);
+
+        if (festival.countries)
+            for (const std::string& code : *festival.countries)
+                if (!ContentValidator::isoRegions().contains(code))
+                    add("Unknown country " + code + " for " + id);
+        if (cities && festival.cities)
+            for (const std::string& cityId : *festival.cities)
+                if (!cities->contains(cityId))
+                    add("Unknown city " + cityId + " for " + id);
+        const bool namesNoPlace = (!festival.countries || festival.countries->empty()) &&
+                                  (!festival.cities || festival.cities->empty());
+        if (festival.scope != Festival::Scope::global && namesNoPlace)
+            add("Home and city festivals name where they are celebrated: " + id);
+
+        if (festival.scope == Festival::Scope::city) {
+            if (festival.letter || festival.souvenir || festival.decoration || festival.southern)
+                add("City festivals are told in travel letters only: " + id);
+            continue;
+        }
+
+        if (!festival.letter || !isCompleteText(*festival.letter, {"pet", "home"}))
+            add("Festival letters need every language and only {pet} and {home}: " + id);
+        if (!festival.souvenir) {
+            add("Festival needs a souvenir: " + id);
+        } else {
+            const std::string& souvenir = *festival.souvenir;
+            if (items) {
+                const auto item = items->find(souvenir);
+                if (item == items->end() || item->second.kind != "souvenir" ||
+                    item->second.source != "festival")
+                    add("Festival souvenirs must be souvenirs with source festival: " + souvenir);
+            }
+            if (!claimedSouvenirs.insert(souvenir).second)
+                add("Each festival has its own souvenir: " + souvenir);
+        }
+        if (festival.decoration && !decorations().contains(*festival.decoration))
+            add("Unknown decoration sprite " + *festival.decoration + " for " + id);
+        if (festival.southern) {
+            const Festival* partner = find(*festival.southern);
+            if (partner == nullptr || partner->southern != id)
+                add("Southern festivals must pair with each other: " + id + " and " + *festival.southern);
+            if (partner != nullptr && partner->scope != festival.scope)
+                add("Southern pairs share a scope: " + id);
+        }
+    }
+
+    if (items)
+        for (const auto& [itemId, item] : *items)
+            if (item.source == "festival" && !claimedSouvenirs.contains(itemId))
+                add("Festival souvenir belongs to no festival: " + itemId);
+    return found;
+}
+
+}  // namespace roam

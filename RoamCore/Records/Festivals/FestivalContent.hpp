@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RoamCore/Records/Care/Item.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Records/World/City.hpp"
+
+namespace roam {
+
+// The dated celebrations of "festivals.json". A `global` festival is written about to every user, a
+// `home` one only where it names the home city or its country, and a `city` one is only ever told in
+// the travel letters of a city that keeps it.
+//
+//     const FestivalContent& festivals = catalog.festivals();
+//     for (const FestivalContent::Occurrence& o : festivals.occurrences(home)) …
+//     std::optional<std::string> sprite = festivals.decoration("2026-02-17", home);
+struct FestivalContent {
+    // A window holds both its first and its last day; both are day keys.
+    struct Window {
+        std::string start;
+        std::string end;
+
+        bool contains(std::string_view day) const { return start <= day && day <= end; }
+        static Window fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const Window&) const = default;
+    };
+
+    struct Festival {
+        enum class Scope { global, home, city };
+
+        std::string id;
+        Scope scope = Scope::global;
+        LocalizedText names;
+        std::optional<std::vector<std::string>> countries;  // region codes
+        std::optional<std::vector<std::string>> cities;     // city ids
+        std::optional<std::string> southern;  // the partner told in its place south of the equator
+        std::map<std::string, Window> dates;  // year in decimal -> window
+        std::optional<LocalizedText> letter;  // template with {pet} and {home}
+        std::optional<std::string> souvenir;  // item id
+        std::optional<std::string> decoration;
+
+        // Listed by city id or by the city's country; the scope plays no part.
+        bool celebrates(const City& city) const;
+        // The year of the window holding the day; absent when none does.
+        std::optional<std::int64_t> year(std::string_view day) const;
+
+        static Festival fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const Festival&) const = default;
+    };
+
+    struct Occurrence {
+        std::string festivalId;  // the id it is told under (a southern partner's where that applies)
+        std::int64_t year = 0;
+        Window window;
+
+        bool operator==(const Occurrence&) const = default;
+    };
+
+    std::int64_t version = 0;
+    std::vector<Festival> festivals;  // file order is the order of every scan
+
+    // The decoration sprites the room can draw.
+    static const std::set<std::string>& decorations();
+
+    const Festival* find(std::string_view id) const;
+    std::optional<std::int64_t> cityFestivalYear(std::string_view festivalId, const City& city,
+                                                 std::string_view day) const;
+    // Every window that concerns a user living in `home`, by start, then told id, then year.
+    std::vector<Occurrence> occurrences(const City& home) const;
+    std::optional<std::string> decoration(std::string_view day, const City& home) const;
+
+    // The festivals kept for a home (global ones, and home ones that celebrate it), each with the
+    // id it is told under. Festival letters select with the same rule.
+    struct Told {
+        const Festival* festival;
+        std::string id;
+    };
+    std::vector<Told> toldFor(const City& home) const;
+
+    // Every finding, in the order the rules meet them; a check needing an absent argument is skipped.
+    std::vector<ContentIssue> issues(const std::optional<std::map<std::string, Item>>& items,
+                                     const std::optional<std::map<std::string, City>>& cities) const;
+
+    static FestivalContent fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const FestivalContent&) const = default;
+};
+
+constexpr auto enumTexts(FestivalContent::Festival::Scope) {
+    using Scope = FestivalContent::Festival::Scope;
+    return enumTextTable<Scope>("Scope",
+                                {{Scope::global, "global"}, {Scope::home, "home"}, {Scope::city, "city"}});
+}
+
+// A window key read as a decimal integer: an optional sign, then digits, nothing else.
+std::optional<std::int64_t> festivalYear(std::string_view key);
+
+}  // namespace roam

@@ -1,0 +1,197 @@
+#include "RoamCore/Records/Hub/HubRequestSigner.hpp"
+
+#include <sodium.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "RoamCore/Support/Base64.hpp"
+#include "RoamCore/Support/NumberText.hpp"
+#include "RoamCore/Support/Sha256.hpp"
+
+namespace roam::HubRequestSigner {
+
+namespace {
+
+using Kind = SigningError::Kind;
+
+void requireSodium() {
+    if (sodium_init() < 0)
+        throw std::runtime_error("The cryptography library cannot start.");
+}
+
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isUnreserved(char c) {
+    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+bool isSubDelimiter(char c) {
+    return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
+// Whether every character is unreserved, a sub-delimiter, one of `extra`, or a whole percent escape.
+bool isEncoded(std::string_view text, std::string_view extra) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%') {
+            if (i + 2 >= text.size() || hexDigitValue(text[i + 1]) < 0 || hexDigitValue(text[i + 2]) < 0)
+                return false;
+            i += 2;
+            continue;
+        }
+        if (!isUnreserved(c) && !isSubDelimiter(c) && extra.find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+struct UrlParts {
+    std::string_view path;
+    std::optional<std::string_view> query;
+};
+
+// Splits an absolute URL or a relative reference into its percent-encoded path and query, or nothing
+// when the text is not a URL: a character that must be escaped, a broken escape, a bad scheme.
+std::optional<UrlParts> splitUrl(std::string_view url) {
+    if (url.empty())
+        return std::nullopt;
+    std::string_view rest = url;
+    bool hasScheme = false;
+    if (isAlpha(rest.front())) {
+        std::size_t i = 1;
+        while (i < rest.size() &&
+               (isAlpha(rest[i]) || isDigit(rest[i]) || rest[i] == '+' || rest[i] == '-' || rest[i] == '.'))
+            ++i;
+        if (i < rest.size() && rest[i] == ':') {
+            hasScheme = true;
+            rest.remove_prefix(i + 1);
+        }
+    }
+    if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos) {
+        if (!isEncoded(rest.substr(hash + 1), ":@/?"))
+            return std::nullopt;
+        rest = rest.substr(0, hash);
+    }
+    UrlParts parts;
+    if (const std::size_t question = rest.find('?'); question != std::string_view::npos) {
+        parts.query = rest.substr(question + 1);
+        if (!isEncoded(*parts.query, ":@/?"))
+            return std::nullopt;
+        rest = rest.substr(0, question);
+    }
+    if (rest.starts_with("//")) {
+        const std::size_t slash = rest.find('/', 2);
+        const std::string_view authority =
+            rest.substr(2, slash == std::string_view::npos ? rest.size() - 2 : slash - 2);
+        if (!isEncoded(authority, ":@[]"))
+            return std::nullopt;
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    } else if (!hasScheme) {
+        // A relative path whose first segment holds ":" would read as a scheme.
+        const std::string_view first = rest.substr(0, rest.find('/'));
+        if (first.find(':') != std::string_view::npos)
+            return std::nullopt;
+    }
+    if (!isEncoded(rest, ":@/"))
+        return std::nullopt;
+    parts.path = rest;
+    return parts;
+}
+
+// An HTTP method is a token; anything else (a space, a line break) could not be sent as it is signed.
+std::optional<std::string> upperMethod(std::string_view method) {
+    if (method.empty())
+        return "GET";
+    std::string out;
+    for (const char c : method) {
+        if (!isAlpha(c) && !isDigit(c) &&
+            std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos)
+            return std::nullopt;
+        out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return out;
+}
+
+// The libsodium form of a private key: its 32-byte seed followed by the public key; wiped on the way out.
+class SecretKey {
+  public:
+    explicit SecretKey(std::span<const std::uint8_t> raw) {
+        requireSodium();
+        if (raw.size() != crypto_sign_SEEDBYTES)
+            throw SigningError(Kind::invalidKey);
+        crypto_sign_seed_keypair(publicKey.data(), secret_.data(), raw.data());
+    }
+    SecretKey(const SecretKey&) = delete;
+    SecretKey& operator=(const SecretKey&) = delete;
+    ~SecretKey() { sodium_memzero(secret_.data(), secret_.size()); }
+
+    std::array<std::uint8_t, crypto_sign_BYTES> sign(std::string_view message) const {
+        std::array<std::uint8_t, crypto_sign_BYTES> signature{};
+        crypto_sign_detached(signature.data(), nullptr,
+                             reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                             secret_.data());
+        return signature;
+    }
+
+    DeviceKey publicKey{};
+
+  private:
+    std::array<std::uint8_t, crypto_sign_SECRETKEYBYTES> secret_{};
+};
+
+}  // namespace
+
+const char* SigningError::what() const noexcept {
+    return kind == Kind::invalidRequest ? "invalidRequest" : "invalidKey";
+}
+
+std::string canonicalString(const HubRequest& request, std::int64_t timestamp) {
+    if (timestamp < 0)
+        throw SigningError(Kind::invalidRequest);
+    const std::optional<UrlParts> url = splitUrl(request.url);
+    const std::optional<std::string> method = upperMethod(request.method);
+    if (!url || !method)
+        throw SigningError(Kind::invalidRequest);
+    std::string text = *method;
+    text += '\n';
+    text += url->path.empty() ? std::string_view("/") : url->path;
+    if (url->query) {
+        text += '?';
+        text += *url->query;
+    }
+    text += '\n';
+    text += decimalText(timestamp);
+    text += '\n';
+    text += sha256Hex(request.body ? std::string_view(*request.body) : std::string_view());
+    return text;
+}
+
+HubRequest signedRequest(const HubRequest& request, std::span<const std::uint8_t> privateKey,
+                         std::int64_t timestamp) {
+    const std::string canonical = canonicalString(request, timestamp);
+    const SecretKey key(privateKey);
+    HubRequest out = request;
+    out.method = *upperMethod(request.method);
+    out.setHeader(deviceHeader, Base64::encode(key.publicKey));
+    out.setHeader(timestampHeader, decimalText(timestamp));
+    out.setHeader(signatureHeader, Base64::encode(key.sign(canonical)));
+    return out;
+}
+
+DeviceKey generateDeviceKey() {
+    requireSodium();
+    DeviceKey key{};
+    randombytes_buf(key.data(), key.size());
+    return key;
+}
+
+DeviceKey devicePublicKey(std::span<const std::uint8_t> privateKey) {
+    return SecretKey(privateKey).publicKey;
+}
+
+}  // namespace roam::HubRequestSigner

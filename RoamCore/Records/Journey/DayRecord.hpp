@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Care/Homecoming.hpp"
+#include "RoamCore/Records/Letters/DepartureHint.hpp"
+#include "RoamCore/Records/Road/LetterRouteStamp.hpp"
+#include "RoamCore/Records/Road/RoadClueDecision.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
+
+namespace roam {
+
+// Everything the journey recorded for one day, kept in the journey's days by day key. Every key may
+// be missing from JSON; the members' initial values are those of a record made for a new day.
+struct DayRecord {
+    using Texts = LocalizedText;
+
+    // The longest great-circle distance on Earth, in km; a ride beyond it is corrupt data.
+    static constexpr double maxRideKm = 20016;
+
+    std::int64_t fuel = 0;  // the largest fuel seen for the day
+    // All tokens of the day. A new day starts at 0; days saved before tokens were recorded lack it.
+    std::optional<std::int64_t> tokens = 0;
+    bool mainWindowOpened = false;
+    std::map<std::string, std::int64_t> byClient;  // fuel per coding tool
+    std::vector<std::string> arrivals;             // city ids, in order of arrival
+    std::optional<std::vector<std::optional<Instant>>>
+        arrivalTimes;                        // entry by entry; an entry may be absent
+    std::optional<std::int64_t> tripNumber;  // the trip under way is tripCount + 1
+    std::vector<std::string> newCountries;
+    std::optional<RoadClueDecision> roadClueDecision;
+    std::optional<Instant> roadClueFoundAt;
+    std::optional<double> transitLegProgress;  // the journey's leg progress recorded for the day
+    std::optional<TransitTerrain> terrain;
+    std::optional<bool> directRide;
+    std::optional<bool> hadFlight;
+    std::optional<std::string> rideVehicleId;
+    std::optional<bool> rideDirect;
+    std::optional<double> rideKm;  // 0…maxRideKm when present
+    std::optional<std::string> scheduledRideVehicleId;
+    std::optional<bool> rideEncounterChecked;
+    std::optional<std::int64_t> rideTripNumber;  // the trip the ride fields belong to
+    std::optional<Texts> rideTexts;
+    std::optional<Texts> arrivalRideTexts;
+    std::optional<Texts> crewNotes;
+    std::optional<Homecoming> returnedHome;
+    std::optional<DepartureHint> arrivalDepartureHint;
+    std::optional<std::vector<LetterRouteStamp::Kind>> outboundArrivalMilestones;
+    std::optional<std::int64_t> finalUsageFuel;  // the fuel when the usage events closed the day
+    std::optional<Instant> lastObservedAt;
+
+    // Distance in km the day's usage is worth: tokens when known, else fuel.
+    double km() const;
+
+    // Fails with "Invalid ride distance." on "rideKm" when it lies outside 0…maxRideKm.
+    static DayRecord fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const DayRecord&) const = default;
+};
+
+void to_json(Json& json, const DayRecord& day);
+
+}  // namespace roam

@@ -1,0 +1,57 @@
+#include "RoamCore/Records/Letters/TravelWritingContext.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Records/Care/ChemistryCondition.hpp"
+#include "RoamCore/Records/World/CityContent.hpp"
+
+namespace roam {
+
+namespace {
+
+std::set<std::string> texts(const auto& values) {
+    return {values.begin(), values.end()};
+}
+
+// The one value of `values` that holds for the city that day, as a bag-chemistry condition on that
+// member alone decides it: climate bands by absolute latitude, seasons turned over south of the equator.
+template <class Member>
+std::set<std::string> holding(const City& city, std::string_view date, const auto& values, Member member) {
+    for (std::string_view value : values) {
+        ChemistryCondition condition;
+        condition.*member = std::string(value);
+        if (condition.matches(city, date))
+            return {std::string(value)};
+    }
+    return {};
+}
+
+}  // namespace
+
+TravelWritingContext::TravelWritingContext(const City& city, std::string_view date) {
+    if (city.isPlaceholder())
+        return;
+    facts["climate"] = holding(city, date, ChemistryCondition::climates, &ChemistryCondition::climate);
+    facts["season"] = holding(city, date, ChemistryCondition::seasons, &ChemistryCondition::season);
+    facts["tag"] = {city.tags.begin(), city.tags.end()};
+    facts["continent"] = {city.continent};
+}
+
+const std::map<std::string, std::set<std::string>>& TravelWritingContext::allowed() {
+    static const std::map<std::string, std::set<std::string>> table{
+        {"climate", texts(ChemistryCondition::climates)},
+        {"season", texts(ChemistryCondition::seasons)},
+        {"tag", CityContent::geographicTags()},
+        {"continent", CityContent::continentIDs()},
+    };
+    return table;
+}
+
+bool TravelWritingContext::matches(const std::map<std::string, std::string>& conditions) const {
+    return std::all_of(conditions.begin(), conditions.end(), [&](const auto& condition) {
+        const auto found = facts.find(condition.first);
+        return found != facts.end() && found->second.contains(condition.second);
+    });
+}
+
+}  // namespace roam

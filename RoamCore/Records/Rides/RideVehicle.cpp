@@ -1,0 +1,98 @@
+#include "RoamCore/Records/Rides/RideVehicle.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "RoamCore/Support/TransitMailContent.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+
+namespace roam {
+
+namespace {
+
+using Texts = LocalizedText;
+
+bool allParagraphs(const std::vector<Texts>& lines, const std::set<std::string>& slots) {
+    return lines.size() >= 2 && std::all_of(lines.begin(), lines.end(), [&slots](const Texts& line) {
+               return TransitMailContent::isParagraph(line, slots);
+           });
+}
+
+}  // namespace
+
+bool RideVehicle::hasValidNames() const {
+    return TransitMailContent::isParagraph(names, {}) && TransitMailContent::isParagraph(crew.names, {});
+}
+
+bool RideVehicle::hasValidCrewLines() const {
+    return allParagraphs(crewLines, {});
+}
+
+bool RideVehicle::hasValidLetterLines() const {
+    static const std::set<std::string> slots{"target"};
+    return allParagraphs(letterLines, slots);
+}
+
+RideVehicle::Crew RideVehicle::Crew::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    Crew crew;
+    crew.role = r.required<Role>("role");
+    crew.names = r.required<Texts>("names");
+    return crew;
+}
+
+RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    RideVehicle v;
+    v.id = r.required<std::string>("id");
+    v.number = r.required<std::string>("number");
+    v.tier = r.required<Tier>("tier");
+    v.set = r.optional<std::string>("set");
+    v.setNames = r.optional<Texts>("setNames");
+    v.type = r.required<std::string>("type");
+    v.names = r.required<Texts>("names");
+    v.multiplier = r.optional<double>("multiplier");
+    v.terrain = r.required<TransitTerrain>("terrain");
+    v.shortHaul = r.required<bool>("shortHaul");
+    v.continents = r.required<std::vector<std::string>>("continents");
+    v.seasons = r.required<std::vector<Season>>("seasons");
+    v.mode = r.optional<JourneySegment::Mode>("mode");
+    v.destinationCityId = r.optional<std::string>("destinationCityId");
+    v.destinationPlace = r.optional<Texts>("destinationPlace");
+    v.crew = r.required<Crew>("crew");
+    v.crewLines = r.required<std::vector<Texts>>("crewLines");
+    v.letterLines = r.required<std::vector<Texts>>("letterLines");
+    v.sponsor = r.optional<Sponsor>("sponsor");
+    return v;
+}
+
+void to_json(Json& json, const RideVehicle::Crew& crew) {
+    JsonObjectWriter w(json);
+    w.put("role", crew.role);
+    w.put("names", crew.names);
+}
+
+void to_json(Json& json, const RideVehicle& v) {
+    JsonObjectWriter w(json);
+    w.put("id", v.id);
+    w.put("number", v.number);
+    w.put("tier", v.tier);
+    w.putIfPresent("set", v.set);
+    w.putIfPresent("setNames", v.setNames);
+    w.put("type", v.type);
+    w.put("names", v.names);
+    w.putIfPresent("multiplier", v.multiplier);
+    w.put("terrain", v.terrain);
+    w.put("shortHaul", v.shortHaul);
+    w.put("continents", v.continents);
+    w.put("seasons", v.seasons);
+    w.putIfPresent("mode", v.mode);
+    w.putIfPresent("destinationCityId", v.destinationCityId);
+    w.putIfPresent("destinationPlace", v.destinationPlace);
+    w.put("crew", v.crew);
+    w.put("crewLines", v.crewLines);
+    w.put("letterLines", v.letterLines);
+    w.putIfPresent("sponsor", v.sponsor);
+}
+
+}  // namespace roam

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Journey/JourneySegment.hpp"
+#include "RoamCore/Records/Road/Sponsor.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
+
+namespace roam {
+
+// One vehicle the pet can ride. Stored whole wherever a ride, a ticket or a photo carries it, so a
+// later roster change never rewrites what the pet rode.
+struct RideVehicle {
+    enum class Tier { common, rare, epic, named, scheduled };
+    enum class Season { spring, summer, autumn, winter };
+
+    struct Crew {
+        enum class Role { driver, captain, pilot, conductor, rider };
+
+        Role role = Role::driver;
+        LocalizedText names;
+
+        static Crew fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const Crew&) const = default;
+    };
+
+    std::string id;      // unique within a roster
+    std::string number;  // as displayed
+    Tier tier = Tier::common;
+    std::optional<std::string> set;  // collectible set, rare and epic vehicles only
+    std::optional<LocalizedText> setNames;
+    std::string type;  // one word naming the kind of vehicle
+    LocalizedText names;
+    std::optional<double> multiplier;  // distance multiplier of a ride aboard
+    TransitTerrain terrain = TransitTerrain::land;
+    bool shortHaul = false;
+    std::vector<std::string> continents;           // empty: runs everywhere
+    std::vector<Season> seasons;                   // empty: runs all year
+    std::optional<JourneySegment::Mode> mode;      // scheduled vehicles: the segments they serve
+    std::optional<std::string> destinationCityId;  // named rides only
+    std::optional<LocalizedText> destinationPlace;
+    Crew crew;
+    std::vector<LocalizedText> crewLines;    // no slot
+    std::vector<LocalizedText> letterLines;  // {target} only
+    std::optional<Sponsor> sponsor;          // never accepted by the roster rules
+
+    // Vehicle and crew names are bilingual single paragraphs without slots.
+    bool hasValidNames() const;
+    // At least two crew lines, each a bilingual single paragraph without slots.
+    bool hasValidCrewLines() const;
+    // At least two letter lines, each a bilingual single paragraph whose only slot is {target}.
+    bool hasValidLetterLines() const;
+
+    static RideVehicle fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const RideVehicle&) const = default;
+};
+
+constexpr auto enumTexts(RideVehicle::Tier) {
+    using T = RideVehicle::Tier;
+    return enumTextTable<T>("RideVehicle.Tier", {{T::common, "common"},
+                                                 {T::rare, "rare"},
+                                                 {T::epic, "epic"},
+                                                 {T::named, "named"},
+                                                 {T::scheduled, "scheduled"}});
+}
+
+constexpr auto enumTexts(RideVehicle::Season) {
+    using S = RideVehicle::Season;
+    return enumTextTable<S>(
+        "RideVehicle.Season",
+        {{S::spring, "spring"}, {S::summer, "summer"}, {S::autumn, "autumn"}, {S::winter, "winter"}});
+}
+
+constexpr auto enumTexts(RideVehicle::Crew::Role) {
+    using R = RideVehicle::Crew::Role;
+    return enumTextTable<R>("RideVehicle.Crew.Role", {{R::driver, "driver"},
+                                                      {R::captain, "captain"},
+                                                      {R::pilot, "pilot"},
+                                                      {R::conductor, "conductor"},
+                                                      {R::rider, "rider"}});
+}
+
+void to_json(Json& json, const RideVehicle::Crew& crew);
+void to_json(Json& json, const RideVehicle& vehicle);
+
+}  // namespace roam

@@ -1,0 +1,105 @@
+#include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+
+namespace roam {
+
+namespace {
+using Texts = LocalizedText;
+using Ids = std::vector<std::string>;
+}  // namespace
+
+StoryReply StoryReply::fromJson(const Json& json, const JsonPath& path) {
+    const JsonObjectReader r(json, path);
+    return StoryReply{r.required<std::string>("id"), r.required<std::string>("habit"),
+                      r.required<Texts>("text")};
+}
+
+void to_json(Json& json, const StoryReply& reply) {
+    JsonObjectWriter w(json);
+    w.put("id", reply.id);
+    w.put("habit", reply.habit);
+    w.put("text", reply.text);
+}
+
+StoryRewards StoryRewards::fromJson(const Json& json, const JsonPath& path) {
+    const JsonObjectReader r(json, path);
+    return StoryRewards{r.required<Ids>("itemIds"), r.required<Ids>("menuIds"),
+                        r.optional<std::string>("dropRarity"),
+                        r.optional<std::string>("duplicateClueCityId")};
+}
+
+void to_json(Json& json, const StoryRewards& rewards) {
+    JsonObjectWriter w(json);
+    w.put("itemIds", rewards.itemIds);
+    w.put("menuIds", rewards.menuIds);
+    w.putIfPresent("dropRarity", rewards.dropRarity);
+    w.putIfPresent("duplicateClueCityId", rewards.duplicateClueCityId);
+}
+
+Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPath& path) {
+    const JsonObjectReader r(json, path);
+    Requirements requirements;
+    requirements.habit = r.optional<std::string>("habit");
+    requirements.item = r.optional<std::string>("item");
+    requirements.season = r.optional<std::string>("season");
+    requirements.tool = r.optional<std::string>("tool");
+    requirements.rainySeason = r.optional<bool>("rainySeason");
+    requirements.festival = r.optional<std::string>("festival");
+    requirements.terrain = r.optional<TransitTerrain>("terrain");
+    return requirements;
+}
+
+void to_json(Json& json, const Story::Requirements& requirements) {
+    JsonObjectWriter w(json);
+    w.putIfPresent("habit", requirements.habit);
+    w.putIfPresent("item", requirements.item);
+    w.putIfPresent("season", requirements.season);
+    w.putIfPresent("tool", requirements.tool);
+    w.putIfPresent("rainySeason", requirements.rainySeason);
+    w.putIfPresent("festival", requirements.festival);
+    w.putIfPresent("terrain", requirements.terrain);
+}
+
+Story Story::fromJson(const Json& json, const JsonPath& path) {
+    const JsonObjectReader r(json, path);
+    Story story;
+    story.id = r.required<std::string>("id");
+    story.version = r.required<std::int64_t>("version");
+    story.kind = r.required<std::string>("kind");
+    story.cityId = r.optional<std::string>("cityId");
+    story.factIds = r.required<Ids>("factIds");
+    story.tags = r.required<Ids>("tags");
+    story.requirements = r.required<Requirements>("requires");
+    story.fulfills = r.required<Ids>("fulfills");
+    story.fulfillsHabit = r.optional<std::string>("fulfillsHabit");
+    story.lead = r.optional<Texts>("lead");
+    story.text = r.required<Texts>("text");
+    story.replies = r.required<std::vector<StoryReply>>("replies");
+    story.rewards = r.required<StoryRewards>("rewards");
+    story.learned = r.optional<Texts>("learned");
+    story.sponsor = r.optional<Sponsor>("sponsor");
+    story.memoryLead = r.optional<Texts>("memoryLead");
+    return story;
+}
+
+void to_json(Json& json, const Story& story) {
+    JsonObjectWriter w(json);
+    w.put("id", story.id);
+    w.put("version", story.version);
+    w.put("kind", story.kind);
+    w.putIfPresent("cityId", story.cityId);
+    w.put("factIds", story.factIds);
+    w.put("tags", story.tags);
+    w.put("requires", story.requirements);
+    w.put("fulfills", story.fulfills);
+    w.putIfPresent("fulfillsHabit", story.fulfillsHabit);
+    w.putIfPresent("lead", story.lead);
+    w.put("text", story.text);
+    w.put("replies", story.replies);
+    w.put("rewards", story.rewards);
+    w.putIfPresent("learned", story.learned);
+    w.putIfPresent("sponsor", story.sponsor);
+    w.putIfPresent("memoryLead", story.memoryLead);
+}
+
+}  // namespace roam

@@ -1,0 +1,66 @@
+#include "RoamCore/Records/Road/StoryLibrary.hpp"
+
+#include <algorithm>
+
+namespace roam {
+
+namespace {
+
+std::shared_ptr<const StoryLibrary::Storage> index(std::vector<Story> stories,
+                                                   std::set<std::string> remoteIDs) {
+    auto storage = std::make_shared<StoryLibrary::Storage>();
+    std::stable_sort(stories.begin(), stories.end(),
+                     [](const Story& a, const Story& b) { return a.id < b.id; });
+    for (const Story& story : stories) {
+        if (!story.cityId) {
+            storage->cityless.push_back(story);
+            continue;
+        }
+        storage->byCity[*story.cityId].push_back(story);
+        if (story.kind == "revisit")
+            storage->revisitByCity[*story.cityId].push_back(story);
+    }
+    storage->all = std::move(stories);
+    storage->remoteIDs = std::move(remoteIDs);
+    return storage;
+}
+
+}  // namespace
+
+StoryLibrary::StoryLibrary() : storage_(std::make_shared<const Storage>()) {}
+
+StoryLibrary::StoryLibrary(std::vector<Story> stories, std::set<std::string> remoteIDs)
+    : storage_(index(std::move(stories), std::move(remoteIDs))) {}
+
+const std::vector<Story>& StoryLibrary::forCity(std::string_view cityId) const {
+    static const std::vector<Story> none;
+    const auto found = storage_->byCity.find(std::string(cityId));
+    return found == storage_->byCity.end() ? none : found->second;
+}
+
+StoryLibrary StoryLibrary::availableForTrip(const std::set<std::string>& ids) const {
+    if (storage_->remoteIDs.empty())
+        return *this;
+    std::vector<Story> kept;
+    for (const Story& story : storage_->all)
+        if (!storage_->remoteIDs.contains(story.id) || ids.contains(story.id))
+            kept.push_back(story);
+    return StoryLibrary(index(std::move(kept), {}));
+}
+
+StoryLibrary StoryLibrary::addingRemote(const std::vector<Story>& stories) const {
+    std::set<std::string> known;
+    for (const Story& story : storage_->all)
+        known.insert(story.id);
+    std::vector<Story> combined = storage_->all;
+    std::set<std::string> remote = storage_->remoteIDs;
+    for (const Story& story : stories) {
+        if (known.contains(story.id))
+            continue;
+        combined.push_back(story);
+        remote.insert(story.id);
+    }
+    return StoryLibrary(index(std::move(combined), std::move(remote)));
+}
+
+}  // namespace roam

@@ -1,0 +1,91 @@
+#include "RoamCore/Records/Usage/RazizuziGraph.hpp"
+
+#include <string>
+#include <utility>
+
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam::RazizuziGraph {
+
+namespace {
+
+// The report's own shapes, decoded through the strict layer so every error names its key path; each
+// holds the record it becomes.
+
+// Every count is optional: an absent one is 0.
+struct ReportTokens {
+    UsageTotals totals;
+
+    static ReportTokens fromJson(const Json& json, const JsonPath& path) {
+        const JsonObjectReader r(json, path);
+        ReportTokens tokens;
+        tokens.totals.input = r.optional<std::int64_t>("input").value_or(0);
+        tokens.totals.output = r.optional<std::int64_t>("output").value_or(0);
+        tokens.totals.cacheRead = r.optional<std::int64_t>("cacheRead").value_or(0);
+        tokens.totals.cacheWrite = r.optional<std::int64_t>("cacheWrite").value_or(0);
+        tokens.totals.reasoning = r.optional<std::int64_t>("reasoning").value_or(0);
+        return tokens;
+    }
+};
+
+struct ReportRow {
+    UsageRow row;
+
+    static ReportRow fromJson(const Json& json, const JsonPath& path) {
+        const JsonObjectReader r(json, path);
+        ReportRow report;
+        UsageRow& row = report.row;
+        row.client = r.required<std::string>("client");
+        std::optional<std::string> model = r.optional<std::string>("modelId");
+        row.model = model ? std::move(*model) : std::string(unknownModel);
+        row.tokens = r.required<ReportTokens>("tokens").totals;
+        row.tokens.cost = r.optional<double>("cost").value_or(0.0);
+        row.tokens.messages = r.optional<std::int64_t>("messages").value_or(0);
+        return report;
+    }
+};
+
+struct ReportDay {
+    DayDetail detail;
+
+    static ReportDay fromJson(const Json& json, const JsonPath& path) {
+        const JsonObjectReader r(json, path);
+        ReportDay report;
+        DayDetail& detail = report.detail;
+        detail.date = r.required<std::string>("date");
+        std::vector<ReportRow> rows = r.required<std::vector<ReportRow>>("clients");
+        detail.rows.reserve(rows.size());
+        for (ReportRow& row : rows) {
+            detail.rows.push_back(std::move(row.row));
+        }
+        detail.activeMs = r.optional<std::int64_t>("activeTimeMs").value_or(0);
+        return report;
+    }
+};
+
+}  // namespace
+
+std::vector<DayDetail> parseDetails(std::string_view report) {
+    const Json json = parseJson(report);
+    const JsonPath root;
+    const JsonObjectReader r(json, root);
+    std::vector<ReportDay> days = r.required<std::vector<ReportDay>>("contributions");
+    std::vector<DayDetail> details;
+    details.reserve(days.size());
+    for (ReportDay& day : days) {
+        details.push_back(std::move(day.detail));
+    }
+    return details;
+}
+
+std::vector<DayUsage> parse(std::string_view report) {
+    const std::vector<DayDetail> details = parseDetails(report);
+    std::vector<DayUsage> usage;
+    usage.reserve(details.size());
+    for (const DayDetail& detail : details) {
+        usage.push_back(detail.usage());
+    }
+    return usage;
+}
+
+}  // namespace roam::RazizuziGraph

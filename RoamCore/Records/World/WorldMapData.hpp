@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "RoamCore/Support/TransitTerrain.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
+
+namespace roam::WorldMapData {
+
+// The built-in land mask: row 0 is the band just below latTop, column 0 starts at longitude -180.
+inline constexpr int width = 480;
+inline constexpr int height = 200;
+inline constexpr double latTop = 84.0;
+inline constexpr double latBottom = -60.0;
+
+// 200 rows of 480 cells, "#" land and "." sea; also drawn by the journey map.
+extern const std::array<std::string_view, height> rows;
+
+// Land or sea under a point; everything outside latBottom...latTop is sea.
+TransitTerrain terrain(const Coordinate& at);
+// Land or sea for a whole leg: sea when more than half of 32 evenly spaced samples are sea.
+TransitTerrain terrain(const Coordinate& from, const Coordinate& to);
+
+}  // namespace roam::WorldMapData

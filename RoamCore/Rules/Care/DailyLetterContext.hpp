@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Records/Correspondence/WishTarget.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Records/Road/StoryLibrary.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Random.hpp"
+
+namespace roam {
+
+// The working values of one daily letter while the daily mail finishes it: gathered before its story
+// is chosen, read and extended by the arrival stories and the enclosures, discarded once the letter is
+// written back. Nothing of it is stored.
+struct DailyLetterContext {
+    StoryLibrary tripStories;  // the stories without the hub entries this trip did not take
+    ItemLibrary tripItems;     // the items restricted the same way
+    std::string weekStart;     // the Monday of the letter's week
+    bool sponsorWeekFree = false;
+    std::optional<CareState::Promise> duePromise;  // the first pending promise, made in an earlier letter
+    bool promiseDue = false;                       // it has waited long enough to be kept in this letter
+    WishTarget wishTarget;
+    std::vector<std::int64_t> arrivalOffsets;  // positions in `arrivals` reached after the wish
+    std::optional<Letter> promiseLetter;
+    std::optional<StoryReply> dueReply;
+    std::optional<std::string> replyCityId;
+    std::set<std::string> recent;  // stories of the ten letters before this one
+    std::vector<Letter> tripLetters;
+    JourneyState::ToldFestivalVisits festivalsTold;
+    bool itemTrigger = false;
+    std::optional<Story> mainStory;
+    std::set<std::string> usedItems;
+    std::set<std::string> toldInLetter;
+    CareState localCare;  // the arrival loop's own copy of the care record
+    bool sponsorSeen = false;
+    SplitMix64 detailRandom;
+    std::vector<LocalizedText> bodyPieces;
+};
+
+// Whether the pet stayed in the city before the letter: a day before the letter's day that arrived
+// there, else an earlier daily letter that did.
+bool hasPriorStay(const std::string& cityId, const Letter& letter, const JourneyState& journey);
+
+}  // namespace roam

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Uuid.hpp"
+
+namespace roam {
+
+// The one list of letters the mail views, the unread counters and read marking work on: the
+// journey's own letters, with what reached the user through the hub tucked into the letter that
+// arrived on the same delivery day, or shown as a letter of kind `stray` of its own. Never stored;
+// rebuilt from the journey on every call, so an unchanged journey always gives the same entries.
+namespace Mailbox {
+
+// Ids of stand-alone entries: the source's first id plus the enclosure's position in its list.
+// Journey letters have positive ids, so no two ranges meet for any list shorter than 2^61.
+inline constexpr std::int64_t firstStrayReplyId = -1;                     // counts down: -1, -2, …
+inline constexpr std::int64_t firstTransitCardId = -2305843009213693952;  // -2^61
+inline constexpr std::int64_t firstPenPalCardId = -4611686018427387904;   // -2^62
+inline constexpr std::int64_t firstReceiptId = std::numeric_limits<std::int64_t>::min();
+
+// The journey's letters in stored order, with enclosures added, then the stand-alone entries.
+// Pen-pal cards are not listed yet: the journey keeps its pen-pal state as the stored object until
+// that record is read, and a card can only be placed once its delivery is known.
+std::vector<Letter> letters(const JourneyState& journey);
+
+// A stray reply with an unread delivery, or a receipt with one; a reply without a delivery never counts.
+bool hasUnreadStrayCards(const Letter& letter);
+// A pen-pal card without a delivery, or with an unread one.
+bool hasUnreadPenPalCards(const Letter& letter);
+bool hasUnreadTransitEncounterCards(const Letter& letter);
+// The letter itself unread, or anything it carries.
+bool isUnreadInMailbox(const Letter& letter);
+
+// Marks the first unread transit encounter card `cardId` read, once a mailbox entry delivered by `now`
+// carries it: a card counts as read only after it has been shown. False, changing nothing, otherwise.
+bool markTransitEncounterCardRead(JourneyState& journey, const Uuid& cardId, Instant now);
+
+}  // namespace Mailbox
+
+}  // namespace roam

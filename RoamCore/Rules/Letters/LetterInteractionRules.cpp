@@ -1,0 +1,145 @@
+#include "RoamCore/Rules/Letters/LetterInteractionRules.hpp"
+
+#include <algorithm>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam::LetterInteractionRules {
+
+namespace {
+
+bool isArrivalLetter(const Letter& letter) {
+    return !letter.arrivals.empty();
+}
+
+// The first kind from `start` on, wrapping; a torn map needs notes to tear.
+std::optional<Kind> kindFrom(std::span<const Kind> kinds, std::size_t start, bool hasNotes) {
+    for (std::size_t step = 0; step < kinds.size(); ++step) {
+        const Kind kind = kinds[(start + step) % kinds.size()];
+        if (kind != Kind::tornMap || hasNotes)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+// The notes used least often by earlier enclosures, in id order.
+std::vector<const LetterInteractionContent::Note*> leastUsedNotes(const LetterInteractionContent& content,
+                                                                  const std::vector<const Letter*>& earlier) {
+    std::map<std::string, std::size_t> uses;
+    for (const Letter* letter : earlier)
+        if (letter->interaction->noteId)
+            ++uses[*letter->interaction->noteId];
+    const auto usesOf = [&uses](const LetterInteractionContent::Note& note) {
+        const auto found = uses.find(note.id);
+        return found == uses.end() ? std::size_t{0} : found->second;
+    };
+    std::vector<const LetterInteractionContent::Note*> candidates;
+    if (content.notes.empty())
+        return candidates;
+    std::size_t fewest = usesOf(content.notes.front());
+    for (const auto& note : content.notes)
+        fewest = std::min(fewest, usesOf(note));
+    for (const auto& note : content.notes)
+        if (usesOf(note) == fewest)
+            candidates.push_back(&note);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto* a, const auto* b) { return a->id < b->id; });
+    return candidates;
+}
+
+}  // namespace
+
+LocalizedText render(const LocalizedText& texts, std::string_view cityId, const CityCatalog& catalog) {
+    const City city = catalog.find(cityId).value_or(City::placeholder(std::string(cityId)));
+    LocalizedText rendered;
+    for (Language language : allLanguages) {
+        const std::string code(rawValue(language));
+        const auto text = texts.find(code);
+        if (text == texts.end())
+            continue;
+        const std::string name(textPick(city.names, language).value_or(std::string_view{}));
+        rendered[code] = StorySlots::render(text->second, {{"city", name}});
+    }
+    return rendered;
+}
+
+std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState& journey,
+                                        const std::optional<LetterInteractionContent>& content,
+                                        const CityCatalog& catalog, const Calendar& calendar) {
+    const bool arrival = isArrivalLetter(letter);
+    std::string cityId;
+    if (arrival)
+        cityId = letter.arrivals.back();
+    else if (letter.transitTargetId)
+        cityId = *letter.transitTargetId;
+    else
+        return std::nullopt;
+    if (catalog.city(cityId).isPlaceholder())
+        return std::nullopt;
+
+    // Day keys parse to the start of their day, so the calendar's day difference counts calendar days.
+    const std::optional<Instant> day = DayKey::date(letter.date, calendar);
+    const std::optional<Instant> firstDay = DayKey::date(journey.startDate, calendar);
+    if (!day || !firstDay || calendar.difference(Calendar::Unit::day, *firstDay, *day) < firstEnclosureDay)
+        return std::nullopt;
+
+    std::vector<const Letter*> earlier;
+    std::optional<Instant> latest;
+    for (const Letter& other : journey.letters) {
+        if (other.id >= letter.id || !other.interaction)
+            continue;
+        earlier.push_back(&other);
+        if (const std::optional<Instant> on = DayKey::date(other.date, calendar))
+            latest = latest ? std::max(*latest, *on) : *on;
+    }
+    if (latest && calendar.difference(Calendar::Unit::day, *latest, *day) < daysBetweenEnclosures)
+        return std::nullopt;
+
+    SplitMix64 draws(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^
+                     SplitMix64::value(interactionSalt));
+    if (draws.next() % 2 != 0)
+        return std::nullopt;
+
+    const std::span<const Kind> kinds =
+        arrival ? std::span<const Kind>(arrivalKinds) : std::span<const Kind>(transitKinds);
+    const Letter* lastOfClass = nullptr;
+    for (const Letter* other : earlier)
+        if (isArrivalLetter(*other) == arrival && (lastOfClass == nullptr || other->id > lastOfClass->id))
+            lastOfClass = other;
+    std::size_t start = journey.seed % kinds.size();
+    if (lastOfClass != nullptr) {
+        const auto at = std::find(kinds.begin(), kinds.end(), lastOfClass->interaction->kind);
+        if (at != kinds.end())
+            start = static_cast<std::size_t>(at - kinds.begin()) + 1;
+    }
+    const bool hasNotes = content && !content->notes.empty();
+    const std::optional<Kind> kind = kindFrom(kinds, start, hasNotes);
+    if (!kind)
+        return std::nullopt;
+
+    LetterInteraction interaction;
+    interaction.kind = *kind;
+    interaction.cityId = cityId;
+    if (*kind == Kind::porthole) {
+        const std::array scenes = letter.terrain == TransitTerrain::sea
+                                      ? std::array{Scene::sea, Scene::nightSea}
+                                      : std::array{Scene::hills, Scene::fields};
+        interaction.scene = scenes[draws.next() % scenes.size()];
+    } else if (*kind == Kind::tornMap) {
+        const std::vector<const LetterInteractionContent::Note*> candidates =
+            leastUsedNotes(*content, earlier);
+        const std::optional<std::size_t> pick = draws.nextIndex(candidates.size());
+        if (!pick)
+            return std::nullopt;
+        interaction.noteId = candidates[*pick]->id;
+        interaction.texts = render(candidates[*pick]->texts, cityId, catalog);
+    }
+    return interaction;
+}
+
+}  // namespace roam::LetterInteractionRules

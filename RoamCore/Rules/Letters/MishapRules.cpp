@@ -1,0 +1,63 @@
+#include "RoamCore/Rules/Letters/MishapRules.hpp"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam::MishapRules {
+
+namespace {
+
+// Day keys parse to the start of their day, so the calendar's day difference counts calendar days.
+std::int64_t days(Instant from, Instant to, const Calendar& calendar) {
+    return calendar.difference(Calendar::Unit::day, from, to);
+}
+
+}  // namespace
+
+std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& journey,
+                                   const std::optional<MishapContent>& content, const Calendar& calendar) {
+    if (!content)
+        return std::nullopt;
+    const std::optional<Instant> day = DayKey::date(letter.date, calendar);
+    const std::optional<Instant> firstDay = DayKey::date(journey.startDate, calendar);
+    if (!day || !firstDay || days(*firstDay, *day, calendar) < firstMishapDay)
+        return std::nullopt;
+
+    std::set<std::string> told;
+    std::optional<Instant> latest;
+    for (const Letter& earlier : journey.letters) {
+        if (earlier.id >= letter.id || !earlier.mishap)
+            continue;
+        told.insert(earlier.mishap->id);
+        if (const std::optional<Instant> on = DayKey::date(earlier.date, calendar))
+            latest = latest ? std::max(*latest, *on) : *on;
+    }
+    if (latest && days(*latest, *day, calendar) < daysBetweenMishaps)
+        return std::nullopt;
+
+    const std::uint64_t start =
+        SplitMix64::value(mishapSalt) ^ seedKey(journey.seed, static_cast<std::uint64_t>(letter.id));
+    if (SplitMix64::output(start, 1) % oneLetterIn != 0)
+        return std::nullopt;
+
+    std::vector<const MishapContent::Entry*> candidates;
+    for (const MishapContent::Entry& entry : content->mishaps)
+        if (!told.contains(entry.id))
+            candidates.push_back(&entry);
+    if (candidates.empty())
+        for (const MishapContent::Entry& entry : content->mishaps)
+            candidates.push_back(&entry);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto* a, const auto* b) { return a->id < b->id; });
+
+    const std::optional<std::size_t> pick = guardedPick(SplitMix64::output(start, 2), candidates.size());
+    if (!pick)
+        return std::nullopt;
+    return LetterMishap{candidates[*pick]->id, candidates[*pick]->texts};
+}
+
+}  // namespace roam::MishapRules

@@ -1,0 +1,245 @@
+#include "RoamCore/Rules/Letters/TransitMailRules.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/Base64.hpp"
+#include "RoamCore/Support/Sha256.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam::TransitMailRules {
+
+namespace {
+
+struct Draws {
+    std::uint64_t start;
+    std::uint64_t operator()(std::uint64_t k) const { return SplitMix64::output(start, k); }
+};
+
+Draws drawsFor(const Input& input, SplitMix64::Salt salt) {
+    return {seedKey(input.journey.seed, static_cast<std::uint64_t>(input.letter.id)) ^
+            SplitMix64::value(salt)};
+}
+
+// On the way out: marked so, or, for letters saved before the mark existed, travelling to a city
+// other than home with no arrival yet.
+bool wasOutbound(const Letter& letter, const std::string& homeCityId) {
+    if (letter.isOutboundTransit)
+        return *letter.isOutboundTransit;
+    return letter.transitTargetId && letter.arrivals.empty() && *letter.transitTargetId != homeCityId;
+}
+
+std::optional<std::string> targetOf(const Letter& letter, const std::string& homeCityId) {
+    if (!letter.arrivals.empty())
+        return letter.arrivals.back();
+    if (!letter.transitTargetId || letter.isOutboundTransit == false)
+        return std::nullopt;
+    if (!letter.isOutboundTransit && *letter.transitTargetId == homeCityId)
+        return std::nullopt;
+    return letter.transitTargetId;
+}
+
+bool isBilingual(const LocalizedText& texts) {
+    return texts.contains("zh-Hans") && texts.contains("en");
+}
+
+std::optional<LetterTransitCompanion> startLine(const Input& input, const std::vector<const Letter*>& earlier,
+                                                const City& target, const TransitCompanionContent& content) {
+    const TransitTerrain terrain = input.letter.terrain.value_or(TransitTerrain::land);
+    std::vector<const TransitCompanionContent::Line*> candidates;
+    for (const auto& line : content.lines)
+        if (line.terrain == terrain && !line.chapters.empty())
+            candidates.push_back(&line);
+    std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
+
+    std::set<std::string> used;
+    for (const Letter* letter : earlier)
+        if (letter->companion)
+            used.insert(letter->companion->lineId);
+    std::vector<const TransitCompanionContent::Line*> pool;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(pool),
+                 [&](auto* line) { return !used.contains(line->id); });
+    if (pool.empty())
+        pool = candidates;
+    const std::optional<std::size_t> index = guardedPick(drawsFor(input, companionLineSalt)(1), pool.size());
+    if (!index)
+        return std::nullopt;
+
+    const TransitCompanionContent::Line& line = *pool[*index];
+    const auto fill = [&](const LocalizedText& texts) {
+        return TransitMailContent::render(texts, target, "target", input.petName);
+    };
+    LetterTransitCompanion start;
+    start.lineId = line.id;
+    start.chapter = 0;
+    start.name = line.name;
+    start.texts = fill(line.chapters.front());
+    std::vector<LocalizedText> remaining;
+    for (std::size_t i = 1; i < line.chapters.size(); ++i)
+        remaining.push_back(fill(line.chapters[i]));
+    start.remainingChapters = std::move(remaining);
+    start.finale = fill(line.finale);
+    return start;
+}
+
+std::optional<LetterFriendNote> friendNote(const Input& input, const std::vector<const Letter*>& earlier,
+                                           const City& target, bool atPostOffice) {
+    const Letter& letter = input.letter;
+    const std::optional<Instant> dayEnd = DayKey::end(letter.date, input.calendar);
+    if (!dayEnd)
+        return std::nullopt;
+    std::set<std::string> met;
+    for (const Letter* e : earlier)
+        if (e->kind == Letter::Kind::adventure && e->friendSettlement && e->deliverAt <= *dayEnd)
+            met.insert(e->friendSettlement->friendId);
+
+    std::vector<const FriendContent::Entry*> candidates;
+    for (const FriendContent::Entry& entry : input.catalog.friends().friends) {
+        const auto& pool = atPostOffice ? entry.posteRestante : entry.transitNotes;
+        if (met.contains(entry.id) && pool && !pool->empty())
+            candidates.push_back(&entry);
+    }
+    std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    if (candidates.empty())
+        return std::nullopt;
+
+    std::vector<const Letter*> noted;
+    std::copy_if(earlier.begin(), earlier.end(), std::back_inserter(noted),
+                 [](const Letter* e) { return e->friendNote.has_value(); });
+
+    const Draws draw = drawsFor(input, atPostOffice ? posteRestanteSalt : transitNoteSalt);
+    std::uint64_t next = 1;
+    if (!atPostOffice) {
+        // Friends' notes come at least four days apart.
+        std::optional<std::int64_t> latest;
+        for (const Letter* e : noted)
+            if (const auto day = DayKey::ordinal(e->date, input.calendar))
+                latest = std::max(latest.value_or(*day), *day);
+        const std::optional<std::int64_t> today = DayKey::ordinal(letter.date, input.calendar);
+        if (latest && today && *today - *latest <= 3)
+            return std::nullopt;
+        if (draw(next++) % 2 == 1)
+            return std::nullopt;
+    }
+    const FriendContent::Entry& chosen = *candidates[draw(next++) % candidates.size()];
+
+    struct Template {
+        std::string id;
+        const LocalizedText* texts;
+    };
+    std::vector<Template> templates;
+    for (const LocalizedText& note : atPostOffice ? *chosen.posteRestante : *chosen.transitNotes)
+        if (isBilingual(note))
+            templates.push_back({templateId(note), &note});
+    std::sort(templates.begin(), templates.end(),
+              [](const Template& a, const Template& b) { return a.id < b.id; });
+    if (!atPostOffice) {
+        std::set<std::string> sent;
+        for (const Letter* e : noted)
+            if (e->friendNote->friendId == chosen.id)
+                sent.insert(e->friendNote->templateId);
+        std::vector<Template> unsent;
+        std::copy_if(templates.begin(), templates.end(), std::back_inserter(unsent),
+                     [&](const Template& t) { return !sent.contains(t.id); });
+        if (!unsent.empty())
+            templates = std::move(unsent);
+    }
+    const std::optional<std::size_t> index = guardedPick(draw(next), templates.size());
+    if (!index)
+        return std::nullopt;
+    const Template& picked = templates[*index];
+    return LetterFriendNote{
+        chosen.id,
+        TransitMailContent::render(*picked.texts, target, atPostOffice ? "city" : "target", input.petName),
+        picked.id,
+    };
+}
+
+}  // namespace
+
+std::string templateId(const LocalizedText& note) {
+    const auto text = [&](const char* language) {
+        const auto found = note.find(language);
+        return found == note.end() ? std::string() : found->second;
+    };
+    const std::string hex = sha256Hex(text("zh-Hans") + "\n" + text("en"));
+    std::vector<std::uint8_t> digest;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        digest.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return Base64::encode(digest);
+}
+
+void write(const Input& input) {
+    Letter& letter = input.letter;
+    const JourneyState& journey = input.journey;
+    if (!letter.tripNumber)
+        return;
+    const std::optional<std::string> targetId = targetOf(letter, journey.homeCityId);
+    if (!targetId)
+        return;
+    const City target = input.catalog.city(*targetId);
+
+    std::vector<const Letter*> earlier;
+    for (const Letter& e : journey.letters)
+        if (e.id < letter.id)
+            earlier.push_back(&e);
+    std::vector<const Letter*> transit;
+    for (const Letter* e : earlier) {
+        if (e->kind != Letter::Kind::daily || e->tripNumber != letter.tripNumber)
+            continue;
+        if (!e->arrivals.empty())
+            return;  // the trip has already arrived somewhere
+        if (wasOutbound(*e, journey.homeCityId))
+            transit.push_back(e);
+    }
+    const std::size_t t = transit.size();
+
+    const LetterTransitCompanion* start = nullptr;
+    for (const Letter* e : transit)
+        if (e->companion && e->companion->chapter == 0) {
+            start = &*e->companion;
+            break;
+        }
+
+    if (!letter.arrivals.empty()) {
+        if (start && start->finale)
+            letter.companion = LetterTransitCompanion{start->lineId,  std::nullopt, start->name,
+                                                      *start->finale, std::nullopt, std::nullopt};
+        if (t >= 3)
+            letter.posteRestante = friendNote(input, earlier, target, true);
+        return;
+    }
+
+    if (t == 0)
+        return;
+    if (letter.terrain != TransitTerrain::air) {
+        if (start && start->remainingChapters) {
+            const auto told = std::count_if(transit.begin(), transit.end(), [](const Letter* e) {
+                return e->companion && e->companion->chapter.has_value();
+            });
+            const auto e = static_cast<std::int64_t>(told) - 1;
+            const auto& remaining = *start->remainingChapters;
+            // Chapters never fall on two transit letters in a row.
+            if (!transit.back()->companion && e >= 0 && e < static_cast<std::int64_t>(remaining.size()))
+                letter.companion = LetterTransitCompanion{
+                    start->lineId, e + 1,       start->name, remaining[static_cast<std::size_t>(e)],
+                    std::nullopt,  std::nullopt};
+        } else {
+            // A line starts on the first transit letter after the trip's first that is on the ground or
+            // at sea, and never later.
+            const bool mayStart =
+                t == 1 || std::all_of(transit.begin() + 1, transit.end(),
+                                      [](const Letter* e) { return e->terrain == TransitTerrain::air; });
+            if (mayStart && input.catalog.transitCompanions())
+                letter.companion = startLine(input, earlier, target, *input.catalog.transitCompanions());
+        }
+    }
+    if (t != 1 && !letter.companion)
+        letter.friendNote = friendNote(input, earlier, target, false);
+}
+
+}  // namespace roam::TransitMailRules

@@ -1,0 +1,47 @@
+#include "RoamCore/Rules/Letters/TravelWriting.hpp"
+
+namespace roam::TravelWriting {
+
+namespace {
+
+constexpr SplitMix64::Salt transitNotesSalt{0x7B0C5A39F146D28EULL};
+
+const TravelWritingContent::Transit& transitPools(const TravelWritingContent& content,
+                                                  std::optional<TransitTerrain> terrain) {
+    if (terrain == TransitTerrain::sea && content.transitSea)
+        return *content.transitSea;
+    if (terrain == TransitTerrain::air && content.transitAir)
+        return *content.transitAir;
+    return content.transit;
+}
+
+LocalizedText textsOf(const TravelWritingContent::Entry* entry) {
+    return entry ? entry->texts : LocalizedText{};
+}
+
+}  // namespace
+
+TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input) {
+    const TravelWritingContext context(input.target, input.letter.date);
+    SplitMix64 random(SplitMix64::value(transitNotesSalt) ^
+                      seedKey(input.seed, static_cast<std::uint64_t>(input.letter.id)));
+
+    TransitLetterNotes notes;
+    notes.targetNames = input.target.names;
+    if (const PetDefinition* pet = input.catalog.pets().find(input.letter.pet); pet && !pet->quirks.empty())
+        notes.quirk = pet->quirks[static_cast<std::uint64_t>(input.letter.id) % pet->quirks.size()];
+
+    std::vector<const LocalizedText*> scenery, incidents, stations;
+    for (const TransitLetterNotes& earlier : input.previous) {
+        scenery.push_back(&earlier.scenery);
+        incidents.push_back(&earlier.incident);
+        stations.push_back(&earlier.station);
+    }
+    const TravelWritingContent::Transit& pools = transitPools(content, input.letter.terrain);
+    notes.scenery = textsOf(TravelWritingContent::pick(pools.scenery, context, random, scenery));
+    notes.incident = textsOf(TravelWritingContent::pick(pools.incidents, context, random, incidents));
+    notes.station = textsOf(TravelWritingContent::pick(pools.stations, context, random, stations));
+    return notes;
+}
+
+}  // namespace roam::TravelWriting

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Letters/TransitLetterNotes.hpp"
+#include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Records/World/City.hpp"
+
+namespace roam {
+
+// The travel notes of a letter written on the move, drawn from the travel-writing content.
+namespace TravelWriting {
+
+struct TransitNotesInput {
+    const Letter& letter;
+    const City& target;
+    std::uint32_t seed = 0;
+    const CityCatalog& catalog;  // the letter's pet's quirks; none for a pet it does not define
+    // The notes of earlier letters, whose lines are not repeated while fresh ones remain.
+    const std::vector<TransitLetterNotes>& previous;
+};
+
+TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input);
+
+}  // namespace TravelWriting
+
+}  // namespace roam

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Rides/DriverPostcard.hpp"
+#include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Records/World/City.hpp"
+
+namespace roam {
+
+// The postcards the crews of befriended vehicles write every 7 to 10 days.
+namespace DriverMail {
+
+// A postcard's bilingual text: an acknowledgement of the pet's last answer, one of the crew's road
+// stories (the `sent`-th after the one told aboard), an invitation to `city` when there is one,
+// and the crew's signature.
+LocalizedText texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
+                    const std::optional<City>& city, const std::optional<LocalizedText>& meetingPlace,
+                    std::optional<PenPalCategory> replyingTo);
+
+// The postcard of the crew due on `day` (the earliest due date, then the smallest vehicle id), with
+// that crew's next postcard scheduled; nothing when no crew is due. One crew writes per day.
+std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay day,
+                                                 const Calendar& calendar, const CityCatalog& catalog);
+
+// The pet's answer to a crew's postcard: the crew's name and the category's line; a recommendation
+// names the pet's `home` city.
+LocalizedText reply(PenPalCategory category, const RideVehicle& vehicle, const City& home);
+
+// Answers the driver postcard of the letter `letterId` once: the letter must be read and delivered by
+// `now`, its postcard unanswered, and the crew a friend in the ride book. Counts the answer on the
+// crew's ticket so the next postcard acknowledges it. False, changing nothing, when refused.
+bool replyToDriver(JourneyState& journey, std::int64_t letterId, PenPalCategory category, Instant now,
+                   const CityCatalog& catalog);
+
+}  // namespace DriverMail
+
+}  // namespace roam

@@ -1,0 +1,90 @@
+#include "RoamCore/Rules/Rides/RideBook.hpp"
+
+#include "RoamCore/Records/Journey/JourneyError.hpp"
+#include "RoamCore/Records/Rides/RideRules.hpp"
+#include "RoamCore/Records/Rides/RideTicket.hpp"
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
+
+namespace roam::JourneyEngine {
+
+std::optional<CurrentRide> chooseRide(const JourneyState& journey, const JourneySegment& segment,
+                                      double remainingKm, Instant at, const std::string& day,
+                                      const Calendar& calendar, const CityCatalog& catalog, bool guarantee) {
+    const VehicleRoster& roster = catalog.vehicles();
+    if (roster.all().empty()) {
+        return std::nullopt;
+    }
+    const Coordinate position = journey.position();
+    const auto segments = journey.outboundSegments ? journey.outboundSegments->size() : 0;
+    RideRules::RideDay rideDay;
+    rideDay.terrain = segment.terrain;
+    rideDay.segmentIndex = journey.segmentIndex;
+    rideDay.finalWalk = static_cast<std::size_t>(journey.segmentIndex) + 1 == segments;
+    rideDay.remainingDays = remainingKm / journey.outboundMedianKm.value_or(0);
+    rideDay.destinationId = journey.targetCityId;
+    rideDay.continent = catalog.continent(position, std::nullopt);
+    rideDay.latitude = position.lat;
+    rideDay.at = at;
+    rideDay.day = day;
+    rideDay.seed = journey.seed;
+    rideDay.tripCount = journey.tripCount;
+    rideDay.guarantee = guarantee;
+    return RideRules::chooseRide(roster, rideDay, calendar);
+}
+
+void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direct, const std::string& day,
+                   const Calendar& calendar, const CityCatalog& catalog) {
+    const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
+    DayRecord record = journey.days[day];
+    if (record.rideTripNumber != trip) {
+        // The ride fields belong to one trip; the day's crew notes are kept.
+        record.rideTripNumber = trip;
+        record.rideVehicleId.reset();
+        record.rideDirect.reset();
+        record.rideKm.reset();
+        record.scheduledRideVehicleId.reset();
+        record.rideTexts.reset();
+    }
+
+    const std::optional<JourneySegment> segment = journey.currentSegment();
+    const bool roadRide = segment && segment->mode == JourneySegment::Mode::walk;
+    const auto found = journey.rideBook.find(vehicle.id);
+    const bool servedThisTrip =
+        found != journey.rideBook.end() && found->second.lastServiceTrip == std::optional<std::int64_t>(trip);
+    if (roadRide || (journey.outboundUsefulDays >= 1 && !servedThisTrip)) {
+        RideTicket ticket;
+        if (found != journey.rideBook.end()) {
+            ticket = found->second;
+        } else {
+            const VehicleRoster& roster = catalog.vehicles();
+            ticket.vehicle = vehicle;
+            if (const PixelSprite* sprite = roster.sprite(vehicle.id)) {
+                ticket.sprite = *sprite;
+            }
+            ticket.firstDate = day;
+        }
+        const std::optional<std::int64_t> serviceTrip =
+            roadRide ? std::nullopt : std::optional<std::int64_t>(trip);
+        const std::optional<LocalizedText> crewLine = ticket.board(day, serviceTrip, journey.seed, calendar);
+        journey.rideBook[vehicle.id] = std::move(ticket);
+        record.crewNotes = VehicleMail::join(record.crewNotes, crewLine);
+    }
+
+    const auto rideLines = [&] {
+        return VehicleMail::texts(vehicle, catalog.city(journey.targetCityId), journey.seed, trip, day,
+                                  journey.segmentIndex);
+    };
+    if (roadRide) {
+        record.rideVehicleId = vehicle.id;
+        record.rideDirect = direct;
+        if (direct || !record.scheduledRideVehicleId) {
+            record.rideTexts = rideLines();
+        }
+    } else if (record.scheduledRideVehicleId != vehicle.id) {
+        record.scheduledRideVehicleId = vehicle.id;
+        record.rideTexts = rideLines();
+    }
+    journey.days[day] = std::move(record);
+}
+
+}  // namespace roam::JourneyEngine

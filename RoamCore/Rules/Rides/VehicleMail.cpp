@@ -1,0 +1,60 @@
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
+
+#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+
+namespace roam::VehicleMail {
+
+namespace {
+using Texts = LocalizedText;
+constexpr std::string_view kParagraphBreak = "\n\n";
+}  // namespace
+
+std::uint64_t lineDraw(std::uint32_t seed, std::int64_t tripNumber, std::string_view date,
+                       std::int64_t segmentIndex) {
+    const std::uint64_t key = seedKey(seed ^ fnv1a32(date), static_cast<std::uint64_t>(tripNumber));
+    const std::uint64_t start = (static_cast<std::uint64_t>(segmentIndex) * SplitMix64::increment) ^ key ^
+                                SplitMix64::value(rideTextSalt);
+    return SplitMix64::firstOutput(start);
+}
+
+Texts texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed, std::int64_t tripNumber,
+            std::string_view date, std::int64_t segmentIndex) {
+    const auto index =
+        guardedPick(lineDraw(seed, tripNumber, date, segmentIndex), vehicle.letterLines.size());
+    if (!index)
+        return {};
+    return TransitMailContent::render(vehicle.letterLines[*index], target, "target", "");
+}
+
+std::optional<Texts> join(const std::optional<Texts>& first, const std::optional<Texts>& second) {
+    if (!first)
+        return second;
+    if (!second)
+        return first;
+    Texts joined = *first;
+    for (const auto& [language, text] : *second) {
+        auto [it, added] = joined.emplace(language, text);
+        if (!added)
+            it->second.append(kParagraphBreak).append(text);
+    }
+    return joined;
+}
+
+void append(std::optional<Texts>& body, const std::optional<Texts>& rideTexts) {
+    if (!body || !rideTexts)
+        return;
+    for (const auto& [language, ride] : *rideTexts) {
+        std::string& text = (*body)[language];
+        if (text.empty())
+            text = ride;
+        else
+            text.append(kParagraphBreak).append(ride);
+    }
+}
+
+void append(Letter& letter) {
+    append(letter.texts, letter.rideTexts);
+}
+
+}  // namespace roam::VehicleMail

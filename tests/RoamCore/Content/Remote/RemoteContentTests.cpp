@@ -1,0 +1,193 @@
+// Hub-delivered city content: the validator's gate, the merge into a catalog and the store's archive.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "RoamCore/Content/Remote/RemoteContentStore.hpp"
+#include "RoamCore/Records/Remote/RemoteContentStoreError.hpp"
+#include "RoamCore/Content/Remote/RemoteContentValidator.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
+
+namespace roam {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& shipped() {
+    return test::shippedContent();
+}
+
+const RemoteContentValidator& validator() {
+    static const RemoteContentValidator shared(shipped(), CityCatalog::load(shipped(), shipped()));
+    return shared;
+}
+
+std::string souvenir(const std::string& id, const std::string& extra = "") {
+    Json json = parseJson(R"({"kind":"souvenir","rarity":"uncommon","icon":"shell","cityId":"kyoto",
+        "names":{"en":"Moss jar","zh-Hans":"苔藓瓶"},"descriptions":{"en":"Green in glass.","zh-Hans":"玻璃里的一点绿。"}})");
+    json["id"] = id;
+    if (!extra.empty())
+        json.merge_patch(parseJson(extra));
+    return dumpJson(json);
+}
+
+std::string story(const std::string& id, const std::string& extra = "") {
+    Json json =
+        parseJson(R"({"version":1,"kind":"arrival","cityId":"kyoto","factIds":["fushimi-inari"],"tags":[],
+        "requires":{},"fulfills":[],"text":{"en":"{pet} walks under the gates.","zh-Hans":"{pet}走过鸟居。"},
+        "rewards":{"itemIds":[],"menuIds":[]}})");
+    json["id"] = id;
+    json["replies"] = Json::array(
+        {Json{{"id", id + "-a"}, {"habit", "talkative"}, {"text", {{"en", "Hi"}, {"zh-Hans", "嗨"}}}},
+         Json{{"id", id + "-b"}, {"habit", "observant"}, {"text", {{"en", "Look"}, {"zh-Hans", "看"}}}}});
+    if (!extra.empty())
+        json.merge_patch(parseJson(extra));
+    return dumpJson(json);
+}
+
+// A merge patch cannot write a null, so the key is set by hand.
+std::string withNullTerrain(const std::string& entry) {
+    Json json = parseJson(entry);
+    json["requires"]["terrain"] = nullptr;
+    return dumpJson(json);
+}
+
+struct GateCase {
+    const char* name;
+    std::vector<std::string> entries;
+    std::set<std::string> accepted;
+};
+
+TEST(RemoteContentValidator, AcceptsOnlyEntriesThatPassEveryRule) {
+    const std::string longID(129, 'a');
+    const std::array<GateCase, 15> cases{{
+        {"a souvenir and a story",
+         {souvenir("kyoto-moss"), story("kyoto-gates")},
+         {"kyoto-moss", "kyoto-gates"}},
+        {"another city in the entry", {souvenir("kyoto-moss", R"({"cityId":"Kyoto"})")}, {}},
+        {"a nested sponsor", {souvenir("kyoto-moss", R"({"names":{"sponsor":"x"}})")}, {}},
+        {"a sponsor that does not decode", {souvenir("kyoto-moss", R"({"sponsor":{"id":"-"}})")}, {}},
+        {"bad ids",
+         {souvenir(""), souvenir(longID), souvenir("with space"), souvenir(".hidden"),
+          story("kyoto-twice", R"({"replies":[{"id":"kyoto-twice"}]})")},
+         {}},
+        {"a reserved id", {souvenir("sketchbook"), souvenir("q2196")}, {}},
+        {"the first of two copies wins",
+         {souvenir("kyoto-moss"), souvenir("kyoto-moss", R"({"rarity":"rare"})")},
+         {"kyoto-moss"}},
+        {"a box souvenir", {souvenir("kyoto-moss", R"({"source":"box","rarity":"common"})")}, {}},
+        {"markup in a text", {souvenir("kyoto-moss", R"({"names":{"en":"<img src=x>"}})")}, {}},
+        {"a revisit and a postcard",
+         {story("kyoto-a", R"({"kind":"revisit"})"), story("kyoto-b", R"({"kind":"postcard"})")},
+         {}},
+        {"three replies",
+         {story("kyoto-a",
+                R"({"replies":[{"id":"x1","habit":"talkative","text":{"en":"a","zh-Hans":"甲"}}]})")},
+         {}},
+        {"a terrain, even null", {withNullTerrain(story("kyoto-a", R"({"kind":"transit"})"))}, {}},
+        {"no facts for a city with facts", {story("kyoto-a", R"({"factIds":[]})")}, {}},
+        {"a follower of a story that fails",
+         {story("kyoto-a", R"({"tags":["moon"]})"), story("kyoto-b", R"({"fulfills":["kyoto-a-a"]})")},
+         {}},
+        {"a follower of a story that passes",
+         {story("kyoto-a"), story("kyoto-b", R"({"fulfills":["kyoto-a-a"]})")},
+         {"kyoto-a", "kyoto-b"}},
+    }};
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(validator().accepting(c.entries, "kyoto", {}).ids(), c.accepted);
+    }
+    EXPECT_TRUE(validator().accepting({souvenir("kyoto-moss")}, "KYOTO", {}).ids().empty());
+    EXPECT_TRUE(validator().accepting({souvenir("kyoto-moss")}, "atlantis", {}).ids().empty());
+    // Entries already held are not taken again.
+    const RemoteCityContent held = validator().accepting({souvenir("kyoto-moss")}, "kyoto", {});
+    const RemoteCityContent again =
+        validator().accepting({souvenir("kyoto-moss", R"({"rarity":"rare"})")}, "kyoto", held);
+    EXPECT_EQ(again, held);
+}
+
+TEST(RemoteCityContent, MergingAddsSouvenirsWithArtAndKeepsTheCatalogsOwn) {
+    const RemoteCityContent content = validator().accepting({souvenir("kyoto-moss")}, "kyoto", {});
+    RemoteCityContent colliding = content;
+    Item& stranger = colliding.items["sketchbook"];
+    stranger.id = "sketchbook";
+    stranger.kind = "souvenir";
+    stranger.rarity = "rare";
+    const CityCatalog merged = colliding.merging(validator().catalog, validator().pictures);
+    const Item* moss = merged.items().find("kyoto-moss");
+    ASSERT_NE(moss, nullptr);
+    EXPECT_TRUE(moss->sprite);
+    EXPECT_TRUE(merged.items().isRemote("kyoto-moss"));
+    EXPECT_EQ(merged.items().find("sketchbook")->kind, "bag");
+    EXPECT_FALSE(merged.items().isRemote("sketchbook"));
+    EXPECT_EQ(merged.items().boxes(), validator().catalog.items().boxes());
+    EXPECT_EQ(merged.items().all().size(), validator().catalog.items().all().size() + 1);
+}
+
+unsigned modeOf(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST(RemoteContentStore, FirstDeliveryCreatesAPrivateFileAndRepeatsAddNothing) {
+    const test::ContentDirectory root;
+    const fs::path url = root.path() / "data/remote-content.json";
+    EXPECT_TRUE(RemoteContentStore::load(url, validator()).ids().empty());
+    RemoteContentStore store(url, validator(), {});
+    const auto first = store.accept({souvenir("kyoto-moss"), souvenir("bad id")}, "kyoto");
+    EXPECT_EQ(first.ids, std::vector<std::string>{"kyoto-moss"});
+    EXPECT_EQ(modeOf(root.path() / "data"), 0700U);
+    EXPECT_EQ(modeOf(url), 0600U);
+    const auto second = store.accept({souvenir("kyoto-moss", R"({"rarity":"rare"})")}, "kyoto");
+    EXPECT_EQ(second.ids, std::vector<std::string>{"kyoto-moss"});
+    EXPECT_EQ(second.content.items.at("kyoto-moss").rarity, "uncommon");  // the first copy stays
+    EXPECT_EQ(RemoteContentStore::load(url, validator()), second.content);
+
+    const std::optional<std::string> exported = store.exportArchiveData();
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(parseJson(*exported)["entries"].size(), 1U);
+    const auto before = fs::last_write_time(url);
+    EXPECT_EQ(store.mergeArchive(*exported), second.content);  // all archived: nothing written
+    EXPECT_EQ(fs::last_write_time(url), before);
+}
+
+TEST(RemoteContentStore, AnUnreadableFileIsNeverOverwritten) {
+    const test::ContentDirectory root;
+    const fs::path url = root.path() / "remote-content.json";
+    for (const char* text : {R"({"schemaVersion":2,"entries":{}})", R"({"schemaVersion":1})", "{"}) {
+        SCOPED_TRACE(text);
+        root.write("remote-content.json", text);
+        EXPECT_TRUE(RemoteContentStore::load(url, validator()).ids().empty());
+        RemoteContentStore store(url, validator(), {});
+        EXPECT_THROW(store.accept({souvenir("kyoto-moss")}, "kyoto"), RemoteContentStoreError);
+        EXPECT_EQ(readText(url), text);
+        EXPECT_FALSE(store.exportArchiveData());
+    }
+}
+
+TEST(RemoteContentStore, ArchivedEntriesNeedTheirOwnIdAndACity) {
+    const test::ContentDirectory root;
+    Json entries = Json::object();
+    entries["kyoto-moss"] = parseJson(souvenir("kyoto-other"));
+    entries["kyoto-jar"] = parseJson(souvenir("kyoto-jar"));
+    entries["kyoto-jar"].erase("cityId");
+    entries["kyoto-ok"] = parseJson(souvenir("kyoto-ok"));
+    root.write("remote-content.json", dumpJson(Json{{"schemaVersion", 1}, {"entries", entries}}));
+    EXPECT_EQ(RemoteContentStore::load(root.path() / "remote-content.json", validator()).ids(),
+              std::set<std::string>{"kyoto-ok"});
+}
+
+}  // namespace
+}  // namespace roam

@@ -1,0 +1,460 @@
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
+#include "LetterComposerFixture.hpp"
+
+namespace roam {
+namespace {
+
+using Kind = Letter::Kind;
+
+// Writes a key with its arguments, "letter.dailyTitle(3|Turin)", so a test reads which key was
+// asked with what. "city.unknown" and the separators read as words, as tables give them.
+class KeyLocalization : public LetterLocalization {
+  public:
+    explicit KeyLocalization(Language language = Language::en) : language_(language) {}
+    Language language() const override { return language_; }
+    std::string callAsFunction(std::string_view key, std::span<const FormatArg> arguments) const override {
+        if (key == "letter.citySeparator")
+            return ", ";
+        std::string out(key);
+        if (arguments.empty())
+            return out;
+        out += "(";
+        for (std::size_t index = 0; index < arguments.size(); ++index) {
+            if (index > 0)
+                out += "|";
+            std::visit(
+                [&out](const auto& value) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+                        out += value;
+                    else
+                        out += std::to_string(value);
+                },
+                arguments[index].value);
+        }
+        return out + ")";
+    }
+    std::string hour(int hourOfDay) const override { return "h" + std::to_string(hourOfDay); }
+
+  private:
+    Language language_;
+};
+
+const KeyLocalization keys;
+
+LocalizedText texts(std::string en, std::string zh = "") {
+    LocalizedText out{{"en", std::move(en)}};
+    if (!zh.empty())
+        out["zh-Hans"] = std::move(zh);
+    return out;
+}
+
+EncounterPhoto photoIn(std::string cityId) {
+    EncounterPhoto photo;
+    photo.cityId = std::move(cityId);
+    return photo;
+}
+
+StrayLetter strayFrom(LocalizedText sender, LocalizedText addressee = {}) {
+    return StrayLetter::make("stray-harbour", "2026-05-01", std::move(sender), std::move(addressee), {}, {});
+}
+
+Letter letter(std::int64_t id, Kind kind) {
+    return test::composerLetter(id, kind);
+}
+
+LetterText compose(const Letter& subject, const std::vector<Letter>& letters = {},
+                   const JourneyState* journey = nullptr, const LetterLocalization& l10n = keys) {
+    static const CityCatalog catalog = test::composerCatalog();
+    return LetterComposer::text(
+        subject,
+        {.l10n = l10n, .petName = "Mochi", .catalog = catalog, .letters = letters, .journey = journey});
+}
+
+TEST(LetterComposerNumber, CompanionLettersAreTakenOutButStraysMemoriesAndPhotosAreNot) {
+    Letter photo = letter(5, Kind::postcard);
+    photo.encounter = photoIn("q71");
+    const std::vector<Letter> letters{letter(1, Kind::departure),
+                                      letter(2, Kind::daily),
+                                      letter(3, Kind::postcard),
+                                      letter(4, Kind::daily),
+                                      photo,
+                                      letter(6, Kind::stray),
+                                      letter(7, Kind::memory),
+                                      letter(8, Kind::daily),
+                                      letter(3, Kind::postcard)};
+    EXPECT_EQ(LetterComposer::number(letters[3], letters), 3);
+    EXPECT_EQ(LetterComposer::number(letters[1], letters), 2);
+    EXPECT_EQ(LetterComposer::number(letters[0], letters), 1);
+    // Only the postcard without a photo counts, once for its id however often it is listed.
+    EXPECT_EQ(LetterComposer::number(letters[7], letters), 7);
+    EXPECT_EQ(LetterComposer::number(letters[2], letters), std::nullopt);
+    const CityCatalog catalog = test::composerCatalog();
+    EXPECT_EQ(LetterComposer::origin(letters[2], letters, keys, catalog),
+              "collection.companionOrigin(letter.postcardTitle)");
+    EXPECT_EQ(LetterComposer::origin(letters[3], letters, keys, catalog), "collection.origin(3|Turin)");
+    EXPECT_EQ(LetterComposer::citation(letters[3], letters, keys), "memory.citedLetter(3)");
+    EXPECT_EQ(LetterComposer::citation(letters[2], letters, keys),
+              "memory.citedCompanion(letter.postcardTitle)");
+}
+
+TEST(LetterComposerTitle, CompanionTitlesByKindAndEnclosure) {
+    struct Case {
+        const char* name;
+        Letter letter;
+        std::string title;
+    };
+    Letter encounter = letter(1, Kind::stray);
+    encounter.encounter = photoIn("q71");
+    Letter serialNoTitle = letter(1, Kind::serial);
+    serialNoTitle.mailRouteSettlement = MailRouteSettlement{};
+    serialNoTitle.mailRouteSettlement->chapter = 3;
+    serialNoTitle.mailRouteSettlement->chapterTitle = {{"fr", "x"}};
+    Letter festivalBare = letter(1, Kind::festival);
+    Letter routeCard = letter(1, Kind::stray);
+    routeCard.transitEncounterCards = std::vector<TransitEncounterCard>(1);
+    routeCard.transitEncounterCards->front().routePhoto = RouteCourierPhoto{};
+    routeCard.strayReply = StrayLetter{};
+    Letter sameRide = letter(1, Kind::stray);
+    sameRide.transitEncounterCards = std::vector<TransitEncounterCard>(1);
+    sameRide.transitEncounterCards->front().sameRidePhoto = SameRidePhoto{};
+    Letter emptyCards = letter(1, Kind::stray);
+    emptyCards.transitEncounterCards = std::vector<TransitEncounterCard>{};
+    Letter anonymous = letter(1, Kind::stray);
+    anonymous.strayReply = strayFrom(texts("Ola"));
+    anonymous.strayReply->senderAppearance = EncounterAppearance{"snail", "teen"};
+    Letter named = letter(1, Kind::stray);
+    named.strayReply = strayFrom(texts("Ola"));
+    Letter penPal = letter(1, Kind::stray);
+    penPal.penPalCards = std::vector<PenPalCard>{};
+    Letter hundred = letter(1, Kind::memory);
+    hundred.memorySettlement =
+        MemorySettlement{.kind = MemorySettlement::Kind::hundredDays(), .date = "2026-02-01"};
+    Letter years = letter(1, Kind::memory);
+    years.memorySettlement =
+        MemorySettlement{.kind = MemorySettlement::Kind::anniversary(2), .date = "2026-02-01"};
+    const std::array cases{
+        Case{"encounter photo on any kind", encounter, "encounter.postcardCityTitle(Geneva)"},
+        Case{"postcard", letter(1, Kind::postcard), "letter.postcardTitle"},
+        Case{"weekly", letter(1, Kind::weekly), "letter.weeklyTitle"},
+        Case{"identity", letter(1, Kind::identity), "identity.letterTitle"},
+        Case{"identity preview", letter(1, Kind::identityPreview), "identity.previewLetterTitle"},
+        Case{"adventure", letter(1, Kind::adventure), "friends.letterTitle"},
+        Case{"serial without a settlement", letter(1, Kind::serial), "mailRoute.title"},
+        Case{"serial whose chapter title has no text", serialNoTitle, "mailRoute.letterTitle(3|)"},
+        Case{"festival without a settlement", festivalBare, "festival.letterTitle()"},
+        Case{"route courier card before a reply", routeCard, "couriers.route.postcard"},
+        Case{"same-ride card", sameRide, "sameRide.postcard"},
+        Case{"empty card list", emptyCards, "transitEncounter.postcard"},
+        Case{"anonymous reply", anonymous, "stray.anonymousReplyTitle"},
+        Case{"named reply", named, "stray.replyTitle(Ola)"},
+        Case{"pen pal cards", penPal, "penPal.postcard"},
+        Case{"receipt", letter(1, Kind::stray), "stray.receiptTitle"},
+        Case{"hundred days", hundred, "memory.letterHundredDays"},
+        Case{"anniversary", years, "memory.letterAnniversary(2)"},
+        Case{"memory without a settlement", letter(1, Kind::memory), "mail.memory"},
+        Case{"reunion", letter(1, Kind::reunion), "letter.reunionTitle"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compose(c.letter).title, c.title) << c.name;
+}
+
+TEST(LetterComposerText, StrayLettersSignWithTheSenderOrNotAtAll) {
+    Letter reply = letter(1, Kind::stray);
+    reply.texts = texts("Thank you.");
+    reply.strayReply = strayFrom(texts("Ola"), texts("Mochi"));
+    const LetterText named = compose(reply);
+    EXPECT_EQ(named.lead, "stray.replyLead(Mochi)");
+    EXPECT_EQ(named.signature, "stray.replySignature(Ola)");
+    EXPECT_EQ(named.voice, "Thank you.");
+
+    reply.strayReply->senderAppearance = EncounterAppearance{"pigeon", "juvenile"};
+    const LetterText anonymous = compose(reply);
+    EXPECT_EQ(anonymous.title, "stray.anonymousReplyTitle");
+    EXPECT_EQ(anonymous.lead, std::nullopt);
+    EXPECT_EQ(anonymous.signature, "");
+    EXPECT_TRUE(anonymous.itinerary.empty());
+}
+
+TEST(LetterComposerText, FriendGiftSignsWithTheFriendWhenTheCatalogNamesIt) {
+    Letter gift = letter(4, Kind::daily);
+    gift.texts = texts("A pebble!");
+    gift.friendGift = FriendGiftSettlement{.friendId = "friend-pip", .giftId = "pebble"};
+    const LetterText known = compose(gift);
+    EXPECT_EQ(known.title, "letter.reunionTitle");
+    EXPECT_EQ(known.signature, "friends.giftSignature(Pip the heron)");
+    EXPECT_TRUE(known.itinerary.empty());
+    gift.friendGift->friendId = "friend-gone";
+    EXPECT_EQ(compose(gift).signature, "letter.signature(Mochi)");
+}
+
+TEST(LetterComposerText, LogbookDepartureAndEncounterPhotos) {
+    Letter welcome = letter(0, Kind::logbook);
+    EXPECT_EQ(compose(welcome),
+              (LetterText{
+                  "letter.welcomeTitle", "letter.welcomeBody", std::nullopt, "letter.signature(Mochi)", {}}));
+    welcome.logbook = Logbook{
+        .workdayStartHour = 9, .weekendActivePercent = 25, .topClients = {"claude", "codex", "aider"}};
+    const LetterText logbook = compose(welcome);
+    EXPECT_EQ(logbook.title, "letter.logbookTitle");
+    EXPECT_EQ(logbook.voice,
+              "letter.logbookOpening letter.logbookWorkday(h9) letter.logbookQuietWeekend "
+              "letter.logbookTwoClients(Claude|Codex) letter.logbookClosing");
+    EXPECT_EQ(logbook.itinerary, std::vector<std::string>{"letter.logbookSource"});
+    welcome.logbook->weekendActivePercent = 26;
+    welcome.logbook->topClients = {"claude"};
+    welcome.logbook->workdayStartHour.reset();
+    EXPECT_EQ(
+        LetterComposer::logbookVoice(welcome.logbook, KeyLocalization(Language::zhHans)),
+        "letter.logbookOpeningletter.logbookBusyWeekendletter.logbookOneClient(Claude)letter.logbookClosing");
+
+    const LetterText departure = compose(letter(1, Kind::departure));
+    EXPECT_EQ(departure.title, "letter.departureTitle(Turin)");
+    EXPECT_EQ(departure.voice, "letter.departureBody(Turin)");
+    EXPECT_EQ(departure.itinerary, std::vector<std::string>{"letter.mileageRule"});
+
+    Letter photo = letter(5, Kind::postcard);
+    photo.encounter = photoIn("q404");
+    photo.encounter->courier = CourierSnapshot{};
+    photo.texts = texts("We met.");
+    const LetterText courier = compose(photo);
+    EXPECT_EQ(courier.title, "couriers.postcardCityTitle(city.unknown)");
+    EXPECT_EQ(courier.voice, "We met.");
+    EXPECT_EQ(courier.lead, std::nullopt);
+}
+
+TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arrivals;
+        bool deep;
+        std::string voice;
+    };
+    const std::array cases{
+        Case{"one arrival", {"q495"}, false, "letter.arrived(Turin) letter.newStamp(Italy) A tunnel."},
+        Case{"a long trip",
+             {"q456", "q71", "q495"},
+             false,
+             "letter.longTrip(Lyon, Geneva|Turin) letter.newStamp(Italy) A tunnel."},
+        Case{"a deep visit", {"q495"}, true, "letter.deepVisit(Turin) letter.newStamp(Italy) A tunnel."},
+    };
+    for (const Case& c : cases) {
+        Letter daily = letter(2, Kind::daily);
+        daily.arrivals = c.arrivals;
+        daily.isDeepVisit = c.deep;
+        daily.newCountries = {"CH", "IT"};
+        daily.arrivalTemplateQuirk = texts("A tunnel.");
+        daily.lastYearNote = texts("A year ago: Lyon.");
+        EXPECT_EQ(compose(daily).voice, c.voice + "\n\nA year ago: Lyon.") << c.name;
+    }
+
+    Letter daily = letter(4, Kind::daily);
+    daily.arrivals = {"q456", "q71", "q495"};
+    daily.newCountries = {"XX"};
+    daily.compareToMedianPercent = -12;
+    daily.vehicles = {{"claude", 70}, {"codex", 30}};
+    daily.carriedItem = "bag-wool-scarf";
+    const std::vector<Letter> letters{letter(1, Kind::departure), letter(2, Kind::postcard), daily};
+    const LetterText text = compose(daily, letters);
+    EXPECT_EQ(text.title, "letter.dailyTitle(3|Turin)");
+    EXPECT_EQ(text.voice, "letter.longTrip(Lyon, Geneva|Turin) letter.newStamp(country.unknown)");
+    EXPECT_EQ(text.itinerary,
+              (std::vector<std::string>{
+                  "letter.fuel(tokens.other(2.5M)|2 km)", "letter.less(12)",
+                  "vehicle.share(vehicle.name(Claude)|70) · vehicle.share(vehicle.name(Codex)|30)",
+                  "letter.newStamp(country.unknown)", "letter.carriedItem(wool scarf)",
+                  "letter.passed(Lyon, Geneva)"}));
+
+    daily.compareToMedianPercent = 0;
+    daily.tokens.reset();
+    daily.arrivals = {"q495"};
+    daily.newCountries.clear();
+    daily.carriedItem = "bag-unknown";
+    daily.vehicles.clear();
+    EXPECT_EQ(compose(daily).itinerary,
+              (std::vector<std::string>{"letter.fuel(tokens.other(25K)|2 km)", "letter.usual"}));
+}
+
+TEST(LetterComposerDaily, WithoutItsOwnQuirkTheLetterBorrowsOneOfItsSpecies) {
+    const PetCatalog pets(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    const PetDefinition* snail = pets.find(PetID{"snail"});
+    ASSERT_TRUE(snail != nullptr && !snail->quirks.empty());
+    const CityCatalog catalog = test::composerCatalog(pets);
+    Letter daily = letter(7, Kind::daily);
+    daily.pet = PetID{"snail"};
+    daily.arrivals = {"q495"};
+    const std::string quirk(*textPick(snail->quirks[7 % snail->quirks.size()], Language::en));
+    const LetterText text =
+        LetterComposer::text(daily, {.l10n = keys, .petName = "Mochi", .catalog = catalog, .letters = {}});
+    EXPECT_EQ(text.voice, "letter.arrived(Turin) " + quirk);
+    daily.pet = PetID{"no-such-pet"};
+    EXPECT_EQ(
+        LetterComposer::text(daily, {.l10n = keys, .petName = "Mochi", .catalog = catalog, .letters = {}})
+            .voice,
+        "letter.arrived(Turin)");
+}
+
+TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
+    Letter road = letter(2, Kind::daily);
+    road.transitTargetId = "q71";
+    road.arrivalTemplateQuirk = texts("Rain.");
+    const LetterText bare = compose(road);
+    EXPECT_EQ(bare.title, "letter.transitTitle(2|Geneva)");
+    EXPECT_EQ(bare.voice, "letter.transitBody(Geneva|Rain.)");
+
+    road.transitNotes = TransitLetterNotes{.targetNames = {{"fr", "Genève"}},
+                                           .quirk = texts("Fog."),
+                                           .scenery = texts("Vines."),
+                                           .incident = texts("A goat."),
+                                           .station = texts("Bellegarde")};
+    road.texts = texts("Texts.");
+    road.itemEcho = texts("Echo.");
+    const LetterText noted = compose(road);
+    EXPECT_EQ(noted.title, "letter.transitTitle(2|city.unknown)");
+    EXPECT_EQ(noted.voice, "letter.transitBody(city.unknown|Fog.) Vines.\n\nA goat.\n\nTexts.\n\nEcho.");
+    EXPECT_EQ(noted.itinerary.back(), "letter.transitStamp(Bellegarde)");
+
+    road.shortNote = TransitShortNote::cat;
+    EXPECT_EQ(compose(road).voice, "Texts.");
+    road.texts = texts("");
+    EXPECT_EQ(compose(road).voice.substr(0, 19), "letter.transitBody(");
+}
+
+TEST(LetterComposerDaily, PlainTextsWithEchoesAndTheBasicArrivalsOwnName) {
+    Letter daily = letter(2, Kind::daily);
+    daily.texts = texts("The river was green.");
+    daily.itemEcho = texts("");
+    daily.lastYearNote = texts("Last year: Lyon.");
+    daily.isDeepVisit = true;
+    daily.basicArrivalCityNames = texts("Torino");
+    daily.leadTexts = texts("Good morning!");
+    const LetterText text = compose(daily);
+    EXPECT_EQ(text.title, "letter.dailyTitle(2|Torino)");
+    EXPECT_EQ(text.voice, "The river was green.\n\nLast year: Lyon.");
+    EXPECT_EQ(text.lead, "Good morning!");
+    EXPECT_EQ(text.itinerary.back(), "letter.deepVisit(Torino)");
+}
+
+TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {
+    struct Case {
+        const char* name;
+        std::optional<double> km;
+        std::optional<bool> direct;
+        std::string number;
+        std::optional<std::int64_t> tripNumber;
+        std::optional<std::string> line;
+    };
+    const std::string name = "Mont Cenis night train";
+    const std::array cases{
+        Case{"a long ride", 212.6, std::nullopt, "9241", 1,
+             "letter.ride · " + name + " · 9241 · conductor Margot · letter.rideDistance(213 km)"},
+        Case{"a short direct ride", 0.4, true, "9241", 1,
+             "letter.directRide · " + name + " · 9241 · conductor Margot · letter.rideDistance(< 1 km)"},
+        Case{"no distance", 0.0, std::nullopt, "Cenis", 1, "letter.ride · " + name + " · conductor Margot"},
+        Case{"another trip's ride", 10.0, std::nullopt, "9241", 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Letter daily = letter(2, Kind::daily);
+        daily.tripNumber = c.tripNumber;
+        JourneyState journey = test::composerJourney({daily});
+        journey.days["2026-05-04"].rideKm = c.km;
+        journey.days["2026-05-04"].rideDirect = c.direct;
+        journey.rideBook.begin()->second.vehicle.number = c.number;
+        const std::vector<std::string> itinerary = compose(daily, {}, &journey).itinerary;
+        if (c.line) {
+            ASSERT_EQ(itinerary.size(), 2u) << c.name;
+            EXPECT_EQ(itinerary[1], *c.line) << c.name;
+        } else {
+            EXPECT_EQ(itinerary.size(), 1u) << c.name;
+        }
+    }
+}
+
+TEST(LetterComposerText, ContentIsInsertedAsTextNeverReadAsPlaceholders) {
+    // A city name or a story slot that looks like a placeholder stays as written in the finished letter.
+    const test::BundledLocalization english(Language::en);
+    Letter daily = letter(2, Kind::daily);
+    daily.basicArrivalCityNames = texts("%@ %1$d {pet} <b>");
+    daily.texts = texts("{city} %2$@ <i>x</i>");
+    daily.arrivals = {"q495"};
+    const LetterText text = compose(daily, {}, nullptr, english);
+    EXPECT_NE(text.title.find("%@ %1$d {pet} <b>"), std::string::npos) << text.title;
+    EXPECT_EQ(text.voice, "{city} %2$@ <i>x</i>");
+}
+
+TEST(LetterComposerText, UnknownCitiesCountriesAndItemsComposeWithThePlaceholders) {
+    const test::BundledLocalization chinese(Language::zhHans);
+    Letter daily = letter(2, Kind::daily);
+    daily.cityId = "q999999";
+    daily.arrivals = {"q888888", "q999999"};
+    daily.newCountries = {"ZZ"};
+    daily.carriedItem = "no-such-item";
+    const LetterText text = compose(daily, {}, nullptr, chinese);
+    const std::string unknownCity = chinese("city.unknown");
+    EXPECT_NE(text.title.find(unknownCity), std::string::npos);
+    EXPECT_NE(text.voice.find(chinese("country.unknown")), std::string::npos);
+    EXPECT_EQ(text.itinerary.size(), 3u);  // fuel, the new stamp and the passed city
+}
+
+TEST(LetterComposerSponsors, OwnStoriesAndThePromisedLetterEachOnce) {
+    const Sponsor cafe{.id = "cafe", .label = texts("Café Lumière")};
+    const Sponsor museum{.id = "museum", .label = texts("Museum")};
+    const Sponsor unlabelled{.id = "quiet", .label = {}};
+    Letter earlier = letter(2, Kind::daily);
+    earlier.replyOptions = {StoryReply{.id = "promise", .habit = "talkative", .text = texts("Yes")}};
+    earlier.sponsor = museum;
+    Letter later = letter(5, Kind::daily);
+    later.sponsor = cafe;
+    later.arrivalStories.resize(2);
+    later.arrivalStories[0].sponsor = cafe;
+    later.arrivalStories[1].sponsor = unlabelled;
+    later.fulfilledReplyId = "promise";
+    Letter afterwards = earlier;
+    afterwards.id = 9;  // written after the later letter: not the one whose promise it keeps
+    afterwards.sponsor = Sponsor{.id = "late", .label = texts("Late")};
+    const std::vector<Letter> letters{afterwards, earlier, later};
+    EXPECT_EQ(LetterComposer::sponsorTags(later, keys, letters),
+              (std::vector<std::string>{"sponsor.tag(Café Lumière)", "sponsor.tag(Museum)"}));
+    EXPECT_EQ(LetterComposer::souvenirHeadingKey(later), "letter.broughtItems");
+    later.transitTargetId = "q71";
+    EXPECT_EQ(LetterComposer::souvenirHeadingKey(later), "letter.foundOnRoad");
+}
+
+TEST(LetterComposerReward, StoredItemKeepsItsArtUnlessTheHubRedrewIt) {
+    PixelSprite libraryArt;
+    libraryArt.size = {1, 1};
+    PixelSprite storedArt;
+    storedArt.size = {2, 2};
+    Item known;
+    known.id = "shell";
+    known.names = texts("Shell");
+    known.sprite = libraryArt;
+    Item stored = known;
+    stored.names = texts("Old shell");
+    stored.sprite = storedArt;
+    Letter letter = test::composerLetter(3, Kind::daily);
+    letter.rewardItems = {stored};
+
+    const ItemLibrary local = ItemLibrary::build({known}, {}, {});
+    const ItemLibrary remote = ItemLibrary::build({known}, {}, {"shell"});
+    EXPECT_EQ(LetterComposer::rewardItem("shell", nullptr, local), known);
+    EXPECT_EQ(LetterComposer::rewardItem("shell", &letter, local), stored);
+    EXPECT_EQ(LetterComposer::rewardItem("shell", &letter, remote)->sprite, libraryArt);
+    EXPECT_EQ(LetterComposer::rewardItem("shell", &letter, remote)->names, stored.names);
+    letter.rewardItems.front().sprite.reset();
+    EXPECT_EQ(LetterComposer::rewardItem("shell", &letter, local)->sprite, libraryArt);
+    EXPECT_EQ(LetterComposer::rewardItem("shell", &letter, ItemLibrary())->sprite, std::nullopt);
+    EXPECT_EQ(LetterComposer::rewardItem("gone", &letter, local), std::nullopt);
+}
+
+}  // namespace
+}  // namespace roam

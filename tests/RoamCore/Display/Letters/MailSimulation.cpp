@@ -1,0 +1,217 @@
+#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <stdexcept>
+
+#include "RoamCore/Engines/Care/FirstOpen.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
+
+namespace roam::test {
+
+namespace {
+
+constexpr std::uint64_t readingSalt = 0x7EAD1E77E25EEDULL;
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "mail-simulation-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, const CityCatalog& catalog) {
+    return std::make_unique<SaveStore>(
+        folder, [] { return Instant{}; }, SavePetRules::from(catalog.pets()), catalog.items(),
+        JourneyMigrations::saveMigrations(catalog), SaveMigrations(1), JourneySave::codec());
+}
+
+const CityCatalog& bundledCatalog() {
+    static const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    return catalog;
+}
+
+std::string careText(const CareState& care) {
+    Json json = care;
+    return dumpJson(json);
+}
+
+Instant mailStepTime(const std::string& day, const Calendar& calendar) {
+    return calendar.atTime(*DayKey::date(day, calendar), 23, 59, 30).value();
+}
+
+std::string composedText(const Letter& letter, const ComposedInput& input, Language language) {
+    const BundledLocalization l10n(language);
+    const LetterText text = LetterComposer::text(letter, {.l10n = l10n,
+                                                          .petName = input.petName,
+                                                          .catalog = input.catalog,
+                                                          .letters = input.journey.letters,
+                                                          .journey = &input.journey});
+    std::string composed = text.title;
+    const auto add = [&](const std::string& part) {
+        if (!part.empty())
+            composed += "\n\n" + part;
+    };
+    if (text.lead)
+        add(*text.lead);
+    add(text.voice);
+    add(text.signature);
+    for (const std::string& line : text.itinerary)
+        add(line);
+    return composed;
+}
+
+std::optional<std::string> unfilledSlot(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        std::size_t end = at + 1;
+        if (c == '%') {
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            if (end > at + 1) {
+                if (end >= text.size() || text[end] != '$')
+                    continue;  // "50%" and "5%3" are text
+                ++end;
+            }
+            while (end < text.size() && text[end] == 'l')
+                ++end;
+            if (end >= text.size() || (text[end] != '@' && text[end] != 'd'))
+                continue;
+            ++end;
+        } else if (c != '{' && c != '}') {
+            continue;
+        }
+        const std::size_t from = at < 20 ? 0 : at - 20;
+        return "at " + std::to_string(at) + ": …" + std::string(text.substr(from, end + 20 - from)) + "…";
+    }
+    return std::nullopt;
+}
+
+MailSimulation::MailSimulation(const CityCatalog& catalog, MailSimulationOptions options)
+    : catalog_(catalog), options_(std::move(options)), simulation_(catalog, options_.journey) {
+    care_ = CareState("Mochi", simulation_.journey().pet, options_.journey.startDate, simulation_.calendar());
+}
+
+void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std::string& day,
+                              bool replies) const {
+    const Calendar& calendar = simulation_.calendar();
+    const Instant dayStart = *DayKey::date(day, calendar);
+    const Instant evening = calendar.atTime(dayStart, 20, 0, 0).value();
+    SplitMix64 random(seedKey(journey.seed, static_cast<std::uint64_t>(*DayKey::ordinal(day, calendar))) ^
+                      readingSalt);
+    const bool opens = random.next() % 100 < 60;
+    const bool reads = random.next() % 100 < 75;
+
+    if (opens)
+        CareEngine::open(journey, care,
+                         CareEngine::OpenInput{.at = evening,
+                                               .catalog = catalog_,
+                                               .calendar = calendar,
+                                               .sponsorContentEnabled = false,
+                                               .deliveryTime = DeliveryTime::standard,
+                                               .strayClaimAppearance = std::nullopt,
+                                               .findsStrayLetters = false});
+    // The processing after the day's scans, as the application runs it, with the weekly letter: what
+    // it writes is in the mailbox before the reader comes, so a second pass finds nothing new to read.
+    workflow(journey, care, evening, true);
+    if (reads) {
+        std::vector<std::int64_t> ids;
+        for (const Letter& letter : journey.letters)
+            if (!letter.read && !(evening < letter.deliverAt))
+                ids.push_back(letter.id);
+        for (const std::int64_t id : ids) {
+            const std::optional<Letter> read = MailWorkflow::markRead(journey, id, evening, true);
+            if (!read)
+                continue;
+            MailWorkflow::recordCompanion({*read, evening, calendar, true}, care);
+            if (replies && !read->replyOptions.empty() && !read->selectedReplyId && random.next() % 2 == 0) {
+                const std::string& option = read->replyOptions[random.next() % read->replyOptions.size()].id;
+                MailWorkflow::reply(journey, care,
+                                    {id, option, catalog_, evening, calendar, DeliveryTime::standard});
+            }
+        }
+        // And the newest letter once more: a re-reading counts as a day together as well, so a day on
+        // which everything was read already (say, before a crash) still counts.
+        const Letter* newest = nullptr;
+        for (const Letter& letter : journey.letters)
+            if (!(evening < letter.deliverAt) && !letter.encounter && letter.kind != Letter::Kind::stray &&
+                (newest == nullptr || letter.id > newest->id))
+                newest = &letter;
+        if (newest != nullptr) {
+            const Letter again = *newest;
+            MailWorkflow::recordCompanion({again, evening, calendar, true}, care);
+        }
+    }
+
+    // The tick late in the evening: what the reading changed (today's companion day) reaches the day's
+    // settlements. Ticks write no weekly letters.
+    workflow(journey, care, mailStepTime(day, calendar), false);
+}
+
+void MailSimulation::workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const {
+    const auto start = std::chrono::steady_clock::now();
+    MailWorkflow::process(journey, care,
+                          MailWorkflow::StepInput{.catalog = catalog_,
+                                                  .at = at,
+                                                  .calendar = simulation_.calendar(),
+                                                  .weeklyMail = weeklyMail,
+                                                  .sponsorContentEnabled = false,
+                                                  .deliveryTime = DeliveryTime::standard});
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    workflowSeconds_ += took.count();
+    ++workflowRuns_;
+}
+
+void MailSimulation::saveAndReload(JourneyState& journey, CareState& care) const {
+    if (!store_) {
+        store_ = makeSaveStore(options_.saveFolder, catalog_);
+        store_->load();
+    }
+    store_->save(journey);
+    store_->save(care);
+    store_->load();  // read both back from disk, as a restart does
+    if (store_->journey().record() == nullptr || store_->care().record() == nullptr)
+        throw std::runtime_error("the saves did not load back");
+    journey = *store_->journey().record();
+    care = *store_->care().record();
+}
+
+void MailSimulation::run(const DayHook& afterDay,
+                         const std::function<void(const JourneyState& before, const JourneyState& after,
+                                                  Instant now)>& afterSync) {
+    simulation_.run(
+        [&](JourneySimulation& simulation, const std::string& day) {
+            JourneyState& journey = simulation.journey();
+            mailStep(journey, care_, day, options_.replies);
+            if (options_.saves)
+                saveAndReload(journey, care_);
+            if (afterDay)
+                afterDay(*this, day);
+        },
+        afterSync);
+}
+
+}  // namespace roam::test

@@ -1,0 +1,116 @@
+#pragma once
+
+// The journey simulation with the pet's mail on top, as the application runs it every day: the day's
+// scans (`sync`), the first opening of the main window on some days, the mail workflow after the scans
+// (with weekly letters), letters read and now and then answered, the workflow's late tick, then both
+// saves through the save store and a reload from disk. Drawn from the simulation's seed, so a run is
+// repeatable byte for byte. Used by the simulation tests, the mail benchmark and the letter-reading tool.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+
+namespace roam::test {
+
+struct MailSimulationOptions {
+    SimulationOptions journey;
+    bool replies = true;               // answer some letters (a user action outside the daily step)
+    bool saves = true;                 // save both records and read them back every day
+    std::filesystem::path saveFolder;  // required with saves
+};
+
+// A private folder for a run's saves, removed with the value: in memory where the system offers it, so
+// the daily saves of a long run cost no disk flushes.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The same store the application builds over a save folder, for the bundled catalog.
+std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, const CityCatalog& catalog);
+
+// The content bundled with the application, loaded once.
+const CityCatalog& bundledCatalog();
+
+// The care record as its save file holds it.
+std::string careText(const CareState& care);
+
+// The moment of a day's last mail step, the tick late in the evening after the reading.
+Instant mailStepTime(const std::string& day, const Calendar& calendar);
+
+struct ComposedInput {
+    const JourneyState& journey;  // the journey the letter belongs to
+    std::string_view petName;
+    const CityCatalog& catalog;
+};
+
+// A letter as the pet's reader sees it in one language, through the letter composer and the shipped
+// localisation tables: the title, the lead, the body, the signature and the itinerary, one after another
+// with a blank line between them.
+std::string composedText(const Letter& letter, const ComposedInput& input, Language language);
+
+// The place and text of the first placeholder a composed text still holds: a brace (an unfilled slot
+// "{city}" or a stray brace) or a format mark of the tables ("%@", "%1$@", "%d"). None when the text is
+// clean.
+std::optional<std::string> unfilledSlot(std::string_view text);
+
+class MailSimulation {
+  public:
+    using DayHook = std::function<void(MailSimulation&, const std::string& day)>;
+
+    MailSimulation(const CityCatalog& catalog, MailSimulationOptions options);
+
+    // Every day: the scans, then `mailStep`, then (with saves) both saves and a reload; `afterDay` sees
+    // the records as they came back from disk.
+    // `afterSync` is called after every scan, as the journey simulation calls it.
+    void run(const DayHook& afterDay = {},
+             const std::function<void(const JourneyState& before, const JourneyState& after, Instant now)>&
+                 afterSync = {});
+
+    // What the application does with the mail on `day` once its scans are done. Reruns on the same
+    // day change nothing when no reply is given.
+    void mailStep(JourneyState& journey, CareState& care, const std::string& day, bool replies) const;
+
+    // Saves both records (journey first, then care) and reads them back from a fresh store.
+    void saveAndReload(JourneyState& journey, CareState& care) const;
+
+    const JourneyState& journey() const { return simulation_.journey(); }
+    const CareState& care() const { return care_; }
+    const Calendar& calendar() const { return simulation_.calendar(); }
+    const JourneySimulation& simulation() const { return simulation_; }
+    double workflowSeconds() const { return workflowSeconds_; }
+    std::int64_t workflowRuns() const { return workflowRuns_; }
+
+  private:
+    // One run of the mail workflow, timed.
+    void workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const;
+
+    const CityCatalog& catalog_;
+    MailSimulationOptions options_;
+    JourneySimulation simulation_;
+    CareState care_;
+    mutable std::unique_ptr<SaveStore> store_;  // loaded once, then reloaded after every day's saves
+    mutable double workflowSeconds_ = 0;
+    mutable std::int64_t workflowRuns_ = 0;
+};
+
+}  // namespace roam::test

@@ -1,0 +1,205 @@
+#include "RoamCore/Engines/Care/CompanionMail.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Rules/Care/ItemDropRules.hpp"
+
+namespace roam {
+namespace {
+
+Item souvenir(std::string id, std::string source, std::string rarity) {
+    Item item;
+    item.id = std::move(id);
+    item.kind = "souvenir";
+    item.source = std::move(source);
+    item.rarity = std::move(rarity);
+    item.names = {{"en", item.id}, {"zh-Hans", item.id}};
+    return item;
+}
+
+Story companionStory(std::string id, std::string kind, bool withLead = false) {
+    Story story;
+    story.id = std::move(id);
+    story.kind = std::move(kind);
+    story.text = {{"en", "Dear friend, {pet} here.{memory}"}, {"zh-Hans", "{pet}来信。{memory}"}};
+    if (withLead)
+        story.memoryLead =
+            LocalizedText{{"en", "I still think of “{memory}”."}, {"zh-Hans", "还记得“{memory}”。"}};
+    return story;
+}
+
+struct Fixture {
+    JourneyState journey;
+    CareState care;
+    std::vector<Story> stories{companionStory("postcard-a", "postcard"),
+                               companionStory("postcard-b", "postcard"),
+                               companionStory("reunion-a", "reunion")};
+    std::vector<Item> items{
+        souvenir("pc-common-1", "postcard", "common"),   souvenir("pc-common-2", "postcard", "common"),
+        souvenir("pc-uncommon", "postcard", "uncommon"), souvenir("pc-rare", "postcard", "rare"),
+        souvenir("re-common", "reunion", "common"),      souvenir("travel", "", "common")};
+
+    Fixture() {
+        journey.seed = 20250101;
+        care.petName = "Mochi";
+    }
+
+    Letter fill(Letter::Kind kind, std::int64_t id, std::string date = "2026-05-04") const {
+        Letter letter;
+        letter.id = id;
+        letter.kind = kind;
+        letter.date = std::move(date);
+        letter.cityId = "uji";
+        letter.deliverAt = Instant{1000};
+        const StoryLibrary library(stories, {});
+        const ItemLibrary itemLibrary = ItemLibrary::build(items, BoxContents{}, {});
+        CareEngine::snapshotCompanionMail(letter, {journey, care, library, itemLibrary});
+        return letter;
+    }
+};
+
+TEST(CompanionMail, ReunionsBringACommonReunionGiftAndPostcardsTheRolledRarity) {
+    Fixture f;
+    for (std::int64_t id = 1; id <= 30; ++id) {
+        const Letter reunion = f.fill(Letter::Kind::reunion, id);
+        EXPECT_EQ(reunion.storyId, "reunion-a");
+        EXPECT_EQ(reunion.rewards.itemIds, std::vector<std::string>{"re-common"});
+        EXPECT_EQ(reunion.rewards.dropRarity, "common");
+        const Letter postcard = f.fill(Letter::Kind::postcard, id);
+        ASSERT_EQ(postcard.rewardItems.size(), 1u);
+        EXPECT_EQ(postcard.rewardItems[0].source, "postcard");
+        EXPECT_EQ(postcard.rewardItems[0].rarity, postcard.rewards.dropRarity);
+        EXPECT_EQ(postcard.texts->at("en"), "Dear friend, Mochi here.");
+    }
+    // Past the pity limit a postcard is always rare.
+    f.care.pity = ItemDropRules::pityLimit + 1;
+    for (std::int64_t id = 1; id <= 10; ++id)
+        EXPECT_EQ(f.fill(Letter::Kind::postcard, id).rewards.itemIds, std::vector<std::string>{"pc-rare"});
+    // Sponsored stories and items never appear; an empty pool leaves the letter without them.
+    f.stories[0].sponsor = f.stories[1].sponsor = Sponsor{"tea-house", {{"en", "Tea"}, {"zh-Hans", "茶"}}};
+    f.items[3].sponsor = f.stories[0].sponsor;
+    const Letter bare = f.fill(Letter::Kind::postcard, 3);
+    EXPECT_EQ(bare.storyId, std::nullopt);
+    EXPECT_TRUE(bare.rewards.itemIds.empty());
+    EXPECT_EQ(bare.rewards.dropRarity, std::nullopt);
+}
+
+TEST(CompanionMail, OwnedSouvenirsAreGivenOnlyWhenNoneIsLeftAndThenLeaveAClue) {
+    Fixture f;
+    f.care.souvenirs = {CareState::Souvenir{"re-common", 1, std::nullopt, false, std::nullopt}};
+    const Letter duplicate = f.fill(Letter::Kind::reunion, 8);
+    EXPECT_EQ(duplicate.rewards.itemIds, std::vector<std::string>{"re-common"});
+    EXPECT_EQ(duplicate.rewards.duplicateClueCityId, "uji");
+
+    f.care.souvenirs = {CareState::Souvenir{"pc-common-1", 1, std::nullopt, false, std::nullopt}};
+    for (std::int64_t id = 1; id <= 30; ++id) {
+        const Letter postcard = f.fill(Letter::Kind::postcard, id);
+        if (postcard.rewards.dropRarity == "common") {
+            EXPECT_EQ(postcard.rewards.itemIds, std::vector<std::string>{"pc-common-2"});
+            EXPECT_EQ(postcard.rewards.duplicateClueCityId, std::nullopt);
+        }
+    }
+}
+
+TEST(CompanionMail, AvoidsTheStoriesOfTheLastTenLetters) {
+    Fixture f;
+    // Letter 1 is the eleventh letter before letter 12, and letter 20 comes after it: neither counts.
+    for (std::int64_t id = 1; id <= 11; ++id) {
+        Letter earlier;
+        earlier.id = id;
+        earlier.storyId = id == 1 ? "postcard-a" : id == 11 ? "postcard-b" : "road";
+        f.journey.letters.push_back(earlier);
+    }
+    Letter later;
+    later.id = 20;
+    later.storyId = "postcard-a";
+    f.journey.letters.push_back(later);
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        f.journey.seed = seed;
+        EXPECT_EQ(f.fill(Letter::Kind::postcard, 12).storyId, "postcard-a");
+    }
+    // Every story of the kind recent: any may repeat, and one is still told.
+    f.journey.letters[1].storyId = "postcard-a";
+    std::set<std::string> seen;
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+        seen.insert(*(f.journey.seed = seed, f.fill(Letter::Kind::postcard, 12)).storyId);
+    EXPECT_EQ(seen, (std::set<std::string>{"postcard-a", "postcard-b"}));
+}
+
+TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
+    Fixture f;
+    f.stories = {companionStory("postcard-lead", "postcard", true)};
+    const auto answered = [](std::int64_t id, double deliverAt, LocalizedText text) {
+        Letter letter;
+        letter.id = id;
+        letter.deliverAt = Instant{deliverAt};
+        letter.replyOptions = {StoryReply{"r", "talkative", std::move(text)}};
+        return letter;
+    };
+    Letter late = answered(3, 5000, {{"en", "Late"}, {"zh-Hans", "迟"}});
+    Letter sponsored = answered(4, 10, {{"en", "Ad"}, {"zh-Hans", "广告"}});
+    sponsored.sponsor = Sponsor{"tea-house", {{"en", "Tea"}, {"zh-Hans", "茶"}}};
+    Letter oneLanguage = answered(5, 10, {{"en", "Only English"}});
+    Letter kept = answered(2, 10, {{"en", "Take the ferry  ..."}, {"zh-Hans", "坐渡船。。"}});
+    f.journey.letters = {kept, late, sponsored, oneLanguage};
+    for (const std::int64_t id : {2, 3, 4, 5})
+        f.care.memories.push_back(CareState::Memory{"reply", "2026-05-01", id, "r"});
+    f.care.memories.push_back(CareState::Memory{"reply", "2026-05-09", 2, "r"});  // after the letter's day
+
+    const Letter letter = f.fill(Letter::Kind::postcard, 9);
+    EXPECT_EQ(letter.memoryReference, (CareState::Memory{"reply", "2026-05-01", 2, "r"}));
+    // Trailing full stops go, the spaces before them stay.
+    EXPECT_EQ(letter.leadTexts, (LocalizedText{{"en", "I still think of “Take the ferry  ”."},
+                                               {"zh-Hans", "还记得“坐渡船”。"}}));
+    EXPECT_EQ(letter.texts->at("zh-Hans"), "Mochi来信。");
+
+    // Nothing to recall: the lead and the reference stay as they were, and the item takes draw 2.
+    f.care.memories.clear();
+    const Letter withoutMemory = f.fill(Letter::Kind::postcard, 9);
+    EXPECT_EQ(withoutMemory.memoryReference, std::nullopt);
+    EXPECT_TRUE(withoutMemory.leadTexts.empty());
+    f.stories = {companionStory("postcard-plain", "postcard")};
+    EXPECT_EQ(f.fill(Letter::Kind::postcard, 9).rewards, withoutMemory.rewards);
+}
+
+TEST(CompanionMail, AppendWritesAFinishedLetterFromTheBundledContent) {
+    const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    JourneyState journey;
+    journey.seed = 7;
+    journey.currentCityId = "shanghai";
+    Letter first;
+    first.id = 4;
+    journey.letters = {first};
+    CareState care;
+    care.petName = "团子";
+    for (const Letter::Kind kind : {Letter::Kind::postcard, Letter::Kind::reunion})
+        CareEngine::appendCompanionMail(journey, {kind, "2026-05-04", Instant{99}, care, catalog});
+    ASSERT_EQ(journey.letters.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const Letter& letter = journey.letters[i];
+        EXPECT_EQ(letter.id, static_cast<std::int64_t>(4 + i));
+        EXPECT_EQ(letter.cityId, "shanghai");
+        EXPECT_EQ(letter.deliverAt, Instant{99});
+        EXPECT_TRUE(letter.enrichmentDone);
+        ASSERT_TRUE(letter.storyId);
+        EXPECT_EQ(letter.rewards.itemIds.size(), 1u);
+        EXPECT_FALSE(letter.texts->at("zh-Hans").empty());
+        EXPECT_EQ(letter.texts->at("zh-Hans").find('{'), std::string::npos);
+    }
+    // The same journey and record always write the same letters.
+    JourneyState again = journey;
+    again.letters.resize(1);
+    for (const Letter::Kind kind : {Letter::Kind::postcard, Letter::Kind::reunion})
+        CareEngine::appendCompanionMail(again, {kind, "2026-05-04", Instant{99}, care, catalog});
+    EXPECT_EQ(again.letters, journey.letters);
+}
+
+}  // namespace
+}  // namespace roam

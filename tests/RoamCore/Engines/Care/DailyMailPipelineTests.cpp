@@ -1,0 +1,304 @@
+#include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
+#include "RoamCore/Engines/Care/FirstOpen.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam {
+namespace {
+
+City city(std::string id) {
+    City c = City::placeholder(id);
+    c.status = "active";
+    c.countryCode = "JP";
+    c.level = "full";
+    c.names = {{"en", id}, {"zh-Hans", id}};
+    return c;
+}
+
+Story story(std::string id, std::optional<std::string> cityId = std::nullopt, std::string kind = "arrival") {
+    Story s;
+    s.id = std::move(id);
+    s.kind = std::move(kind);
+    s.cityId = std::move(cityId);
+    s.text = {{"en", "In {city}: " + s.id + "."}, {"zh-Hans", "{city}：" + s.id + "。"}};
+    return s;
+}
+
+CityCatalog makeCatalog() {
+    CityContent cities;
+    cities.cities = {city("kyoto"), city("osaka"), city("nara")};
+    return CityCatalog::build(std::move(cities), CityCatalog::Modules{});
+}
+
+struct Fixture {
+    CityCatalog catalog = makeCatalog();
+    StoryLibrary stories;
+    Calendar calendar = Calendar::gregorian("Asia/Shanghai");
+    JourneyState journey;
+    CareState care;
+
+    Fixture() {
+        stories = StoryLibrary({story("road-a"), story("road-b"), story("road-c"), story("kyoto-a", "kyoto"),
+                                story("osaka-a", "osaka"), story("nara-a", "nara"),
+                                story("on-the-road-a", std::nullopt, "transit"),
+                                story("on-the-road-b", std::nullopt, "transit")},
+                               {});
+        journey.seed = 20250101;
+        journey.startDate = journey.openDate = "2026-05-01";
+        care.petName = "Mochi";
+    }
+
+    Letter& add(Letter::Kind kind, std::int64_t id, std::string date = "2026-05-04") {
+        Letter letter;
+        letter.id = id;
+        letter.kind = kind;
+        letter.date = std::move(date);
+        letter.cityId = "kyoto";
+        letter.deliverAt = *DayKey::date("2026-05-05", calendar);
+        journey.letters.push_back(letter);
+        return journey.letters.back();
+    }
+
+    void process() {
+        CareEngine::process(journey, care,
+                            CareEngine::ProcessInput{.stories = stories,
+                                                     .catalog = catalog,
+                                                     .sponsorContentEnabled = false,
+                                                     .calendar = calendar,
+                                                     .identityDate = std::string("2026-05-06"),
+                                                     .deliveryTime = DeliveryTime::standard,
+                                                     .eventTime = std::nullopt});
+    }
+};
+
+TEST(DailyMailPipeline, FinishesLettersInIdOrderOnceAndPassesOverWhatIsCompleteWhenWritten) {
+    Fixture f;
+    f.add(Letter::Kind::daily, 3);
+    f.add(Letter::Kind::weekly, 4);
+    f.add(Letter::Kind::daily, 1);
+    f.add(Letter::Kind::postcard, 2).storyId = "postcard-told";
+    f.add(Letter::Kind::daily, 5).encounter = EncounterPhoto{};
+    f.add(Letter::Kind::daily, 1);  // a second letter 1: the first in stored order is the one finished
+    f.process();
+    EXPECT_EQ(f.care.processedLetterIds, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_TRUE(f.journey.letters[2].storyId.has_value());
+    EXPECT_FALSE(f.journey.letters[5].storyId.has_value());
+    f.journey.letters.pop_back();
+    // The daily letters that asked for a story have one, in both languages.
+    for (const Letter& letter : f.journey.letters) {
+        if (letter.kind != Letter::Kind::daily || !letter.texts || letter.encounter)
+            continue;
+        ASSERT_TRUE(letter.storyId.has_value()) << letter.id;
+        EXPECT_FALSE(letter.texts->at("en").empty());
+        EXPECT_FALSE(letter.texts->at("zh-Hans").empty());
+    }
+    // The postcard that had its story keeps it.
+    EXPECT_EQ(f.journey.letters[3].storyId, "postcard-told");
+
+    const JourneyState journey = f.journey;
+    const CareState care = f.care;
+    f.process();
+    EXPECT_EQ(f.journey, journey);
+    EXPECT_EQ(f.care, care);
+}
+
+TEST(DailyMailPipeline, APromiseIsCountedOnlyByLaterLettersThatAskForSomething) {
+    struct Case {
+        const char* name;
+        std::int64_t promiseLetter;
+        bool asksForNothing;
+        std::int64_t attempts;
+    };
+    constexpr std::array cases{Case{"made earlier", 1, false, 1}, Case{"made in this letter", 2, false, 0},
+                               Case{"made later", 3, false, 0}, Case{"a letter asking nothing", 1, true, 0}};
+    for (const Case& c : cases) {
+        Fixture f;
+        Letter& letter = f.add(Letter::Kind::daily, 2);
+        if (c.asksForNothing) {
+            letter.texts.reset();
+            letter.storyId.reset();
+        }
+        // Never kept at once: the first promise waits at least one letter.
+        f.care.pendingPromises = {CareState::Promise{"reply-x", c.promiseLetter, -5}};
+        f.process();
+        ASSERT_EQ(f.care.pendingPromises.size(), 1u) << c.name;
+        EXPECT_EQ(f.care.pendingPromises[0].attempts, -5 + c.attempts) << c.name;
+        EXPECT_EQ(f.care.processedLetterIds, std::vector<std::int64_t>{2}) << c.name;
+    }
+}
+
+TEST(DailyMailPipeline, ThreeArrivalsTellThreeStoriesAndTheLastLeadsTheLetter) {
+    Fixture f;
+    Letter& letter = f.add(Letter::Kind::daily, 7);
+    letter.arrivals = {"kyoto", "osaka", "nara"};
+    f.process();
+    const Letter& done = f.journey.letters[0];
+    ASSERT_EQ(done.arrivalStories.size(), 3u);
+    EXPECT_EQ(done.arrivalStories[0].cityId, "kyoto");
+    EXPECT_EQ(done.arrivalStories[2].cityId, "nara");
+    EXPECT_EQ(done.cityId, "nara");
+    EXPECT_EQ(done.storyId, done.arrivalStories[2].storyId);
+    std::string joined;
+    for (const Letter::ArrivalStory& arrival : done.arrivalStories)
+        joined += (joined.empty() ? "" : "\n\n") + arrival.texts.at("en");
+    EXPECT_EQ(done.texts->at("en"), joined);
+    EXPECT_EQ(done.texts->at("en").find('{'), std::string::npos);
+    EXPECT_FALSE(done.arrivalTemplateQuirk.has_value()) << "a quirk only when no arrival got a story";
+}
+
+TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
+    Fixture f;
+    Letter& letter = f.add(Letter::Kind::daily, 4);
+    letter.texts = LocalizedText{{"en", "Written already."}, {"zh-Hans", "已经写好。"}};
+    letter.barter = BarterSettlement{};
+    letter.barter->giftId = "gift-ribbon";
+    letter.barter->rewardId = "traded-shell";
+    f.care.bag.gifts = std::vector<std::string>{"gift-ribbon", "gift-tin", "gift-ribbon"};
+    f.care.bag.todayItem = "gift-tin";
+    f.process();
+    const Letter& done = f.journey.letters[0];
+    EXPECT_EQ(done.texts->at("en"), "Written already.");
+    EXPECT_FALSE(done.storyId.has_value());
+    EXPECT_EQ(*f.care.bag.gifts, std::vector<std::string>{"gift-tin"});
+    EXPECT_FALSE(f.care.bag.todayItem.has_value());
+    ASSERT_EQ(f.care.souvenirs.size(), 1u);
+    EXPECT_EQ(f.care.souvenirs[0].id, "traded-shell");
+    EXPECT_EQ(f.care.souvenirs[0].letterId, 4);
+}
+
+TEST(DailyMailPipeline, AKeptPromiseLeadsTheLetterAndLeavesTheRecordAsAMemory) {
+    Fixture f;
+    Story kept = story("kept-walk");
+    kept.fulfills = {"walk"};
+    std::vector<Story> all = f.stories.all();
+    all.push_back(kept);
+    f.stories = StoryLibrary(all, {});
+    Letter& promised = f.add(Letter::Kind::daily, 1, "2026-05-02");
+    promised.storyId = "road-a";
+    promised.texts = LocalizedText{{"en", "Shall we walk?"}, {"zh-Hans", "去散步吗？"}};
+    StoryReply walk;
+    walk.id = "walk";
+    walk.habit = "observant";
+    promised.replyOptions = {walk};
+    f.care.processedLetterIds = {1};
+    f.care.pendingPromises = {CareState::Promise{"walk", 1, 5}};  // waited long enough
+    Letter& letter = f.add(Letter::Kind::daily, 2);
+    letter.arrivals = {"osaka"};
+    f.process();
+
+    const Letter& done = f.journey.letters[1];
+    EXPECT_EQ(done.storyId, "kept-walk") << "the kept promise leads, the arrival follows";
+    EXPECT_EQ(done.fulfilledReplyId, "walk");
+    EXPECT_EQ(done.itemTriggered, false);
+    EXPECT_FALSE(done.mishap.has_value());
+    EXPECT_FALSE(done.interaction.has_value());
+    ASSERT_EQ(done.arrivalStories.size(), 1u);
+    EXPECT_EQ(done.texts->at("en").rfind(done.arrivalStories[0].texts.at("en")),
+              done.texts->at("en").size() - done.arrivalStories[0].texts.at("en").size());
+    EXPECT_TRUE(f.care.pendingPromises.empty());
+    ASSERT_EQ(f.care.memories.size(), 1u);
+    EXPECT_EQ(f.care.memories[0].kind, "fulfilled");
+    EXPECT_EQ(f.care.memories[0].letterId, 2);
+    EXPECT_EQ(f.care.memories[0].replyId, "walk");
+}
+
+TEST(DailyMailPipeline, ASettlementDayThatDoesNotParseWritesNothingButTheRecordsStillCatchUp) {
+    // The stored reply day is compared with the settlement day as key text, whether or not it parses.
+    struct Case {
+        const char* day;
+        bool replySettled;
+    };
+    constexpr std::array cases{Case{"2026-02-30", true}, Case{"not a day", true}, Case{"", false},
+                               Case{"1999-99-99", false}};
+    for (const Case& item : cases) {
+        Fixture f;
+        f.add(Letter::Kind::adventure, 1).friendSettlement = FriendSettlement{6, "fox", std::nullopt, {}};
+        StrayLetter stray = StrayLetter::make("stray.kite", "2026-02-20", {}, {}, {}, {});
+        stray.forwardedDate = "2026-02-21";
+        stray.replyDate = "2026-02-28";
+        f.journey.strayLetters = std::vector<StrayLetter>{stray};
+        CareEngine::process(f.journey, f.care,
+                            CareEngine::ProcessInput{.stories = f.stories,
+                                                     .catalog = f.catalog,
+                                                     .sponsorContentEnabled = false,
+                                                     .calendar = f.calendar,
+                                                     .identityDate = std::string(item.day),
+                                                     .deliveryTime = DeliveryTime::standard,
+                                                     .eventTime = std::nullopt});
+        EXPECT_EQ(f.journey.letters.size(), 1u) << item.day;
+        EXPECT_EQ(f.care.metFriends,
+                  (std::vector<CareState::MetFriend>{{"fox", "2026-05-04", std::nullopt, 1}}))
+            << item.day;
+        EXPECT_EQ(f.journey.strayLetters->back().delivery.has_value(), item.replySettled) << item.day;
+    }
+}
+
+TEST(DailyLetterContext, APriorStayIsAnEarlierDayOrAnEarlierDailyLetterThere) {
+    Fixture f;
+    Letter& earlier = f.add(Letter::Kind::daily, 2, "2026-05-02");
+    earlier.arrivals = {"osaka"};
+    f.add(Letter::Kind::postcard, 3, "2026-05-03").arrivals = {"nara"};
+    f.journey.days["2026-05-01"].arrivals = {"kyoto"};
+    f.journey.days["2026-05-09"].arrivals = {"nara"};
+    Letter letter;
+    letter.id = 5;
+    letter.date = "2026-05-04";
+    EXPECT_TRUE(hasPriorStay("kyoto", letter, f.journey));
+    EXPECT_TRUE(hasPriorStay("osaka", letter, f.journey));
+    EXPECT_FALSE(hasPriorStay("nara", letter, f.journey)) << "a later day and a postcard do not count";
+}
+
+TEST(FirstOpen, RunsOncePerDayAndWritesAReunionAfterMoreThanTwoDaysAway) {
+    Fixture f;
+    const auto at = [&](const char* day) {
+        return *f.calendar.atTime(*DayKey::date(day, f.calendar), 9, 0, 0);
+    };
+    const auto open = [&](const char* day) {
+        CareEngine::open(f.journey, f.care,
+                         CareEngine::OpenInput{.at = at(day),
+                                               .catalog = f.catalog,
+                                               .calendar = f.calendar,
+                                               .sponsorContentEnabled = false,
+                                               .deliveryTime = DeliveryTime::standard,
+                                               .strayClaimAppearance = std::nullopt,
+                                               .findsStrayLetters = false});
+    };
+    const auto reunions = [&] {
+        return std::count_if(f.journey.letters.begin(), f.journey.letters.end(),
+                             [](const Letter& l) { return l.kind == Letter::Kind::reunion; });
+    };
+
+    open("2026-04-30");  // before the journey's start
+    EXPECT_FALSE(f.journey.lastOpenedDate.has_value());
+    open("2026-05-02");
+    EXPECT_EQ(f.journey.lastOpenedDate, "2026-05-02");
+    EXPECT_TRUE(f.journey.days.at("2026-05-02").mainWindowOpened);
+    EXPECT_EQ(reunions(), 0) << "no reunion on the first opening";
+
+    const JourneyState journey = f.journey;
+    const CareState care = f.care;
+    open("2026-05-02");
+    open("2026-05-01");
+    EXPECT_EQ(f.journey, journey);
+    EXPECT_EQ(f.care, care);
+
+    open("2026-05-04");  // two days on
+    EXPECT_EQ(reunions(), 0);
+    open("2026-05-07");  // three days on
+    ASSERT_EQ(reunions(), 1);
+    const Letter& reunion = f.journey.letters.back();
+    EXPECT_EQ(reunion.date, "2026-05-07");
+    EXPECT_EQ(reunion.deliverAt, at("2026-05-07"));
+    EXPECT_EQ(f.care.processedLetterIds.back(), reunion.id)
+        << "the pipeline ran after the reunion was written";
+}
+
+}  // namespace
+}  // namespace roam

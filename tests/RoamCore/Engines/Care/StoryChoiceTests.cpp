@@ -1,0 +1,359 @@
+#include "RoamCore/Engines/Care/StoryChoice.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace roam {
+namespace {
+
+City city(std::string id, double lat, std::vector<std::int64_t> rainyMonths = {}) {
+    City c = City::placeholder(id);
+    c.status = "active";
+    c.countryCode = "JP";
+    c.lat = lat;
+    c.names = {{"en", id}, {"zh-Hans", id}};
+    c.rainyMonths = std::move(rainyMonths);
+    c.facts = {City::Fact{"noodles", "food", {{"en", "Noodles"}, {"zh-Hans", "面"}}, {}, std::nullopt}};
+    return c;
+}
+
+Story story(std::string id, std::string kind = "arrival", std::optional<std::string> cityId = std::nullopt) {
+    Story s;
+    s.id = std::move(id);
+    s.kind = std::move(kind);
+    s.cityId = std::move(cityId);
+    s.text = {{"en", s.id}, {"zh-Hans", s.id}};
+    return s;
+}
+
+template <class Field, class Value>
+Story::Requirements need(std::optional<Field> Story::Requirements::*field, Value value) {
+    Story::Requirements needs;
+    needs.*field = Field(value);
+    return needs;
+}
+
+Story withNeeds(Story s, Story::Requirements needs) {
+    s.requirements = std::move(needs);
+    return s;
+}
+
+CityCatalog makeCatalog() {
+    CityContent cities;
+    cities.cities = {city("kyoto", 35.0, {6, 7}), city("sydney", -33.9), city("quito", 0.0),
+                     city("osaka", 34.7)};
+    CityCatalog::Modules modules;
+    FestivalContent::Festival lanterns;
+    lanterns.id = "lanterns";
+    lanterns.names = {{"en", "Lanterns"}, {"zh-Hans", "灯会"}};
+    lanterns.cities = std::vector<std::string>{"kyoto"};
+    lanterns.dates = {{"2026", FestivalContent::Window{"2026-08-01", "2026-08-05"}}};
+    modules.festivals.festivals = {lanterns};
+    return CityCatalog::build(std::move(cities), std::move(modules));
+}
+
+struct Fixture {
+    CityCatalog catalog = makeCatalog();
+    CareState care;
+    Letter letter;
+    std::vector<Story> stories;
+
+    Fixture() {
+        letter.id = 7;
+        letter.date = "2026-08-02";
+        letter.cityId = "kyoto";
+        letter.arrivals = {"kyoto"};
+    }
+
+    CareEngine::ChoiceInput input(const StoryLibrary& library) const {
+        return CareEngine::ChoiceInput{letter, care, library, catalog, {},    false, {}, {}, false,
+                                       {},     0,    false,   false,   false, {},    {}, {}};
+    }
+
+    std::optional<std::string> choose(
+        const std::function<void(CareEngine::ChoiceInput&)>& adjust = {}) const {
+        const StoryLibrary library(stories, {});
+        CareEngine::ChoiceInput in = input(library);
+        if (adjust)
+            adjust(in);
+        const std::optional<Story> chosen = CareEngine::choose(in);
+        return chosen ? std::optional<std::string>(chosen->id) : std::nullopt;
+    }
+};
+
+TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
+    struct Case {
+        const char* what;
+        Story::Requirements needs;
+        const char* cityId;
+        std::int64_t month;
+        std::int64_t talkative;
+        std::int64_t observant;
+        bool expected;
+    };
+    const std::array cases{
+        Case{"talkative at 10", need(&Story::Requirements::habit, "talkative"), "kyoto", 7, 10, 0, true},
+        Case{"talkative at 9", need(&Story::Requirements::habit, "talkative"), "kyoto", 7, 9, 50, false},
+        Case{"another habit name reads observant", need(&Story::Requirements::habit, "curious"), "kyoto", 7,
+             0, 10, true},
+        Case{"summer in a northern July", need(&Story::Requirements::season, "summer"), "kyoto", 7, 0, 0,
+             true},
+        Case{"summer in a southern January", need(&Story::Requirements::season, "summer"), "sydney", 1, 0, 0,
+             true},
+        Case{"winter in a southern July", need(&Story::Requirements::season, "winter"), "sydney", 7, 0, 0,
+             true},
+        Case{"latitude 0 is northern", need(&Story::Requirements::season, "winter"), "quito", 12, 0, 0, true},
+        Case{"autumn in a northern November", need(&Story::Requirements::season, "autumn"), "kyoto", 11, 0, 0,
+             true},
+        Case{"spring is not summer", need(&Story::Requirements::season, "summer"), "kyoto", 4, 0, 0, false},
+        Case{"rainy month", need(&Story::Requirements::rainySeason, true), "kyoto", 6, 0, 0, true},
+        Case{"dry story in a rainy month", need(&Story::Requirements::rainySeason, false), "kyoto", 7, 0, 0,
+             false},
+        Case{"no rainy months: every month dry", need(&Story::Requirements::rainySeason, false), "osaka", 7,
+             0, 0, true},
+        Case{"the first tool counts", need(&Story::Requirements::tool, "claude"), "kyoto", 7, 0, 0, true},
+        Case{"another first tool", need(&Story::Requirements::tool, "codex"), "kyoto", 7, 0, 0, false},
+        Case{"the carried item", need(&Story::Requirements::item, "kite"), "kyoto", 7, 0, 0, true},
+        Case{"another item", need(&Story::Requirements::item, "raincoat"), "kyoto", 7, 0, 0, false},
+    };
+    const CityCatalog catalog = makeCatalog();
+    for (const Case& c : cases) {
+        Letter letter;
+        letter.carriedItem = "kite";
+        letter.vehicles = {VehicleShare{"claude", 60}, VehicleShare{"codex", 40}};
+        CareState care;
+        care.habits = {c.talkative, c.observant};
+        const City at = catalog.city(c.cityId);
+        EXPECT_EQ(CareEngine::satisfies(c.needs, {letter, care, at, c.month, catalog.festivals()}),
+                  c.expected)
+            << c.what;
+    }
+    // A date that is no day key has no month: season and rain fail, nothing else does.
+    Letter letter;
+    CareState care;
+    const City kyoto = catalog.city("kyoto");
+    EXPECT_FALSE(CareEngine::satisfies(need(&Story::Requirements::season, "summer"),
+                                       {letter, care, kyoto, std::nullopt, catalog.festivals()}));
+    EXPECT_TRUE(CareEngine::satisfies({}, {letter, care, kyoto, std::nullopt, catalog.festivals()}));
+}
+
+TEST(StoryChoice, FestivalStoriesNeedTheCityTheDayAndNoTransitTarget) {
+    Fixture f;
+    f.stories = {
+        withNeeds(story("fest", "arrival", "kyoto"), need(&Story::Requirements::festival, "lanterns")),
+        story("plain")};
+    EXPECT_EQ(f.choose(), "fest");
+
+    f.letter.date = "2026-08-09";  // after the window
+    EXPECT_EQ(f.choose(), "plain");
+
+    f.letter.date = "2026-08-02";
+    f.letter.transitTargetId = "osaka";
+    EXPECT_EQ(f.choose(), "plain");
+
+    // A visit already told this year in this city keeps the story out; it is then in no other tier.
+    f.letter.transitTargetId.reset();
+    EXPECT_EQ(f.choose([](auto& in) { in.festivalsTold.keys = {"lanterns|2026|kyoto"}; }), "plain");
+    f.stories = {
+        withNeeds(story("fest", "arrival", "kyoto"), need(&Story::Requirements::festival, "lanterns"))};
+    EXPECT_EQ(f.choose([](auto& in) { in.festivalsTold.keys = {"lanterns|2026|kyoto"}; }), std::nullopt);
+
+    const StoryLibrary library(f.stories, {});
+    const auto visit = CareEngine::festivalVisit(f.stories[0], "kyoto", "2026-08-03", f.catalog);
+    ASSERT_TRUE(visit);
+    EXPECT_EQ(*visit,
+              (FestivalVisit{"lanterns", 2026, "kyoto", "fest", {{"en", "Lanterns"}, {"zh-Hans", "灯会"}}}));
+    EXPECT_FALSE(CareEngine::festivalVisit(f.stories[0], "osaka", "2026-08-03", f.catalog));
+    EXPECT_FALSE(CareEngine::festivalVisit(story("plain"), "kyoto", "2026-08-03", f.catalog));
+}
+
+TEST(StoryChoice, ADueReplyIsKeptByTheBestFittingPromiseStory) {
+    Fixture f;
+    Story cityKeeps = story("a-city-keeps", "arrival", "kyoto");
+    cityKeeps.fulfills = {"r1"};
+    Story roadKeeps = story("b-road-keeps", "arrival");
+    roadKeeps.fulfills = {"r1"};
+    Story ofHabit = story("c-of-habit", "fulfill");
+    ofHabit.fulfillsHabit = "talkative";
+    Story anyHabit = story("d-any-habit", "fulfill");
+    anyHabit.fulfillsHabit = "observant";
+    const StoryReply due{"r1", "talkative", {{"en", "yes"}, {"zh-Hans", "好"}}};
+    const auto withReply = [&](auto& in) { in.dueReply = due; };
+
+    // Each row removes the winner of the row before: the order of the promise tiers.
+    const std::array<std::pair<std::vector<Story>, const char*>, 4> rows{{
+        {{anyHabit, ofHabit, roadKeeps, cityKeeps, story("plain")}, "a-city-keeps"},
+        {{anyHabit, ofHabit, roadKeeps, story("plain")}, "b-road-keeps"},
+        {{anyHabit, ofHabit, story("plain")}, "c-of-habit"},
+        {{anyHabit, story("plain")}, "d-any-habit"},
+    }};
+    for (const auto& [stories, winner] : rows) {
+        f.stories = stories;
+        EXPECT_EQ(f.choose(withReply), winner);
+    }
+    // No promise story at all: nothing, not a plain story.
+    f.stories = {story("plain")};
+    EXPECT_EQ(f.choose(withReply), std::nullopt);
+
+    // A transit letter answered from another city looks for that city's promise story.
+    Story osakaKeeps = story("osaka-keeps", "transit", "osaka");
+    osakaKeeps.fulfills = {"r1"};
+    f.stories = {roadKeeps, osakaKeeps};
+    f.letter.arrivals.clear();
+    EXPECT_EQ(f.choose([&](auto& in) {
+        in.dueReply = due;
+        in.replyCityId = "osaka";
+    }),
+              "osaka-keeps");
+}
+
+TEST(StoryChoice, OrdinaryTiersComeInTheirOrder) {
+    Fixture f;
+    f.letter.date = "2026-07-10";  // summer, rainy in Kyoto, no festival
+    f.letter.carriedItem = "kite";
+    Story wishCity = story("wish-city", "arrival", "kyoto");
+    wishCity.tags = {"temples"};
+    Story wishRoad = story("wish-road");
+    wishRoad.tags = {"temples"};
+    Story food = story("food-city", "arrival", "kyoto");
+    food.factIds = {"noodles"};
+    const Story itemCity =
+        withNeeds(story("item-city", "arrival", "kyoto"), need(&Story::Requirements::item, "kite"));
+    const Story itemRoad = withNeeds(story("item-road"), need(&Story::Requirements::item, "kite"));
+    const Story seasonal = withNeeds(story("seasonal"), need(&Story::Requirements::season, "summer"));
+    const Story habit = withNeeds(story("habit"), need(&Story::Requirements::habit, "observant"));
+    const Story plainCity = story("plain-city", "arrival", "kyoto");
+    const Story plainRoad = story("plain-road");
+    f.care.habits.observant = 20;
+
+    const auto wishFulfilled = [](auto& in) {
+        in.wishTags = {"temples", "food"};
+        in.fulfillsWish = true;
+        in.itemTrigger = true;
+    };
+    const auto itemOnly = [](auto& in) { in.itemTrigger = true; };
+    const auto wishNotYet = [](auto& in) { in.wishTags = {"temples"}; };
+    struct Row {
+        std::vector<Story> stories;
+        std::function<void(CareEngine::ChoiceInput&)> adjust;
+        const char* winner;
+    };
+    const std::vector<Row> rows{
+        {{plainRoad, plainCity, habit, seasonal, itemRoad, itemCity, wishRoad, wishCity, food},
+         wishFulfilled,
+         "food-city"},
+        {{plainRoad, plainCity, habit, seasonal, itemRoad, itemCity, wishRoad, wishCity},
+         wishFulfilled,
+         "wish-city"},
+        {{plainRoad, plainCity, habit, seasonal, itemRoad, itemCity, wishRoad}, wishFulfilled, "wish-road"},
+        {{plainRoad, plainCity, habit, seasonal, itemRoad, itemCity, wishRoad}, itemOnly, "item-city"},
+        {{plainRoad, plainCity, habit, seasonal, itemRoad}, itemOnly, "item-road"},
+        // Without the trigger an item story is never told, even with the item in the bag.
+        {{plainRoad, plainCity, habit, seasonal, itemRoad, itemCity}, {}, "seasonal"},
+        {{plainRoad, plainCity, habit, wishRoad, itemCity}, wishNotYet, "habit"},
+        {{plainRoad, plainCity, wishRoad, itemCity}, wishNotYet, "wish-road"},
+        {{plainRoad, plainCity, itemCity}, {}, "plain-city"},
+        {{plainRoad, itemCity}, {}, "plain-road"},
+        {{itemCity}, {}, nullptr},
+    };
+    for (const Row& row : rows) {
+        f.stories = row.stories;
+        const auto chosen = f.choose(row.adjust);
+        if (row.winner)
+            EXPECT_EQ(chosen, row.winner);
+        else
+            EXPECT_EQ(chosen, std::nullopt);
+    }
+}
+
+TEST(StoryChoice, SeaAndAirStoriesOnlyTravelTheirOwnLegs) {
+    Fixture f;
+    const Story sea =
+        withNeeds(story("sea", "transit"), need(&Story::Requirements::terrain, TransitTerrain::sea));
+    const Story air =
+        withNeeds(story("air", "transit"), need(&Story::Requirements::terrain, TransitTerrain::air));
+    const Story land =
+        withNeeds(story("land", "transit"), need(&Story::Requirements::terrain, TransitTerrain::land));
+    const Story any = story("any", "transit");
+    const Story arrivalSea =
+        withNeeds(story("arrival-sea"), need(&Story::Requirements::terrain, TransitTerrain::sea));
+    f.stories = {sea, air, land, any, arrivalSea, story("arrival-plain")};
+
+    // An arrival letter never gets a sea or air story, whatever its leg crossed.
+    f.letter.terrain = TransitTerrain::sea;
+    EXPECT_EQ(f.choose(), "arrival-plain");
+
+    f.letter.arrivals.clear();
+    EXPECT_EQ(f.choose(), "sea");
+    f.letter.terrain = TransitTerrain::air;
+    EXPECT_EQ(f.choose(), "air");
+    // Over land nothing is preferred: the plain and land stories share the tier.
+    f.letter.terrain = TransitTerrain::land;
+    for (std::int64_t id = 1; id <= 20; ++id) {
+        f.letter.id = id;
+        const auto chosen = f.choose();
+        EXPECT_TRUE(chosen == "any" || chosen == "land") << *chosen;
+    }
+
+    // The target city's own sea story joins a sea leg's candidates.
+    f.letter.terrain = TransitTerrain::sea;
+    f.letter.transitTargetId = "osaka";
+    f.stories = {any, withNeeds(story("osaka-sea", "transit", "osaka"),
+                                need(&Story::Requirements::terrain, TransitTerrain::sea))};
+    EXPECT_EQ(f.choose(), "osaka-sea");
+}
+
+TEST(StoryChoice, AvoidsToldStoriesWhenItCanAndStaysDeterministic) {
+    Fixture f;
+    f.stories = {story("one"), story("two"), story("three")};
+    EXPECT_EQ(f.choose([](auto& in) { in.recent = {"one", "two"}; }), "three");
+    EXPECT_EQ(f.choose([](auto& in) { in.toldOnTrip = {"one", "three"}; }), "two");
+    EXPECT_EQ(f.choose([](auto& in) { in.toldInLetter = {"two", "three"}; }), "one");
+    // When every story is recent the choice is still made among them.
+    EXPECT_TRUE(f.choose([](auto& in) { in.recent = {"one", "two", "three"}; }));
+
+    // The same input always gives the same story, in any library order; the letter id moves it.
+    const auto first = f.choose();
+    std::reverse(f.stories.begin(), f.stories.end());
+    EXPECT_EQ(f.choose(), first);
+    std::set<std::string> seen;
+    for (std::int64_t id = 1; id <= 30; ++id) {
+        f.letter.id = id;
+        seen.insert(*f.choose());
+    }
+    EXPECT_EQ(seen.size(), 3u);
+
+    // Sponsored stories only when sponsored content is on; an empty library gives nothing.
+    Story sponsored = story("sponsored");
+    sponsored.sponsor = Sponsor{"s", {{"en", "S"}, {"zh-Hans", "S"}}};
+    f.stories = {sponsored};
+    EXPECT_EQ(f.choose(), std::nullopt);
+    EXPECT_EQ(f.choose([](auto& in) { in.sponsorContentEnabled = true; }), "sponsored");
+    f.stories.clear();
+    EXPECT_EQ(f.choose(), std::nullopt);
+}
+
+TEST(StoryChoice, ARevisitStoryComesAfterPriorStaysOnceItsCluesAreIn) {
+    Fixture f;
+    f.letter.date = "2026-07-10";
+    f.stories = {story("revisit-kyoto", "revisit", "kyoto"), story("plain")};
+    const auto revisit = [](auto& in) {
+        in.allowRevisit = true;
+        in.hasPriorStay = true;
+    };
+    EXPECT_EQ(f.choose(revisit), "plain");  // no clues yet
+    f.care.trailClues["kyoto"] = 3;
+    EXPECT_EQ(f.choose(revisit), "revisit-kyoto");
+    EXPECT_EQ(f.choose([](auto& in) { in.allowRevisit = true; }), "plain");
+}
+
+}  // namespace
+}  // namespace roam

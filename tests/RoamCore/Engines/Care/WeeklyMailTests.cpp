@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam {
+namespace {
+
+LocalizedText text(const std::string& zh, const std::string& en) {
+    return LocalizedText{{"zh-Hans", zh}, {"en", en}};
+}
+
+// Templates that name their kind, so a test reads which line a letter chose.
+WeeklyMailContent markedContent() {
+    WeeklyMailContent content;
+    content.version = 3;
+    content.openings = {text("开一", "open-1"), text("开二", "open-2"), text("开三", "open-3")};
+    content.closings = {text("合一", "close-1"), text("合二", "close-2")};
+    content.lines = {
+        {"summary", text("{start}至{end}共{distance}", "{start} to {end}: {distance}")},
+        {"tools", text("工具{tools}", "tools {tools}")},
+        {"noTools", text("无工具", "no tools")},
+        {"trendUp", text("多{percent}", "up {percent}")},
+        {"trendDown", text("少{percent}", "down {percent}")},
+        {"trendSame", text("持平", "same")},
+        {"trendFromZero", text("从零", "from zero")},
+        {"fulfilled", text("成真：{event}", "came true: {event}")},
+        {"rare", text("稀有{event}", "rare {event}")},
+        {"country", text("新国家{event}", "country {event}")},
+        {"longest", text("最远{date}{distance}", "longest {date} {distance}")},
+        {"quiet", text("安静", "quiet")},
+    };
+    return content;
+}
+
+Item rareItem(const std::string& id, LocalizedText names) {
+    Item item;
+    item.id = id;
+    item.kind = "souvenir";
+    item.rarity = "rare";
+    item.icon = "shell";
+    item.names = std::move(names);
+    return item;
+}
+
+CityCatalog catalog(WeeklyMailContent content = markedContent()) {
+    CityCatalog::Modules modules;
+    modules.weeklyMail = std::move(content);
+    modules.countries = {{"FR", text("法国", "France")}, {"XX", text("", "")}};
+    return CityCatalog::build({}, std::move(modules))
+        .withItems(ItemLibrary::build({rareItem("amber", text("琥珀", "amber"))}, {}, {}));
+}
+
+DayRecord day(std::int64_t tokens, std::map<std::string, std::int64_t> byClient = {}) {
+    DayRecord record;
+    record.tokens = tokens;
+    record.fuel = tokens / 2;
+    record.byClient = std::move(byClient);
+    return record;
+}
+
+JourneyState journeyOpenOn(const std::string& openDate) {
+    JourneyState journey;
+    journey.seed = 7;
+    journey.currentCityId = "lyon";
+    journey.openDate = openDate;
+    journey.weeklyMailEligibleFrom = "2000-01-02";
+    return journey;
+}
+
+// The six days before 2026-12-20 (a Sunday) and the six before that week's Sunday.
+const std::array<std::string, 6> week{"2026-12-14", "2026-12-15", "2026-12-16",
+                                      "2026-12-17", "2026-12-18", "2026-12-19"};
+const std::array<std::string, 6> previousWeek{"2026-12-07", "2026-12-08", "2026-12-09",
+                                              "2026-12-10", "2026-12-11", "2026-12-12"};
+
+const Calendar paris = Calendar::gregorian("Europe/Paris");
+
+const Letter* weeklyLetter(const JourneyState& journey) {
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::weekly)
+            return &letter;
+    return nullptr;
+}
+
+std::vector<std::string> paragraphs(const Letter& letter, const std::string& language) {
+    std::vector<std::string> out;
+    const std::string& whole = letter.texts->at(language);
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = whole.find("\n\n", from);
+        out.push_back(whole.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return out;
+        from = at + 2;
+    }
+}
+
+TEST(WeeklyMail, SummarisesAHandMadeWeekAsCountedByHand) {
+    JourneyState journey = journeyOpenOn("2026-12-22");  // a Tuesday: the letter is for Sunday the 20th
+    // Monday 12 km (Claude 9M, Codex 3M), Wednesday 30 km (Claude 20M, a zero Aider entry, Codex 10M),
+    // Saturday 8 km by fuel alone (no token count): 50 km, 80,000 fuel, 42M tokens.
+    journey.days[week[0]] = day(12'000'000, {{"claude", 9'000'000}, {"codex", 3'000'000}});
+    journey.days[week[2]] = day(30'000'000, {{"claude", 20'000'000}, {"aider", 0}, {"codex", 10'000'000}});
+    DayRecord byFuel;
+    byFuel.tokens = std::nullopt;
+    byFuel.fuel = 80'000;
+    journey.days[week[5]] = byFuel;
+    // The previous week: 40 km over all six days.
+    for (const std::string& key : previousWeek)
+        journey.days[key] = day(key == previousWeek[3] ? 15'000'000 : 5'000'000);
+    // The day after the week's Sunday is not part of it.
+    journey.days["2026-12-21"] = day(99'000'000, {{"cursor", 99'000'000}});
+
+    CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 30});
+
+    const Letter* letter = weeklyLetter(journey);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->date, "2026-12-20");
+    EXPECT_EQ(letter->cityId, "lyon");
+    EXPECT_EQ(letter->fuel, 6'000'000 + 15'000'000 + 80'000);
+    EXPECT_EQ(letter->tokens, 42'000'000);
+    EXPECT_EQ(letter->storyVersion, 3);
+    EXPECT_TRUE(letter->enrichmentDone);
+    EXPECT_FALSE(letter->read);
+    EXPECT_EQ(letter->deliverAt, *paris.date(2026, 12, 20, 9, 30));
+    // Claude 29M of 42M is 69.05 %, Codex 13M is 30.95 %.
+    EXPECT_EQ(letter->vehicles, (std::vector<VehicleShare>{{"claude", 69}, {"codex", 31}}));
+    ASSERT_TRUE(letter->weeklySummary);
+    const WeeklyMailSummary& summary = *letter->weeklySummary;
+    EXPECT_EQ(summary.weekStart, "2026-12-14");
+    EXPECT_EQ(summary.weekEnd, "2026-12-19");
+    EXPECT_EQ(summary.fuel, letter->fuel);
+    EXPECT_EQ(summary.byClient,
+              (std::map<std::string, std::int64_t>{{"claude", 29'000'000}, {"codex", 13'000'000}}));
+    EXPECT_EQ(summary.previousFuel, 2'500'000 * 5 + 7'500'000);
+    EXPECT_EQ(summary.highlight, (WeeklyMailSummary::Highlight{"longest", "2026-12-16", std::nullopt}));
+
+    // 50 km against 40 km is 25 % more; the longest day, Wednesday, went 30 km.
+    const std::vector<std::string> en = paragraphs(*letter, "en");
+    ASSERT_EQ(en.size(), 6u);
+    EXPECT_EQ(en[1], "Dec 14 to Dec 19: 50 km");
+    EXPECT_EQ(en[2], "tools Claude 69% \u00B7 Codex 31%");
+    EXPECT_EQ(en[3], "up 25");
+    EXPECT_EQ(en[4], "longest Dec 16 30 km");
+    const std::vector<std::string> zh = paragraphs(*letter, "zh-Hans");
+    ASSERT_EQ(zh.size(), 6u);
+    EXPECT_EQ(zh[1], "12月14日至12月19日共50 km");
+    EXPECT_EQ(zh[4], "最远12月16日30 km");
+    EXPECT_EQ(journey.lastWeeklyMailSunday, "2026-12-20");
+}
+
+TEST(WeeklyMail, OpeningAndClosingComeFromTheSundaysSeed) {
+    JourneyState journey = journeyOpenOn("2026-12-20");
+    journey.seed = 0;
+    journey.days[week[0]] = day(1'000'000);
+    CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+    const Letter* letter = weeklyLetter(journey);
+    ASSERT_NE(letter, nullptr);
+    // Seed 0 folded over "2026-12-20" with the multiplier 31 gives 1162619103.
+    const std::uint64_t state = std::uint64_t{1162619103} << 32;
+    const WeeklyMailContent content = markedContent();
+    const std::vector<std::string> en = paragraphs(*letter, "en");
+    EXPECT_EQ(en.front(), content.openings[SplitMix64::output(state, 1) % 3].at("en"));
+    EXPECT_EQ(en.back(), content.closings[SplitMix64::output(state, 2) % 2].at("en"));
+}
+
+TEST(WeeklyMail, TrendComparesTheWeekWithACompletePreviousWeek) {
+    struct Case {
+        double previousKm;  // over six previous days; negative: one day missing
+        double weekKm;
+        std::string line;  // "" for no trend paragraph
+    };
+    const std::array cases{
+        Case{40, 50, "up 25"},    Case{50, 40, "down 20"}, Case{30, 30, "same"}, Case{0, 0, "same"},
+        Case{0, 12, "from zero"}, Case{12, 0, "down 100"}, Case{-1, 12, ""},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = journeyOpenOn("2026-12-20");
+        journey.days[week[1]] = day(static_cast<std::int64_t>(c.weekKm * 1'000'000));
+        journey.days[week[1]].mainWindowOpened = true;
+        for (std::size_t i = 0; i < previousWeek.size(); ++i)
+            if (c.previousKm >= 0 || i != 2)
+                journey.days[previousWeek[i]] =
+                    day(i == 0 ? static_cast<std::int64_t>(std::max(c.previousKm, 0.0) * 1'000'000) : 0);
+        CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+        const Letter* letter = weeklyLetter(journey);
+        ASSERT_NE(letter, nullptr) << c.previousKm << " " << c.weekKm;
+        const std::vector<std::string> en = paragraphs(*letter, "en");
+        if (c.line.empty()) {
+            EXPECT_EQ(en.size(), 5u);
+            EXPECT_FALSE(letter->weeklySummary->previousFuel);
+            EXPECT_FALSE(Json(*letter->weeklySummary).contains("previousFuel"));
+        } else {
+            ASSERT_EQ(en.size(), 6u);
+            EXPECT_EQ(en[3], c.line) << c.previousKm << " " << c.weekKm;
+        }
+    }
+}
+
+TEST(WeeklyMail, SharesRoundAndTieByClientId) {
+    struct Case {
+        std::map<std::string, std::int64_t> byClient;
+        std::vector<VehicleShare> shares;
+    };
+    const std::array cases{
+        Case{{{"codex", 250}, {"claude", 750}}, {{"claude", 75}, {"codex", 25}}},
+        Case{{{"gemini", 10}, {"aider", 10}, {"codex", 10}}, {{"aider", 33}, {"codex", 33}, {"gemini", 33}}},
+        Case{{{"codex", 1}, {"aider", 7}},
+             {{"aider", 88}, {"codex", 13}}},  // 87.5 and 12.5 round away from zero
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = journeyOpenOn("2026-12-20");
+        journey.days[week[3]] = day(1'000, c.byClient);
+        CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+        ASSERT_NE(weeklyLetter(journey), nullptr);
+        EXPECT_EQ(weeklyLetter(journey)->vehicles, c.shares);
+    }
+}
+
+Letter weekLetter(std::int64_t id, const std::string& date) {
+    Letter letter;
+    letter.id = id;
+    letter.kind = Letter::Kind::daily;
+    letter.date = date;
+    letter.deliverAt = *paris.date(2026, 12, 15, 9, 0);
+    return letter;
+}
+
+TEST(WeeklyMail, HighlightTakesTheFirstRuleThatHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(JourneyState&)> setup;
+        WeeklyMailSummary::Highlight highlight;  // kind "quiet": none
+        std::string line;
+    };
+    const auto fulfilled = [](std::int64_t id, const std::string& date, LocalizedText learned) {
+        Letter letter = weekLetter(id, date);
+        letter.fulfilledReplyId = "reply";
+        letter.learnedTexts = std::move(learned);
+        return letter;
+    };
+    const auto rare = [](std::int64_t id, const std::string& date) {
+        Letter letter = weekLetter(id, date);
+        letter.rewards.dropRarity = "rare";
+        letter.rewards.itemIds = {"unknown", "amber"};
+        return letter;
+    };
+    const std::array cases{
+        Case{"the longest day, ties to the earlier day",
+             [](JourneyState& j) { j.days[week[4]] = day(20'000'000); },
+             {"longest", "2026-12-15", std::nullopt},
+             "longest Dec 15 20 km"},
+        Case{"a fulfilled reply wins over everything; an ending letter gets a full stop",
+             [&](JourneyState& j) {
+                 j.letters.push_back(rare(5, week[0]));
+                 j.letters.push_back(fulfilled(9, week[3], text("梦想成真", "the kite flew")));
+                 j.letters.push_back(fulfilled(8, week[3], text("", "half")));  // one language empty
+             },
+             {"fulfilled", "2026-12-17", 9},
+             "came true: the kite flew."},
+        Case{"a fulfilled line that ends in an exclamation stays",
+             [&](JourneyState& j) { j.letters.push_back(fulfilled(9, week[3], text("好！", "yes!"))); },
+             {"fulfilled", "2026-12-17", 9},
+             "came true: yes!"},
+        Case{"a rare find names the first known item",
+             [&](JourneyState& j) { j.letters.push_back(rare(6, week[2])); },
+             {"rare", "2026-12-16", 6},
+             "rare amber"},
+        Case{"sponsored and Sunday letters are not the week's",
+             [&](JourneyState& j) {
+                 Letter sponsored = rare(6, week[2]);
+                 sponsored.sponsor = Sponsor{"partner", text("伙伴", "partner")};
+                 j.letters.push_back(sponsored);
+                 j.letters.push_back(rare(7, "2026-12-20"));
+                 Letter late = rare(8, week[2]);
+                 late.deliverAt = *paris.date(2026, 12, 21, 9, 0);  // after the weekly letter's moment
+                 j.letters.push_back(late);
+             },
+             {"longest", "2026-12-15", std::nullopt},
+             "longest Dec 15 20 km"},
+        Case{"a new country",
+             [](JourneyState& j) { j.days[week[4]].newCountries = {"FR"}; },
+             {"country", "2026-12-18", std::nullopt},
+             "country France"},
+        Case{"the first country day has no names: the longest day, even with a known country later",
+             [](JourneyState& j) {
+                 j.days[week[1]].newCountries = {"XX"};
+                 j.days[week[4]].newCountries = {"FR"};
+             },
+             {"longest", "2026-12-15", std::nullopt},
+             "longest Dec 15 20 km"},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = journeyOpenOn("2026-12-20");
+        journey.days[week[1]] = day(20'000'000);
+        journey.days[week[4]] = day(20'000'000);
+        c.setup(journey);
+        CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+        const Letter* letter = weeklyLetter(journey);
+        ASSERT_NE(letter, nullptr) << c.name;
+        EXPECT_EQ(letter->weeklySummary->highlight, c.highlight) << c.name;
+        EXPECT_EQ(paragraphs(*letter, "en")[3], c.line) << c.name;
+    }
+}
+
+TEST(WeeklyMail, QuietWeekWithOnlyTheWindowOpened) {
+    JourneyState journey = journeyOpenOn("2026-12-20");
+    DayRecord opened;
+    opened.mainWindowOpened = true;
+    journey.days[week[2]] = opened;
+    CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+    const Letter* letter = weeklyLetter(journey);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(paragraphs(*letter, "en"),
+              (std::vector<std::string>{"open-1", "Dec 14 to Dec 19: 0 km", "no tools", "quiet",
+                                        paragraphs(*letter, "en").back()}));
+    EXPECT_FALSE(letter->weeklySummary->highlight);
+    EXPECT_TRUE(letter->vehicles.empty());
+}
+
+TEST(WeeklyMail, EachSundayIsTriedOnce) {
+    const CityCatalog content = catalog();
+    // A week without usage: no letter, but the Sunday is marked and a later scan that week does nothing.
+    JourneyState journey = journeyOpenOn("2026-12-20");
+    journey.days[week[2]] = day(0);
+    CareEngine::writeWeeklyMail(journey, content, paris, DeliveryTime{9, 0});
+    EXPECT_EQ(journey.lastWeeklyMailSunday, "2026-12-20");
+    journey.days[week[3]] = day(5'000'000);
+    journey.openDate = "2026-12-23";
+    CareEngine::writeWeeklyMail(journey, content, paris, DeliveryTime{9, 0});
+    EXPECT_EQ(weeklyLetter(journey), nullptr);
+
+    // Two scans on the letter's Sunday write one letter.
+    JourneyState twice = journeyOpenOn("2026-12-20");
+    twice.days[week[0]] = day(1'000'000);
+    CareEngine::writeWeeklyMail(twice, content, paris, DeliveryTime{9, 0});
+    CareEngine::writeWeeklyMail(twice, content, paris, DeliveryTime{9, 0});
+    EXPECT_EQ(twice.letters.size(), 1u);
+
+    // A restored save that already holds the Sunday's weekly letter gets no second one.
+    JourneyState restored = journeyOpenOn("2026-12-20");
+    restored.days[week[0]] = day(1'000'000);
+    Letter old = weekLetter(3, "2026-12-20");
+    old.kind = Letter::Kind::weekly;
+    restored.letters.push_back(old);
+    CareEngine::writeWeeklyMail(restored, content, paris, DeliveryTime{9, 0});
+    EXPECT_EQ(restored.letters.size(), 1u);
+    EXPECT_EQ(restored.lastWeeklyMailSunday, "2026-12-20");
+
+    // Before the eligible Sunday nothing is tried at all.
+    JourneyState early = journeyOpenOn("2026-12-20");
+    early.weeklyMailEligibleFrom = "2026-12-27";
+    early.days[week[0]] = day(1'000'000);
+    CareEngine::writeWeeklyMail(early, content, paris, DeliveryTime{9, 0});
+    EXPECT_TRUE(early.letters.empty());
+    EXPECT_FALSE(early.lastWeeklyMailSunday);
+}
+
+TEST(WeeklyMail, EligibleSundayIsStrictlyAfterTheFirstDay) {
+    struct Case {
+        const char* day;
+        std::optional<std::string> eligible;
+    };
+    const std::array cases{
+        Case{"2026-12-20", "2026-12-27"},  // a Sunday: the next one
+        Case{"2026-12-19", "2026-12-20"},  // a Saturday: the next day
+        Case{"2026-12-30", "2027-01-03"},  // across New Year
+        Case{"2026-02-30", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey;
+        journey.enableWeeklyMail(c.day, paris);
+        EXPECT_EQ(journey.weeklyMailEligibleFrom, c.eligible) << c.day;
+        journey.enableWeeklyMail("2027-06-01", paris);  // set once, never moved
+        EXPECT_EQ(journey.weeklyMailEligibleFrom,
+                  c.eligible ? c.eligible : std::optional<std::string>("2027-06-06"));
+    }
+
+    // The first processing on a Saturday: that Sunday's first scan writes the letter.
+    JourneyState journey = journeyOpenOn("2026-12-19");
+    journey.weeklyMailEligibleFrom.reset();
+    journey.enableWeeklyMail(journey.openDate, paris);
+    journey.days[week[5]] = day(1'000'000);
+    CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+    EXPECT_TRUE(journey.letters.empty());  // still Saturday
+    journey.openDate = "2026-12-20";
+    CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+    EXPECT_EQ(journey.letters.size(), 1u);
+}
+
+// Day by day over several months, one scan a day: every Sunday with usage in its week gets exactly one
+// letter, whatever clock changes and year ends fall on the way.
+struct Span {
+    const char* zone;
+    const char* from;
+    const char* to;
+};
+
+std::vector<std::string> lettersOfADailyScan(const Span& span, DeliveryTime deliveryTime) {
+    const Calendar calendar = Calendar::gregorian(span.zone);
+    const CityCatalog content = catalog();
+    JourneyState journey = journeyOpenOn(span.from);
+    journey.weeklyMailEligibleFrom.reset();
+    journey.enableWeeklyMail(span.from, calendar);
+    for (std::string key = span.from; key <= span.to; key = *DayKey::next(key, calendar)) {
+        journey.openDate = key;
+        journey.days[key] = day(1'000'000);
+        CareEngine::writeWeeklyMail(journey, content, calendar, deliveryTime);
+    }
+    std::vector<std::string> dates;
+    for (const Letter& letter : journey.letters) {
+        dates.push_back(letter.date);
+        EXPECT_EQ(calendar.weekday(letter.deliverAt), 1) << letter.date;
+        EXPECT_EQ(DayKey::string(letter.deliverAt, calendar), letter.date);
+        EXPECT_EQ(letter.weeklySummary->weekStart,
+                  DayKey::string(*calendar.addingDays(-6, *DayKey::date(letter.date, calendar)), calendar));
+    }
+    return dates;
+}
+
+TEST(WeeklyMail, OneLetterPerSundayAcrossClockChangesAndNewYear) {
+    // Berlin leaves summer time on Sunday 25 October 2026; Santiago skips the midnight that starts
+    // Sunday 6 September 2026; New Year 2027 falls on a Friday.
+    EXPECT_EQ(lettersOfADailyScan({"Europe/Berlin", "2026-10-10", "2026-11-02"}, DeliveryTime{2, 30}),
+              (std::vector<std::string>{"2026-10-11", "2026-10-18", "2026-10-25", "2026-11-01"}));
+    EXPECT_EQ(lettersOfADailyScan({"Europe/Berlin", "2027-03-20", "2027-04-05"}, DeliveryTime{2, 30}),
+              (std::vector<std::string>{"2027-03-21", "2027-03-28", "2027-04-04"}));
+    EXPECT_EQ(lettersOfADailyScan({"America/Santiago", "2026-08-28", "2026-09-14"}, DeliveryTime{0, 0}),
+              (std::vector<std::string>{"2026-08-30", "2026-09-06", "2026-09-13"}));
+    EXPECT_EQ(lettersOfADailyScan({"Asia/Shanghai", "2026-12-24", "2027-01-11"}, DeliveryTime{9, 0}),
+              (std::vector<std::string>{"2026-12-27", "2027-01-03", "2027-01-10"}));
+}
+
+TEST(WeeklyMail, WeekKeysAcrossAClockChangeAndNewYear) {
+    struct Case {
+        const char* zone;
+        const char* openDate;
+        const char* weekStart;
+        const char* weekEnd;
+    };
+    const std::array cases{
+        Case{"Europe/Berlin", "2027-03-28", "2027-03-22", "2027-03-27"},  // the spring change's Sunday
+        Case{"Europe/Berlin", "2026-11-04", "2026-10-26", "2026-10-31"},  // the week after the autumn change
+        Case{"America/Santiago", "2026-09-06", "2026-08-31", "2026-09-05"},
+        Case{"Europe/Paris", "2027-01-03", "2026-12-28", "2027-01-02"},
+        Case{"Europe/Paris", "2027-01-01", "2026-12-21", "2026-12-26"},
+    };
+    for (const Case& c : cases) {
+        const Calendar calendar = Calendar::gregorian(c.zone);
+        JourneyState journey = journeyOpenOn(c.openDate);
+        journey.days[c.weekEnd] = day(1'000'000);
+        CareEngine::writeWeeklyMail(journey, catalog(), calendar, DeliveryTime{2, 30});
+        const Letter* letter = weeklyLetter(journey);
+        ASSERT_NE(letter, nullptr) << c.zone << " " << c.openDate;
+        EXPECT_EQ(letter->weeklySummary->weekStart, c.weekStart) << c.zone << " " << c.openDate;
+        EXPECT_EQ(letter->weeklySummary->weekEnd, c.weekEnd) << c.zone << " " << c.openDate;
+    }
+    // On the spring change's Sunday 02:30 does not exist in Berlin: the letter arrives at 03:00.
+    const Calendar berlin = Calendar::gregorian("Europe/Berlin");
+    JourneyState journey = journeyOpenOn("2027-03-28");
+    journey.days["2027-03-27"] = day(1'000'000);
+    CareEngine::writeWeeklyMail(journey, catalog(), berlin, DeliveryTime{2, 30});
+    ASSERT_EQ(journey.letters.size(), 1u);
+    EXPECT_EQ(berlin.parts(journey.letters[0].deliverAt).hour, 3);
+    EXPECT_EQ(berlin.parts(journey.letters[0].deliverAt).minute, 0);
+}
+
+}  // namespace
+}  // namespace roam

@@ -1,0 +1,165 @@
+#include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
+
+#include "RoamCore/Rules/Road/RoadPerformance.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace roam {
+namespace {
+
+TEST(TransitShortNotes, FirstSentence) {
+    struct Case {
+        std::string_view text;
+        std::string_view first;
+    };
+    constexpr std::array cases{
+        Case{"The bus was late. We waited.", "The bus was late."},
+        Case{"It cost 3.5 coins", "It cost 3.5 coins"},
+        Case{"车停了。我们下车走走", "车停了。"},
+        Case{"真的吗？是的。", "真的吗？"},
+        Case{"Was it far?", "Was it far?"},
+        Case{"  Wow! Look.  ", "Wow!"},
+        Case{"Wait...no, go on", "Wait...no, go on"},
+        Case{"  no end at all \n", "no end at all"},
+        Case{"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TransitShortNotes::firstSentence(c.text), c.first) << c.text;
+}
+
+Letter plainRoadLetter() {
+    Letter letter;
+    letter.kind = Letter::Kind::daily;
+    letter.date = "2026-03-02";
+    letter.transitTargetId = "q100";
+    return letter;
+}
+
+Story plainTransitStory() {
+    Story story;
+    story.kind = "transit";
+    return story;
+}
+
+TEST(TransitShortNotes, OnlyAPlainRoadLetterWithAPlainTransitStoryIsEligible) {
+    EXPECT_TRUE(TransitShortNotes::isEligible(plainRoadLetter(), plainTransitStory(), false));
+    EXPECT_FALSE(TransitShortNotes::isEligible(plainRoadLetter(), plainTransitStory(), true));
+
+    struct Case {
+        std::string_view name;
+        std::function<void(Letter&, Story&)> change;
+        bool eligible;
+    };
+    const std::array<Case, 14> cases{{
+        {"terrain requirement", [](Letter&, Story& s) { s.requirements.terrain = TransitTerrain::sea; },
+         true},
+        {"season requirement", [](Letter&, Story& s) { s.requirements.season = "winter"; }, false},
+        {"habit requirement", [](Letter&, Story& s) { s.requirements.habit = "observant"; }, false},
+        {"rainy season", [](Letter&, Story& s) { s.requirements.rainySeason = false; }, false},
+        {"a city", [](Letter&, Story& s) { s.cityId = "q100"; }, false},
+        {"item rewards", [](Letter&, Story& s) { s.rewards.itemIds = {"raincoat"}; }, false},
+        {"a sponsor", [](Letter&, Story& s) { s.sponsor = Sponsor{}; }, false},
+        {"an arrival story", [](Letter&, Story& s) { s.kind = "arrival"; }, false},
+        {"arrivals", [](Letter& l, Story&) { l.arrivals = {"q100"}; }, false},
+        {"not on the road", [](Letter& l, Story&) { l.transitTargetId.reset(); }, false},
+        {"a route stamp", [](Letter& l, Story&) { l.routeStamp = LetterRouteStamp{}; }, false},
+        {"a mishap", [](Letter& l, Story&) { l.mishap = LetterMishap{}; }, false},
+        {"a friend's note", [](Letter& l, Story&) { l.friendNote = LetterFriendNote{}; }, false},
+        {"a postcard", [](Letter& l, Story&) { l.kind = Letter::Kind::postcard; }, false},
+    }};
+    for (const Case& c : cases) {
+        Letter letter = plainRoadLetter();
+        Story story = plainTransitStory();
+        c.change(letter, story);
+        EXPECT_EQ(TransitShortNotes::isEligible(letter, story, false), c.eligible) << c.name;
+    }
+}
+
+// The first day of March 2026 on which the seed's cat show does (or does not) come on.
+std::string catDay(std::uint32_t seed, bool cat) {
+    for (int day = 1; day <= 28; ++day) {
+        const std::string key = std::string("2026-03-") + (day < 10 ? "0" : "") + std::to_string(day);
+        if (RoadPerformances::isCatDay(seed, key) == cat)
+            return key;
+    }
+    return "";
+}
+
+TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
+    CityContent cities;
+    City boston = City::placeholder("q100");
+    boston.status = "active";
+    boston.countryCode = "US";
+    boston.names = {{"en", "Boston"}, {"zh-Hans", "波士顿"}};
+    cities.cities = {boston};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), {});
+    JourneyState journey;
+    journey.seed = 11;
+    const std::string plainDay = catDay(journey.seed, false);
+
+    const auto noteOf = [&](Letter letter) {
+        TransitShortNotes::write({letter, journey, catalog});
+        return letter;
+    };
+    const auto onDay = [](std::string day) {
+        Letter letter = plainRoadLetter();
+        letter.date = std::move(day);
+        return letter;
+    };
+
+    // A cat show on an outbound road day.
+    Letter outbound = onDay(catDay(journey.seed, true));
+    outbound.isOutboundTransit = true;
+    const Letter cat = noteOf(outbound);
+    EXPECT_EQ(cat.shortNote, TransitShortNote::cat);
+    EXPECT_EQ(cat.texts->at("en"), "I met a cat.");
+
+    // A snack show in the city reached that day; without road-snack content it is the local snack, and
+    // a city the catalog does not hold lends its id to both names.
+    journey.days[plainDay].arrivals = {"q100"};
+    const Letter local = noteOf(onDay(plainDay));
+    EXPECT_EQ(local.shortNote, TransitShortNote::snack);
+    EXPECT_EQ(*local.texts, (LocalizedText{{"zh-Hans", "在波士顿吃了一口当地小吃。"},
+                                           {"en", "I had a bite of something local in Boston."}}));
+    journey.days[plainDay].arrivals = {"q999"};
+    EXPECT_EQ(*noteOf(onDay(plainDay)).texts,
+              (LocalizedText{{"zh-Hans", "在q999吃了一口当地小吃。"},
+                             {"en", "I had a bite of something local in q999."}}));
+    journey.days.clear();
+
+    // Without a show: the terrain's line, the travel-writing scenery, and before it the day's road clue,
+    // each cut to its first sentence.
+    Letter sea = onDay(plainDay);
+    sea.terrain = TransitTerrain::sea;
+    EXPECT_EQ(noteOf(sea).texts->at("zh-Hans"), "甲板上的绳子盘成一圈，我瞧见绳缝里夹着几粒白盐。");
+    EXPECT_EQ(noteOf(onDay(plainDay)).texts->at("en"),
+              "The path turned to gravel, and I heard a small crunch with each step.");
+    Letter scenic = onDay(plainDay);
+    scenic.transitNotes = TransitLetterNotes{};
+    scenic.transitNotes->scenery = {{"zh-Hans", "河很宽。船很慢。"},
+                                    {"en", "The river was wide. Boats were slow."}};
+    const Letter observed = noteOf(scenic);
+    EXPECT_EQ(observed.shortNote, TransitShortNote::observation);
+    EXPECT_EQ(*observed.texts, (LocalizedText{{"zh-Hans", "河很宽。"}, {"en", "The river was wide."}}));
+    journey.days[plainDay].roadClueDecision =
+        RoadClueDecision{1, RoadClue{"c", {{"en", "A sign. It pointed north."}}}};
+    EXPECT_EQ(*noteOf(scenic).texts, (LocalizedText{{"en", "A sign."}}));
+
+    // Reply texts of the two habits change; usage-event lines follow after blank lines.
+    Letter full = outbound;
+    full.replyOptions = {{"r1", "talkative", {{"en", "Tell me"}}}, {"r2", "curious", {{"en", "Why?"}}}};
+    full.usageEventNotes = std::vector<UsageEventNote>{
+        {"tea", 1, {{"en", "Tea time."}, {"zh-Hans", "喝茶。"}}}, {"roam", 1, {{"en", "First roam."}}}};
+    const Letter written = noteOf(full);
+    EXPECT_EQ(written.replyOptions[0].text, TransitShortNotes::replyTexts().at("talkative"));
+    EXPECT_EQ(written.replyOptions[1].text, (LocalizedText{{"en", "Why?"}}));
+    EXPECT_EQ(written.texts->at("en"), "I met a cat.\n\nTea time.\n\nFirst roam.");
+    EXPECT_EQ(written.texts->at("zh-Hans"), "遇到一只猫。\n\n喝茶。");
+}
+
+}  // namespace
+}  // namespace roam

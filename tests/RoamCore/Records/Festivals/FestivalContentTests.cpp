@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Records/Festivals/FestivalContent.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+namespace {
+
+namespace fs = std::filesystem;
+
+FestivalContent parse(std::string_view text) {
+    return decodeJson<FestivalContent>(parseJson(std::string(text)), JsonPath{});
+}
+
+City city(std::string id, std::string country, double lat = 30) {
+    City c = City::placeholder(id);
+    c.status = "active";
+    c.countryCode = std::move(country);
+    c.lat = lat;
+    c.names = {{"en", "Home"}, {"zh-Hans", "家"}};
+    return c;
+}
+
+// A festival as JSON text with the parts a test changes.
+std::string festival(std::string_view id, std::string_view extra = "", std::string_view scope = "global",
+                     std::string_view dates = R"({"2026": {"start": "2026-02-16", "end": "2026-02-18"}})") {
+    return std::string(R"({"id": ")") + std::string(id) + R"(", "scope": ")" + std::string(scope) +
+           R"(", "names": {"zh-Hans": "节", "en": "Fest"}, "dates": )" + std::string(dates) +
+           R"(, "letter": {"zh-Hans": "{pet}在{home}", "en": "{pet} in {home}"}, "souvenir": "s-)" +
+           std::string(id) + "\"" + std::string(extra) + "}";
+}
+
+std::string file(const std::vector<std::string>& festivals, int version = 1) {
+    std::string out = R"({"version": )" + std::to_string(version) + R"(, "festivals": [)";
+    for (std::size_t i = 0; i < festivals.size(); ++i)
+        out += (i ? ", " : "") + festivals[i];
+    return out + "]}";
+}
+
+std::vector<std::string> messages(const FestivalContent& content,
+                                  const std::optional<std::map<std::string, Item>>& items = std::nullopt,
+                                  const std::optional<std::map<std::string, City>>& cities = std::nullopt) {
+    std::vector<std::string> out;
+    for (const ContentIssue& issue : content.issues(items, cities)) {
+        EXPECT_EQ(issue.file, "festivals.json");
+        EXPECT_EQ(issue.rule, "festivals");
+        out.push_back(issue.message);
+    }
+    return out;
+}
+
+TEST(FestivalContent, EachRuleGivesItsFinding) {
+    struct Case {
+        std::string name;
+        std::string file;
+        std::vector<std::string> expected;
+    };
+    const std::array cases{
+        Case{"valid", file({festival("spring")}), {}},
+        Case{"version", file({festival("spring")}, 0), {"Festival content version must be positive"}},
+        Case{"duplicate ids, rules still run for each",
+             file({festival("a"), festival("a", R"(, "decoration": "confetti")")}),
+             {"Festival IDs must be unique", "Each festival has its own souvenir: s-a",
+              "Unknown decoration sprite confetti for a"}},
+        Case{"id pattern", file({festival("Spring--fest")}), {"Invalid festival ID: Spring--fest"}},
+        Case{
+            "blank name",
+            file(
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "  ", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
+            {"Festival names need every language: a"}},
+        Case{
+            "name with a slot",
+            file(
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "{pet}节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
+            {"Festival names need every language: a"}},
+        Case{"no dates", file({festival("a", "", "global", "{}")}), {"Festival needs dated windows: a"}},
+        Case{"bad windows",
+             file({festival("a", "", "global",
+                            R"({"1999": {"start": "1999-01-01", "end": "1999-01-02"},
+                                "2025": {"start": "2025-12-30", "end": "2026-01-02"},
+                                "2027": {"start": "2026-12-30", "end": "2026-12-31"},
+                                "2028": {"start": "2028-02-30", "end": "2028-03-01"},
+                                "2029": {"start": "2029-03-02", "end": "2029-03-01"},
+                                "2101": {"start": "2101-01-01", "end": "2101-01-01"}})")}),
+             {"Invalid 1999 window for a", "Invalid 2027 window for a", "Invalid 2028 window for a",
+              "Invalid 2029 window for a", "Invalid 2101 window for a"}},
+        Case{"overlap on the same day",
+             file({festival("a", "", "global",
+                            R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
+                                "2026": {"start": "2026-01-05", "end": "2026-01-06"}})")}),
+             {"Overlapping windows for a: 2025 and 2026"}},
+        Case{"next day is no overlap",
+             file({festival("a", "", "global",
+                            R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
+                                "2026": {"start": "2026-01-06", "end": "2026-01-07"}})")}),
+             {}},
+        Case{
+            "country", file({festival("a", R"(, "countries": ["CN", "XQ"])")}), {"Unknown country XQ for a"}},
+        Case{"home without place",
+             file({festival("a", R"(, "countries": [])", "home")}),
+             {"Home and city festivals name where they are celebrated: a"}},
+        Case{"city festival with a souvenir: one finding",
+             file({festival("a", R"(, "cities": ["q1"])", "city")}),
+             {"City festivals are told in travel letters only: a"}},
+        Case{
+            "letter slots",
+            file(
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "{friend}", "en": "x"}, "souvenir": "s"})"}),
+            {"Festival letters need every language and only {pet} and {home}: a"}},
+        Case{
+            "letter missing and no souvenir",
+            file(
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "decoration": "nope"})"}),
+            {"Festival letters need every language and only {pet} and {home}: a",
+             "Festival needs a souvenir: a", "Unknown decoration sprite nope for a"}},
+        Case{"southern pairs",
+             file({festival("a", R"(, "southern": "b")"), festival("b", "", "home")}),
+             {"Southern festivals must pair with each other: a and b", "Southern pairs share a scope: a",
+              "Home and city festivals name where they are celebrated: b"}},
+        Case{"a festival may be its own southern partner", file({festival("a", R"(, "southern": "a")")}), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messages(parse(c.file)), c.expected) << c.name;
+}
+
+TEST(FestivalContent, ItemAndCityRulesRunOnlyWithTheirArguments) {
+    const FestivalContent content =
+        parse(file({festival("a", R"(, "cities": ["q1", "q9"])", "home"), festival("b")}));
+    EXPECT_TRUE(messages(content).empty());
+
+    Item souvenir;
+    souvenir.id = "s-a";
+    souvenir.kind = "souvenir";
+    souvenir.source = "festival";
+    Item wrongSource = souvenir;
+    wrongSource.id = "s-b";
+    wrongSource.source = "box";
+    Item orphan = souvenir;
+    orphan.id = "s-z";
+    const std::map<std::string, Item> items{{"s-a", souvenir}, {"s-b", wrongSource}, {"s-z", orphan}};
+    const std::map<std::string, City> cities{{"q1", city("q1", "CN")}};
+    EXPECT_EQ(messages(content, items, cities),
+              (std::vector<std::string>{"Unknown city q9 for a",
+                                        "Festival souvenirs must be souvenirs with source festival: s-b",
+                                        "Festival souvenir belongs to no festival: s-z"}));
+}
+
+TEST(FestivalContent, QueriesFollowTheHomeAndTheHemisphere) {
+    const FestivalContent content = parse(file({
+        festival("summer", R"(, "southern": "winter", "decoration": "sun")", "global",
+                 R"({"2026": {"start": "2026-06-20", "end": "2026-06-22"}})"),
+        festival("winter", R"(, "southern": "summer", "decoration": "snowflake")", "global",
+                 R"({"2026": {"start": "2026-12-21", "end": "2026-12-23"}})"),
+        festival(
+            "lanterns", R"(, "countries": ["CN"], "decoration": "lanterns")", "home",
+            R"({"2026": {"start": "2026-06-21", "end": "2026-06-21"}, "x": {"start": "2026-01-01", "end": "2026-01-01"}})"),
+        festival("bare", R"(, "countries": ["CN"])", "home",
+                 R"({"2026": {"start": "2026-06-19", "end": "2026-06-25"}})"),
+        R"({"id": "fair", "scope": "city", "names": {"zh-Hans": "集", "en": "Fair"}, "cities": ["q1"], "dates": {"2026": {"start": "2026-09-19", "end": "2026-10-04"}}})",
+    }));
+    const City shanghai = city("q8686", "CN", 31.2);
+    const City sydney = city("q3130", "AU", -33.9);
+    const City quito = city("q2900", "EC", 0);
+
+    const auto told = [&](const City& home) {
+        std::vector<std::string> out;
+        for (const FestivalContent::Occurrence& o : content.occurrences(home))
+            out.push_back(o.festivalId + "@" + o.window.start);
+        return out;
+    };
+    EXPECT_EQ(told(shanghai), (std::vector<std::string>{"bare@2026-06-19", "summer@2026-06-20",
+                                                        "lanterns@2026-06-21", "winter@2026-12-21"}));
+    EXPECT_EQ(told(sydney), (std::vector<std::string>{"winter@2026-06-20", "summer@2026-12-21"}));
+    EXPECT_EQ(told(quito), (std::vector<std::string>{"summer@2026-06-20", "winter@2026-12-21"}));
+
+    // The earliest-starting window with a decoration wins; one without a decoration is passed over.
+    EXPECT_EQ(content.decoration("2026-06-21", shanghai), "sun");
+    EXPECT_EQ(content.decoration("2026-06-21", sydney), "snowflake");
+    EXPECT_EQ(content.decoration("2026-06-24", shanghai), std::nullopt);
+
+    const FestivalContent::Festival& fair = *content.find("fair");
+    EXPECT_TRUE(fair.celebrates(city("q1", "DE")));
+    EXPECT_FALSE(fair.celebrates(city("q2", "DE")));
+    EXPECT_EQ(fair.year("2026-09-19"), 2026);
+    EXPECT_EQ(fair.year("2026-10-04"), 2026);
+    EXPECT_EQ(fair.year("2026-10-05"), std::nullopt);
+    EXPECT_EQ(content.cityFestivalYear("fair", city("q1", "DE"), "2026-09-30"), 2026);
+    EXPECT_EQ(content.cityFestivalYear("fair", city("q2", "DE"), "2026-09-30"), std::nullopt);
+    EXPECT_EQ(content.find("nope"), nullptr);
+}
+
+TEST(FestivalContent, AScopeOutsideTheThreeFailsToDecode) {
+    EXPECT_THROW(parse(file({festival("a", "", "planet")})), DecodingError);
+}
+
+const FestivalContent& shipped() {
+    static const FestivalContent content = readContentJson<FestivalContent>(
+        fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/festivals.json");
+    return content;
+}
+
+TEST(ShippedFestivals, PassEveryRuleWithTheItemsAndCities) {
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    std::map<std::string, Item> items;
+    for (const Item& item : catalog.items().all())
+        items.emplace(item.id, item);
+    std::map<std::string, City> cities;
+    for (const City& c : catalog.all())
+        cities.emplace(c.id, c);
+    for (const ContentIssue& issue : catalog.festivals().issues(items, cities))
+        ADD_FAILURE() << describe(issue);
+    EXPECT_GE(catalog.festivals().festivals.size(), 20u);
+}
+
+TEST(ShippedFestivals, DatesMatchPublishedCalendars) {
+    struct Known {
+        std::string_view festival;
+        std::string_view year;
+        std::string_view day;  // a day the published calendars give; the window must hold it
+    };
+    // Spring Festival 2027 and 2030 are where an astronomical calendar is a day late (7 Feb, 2 Feb).
+    constexpr std::array known{
+        Known{"spring-festival", "2024", "2024-02-10"}, Known{"spring-festival", "2025", "2025-01-29"},
+        Known{"spring-festival", "2027", "2027-02-06"}, Known{"spring-festival", "2030", "2030-02-03"},
+        Known{"mid-autumn", "2023", "2023-09-29"},      Known{"mid-autumn", "2024", "2024-09-17"},
+        Known{"mid-autumn", "2025", "2025-10-06"},      Known{"diwali", "2023", "2023-11-12"},
+        Known{"diwali", "2024", "2024-10-31"},          Known{"diwali", "2025", "2025-10-20"},
+        Known{"diwali", "2028", "2028-10-17"},          Known{"easter", "2025", "2025-04-20"},
+        Known{"easter", "2027", "2027-03-28"},          Known{"hanukkah", "2024", "2024-12-26"},
+        Known{"eid-al-fitr", "2024", "2024-04-10"},     Known{"thanksgiving", "2026", "2026-11-26"},
+        Known{"dragon-boat", "2025", "2025-05-31"},     Known{"lantern-festival", "2026", "2026-03-03"},
+    };
+    for (const Known& k : known) {
+        const FestivalContent::Festival* festival = shipped().find(k.festival);
+        ASSERT_NE(festival, nullptr) << k.festival;
+        const auto window = festival->dates.find(std::string(k.year));
+        ASSERT_NE(window, festival->dates.end()) << k.festival << " " << k.year;
+        EXPECT_TRUE(window->second.contains(k.day))
+            << k.festival << " " << k.year << ": " << window->second.start << ".." << window->second.end;
+    }
+    // Spring Festival's window opens on New Year's Eve: the day before the first day, exactly.
+    EXPECT_EQ(shipped().find("spring-festival")->dates.at("2027").start, "2027-02-05");
+    EXPECT_EQ(shipped().find("spring-festival")->dates.at("2030").start, "2030-02-02");
+}
+
+TEST(ShippedFestivals, CoverEveryYearOfTheCentury) {
+    for (const FestivalContent::Festival& festival : shipped().festivals) {
+        if (festival.id == "oktoberfest" || festival.id.starts_with("eid-"))
+            continue;  // cancelled years; two Islamic dates in one year keep the first
+        EXPECT_EQ(festival.dates.size(), 101u) << festival.id;
+        EXPECT_TRUE(festival.dates.contains("2000") && festival.dates.contains("2100")) << festival.id;
+    }
+}
+
+}  // namespace
+}  // namespace roam

@@ -1,0 +1,338 @@
+#include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
+
+namespace roam {
+namespace {
+
+Json entry(std::string id, std::string zh = "晴", std::string en = "Clear.", Json conditions = nullptr) {
+    Json e{{"id", id}, {"texts", {{"zh-Hans", zh}, {"en", en}}}};
+    if (!conditions.is_null())
+        e["conditions"] = conditions;
+    return e;
+}
+
+Json pool(const std::string& prefix, std::size_t count) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < count; ++i)
+        list.push_back(entry(prefix + std::to_string(i)));
+    return list;
+}
+
+Json hint(std::string id, std::string item = "raincoat") {
+    Json e = entry(std::move(id));
+    e["itemId"] = item;
+    e["echo"] = {{"zh-Hans", "雨衣"}, {"en", "The raincoat."}};
+    return e;
+}
+
+// The smallest file the loader accepts: every pool at its minimum, all unconditional.
+Json validFile() {
+    Json hints = Json::array();
+    for (int i = 0; i < 5; ++i)
+        hints.push_back(hint("hint" + std::to_string(i)));
+    return {{"version", 1},
+            {"transit", {{"scenery", pool("s", 3)}, {"incidents", pool("i", 3)}, {"stations", pool("t", 3)}}},
+            {"basic", {{"details", pool("b", 2)}}},
+            {"departureHints", hints}};
+}
+
+const std::set<std::string> bagIDs{"raincoat", "sketchbook"};
+
+std::string brokenRule(const Json& file) {
+    test::ContentDirectory directory;
+    directory.write("travel-writing.json", file.dump());
+    try {
+        TravelWritingContent::load(directory.path(), bagIDs);
+    } catch (const ContentValidationError& error) {
+        EXPECT_EQ(error.issues.size(), 1u);
+        EXPECT_EQ(error.issues.front().file, "travel-writing.json");
+        EXPECT_EQ(error.issues.front().rule, "travelWriting");
+        return error.issues.front().message;
+    }
+    return "";
+}
+
+TEST(TravelWritingContent, LoaderRefusesTheFirstBrokenRule) {
+    struct Case {
+        std::string_view name;
+        std::function<void(Json&)> change;
+        std::string message;
+    };
+    const std::array<Case, 17> cases{{
+        {"valid", [](Json&) {}, ""},
+        {"version", [](Json& f) { f["version"] = 2; }, "Unsupported travel writing version"},
+        {"duplicate across pools", [](Json& f) { f["departureHints"][0]["id"] = "s0"; },
+         "Missing or duplicate ID in departureHints: s0"},
+        {"blank id", [](Json& f) { f["transit"]["scenery"][1]["id"] = "  "; },
+         "Missing or duplicate ID in transit.scenery:   "},
+        {"leading space is another id", [](Json& f) { f["transit"]["scenery"][1]["id"] = " s0"; }, ""},
+        {"two details, one conditional",
+         [](Json& f) {
+             f["basic"]["details"][0]["conditions"] = {{"tag", "coast"}};
+         },
+         ""},
+        {"two conditional details",
+         [](Json& f) {
+             f["basic"]["details"][0]["conditions"] = {{"tag", "coast"}};
+             f["basic"]["details"][1]["conditions"] = {{"season", "winter"}};
+         },
+         "basic.details needs at least 2 entries, including an unconditional entry"},
+        {"bad season",
+         [](Json& f) {
+             f["transit"]["incidents"][0]["conditions"] = {{"season", "monsoon"}};
+         },
+         "Invalid conditions on i0"},
+        {"bad key",
+         [](Json& f) {
+             f["transit"]["incidents"][0]["conditions"] = {{"country", "FR"}};
+         },
+         "Invalid conditions on i0"},
+        {"city and country in a detail",
+         [](Json& f) {
+             f["basic"]["details"][0] = entry("b0", "{city}在{country}", "{city} is in {country}.");
+         },
+         ""},
+        {"slot in scenery",
+         [](Json& f) { f["transit"]["scenery"][0] = entry("s0", "去{city}", "To {city}."); },
+         "Invalid bilingual texts on s0"},
+        {"percent", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "百分之百", "100% sure."); },
+         "Invalid bilingual texts on t2"},
+        {"lone brace", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "好}", "Fine."); },
+         "Invalid bilingual texts on t2"},
+        {"line break", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "一\n二", "One\ntwo."); }, ""},
+        {"hint item not in the bag", [](Json& f) { f["departureHints"][4] = hint("hint4", "lunchbox"); },
+         "Hint hint4 needs a bag item ID and a bilingual literal echo"},
+        {"hint echo with a slot", [](Json& f) { f["departureHints"][4]["echo"]["en"] = "Rain in {city}."; },
+         "Hint hint4 needs a bag item ID and a bilingual literal echo"},
+        {"echo outside the hints",
+         [](Json& f) {
+             f["transit"]["scenery"][2]["echo"] = {{"en", "x"}};
+         },
+         "Only departure hints can specify itemId or echo: s2"},
+    }};
+    for (const Case& c : cases) {
+        Json file = validFile();
+        c.change(file);
+        EXPECT_EQ(brokenRule(file), c.message) << c.name;
+    }
+
+    Json seaTooSmall = validFile();
+    seaTooSmall["transitSea"] = {
+        {"scenery", pool("sea", 3)}, {"incidents", pool("seai", 2)}, {"stations", pool("seat", 3)}};
+    EXPECT_EQ(brokenRule(seaTooSmall),
+              "transitSea.incidents needs at least 3 entries, including an unconditional entry");
+
+    test::ContentDirectory empty;
+    EXPECT_FALSE(TravelWritingContent::load(empty.path(), bagIDs));
+    empty.write("travel-writing.json", "{\"version\": 1");
+    EXPECT_ANY_THROW(TravelWritingContent::load(empty.path(), bagIDs));
+}
+
+City cityAt(double lat, std::vector<std::string> tags = {}) {
+    City city = City::placeholder("c1");
+    city.status = "active";
+    city.lat = lat;
+    city.tags = std::move(tags);
+    city.continent = "asia";
+    city.names = {{"en", "Kaohsiung"}, {"zh-Hans", "高雄"}};
+    city.countryCode = "TW";
+    return city;
+}
+
+TEST(TravelWritingContext, ClimateSeasonTagsAndContinent) {
+    struct Case {
+        double lat;
+        std::string_view date;
+        std::string climate;
+        std::string season;
+    };
+    const std::array cases{
+        Case{23.4, "2026-01-10", "tropical", "winter"},  Case{23.5, "2026-03-10", "subtropical", "spring"},
+        Case{35.0, "2026-07-10", "temperate", "summer"}, Case{66.5, "2026-10-10", "polar", "autumn"},
+        Case{-40, "2026-07-10", "temperate", "winter"},  Case{-23.4, "2026-12-01", "tropical", "summer"},
+    };
+    for (const Case& c : cases) {
+        const TravelWritingContext context(cityAt(c.lat, {"coast"}), c.date);
+        EXPECT_EQ(context.facts.at("climate"), std::set<std::string>{c.climate}) << c.lat;
+        EXPECT_EQ(context.facts.at("season"), std::set<std::string>{c.season}) << c.lat << " " << c.date;
+        EXPECT_EQ(context.facts.at("tag"), std::set<std::string>{"coast"});
+        EXPECT_EQ(context.facts.at("continent"), std::set<std::string>{"asia"});
+    }
+    const TravelWritingContext none(City::placeholder("x"), "2026-07-10");
+    EXPECT_TRUE(none.facts.empty());
+    EXPECT_TRUE(none.matches({}));
+    EXPECT_FALSE(none.matches({{"season", "summer"}}));
+}
+
+TravelWritingContent::Entry made(std::string id, std::map<std::string, std::string> conditions = {}) {
+    TravelWritingContent::Entry e;
+    e.id = id;
+    e.texts = {{"zh-Hans", id}, {"en", id}};
+    if (!conditions.empty())
+        e.conditions = conditions;
+    return e;
+}
+
+TEST(TravelWritingContent, PickPrefersTheMostSpecificFreshEntry) {
+    const std::vector<TravelWritingContent::Entry> entries{
+        made("plain"), made("coast", {{"tag", "coast"}}),
+        made("coast-summer", {{"tag", "coast"}, {"season", "summer"}}),
+        made("coast-winter", {{"tag", "coast"}, {"season", "winter"}}), made("desert", {{"tag", "desert"}})};
+    const TravelWritingContext summerCoast(cityAt(30, {"coast"}), "2026-07-01");
+    SplitMix64 random(7);
+    EXPECT_EQ(TravelWritingContent::pick(entries, summerCoast, random)->id, "coast-summer");
+
+    // Used up, the most specific entry gives way to the next; with everything used, all that match return.
+    const LocalizedText used = entries[2].texts;
+    EXPECT_EQ(TravelWritingContent::pick(entries, summerCoast, random, {&used})->id, "coast");
+    const std::vector<const LocalizedText*> all{&entries[0].texts, &entries[1].texts, &entries[2].texts};
+    EXPECT_EQ(TravelWritingContent::pick(entries, summerCoast, random, all)->id, "coast-summer");
+
+    // A placeholder city matches only unconditional entries.
+    EXPECT_EQ(TravelWritingContent::pick(entries, TravelWritingContext(City::placeholder("x"), "2026-07-01"),
+                                         random)
+                  ->id,
+              "plain");
+
+    // Ties are drawn over id order with one step of the caller's generator.
+    const std::vector<TravelWritingContent::Entry> ties{made("b"), made("a"), made("c")};
+    SplitMix64 draw(42);
+    SplitMix64 copy(42);
+    const std::size_t expected = copy.next() % 3;
+    EXPECT_EQ(TravelWritingContent::pick(ties, summerCoast, draw)->id, std::string(1, char('a' + expected)));
+    EXPECT_EQ(draw.state, copy.state);
+}
+
+std::filesystem::path shippedContent() {
+    return std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+}
+
+const CityCatalog& shippedCatalog() {
+    static const CityCatalog catalog = CityCatalog::load(shippedContent(), shippedContent());
+    return catalog;
+}
+
+Letter roadLetter(std::int64_t id, std::string date, std::optional<TransitTerrain> terrain) {
+    Letter letter;
+    letter.id = id;
+    letter.date = std::move(date);
+    letter.terrain = terrain;
+    return letter;
+}
+
+TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
+    TravelWritingContent content = *shippedCatalog().travelWriting();
+    const City target = *shippedCatalog().find("q100");
+    const CityCatalog& catalog = shippedCatalog();
+    const std::vector<TransitLetterNotes> none;
+
+    Letter sea = roadLetter(8, "2026-07-01", TransitTerrain::sea);
+    sea.pet = PetID{"letter"};
+    const std::vector<LocalizedText>& quirks = catalog.pets().find(sea.pet)->quirks;
+    const TransitLetterNotes once = TravelWriting::transitNotes(content, {sea, target, 99, catalog, none});
+    EXPECT_EQ(once, TravelWriting::transitNotes(content, {sea, target, 99, catalog, none}));
+    EXPECT_EQ(once.quirk, quirks[8 % quirks.size()]);
+    EXPECT_EQ(once.targetNames, target.names);
+    const auto inPool = [](const std::vector<TravelWritingContent::Entry>& pool, const LocalizedText& texts) {
+        return std::any_of(pool.begin(), pool.end(), [&](const auto& e) { return e.texts == texts; });
+    };
+    EXPECT_TRUE(inPool(content.transitSea->scenery, once.scenery));
+    EXPECT_TRUE(inPool(content.transitSea->stations, once.station));
+
+    // Without sea pools a sea letter reads the land pools; without a pet definition there is no quirk.
+    content.transitSea.reset();
+    sea.pet = PetID{"nobody"};
+    const TransitLetterNotes landLines =
+        TravelWriting::transitNotes(content, {sea, target, 99, catalog, none});
+    EXPECT_TRUE(inPool(content.transit.incidents, landLines.incident));
+    EXPECT_FALSE(landLines.quirk);
+
+    // Earlier letters' lines are not repeated.
+    const std::vector<TransitLetterNotes> earlier{landLines};
+    const TransitLetterNotes next = TravelWriting::transitNotes(content, {sea, target, 99, catalog, earlier});
+    EXPECT_NE(next.scenery, landLines.scenery);
+    EXPECT_NE(next.incident, landLines.incident);
+    EXPECT_NE(next.station, landLines.station);
+}
+
+// A year of letters in every terrain, to a spread of destinations in every season, each written with
+// the notes of the four letters before it: no line is read twice in a row, and every plain line of
+// the land pools is read at some point.
+TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const std::array<std::optional<TransitTerrain>, 4> terrains{TransitTerrain::land, TransitTerrain::sea,
+                                                                TransitTerrain::air, std::nullopt};
+    std::vector<TransitLetterNotes> written;
+    std::set<LocalizedText> read;
+    for (int day = 0; day < 365; ++day) {
+        const City& target = catalog.active()[static_cast<std::size_t>(day * 37) % catalog.active().size()];
+        const int month = day / 31 + 1;
+        const std::string date =
+            std::string("2026-") + (month < 10 ? "0" : "") + std::to_string(month) + "-01";
+        const Letter letter = roadLetter(day + 1, date, terrains[static_cast<std::size_t>(day / 5) % 4]);
+        const std::vector<TransitLetterNotes> previous(
+            written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
+            written.end());
+        written.push_back(TravelWriting::transitNotes(content, {letter, target, 2024, catalog, previous}));
+        read.insert({written.back().scenery, written.back().incident, written.back().station});
+        if (day > 0) {
+            const TransitLetterNotes& before = written[written.size() - 2];
+            EXPECT_NE(written.back().scenery, before.scenery) << day;
+            EXPECT_NE(written.back().incident, before.incident) << day;
+            EXPECT_NE(written.back().station, before.station) << day;
+        }
+    }
+    for (const auto* pool : {&content.transit.scenery, &content.transit.incidents, &content.transit.stations})
+        for (const TravelWritingContent::Entry& entry : *pool) {
+            if (!entry.conditions) {
+                EXPECT_TRUE(read.contains(entry.texts)) << entry.id;
+            }
+        }
+}
+
+TEST(TravelWritingContent, BasicDetailFillsCityAndCountry) {
+    TravelWritingContent content = *shippedCatalog().travelWriting();
+    content.basic.details = {made("x"), made("y")};
+    content.basic.details[0].texts = {{"zh-Hans", "{city}在{country}。"}, {"en", "{city} is in {country}."}};
+    content.basic.details[1] = content.basic.details[0];
+    content.basic.details[1].id = "y";
+    City city = cityAt(22.6);
+    SplitMix64 random(1);
+    const LocalizedText named =
+        content.basicDetail(city, "2026-05-01", LocalizedText{{"en", "Taiwan"}}, random);
+    EXPECT_EQ(named.at("en"), "Kaohsiung is in Taiwan.");
+    EXPECT_EQ(named.at("zh-Hans"), "高雄在Taiwan。");
+    EXPECT_EQ(random.state, SplitMix64::increment + 1);
+    city.names = {};
+    const LocalizedText bare = content.basicDetail(city, "2026-05-01", std::nullopt, random);
+    EXPECT_EQ(bare.at("en"), "c1 is in TW.");
+}
+
+TEST(TravelWritingContent, DepartureHintIsFixedBySeedAndTrip) {
+    const TravelWritingContent& content = *shippedCatalog().travelWriting();
+    const City target = *shippedCatalog().find("q100");
+    const DepartureHint hint = content.departureHint(target, "2026-07-01", 5, 3);
+    EXPECT_EQ(hint, content.departureHint(target, "2026-07-01", 5, 3));
+    EXPECT_FALSE(hint.itemId.empty());
+    EXPECT_EQ(hint.echo.size(), 2u);
+    std::set<std::string> items;
+    for (std::int64_t trip = 1; trip <= 40; ++trip)
+        items.insert(content.departureHint(City::placeholder("x"), "2026-07-01", 5, trip).itemId);
+    EXPECT_GE(items.size(), 4u);  // over many trips the hints name most of the bag
+}
+
+}  // namespace
+}  // namespace roam

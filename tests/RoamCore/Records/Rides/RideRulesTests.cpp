@@ -1,0 +1,379 @@
+#include "RoamCore/Records/Rides/RideRules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "RoamCore/Records/Journey/JourneyError.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+
+namespace roam {
+namespace {
+
+using test::validVehicle;
+using Tier = RideVehicle::Tier;
+using Season = RideVehicle::Season;
+
+TEST(RideRules, ScaledIsExactDecimalArithmetic) {
+    struct Case {
+        std::int64_t total;
+        double multiplier;
+        double expected;
+    };
+    const std::array cases{
+        Case{100, 1.15, 115},  // binary floating point gives 114
+        Case{10, 1.1, 11},
+        Case{7, 1.1, 7},  // 7.7 floors
+        Case{3, 1.5, 4},
+        Case{0, 2.5, 0},
+        Case{1'000'000, 0.3, 300'000},
+        Case{100'000'000'000'000'000, 0.1 + 0.2, 30'000'000'000'000'004},  // 0.30000000000000004
+        Case{3, 1e20, 3e20},
+        Case{123, 1e-7, 0},
+        Case{std::numeric_limits<std::int64_t>::max(), 1, 9223372036854775807.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RideRules::scaled(c.total, c.multiplier), c.expected) << c.total << " by " << c.multiplier;
+    EXPECT_EQ(std::floor(100 * 1.15), 114);  // what the exact product protects against
+    EXPECT_TRUE(std::isinf(RideRules::scaled(5, std::numeric_limits<double>::infinity())));
+}
+
+TEST(RideRules, ScaledTokensIsTheExactIntegerWithinRange) {
+    EXPECT_EQ(RideRules::scaledTokens(100, 1.15), std::optional<std::int64_t>(115));
+    // Beyond 2^53 the integer keeps every digit the double would round away.
+    EXPECT_EQ(RideRules::scaledTokens(4'000'000'000'000'000'001, 2),
+              std::optional<std::int64_t>(8'000'000'000'000'000'002));
+    EXPECT_EQ(RideRules::scaledTokens(std::numeric_limits<std::int64_t>::max(), 1.5), std::nullopt);
+    EXPECT_EQ(RideRules::scaledTokens(1, std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
+
+TEST(RideRules, TravelSpendsWhatReachesTheRemainingFuel) {
+    struct Case {
+        std::int64_t amount, remaining, spentBefore;
+        double multiplier;
+        RideRules::Travel expected;
+    };
+    const std::array cases{
+        Case{10, 100, 0, 2, {10, 20}},  // short of the stretch: every token
+        Case{100, 15, 0, 2, {8, 15}},   // 8 tokens reach 15; 92 stay with the caller
+        Case{0, 100, 0, 2, {0, 0}},
+        Case{10, 0, 0, 2, {0, 0}},
+        Case{-5, 100, 0, 2, {0, 0}},
+        Case{1, 1, 0, 2, {1, 1}},             // a single token that overshoots gives exactly the remainder
+        Case{5, 3, 9, 1.1, {2, 3}},           // base floor(9.9) = 9; 11 tokens reach floor(12.1) = 12
+        Case{50, 1000, 100, 1.15, {50, 57}},  // 172.5 − 115 floors to 57
+        Case{1000, 1000, 0, 1.5, {667, 1000}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RideRules::travel(c.amount, c.remaining, c.spentBefore, c.multiplier), c.expected)
+            << c.amount << " " << c.remaining << " " << c.spentBefore << " " << c.multiplier;
+}
+
+TEST(RideRules, SmallAmountsLoseNothingToFlooring) {
+    std::int64_t spent = 0;
+    double fuel = 0;
+    for (int i = 0; i < 10; ++i) {
+        const RideRules::Travel step = RideRules::travel(1, 1'000, spent, 1.1);
+        spent += step.spent;
+        fuel += step.fuel;
+    }
+    EXPECT_EQ(spent, 10);
+    EXPECT_EQ(fuel, 11);
+    EXPECT_EQ(RideRules::travel(10, 1'000, 0, 1.1), (RideRules::Travel{10, 11}));
+}
+
+TEST(RideRules, TravelRefusesATokenTotalBeyondTheRange) {
+    // The journey error the day step promises its callers, not a bare std::overflow_error.
+    try {
+        (void)RideRules::travel(2, 10, std::numeric_limits<std::int64_t>::max() - 1, 2);
+        ADD_FAILURE() << "an overflowing token total was spent";
+    } catch (const JourneyEngine::JourneyError& error) {
+        EXPECT_EQ(error.kind(), JourneyEngine::JourneyError::Kind::overflow);
+    }
+    EXPECT_EQ(RideRules::travel(5, 10, 0, std::numeric_limits<double>::quiet_NaN()), (RideRules::Travel{}));
+}
+
+TEST(RideRules, ChanceBandsAndWeights) {
+    struct Band {
+        double remainingDays;
+        int chance;
+    };
+    const std::array bands{Band{0, 15},   Band{0.5, 15}, Band{0.999, 15}, Band{1.0, 30},
+                           Band{1.5, 30}, Band{2.0, 60}, Band{40, 60},    Band{std::nan(""), 60}};
+    for (const Band& b : bands)
+        EXPECT_EQ(RideRules::rideChance(b.remainingDays), b.chance) << b.remainingDays;
+
+    struct Weight {
+        Tier tier;
+        bool shortHaul;
+        double remainingDays;
+        std::uint64_t weight;
+    };
+    const std::array weights{
+        Weight{Tier::common, false, 0.5, 85}, Weight{Tier::rare, false, 0.5, 12},
+        Weight{Tier::epic, false, 0.5, 3},    Weight{Tier::common, true, 0.5, 255},
+        Weight{Tier::rare, true, 0.5, 36},    Weight{Tier::epic, true, 0.5, 9},
+        Weight{Tier::common, true, 1.0, 85},  Weight{Tier::epic, true, 3.0, 3},
+        Weight{Tier::named, true, 0.5, 0},    Weight{Tier::scheduled, false, 5, 0},
+    };
+    for (const Weight& w : weights) {
+        RideVehicle v = validVehicle("v", w.tier);
+        v.shortHaul = w.shortHaul;
+        EXPECT_EQ(RideRules::weight(v, w.remainingDays), w.weight)
+            << enumText(w.tier) << " short " << w.shortHaul << " days " << w.remainingDays;
+    }
+}
+
+TEST(RideRules, CandidatesByTerrainContinentSeasonAndTier) {
+    auto vehicle = [](const std::string& id, TransitTerrain terrain, std::vector<std::string> continents = {},
+                      std::vector<Season> seasons = {}) {
+        RideVehicle v = validVehicle(id);
+        v.terrain = terrain;
+        v.continents = std::move(continents);
+        v.seasons = std::move(seasons);
+        return v;
+    };
+    const VehicleRoster roster = test::rosterOf({
+        vehicle("a-land", TransitTerrain::land), vehicle("b-sea", TransitTerrain::sea),
+        vehicle("c-air", TransitTerrain::air), vehicle("d-asia", TransitTerrain::land, {"asia"}),
+        vehicle("e-winter", TransitTerrain::land, {}, {Season::winter, Season::spring}),
+        validVehicle("f-scheduled", Tier::scheduled),  // air, never a ride
+    });
+    auto ids = [&](TransitTerrain terrain, std::optional<std::string> continent, Season season) {
+        std::vector<std::string> out;
+        for (const RideVehicle& v : RideRules::candidates(roster, terrain, continent, season))
+            out.push_back(v.id);
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(ids(TransitTerrain::land, std::nullopt, Season::summer), (V{"a-land", "c-air"}));
+    EXPECT_EQ(ids(TransitTerrain::sea, std::nullopt, Season::summer), (V{"b-sea", "c-air"}));
+    EXPECT_EQ(ids(TransitTerrain::air, std::nullopt, Season::summer), (V{"c-air"}));
+    EXPECT_EQ(ids(TransitTerrain::land, std::string("asia"), Season::winter),
+              (V{"a-land", "c-air", "d-asia", "e-winter"}));
+    EXPECT_EQ(ids(TransitTerrain::land, std::string("europe"), Season::spring),
+              (V{"a-land", "c-air", "e-winter"}));
+}
+
+// The first start state from which the successive draws modulo the given counts give the given
+// values, so a test can set up the exact rolls it needs.
+SplitMix64 stateWithDraws(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& draws) {
+    for (std::uint64_t start = 0; start < 50'000'000; ++start) {
+        SplitMix64 probe(start);
+        bool ok = true;
+        for (const auto& [modulus, value] : draws)
+            ok = ok && probe.next() % modulus == value;
+        if (ok)
+            return SplitMix64(start);
+    }
+    ADD_FAILURE() << "no start state found";
+    return SplitMix64();
+}
+
+std::optional<RideRules::Choice> chooseFrom(const std::vector<RideVehicle>& candidates, double remainingDays,
+                                            SplitMix64 random, bool finalWalk = false,
+                                            bool guarantee = false) {
+    return RideRules::choose(candidates, remainingDays, "paris", finalWalk, guarantee, random);
+}
+
+TEST(RideRules, ChanceRollEdgesPerBand) {
+    const std::vector<RideVehicle> one{validVehicle("bus")};
+    struct Case {
+        double remainingDays;
+        std::uint64_t lastRideRoll;
+    };
+    for (const Case c : {Case{0.5, 14}, Case{1.0, 29}, Case{2.0, 59}, Case{std::nan(""), 59}}) {
+        const auto ride = chooseFrom(one, c.remainingDays, stateWithDraws({{100, c.lastRideRoll}}));
+        ASSERT_TRUE(ride.has_value()) << c.remainingDays;
+        EXPECT_EQ(ride->vehicle.id, "bus");
+        EXPECT_FALSE(ride->direct);
+        EXPECT_FALSE(
+            chooseFrom(one, c.remainingDays, stateWithDraws({{100, c.lastRideRoll + 1}})).has_value())
+            << c.remainingDays;
+    }
+}
+
+TEST(RideRules, WeightedDrawWalksTheCandidatesInOrder) {
+    RideVehicle shortBus = validVehicle("bus");
+    shortBus.shortHaul = true;
+    const std::vector<RideVehicle> candidates{shortBus, validVehicle("gull", Tier::rare),
+                                              validVehicle("named", Tier::named),
+                                              validVehicle("dragon", Tier::epic)};
+    // Last day: 255 + 12 + 3 = 270.
+    EXPECT_EQ(chooseFrom(candidates, 0.5, stateWithDraws({{100, 3}, {270, 254}}))->vehicle.id, "bus");
+    EXPECT_EQ(chooseFrom(candidates, 0.5, stateWithDraws({{100, 3}, {270, 255}}))->vehicle.id, "gull");
+    EXPECT_EQ(chooseFrom(candidates, 0.5, stateWithDraws({{100, 3}, {270, 267}}))->vehicle.id, "dragon");
+    // Exactly one day left: base weights, 85 + 12 + 3 = 100.
+    EXPECT_EQ(chooseFrom(candidates, 1.0, stateWithDraws({{100, 3}, {100, 84}}))->vehicle.id, "bus");
+    EXPECT_EQ(chooseFrom(candidates, 1.0, stateWithDraws({{100, 3}, {100, 85}}))->vehicle.id, "gull");
+    // Nothing weighable: no ride even when the chance roll succeeds.
+    EXPECT_FALSE(chooseFrom({validVehicle("named", Tier::named)}, 5, stateWithDraws({{100, 0}})).has_value());
+}
+
+TEST(RideRules, FinalWalkTakesTheNamedRideOnlyBelowFifty) {
+    RideVehicle elsewhere = validVehicle("named-lyon", Tier::named);
+    elsewhere.destinationCityId = "lyon";
+    const std::vector<RideVehicle> candidates{validVehicle("bus"), elsewhere,
+                                              validVehicle("named-paris", Tier::named)};
+    const auto taken = chooseFrom(candidates, 5, stateWithDraws({{100, 10}, {100, 49}}), true);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->vehicle.id, "named-paris");
+    EXPECT_TRUE(taken->direct);
+    const auto passed = chooseFrom(candidates, 5, stateWithDraws({{100, 10}, {100, 50}}), true);
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->vehicle.id, "bus");  // the named ride takes no part in the weighted draw
+    EXPECT_FALSE(passed->direct);
+    // Not the final walk: no second roll, straight to the weighted draw (85 in total).
+    EXPECT_EQ(chooseFrom(candidates, 5, stateWithDraws({{100, 10}, {85, 0}}), false)->vehicle.id, "bus");
+}
+
+TEST(RideRules, GuaranteedRides) {
+    const SplitMix64 any(12345);
+    EXPECT_FALSE(
+        chooseFrom({validVehicle("g", Tier::rare), validVehicle("d", Tier::epic)}, 0.5, any, false, true));
+
+    const auto named =
+        chooseFrom({validVehicle("bus"), validVehicle("coach", Tier::named)}, 9, any, false, true);
+    ASSERT_TRUE(named.has_value());
+    EXPECT_EQ(named->vehicle.id, "coach");
+    EXPECT_TRUE(named->direct);
+
+    // No short-haul common: every common one is in the pick.
+    std::set<std::string> picked;
+    for (std::uint64_t start = 0; start < 64; ++start)
+        picked.insert(chooseFrom({validVehicle("a"), validVehicle("b"), validVehicle("r", Tier::rare)}, 9,
+                                 SplitMix64(start), false, true)
+                          ->vehicle.id);
+    EXPECT_EQ(picked, (std::set<std::string>{"a", "b"}));
+
+    RideVehicle shortOne = validVehicle("s");
+    shortOne.shortHaul = true;
+    for (std::uint64_t start = 0; start < 64; ++start) {
+        const auto ride = chooseFrom({validVehicle("a"), shortOne}, 9, SplitMix64(start), false, true);
+        EXPECT_EQ(ride->vehicle.id, "s");
+        EXPECT_TRUE(ride->direct);
+    }
+}
+
+TEST(RideRules, SeasonFollowsTheMonthTheZoneAndTheHemisphere) {
+    const Calendar utc = Calendar::gregorian("UTC");
+    struct Case {
+        const char* day;
+        double latitude;
+        Season season;
+    };
+    const std::array cases{
+        Case{"2025-12-15", 48, Season::winter}, Case{"2025-12-15", -33, Season::summer},
+        Case{"2025-02-28", 10, Season::winter}, Case{"2025-03-01", 10, Season::spring},
+        Case{"2025-06-01", 0, Season::summer},  Case{"2025-06-01", -0.1, Season::winter},
+        Case{"2025-09-30", 35, Season::autumn}, Case{"2025-11-30", -35, Season::spring},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RideRules::season(*DayKey::date(c.day, utc), utc, c.latitude), c.season) << c.day;
+    // 30 November 23:30 UTC is already December in Tokyo.
+    const Instant lateNovember = *DayKey::date("2025-11-30", utc);
+    const Instant moment = lateNovember.advanced(23.5 * 3600);
+    EXPECT_EQ(RideRules::season(moment, utc, 35), Season::autumn);
+    EXPECT_EQ(RideRules::season(moment, Calendar::gregorian("Asia/Tokyo"), 35), Season::winter);
+}
+
+TEST(RideRules, RandomStateMixesSeedDayTripSegmentAndGuarantee) {
+    // FNV-1a of "2025-01-01" is 0x8E67C926; trip count 0 rides as trip 1.
+    EXPECT_EQ(RideRules::randomState(0, "2025-01-01", 0, 0, false),
+              0x8E67C92600000001ULL ^ 0x2D456BAF08E1BD73ULL);
+    EXPECT_EQ(RideRules::randomState(0, "2025-01-01", 0, 0, true),
+              0x8E67C92600000001ULL ^ 0xDC8A2035ED569D44ULL);
+    EXPECT_EQ(RideRules::randomState(7, "2025-01-01", 0xFFFFFFFF, 2, false),
+              (0x8E67C92100000000ULL ^ 0x2D456BAF08E1BD73ULL) ^ (2 * 0x9E3779B97F4A7C15ULL));
+}
+
+TEST(RideRules, ChooseRideBoardsAtTheStartOfTheDay) {
+    const Calendar tokyo = Calendar::gregorian("Asia/Tokyo");
+    RideRules::RideDay day;
+    day.terrain = TransitTerrain::land;
+    day.remainingDays = 5;
+    day.destinationId = "paris";
+    day.day = "2025-05-05";
+    day.at = DayKey::date(day.day, tokyo)->advanced(15 * 3600);
+    day.guarantee = true;
+    EXPECT_FALSE(RideRules::chooseRide(VehicleRoster::empty(), day, tokyo).has_value());
+
+    const VehicleRoster roster = test::rosterOf({validVehicle("bus"), validVehicle("gull", Tier::rare)});
+    const auto ride = RideRules::chooseRide(roster, day, tokyo);
+    ASSERT_TRUE(ride.has_value());
+    EXPECT_EQ(ride->vehicleId(), "bus");
+    EXPECT_EQ(ride->boardedOn, *DayKey::date("2025-05-05", tokyo));
+    EXPECT_EQ(ride->day, "2025-05-05");
+    EXPECT_TRUE(ride->direct);
+    EXPECT_EQ(ride->spentTokens, 0);
+
+    // The same inputs always give the same ride; the draw follows the documented start state.
+    day.guarantee = false;
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        day.seed = seed;
+        SplitMix64 random(RideRules::randomState(seed, day.day, day.tripCount, day.segmentIndex, false));
+        const auto expected =
+            RideRules::choose(RideRules::candidates(roster, day.terrain, std::nullopt, Season::spring),
+                              day.remainingDays, "paris", false, false, random);
+        const auto got = RideRules::chooseRide(roster, day, tokyo);
+        ASSERT_EQ(got.has_value(), expected.has_value()) << seed;
+        if (got) {
+            EXPECT_EQ(got->vehicle, expected->vehicle);
+        }
+    }
+}
+
+TEST(CurrentRide, RoundTripsAndChecksStorableTokens) {
+    CurrentRide ride{validVehicle("bus"), Instant{700'000'000}, "2023-03-08", false, 40};
+    const Json json = ride;
+    EXPECT_EQ(std::vector<std::string>({"vehicle", "boardedOn", "day", "direct", "spentTokens"}), [&json] {
+        std::vector<std::string> keys;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            keys.push_back(it.key());
+        return keys;
+    }());
+    EXPECT_EQ(decodeJson<CurrentRide>(json, JsonPath{}), ride);
+    Json missing = json;
+    missing.erase("direct");
+    EXPECT_THROW(decodeJson<CurrentRide>(missing, JsonPath{}), DecodingError);
+
+    ride.vehicle.multiplier = 2.3;  // 100 × 2.3 is 229.99999999999997 in binary floating point
+    ride.spentTokens = 100;
+    EXPECT_TRUE(ride.hasStorableTokens(230));
+    EXPECT_FALSE(ride.hasStorableTokens(229));
+    ride.spentTokens = -1;
+    EXPECT_FALSE(ride.hasStorableTokens(1'000));
+    ride.spentTokens = 0;
+    ride.vehicle.multiplier = 1.4;
+    EXPECT_FALSE(ride.hasStorableTokens(1'000));
+    ride.vehicle.multiplier.reset();
+    EXPECT_FALSE(ride.hasStorableTokens(1'000));
+}
+
+}  // namespace
+}  // namespace roam
+
+namespace roam {
+namespace {
+
+TEST(DayRide, FromTheDayRecord) {
+    DayRecord day;
+    EXPECT_EQ(DayRide::of(day), std::nullopt);
+    day.rideVehicleId = "bus";
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", false}));
+    day.scheduledRideVehicleId = "sky-1";
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+    day.rideDirect = false;
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+    day.rideDirect = true;
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", true}));
+    day.rideVehicleId.reset();
+    EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+}
+
+}  // namespace
+}  // namespace roam

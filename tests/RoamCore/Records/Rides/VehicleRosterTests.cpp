@@ -1,0 +1,269 @@
+#include "RoamCore/Records/Rides/VehicleRoster.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+
+namespace roam {
+namespace {
+
+using test::bilingual;
+using test::validVehicle;
+using Tier = RideVehicle::Tier;
+using Mode = JourneySegment::Mode;
+
+TEST(RideVehicle, RoundTripsAndLeavesAbsentFieldsOut) {
+    RideVehicle v = validVehicle("bus-1", Tier::rare);
+    v.setNames = bilingual("港口", "Harbour");
+    v.seasons = {RideVehicle::Season::winter, RideVehicle::Season::spring};
+    v.continents = {"europe"};
+    const Json json = v;
+    EXPECT_FALSE(json.contains("mode"));
+    EXPECT_FALSE(json.contains("sponsor"));
+    EXPECT_EQ(json.at("seasons"), Json::parse(R"(["winter","spring"])"));
+    EXPECT_EQ(decodeJson<RideVehicle>(json, JsonPath{}), v);
+
+    Json unknownTier = json;
+    unknownTier["tier"] = "legendary";
+    EXPECT_THROW(decodeJson<RideVehicle>(unknownTier, JsonPath{}), DecodingError);
+    Json missingCrew = json;
+    missingCrew.erase("crew");
+    EXPECT_THROW(decodeJson<RideVehicle>(missingCrew, JsonPath{}), DecodingError);
+    Json badRole = json;
+    badRole["crew"]["role"] = "stoker";
+    EXPECT_THROW(decodeJson<RideVehicle>(badRole, JsonPath{}), DecodingError);
+}
+
+TEST(RideVehicle, DerivedChecksNeedTwoBilingualLinesAndOnlyTheirSlots) {
+    const RideVehicle valid = validVehicle("a");
+    EXPECT_TRUE(valid.hasValidNames());
+    EXPECT_TRUE(valid.hasValidCrewLines());
+    EXPECT_TRUE(valid.hasValidLetterLines());
+
+    RideVehicle thirdLanguage = valid;
+    thirdLanguage.names["fr"] = "Car";
+    EXPECT_FALSE(thirdLanguage.hasValidNames());
+    RideVehicle crewNameSlot = valid;
+    crewNameSlot.crew.names["en"] = "{pet}'s friend";
+    EXPECT_FALSE(crewNameSlot.hasValidNames());
+
+    RideVehicle oneCrewLine = valid;
+    oneCrewLine.crewLines.pop_back();
+    EXPECT_FALSE(oneCrewLine.hasValidCrewLines());
+    RideVehicle crewLineSlot = valid;
+    crewLineSlot.crewLines[1]["en"] = "To {target}!";
+    EXPECT_FALSE(crewLineSlot.hasValidCrewLines());
+
+    RideVehicle letterCitySlot = valid;
+    letterCitySlot.letterLines[0]["en"] = "Off to {city}.";
+    EXPECT_FALSE(letterCitySlot.hasValidLetterLines());
+    RideVehicle letterNoSlot = valid;
+    letterNoSlot.letterLines[0] = bilingual("出发。", "Off we go.");
+    EXPECT_TRUE(letterNoSlot.hasValidLetterLines());
+}
+
+TEST(VehicleRoster, VehicleSpriteIsTwentyByTwentyWithAVisiblePixel) {
+    struct Case {
+        const char* what;
+        PixelSprite sprite;
+        bool expected;
+    };
+    const PixelSprite blank{{20, 20}, std::vector<std::string>(20, std::string(20, '.'))};
+    PixelSprite shortRow = test::vehicleSprite();
+    shortRow.rows[3] = std::string(19, '.');
+    PixelSprite longRow = test::vehicleSprite();
+    longRow.rows[3] = std::string(21, '.');
+    PixelSprite wrongSize = test::vehicleSprite();
+    wrongSize.size = {20, 21};
+    PixelSprite extraRow = test::vehicleSprite();
+    extraRow.rows.push_back(std::string(20, '.'));
+    PixelSprite wideCharacters = test::vehicleSprite();
+    wideCharacters.rows[0] = "城" + std::string(19, '.');  // one character, three bytes
+    const std::array cases{
+        Case{"one pixel", test::vehicleSprite(), true},
+        Case{"all transparent", blank, false},
+        Case{"row of 19", shortRow, false},
+        Case{"row of 21", longRow, false},
+        Case{"size 20x21", wrongSize, false},
+        Case{"21 rows", extraRow, false},
+        Case{"characters, not bytes", wideCharacters, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isVehicleSprite(c.sprite), c.expected) << c.what;
+}
+
+TEST(VehicleRoster, BuildsSortedActiveAndRetiredInGivenOrder) {
+    RideVehicle firstB = validVehicle("b");
+    firstB.number = "first";
+    RideVehicle secondB = validVehicle("b");
+    secondB.number = "second";
+    const VehicleRoster roster(
+        {validVehicle("c"), firstB, validVehicle("z"), validVehicle("a"), secondB, validVehicle("y")}, {},
+        {"z", "y"});
+    std::vector<std::string> ids;
+    for (const RideVehicle& v : roster.all())
+        ids.push_back(v.id + (v.id == "b" ? ":" + v.number : ""));
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b:first", "b:second", "c"}));
+    ASSERT_EQ(roster.retired().size(), 2u);
+    EXPECT_EQ(roster.retired()[0].id, "z");
+    EXPECT_EQ(roster.retired()[1].id, "y");
+
+    EXPECT_EQ(roster.vehicle("b")->number, "first");
+    ASSERT_NE(roster.vehicle("z"), nullptr);  // retired, still found
+    EXPECT_EQ(roster.vehicle("nope"), nullptr);
+    EXPECT_TRUE(VehicleRoster::empty().all().empty());
+    EXPECT_EQ(VehicleRoster(), VehicleRoster::empty());
+}
+
+TEST(VehicleRoster, SetNamesComeFromTheFirstVehicleOfTheSetThatHasThem) {
+    RideVehicle first = validVehicle("a", Tier::rare);
+    RideVehicle second = validVehicle("b", Tier::epic);
+    second.setNames = bilingual("港口", "Harbour");
+    RideVehicle retired = validVehicle("c", Tier::rare);
+    retired.set = "islands";
+    retired.setNames = bilingual("群岛", "Islands");
+    const VehicleRoster roster({first, second, retired}, {}, {"c"});
+    ASSERT_NE(roster.setNames("harbour"), nullptr);
+    EXPECT_EQ(roster.setNames("harbour")->at("en"), "Harbour");
+    ASSERT_NE(roster.setNames("islands"), nullptr);
+    EXPECT_EQ(roster.setNames("islands")->at("en"), "Islands");
+    EXPECT_EQ(roster.setNames("desert"), nullptr);
+}
+
+// A vehicle whose crew lines (or, for a scheduled roster, whose id) tell the drawn index.
+RideVehicle withCrewLines(const std::string& id, std::size_t count) {
+    RideVehicle v = validVehicle(id);
+    v.crewLines.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        v.crewLines.push_back(bilingual("句" + std::to_string(i), "line " + std::to_string(i)));
+    return v;
+}
+
+TEST(VehicleRoster, CrewLineDrawsMatchTheWorkedValues) {
+    struct Case {
+        std::uint32_t seed;
+        std::array<int, 4> indexForTwoToFive;
+    };
+    const std::array cases{Case{0, {1, 1, 1, 4}}, Case{1, {1, 0, 3, 3}}, Case{42, {1, 1, 1, 0}}};
+    const VehicleRoster roster({withCrewLines("n2", 2), withCrewLines("n3", 3), withCrewLines("n4", 4),
+                                withCrewLines("n5", 5), withCrewLines("none", 0)},
+                               {}, {"n5"});  // a retired vehicle still speaks
+    for (const Case& c : cases) {
+        for (std::size_t n = 2; n <= 5; ++n) {
+            const auto* line = roster.crewLine("n" + std::to_string(n), c.seed);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->at("en"), "line " + std::to_string(c.indexForTwoToFive[n - 2]))
+                << "seed " << c.seed << " n " << n;
+        }
+    }
+    EXPECT_EQ(roster.crewLine("none", 0), nullptr);
+    EXPECT_EQ(roster.crewLine("unknown", 0), nullptr);
+}
+
+RideVehicle scheduled(const std::string& id, Mode mode = Mode::flight,
+                      std::vector<std::string> continents = {}) {
+    RideVehicle v = validVehicle(id, Tier::scheduled);
+    v.mode = mode;
+    v.continents = std::move(continents);
+    return v;
+}
+
+TEST(VehicleRoster, ScheduledVehicleDrawsMatchTheWorkedValues) {
+    struct Case {
+        std::uint32_t seed;
+        std::int64_t trip;
+        std::array<int, 4> indexForTwoToFive;
+    };
+    const std::array cases{Case{0, 0, {0, 1, 2, 0}}, Case{0, 1, {1, 1, 1, 2}}, Case{42, 3, {0, 1, 0, 2}}};
+    for (std::size_t n = 2; n <= 5; ++n) {
+        std::vector<RideVehicle> vehicles;
+        for (std::size_t i = 0; i < n; ++i)
+            vehicles.push_back(scheduled("s" + std::to_string(i)));
+        const VehicleRoster roster(vehicles, {}, {});
+        for (const Case& c : cases) {
+            const RideVehicle* v = roster.scheduledVehicle(Mode::flight, std::nullopt, c.seed, c.trip);
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(v->id, "s" + std::to_string(c.indexForTwoToFive[n - 2]))
+                << "seed " << c.seed << " trip " << c.trip << " n " << n;
+        }
+    }
+}
+
+TEST(VehicleRoster, ScheduledVehicleTakesOnlyActiveVehiclesOfTheModeAndContinent) {
+    RideVehicle noMode = scheduled("a-no-mode");
+    noMode.mode.reset();
+    RideVehicle common = validVehicle("b-common");
+    common.mode = Mode::flight;
+    const VehicleRoster roster({noMode, common, scheduled("c-ferry", Mode::ferry),
+                                scheduled("d-asia", Mode::flight, {"asia"}), scheduled("e-retired")},
+                               {}, {"e-retired"});
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 7, 1),
+              nullptr);  // asia-only needs a continent
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("europe"), 7, 1), nullptr);
+    for (std::uint32_t seed = 0; seed < 20; ++seed)
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("asia"), seed, 1)->id, "d-asia");
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::nullopt, 0, 0)->id, "c-ferry");
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), 0, 0)->id,
+              "c-ferry");  // runs anywhere
+    EXPECT_EQ(roster.scheduledVehicle(Mode::train, std::nullopt, 0, 0), nullptr);
+}
+
+TEST(VehicleRoster, OnlyTheLowBitsOfTheTripNumberCount) {
+    std::vector<RideVehicle> vehicles;
+    for (int i = 0; i < 7; ++i)
+        vehicles.push_back(scheduled("s" + std::to_string(i)));
+    const VehicleRoster roster(vehicles, {}, {});
+    const std::int64_t wrap = std::int64_t{1} << 32;
+    for (std::int64_t trip : {std::int64_t{0}, std::int64_t{5}, std::int64_t{123456}}) {
+        const std::string expected = roster.scheduledVehicle(Mode::flight, std::nullopt, 9, trip)->id;
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 9, trip + wrap)->id, expected);
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 9, trip + 3 * wrap)->id, expected);
+    }
+    // -1 enters as its low 32 bits, 0xFFFFFFFF.
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 9, -1)->id,
+              roster.scheduledVehicle(Mode::flight, std::nullopt, 9, 0xFFFFFFFFLL)->id);
+}
+
+TEST(VehicleRoster, ReadsAContentDirectory) {
+    test::ContentDirectory directory;
+    directory.write("sprites/vehicles.json", R"({"a":{"size":[1,1],"rows":["k"]}})");
+    EXPECT_EQ(VehicleRoster::read(directory.path()), VehicleRoster::empty());  // no roster file
+
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("z"), validVehicle("a")}));
+    const VehicleRoster roster = VehicleRoster::read(directory.path());
+    ASSERT_EQ(roster.all().size(), 2u);
+    EXPECT_EQ(roster.all()[0].id, "a");
+    EXPECT_TRUE(roster.retired().empty());
+    ASSERT_NE(roster.sprite("a"), nullptr);
+    EXPECT_EQ(roster.sprite("a")->rows, std::vector<std::string>{"k"});
+
+    std::filesystem::remove(directory.path() / "sprites/vehicles.json");
+    EXPECT_TRUE(VehicleRoster::read(directory.path()).sprites().empty());
+}
+
+TEST(VehicleRoster, ReadingFailsOnVersionAndDecodingErrors) {
+    test::ContentDirectory directory;
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("a")}, 2));
+    try {
+        VehicleRoster::read(directory.path());
+        FAIL() << "version 2 was read";
+    } catch (const ContentValidationError& error) {
+        EXPECT_EQ(error.issues, (std::vector<ContentIssue>{{"world/vehicles.json", "vehicleVersion",
+                                                            "Unsupported vehicle roster version"}}));
+    }
+    directory.write("world/vehicles.json", R"({"version":1,"vehicles":[{"id":"a"}]})");
+    EXPECT_THROW(VehicleRoster::read(directory.path()), DecodingError);
+    directory.write("world/vehicles.json", test::rosterFile({validVehicle("a")}));
+    directory.write("sprites/vehicles.json", R"({"a":{"size":[1,1]}})");
+    EXPECT_THROW(VehicleRoster::read(directory.path()), DecodingError);
+    directory.write("sprites/vehicles.json", "{}");
+    std::filesystem::remove(directory.path() / "world/vehicles.json");
+    std::filesystem::create_directories(directory.path() / "world/vehicles.json");  // a folder in its place
+    EXPECT_THROW(VehicleRoster::read(directory.path()), std::filesystem::filesystem_error);
+}
+
+}  // namespace
+}  // namespace roam

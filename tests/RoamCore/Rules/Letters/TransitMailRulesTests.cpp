@@ -1,0 +1,327 @@
+#include "RoamCore/Rules/Letters/TransitMailRules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam {
+namespace {
+
+LocalizedText both(std::string zh, std::string en) {
+    return {{"zh-Hans", std::move(zh)}, {"en", std::move(en)}};
+}
+
+TransitCompanionContent::Line line(std::string id, TransitTerrain terrain) {
+    TransitCompanionContent::Line l;
+    l.id = id;
+    l.terrain = terrain;
+    l.name = both(id + "名", id);
+    // Three chapters: the start and two more.
+    for (int i = 0; i < 3; ++i)
+        l.chapters.push_back(
+            both(id + std::to_string(i) + "去{target}", id + std::to_string(i) + " to {target}"));
+    l.finale = both(id + "到了{target}", id + " at {target} with {pet}");
+    return l;
+}
+
+FriendContent::Entry friendEntry(std::string id) {
+    FriendContent::Entry f;
+    f.id = id;
+    f.name = both(id, id);
+    f.transitNotes = std::vector<LocalizedText>{both("甲{target}", "A {target}"),
+                                                both("乙{target}", "B {target}"), both("丙{pet}", "C {pet}")};
+    f.posteRestante = std::vector<LocalizedText>{both("{city}等你", "Waiting in {city}")};
+    return f;
+}
+
+City destination() {
+    City city = City::placeholder("q1000353");
+    city.status = "active";
+    city.lat = 8.052;
+    city.continent = "asia";
+    city.tags = {"coast"};
+    city.names = both("甲米", "Krabi");
+    return city;
+}
+
+const TravelWritingContent& shippedTravelWriting() {
+    static const std::filesystem::path content =
+        std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    static const CityCatalog catalog = CityCatalog::load(content, content);
+    return *catalog.travelWriting();
+}
+
+// Two land lines, one sea line and one friend with notes; the destination is Krabi.
+CityCatalog fixtureCatalog(bool withLines = true) {
+    CityCatalog::Modules modules;
+    if (withLines)
+        modules.transitCompanions = TransitCompanionContent{
+            1,
+            {line("land-b", TransitTerrain::land), line("land-a", TransitTerrain::land),
+             line("sea-a", TransitTerrain::sea)}};
+    modules.friends.friends = {friendEntry("otter"), friendEntry("crane")};
+    modules.travelWriting = shippedTravelWriting();
+    CityContent cities;
+    cities.cities = {destination()};
+    return CityCatalog::build(std::move(cities), std::move(modules));
+}
+
+const Calendar utc = Calendar::gregorian("UTC");
+
+std::string dayAfter(std::string_view start, int days) {
+    return DayKey::string(*DayKey::ordinal(start, utc) + days, utc);
+}
+
+// The journey's letters, written one a day as the day step would and enriched in order.
+struct Trip {
+    JourneyState journey;
+    CityCatalog catalog;
+
+    explicit Trip(CityCatalog c) : catalog(std::move(c)) {
+        journey.seed = 2026;
+        journey.homeCityId = "home";
+    }
+
+    Letter& add(Letter letter) {
+        letter.id = journey.letters.empty() ? 1 : journey.letters.back().id + 1;
+        TransitMailRules::write({letter, journey, "Mochi", catalog, utc});
+        journey.letters.push_back(std::move(letter));
+        return journey.letters.back();
+    }
+
+    Letter& road(std::optional<TransitTerrain> terrain, std::string date, std::int64_t trip = 1) {
+        Letter letter;
+        letter.date = std::move(date);
+        letter.tripNumber = trip;
+        letter.transitTargetId = "q1000353";
+        letter.isOutboundTransit = true;
+        letter.terrain = terrain;
+        return add(std::move(letter));
+    }
+
+    Letter& arrive(std::string date, std::int64_t trip = 1) {
+        Letter letter;
+        letter.date = std::move(date);
+        letter.tripNumber = trip;
+        letter.arrivals = {"q1000353"};
+        return add(std::move(letter));
+    }
+
+    // A friend met in an adventure letter delivered at `deliverAt`.
+    void meet(std::string friendId, Instant deliverAt, std::string date) {
+        Letter letter;
+        letter.kind = Letter::Kind::adventure;
+        letter.date = std::move(date);
+        letter.deliverAt = deliverAt;
+        letter.friendSettlement = FriendSettlement{};
+        letter.friendSettlement->friendId = std::move(friendId);
+        add(std::move(letter));
+    }
+};
+
+// What one letter carries: "-" nothing, "C0", "C1", … a chapter, "F" the finale; "+N" a friend's note
+// and "+P" a poste restante.
+std::string enclosures(const Letter& letter) {
+    std::string shown = "-";
+    if (letter.companion)
+        shown = letter.companion->isFinale() ? "F" : "C" + std::to_string(*letter.companion->chapter);
+    if (letter.friendNote)
+        shown += "+N";
+    if (letter.posteRestante)
+        shown += "+P";
+    return shown;
+}
+
+// Which letters of each trip shape of the planner carry which enclosure, and which travel-writing pool
+// their notes come from. The day letters of a shape are listed by terrain (L land, S sea, A air), the
+// last one the arrival letter; no friend has been met, so no friend's note is written.
+TEST(TransitMailRules, EnclosuresOverTheTripShapesOfThePlanner) {
+    struct Shape {
+        std::string_view name;
+        std::string_view terrains;
+        std::string_view expected;
+        std::string_view line;  // the companion line told, if any
+    };
+    constexpr std::array shapes{
+        Shape{"walk", "LLLLL", "- C0 - C1 F", "land-a"},
+        Shape{"ferry, boarded on the second day", "LSLLL", "- C0 - C1 F", "sea-a"},
+        Shape{"train", "LL", "- -", ""},
+        Shape{"short flight", "LAL", "- - -", ""},
+        Shape{"long flight, the line starts once down", "LAALL", "- - - C0 F", "land-a"},
+        Shape{"scheduled liner", "LSSSSS", "- C0 - C1 - F", "sea-a"},
+        Shape{"road ride over a long walk", "LLLLLLLLL", "- C0 - C1 - C2 - - F", "land-a"},
+    };
+    const TravelWritingContent& writing = shippedTravelWriting();
+    const auto terrainOf = [](char c) {
+        return c == 'S' ? TransitTerrain::sea : c == 'A' ? TransitTerrain::air : TransitTerrain::land;
+    };
+    for (const Shape& shape : shapes) {
+        Trip trip(fixtureCatalog());
+        std::vector<TransitLetterNotes> notes;
+        std::string shown;
+        for (std::size_t day = 0; day < shape.terrains.size(); ++day) {
+            const std::string date = dayAfter("2026-03-02", static_cast<int>(day));
+            const bool last = day + 1 == shape.terrains.size();
+            Letter& letter = last ? trip.arrive(date) : trip.road(terrainOf(shape.terrains[day]), date);
+            letter.terrain = terrainOf(shape.terrains[day]);
+            shown += (shown.empty() ? "" : " ") + enclosures(letter);
+            if (letter.companion) {
+                EXPECT_EQ(letter.companion->lineId, shape.line) << shape.name;
+            }
+            if (last)
+                continue;
+            // The travel-writing lines of a letter on the road come from its terrain's pool.
+            const TransitLetterNotes written =
+                TravelWriting::transitNotes(writing, {letter, destination(), 2026, trip.catalog, notes});
+            const auto& pool = letter.terrain == TransitTerrain::sea   ? writing.transitSea->scenery
+                               : letter.terrain == TransitTerrain::air ? writing.transitAir->scenery
+                                                                       : writing.transit.scenery;
+            EXPECT_TRUE(std::any_of(pool.begin(), pool.end(),
+                                    [&](const auto& e) { return e.texts == written.scenery; }))
+                << shape.name << " day " << day;
+            notes.push_back(written);
+        }
+        EXPECT_EQ(shown, shape.expected) << shape.name;
+    }
+}
+
+TEST(TransitMailRules, ChaptersAreFilledInAndTheFinaleClosesTheLine) {
+    Trip trip(fixtureCatalog());
+    trip.road(TransitTerrain::land, "2026-03-02");
+    const Letter& start = trip.road(std::nullopt, "2026-03-03");  // no terrain reads as land
+    ASSERT_TRUE(start.companion);
+    EXPECT_EQ(start.companion->texts, both("land-a0去甲米", "land-a0 to Krabi"));
+    EXPECT_EQ(start.companion->name, both("land-a名", "land-a"));
+    ASSERT_TRUE(start.companion->remainingChapters);
+    EXPECT_EQ(start.companion->remainingChapters->size(), 2u);
+    EXPECT_EQ(start.companion->finale, both("land-a到了甲米", "land-a at Krabi with Mochi"));
+    trip.road(TransitTerrain::land, "2026-03-04");
+    EXPECT_EQ(trip.road(TransitTerrain::land, "2026-03-05").companion->texts,
+              both("land-a1去甲米", "land-a1 to Krabi"));
+    const Letter& arrival = trip.arrive("2026-03-06");
+    ASSERT_TRUE(arrival.companion);
+    EXPECT_TRUE(arrival.companion->isFinale());
+    EXPECT_EQ(arrival.companion->texts, both("land-a到了甲米", "land-a at Krabi with Mochi"));
+    // A trip that has arrived gets nothing more.
+    EXPECT_EQ(enclosures(trip.road(TransitTerrain::land, "2026-03-07")), "-");
+
+    // The next trip tells the line not told yet, then, with every land line used, any of them.
+    Trip next(fixtureCatalog());
+    next.journey.letters = trip.journey.letters;
+    next.road(TransitTerrain::land, "2026-04-01", 2);
+    EXPECT_EQ(next.road(TransitTerrain::land, "2026-04-02", 2).companion->lineId, "land-b");
+    next.arrive("2026-04-03", 2);
+    next.road(TransitTerrain::land, "2026-05-01", 3);
+    EXPECT_TRUE(next.road(TransitTerrain::land, "2026-05-02", 3).companion);
+}
+
+TEST(TransitMailRules, LettersOutsideAnOutboundTripGetNothing) {
+    Trip trip(fixtureCatalog());
+    trip.road(TransitTerrain::land, "2026-03-02");
+    Letter noTrip;
+    noTrip.date = "2026-03-03";
+    noTrip.transitTargetId = "q1000353";
+    noTrip.isOutboundTransit = true;
+    EXPECT_EQ(enclosures(trip.add(noTrip)), "-");
+
+    Letter homeward = noTrip;
+    homeward.tripNumber = 1;
+    homeward.isOutboundTransit = false;
+    EXPECT_EQ(enclosures(trip.add(homeward)), "-");
+
+    // An old letter without the outbound mark, on its way to the home city, is on the way back.
+    Letter old = homeward;
+    old.isOutboundTransit.reset();
+    old.transitTargetId = "home";
+    EXPECT_EQ(enclosures(trip.add(old)), "-");
+    // Without the mark but bound elsewhere, it counts as outbound: the trip's second letter starts a line.
+    old.transitTargetId = "q1000353";
+    EXPECT_EQ(enclosures(trip.add(old)), "C0");
+
+    // No line for the terrain: none starts, and none starts later in the trip either.
+    Trip bare(fixtureCatalog(false));
+    bare.road(TransitTerrain::land, "2026-03-02");
+    EXPECT_EQ(enclosures(bare.road(TransitTerrain::land, "2026-03-03")), "-");
+}
+
+TEST(TransitMailRules, FriendsNotesNeedAMetFriendAndComeFourDaysApart) {
+    // A friend met by an adventure letter delivered at the very end of the first day counts that day.
+    Trip trip(fixtureCatalog(false));
+    trip.meet("otter", DayKey::date("2026-03-05", utc)->advanced(-1), "2026-03-01");
+    trip.meet("crane", *DayKey::date("2026-03-05", utc), "2026-03-01");  // delivered the next day
+    std::vector<std::string> noted;
+    std::vector<std::string> sentTemplates;
+    bool otterOnTheFirstDay = false;
+    for (int day = 0; day < 60; ++day) {
+        const Letter& letter = trip.road(TransitTerrain::air, dayAfter("2026-03-02", day));
+        if (day <= 1) {
+            EXPECT_FALSE(letter.friendNote) << "the first transit letters carry no note";  // t is 0, then 1
+            continue;
+        }
+        if (!letter.friendNote)
+            continue;
+        if (!noted.empty()) {
+            EXPECT_GE(*DayKey::ordinal(letter.date, utc) - *DayKey::ordinal(noted.back(), utc), 4);
+        }
+        if (day == 2) {
+            EXPECT_EQ(letter.friendNote->friendId, "otter");  // crane arrives after this letter's day
+            otterOnTheFirstDay = true;
+        }
+        noted.push_back(letter.date);
+        sentTemplates.push_back(letter.friendNote->friendId + letter.friendNote->templateId);
+        EXPECT_EQ(letter.friendNote->texts.size(), 2u);
+    }
+    EXPECT_GE(noted.size(), 4u);
+    EXPECT_TRUE(otterOnTheFirstDay) << "this seed lets the first possible note go ahead";
+    // A friend's three templates are all sent before any repeats.
+    std::vector<std::string> otterFirst;
+    for (const std::string& sent : sentTemplates)
+        if (sent.starts_with("otter") && otterFirst.size() < 3)
+            otterFirst.push_back(sent);
+    std::sort(otterFirst.begin(), otterFirst.end());
+    EXPECT_EQ(std::unique(otterFirst.begin(), otterFirst.end()), otterFirst.end());
+
+    // Poste restante: only after three transit letters, with no waiting period, filled for the city.
+    Trip shortTrip(fixtureCatalog(false));
+    shortTrip.meet("otter", *DayKey::date("2026-03-01", utc), "2026-03-01");
+    shortTrip.road(TransitTerrain::land, "2026-03-02");
+    shortTrip.road(TransitTerrain::land, "2026-03-03");
+    EXPECT_FALSE(shortTrip.arrive("2026-03-04").posteRestante);
+
+    Trip longTrip(fixtureCatalog(false));
+    longTrip.meet("otter", *DayKey::date("2026-03-01", utc), "2026-03-01");
+    for (int day = 0; day < 3; ++day)
+        longTrip.road(TransitTerrain::land, dayAfter("2026-03-02", day));
+    const Letter& arrival = longTrip.arrive("2026-03-05");
+    ASSERT_TRUE(arrival.posteRestante);
+    EXPECT_EQ(arrival.posteRestante->texts, both("甲米等你", "Waiting in Krabi"));
+    EXPECT_EQ(arrival.posteRestante->templateId,
+              TransitMailRules::templateId(both("{city}等你", "Waiting in {city}")));
+}
+
+TEST(TransitMailRules, TheSameJourneyAlwaysGivesTheSameEnclosures) {
+    const auto run = [] {
+        Trip trip(fixtureCatalog());
+        trip.meet("otter", *DayKey::date("2026-03-01", utc), "2026-03-01");
+        for (int day = 0; day < 12; ++day)
+            trip.road(day % 3 == 1 ? TransitTerrain::air : TransitTerrain::land, dayAfter("2026-03-02", day));
+        trip.arrive("2026-03-14");
+        return trip.journey.letters;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(TransitMailRules, TemplateIdIsTheBase64DigestOfBothTexts) {
+    EXPECT_EQ(TransitMailRules::templateId(both("路上小心，{pet}。", "Take care on the road, {pet}.")),
+              "Br1leQSSNBnSP+bG9Jd/j264Np0na/tyOKeEHcFGS5U=");
+}
+
+}  // namespace
+}  // namespace roam

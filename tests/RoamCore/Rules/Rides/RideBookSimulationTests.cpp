@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+
+namespace roam {
+namespace {
+
+const CityCatalog& bundledCatalog() {
+    static const CityCatalog catalog =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    return catalog;
+}
+
+// A year from Shanghai: every vehicle that carried the pet has one ticket, opened on its first ride;
+// a scan counts a ride at most once, only for a vehicle the day rode, and nothing else enters the book.
+TEST(RideBookSimulation, AfterAYearTheBookHoldsEveryRideOnceEach) {
+    test::JourneySimulation simulation(bundledCatalog(), test::SimulationOptions{});
+    std::vector<std::string> faults;
+    std::map<std::string, std::int64_t> boardings;  // vehicle id → rides counted over the year
+    std::set<std::string> roadRides;                // vehicles the pet rode on the road
+    simulation.run({}, [&](const JourneyState& before, const JourneyState& after, Instant now) {
+        const std::string today = DayKey::string(now, simulation.calendar());
+        const auto record = after.days.find(today);
+        const auto rode = [&](const std::string& id) {
+            return record != after.days.end() &&
+                   (record->second.rideVehicleId == id || record->second.scheduledRideVehicleId == id);
+        };
+        for (const auto& [id, ticket] : after.rideBook) {
+            const auto earlier = before.rideBook.find(id);
+            const std::int64_t was = earlier == before.rideBook.end() ? 0 : earlier->second.rideCount;
+            if (earlier == before.rideBook.end() && ticket.firstDate != today)
+                faults.push_back(today + ": a new ticket for " + id + " dated " + ticket.firstDate);
+            if (ticket.rideCount - was > 1)
+                faults.push_back(today + ": " + id + " counted twice in one scan");
+            if (ticket.rideCount > was && !rode(id))
+                faults.push_back(today + ": " + id + " counted without a ride");
+            boardings[id] += ticket.rideCount - was;
+        }
+        if (after.rideBook.size() < before.rideBook.size())
+            faults.push_back(today + ": a ticket left the book");
+        if (record != after.days.end() && record->second.rideVehicleId)
+            roadRides.insert(*record->second.rideVehicleId);
+    });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+
+    const JourneyState& journey = simulation.journey();
+    ASSERT_FALSE(roadRides.empty()) << "a year of travel rides something";
+    for (const std::string& id : roadRides)
+        EXPECT_TRUE(journey.rideBook.contains(id)) << id << " carried the pet but has no ticket";
+    for (const auto& [id, ticket] : journey.rideBook) {
+        EXPECT_EQ(ticket.id(), id);
+        EXPECT_TRUE(ticket.isValid()) << id;
+        EXPECT_EQ(ticket.rideCount, boardings[id]) << id << ": every counted ride was seen once";
+    }
+}
+
+}  // namespace
+}  // namespace roam

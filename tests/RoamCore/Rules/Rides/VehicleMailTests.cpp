@@ -1,0 +1,102 @@
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+
+namespace roam {
+namespace {
+
+using test::bilingual;
+using Texts = LocalizedText;
+
+TEST(VehicleMail, LineDrawMatchesTheWorkedValues) {
+    EXPECT_EQ(fnv1a32("2025-01-01"), 0x8E67C926U);
+    const std::uint64_t first = VehicleMail::lineDraw(0, 0, "2025-01-01", 0);
+    EXPECT_EQ(first % 2, 0u);
+    EXPECT_EQ(first % 3, 2u);
+    const std::uint64_t second = VehicleMail::lineDraw(42, 3, "2025-06-15", 1);
+    EXPECT_EQ(second % 2, 0u);
+    EXPECT_EQ(second % 3, 1u);
+}
+
+TEST(VehicleMail, EveryInputMovesTheDraw) {
+    const std::uint64_t base = VehicleMail::lineDraw(7, 2, "2025-03-04", 1);
+    EXPECT_EQ(VehicleMail::lineDraw(7, 2, "2025-03-04", 1), base);
+    EXPECT_NE(VehicleMail::lineDraw(8, 2, "2025-03-04", 1), base);
+    EXPECT_NE(VehicleMail::lineDraw(7, 3, "2025-03-04", 1), base);
+    EXPECT_NE(VehicleMail::lineDraw(7, 2, "2025-03-05", 1), base);
+    EXPECT_NE(VehicleMail::lineDraw(7, 2, "2025-03-04", 2), base);
+    EXPECT_EQ(VehicleMail::lineDraw(7, 2 + (std::int64_t{1} << 32), "2025-03-04", 1), base);
+}
+
+TEST(VehicleMail, TextsFillTheTargetPerLanguage) {
+    RideVehicle v = test::validVehicle("bus");
+    v.letterLines = {bilingual("车开往{target}。", "Off to {target}."),
+                     bilingual("{target}到了。", "{target} at last.")};
+    City paris;
+    paris.id = "paris";
+    paris.names = bilingual("巴黎", "Paris");
+    // Seed 0, trip 0, 2025-01-01, segment 0 draws an even number: the first line.
+    EXPECT_EQ(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0),
+              bilingual("车开往巴黎。", "Off to Paris."));
+
+    City englishOnly = paris;
+    englishOnly.names = {{"en", "Paris"}};
+    EXPECT_EQ(VehicleMail::texts(v, englishOnly, 0, 0, "2025-01-01", 0),
+              bilingual("车开往Paris。", "Off to Paris."));
+    City nameless = paris;
+    nameless.names.clear();
+    EXPECT_EQ(VehicleMail::texts(v, nameless, 0, 0, "2025-01-01", 0),
+              bilingual("车开往paris。", "Off to paris."));
+
+    v.letterLines.clear();
+    EXPECT_TRUE(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0).empty());
+}
+
+TEST(VehicleMail, JoinKeepsBothSidesPerLanguage) {
+    const std::optional<Texts> both = bilingual("上车了。", "Aboard.");
+    const std::optional<Texts> englishOnly = Texts{{"en", "Hold on."}};
+    EXPECT_EQ(VehicleMail::join(both, englishOnly),
+              (Texts{{"zh-Hans", "上车了。"}, {"en", "Aboard.\n\nHold on."}}));
+    EXPECT_EQ(VehicleMail::join(englishOnly, both),
+              (Texts{{"zh-Hans", "上车了。"}, {"en", "Hold on.\n\nAboard."}}));
+    EXPECT_EQ(VehicleMail::join(std::nullopt, both), both);
+    EXPECT_EQ(VehicleMail::join(both, std::nullopt), both);
+    EXPECT_EQ(VehicleMail::join(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST(VehicleMail, AppendEndsTheBodyWithTheRideText) {
+    Letter letter;
+    letter.texts = Texts{{"zh-Hans", "今天很好。"}, {"en", ""}, {"fr", "Bonjour."}};
+    letter.rideTexts = bilingual("坐了车。", "Rode the bus.");
+    VehicleMail::append(letter);
+    EXPECT_EQ(letter.texts,
+              (Texts{{"zh-Hans", "今天很好。\n\n坐了车。"}, {"en", "Rode the bus."}, {"fr", "Bonjour."}}));
+    EXPECT_EQ(letter.rideTexts, bilingual("坐了车。", "Rode the bus."));
+    VehicleMail::append(letter);
+    EXPECT_EQ(letter.texts->at("en"), "Rode the bus.\n\nRode the bus.");
+
+    Letter noBody;
+    noBody.texts.reset();
+    noBody.rideTexts = bilingual("坐了车。", "Rode the bus.");
+    VehicleMail::append(noBody);
+    EXPECT_EQ(noBody.texts, std::nullopt);
+
+    Letter noRide;
+    noRide.texts = bilingual("今天。", "Today.");
+    VehicleMail::append(noRide);
+    EXPECT_EQ(noRide.texts, bilingual("今天。", "Today."));
+
+    Letter missingLanguage;
+    missingLanguage.texts = Texts{{"zh-Hans", "今天。"}};
+    missingLanguage.rideTexts = bilingual("坐了车。", "Rode the bus.");
+    VehicleMail::append(missingLanguage);
+    EXPECT_EQ(missingLanguage.texts, bilingual("今天。\n\n坐了车。", "Rode the bus."));
+}
+
+}  // namespace
+}  // namespace roam

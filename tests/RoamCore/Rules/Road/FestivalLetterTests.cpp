@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Road/FestivalRules.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+
+namespace roam {
+namespace {
+
+namespace fs = std::filesystem;
+
+FestivalContent::Festival festival(
+    std::string id, std::string start, std::string end,
+    FestivalContent::Festival::Scope scope = FestivalContent::Festival::Scope::global) {
+    FestivalContent::Festival f;
+    f.id = std::move(id);
+    f.scope = scope;
+    f.names = {{"en", "Fest"}, {"zh-Hans", "节"}};
+    f.dates = {{start.substr(0, 4), FestivalContent::Window{std::move(start), std::move(end)}}};
+    f.letter = LocalizedText{{"en", "{pet} at {home}"}, {"zh-Hans", "{pet}在{home}"}};
+    f.souvenir = "s-" + f.id;
+    return f;
+}
+
+City home(double lat = 31.2) {
+    City c = City::placeholder("home");
+    c.status = "active";
+    c.countryCode = "CN";
+    c.lat = lat;
+    c.names = {{"en", "Harbourtown"}};
+    return c;
+}
+
+std::vector<std::string> due(const FestivalContent& content, const std::vector<std::string>& companionDays,
+                             const std::string& date,
+                             const std::vector<CareState::FestivalLetter>& received = {}) {
+    const City h = home();
+    const Calendar calendar = Calendar::gregorian("Asia/Shanghai");
+    std::vector<std::string> out;
+    for (const FestivalContent::Occurrence& o :
+         FestivalRules::due({content, h, companionDays, date, received, calendar}))
+        out.push_back(o.festivalId + "/" + std::to_string(o.year));
+    return out;
+}
+
+TEST(FestivalRules, AWindowIsDueFromItsStartUntilThirtyDaysAfterItsEnd) {
+    FestivalContent content;
+    content.version = 1;
+    content.festivals = {festival("lamps", "2026-03-01", "2026-03-03")};
+    struct Case {
+        std::vector<std::string> companionDays;
+        std::string date;
+        bool due;
+    };
+    const std::array cases{
+        Case{{}, "2026-03-02", false},                           // no companion days at all
+        Case{{"2026-02-28"}, "2026-03-02", false},               // company only before it began
+        Case{{"2026-03-04"}, "2026-03-10", false},               // company only after it ended
+        Case{{"2026-03-01"}, "2026-03-01", true},                // begins on the settled day
+        Case{{"2026-03-02"}, "2026-03-01", false},               // company after the settled day
+        Case{{"2026-03-02"}, "2026-04-02", true},                // ended exactly 30 days before
+        Case{{"2026-03-02"}, "2026-04-03", false},               // 31 days
+        Case{{"2026-03-01"}, "2026-02-28", false},               // not begun
+        Case{{"2026-03-03", "2026-01-09"}, "2026-03-20", true},  // any companion day in the window
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!due(content, c.companionDays, c.date).empty(), c.due) << c.date;
+    EXPECT_TRUE(due(content, {"2026-03-02"}, "2026-03-02", {{"lamps", 2026, "2026-03-02", 7}}).empty());
+    EXPECT_EQ(due(content, {"2026-03-02"}, "2026-03-02", {{"lamps", 2025, "2025-03-02", 7}}),
+              std::vector<std::string>{"lamps/2026"});
+}
+
+TEST(FestivalRules, TheEarlierStartThenTheSmallerIdComesFirst) {
+    FestivalContent content;
+    content.version = 1;
+    content.festivals = {festival("zebra", "2026-05-02", "2026-05-04"),
+                         festival("bees", "2026-05-02", "2026-05-03"),
+                         festival("ants", "2026-05-03", "2026-05-05")};
+    EXPECT_EQ(due(content, {"2026-05-03"}, "2026-05-03"),
+              (std::vector<std::string>{"bees/2026", "zebra/2026", "ants/2026"}));
+}
+
+struct Fixture {
+    CityCatalog catalog;
+    JourneyState journey;
+    CareState care;
+    Calendar calendar = Calendar::gregorian("Asia/Shanghai");
+
+    explicit Fixture(const std::string& homeId)
+        : catalog(CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content")) {
+        journey.seed = 7;
+        journey.homeCityId = homeId;
+        journey.pet = PetID{"pigeon"};
+        care.petName = "Momo";
+    }
+    std::size_t festivalLetters() const {
+        return static_cast<std::size_t>(
+            std::count_if(journey.letters.begin(), journey.letters.end(),
+                          [](const Letter& l) { return l.kind == Letter::Kind::festival; }));
+    }
+    void settle(const std::string& date) {
+        CareEngine::settleFestival(journey, care,
+                                   {catalog, *DayKey::parse(date, calendar), calendar, DeliveryTime{9, 0}});
+    }
+};
+
+TEST(FestivalLetters, ChristmasAtHomeWritesOneLetterWithItsSouvenir) {
+    Fixture f("q8686");
+    f.care.companionDays = {"2026-12-25"};
+    f.settle("2026-12-25");
+    ASSERT_EQ(f.festivalLetters(), 1u);
+    const Letter& letter = f.journey.letters.back();
+    EXPECT_EQ(letter.date, "2026-12-25");
+    EXPECT_EQ(letter.cityId, "q8686");
+    EXPECT_EQ(letter.deliverAt, *f.calendar.date(2026, 12, 26, 9, 0, 0));
+    EXPECT_TRUE(letter.enrichmentDone);
+    EXPECT_FALSE(letter.read);
+    ASSERT_TRUE(letter.festivalSettlement);
+    EXPECT_EQ(letter.festivalSettlement->festivalId, "christmas");
+    EXPECT_EQ(letter.festivalSettlement->year, 2026);
+    EXPECT_TRUE(letter.festivalSettlement->first);
+    ASSERT_EQ(letter.rewardItems.size(), 1u);
+    EXPECT_EQ(letter.rewardItems[0].id, "festival-tree-ornament");
+    const std::string& zh = letter.texts->at("zh-Hans");
+    EXPECT_NE(zh.find("上海"), std::string::npos);
+    EXPECT_NE(letter.texts->at("en").find("Momo"), std::string::npos);
+    EXPECT_EQ(zh.find('{'), std::string::npos);
+    ASSERT_TRUE(f.care.festivalLetters);
+    EXPECT_EQ(f.care.festivalLetters->back().letterId, letter.id);
+    EXPECT_EQ(f.care.souvenirs.back().id, "festival-tree-ornament");
+
+    // Once a day, and once a year: the winter solstice (also due) waits for the next settled day.
+    f.care.companionDays.push_back("2026-12-22");
+    f.settle("2026-12-25");
+    EXPECT_EQ(f.festivalLetters(), 1u);
+    f.settle("2026-12-26");
+    EXPECT_EQ(f.festivalLetters(), 2u);
+    EXPECT_EQ(f.journey.letters.back().festivalSettlement->festivalId, "winter-solstice");
+    f.settle("2026-12-27");
+    EXPECT_EQ(f.festivalLetters(), 2u);
+
+    // A care record restored from before the letters gets them back from the journey; none is written twice.
+    f.care.festivalLetters.reset();
+    f.care.souvenirs.clear();
+    f.settle("2026-12-28");
+    EXPECT_EQ(f.festivalLetters(), 2u);
+    ASSERT_TRUE(f.care.festivalLetters);
+    EXPECT_EQ(f.care.festivalLetters->size(), 2u);
+    EXPECT_EQ(f.care.souvenirs.size(), 2u);
+
+    // The next year's Christmas is no longer the first.
+    f.care.companionDays.push_back("2027-12-24");
+    f.settle("2027-12-24");
+    EXPECT_FALSE(f.journey.letters.back().festivalSettlement->first);
+}
+
+TEST(FestivalLetters, SouthOfTheEquatorJuneIsTheWinterSolstice) {
+    Fixture f("q3130");
+    f.care.companionDays = {"2026-06-21"};
+    f.settle("2026-06-21");
+    ASSERT_EQ(f.festivalLetters(), 1u);
+    const FestivalSettlement& settlement = *f.journey.letters.back().festivalSettlement;
+    EXPECT_EQ(settlement.festivalId, "winter-solstice");
+    EXPECT_EQ(settlement.names.at("zh-Hans"), "冬至");
+    EXPECT_EQ(settlement.souvenirId, "festival-dumpling-charm");
+}
+
+TEST(FestivalLetters, AHomeNameMissingInChineseFallsBackToEnglish) {
+    CityCatalog::Modules modules;
+    modules.festivals.version = 3;
+    modules.festivals.festivals = {festival("lamps", "2026-03-01", "2026-03-03")};
+    CityContent cities;
+    cities.cities = {home()};
+    Fixture f("q8686");
+    f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+    f.journey.homeCityId = "home";
+    f.care.companionDays = {"2026-03-02"};
+    f.settle("2026-03-02");
+    ASSERT_EQ(f.festivalLetters(), 1u);
+    const Letter& letter = f.journey.letters.back();
+    EXPECT_EQ(letter.texts->at("zh-Hans"), "Momo在Harbourtown");
+    EXPECT_EQ(letter.storyVersion, 3);
+    EXPECT_TRUE(letter.rewardItems.empty());  // the library lacks the souvenir: a letter all the same
+    EXPECT_EQ(f.care.souvenirs.back().id, "s-lamps");
+}
+
+TEST(FestivalLetters, ToldVisitsCountOnlyEarlierLetters) {
+    JourneyState journey;
+    Letter first;
+    first.id = 4;
+    first.festivalVisits = std::vector<FestivalVisit>{{"oktoberfest", 2026, "q1726", "beer-tent", {}}};
+    Letter later;
+    later.id = 9;
+    journey.letters = {first, later};
+    EXPECT_TRUE(journey.toldFestivalVisits(4).keys.empty());
+    const JourneyState::ToldFestivalVisits told = journey.toldFestivalVisits(5);
+    EXPECT_EQ(told.keys, std::set<std::string>{"oktoberfest|2026|q1726"});
+    EXPECT_EQ(told.stories, std::set<std::string>{"beer-tent"});
+}
+
+}  // namespace
+}  // namespace roam

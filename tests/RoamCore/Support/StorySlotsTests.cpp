@@ -1,0 +1,92 @@
+#include "RoamCore/Support/StorySlots.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace roam {
+namespace {
+
+const std::map<std::string, std::string> values{
+    {"pet", "Mochi"}, {"city", "Kyoto"}, {"b", "B"}, {"", "(empty)"}, {" pet ", "spaced"}};
+
+TEST(StorySlots, InspectAndRenderTogether) {
+    struct Case {
+        std::string_view text;
+        std::set<std::string> names;
+        bool malformed;
+        std::string_view rendered;
+    };
+    const std::array<Case, 12> cases{{
+        {"No braces at all.", {}, false, "No braces at all."},
+        {"Hello {pet}, welcome to {city}. {pet}!",
+         {"pet", "city"},
+         false,
+         "Hello Mochi, welcome to Kyoto. Mochi!"},
+        {"{}", {""}, false, "(empty)"},
+        {"{ pet }", {" pet "}, false, "spaced"},
+        {"a } b", {}, true, "a } b"},
+        {"{a{b}", {"b"}, true, "{aB"},
+        {"x {pet", {}, true, "x {pet"},
+        {"{pet}}", {"pet"}, true, "Mochi}"},
+        {"}{pet}", {"pet"}, true, "}Mochi"},
+        {"{城市}里", {"城市"}, false, "{城市}里"},  // no value: kept as written
+        {"{pe\nt}", {"pe\nt"}, false, "{pe\nt}"},
+        {"{pet}{city}", {"pet", "city"}, false, "MochiKyoto"},
+    }};
+    for (const Case& c : cases) {
+        const StorySlots::Inspection inspection = StorySlots::inspect(c.text);
+        EXPECT_EQ(inspection.names, c.names) << c.text;
+        EXPECT_EQ(inspection.hasMalformed, c.malformed) << c.text;
+        EXPECT_EQ(StorySlots::render(c.text, values), c.rendered) << c.text;
+    }
+}
+
+TEST(StorySlots, BraceCarryingACombiningMarkIsAnOrdinaryCharacter) {
+    const std::string accentedOpen = "{\u0301pet}";  // "{" + combining acute forms one character
+    StorySlots::Inspection inspection = StorySlots::inspect(accentedOpen);
+    EXPECT_TRUE(inspection.names.empty());
+    EXPECT_TRUE(inspection.hasMalformed);  // the lone "}" is stray
+    EXPECT_EQ(StorySlots::render(accentedOpen, values), accentedOpen);
+
+    // The accented "}" does not close, so the next "{" abandons the open placeholder.
+    const std::string accentedClose = "{pet}\u0308 and {city}";
+    inspection = StorySlots::inspect(accentedClose);
+    EXPECT_TRUE(inspection.hasMalformed);
+    EXPECT_EQ(inspection.names, (std::set<std::string>{"city"}));
+    EXPECT_EQ(StorySlots::render(accentedClose, values), "{pet}\u0308 and Kyoto");
+
+    const std::string accentedNested = "{a{\u0301b}";
+    inspection = StorySlots::inspect(accentedNested);
+    EXPECT_FALSE(inspection.hasMalformed);
+    EXPECT_EQ(inspection.names, (std::set<std::string>{"a{\u0301b"}));
+}
+
+TEST(StorySlots, InsertedValuesAreNeverScannedAgain) {
+    const std::map<std::string, std::string> tricky{{"pet", "{city}"}, {"city", "Kyoto"}, {"x", "}{"}};
+    EXPECT_EQ(StorySlots::render("{pet} in {city}", tricky), "{city} in Kyoto");
+    EXPECT_EQ(StorySlots::render("{x}{pet}", tricky), "}{{city}");
+}
+
+TEST(StorySlots, RenderCopiesTextWithoutOpenBraceUnchanged) {
+    const std::string text = "Only a stray } and émoji \U0001F375";
+    EXPECT_EQ(StorySlots::render(text, values), text);
+    EXPECT_EQ(StorySlots::render("", values), "");
+    EXPECT_EQ(StorySlots::inspect("").names.size(), 0u);
+}
+
+TEST(StorySlots, PatternRemovesExactlyTheWellFormedPlaceholders) {
+    const text::Regex& pattern = StorySlots::pattern();
+    EXPECT_EQ(&pattern, &StorySlots::pattern());  // compiled once and shared
+    EXPECT_EQ(pattern.replacingAll("Hi {pet}, {} at {city}", ""), "Hi ,  at ");
+    EXPECT_EQ(pattern.replacingAll("{a{b} c}", ""), "{a c}");
+    const auto match = pattern.firstMatch("see {city} now");
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->group("see {city} now", 1), "city");
+}
+
+}  // namespace
+}  // namespace roam
