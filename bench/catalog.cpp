@@ -16,6 +16,7 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "RoamCore/Engines/Journey/DayStep.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
+#include "tests/SourceDir.hpp"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "bench/BenchSupport.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
+#include "tests/SourceDir.hpp"
 
 namespace {
 

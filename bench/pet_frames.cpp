@@ -11,6 +11,7 @@
 
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace {
 

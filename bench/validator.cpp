@@ -11,6 +11,7 @@
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "bench/BenchSupport.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace {
 

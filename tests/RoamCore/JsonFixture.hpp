@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Support/Json.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam::test {
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam::fuzz {
 

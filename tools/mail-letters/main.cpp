@@ -16,6 +16,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace {
 

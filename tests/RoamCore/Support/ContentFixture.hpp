@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
+#include "tests/SourceDir.hpp"
 
 namespace roam::test {
 

@@ -13,6 +13,7 @@
 #include "TallyRoam/Platform/L10nDateFormatters.hpp"
 #include "TallyRoam/Platform/L10nKeys.hpp"
 #include "TallyRoam/Platform/UsageError.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam::app {
 namespace {

@@ -14,6 +14,7 @@
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
+#include "tests/TallyRoam/TestPrograms.hpp"
 
 namespace roam::app {
 namespace {

@@ -12,6 +12,7 @@
 #include "../QtTestSupport.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Platform/ChildProcess.hpp"
+#include "tests/TallyRoam/TestPrograms.hpp"
 
 namespace roam::app {
 namespace {

@@ -14,6 +14,7 @@
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

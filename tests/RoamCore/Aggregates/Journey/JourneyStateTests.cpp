@@ -17,6 +17,7 @@
 #include "RoamCore/Records/World/WorldMapData.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

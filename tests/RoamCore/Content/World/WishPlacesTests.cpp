@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -14,6 +14,7 @@
 #include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
 #include "LetterComposerFixture.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

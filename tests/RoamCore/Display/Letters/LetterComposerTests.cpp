@@ -10,6 +10,7 @@
 
 #include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
 #include "LetterComposerFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -17,6 +17,7 @@
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam::test {
 

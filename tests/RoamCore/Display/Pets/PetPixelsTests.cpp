@@ -5,6 +5,7 @@
 
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "tests/RoamCore/Support/PetFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "RoamCore/Display/Pixels/PixelPng.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam::test {
 

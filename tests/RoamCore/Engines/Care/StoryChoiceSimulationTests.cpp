@@ -16,6 +16,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

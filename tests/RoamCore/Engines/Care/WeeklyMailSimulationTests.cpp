@@ -15,6 +15,7 @@
 #include "RoamCore/Records/Memory/Logbook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

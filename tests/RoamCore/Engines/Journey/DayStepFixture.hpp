@@ -18,6 +18,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam::test {
 

@@ -13,6 +13,7 @@
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -13,6 +13,7 @@
 #include "RoamCore/Engines/Memory/MemoryLetterRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

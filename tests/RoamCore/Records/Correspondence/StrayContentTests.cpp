@@ -12,6 +12,7 @@
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Encounters/EncounterScenePack.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -9,6 +9,7 @@
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

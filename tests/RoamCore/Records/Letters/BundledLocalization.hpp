@@ -7,6 +7,7 @@
 
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam::test {
 

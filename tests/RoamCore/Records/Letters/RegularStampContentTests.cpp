@@ -10,6 +10,7 @@
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -12,6 +12,7 @@
 #include "RoamCore/Records/Letters/MailRouteContent.hpp"
 #include "RoamCore/Records/Letters/MishapContent.hpp"
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -12,6 +12,7 @@
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

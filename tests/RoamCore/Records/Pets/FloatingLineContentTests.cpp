@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

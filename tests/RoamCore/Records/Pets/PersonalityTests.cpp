@@ -9,6 +9,7 @@
 #include "RoamCore/Records/Pets/PersonalityContent.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -10,6 +10,7 @@
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -11,6 +11,7 @@
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -7,6 +7,7 @@
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

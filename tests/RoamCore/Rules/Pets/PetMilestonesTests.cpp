@@ -4,6 +4,7 @@
 #include "RoamCore/Rules/Pets/PetMilestones.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -9,6 +9,7 @@
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -7,6 +7,7 @@
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

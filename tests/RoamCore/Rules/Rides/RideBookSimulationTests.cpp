@@ -7,6 +7,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -9,6 +9,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Road/FestivalRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

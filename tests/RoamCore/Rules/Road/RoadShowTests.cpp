@@ -12,6 +12,7 @@
 #include "RoamCore/Records/Road/RoadSnackContent.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -5,6 +5,7 @@
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -1,0 +1,7 @@
+#include "tests/SourceDir.hpp"
+
+namespace roam::test {
+
+const char* sourceDir() { return TALLYROAM_CHECKOUT_DIR; }
+
+}  // namespace roam::test

@@ -1,0 +1,8 @@
+#include "tests/TallyRoam/TestPrograms.hpp"
+
+namespace roam::test {
+
+const char* razizuziDoublePath() { return TALLYROAM_RAZIZUZI_DOUBLE; }
+const char* instanceProbePath() { return TALLYROAM_INSTANCE_PROBE; }
+
+}  // namespace roam::test
