@@ -125,9 +125,11 @@ class StoreFolder {
             std::abort();
         root_ = pattern;
         store_ = std::make_unique<roam::SaveStore>(
-            root_ / "data", [] { return roam::Instant{757'000'000}; }, roam::SavePetRules{}, std::nullopt,
-            roam::JourneyMigrations::saveMigrations(catalog()),
-            roam::SaveMigrations(roam::CareState::currentVersion), roam::JourneySave::codec());
+            root_ / "data",
+            roam::SaveStore::Options{.now = [] { return roam::Instant{757'000'000}; },
+                                     .journeyMigrations = roam::JourneyMigrations::saveMigrations(catalog()),
+                                     .careMigrations = roam::SaveMigrations(roam::CareState::currentVersion),
+                                     .journeyCodec = roam::JourneySave::codec()});
         store_->load();
         roam::PrivateStorage::createDirectory(root_ / "plain");
     }

@@ -98,8 +98,16 @@ void Plan(benchmark::State& state) {
     std::string modes;
     for (auto _ : state) {
         std::vector<roam::JourneySegment> plan =
-            roam::ItineraryPlanner::plan(from.coordinate(), from.id, from.countryCode, to, 300,
-                                         catalog.hubs(), seed++, 4, roster, &catalog, false);
+            roam::ItineraryPlanner::plan({.from = from.coordinate(),
+                                          .fromCityId = from.id,
+                                          .fromCountryCode = from.countryCode,
+                                          .to = to,
+                                          .medianKm = 300,
+                                          .hubs = catalog.hubs(),
+                                          .seed = seed++,
+                                          .tripNumber = 4,
+                                          .vehicles = roster,
+                                          .catalog = &catalog});
         if (modes.empty())
             for (const roam::JourneySegment& segment : plan)
                 modes += std::string(modes.empty() ? "" : "+") + std::string(roam::enumText(segment.mode));

@@ -13,9 +13,10 @@ namespace roam::fuzz {
 
 inline std::unique_ptr<SaveStore> makeStore(const std::filesystem::path& folder) {
     return std::make_unique<SaveStore>(
-        folder, [] { return Instant{757'000'000}; }, SavePetRules{}, std::nullopt,
-        JourneyMigrations::saveMigrations(shippedCatalog()), SaveMigrations(CareState::currentVersion),
-        JourneySave::codec());
+        folder, SaveStore::Options{.now = [] { return Instant{757'000'000}; },
+                                   .journeyMigrations = JourneyMigrations::saveMigrations(shippedCatalog()),
+                                   .careMigrations = SaveMigrations(CareState::currentVersion),
+                                   .journeyCodec = JourneySave::codec()});
 }
 
 }  // namespace roam::fuzz

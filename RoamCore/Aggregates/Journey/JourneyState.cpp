@@ -168,9 +168,17 @@ void JourneyState::clearOutboundPlan() {
 void JourneyState::installOutboundPlan(const Coordinate& from, const std::string& fromCityId,
                                        const std::string& fromCountryCode, const City& target,
                                        double medianKm, const CityCatalog& catalog, bool keepsHubAccess) {
-    std::vector<JourneySegment> segments =
-        ItineraryPlanner::plan(from, fromCityId, fromCountryCode, target, medianKm, catalog.hubs(), seed,
-                               tripCount + 1, catalog.vehicles(), &catalog, keepsHubAccess);
+    std::vector<JourneySegment> segments = ItineraryPlanner::plan({.from = from,
+                                                                   .fromCityId = fromCityId,
+                                                                   .fromCountryCode = fromCountryCode,
+                                                                   .to = target,
+                                                                   .medianKm = medianKm,
+                                                                   .hubs = catalog.hubs(),
+                                                                   .seed = seed,
+                                                                   .tripNumber = tripCount + 1,
+                                                                   .vehicles = catalog.vehicles(),
+                                                                   .catalog = &catalog,
+                                                                   .keepsHubAccess = keepsHubAccess});
     const Coordinate destination = target.coordinate();
     const bool endsThere = !segments.empty() && segments.back().to == destination;
     outboundSegments = std::move(segments);

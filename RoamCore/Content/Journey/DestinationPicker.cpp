@@ -222,24 +222,6 @@ std::string pick(const PickInput& input) {
     return drawCity(working, route_, stampedCountries, wishTarget, revisitCities, generator);
 }
 
-std::string pick(const Coordinate& from, std::string_view currentCityId,
-                 const std::vector<std::string>& route, const std::set<std::string>& stampedCountries,
-                 double medianKm, const std::set<std::string>& wishTags,
-                 const std::optional<WishTarget>& wishTarget, const std::set<std::string>& revisitCities,
-                 const CityCatalog& catalog, std::uint32_t seed, std::int64_t tripCount) {
-    const WishTarget target = wishTarget ? *wishTarget : WishTarget::ofTags(wishTags);
-    return pick({.from = from,
-                 .currentCityId = currentCityId,
-                 .route = route,
-                 .stampedCountries = stampedCountries,
-                 .medianKm = medianKm,
-                 .wishTarget = target,
-                 .revisitCities = revisitCities,
-                 .catalog = catalog,
-                 .seed = seed,
-                 .tripCount = tripCount});
-}
-
 std::string first(const Coordinate& from, std::string_view currentCityId,
                   const std::vector<std::string>& route, const std::set<std::string>& stampedCountries,
                   const std::set<std::string>& wishTags, const std::set<std::string>& revisitCities,

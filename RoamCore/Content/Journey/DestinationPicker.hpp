@@ -80,13 +80,6 @@ struct PickInput {
 // The next destination of a running journey (a city id).
 std::string pick(const PickInput& input);
 
-// The same without a redraw: the given target, or one holding only `wishTags` when none is given.
-std::string pick(const Coordinate& from, std::string_view currentCityId,
-                 const std::vector<std::string>& route, const std::set<std::string>& stampedCountries,
-                 double medianKm, const std::set<std::string>& wishTags,
-                 const std::optional<WishTarget>& wishTarget, const std::set<std::string>& revisitCities,
-                 const CityCatalog& catalog, std::uint32_t seed, std::int64_t tripCount);
-
 // The first destination of a new journey: a city with more than basic content within reach when
 // there is one, else the nearest fitting city.
 std::string first(const Coordinate& from, std::string_view currentCityId,

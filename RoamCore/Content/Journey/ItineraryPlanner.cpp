@@ -111,19 +111,8 @@ std::optional<std::string> serviceNumber(Mode mode, const RideVehicle* vehicle, 
            std::to_string(flightNumberBase + static_cast<std::int64_t>(r % flightNumberCount));
 }
 
-struct Trip {
-    const Coordinate& from;
-    const std::optional<std::string>& fromCityId;
-    const City& to;
-    std::uint32_t seed;
-    std::int64_t tripNumber;
-    const VehicleRoster& vehicles;
-    const CityCatalog* catalog;
-    bool keepsHubAccess;
-};
-
 std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& arrival, Mode mode,
-                                const Trip& trip) {
+                                const PlanInput& trip) {
     std::vector<JourneySegment> segments;
     const double accessKm = trip.from.distanceKm(departure.coordinate());
     const double accessMinimum = trip.keepsHubAccess ? keptAccessWalkMinimumKm : walkMinimumKm;
@@ -178,17 +167,16 @@ bool hasNetwork(const JourneyHub& hub) {
 
 }  // namespace
 
-std::vector<JourneySegment> plan(const Coordinate& from, const std::optional<std::string>& fromCityId,
-                                 const std::optional<std::string>& fromCountryCode, const City& to,
-                                 double medianKm, const std::vector<JourneyHub>& hubs, std::uint32_t seed,
-                                 std::int64_t tripNumber, const VehicleRoster& vehicles,
-                                 const CityCatalog* catalog, bool keepsHubAccess) {
+std::vector<JourneySegment> plan(const PlanInput& input) {
+    const Coordinate& from = input.from;
+    const City& to = input.to;
+    const double medianKm = input.medianKm;
+    const std::vector<JourneyHub>& hubs = input.hubs;
     const Coordinate destination = to.coordinate();
     JourneySegment direct = JourneySegment::make(from, destination, Mode::walk);
     if (hubs.empty() || to.isPlaceholder())
         return {direct};
 
-    const Trip trip{from, fromCityId, to, seed, tripNumber, vehicles, catalog, keepsHubAccess};
     const bool overLand = direct.terrain == TransitTerrain::land;
     if (direct.km <= shortTripLimitKm(medianKm)) {
         if (overLand)
@@ -198,7 +186,7 @@ std::vector<JourneySegment> plan(const Coordinate& from, const std::optional<std
                 return a.coordinate().distanceKm(b.coordinate()) <= portPairMaximumKm;
             });
         if (pair)
-            return via(*pair->departure, *pair->arrival, Mode::ferry, trip);
+            return via(*pair->departure, *pair->arrival, Mode::ferry, input);
     } else if (overLand) {
         const auto pair =
             transferPair(from, destination, hubs, Kind::rail, [](const JourneyHub& a, const JourneyHub& b) {
@@ -206,13 +194,14 @@ std::vector<JourneySegment> plan(const Coordinate& from, const std::optional<std
                        a.coordinate().distanceKm(b.coordinate()) >= longHaulPairMinimumKm;
             });
         if (pair) {
-            std::vector<JourneySegment> byTrain = via(*pair->departure, *pair->arrival, Mode::train, trip);
+            std::vector<JourneySegment> byTrain = via(*pair->departure, *pair->arrival, Mode::train, input);
             if (estimatedDays(byTrain, medianKm) <= static_cast<double>(estimatedMaximumDays))
                 return byTrain;
         }
     }
 
     // A domestic trip may use domestic airports; any other flies between international ones.
+    const std::optional<std::string>& fromCountryCode = input.fromCountryCode;
     const bool domestic = fromCountryCode && *fromCountryCode == to.countryCode;
     std::vector<const JourneyHub*> airports;
     for (const JourneyHub& hub : hubs) {
@@ -227,7 +216,7 @@ std::vector<JourneySegment> plan(const Coordinate& from, const std::optional<std
     const JourneyHub* arrival = nearestHub(destination, airports);
     if (departure && arrival &&
         departure->coordinate().distanceKm(arrival->coordinate()) >= longHaulPairMinimumKm)
-        return via(*departure, *arrival, Mode::flight, trip);
+        return via(*departure, *arrival, Mode::flight, input);
     return {direct};
 }
 

@@ -26,14 +26,26 @@ inline constexpr std::int64_t estimatedMaximumDays = 5;
 // Starts the draw of a flight number when no scheduled vehicle serves the flight.
 inline constexpr SplitMix64::Salt flightNumberSalt{0x7ADDE63419CF85F2ULL};
 
-// The segments of one trip from `from` to `to`. `medianKm` is the journey's effective median daily
-// distance; `catalog`, when given, tells the continent a scheduled vehicle must serve. Never fails:
-// without a fitting ferry, train or flight the trip is one walk.
-std::vector<JourneySegment> plan(const Coordinate& from, const std::optional<std::string>& fromCityId,
-                                 const std::optional<std::string>& fromCountryCode, const City& to,
-                                 double medianKm, const std::vector<JourneyHub>& hubs, std::uint32_t seed,
-                                 std::int64_t tripNumber, const VehicleRoster& vehicles,
-                                 const CityCatalog* catalog, bool keepsHubAccess);
+// What one trip is planned from, filled by name:
+//     plan({.from = home, .fromCityId = homeId, …, .catalog = &catalog, .keepsHubAccess = true})
+// References only: it lives no longer than the call.
+struct PlanInput {
+    Coordinate from;
+    const std::optional<std::string>& fromCityId;       // absent on the road between cities
+    const std::optional<std::string>& fromCountryCode;  // absent on the road: no domestic flight then
+    const City& to;
+    double medianKm = 0;  // the journey's effective median daily distance
+    const std::vector<JourneyHub>& hubs;
+    std::uint32_t seed = 0;
+    std::int64_t tripNumber = 0;
+    const VehicleRoster& vehicles;
+    const CityCatalog* catalog = nullptr;  // when given, tells the continent a scheduled vehicle must serve
+    bool keepsHubAccess = false;           // even a short walk to the first hub is a leg of its own
+};
+
+// The segments of one trip. Never fails: without a fitting ferry, train or flight the trip is one
+// walk.
+std::vector<JourneySegment> plan(const PlanInput& input);
 
 // A short trip over land, one the planner walks.
 bool isNearLand(const Coordinate& from, const Coordinate& to, double medianKm);

@@ -123,7 +123,7 @@ bool spreadOverHours(JourneyState& journey, const DayUsage& day, CalendarDay usa
         const std::int64_t target =
             running == total ? newTokens : proportionalTokens(newTokens, running, total);
         checkTime(journey, slot, surroundings);
-        advance(journey, target - handedOut, slot, surroundings, false);
+        advance(journey, target - handedOut, slot, surroundings, TokenSource::usage);
         handedOut = target;
     }
     return true;
@@ -348,7 +348,7 @@ void apply(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, Ins
         return;
     }
     checkTime(journey, at, surroundings);
-    advance(journey, newTokens, at, surroundings, false);
+    advance(journey, newTokens, at, surroundings, TokenSource::usage);
 }
 
 void backfillTokens(JourneyState& journey, const std::vector<DayUsage>& usages) {

@@ -285,9 +285,18 @@ namespace {
 // keeps the hubs reachable.
 void installPlanFromRoad(JourneyState& journey, const Coordinate& from, const City& target, double medianKm,
                          const CityCatalog& catalog) {
-    std::vector<JourneySegment> segments = ItineraryPlanner::plan(
-        from, std::nullopt, std::nullopt, target, medianKm, catalog.hubs(), journey.seed,
-        checkedAdd(journey.tripCount, 1, "trip count"), catalog.vehicles(), &catalog, true);
+    std::vector<JourneySegment> segments =
+        ItineraryPlanner::plan({.from = from,
+                                .fromCityId = std::nullopt,
+                                .fromCountryCode = std::nullopt,
+                                .to = target,
+                                .medianKm = medianKm,
+                                .hubs = catalog.hubs(),
+                                .seed = journey.seed,
+                                .tripNumber = checkedAdd(journey.tripCount, 1, "trip count"),
+                                .vehicles = catalog.vehicles(),
+                                .catalog = &catalog,
+                                .keepsHubAccess = true});
     const bool endsThere = !segments.empty() && segments.back().to == target.coordinate();
     journey.outboundSegments = std::move(segments);
     journey.outboundMedianKm = medianKm;

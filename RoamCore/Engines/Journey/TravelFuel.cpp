@@ -66,20 +66,20 @@ void startReturn(JourneyState& journey, Instant at, const Surroundings& surround
     journey.targetCountryCode.reset();
     journey.legCost = returnLegCost(journey.homeCoordinate.distanceKm(destination));
     journey.legFuel = 0;
-    advance(journey, 0, at, surroundings, false);
+    advance(journey, 0, at, surroundings, TokenSource::usage);
 }
 
 }  // namespace
 
 void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surroundings& surroundings,
-             bool bufferedDeparture) {
+             TokenSource source) {
     const std::string day = DayKey::string(at, surroundings.calendar);
     bool started = false;
     bool newUsefulDay = false;
     bool rideCheck = false;
     saveFund(journey, 0, day);
     if (tokens > 0) {
-        if (!bufferedDeparture) {
+        if (source == TokenSource::usage) {
             rideCheck = true;
             const bool countsUsefulDays = journey.phase == Phase::home || journey.phase == Phase::pending ||
                                           journey.phase == Phase::outbound;
@@ -126,7 +126,7 @@ void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surro
                 firstObservation = true;
             }
             const std::string boardingDay =
-                bufferedDeparture ? journey.outboundLastUsefulDay.value_or(day) : day;
+                source == TokenSource::pendingDeparture ? journey.outboundLastUsefulDay.value_or(day) : day;
             const std::optional<std::int64_t> surplus = advanceItinerary(
                 journey, tokens, at, day, boardingDay, newUsefulDay, firstObservation, surroundings);
             observe(journey, surroundings, day, boardingDay, surplus.has_value());
@@ -145,7 +145,7 @@ void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surro
             }
             arriveHome(journey, at, surroundings);
             // Now at home: a positive surplus starts the next trip.
-            advance(journey, *surplus, at, surroundings, false);
+            advance(journey, *surplus, at, surroundings, TokenSource::usage);
             return;
         }
     }
@@ -190,7 +190,7 @@ void departNow(JourneyState& journey, Instant now, const Surroundings& surroundi
     journey.homecoming.reset();
     journey.homecomingRevisitCities.reset();
     journey.didRedrawForWish.reset();
-    advance(journey, buffered, now, surroundings, true);
+    advance(journey, buffered, now, surroundings, TokenSource::pendingDeparture);
 }
 
 void saveFund(JourneyState& journey, std::int64_t tokens, std::string_view day) {

@@ -29,10 +29,17 @@ using roam::stayLength;
 // Days with tokens behind the travel fund's cap.
 inline constexpr std::size_t fundHistoryDays = 14;
 
-// Spends `tokens` (never negative) at `at` by the journey's phase. `bufferedDeparture` is true only
-// when the tokens gathered while pending are spent at the departure.
+// Where the tokens `advance` spends come from. Those gathered while pending were counted on the days
+// they were used, so spending them at the departure counts no useful day, checks for no ride and
+// boards on the latest useful day.
+enum class TokenSource {
+    usage,             // tokens just used
+    pendingDeparture,  // the buffer gathered while pending, spent at the departure
+};
+
+// Spends `tokens` (never negative) at `at` by the journey's phase.
 void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surroundings& surroundings,
-             bool bufferedDeparture);
+             TokenSource source);
 
 // Fires the timers due at `at`: the departure of a pending trip, then the return after a stay. Each
 // is dated at its due moment, not at `at`.

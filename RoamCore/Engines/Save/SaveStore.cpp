@@ -64,18 +64,16 @@ SavePetRules SavePetRules::from(const PetCatalog& pets) {
     return rules;
 }
 
-SaveStore::SaveStore(fs::path directory, Clock now, SavePetRules pets, std::optional<ItemLibrary> items,
-                     SaveMigrations journeyMigrations, SaveMigrations careMigrations,
-                     JourneyCodec journeyCodec)
-    : folder_(std::move(directory), now),
-      now_(std::move(now)),
+SaveStore::SaveStore(fs::path directory, Options options)
+    : folder_(std::move(directory), options.now),
+      now_(std::move(options.now)),
       journey_(SaveLoadResult<JourneyState>::unreadable(std::string(notLoadedReason))),
       care_(SaveLoadResult<CareState>::unreadable(std::string(notLoadedReason))),
-      pets_(std::move(pets)),
-      items_(std::move(items)),
-      journeyMigrations_(std::move(journeyMigrations)),
-      careMigrations_(std::move(careMigrations)),
-      journeyCodec_(std::move(journeyCodec)) {}
+      pets_(std::move(options.pets)),
+      items_(std::move(options.items)),
+      journeyMigrations_(std::move(options.journeyMigrations)),
+      careMigrations_(std::move(options.careMigrations)),
+      journeyCodec_(std::move(options.journeyCodec)) {}
 
 void SaveStore::load() {
     if (!repairedPermissions_) {

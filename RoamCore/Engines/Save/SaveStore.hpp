@@ -65,9 +65,19 @@ class SaveStore {
     // The reason both files carry after an import whose rollback failed.
     static constexpr std::string_view recoveryReason = "The save import needs recovery from its backups.";
 
+    // What the store is built from besides its folder, filled by name:
+    //     SaveStore(folder, {.now = clock, .journeyMigrations = …, .careMigrations = …, .journeyCodec = …})
+    struct Options {
+        Clock now;
+        SavePetRules pets = {};                 // empty rules name no species and count nothing as seen
+        std::optional<ItemLibrary> items = {};  // without one, room placements go unchecked against items
+        SaveMigrations journeyMigrations;
+        SaveMigrations careMigrations;
+        JourneyCodec journeyCodec;
+    };
+
     // Touches no file.
-    SaveStore(std::filesystem::path directory, Clock now, SavePetRules pets, std::optional<ItemLibrary> items,
-              SaveMigrations journeyMigrations, SaveMigrations careMigrations, JourneyCodec journeyCodec);
+    SaveStore(std::filesystem::path directory, Options options);
 
     const std::filesystem::path& directory() const { return folder_.directory(); }
     const SaveLoadResult<JourneyState>& journey() const { return journey_; }

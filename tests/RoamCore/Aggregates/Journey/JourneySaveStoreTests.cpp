@@ -25,9 +25,12 @@ class JourneySaveStoreTest : public test::SaveFolderTest {
         test::makeCatalog({{"shanghai", 31.2304, 121.4737, "CN"}, {"kyoto", 35.0116, 135.7681, "JP"}});
 
     std::unique_ptr<SaveStore> journeyStore() {
-        return std::make_unique<SaveStore>(folder(), clock(), pets(), std::nullopt,
-                                           JourneyMigrations::saveMigrations(catalog_), SaveMigrations(1),
-                                           JourneySave::codec());
+        return std::make_unique<SaveStore>(
+            folder(), SaveStore::Options{.now = clock(),
+                                         .pets = pets(),
+                                         .journeyMigrations = JourneyMigrations::saveMigrations(catalog_),
+                                         .careMigrations = SaveMigrations(1),
+                                         .journeyCodec = JourneySave::codec()});
     }
 };
 

@@ -352,9 +352,16 @@ TEST(JourneyState, SettingATargetPlansFromHomesSideOfTheWorld) {
     EXPECT_FALSE(journey.currentRide);
     EXPECT_FALSE(journey.boardedOn);
     EXPECT_FALSE(journey.outboundDistanceBeforePlan);
-    const std::vector<JourneySegment> expected =
-        ItineraryPlanner::plan(journey.homeCoordinate, std::string("home"), std::string("AA"),
-                               catalog.city("island"), 250, hubs, 5, 3, catalog.vehicles(), &catalog, false);
+    const std::vector<JourneySegment> expected = ItineraryPlanner::plan({.from = journey.homeCoordinate,
+                                                                         .fromCityId = std::string("home"),
+                                                                         .fromCountryCode = std::string("AA"),
+                                                                         .to = catalog.city("island"),
+                                                                         .medianKm = 250,
+                                                                         .hubs = hubs,
+                                                                         .seed = 5,
+                                                                         .tripNumber = 3,
+                                                                         .vehicles = catalog.vehicles(),
+                                                                         .catalog = &catalog});
     ASSERT_EQ(journey.outboundSegments, expected);
     ASSERT_EQ(expected.size(), 1u);
     EXPECT_EQ(expected[0].mode, Mode::flight);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 
 namespace roam {
@@ -191,17 +192,14 @@ TEST(DestinationPicker, ATagsOnlyWishIsHonouredByItsOwnRollWithoutMovingTheMainD
     EXPECT_GT(declined, 0);
 }
 
-TEST(DestinationPicker, TheConvenienceFormDrawsTagsAsATagsOnlyWish) {
+TEST(DestinationPicker, AMissingTargetDrawsTheWishTagsAsATagsOnlyWish) {
     const CityCatalog catalog = makeCatalog(bandWorld({"beach"}));
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
-        EXPECT_EQ(DestinationPicker::pick(origin, "home", bandRoute, stampedAA, 0, {"beach"}, std::nullopt,
-                                          {}, catalog, seed, 4),
+        EXPECT_EQ(pickIn(catalog, seed, 4, JourneyEngine::resolveWishTarget({"beach"}, std::nullopt)),
                   pickIn(catalog, seed, 4, WishTarget::ofTags({"beach"})));
         WishTarget country;
         country.countryCodes = {"DD"};
-        EXPECT_EQ(DestinationPicker::pick(origin, "home", bandRoute, stampedAA, 0, {"beach"}, country, {},
-                                          catalog, seed, 4),
-                  "delta");
+        EXPECT_EQ(pickIn(catalog, seed, 4, JourneyEngine::resolveWishTarget({"beach"}, country)), "delta");
     }
 }
 

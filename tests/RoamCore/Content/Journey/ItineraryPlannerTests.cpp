@@ -47,8 +47,16 @@ std::vector<JourneySegment> planTrip(const Coordinate& from, const City& to, dou
                                      std::optional<std::string> fromCountry = std::nullopt,
                                      bool keepsHubAccess = false, std::uint32_t seed = 11,
                                      std::int64_t trip = 3) {
-    return ItineraryPlanner::plan(from, fromCityId, fromCountry, to, medianKm, hubs, seed, trip, roster,
-                                  nullptr, keepsHubAccess);
+    return ItineraryPlanner::plan({.from = from,
+                                   .fromCityId = fromCityId,
+                                   .fromCountryCode = fromCountry,
+                                   .to = to,
+                                   .medianKm = medianKm,
+                                   .hubs = hubs,
+                                   .seed = seed,
+                                   .tripNumber = trip,
+                                   .vehicles = roster,
+                                   .keepsHubAccess = keepsHubAccess});
 }
 
 std::vector<Mode> modes(const std::vector<JourneySegment>& segments) {
@@ -235,8 +243,16 @@ TEST(ItineraryPlanner, FlightsCarryPikaServiceNumbers) {
     island.lon = pacific.lon;
     island.continent = "oceania";
     const CityCatalog catalog = test::makeCatalog({island});
-    const auto served = ItineraryPlanner::plan(pacific, std::nullopt, std::nullopt, destinationAt(to), 300,
-                                               hubs, 11, 3, test::rosterOf({jet}), &catalog, false);
+    const auto served = ItineraryPlanner::plan({.from = pacific,
+                                                .fromCityId = std::nullopt,
+                                                .fromCountryCode = std::nullopt,
+                                                .to = destinationAt(to),
+                                                .medianKm = 300,
+                                                .hubs = hubs,
+                                                .seed = 11,
+                                                .tripNumber = 3,
+                                                .vehicles = test::rosterOf({jet}),
+                                                .catalog = &catalog});
     EXPECT_EQ(served[0].vehicleId, std::optional<std::string>("jet"));
 }
 

@@ -45,8 +45,12 @@ ScratchFolder::~ScratchFolder() {
 
 std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, const CityCatalog& catalog) {
     return std::make_unique<SaveStore>(
-        folder, [] { return Instant{}; }, SavePetRules::from(catalog.pets()), catalog.items(),
-        JourneyMigrations::saveMigrations(catalog), SaveMigrations(1), JourneySave::codec());
+        folder, SaveStore::Options{.now = [] { return Instant{}; },
+                                   .pets = SavePetRules::from(catalog.pets()),
+                                   .items = catalog.items(),
+                                   .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
+                                   .careMigrations = SaveMigrations(1),
+                                   .journeyCodec = JourneySave::codec()});
 }
 
 const CityCatalog& bundledCatalog() {

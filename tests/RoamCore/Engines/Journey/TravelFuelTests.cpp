@@ -11,6 +11,7 @@ namespace roam {
 namespace {
 
 using Phase = JourneyState::Phase;
+using JourneyEngine::TokenSource;
 using test::at;
 using test::usage;
 
@@ -172,7 +173,7 @@ TEST(TravelFuel, AtHomeZeroTokensOnlyTrimTheFund) {
     journey.travelFund = 500;
     test::addHistory(journey, {200, 200, 200}, kDay);
 
-    JourneyEngine::advance(journey, 0, at(2025, 3, 5, 12, 0), context.surroundings(), false);
+    JourneyEngine::advance(journey, 0, at(2025, 3, 5, 12, 0), context.surroundings(), TokenSource::usage);
 
     EXPECT_EQ(journey.phase, Phase::home);
     EXPECT_EQ(journey.travelFund, 200);
@@ -190,7 +191,8 @@ TEST(TravelFuel, ASurplusOnTheWayHomeStartsTheNextTrip) {
     ASSERT_EQ(journey.phase, Phase::returning);
     const std::int64_t wayHome = journey.legCost;
 
-    JourneyEngine::advance(journey, wayHome + 5'000, at(2025, 3, 5, 8, 0), context.surroundings(), false);
+    JourneyEngine::advance(journey, wayHome + 5'000, at(2025, 3, 5, 8, 0), context.surroundings(),
+                           TokenSource::usage);
 
     EXPECT_EQ(journey.phase, Phase::pending);
     EXPECT_EQ(journey.phaseSince, at(2025, 3, 5, 8, 0));
@@ -267,9 +269,11 @@ TEST(TravelFuel, AShortTripIsReportedOnlyOnItsArrivalDay) {
     JourneyState journey = test::plannedJourney(
         catalog, {test::segment({0, 0}, {0, 0.5}, JourneySegment::Mode::walk)}, "far", 100);
 
-    JourneyEngine::advance(journey, 10'000'000, at(2025, 3, 5, 12, 0), context.surroundings(), false);
+    JourneyEngine::advance(journey, 10'000'000, at(2025, 3, 5, 12, 0), context.surroundings(),
+                           TokenSource::usage);
     EXPECT_TRUE(context.observations.empty());
-    JourneyEngine::advance(journey, 60'000'000, at(2025, 3, 6, 12, 0), context.surroundings(), false);
+    JourneyEngine::advance(journey, 60'000'000, at(2025, 3, 6, 12, 0), context.surroundings(),
+                           TokenSource::usage);
     ASSERT_EQ(journey.phase, Phase::staying);
     EXPECT_EQ(context.observations,
               (std::vector<OutboundObservation>{{"2025-03-06", false, std::optional<std::int64_t>(2)}}));
@@ -291,7 +295,7 @@ TEST(TravelFuel, ALongTripReportsEveryStepAndADepartureFirstNamesItsBoardingDay)
     EXPECT_EQ(context.observations, (std::vector<OutboundObservation>{{"2025-03-04", true, std::nullopt},
                                                                       {"2025-03-05", true, std::nullopt}}));
     context.observations.clear();
-    JourneyEngine::advance(journey, 1'000, at(2025, 3, 5, 9, 0), context.surroundings(), false);
+    JourneyEngine::advance(journey, 1'000, at(2025, 3, 5, 9, 0), context.surroundings(), TokenSource::usage);
     EXPECT_EQ(context.observations, (std::vector<OutboundObservation>{{"2025-03-05", true, std::nullopt}}));
     EXPECT_EQ(journey.outboundUsefulDays, 2);
 }

@@ -171,8 +171,13 @@ class SaveFolderTest : public ::testing::Test {
         if (!rules.speciesNames) {
             rules.speciesNames = pets().speciesNames;
         }
-        return std::make_unique<SaveStore>(directory, clock(), std::move(rules), std::move(items),
-                                           testJourneyMigrations(), SaveMigrations(1), codec_.codec());
+        return std::make_unique<SaveStore>(directory,
+                                           SaveStore::Options{.now = clock(),
+                                                              .pets = std::move(rules),
+                                                              .items = std::move(items),
+                                                              .journeyMigrations = testJourneyMigrations(),
+                                                              .careMigrations = SaveMigrations(1),
+                                                              .journeyCodec = codec_.codec()});
     }
 
     void writeFile(const fs::path& path, std::string_view bytes) const {
