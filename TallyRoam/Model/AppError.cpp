@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/AppError.hpp"
+#include "TallyRoam/Model/AppError.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/L10n.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,11 @@
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
-#include "TallyRoam/Platform/AppError.hpp"
+#include "TallyRoam/Model/AppError.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
-#include "TallyRoam/Platform/FormatSignature.hpp"
-#include "TallyRoam/Platform/L10nDateFormatters.hpp"
-#include "TallyRoam/Platform/UsageError.hpp"
+#include "TallyRoam/Localization/FormatSignature.hpp"
+#include "TallyRoam/Localization/L10nDateFormatters.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
 
 namespace roam::app {
 

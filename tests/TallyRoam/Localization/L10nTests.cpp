@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/L10n.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "TallyRoam/Platform/AppError.hpp"
-#include "TallyRoam/Platform/FormatSignature.hpp"
-#include "TallyRoam/Platform/L10nDateFormatters.hpp"
-#include "TallyRoam/Platform/L10nKeys.hpp"
-#include "TallyRoam/Platform/UsageError.hpp"
+#include "TallyRoam/Model/AppError.hpp"
+#include "TallyRoam/Localization/FormatSignature.hpp"
+#include "TallyRoam/Localization/L10nDateFormatters.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
 
 namespace roam::app {
 namespace {

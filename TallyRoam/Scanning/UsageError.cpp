@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/UsageError.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
 
 #include <string>
 
