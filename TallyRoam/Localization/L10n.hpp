@@ -60,7 +60,7 @@ class L10n final : public LetterLocalization {
     // A count with its unit ("tokens", "days", "hours" or "minutes"): the ".one" key for exactly 1, the
     // ".other" key for every other count, with the count grouped.
     std::string counted(std::string_view unit, std::int64_t count) const;
-    // The message shown to the user for an error.
+    // The message shown to the user for an error; an application error gives its own (LocalizedError).
     std::string error(const std::exception& error) const;
     std::string error(const std::exception_ptr& error) const;
     // "sponsor.tag" with the sponsor's label in the current language, "en", then "zh-Hans"; none without a

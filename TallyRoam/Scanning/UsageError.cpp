@@ -1,6 +1,8 @@
-#include "TallyRoam/Platform/UsageError.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
 
 #include <string>
+
+#include "TallyRoam/Localization/L10n.hpp"
 
 namespace roam::app {
 
@@ -22,6 +24,18 @@ std::string describe(UsageError::Kind kind, std::optional<std::int32_t> status) 
 
 UsageError::UsageError(Kind kind, std::optional<std::int32_t> status)
     : std::runtime_error(describe(kind, status)), kind_(kind), status_(status) {}
+
+std::string UsageError::message(const L10n& l10n) const {
+    switch (kind_) {
+        case Kind::failed:
+            return l10n("error.exitStatus", status_.value_or(0));
+        case Kind::missingBinary:
+            return l10n("error.missingBinary");
+        case Kind::timedOut:
+            return l10n("error.timedOut");
+    }
+    return l10n("error.timedOut");
+}
 
 UsageError UsageError::failed(std::int32_t status) {
     return UsageError(Kind::failed, status);

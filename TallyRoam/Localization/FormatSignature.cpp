@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/FormatSignature.hpp"
+#include "TallyRoam/Localization/FormatSignature.hpp"
 
 #include <cstdint>
 #include <string>

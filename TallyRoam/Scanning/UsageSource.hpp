@@ -17,7 +17,7 @@
 
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
-#include "TallyRoam/Platform/UsageError.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
 
 namespace roam::app {
 

@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/UsageSource.hpp"
+#include "TallyRoam/Scanning/UsageSource.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/L10nDateFormatters.hpp"
+#include "TallyRoam/Localization/L10nDateFormatters.hpp"
 
 namespace roam::app {
 

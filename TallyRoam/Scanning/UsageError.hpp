@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
+
+#include "TallyRoam/Localization/LocalizedError.hpp"
 
 namespace roam::app {
 
 // Why the usage tool gave no report. The words shown to the user come from the localisation
 // ("error.exitStatus", "error.missingBinary", "error.timedOut"); what() is an English line for logs.
-class UsageError : public std::runtime_error {
+class UsageError : public std::runtime_error, public LocalizedError {
   public:
     enum class Kind { failed, missingBinary, timedOut };
 
@@ -21,6 +24,7 @@ class UsageError : public std::runtime_error {
 
     Kind kind() const { return kind_; }
     std::optional<std::int32_t> status() const { return status_; }  // failed only
+    std::string message(const L10n& l10n) const override;
 
     bool operator==(const UsageError& other) const {
         return kind_ == other.kind_ && status_ == other.status_;

@@ -1,19 +1,18 @@
-#include "TallyRoam/Platform/L10n.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
 #include "RoamCore/Records/Save/SaveErrors.hpp"
+#include "RoamCore/Records/Usage/Format.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Records/Usage/Format.hpp"
-#include "TallyRoam/Platform/AppError.hpp"
+#include "TallyRoam/Localization/FormatSignature.hpp"
+#include "TallyRoam/Localization/L10nDateFormatters.hpp"
+#include "TallyRoam/Localization/LocalizedError.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
-#include "TallyRoam/Platform/FormatSignature.hpp"
-#include "TallyRoam/Platform/L10nDateFormatters.hpp"
-#include "TallyRoam/Platform/UsageError.hpp"
 
 namespace roam::app {
 
@@ -103,20 +102,6 @@ std::string_view archiveKey(const SaveArchiveError& error) {
             return "archive.recoveryRequired";
     }
     return "archive.writeFailed";
-}
-
-std::string_view appErrorKey(AppError::Kind kind) {
-    switch (kind) {
-        case AppError::Kind::save:
-            return "error.save";
-        case AppError::Kind::restore:
-            return "error.restore";
-        case AppError::Kind::restart:
-            return "error.restart";
-        case AppError::Kind::backups:
-            return "error.backups";
-    }
-    return "error.save";
 }
 
 }  // namespace
@@ -231,18 +216,8 @@ std::string L10n::error(const std::exception& error) const {
             return (*this)(archiveKey(*archive), rawValue(*archive->file()));
         return (*this)(archiveKey(*archive));
     }
-    if (const auto* app = dynamic_cast<const AppError*>(&error))
-        return (*this)(appErrorKey(app->kind()), this->error(app->underlying()));
-    if (const auto* usage = dynamic_cast<const UsageError*>(&error)) {
-        switch (usage->kind()) {
-            case UsageError::Kind::failed:
-                return (*this)("error.exitStatus", usage->status().value_or(0));
-            case UsageError::Kind::missingBinary:
-                return (*this)("error.missingBinary");
-            case UsageError::Kind::timedOut:
-                return (*this)("error.timedOut");
-        }
-    }
+    if (const auto* own = dynamic_cast<const LocalizedError*>(&error))
+        return own->message(*this);
     if (const auto* store = dynamic_cast<const SaveStoreError*>(&error)) {
         using Kind = SaveStoreError::Kind;
         const std::int64_t version = store->version().value_or(0);

@@ -2,11 +2,14 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
+
+#include "TallyRoam/Localization/LocalizedError.hpp"
 
 namespace roam::app {
 
 // A failed save operation, carrying the error underneath; the localisation words both together.
-class AppError : public std::runtime_error {
+class AppError : public std::runtime_error, public LocalizedError {
   public:
     enum class Kind { save, restore, restart, backups };
 
@@ -14,6 +17,7 @@ class AppError : public std::runtime_error {
 
     Kind kind() const { return kind_; }
     const std::exception_ptr& underlying() const { return underlying_; }
+    std::string message(const L10n& l10n) const override;
 
   private:
     Kind kind_;

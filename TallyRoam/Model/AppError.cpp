@@ -1,6 +1,9 @@
-#include "TallyRoam/Platform/AppError.hpp"
+#include "TallyRoam/Model/AppError.hpp"
 
 #include <string>
+#include <string_view>
+
+#include "TallyRoam/Localization/L10n.hpp"
 
 namespace roam::app {
 
@@ -32,9 +35,27 @@ std::string describe(AppError::Kind kind, const std::exception_ptr& underlying) 
     return line;
 }
 
+std::string_view key(AppError::Kind kind) {
+    switch (kind) {
+        case AppError::Kind::save:
+            return "error.save";
+        case AppError::Kind::restore:
+            return "error.restore";
+        case AppError::Kind::restart:
+            return "error.restart";
+        case AppError::Kind::backups:
+            return "error.backups";
+    }
+    return "error.save";
+}
+
 }  // namespace
 
 AppError::AppError(Kind kind, std::exception_ptr underlying)
     : std::runtime_error(describe(kind, underlying)), kind_(kind), underlying_(std::move(underlying)) {}
+
+std::string AppError::message(const L10n& l10n) const {
+    return l10n(key(kind_), l10n.error(underlying_));
+}
 
 }  // namespace roam::app

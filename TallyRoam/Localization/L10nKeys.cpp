@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/L10nKeys.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 
 namespace roam::app::L10nKeys {
 

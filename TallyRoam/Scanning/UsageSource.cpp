@@ -1,28 +1,16 @@
-#include "TallyRoam/Platform/UsageSource.hpp"
+#include "TallyRoam/Scanning/UsageSource.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
-#include "RoamCore/Support/Uuid.hpp"
-#include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Records/Usage/UsageLocations.hpp"
 #include "TallyRoam/Platform/ChildProcess.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
 
 namespace roam::app::UsageSource {
 
 namespace {
-
-std::filesystem::path temporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    if (folder != nullptr && folder[0] == '/')
-        return folder;
-    return "/tmp";
-}
 
 std::filesystem::path homeFolder(const UsageReadOptions& options) {
     if (options.home)
@@ -30,46 +18,6 @@ std::filesystem::path homeFolder(const UsageReadOptions& options) {
     const char* home = std::getenv("HOME");
     return home != nullptr ? std::filesystem::path(home) : std::filesystem::path("/");
 }
-
-// A report file of one read: "tally-roam-<UUID>.json", created empty at 0600 inside a fresh 0700 folder of
-// its own, so no other account can read the report, put a link in its place or guess its name. Both go
-// when the read is done, whatever its outcome.
-class ReportFile {
-  public:
-    ReportFile() {
-        std::string pattern = (temporaryFolder() / "tally-roam-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "could not create the report folder");
-        folder_ = pattern;
-        path_ = folder_ / ("tally-roam-" + Uuid::random().text() + ".json");
-        descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (descriptor_ < 0) {
-            const int error = errno;
-            cleanUp();
-            throw std::system_error(error, std::generic_category(), "could not create the report file");
-        }
-    }
-    ~ReportFile() { cleanUp(); }
-    ReportFile(const ReportFile&) = delete;
-    ReportFile& operator=(const ReportFile&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    int descriptor() const { return descriptor_; }
-    std::string read() const { return readRegularFile(path_, reportByteCap, "usage report"); }
-
-  private:
-    void cleanUp() noexcept {
-        if (descriptor_ >= 0)
-            close(descriptor_);
-        descriptor_ = -1;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    std::filesystem::path folder_;
-    std::filesystem::path path_;
-    int descriptor_ = -1;
-};
 
 void throwFor(const ChildProcessResult& result) {
     if (result.stoppedBy == ChildProcessResult::Stop::watchdog || result.status == 15)
@@ -128,7 +76,7 @@ std::optional<std::map<std::string, std::string>> readEnvironment(const std::fil
 
 std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std::string& until,
                              const UsageReadOptions& options) {
-    ReportFile report;
+    PrivateTemporaryFile report;
     std::vector<std::string> arguments{"graph", "--offline", "--no-spinner",        "--until",
                                        until,   "--output",  report.path().string()};
     if (since) {
@@ -140,18 +88,18 @@ std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std:
          .executable = std::nullopt,
          .environment = readEnvironment(homeFolder(options))},
         options);
-    return RazizuziGraph::parseDetails(report.read());
+    return RazizuziGraph::parseDetails(report.read(reportByteCap, "usage report"));
 }
 
 std::string fetchHoursReport(const std::string& since, const std::string& until,
                              const UsageReadOptions& options) {
-    ReportFile report;
+    PrivateTemporaryFile report;
     run({.arguments = {"hourly", "--json", "--offline", "--no-spinner", "--since", since, "--until", until},
          .standardOutput = report.descriptor(),
          .executable = std::nullopt,
          .environment = readEnvironment(homeFolder(options))},
         options);
-    return report.read();
+    return report.read(reportByteCap, "usage report");
 }
 
 std::string fetchQuotaReport(const UsageReadOptions& options) {

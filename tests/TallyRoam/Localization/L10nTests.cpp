@@ -1,4 +1,4 @@
-#include "TallyRoam/Platform/L10n.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,12 @@
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "TallyRoam/Platform/AppError.hpp"
-#include "TallyRoam/Platform/FormatSignature.hpp"
-#include "TallyRoam/Platform/L10nDateFormatters.hpp"
-#include "TallyRoam/Platform/L10nKeys.hpp"
-#include "TallyRoam/Platform/UsageError.hpp"
+#include "TallyRoam/Localization/FormatSignature.hpp"
+#include "TallyRoam/Localization/L10nDateFormatters.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
+#include "TallyRoam/Localization/LocalizedError.hpp"
+#include "TallyRoam/Model/AppError.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam::app {
@@ -215,6 +216,25 @@ TEST(L10n, ErrorsAreWordedThroughTheirKeys) {
     EXPECT_EQ(en.error(std::runtime_error("plain")), "plain");
     const L10n zh(Language::zhHans);
     EXPECT_EQ(zh.error(SaveStoreError::tooNew(9)), "这份存档来自更新的版本（9），请先升级 TallyRoam。");
+}
+
+// An error type of a room above the localisation, which L10n has never heard of.
+class QuotaError : public std::runtime_error, public LocalizedError {
+  public:
+    QuotaError() : std::runtime_error("quota (log line)") {}
+    std::string message(const L10n& l10n) const override { return l10n("error.missingBinary"); }
+};
+
+TEST(L10n, AnApplicationErrorIsWordedByItself) {
+    const L10n en(Language::en);
+    EXPECT_EQ(en.error(QuotaError()), "The usage tool was not found or cannot be run.");
+    EXPECT_EQ(en.error(std::make_exception_ptr(QuotaError())), en.error(QuotaError()));
+    // Words nest: the save error words what lies underneath in the same language.
+    const AppError restore(AppError::Kind::restore, std::make_exception_ptr(UsageError::timedOut()));
+    EXPECT_EQ(en.error(restore), en("error.restore", en.error(UsageError::timedOut())));
+    const L10n zh(Language::zhHans);
+    EXPECT_EQ(zh.error(QuotaError()), zh("error.missingBinary"));
+    EXPECT_NE(zh.error(QuotaError()), en.error(QuotaError()));
 }
 
 TEST(L10n, SponsorsPetNamesAndStrayTravellers) {
