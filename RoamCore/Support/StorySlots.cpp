@@ -1,6 +1,9 @@
 #include "RoamCore/Support/StorySlots.hpp"
 
+#include <algorithm>
 #include <vector>
+
+#include "RoamCore/Support/Language.hpp"
 
 namespace roam::StorySlots {
 
@@ -54,6 +57,24 @@ Inspection inspect(std::string_view text) {
     if (inside)
         result.hasMalformed = true;
     return result;
+}
+
+bool isPlainText(std::string_view text, const std::set<std::string>& allowed, TextRules rules) {
+    if (text::trimmed(text).empty() || text.find_first_of(rules.refused) != std::string_view::npos)
+        return false;
+    if (rules.oneParagraph && text::hasLineBreak(text))
+        return false;
+    const Inspection inspection = inspect(text);
+    return !inspection.hasMalformed &&
+           std::all_of(inspection.names.begin(), inspection.names.end(),
+                       [&allowed](const std::string& name) { return allowed.contains(name); });
+}
+
+bool isPlainText(const LocalizedText& texts, const std::set<std::string>& allowed, TextRules rules) {
+    return std::all_of(allLanguages.begin(), allLanguages.end(), [&](Language language) {
+        const auto found = texts.find(rawValue(language));
+        return found != texts.end() && isPlainText(found->second, allowed, rules);
+    });
 }
 
 std::string render(std::string_view text, const std::map<std::string, std::string>& values) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -21,6 +22,18 @@ struct Inspection {
 };
 
 Inspection inspect(std::string_view text);
+
+// What a content text holding placeholders keeps to besides its slots. Loaders differ only here.
+struct TextRules {
+    std::string_view refused = "<";  // markup: bytes the text may not hold
+    bool oneParagraph = false;       // no line break of any kind (text::hasLineBreak)
+};
+
+// A content text that reads as plain words: not blank after trimming, none of `rules.refused`, no line
+// break when `rules.oneParagraph`, no malformed brace, and no slot whose name is outside `allowed`.
+bool isPlainText(std::string_view text, const std::set<std::string>& allowed, TextRules rules = {});
+// The same for the "zh-Hans" and "en" texts, both present; other keys are not looked at.
+bool isPlainText(const LocalizedText& texts, const std::set<std::string>& allowed, TextRules rules = {});
 
 // Fills every placeholder from `values`. Inserted values are never scanned again; an unmatched "}" or an
 // unclosed "{" stays literally. A placeholder whose name has no value is kept as written.

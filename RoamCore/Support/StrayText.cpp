@@ -17,25 +17,10 @@ bool isControl(char32_t c) {
            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-bool isLineBreak(char32_t c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
 }  // namespace
 
 bool isParagraph(std::string_view text, const std::set<std::string>& slots) {
-    if (text::trimmed(text).empty() || text.find('<') != std::string_view::npos)
-        return false;
-    for (char32_t c : text::codePoints(text))
-        if (isLineBreak(c))
-            return false;
-    const StorySlots::Inspection inspection = StorySlots::inspect(text);
-    if (inspection.hasMalformed)
-        return false;
-    for (const std::string& name : inspection.names)
-        if (!slots.contains(name))
-            return false;
-    return true;
+    return StorySlots::isPlainText(text, slots, {.oneParagraph = true});
 }
 
 std::string plain(std::string_view text, std::size_t cap) {

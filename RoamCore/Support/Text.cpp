@@ -299,6 +299,26 @@ std::vector<std::string> splitOnWhiteSpace(std::string_view text) {
     return pieces;
 }
 
+// Line-break code points never join a preceding character, so testing every code point is the same
+// as testing the first code point of every character.
+bool hasLineBreak(std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        switch (nextCodePoint(text, offset)) {
+            case 0x000A:
+            case 0x000B:
+            case 0x000C:
+            case 0x000D:
+            case 0x0085:
+            case 0x2028:
+            case 0x2029:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 // ---- character properties
 
 bool isLetter(char32_t codePoint) {

@@ -37,6 +37,9 @@ bool isWhiteSpace(char32_t codePoint);
 std::string trimmed(std::string_view text);
 // The pieces between runs of white space; empty pieces are dropped.
 std::vector<std::string> splitOnWhiteSpace(std::string_view text);
+// Whether the text holds a line break of any kind (U+000A to U+000D, U+0085, U+2028, U+2029), so
+// that it would not show as one paragraph.
+bool hasLineBreak(std::string_view text);
 
 // ---- character properties
 

@@ -272,6 +272,17 @@ void finishDaily(JourneyState& journey, CareState& care, std::size_t position, c
 
 }  // namespace
 
+ProcessInput processInputAt(Instant at, const std::string& today, const CityCatalog& catalog,
+                            const Calendar& calendar, bool sponsorContentEnabled, DeliveryTime deliveryTime) {
+    return ProcessInput{.stories = catalog.stories(),
+                        .catalog = catalog,
+                        .sponsorContentEnabled = sponsorContentEnabled,
+                        .calendar = calendar,
+                        .identityDate = today,
+                        .deliveryTime = deliveryTime,
+                        .eventTime = at};
+}
+
 void process(JourneyState& journey, CareState& care, const ProcessInput& input) {
     restoreHundredthCompanionDay(journey, care, input.calendar);
 

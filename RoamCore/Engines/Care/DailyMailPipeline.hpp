@@ -29,6 +29,11 @@ struct ProcessInput {
     std::optional<Instant> eventTime;         // the moment of the run; the settlement day's end when absent
 };
 
+// The run at `at` that settles `today`, the day of `at` in `calendar`, with the catalog's stories: the
+// input of the day's first opening and of every step of the mail workflow.
+ProcessInput processInputAt(Instant at, const std::string& today, const CityCatalog& catalog,
+                            const Calendar& calendar, bool sponsorContentEnabled, DeliveryTime deliveryTime);
+
 // The daily mail: finishes every companion and daily letter not finished yet (its story, arrival
 // stories, enclosures and rewards, exactly once, in id order), then settles the day's friends, gifts,
 // mail routes, stray replies, festivals, memory letters, identity and memory book. Any number of runs

@@ -40,13 +40,8 @@ void open(JourneyState& journey, CareState& care, const OpenInput& input) {
     journey.days[today].mainWindowOpened = true;
 
     process(journey, care,
-            ProcessInput{.stories = input.catalog.stories(),
-                         .catalog = input.catalog,
-                         .sponsorContentEnabled = input.sponsorContentEnabled,
-                         .calendar = input.calendar,
-                         .identityDate = today,
-                         .deliveryTime = input.deliveryTime,
-                         .eventTime = input.at});
+            processInputAt(input.at, today, input.catalog, input.calendar, input.sponsorContentEnabled,
+                           input.deliveryTime));
 }
 
 }  // namespace roam::CareEngine

@@ -277,10 +277,7 @@ void sync(JourneyState& journey, const SyncInput& input) {
     StepRollback rollback(journey);
     JourneyState& working = journey;
     const Surroundings surroundings{calendar, catalog, target, revisitCities, onOutbound};
-    if (!working.roadCluesEligibleFrom) {
-        working.roadCluesEligibleFrom = today.date;
-    }
-    enableUsageEvents(working, today.date);
+    enableRoadCluesAndUsageEvents(working, today.date);
 
     std::map<std::string, const DayUsage*> usageByDay;
     for (const DayUsage& usage : finalized) {

@@ -28,13 +28,8 @@ void markPenPalCardRead(JourneyState& journey, const PenPalCard& card) {
 
 void runCare(JourneyState& journey, CareState& care, const StepInput& input, const std::string& today) {
     CareEngine::process(journey, care,
-                        CareEngine::ProcessInput{.stories = input.catalog.stories(),
-                                                 .catalog = input.catalog,
-                                                 .sponsorContentEnabled = input.sponsorContentEnabled,
-                                                 .calendar = input.calendar,
-                                                 .identityDate = today,
-                                                 .deliveryTime = input.deliveryTime,
-                                                 .eventTime = input.at});
+                        CareEngine::processInputAt(input.at, today, input.catalog, input.calendar,
+                                                   input.sponsorContentEnabled, input.deliveryTime));
 }
 
 const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId, Instant at) {
@@ -49,9 +44,7 @@ const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId
 void process(JourneyState& journey, CareState& care, const StepInput& input) {
     const std::string today = DayKey::string(input.at, input.calendar);
     journey.enableWeeklyMail(today, input.calendar);
-    if (!journey.roadCluesEligibleFrom)
-        journey.roadCluesEligibleFrom = today;
-    enableUsageEvents(journey, today);
+    enableRoadCluesAndUsageEvents(journey, today);
     runCare(journey, care, input, today);
     if (input.weeklyMail)
         CareEngine::writeWeeklyMail(journey, input.catalog, input.calendar, input.deliveryTime);

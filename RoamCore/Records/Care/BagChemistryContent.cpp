@@ -6,7 +6,6 @@
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Slug.hpp"
-#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
@@ -14,31 +13,10 @@ namespace {
 
 constexpr std::string_view kRule = "bagChemistry";
 
-bool isLineBreak(char32_t c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
 // One paragraph in both languages: present, not blank, no line break, no "<", only the allowed slots
 // and no stray brace.
 bool isParagraph(const LocalizedText& texts, const std::set<std::string>& slots) {
-    for (const std::string_view language : {std::string_view("zh-Hans"), std::string_view("en")}) {
-        const auto found = texts.find(std::string(language));
-        if (found == texts.end())
-            return false;
-        const std::string& text = found->second;
-        const std::u32string scalars = text::codePoints(text);
-        if (std::all_of(scalars.begin(), scalars.end(), text::isWhiteSpace))
-            return false;
-        if (std::any_of(scalars.begin(), scalars.end(), isLineBreak) || text.find('<') != std::string::npos)
-            return false;
-        const StorySlots::Inspection inspection = StorySlots::inspect(text);
-        if (inspection.hasMalformed)
-            return false;
-        for (const std::string& name : inspection.names)
-            if (!slots.contains(name))
-                return false;
-    }
-    return true;
+    return StorySlots::isPlainText(texts, slots, {.oneParagraph = true});
 }
 
 // ^combo\.[a-z0-9]+(?:-[a-z0-9]+)*$

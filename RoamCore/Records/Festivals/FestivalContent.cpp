@@ -7,7 +7,6 @@
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Slug.hpp"
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
@@ -16,7 +15,6 @@ namespace {
 
 constexpr std::string_view kFile = "festivals.json";
 constexpr std::string_view kRule = "festivals";
-constexpr std::array<std::string_view, 2> kLanguages{"zh-Hans", "en"};
 
 bool contains(const std::optional<std::vector<std::string>>& list, std::string_view value) {
     return list && std::find(list->begin(), list->end(), value) != list->end();
@@ -26,25 +24,6 @@ bool isFestivalID(std::string_view id) {
     return isSlug(id);
 }
 
-// A text that reads as plain words: not blank, no "<", no malformed brace and only the allowed slots.
-bool isCompleteText(const LocalizedText& texts, const std::set<std::string>& allowedSlots) {
-    for (const std::string_view language : kLanguages) {
-        const auto found = texts.find(std::string(language));
-        if (found == texts.end())
-            return false;
-        const std::string& text = found->second;
-        if (text::trimmed(text).empty() || text.find('<') != std::string::npos)
-            return false;
-        const StorySlots::Inspection inspection = StorySlots::inspect(text);
-        if (inspection.hasMalformed)
-            return false;
-        for (const std::string& name : inspection.names)
-            if (!allowedSlots.contains(name))
-                return false;
-    }
-    return true;
-}
-
 std::vector<std::pair<std::string, const FestivalContent::Window*>> sortedWindows(
     const FestivalContent::Festival& festival) {
     std::vector<std::pair<std::string, const FestivalContent::Window*>> entries;
@@ -52,6 +31,27 @@ std::vector<std::pair<std::string, const FestivalContent::Window*>> sortedWindow
         entries.emplace_back(key, &window);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return entries;
+}
+
+// The windows of the told festivals that `keeps` and whose key reads as a year, by start, then told id,
+// then year.
+template <class Keeps>
+std::vector<FestivalContent::Occurrence> occurrencesWhere(const std::vector<FestivalContent::Told>& told,
+                                                          Keeps keeps) {
+    std::vector<FestivalContent::Occurrence> out;
+    for (const FestivalContent::Told& entry : told)
+        for (const auto& [key, window] : entry.festival->dates)
+            if (keeps(window))
+                if (const std::optional<std::int64_t> year = festivalYear(key))
+                    out.push_back(FestivalContent::Occurrence{entry.id, *year, window});
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        if (a.window.start != b.window.start)
+            return a.window.start < b.window.start;
+        if (a.festivalId != b.festivalId)
+            return a.festivalId < b.festivalId;
+        return a.year < b.year;
+    });
+    return out;
 }
 
 }  // namespace
@@ -154,28 +154,20 @@ std::vector<FestivalContent::Told> FestivalContent::toldFor(const City& home) co
 }
 
 std::vector<FestivalContent::Occurrence> FestivalContent::occurrences(const City& home) const {
-    std::vector<Occurrence> out;
-    for (const Told& told : toldFor(home))
-        for (const auto& [key, window] : told.festival->dates)
-            if (const std::optional<std::int64_t> year = festivalYear(key))
-                out.push_back(Occurrence{told.id, *year, window});
-    std::stable_sort(out.begin(), out.end(), [](const Occurrence& a, const Occurrence& b) {
-        if (a.window.start != b.window.start)
-            return a.window.start < b.window.start;
-        if (a.festivalId != b.festivalId)
-            return a.festivalId < b.festivalId;
-        return a.year < b.year;
-    });
-    return out;
+    return occurrencesWhere(toldFor(home), [](const Window&) { return true; });
+}
+
+std::vector<FestivalContent::Occurrence> FestivalContent::occurrences(const City& home,
+                                                                      std::string_view first,
+                                                                      std::string_view last) const {
+    return occurrencesWhere(toldFor(home),
+                            [&](const Window& window) { return window.overlaps(first, last); });
 }
 
 std::optional<std::string> FestivalContent::decoration(std::string_view day, const City& home) const {
-    for (const Occurrence& occurrence : occurrences(home)) {
-        if (!occurrence.window.contains(day))
-            continue;
+    for (const Occurrence& occurrence : occurrences(home, day, day))
         if (const Festival* festival = find(occurrence.festivalId); festival && festival->decoration)
             return festival->decoration;
-    }
     return std::nullopt;
 }
 
@@ -201,7 +193,7 @@ std::vector<ContentIssue> FestivalContent::issues(
         const std::string& id = festival.id;
         if (!isFestivalID(id))
             add("Invalid festival ID: " + id);
-        if (!isCompleteText(festival.names, {}))
+        if (!StorySlots::isPlainText(festival.names, {}))
             add("Festival names need every language: " + id);
         if (festival.dates.empty())
             add("Festival needs dated windows: " + id);
@@ -242,7 +234,7 @@ std::vector<ContentIssue> FestivalContent::issues(
             continue;
         }
 
-        if (!festival.letter || !isCompleteText(*festival.letter, {"pet", "home"}))
+        if (!festival.letter || !StorySlots::isPlainText(*festival.letter, {"pet", "home"}))
             add("Festival letters need every language and only {pet} and {home}: " + id);
         if (!festival.souvenir) {
             add("Festival needs a souvenir: " + id);

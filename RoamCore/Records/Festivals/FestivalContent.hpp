@@ -30,6 +30,10 @@ struct FestivalContent {
         std::string end;
 
         bool contains(std::string_view day) const { return start <= day && day <= end; }
+        // Whether the window shares a day with the span from `first` to `last`, both day keys.
+        bool overlaps(std::string_view first, std::string_view last) const {
+            return start <= last && first <= end;
+        }
         static Window fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Window&) const = default;
     };
@@ -74,8 +78,12 @@ struct FestivalContent {
     const Festival* find(std::string_view id) const;
     std::optional<std::int64_t> cityFestivalYear(std::string_view festivalId, const City& city,
                                                  std::string_view day) const;
-    // Every window that concerns a user living in `home`, by start, then told id, then year.
+    // Every window that concerns a user living in `home` (its key read as a year by festivalYear; a
+    // window whose key reads as none is left out), by start, then told id, then year.
     std::vector<Occurrence> occurrences(const City& home) const;
+    // Those of them that share a day with the span from `first` to `last` (day keys), in the same order.
+    std::vector<Occurrence> occurrences(const City& home, std::string_view first,
+                                        std::string_view last) const;
     std::optional<std::string> decoration(std::string_view day, const City& home) const;
 
     // The festivals kept for a home (global ones, and home ones that celebrate it), each with the

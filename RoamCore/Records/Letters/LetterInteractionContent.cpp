@@ -3,7 +3,7 @@
 #include <set>
 
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/TransitMailContent.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 
 namespace roam {
@@ -12,12 +12,7 @@ namespace {
 
 // One paragraph per content language with no slot but {city}.
 bool isNoteText(const LocalizedText& texts) {
-    if (!TransitMailContent::isPlainText(texts, {"city"}))
-        return false;
-    for (Language language : allLanguages)
-        if (TransitMailContent::hasLineBreak(texts.at(std::string(rawValue(language)))))
-            return false;
-    return true;
+    return StorySlots::isPlainText(texts, {"city"}, {.oneParagraph = true});
 }
 
 }  // namespace

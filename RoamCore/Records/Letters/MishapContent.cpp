@@ -3,7 +3,6 @@
 #include <set>
 
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/TransitMailContent.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -18,7 +17,7 @@ bool isMishapText(const LocalizedText& texts) {
             return false;
         const std::string& text = found->second;
         if (text::trimmed(text).empty() || text.find_first_of("{}") != std::string::npos ||
-            TransitMailContent::hasLineBreak(text))
+            text::hasLineBreak(text))
             return false;
     }
     return true;

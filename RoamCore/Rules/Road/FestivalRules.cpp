@@ -22,28 +22,15 @@ std::vector<FestivalContent::Occurrence> due(const DueInput& input) {
     for (const CareState::FestivalLetter& letter : input.received)
         received.insert(letter.festivalId + "|" + std::to_string(letter.year));
 
-    std::vector<FestivalContent::Occurrence> out;
-    for (const FestivalContent::Told& told : input.content.toldFor(input.home)) {
-        for (const auto& [key, window] : told.festival->dates) {
-            if (window.end < floor || window.start > input.date)
-                continue;
-            const std::optional<std::int64_t> year = festivalYear(key);
-            if (!year || received.contains(told.id + "|" + std::to_string(*year)))
-                continue;
-            const FestivalContent::Window& dates = window;  // a lambda may not capture a binding (clang 14)
-            const bool keptCompany = std::any_of(
-                input.companionDays.begin(), input.companionDays.end(),
-                [&](const std::string& day) { return dates.contains(day) && day <= input.date; });
-            if (keptCompany)
-                out.push_back(FestivalContent::Occurrence{told.id, *year, window});
-        }
-    }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        if (a.window.start != b.window.start)
-            return a.window.start < b.window.start;
-        if (a.festivalId != b.festivalId)
-            return a.festivalId < b.festivalId;
-        return a.year < b.year;
+    // The windows that began by the settled day and ended at most `lateDays` before it, in due order.
+    std::vector<FestivalContent::Occurrence> out = input.content.occurrences(input.home, floor, input.date);
+    std::erase_if(out, [&](const FestivalContent::Occurrence& occurrence) {
+        if (received.contains(occurrence.festivalId + "|" + std::to_string(occurrence.year)))
+            return true;
+        const bool keptCompany = std::any_of(
+            input.companionDays.begin(), input.companionDays.end(),
+            [&](const std::string& day) { return occurrence.window.contains(day) && day <= input.date; });
+        return !keptCompany;
     });
     return out;
 }

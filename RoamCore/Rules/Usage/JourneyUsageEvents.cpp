@@ -61,6 +61,11 @@ void enableUsageEvents(JourneyState& journey, std::string_view day) {
     journey.usageEvents = std::move(events);
 }
 
+void enableRoadCluesAndUsageEvents(JourneyState& journey, std::string_view day) {
+    journey.enableRoadClues(day);
+    enableUsageEvents(journey, day);
+}
+
 std::optional<std::vector<UsageEventNote>> takeUsageEventNotes(JourneyState& journey) {
     if (!journey.usageEvents)
         return std::nullopt;

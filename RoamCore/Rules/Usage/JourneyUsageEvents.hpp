@@ -1,7 +1,8 @@
 #pragma once
 
-// The usage events on the journey: enabling them, the tea of a heavy day, the first-journey tickets of
-// newly seen coding tools, the nightcap on show, and handing the waiting notes to the day's daily letter.
+// The usage events on the journey: enabling them (with the road clues, which open on the same day), the
+// tea of a heavy day, the first-journey tickets of newly seen coding tools, the nightcap on show, and
+// handing the waiting notes to the day's daily letter.
 // Every operation takes the journey and changes it in place, or only reads it.
 
 #include <cstdint>
@@ -39,6 +40,11 @@ struct TeaBaseline {
 // tool of its history as already seen (clients with fuel on any day, every client a letter names, whatever
 // its share); does nothing when they exist.
 void enableUsageEvents(JourneyState& journey, std::string_view day);
+
+// The bookkeeping that the day step and the mail workflow open on their day, once: `day` becomes the
+// first day of road clues unless one is set (JourneyState::enableRoadClues), and usage events are
+// enabled as above.
+void enableRoadCluesAndUsageEvents(JourneyState& journey, std::string_view day);
 
 // The waiting notes, tea first, for the daily letter being written; absent when none waits. Clears every
 // pending note and ticket, also when none was waiting.

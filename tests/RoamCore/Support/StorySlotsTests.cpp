@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "RoamCore/Support/LocalizedText.hpp"
+
 namespace roam {
 namespace {
 
@@ -86,6 +88,47 @@ TEST(StorySlots, PatternRemovesExactlyTheWellFormedPlaceholders) {
     const auto match = pattern.firstMatch("see {city} now");
     ASSERT_TRUE(match.has_value());
     EXPECT_EQ(match->group("see {city} now", 1), "city");
+}
+
+// The loaders' variants: "<" alone or "<" and ">" refused, line breaks allowed or not.
+TEST(StorySlots, PlainTextKeepsToItsRules) {
+    struct Case {
+        std::string_view text;
+        StorySlots::TextRules rules;
+        bool accepted;
+    };
+    const StorySlots::TextRules paragraph{.oneParagraph = true};
+    const StorySlots::TextRules strict{.refused = "<>", .oneParagraph = true};
+    const std::array<Case, 16> cases{{
+        {"Hello {pet}", {}, true},
+        {"Hello {city}", {}, false},  // a slot that is not allowed
+        {"Hello {}", {}, false},      // the empty name is a slot too
+        {"   ", {}, false},
+        {"", {}, false},
+        {"a } b", {}, false},
+        {"{pet", {}, false},
+        {"Ferry {\u0301", {}, true},  // an accented brace is an ordinary character
+        {"<b>Ferry</b>", {}, false},
+        {"a > b", {}, true},
+        {"a > b", strict, false},
+        {"Two\nlines", {}, true},
+        {"Two\nlines", paragraph, false},
+        {"Two\u2028lines", paragraph, false},
+        {"Two\u0085lines", strict, false},
+        {"Tab\tis fine", strict, true},
+    }};
+    const std::set<std::string> allowed{"pet"};
+    for (const Case& c : cases)
+        EXPECT_EQ(StorySlots::isPlainText(c.text, allowed, c.rules), c.accepted) << c.text;
+
+    // Both content languages must be there and pass; other codes are not looked at.
+    const LocalizedText withOther{{"zh-Hans", "{pet}好"}, {"en", "Hi {pet}"}, {"fr", "<"}};
+    const LocalizedText englishOnly{{"en", "Hi {pet}"}};
+    const LocalizedText twoLines{{"zh-Hans", "好\n好"}, {"en", "Hi"}};
+    EXPECT_TRUE(StorySlots::isPlainText(withOther, allowed));
+    EXPECT_FALSE(StorySlots::isPlainText(englishOnly, allowed));
+    EXPECT_TRUE(StorySlots::isPlainText(twoLines, allowed));
+    EXPECT_FALSE(StorySlots::isPlainText(twoLines, allowed, paragraph));
 }
 
 }  // namespace
