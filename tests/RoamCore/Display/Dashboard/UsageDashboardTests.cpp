@@ -385,7 +385,9 @@ TEST(UsageDashboard, ReportsEachComputationToTheCountersItIsHanded) {
     for (const bool enabled : {true, false}) {
         DashboardMeasurementCounters counters(enabled);
         const UsageDashboard::Input input{.days = days,
+                                          .start = std::nullopt,
                                           .end = *DayKey::parse("2024-03-12", newYork()),
+                                          .filter = {},
                                           .calendar = newYork(),
                                           .counters = &counters};
         const UsageDashboard first(input);
