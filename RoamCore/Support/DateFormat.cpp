@@ -1,6 +1,7 @@
 #include "RoamCore/Support/DateFormat.hpp"
 
 #include "RoamCore/Support/IcuBridge.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
@@ -31,7 +32,7 @@ icu::Locale localeFor(std::string_view locale, const Calendar& calendar) {
     icu::Locale result;
     try {
         result = icubridge::locale(locale);
-    } catch (const std::invalid_argument& error) {
+    } catch (const text::LocaleError& error) {
         throw DateFormatError(std::string("DateFormat: ") + error.what());
     }
     UErrorCode status = U_ZERO_ERROR;

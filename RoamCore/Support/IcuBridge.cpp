@@ -1,6 +1,6 @@
 #include "RoamCore/Support/IcuBridge.hpp"
 
-#include <stdexcept>
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::icubridge {
 
@@ -19,14 +19,14 @@ icu::Locale locale(std::string_view name) {
     if (text.find_first_of("_@") != std::string::npos) {
         icu::Locale result = icu::Locale::createCanonical(text.c_str());
         if (result.isBogus()) {
-            throw std::invalid_argument("unknown locale \"" + text + "\"");
+            throw text::LocaleError("unknown locale \"" + text + "\"");
         }
         return result;
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale result = icu::Locale::forLanguageTag(text, status);
     if (U_FAILURE(status) || result.isBogus()) {
-        throw std::invalid_argument("unknown locale \"" + text + "\"");
+        throw text::LocaleError("unknown locale \"" + text + "\"");
     }
     return result;
 }

@@ -14,7 +14,7 @@ namespace roam::icubridge {
 icu::UnicodeString unicode(std::string_view text);
 std::string utf8(const icu::UnicodeString& text);
 // A BCP-47 tag ("zh-Hans") or an ICU locale name ("en_US_POSIX", "en@calendar=hebrew"); throws
-// std::invalid_argument when ICU reads neither.
+// text::LocaleError when ICU reads neither.
 icu::Locale locale(std::string_view name);
 
 }  // namespace roam::icubridge

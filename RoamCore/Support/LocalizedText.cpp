@@ -1,7 +1,6 @@
 #include "RoamCore/Support/LocalizedText.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "RoamCore/Support/Text.hpp"
 
@@ -136,7 +135,7 @@ LocalizedText::Entry<false> LocalizedText::entry(std::size_t index) {
 const std::string& LocalizedText::at(std::string_view code) const {
     const auto found = find(code);
     if (found == end())
-        throw std::out_of_range("LocalizedText::at: no text for " + std::string(code));
+        throw LocalizedTextError("LocalizedText::at: no text for " + std::string(code));
     return found->second;
 }
 

@@ -26,6 +26,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +37,12 @@
 #include "RoamCore/Support/Language.hpp"
 
 namespace roam {
+
+// A language code the text has no entry for.
+class LocalizedTextError : public std::out_of_range {
+  public:
+    using std::out_of_range::out_of_range;
+};
 
 class LocalizedText {
   public:
@@ -140,7 +147,7 @@ class LocalizedText {
     const_iterator find(std::string_view code) const { return {this, indexOf(code)}; }
     bool contains(std::string_view code) const;
     std::size_t count(std::string_view code) const { return contains(code) ? 1 : 0; }
-    // std::out_of_range when the code is missing, as a map's at.
+    // LocalizedTextError (a std::out_of_range) when the code is missing, as a map's at.
     const std::string& at(std::string_view code) const;
     std::string& at(std::string_view code);
     // The text of the code, inserted empty when missing.

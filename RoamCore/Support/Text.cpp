@@ -59,7 +59,7 @@ struct Utf8Text {
         text = utext_openUTF8(nullptr, bytes.empty() ? "" : bytes.data(), static_cast<int64_t>(bytes.size()),
                               &status);
         if (U_FAILURE(status)) {
-            throw std::runtime_error(std::string("Text: cannot read UTF-8: ") + u_errorName(status));
+            throw TextError(std::string("Text: cannot read UTF-8: ") + u_errorName(status));
         }
     }
     ~Utf8Text() { utext_close(text); }
@@ -74,8 +74,7 @@ icu::BreakIterator& characterBreaks() {
         std::unique_ptr<icu::BreakIterator> made(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !made) {
-            throw std::runtime_error(std::string("Text: no character break iterator: ") +
-                                     u_errorName(status));
+            throw TextError(std::string("Text: no character break iterator: ") + u_errorName(status));
         }
         return made;
     }();
@@ -86,7 +85,7 @@ const icu::Normalizer2& normalizer(UNormalization2Mode mode, const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* instance = icu::Normalizer2::getInstance(nullptr, name, mode, status);
     if (U_FAILURE(status) || instance == nullptr) {
-        throw std::runtime_error(std::string("Text: no normaliser: ") + u_errorName(status));
+        throw TextError(std::string("Text: no normaliser: ") + u_errorName(status));
     }
     return *instance;
 }
@@ -108,7 +107,7 @@ icu::UnicodeString normalized(const icu::Normalizer2& form, const icu::UnicodeSt
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString out = form.normalize(text, status);
     if (U_FAILURE(status)) {
-        throw std::runtime_error(std::string("Text: normalisation failed: ") + u_errorName(status));
+        throw TextError(std::string("Text: normalisation failed: ") + u_errorName(status));
     }
     return out;
 }
@@ -223,7 +222,7 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     breaks.setText(utext.text, status);
     if (U_FAILURE(status)) {
-        throw std::runtime_error(std::string("Text: cannot iterate characters: ") + u_errorName(status));
+        throw TextError(std::string("Text: cannot iterate characters: ") + u_errorName(status));
     }
     for (int32_t at = breaks.next(); at != icu::BreakIterator::DONE; at = breaks.next()) {
         boundaries.push_back(static_cast<std::size_t>(at));
@@ -468,8 +467,7 @@ Collator::Collator(std::string_view locale, Options options) : locale_(locale) {
     auto impl = std::make_shared<Impl>();
     impl->collator.reset(icu::Collator::createInstance(icuLocale, status));
     if (U_FAILURE(status) || !impl->collator) {
-        throw std::invalid_argument("Collator: ICU has no collator for \"" + locale_ +
-                                    "\": " + u_errorName(status));
+        throw CollatorError("Collator: ICU has no collator for \"" + locale_ + "\": " + u_errorName(status));
     }
     switch (options.strength) {
         case Strength::primary:
@@ -484,7 +482,7 @@ Collator::Collator(std::string_view locale, Options options) : locale_(locale) {
     }
     impl->collator->setAttribute(UCOL_NUMERIC_COLLATION, options.numeric ? UCOL_ON : UCOL_OFF, status);
     if (U_FAILURE(status)) {
-        throw std::invalid_argument("Collator: cannot configure \"" + locale_ + "\": " + u_errorName(status));
+        throw CollatorError("Collator: cannot configure \"" + locale_ + "\": " + u_errorName(status));
     }
     impl_ = std::move(impl);
 }
@@ -508,7 +506,7 @@ int Collator::compare(std::string_view a, std::string_view b) const {
         impl_->collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                                      icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_FAILURE(status)) {
-        throw std::runtime_error(std::string("Collator: comparison failed: ") + u_errorName(status));
+        throw CollatorError(std::string("Collator: comparison failed: ") + u_errorName(status));
     }
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
@@ -520,7 +518,7 @@ std::string Collator::sortKey(std::string_view text) const {
         const int32_t length = impl_->collator->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()),
                                                            static_cast<int32_t>(key.size()));
         if (length <= 0) {
-            throw std::runtime_error("Collator: no sort key");
+            throw CollatorError("Collator: no sort key");
         }
         if (static_cast<std::size_t>(length) <= key.size()) {
             key.resize(static_cast<std::size_t>(length) - 1);  // drop the terminating zero byte

@@ -12,6 +12,12 @@
 // Malformed UTF-8 reads as U+FFFD wherever text is decoded.
 namespace roam::text {
 
+// ICU could not read, break or normalise a text: its data is missing or it ran out of memory.
+class TextError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // ---- UTF-8 and code points
 
 bool isValidUtf8(std::string_view text);
@@ -86,6 +92,18 @@ std::string nfkc(std::string_view text);
 
 // ---- collation: the locale's standard ordering
 
+// A locale name that ICU reads neither as a BCP-47 tag nor as an ICU locale name.
+class LocaleError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// ICU could not make a collator for a locale, or refused a comparison or a sort key.
+class CollatorError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 enum class CollatorStrength { primary, secondary, tertiary };
 
 struct CollatorOptions {
@@ -100,7 +118,7 @@ class Collator {
     using Options = CollatorOptions;
 
     // A collator for a BCP-47 tag or ICU locale name such as "en" or "zh-Hans" (which orders by pinyin); a
-    // language ICU does not know gets the root order. Throws std::invalid_argument for a malformed name.
+    // language ICU does not know gets the root order. Throws LocaleError for a malformed name.
     explicit Collator(std::string_view locale, Options options = {});
     // One process-wide collator per (locale, options), built on first use.
     static const Collator& shared(std::string_view locale, Options options = {});

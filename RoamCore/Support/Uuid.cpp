@@ -4,8 +4,6 @@
 
 #include <sodium.h>
 
-#include <stdexcept>
-
 namespace roam {
 
 namespace {
@@ -41,7 +39,7 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
 
 Uuid Uuid::random() {
     if (sodium_init() < 0)
-        throw std::runtime_error("The system's randomness is not available.");
+        throw UuidError("The system's randomness is not available.");
     Uuid uuid;
     randombytes_buf(uuid.bytes.data(), uuid.bytes.size());
     uuid.bytes[6] = static_cast<std::uint8_t>((uuid.bytes[6] & 0x0F) | 0x40);  // version 4

@@ -4,12 +4,19 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
+
+// The system's randomness could not be had, so no identifier can be made unique.
+class UuidError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // A 128-bit identifier shared with the hub and other users. Written in its 36-character upper-case
 // form; read in either case.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <stdexcept>
 
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Records/Journey/LegArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
@@ -52,12 +52,15 @@ JourneyState JourneyState::newJourney(std::uint32_t seed, std::string_view start
     if (!start)
         start = DayKey::date(date, Calendar::current());
     if (!start)
-        throw std::invalid_argument("A new journey needs a start moment: \"" + std::string(date) +
-                                    "\" is not a day key");
+        throw JourneyEngine::JourneyError(
+            JourneyEngine::JourneyError::Kind::invalidDayKey,
+            "A new journey needs a start moment: \"" + std::string(date) + "\" is not a day key");
     if (!pet)
         pet = firstPet(catalog);
     if (!pet)
-        throw std::invalid_argument("A new journey needs a pet: none was given and the catalog holds none");
+        throw JourneyEngine::JourneyError(
+            JourneyEngine::JourneyError::Kind::missingContent,
+            "A new journey needs a pet: none was given and the catalog holds none");
 
     const City home = catalog.city(startCityId);
     JourneyState journey;

@@ -30,7 +30,7 @@ using Kind = ContentPackError::Kind;
 
 void requireSodium() {
     if (sodium_init() < 0)
-        throw std::runtime_error("The cryptography library cannot start.");
+        throw ContentPackError(Kind::cryptographyUnavailable);
 }
 
 // Ed25519 public keys are 32 bytes that encode a point of the curve outside its small subgroup; other

@@ -170,7 +170,7 @@ CityStage validateCities(const std::filesystem::path& directory, const std::set<
     try {
         const std::string bytes = readContentFile(directory / "published-ids.txt");
         if (!text::isValidUtf8(bytes))
-            throw std::runtime_error("The file is not UTF-8 text");
+            throw ReadError("The file is not UTF-8 text");
         published = publishedIDs(bytes);
     } catch (const std::exception& error) {
         report("published-ids.txt", "published", std::string("Cannot read published IDs: ") + error.what());

@@ -62,7 +62,7 @@ fs::path makeWorkFolder() {
 std::set<std::string> reservedIDs(const fs::path& copy) {
     const std::string published = readContentFile(copy / "published-ids.txt");
     if (!text::isValidUtf8(published))
-        throw std::runtime_error("published-ids.txt is not UTF-8 text");
+        throw ReadError("published-ids.txt is not UTF-8 text");
     std::set<std::string> ids = publishedIDs(published);
     for (const City& city : CityContent::readBase(copy))
         ids.insert(city.id);

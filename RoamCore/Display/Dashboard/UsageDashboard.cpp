@@ -46,7 +46,7 @@ double metricSum(DashboardMetric metric, const DayDetail& day) {
 
 UsageDashboard::UsageDashboard(const Input& input)
     : end(input.end.text()), filter(input.filter), calendar(input.calendar) {
-    const std::optional<std::uint64_t> began = DashboardMeasurementCounters::start();
+    const std::optional<std::uint64_t> began = input.counters ? input.counters->start() : std::nullopt;
 
     lastDay = DayKey::ordinal(input.end, calendar);
     if (input.start) {
@@ -181,7 +181,9 @@ UsageDashboard::UsageDashboard(const Input& input)
         longestStreak = std::max(longestStreak, run);
     }
 
-    DashboardMeasurementCounters::record(DashboardMeasurementCounters::Event::usageDashboardInit, began);
+    if (input.counters) {
+        input.counters->record(DashboardMeasurementCounters::Event::usageDashboardInit, began);
+    }
 }
 
 double UsageDashboard::activeRate() const {

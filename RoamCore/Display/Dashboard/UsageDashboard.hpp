@@ -32,6 +32,8 @@
 
 namespace roam {
 
+class DashboardMeasurementCounters;
+
 struct UsageDashboard {
     struct Peak {
         std::string date;        // day key
@@ -46,6 +48,7 @@ struct UsageDashboard {
         CalendarDay end;                   // inclusive
         DashboardFilter filter;
         Calendar calendar;
+        DashboardMeasurementCounters* counters = nullptr;  // whoever measures; none: nobody does
     };
 
     // The series of every client that has none of its own; the leading NUL keeps client names from it.

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <stdexcept>
 #include <string_view>
 
 namespace roam::PixelPng {
@@ -43,7 +42,7 @@ std::vector<std::uint8_t> encode(const PixelBuffer& buffer) {
     std::vector<std::uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
                   Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("PixelPng: deflate failed");
+        throw PixelPngError("PixelPng: deflate failed");
     packed.resize(packedSize);
 
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -1,9 +1,9 @@
 #include "RoamCore/Engines/Journey/NewGame.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "RoamCore/Records/Care/BondEngine.hpp"
+#include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -85,7 +85,8 @@ Saves makeSaves(const SavesInput& input) {
     const std::string startDate =
         givenStartDate ? std::string(*givenStartDate) : DayKey::string(now, calendar);
     if (!rules.keywordTags || !rules.markCompanion) {
-        throw std::invalid_argument("A new game needs the wish and companion-day rules.");
+        throw JourneyEngine::JourneyError(JourneyEngine::JourneyError::Kind::missingRules,
+                                          "A new game needs the wish and companion-day rules.");
     }
     std::string home;
     if (const auto city = catalog.find(homeCityId); city && city->status == "active") {
@@ -93,7 +94,8 @@ Saves makeSaves(const SavesInput& input) {
     } else {
         const std::vector<City> candidates = homeCities(catalog);
         if (candidates.empty()) {
-            throw std::invalid_argument("A new game needs a home city, and the catalog offers none.");
+            throw JourneyEngine::JourneyError(JourneyEngine::JourneyError::Kind::missingContent,
+                                              "A new game needs a home city, and the catalog offers none.");
         }
         home = candidates.front().id;
     }

@@ -80,6 +80,7 @@ void SaveStore::load() {
         PrivateStorage::repairPermissions(directory());
         repairedPermissions_ = true;
     }
+    loadWarnings_.clear();
 
     std::optional<JourneyState> journey;
     std::optional<CareState> care;
@@ -116,7 +117,12 @@ void SaveStore::load() {
                                    names ? &*names : nullptr));
         }
     } catch (...) {
-        return;  // a failed write has already left its file unreadable
+        // A failed write has already left its file unreadable, which says why; anything else (the
+        // species names, the first care record's encoding) leaves the records as loaded.
+        if (!isLocked()) {
+            loadWarnings_.push_back(describe(std::current_exception()));
+        }
+        return;
     }
     if (const CareState* loaded = care_.record()) {
         try {
@@ -128,6 +134,7 @@ void SaveStore::load() {
             }
         } catch (...) {
             // The clean-up is tidiness: the record as loaded is still the record.
+            loadWarnings_.push_back(describe(std::current_exception()));
         }
     }
 }

@@ -84,6 +84,9 @@ class SaveStore {
     const SaveLoadResult<CareState>& care() const { return care_; }
     bool isLocked() const { return journey_.locks() || care_.locks(); }
     const std::set<SaveFile>& pendingRestarts() const { return pendingRestarts_; }
+    // What the last load tried and gave up without harm to the records (a first care record or a
+    // clean-up that failed), one reason each, oldest first; the states above stay as loaded.
+    const std::vector<std::string>& loadWarnings() const { return loadWarnings_; }
 
     // Reads, migrates, repairs and cleans both files; never throws: the states tell the outcome.
     void load();
@@ -146,6 +149,7 @@ class SaveStore {
     SaveMigrations careMigrations_;
     JourneyCodec journeyCodec_;
     std::set<SaveFile> pendingRestarts_;
+    std::vector<std::string> loadWarnings_;
     bool repairedPermissions_ = false;
 };
 

@@ -18,7 +18,7 @@ using Kind = SigningError::Kind;
 
 void requireSodium() {
     if (sodium_init() < 0)
-        throw std::runtime_error("The cryptography library cannot start.");
+        throw SigningError(Kind::cryptographyUnavailable);
 }
 
 bool isAlpha(char c) {
@@ -147,7 +147,15 @@ class SecretKey {
 }  // namespace
 
 const char* SigningError::what() const noexcept {
-    return kind == Kind::invalidRequest ? "invalidRequest" : "invalidKey";
+    switch (kind) {
+        case Kind::invalidRequest:
+            return "invalidRequest";
+        case Kind::invalidKey:
+            return "invalidKey";
+        case Kind::cryptographyUnavailable:
+            return "The cryptography library cannot start.";
+    }
+    return "signingError";
 }
 
 std::string canonicalString(const HubRequest& request, std::int64_t timestamp) {

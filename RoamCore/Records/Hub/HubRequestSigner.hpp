@@ -34,6 +34,7 @@ class SigningError : public std::exception {
         invalidRequest,  // negative timestamp, no URL, a URL that does not split, or a method that is no
                          // token
         invalidKey,      // private key bytes that are not a 32-byte Ed25519 key
+        cryptographyUnavailable,  // the signature library would not start
     };
     explicit SigningError(Kind kind) : kind(kind) {}
     Kind kind;
@@ -49,7 +50,7 @@ std::string canonicalString(const HubRequest& request, std::int64_t timestamp);
 HubRequest signedRequest(const HubRequest& request, std::span<const std::uint8_t> privateKey,
                          std::int64_t timestamp);
 
-// A fresh private key from the system's randomness.
+// A fresh private key from the system's randomness. Throws SigningError (cryptographyUnavailable).
 DeviceKey generateDeviceKey();
 // The public key of the private key's 32 raw bytes. Throws SigningError (invalidKey).
 DeviceKey devicePublicKey(std::span<const std::uint8_t> privateKey);

@@ -15,9 +15,11 @@ namespace roam::JourneyEngine {
 class JourneyError : public std::runtime_error {
   public:
     enum class Kind {
-        invalidDayKey,  // a stored or given day key does not name a day
-        calendar,       // the calendar could not form a day boundary or a time of day
-        overflow,       // a running total left the 64-bit range
+        invalidDayKey,   // a stored or given day key does not name a day
+        calendar,        // the calendar could not form a day boundary or a time of day
+        overflow,        // a running total left the 64-bit range
+        missingContent,  // the catalog offers no pet or home city to start with
+        missingRules,    // a new game was not given the rules it needs
     };
 
     JourneyError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}

@@ -42,6 +42,8 @@ const char* ContentPackError::what() const noexcept {
             return "notNewer";
         case Kind::requiresNewerApp:
             return "requiresNewerApp";
+        case Kind::cryptographyUnavailable:
+            return "The cryptography library cannot start.";
     }
     return "contentPackError";
 }

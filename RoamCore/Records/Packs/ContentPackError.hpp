@@ -24,6 +24,7 @@ class ContentPackError : public std::exception {
         manifestMismatch,   // the manifest disagrees with the archive or the release
         notNewer,           // the pack is not newer than the content in use
         requiresNewerApp,   // the application is older than the pack's minimum
+        cryptographyUnavailable,  // the signature library would not start, so nothing can be verified
     };
 
     explicit ContentPackError(Kind kind);

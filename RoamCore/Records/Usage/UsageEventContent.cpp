@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <set>
-#include <stdexcept>
 
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
@@ -175,7 +174,7 @@ UsageEventNote UsageEventContent::note(std::string_view kind, std::uint32_t seed
     std::stable_sort(lines.begin(), lines.end(), [](const Line* a, const Line* b) { return a->id < b->id; });
     const std::optional<std::size_t> position = guardedPick(draw(kind, seed, date, tool), lines.size());
     if (!position)
-        throw std::invalid_argument("usage-event note: no lines for the kind " + std::string(kind));
+        throw UsageEventContentError("usage-event note: no lines for the kind " + std::string(kind));
 
     const Line& line = *lines[*position];
     const std::string toolName = tool ? Vehicle::toolName(*tool) : std::string();

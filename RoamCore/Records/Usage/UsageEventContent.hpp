@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
 
 namespace roam {
+
+// A note asked of a kind whose pool holds no lines.
+class UsageEventContentError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
 
 struct UsageEventContent {
     struct Line {
@@ -52,7 +59,7 @@ struct UsageEventContent {
 
     // One line of the kind's pool ("tea", "nightcap", any other kind: "firstRoam"), chosen from the
     // journey's seed, the day key and the normalised tool ID, with "{tool}" filled by the tool's display
-    // name (the empty text without a tool). Throws std::invalid_argument when the pool is empty; loaded
+    // name (the empty text without a tool). Throws UsageEventContentError when the pool is empty; loaded
     // content never is.
     UsageEventNote note(std::string_view kind, std::uint32_t seed, CalendarDay date,
                         std::optional<std::string_view> tool) const;

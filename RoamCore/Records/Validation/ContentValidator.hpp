@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@
 // What every content check and content loader shares: the listing of the JSON files of a content
 // folder, the city/item/story file readers and the constants of the checks.
 namespace roam::ContentValidator {
+
+// A content file the checks cannot take in; its text becomes part of the finding that reports it.
+class ReadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // Byte needles of the sponsor scan.
 inline constexpr std::string_view sponsorNeedle = "sponsor";

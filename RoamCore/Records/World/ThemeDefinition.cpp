@@ -3,7 +3,6 @@
 #include "RoamCore/Support/NumberText.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "RoamCore/Support/ContentFile.hpp"
@@ -316,7 +315,7 @@ std::optional<ThemeDefinition> ThemeCatalog::find(std::string_view id) const {
 const ThemeDefinition& ThemeCatalog::standard(ThemeScheme scheme) const {
     const ThemeDefinition* theme = firstWithId(all, scheme == ThemeScheme::light ? "day" : "night");
     if (theme == nullptr)
-        throw std::out_of_range("the theme catalog has no standard theme for this scheme");
+        throw ThemeCatalogError("the theme catalog has no standard theme for this scheme");
     return *theme;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,12 @@ struct ThemeDefinition {
     bool operator==(const ThemeDefinition&) const = default;
 };
 
+// A catalog that lacks the standard theme of a scheme.
+class ThemeCatalogError : public std::out_of_range {
+  public:
+    using std::out_of_range::out_of_range;
+};
+
 // Every theme of one "themes" folder.
 struct ThemeCatalog {
     std::vector<ThemeDefinition> all;  // ascending by file name
@@ -151,7 +158,7 @@ struct ThemeCatalog {
     // The first theme whose id equals `id` exactly.
     std::optional<ThemeDefinition> find(std::string_view id) const;
     // "day" for light, "night" for dark; always present in a catalog that load returned
-    // (std::out_of_range otherwise).
+    // (ThemeCatalogError otherwise).
     const ThemeDefinition& standard(ThemeScheme scheme) const;
 
     bool operator==(const ThemeCatalog&) const = default;

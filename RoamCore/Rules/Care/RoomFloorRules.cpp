@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <stdexcept>
 
 #include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
@@ -106,12 +105,12 @@ std::array<std::string, 7> weekDays(Instant date, const Calendar& calendar) {
     const int weekday = calendar.weekday(date);
     const std::optional<Instant> monday = calendar.addingDays(-((weekday + 5) % 7), date);
     if (!monday)
-        throw std::logic_error("RoomFloorRules::weekDays: the calendar cannot step back to Monday");
+        throw CalendarError("RoomFloorRules::weekDays: the calendar cannot step back to Monday");
     std::array<std::string, 7> days;
     for (std::size_t i = 0; i < days.size(); ++i) {
         const std::optional<Instant> day = calendar.addingDays(static_cast<std::int64_t>(i), *monday);
         if (!day)
-            throw std::logic_error("RoomFloorRules::weekDays: the calendar cannot step through the week");
+            throw CalendarError("RoomFloorRules::weekDays: the calendar cannot step through the week");
         days[i] = DayKey::string(*day, calendar);
     }
     return days;

@@ -42,7 +42,7 @@ TEST(LocalizedText, BehavesLikeASortedMapOverAnyCodes) {
         }
         EXPECT_FALSE(texts.contains("it"));
         EXPECT_EQ(texts.find("it"), texts.end());
-        EXPECT_THROW((void)texts.at("it"), std::out_of_range);
+        EXPECT_THROW((void)texts.at("it"), LocalizedTextError);
 
         // Erase from the front, where every later entry moves back across the inline slots.
         while (!reference.empty()) {

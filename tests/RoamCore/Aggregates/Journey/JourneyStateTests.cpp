@@ -12,6 +12,7 @@
 
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
+#include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
@@ -151,10 +152,10 @@ TEST(JourneyState, ANewJourneyStartsAtTheDayWithoutAMomentAndNeedsAPet) {
 
     EXPECT_THROW(JourneyState::newJourney(1, "home", kPet, "2025-02-30", std::nullopt, std::nullopt,
                                           std::nullopt, catalog),
-                 std::invalid_argument);
+                 JourneyEngine::JourneyError);
     EXPECT_THROW(JourneyState::newJourney(1, "home", std::nullopt, "2025-03-05", kNow, std::nullopt,
                                           std::nullopt, catalog),
-                 std::invalid_argument);
+                 JourneyEngine::JourneyError);
 }
 
 TEST(JourneyState, TheFirstPlanUsesTheClampedHistoryMedian) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Records/Dashboard/DashboardMeasurementCounters.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Display/Dashboard/DashboardFixture.hpp"
 
@@ -376,6 +377,29 @@ TEST(UsageDashboard, SumsDoNotDependOnTheReportOrder) {
     const UsageDashboard backward = board(reversed, std::nullopt, "2024-03-12");
     EXPECT_EQ(forward.ledger, backward.ledger);
     EXPECT_EQ(forward.trend(DashboardMetric::cost, {}), backward.trend(DashboardMetric::cost, {}));
+}
+
+TEST(UsageDashboard, ReportsEachComputationToTheCountersItIsHanded) {
+    using Event = DashboardMeasurementCounters::Event;
+    const std::vector<DayDetail> days = springDays();
+    for (const bool enabled : {true, false}) {
+        DashboardMeasurementCounters counters(enabled);
+        const UsageDashboard::Input input{.days = days,
+                                          .start = std::nullopt,
+                                          .end = *DayKey::parse("2024-03-12", newYork()),
+                                          .filter = {},
+                                          .calendar = newYork(),
+                                          .counters = &counters};
+        const UsageDashboard first(input);
+        const UsageDashboard second(input);
+        const std::map<Event, DashboardMeasurementCounters::Sample> values = counters.snapshot();
+        if (enabled) {
+            EXPECT_EQ(values.size(), 1u);
+            EXPECT_EQ(values.at(Event::usageDashboardInit).count, 2);
+        } else {
+            EXPECT_TRUE(values.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "RoamCore/Records/Care/BondState.hpp"
+#include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
@@ -155,7 +156,7 @@ TEST(NewGame, WithoutShanghaiThePreselectionIsTheFirstHomeCityNeverAPlaceholder)
                                      .now = now,
                                      .calendar = utc,
                                      .rules = log.rules()}),
-                 std::invalid_argument);
+                 JourneyEngine::JourneyError);
 }
 
 TEST(NewGame, FirstSavesCarryTheNameTheItemTheWishAndTheFirstCompanionDay) {
@@ -212,7 +213,7 @@ TEST(NewGame, FirstSavesCarryTheNameTheItemTheWishAndTheFirstCompanionDay) {
                                      .now = now,
                                      .calendar = shanghai,
                                      .rules = NewGame::FirstDayRules{}}),
-                 std::invalid_argument);
+                 JourneyEngine::JourneyError);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "SaveStoreFixture.hpp"
@@ -343,6 +345,44 @@ TEST_F(SaveStoreLoadTest, CareIsRewrittenOnlyWhenTheCleanUpChangedIt) {
     EXPECT_TRUE(saved.souvenirs[3].shelved);
     EXPECT_FALSE(saved.souvenirs[4].shelved);
     EXPECT_EQ(*store->care().record(), saved);
+}
+
+TEST_F(SaveStoreLoadTest, ALoadThatGivesUpAFirstCareRecordOrACleanUpSaysWhy) {
+    struct Case {
+        const char* name;
+        bool careOnDisk;     // without one, the load writes the first care record
+        SavePetRules rules;  // the rule that fails
+        const char* reason;
+    };
+    SavePetRules namesFail;
+    namesFail.speciesNames = [](const PetID&) -> std::optional<LocalizedText> {
+        throw std::runtime_error("species names are not available");
+    };
+    SavePetRules baselineFails;
+    baselineFails.establishPetBaseline = [](CareState&) { throw std::runtime_error("no growth stages"); };
+    const std::array<Case, 2> cases{{
+        {"first care record", false, namesFail, "species names are not available"},
+        {"clean-up", true, baselineFails, "no growth stages"},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path directory = folder() / c.name;
+        fs::create_directories(directory);
+        writeFile(directory / rawValue(SaveFile::journey), journeyText(sampleJourney()));
+        if (c.careOnDisk) {
+            writeFile(directory / rawValue(SaveFile::care), careText(sampleCare()));
+        }
+        auto store = makeStoreAt(directory, std::nullopt, c.rules);
+        store->load();
+        EXPECT_FALSE(store->isLocked());
+        EXPECT_EQ(store->journey().state(), State::loaded);
+        EXPECT_EQ(store->care().state(), c.careOnDisk ? CareStateKind::loaded : CareStateKind::missing);
+        EXPECT_EQ(store->loadWarnings(), std::vector<std::string>{c.reason});
+    }
+    // A load that finishes everything carries no warning from the one before.
+    auto store = makeStoreAt(folder() / "clean-up");
+    store->load();
+    EXPECT_TRUE(store->loadWarnings().empty());
 }
 
 TEST_F(SaveStoreLoadTest, SaveRefusesWrongVersionsAndKeepsStateOnEncodingFailure) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,7 +11,9 @@
 namespace roam {
 namespace {
 
-using namespace DashboardMeasurementCounters;
+using Event = DashboardMeasurementCounters::Event;
+using Sample = DashboardMeasurementCounters::Sample;
+using LockedSamples = DashboardMeasurementCounters::LockedSamples;
 
 TEST(DashboardMeasurementCounters, SamplesAddUp) {
     Sample sample;
@@ -50,24 +54,40 @@ TEST(DashboardMeasurementCounters, OnlyTheWholeArgumentSwitchesThemOn) {
     const std::vector<std::string> on{"tallyroam", "--measure-dashboard", "--synthetic-days", "30"};
     const std::vector<std::string> longer{"tallyroam", "--measure-dashboards"};
     const std::vector<std::string> joined{"tallyroam", "--measure-dashboard=1"};
-    EXPECT_TRUE(isMeasuring(on));
-    EXPECT_FALSE(isMeasuring(longer));
-    EXPECT_FALSE(isMeasuring(joined));
-    EXPECT_FALSE(isMeasuring({}));
+    EXPECT_TRUE(DashboardMeasurementCounters::isMeasuring(on));
+    EXPECT_FALSE(DashboardMeasurementCounters::isMeasuring(longer));
+    EXPECT_FALSE(DashboardMeasurementCounters::isMeasuring(joined));
+    EXPECT_FALSE(DashboardMeasurementCounters::isMeasuring({}));
 }
 
-TEST(DashboardMeasurementCounters, OffWithoutTheArgument) {
-    // The test program is never started with "--measure-dashboard".
-    ASSERT_FALSE(enabled());
-    EXPECT_EQ(start(), std::nullopt);
-    record(Event::usageDashboardInit, uptimeNanoseconds());
-    record(Event::body, std::nullopt);
-    EXPECT_TRUE(snapshot().empty());
+TEST(DashboardMeasurementCounters, SwitchedOffTheyRecordNothing) {
+    DashboardMeasurementCounters counters(false);
+    EXPECT_EQ(counters.start(), std::nullopt);
+    counters.record(Event::usageDashboardInit, DashboardMeasurementCounters::uptimeNanoseconds());
+    counters.record(Event::body, std::nullopt);
+    EXPECT_TRUE(counters.snapshot().empty());
+}
+
+TEST(DashboardMeasurementCounters, SwitchedOnTheyTimeAndCount) {
+    DashboardMeasurementCounters counters(true);
+    const std::optional<std::uint64_t> began = counters.start();
+    ASSERT_TRUE(began);
+    counters.record(Event::usageDashboardInit, began);
+    counters.record(Event::body, std::nullopt);
+    counters.record(Event::body, std::nullopt);
+    std::map<Event, Sample> values = counters.snapshot();
+    EXPECT_EQ(values.at(Event::usageDashboardInit).count, 1);
+    EXPECT_GE(values.at(Event::usageDashboardInit).totalMilliseconds, 0);
+    EXPECT_EQ(values.at(Event::body), (Sample{2, 0, 0}));
+    counters.reset();
+    EXPECT_TRUE(counters.snapshot().empty());
+    counters.record(Event::body, std::nullopt);
+    EXPECT_EQ(counters.snapshot().at(Event::body).count, 1);
 }
 
 TEST(DashboardMeasurementCounters, EventNames) {
     std::vector<std::string_view> names;
-    for (Event event : allEvents) {
+    for (Event event : DashboardMeasurementCounters::allEvents) {
         names.push_back(enumText(event));
     }
     EXPECT_EQ(names,

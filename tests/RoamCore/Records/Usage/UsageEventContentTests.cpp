@@ -124,7 +124,7 @@ TEST(UsageEventContent, NoteRefusesAnUnreadableDayAndAnEmptyPool) {
     // The note takes a parsed day: an unreadable one stops at its parse.
     EXPECT_EQ(DayKey::parse("2025-3-x", utc()), std::nullopt);
     EXPECT_EQ(DayKey::parse("", utc()), std::nullopt);
-    EXPECT_THROW(UsageEventContent{}.note("tea", 7, day("2025-03-07"), std::nullopt), std::invalid_argument);
+    EXPECT_THROW(UsageEventContent{}.note("tea", 7, day("2025-03-07"), std::nullopt), UsageEventContentError);
 }
 
 // ---- loading
