@@ -11,6 +11,8 @@
 #include "RoamCore/Records/Journey/LegArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Rides/VehicleRoster.hpp"
 
 namespace roam {
 

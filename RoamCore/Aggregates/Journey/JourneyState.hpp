@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "RoamCore/Records/Care/Homecoming.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/PenPalState.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterClaim.hpp"
@@ -30,7 +29,6 @@
 #include "RoamCore/Records/Rides/CurrentRide.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
-#include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Records/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
@@ -42,6 +40,10 @@
 #include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
+
+// Only referred to: a journey is planned over the catalog, never holds it.
+class CityCatalog;
+class VehicleRoster;
 
 // The pet's persistent journey: home, the phase of the trip, the leg under way and its fuel, the
 // planned itinerary and the ride on it, the passport, every day record and letter, and the

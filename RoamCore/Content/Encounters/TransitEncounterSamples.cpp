@@ -8,6 +8,7 @@
 #include "RoamCore/Content/Encounters/TransitRegions.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

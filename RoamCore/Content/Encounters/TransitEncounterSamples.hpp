@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
@@ -11,6 +10,8 @@
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // What snapshot mode shows of transit encounters without a hub.
 struct TransitEncounterSampleInput {

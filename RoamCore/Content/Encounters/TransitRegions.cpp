@@ -1,4 +1,5 @@
 #include "RoamCore/Content/Encounters/TransitRegions.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 #include <algorithm>
 #include <string>

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The name of the place a meeting on the road happened: a named sea over water, else the country of
 // the nearest city.

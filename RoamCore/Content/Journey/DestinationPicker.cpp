@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "RoamCore/Content/World/CanonicalCityId.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::DestinationPicker {
 

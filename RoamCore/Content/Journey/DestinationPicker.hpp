@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::DestinationPicker {
 

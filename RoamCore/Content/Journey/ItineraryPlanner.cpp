@@ -6,6 +6,7 @@
 
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::ItineraryPlanner {
 

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Journey/JourneyHub.hpp"
 #include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::ItineraryPlanner {
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The catalog's own id for a city id or alias (looked up lower-cased), or the id unchanged when the
 // catalog does not hold it: the form in which journeys compare the cities they passed.

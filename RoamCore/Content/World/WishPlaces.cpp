@@ -4,6 +4,7 @@
 
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

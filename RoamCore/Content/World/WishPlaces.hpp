@@ -15,9 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The places of one wish.
 struct WishPlaces {

@@ -20,7 +20,6 @@
 
 #include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -28,6 +27,10 @@
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/Memory/Logbook.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::LetterComposer {
 

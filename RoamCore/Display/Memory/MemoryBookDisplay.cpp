@@ -6,6 +6,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Records/Memory/MemoryCategory.hpp"
@@ -15,6 +14,8 @@
 #include "RoamCore/Records/World/City.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The memory book as the views show it: what the user answered, what the pet learned and the special
 // days and moments, one list, newest first, rebuilt from the saves whenever it is needed. Letters not

@@ -6,6 +6,7 @@
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

@@ -2,9 +2,12 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Rules/Care/DailyLetterContext.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::CareEngine {
 

@@ -13,6 +13,7 @@
 #include "RoamCore/Records/Road/FriendRules.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

@@ -8,7 +8,6 @@
 #include "RoamCore/Records/Care/BoxResult.hpp"
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -17,6 +16,8 @@
 #include "RoamCore/Support/CalendarDay.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The care side of the daily mail: what each settled day adds to the pet's letters and record.
 namespace CareEngine {

@@ -11,6 +11,7 @@
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

@@ -8,6 +8,7 @@
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

@@ -8,7 +8,10 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::CareEngine {
 

@@ -19,6 +19,7 @@
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
 #include "RoamCore/Records/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Random.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::CareEngine {
 

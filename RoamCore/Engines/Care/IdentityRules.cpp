@@ -6,6 +6,7 @@
 
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Rules/World/CityStays.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::IdentityRules {
 

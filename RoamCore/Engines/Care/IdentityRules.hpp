@@ -8,7 +8,6 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Records/Pets/TravellerIdentity.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Pets/Stage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
@@ -19,6 +18,10 @@
 // How the pet settles on a traveller identity: every identity's score from the journey so far, the
 // identities close enough to the best, and the seeded choice among them; and the preview of the
 // leading identity a few weeks before each identity stage.
+namespace roam {
+class CityCatalog;
+}  // namespace roam
+
 namespace roam::IdentityRules {
 
 // The growth stages at which an identity is settled.

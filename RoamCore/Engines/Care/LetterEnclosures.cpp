@@ -17,6 +17,7 @@
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Rules/Road/BagChemistryRules.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

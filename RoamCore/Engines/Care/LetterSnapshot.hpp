@@ -11,7 +11,10 @@
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::CareEngine {
 

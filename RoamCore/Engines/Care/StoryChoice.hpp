@@ -13,7 +13,10 @@
 #include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Records/World/City.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::CareEngine {
 

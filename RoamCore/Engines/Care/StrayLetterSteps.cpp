@@ -3,6 +3,7 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Rules/Correspondence/StrayLetterRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

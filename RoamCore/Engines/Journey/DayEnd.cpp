@@ -12,6 +12,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::JourneyEngine {
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
@@ -23,6 +22,8 @@
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 namespace JourneyEngine {
 

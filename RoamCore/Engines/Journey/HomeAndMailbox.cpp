@@ -11,6 +11,7 @@
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::JourneyEngine {
 

@@ -8,11 +8,14 @@
 #include <set>
 #include <string>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Records/Journey/JourneyRecords.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::JourneyEngine {
 

@@ -18,6 +18,7 @@
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

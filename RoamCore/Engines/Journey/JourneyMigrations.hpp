@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Save/SaveMigrations.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // Bringing a "journey.json" written by an older version of the program forward, one version at a
 // time, on the file's JSON object. Steps only read what they need and never write a file.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Memory/Logbook.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
@@ -21,6 +20,10 @@
 
 // What the first-run flow needs to start a game: the pet's name check, the home cities, and the
 // first pair of saves.
+namespace roam {
+class CityCatalog;
+}  // namespace roam
+
 namespace roam::NewGame {
 
 enum class NameProblem { empty, tooLong };

@@ -10,6 +10,7 @@
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Rules/Road/RouteStampRules.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::JourneyEngine {
 

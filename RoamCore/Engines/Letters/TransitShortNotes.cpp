@@ -4,6 +4,7 @@
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::TransitShortNotes {
 

@@ -8,9 +8,10 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // When a letter written on the road would carry nothing but a plain transit story, it may become a
 // short note (`TransitShortNote`): a cat, a snack or one thing noticed on the way.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -13,6 +12,8 @@
 #include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The application's one entry to the letter pipeline: each operation prepares the day and the
 // journey's bookkeeping and hands over to the care engine. Changes the records passed in, persists

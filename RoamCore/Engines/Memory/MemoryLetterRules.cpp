@@ -11,6 +11,7 @@
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::MemoryLetterRules {
 

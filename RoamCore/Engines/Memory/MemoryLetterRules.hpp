@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Memory/MemorySettlement.hpp"
@@ -13,6 +12,10 @@
 #include "RoamCore/Support/Random.hpp"
 
 // The calendar of the pet's anniversaries and the texts of its memory letters and last-year notes.
+namespace roam {
+class CityCatalog;
+}  // namespace roam
+
 namespace roam::MemoryLetterRules {
 
 inline constexpr SplitMix64::Salt letterSalt{0xE8637512C04B9DAFULL};

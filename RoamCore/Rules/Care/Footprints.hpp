@@ -5,11 +5,12 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // Where the journey left its marks: the city visited most often, the one farthest from home and the one
 // richest in memories. Computed on demand, never stored.

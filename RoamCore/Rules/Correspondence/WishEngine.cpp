@@ -11,6 +11,7 @@
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/World/WishPlaces.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::WishEngine {
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/WishFulfillment.hpp"
 #include "RoamCore/Records/Correspondence/WishResolveOutput.hpp"
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
@@ -24,6 +23,10 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::WishEngine {
 

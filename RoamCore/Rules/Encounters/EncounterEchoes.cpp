@@ -8,6 +8,7 @@
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::EncounterEchoes {
 

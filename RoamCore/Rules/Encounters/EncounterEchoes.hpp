@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Records/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -14,6 +13,8 @@
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // How the pet recalls a meeting after its postcard: a note in a later daily letter from the city of
 // the meeting, and now and then a one-line memory for the floating pet. Both come from the

@@ -11,6 +11,7 @@
 #include "RoamCore/Content/Encounters/TransitRegions.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::TransitPassages {
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Encounters/TransitPassage.hpp"
@@ -28,6 +27,10 @@
 #include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/Support/Uuid.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::TransitPassages {
 

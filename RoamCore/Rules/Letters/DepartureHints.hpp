@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Letters/DepartureHint.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The departure hint for the trip that waits to leave: nothing unless the journey is pending and the
 // catalog has travel writing. Drawn for the destination on the day the wait began, so it stays the

@@ -16,7 +16,10 @@
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::LetterInteractionRules {
 

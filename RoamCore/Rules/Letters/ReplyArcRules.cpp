@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::ReplyArcRules {
 

@@ -16,7 +16,10 @@
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+
+namespace roam {
+class CityCatalog;
+}  // namespace roam
 
 namespace roam::ReplyArcRules {
 

@@ -10,6 +10,7 @@
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/Sha256.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::TransitMailRules {
 

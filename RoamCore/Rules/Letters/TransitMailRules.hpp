@@ -7,9 +7,10 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The enclosures that tie the letters of one trip together: a companion told chapter by chapter on
 // the way and closed in the arrival letter, a friend's note in transit, and a friend's note waiting

@@ -1,4 +1,5 @@
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::TravelWriting {
 

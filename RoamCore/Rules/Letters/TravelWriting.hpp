@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Letters/TransitLetterNotes.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Records/World/City.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The travel notes of a letter written on the move, drawn from the travel-writing content.
 namespace TravelWriting {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::WardrobeRules {
 

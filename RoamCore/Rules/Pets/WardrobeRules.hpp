@@ -16,11 +16,14 @@
 #include "RoamCore/Records/Pets/WardrobeState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 // When the pet receives a piece of clothing, which letter brought it, and how it is put on. Every
 // grant is computed from the care record, the letters, the content and the time, so calling
 // `reconcile` again grants nothing twice and never takes an item away.
+namespace roam {
+class CityCatalog;
+}  // namespace roam
+
 namespace roam::WardrobeRules {
 
 // Given once the bond shows three hearts.

@@ -8,6 +8,7 @@
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::DriverMail {
 

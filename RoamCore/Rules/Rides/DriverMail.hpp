@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Rides/DriverPostcard.hpp"
@@ -17,6 +16,8 @@
 #include "RoamCore/Records/World/City.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The postcards the crews of befriended vehicles write every 7 to 10 days.
 namespace DriverMail {

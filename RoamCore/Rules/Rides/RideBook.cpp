@@ -4,6 +4,7 @@
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::JourneyEngine {
 

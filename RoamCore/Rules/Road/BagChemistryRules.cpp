@@ -1,4 +1,5 @@
 #include "RoamCore/Rules/Road/BagChemistryRules.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 #include <algorithm>
 #include <set>

@@ -6,9 +6,10 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // What the carried bag item does in the cities a daily letter arrives in. Nothing here is random: the
 // first arrival with a match wins, then the smallest combo id.

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // How often the pet has reached one city on its outbound trips.
 struct CityStays {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RoamCore/Rules/Care/ItemDropRules.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

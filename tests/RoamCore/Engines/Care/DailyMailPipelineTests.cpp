@@ -9,6 +9,7 @@
 #include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 namespace {

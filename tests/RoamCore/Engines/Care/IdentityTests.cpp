@@ -10,6 +10,7 @@
 #include "RoamCore/Rules/Pets/IdentityMoments.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

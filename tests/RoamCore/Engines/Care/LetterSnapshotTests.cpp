@@ -1,4 +1,5 @@
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 #include <gtest/gtest.h>
 

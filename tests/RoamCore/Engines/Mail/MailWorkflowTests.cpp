@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 namespace {

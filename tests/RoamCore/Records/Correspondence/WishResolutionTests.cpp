@@ -13,6 +13,7 @@
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Records/Correspondence/WishResolverRace.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

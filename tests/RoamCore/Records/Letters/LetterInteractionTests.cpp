@@ -8,6 +8,7 @@
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Letters/LetterInteractionContent.hpp"
 #include "RoamCore/Rules/Letters/LetterInteractionRules.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

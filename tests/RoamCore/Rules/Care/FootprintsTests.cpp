@@ -1,4 +1,5 @@
 #include "RoamCore/Rules/Care/Footprints.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 #include <gtest/gtest.h>
 

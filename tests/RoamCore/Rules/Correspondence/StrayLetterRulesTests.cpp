@@ -12,6 +12,7 @@
 #include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

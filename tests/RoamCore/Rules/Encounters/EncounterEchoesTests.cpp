@@ -1,4 +1,5 @@
 #include "RoamCore/Rules/Encounters/EncounterEchoes.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 #include <gtest/gtest.h>
 

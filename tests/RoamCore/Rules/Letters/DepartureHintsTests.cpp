@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

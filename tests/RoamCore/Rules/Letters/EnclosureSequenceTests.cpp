@@ -8,6 +8,7 @@
 #include "RoamCore/Rules/Letters/LetterInteractionRules.hpp"
 #include "RoamCore/Rules/Letters/MishapRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

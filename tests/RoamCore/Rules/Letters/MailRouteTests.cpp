@@ -11,6 +11,7 @@
 #include "RoamCore/Records/Letters/MailRouteMapLine.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

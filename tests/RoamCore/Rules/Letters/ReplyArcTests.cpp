@@ -8,6 +8,7 @@
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Rules/Letters/ReplyArcRules.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

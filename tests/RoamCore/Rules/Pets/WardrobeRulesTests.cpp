@@ -6,6 +6,7 @@
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"
 
