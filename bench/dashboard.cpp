@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Dashboard/DashboardHeat.hpp"
 #include "RoamCore/Display/Dashboard/DashboardStats.hpp"
 #include "RoamCore/Display/Dashboard/DashboardTrend.hpp"
-#include "RoamCore/Records/Dashboard/RazizuziHourly.hpp"
 #include "RoamCore/Display/Dashboard/UsageDashboard.hpp"
-#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Records/Dashboard/DashboardHeat.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
+#include "RoamCore/Records/Dashboard/RazizuziHourly.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "bench/BenchSupport.hpp"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "bench/BenchSupport.hpp"
 // The simulation driver of the tests, compiled into this program as it is.

@@ -11,8 +11,8 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 // The simulation drivers of the tests, compiled into this program as they are.
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 #include "tests/RoamCore/Display/Letters/MailSimulation.cpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 
 namespace {
 

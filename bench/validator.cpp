@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "bench/BenchSupport.hpp"
 #include "tests/SourceDir.hpp"
 

@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam::DayKey {
 

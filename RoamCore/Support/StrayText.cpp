@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam::StrayText {

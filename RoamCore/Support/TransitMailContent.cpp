@@ -1,7 +1,7 @@
 #include "RoamCore/Support/TransitMailContent.hpp"
 
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::TransitMailContent {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
+#include "RoamCore/Support/Language.hpp"
 
 namespace roam::app {
 

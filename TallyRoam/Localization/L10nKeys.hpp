@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pets/Stage.hpp"
+#include "RoamCore/Support/Language.hpp"
 
 namespace roam::app::L10nKeys {
 

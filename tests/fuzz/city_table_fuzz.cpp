@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Records/World/CityContent.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 namespace {

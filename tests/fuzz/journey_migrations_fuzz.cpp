@@ -1,7 +1,7 @@
 // A journey file of any version brought to the current one over the shipped catalog, then read.
 
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 

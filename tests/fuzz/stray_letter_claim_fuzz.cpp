@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "RoamCore/Records/Correspondence/StrayLetterClaim.hpp"
-#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
-#include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Rules/Letters/TravelWriting.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace {

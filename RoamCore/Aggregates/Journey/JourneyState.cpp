@@ -4,15 +4,15 @@
 #include <cmath>
 #include <set>
 
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
-#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Records/Journey/LegArithmetic.hpp"
-#include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Records/World/WorldMapData.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
+#include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Records/Care/Homecoming.hpp"
 #include "RoamCore/Records/Correspondence/PenPalState.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
@@ -16,28 +18,26 @@
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Records/Encounters/EncounterStay.hpp"
-#include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Records/Encounters/TransitPassage.hpp"
 #include "RoamCore/Records/Journey/DayRecord.hpp"
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
 #include "RoamCore/Records/Journey/JourneyRecords.hpp"
 #include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Records/Letters/DepartureHint.hpp"
-#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Memory/Logbook.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
 #include "RoamCore/Records/Rides/CurrentRide.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/Road/LetterRouteStamp.hpp"
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Records/Care/CareMemory.hpp"
 #include "RoamCore/Records/Care/IdentityPreview.hpp"
 #include "RoamCore/Records/Care/IdentitySettlement.hpp"
@@ -15,7 +16,6 @@
 #include "RoamCore/Records/Correspondence/StrayLetterReceipt.hpp"
 #include "RoamCore/Records/Correspondence/WishFulfillment.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
-#include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Records/Journey/JourneyRecords.hpp"
 #include "RoamCore/Records/Letters/LetterFriendNote.hpp"
 #include "RoamCore/Records/Letters/LetterInteraction.hpp"
@@ -39,11 +39,11 @@
 #include "RoamCore/Records/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Records/Usage/UsageEvents.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
-#include "RoamCore/Records/Usage/UsageEvents.hpp"
 
 namespace roam {
 

@@ -6,9 +6,9 @@
 
 #include "RoamCore/Records/Care/BoxContents.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
-#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Packs/ContentPackManifest.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
 

@@ -1,9 +1,9 @@
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 
 #include "RoamCore/Content/Encounters/TransitPhoto.hpp"
-#include "RoamCore/Support/TransitMailContent.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"

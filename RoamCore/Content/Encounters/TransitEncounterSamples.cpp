@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <map>
 
-#include "RoamCore/Records/Encounters/TransitEncounterContent.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Encounters/TransitPhoto.hpp"
 #include "RoamCore/Content/Encounters/TransitRegions.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Records/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam {
 

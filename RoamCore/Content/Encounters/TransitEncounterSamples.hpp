@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 

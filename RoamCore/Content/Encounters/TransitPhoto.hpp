@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
+#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"

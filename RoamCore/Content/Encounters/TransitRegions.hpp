@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
 

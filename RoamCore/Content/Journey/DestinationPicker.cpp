@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Content/World/CanonicalCityId.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/World/CanonicalCityId.hpp"
 
 namespace roam::DestinationPicker {
 

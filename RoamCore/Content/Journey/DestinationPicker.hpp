@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam {
 class CityCatalog;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Records/World/WorldMapData.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::ItineraryPlanner {
 

@@ -11,9 +11,9 @@
 #include "RoamCore/Records/Journey/JourneyHub.hpp"
 #include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam {
 class CityCatalog;

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "RoamCore/Records/Packs/ContentPackError.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Packs/RawDeflate.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Support/Base64.hpp"
 
 namespace roam {

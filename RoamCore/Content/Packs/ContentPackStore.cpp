@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "RoamCore/Records/Packs/AppVersion.hpp"
-#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Content/Packs/ContentPack.hpp"
+#include "RoamCore/Records/Packs/AppVersion.hpp"
 #include "RoamCore/Records/Packs/ContentPackError.hpp"
 #include "RoamCore/Records/Packs/ContentPackManifest.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Sha256.hpp"
 #include "RoamCore/Support/Text.hpp"

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <set>
 
-#include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "RoamCore/Records/Pets/ItemIcons.hpp"
 #include "RoamCore/Content/Pets/PetContentValidator.hpp"
+#include "RoamCore/Records/Pets/ItemIcons.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "RoamCore/Records/Care/Item.hpp"
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Pets/EggSprites.hpp"
 #include "RoamCore/Records/Pets/PetDefinition.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Pets/Wardrobe.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam {
 

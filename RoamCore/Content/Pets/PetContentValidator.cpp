@@ -5,15 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
-#include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Pets/EggSprites.hpp"
 #include "RoamCore/Records/Pets/ItemIcons.hpp"
 #include "RoamCore/Records/Pets/PetDefinition.hpp"
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Pets/Wardrobe.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Text.hpp"
 

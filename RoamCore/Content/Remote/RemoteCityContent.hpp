@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam {
 

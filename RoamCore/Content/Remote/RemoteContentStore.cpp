@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Remote/RemoteContentStoreError.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 
 namespace roam {
 

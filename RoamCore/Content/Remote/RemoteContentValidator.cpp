@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Pets/ItemIcons.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 
 namespace roam {

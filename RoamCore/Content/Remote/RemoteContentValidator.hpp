@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Content/Remote/RemoteCityContent.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Remote/RemoteCityContent.hpp"
 
 namespace roam {
 

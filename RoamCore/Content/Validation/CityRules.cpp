@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 
 namespace roam::ContentValidator {
 

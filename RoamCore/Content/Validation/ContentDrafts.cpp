@@ -9,10 +9,10 @@
 #include <array>
 #include <chrono>
 
-#include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 
 namespace roam::ContentValidator {
 

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Content/Pets/PetContentValidator.hpp"
+#include "RoamCore/Records/Care/BagChemistryContent.hpp"
 #include "RoamCore/Records/Care/IdentityContent.hpp"
-#include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Records/Packs/ContentPackManifest.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Correspondence/PenPalContent.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Records/Correspondence/StrayTravelerContent.hpp"
@@ -24,17 +23,18 @@
 #include "RoamCore/Records/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Records/Memory/MemoryLetterContent.hpp"
+#include "RoamCore/Records/Packs/ContentPackManifest.hpp"
 #include "RoamCore/Records/Pets/PersonalityContent.hpp"
-#include "RoamCore/Content/Pets/PetContentValidator.hpp"
 #include "RoamCore/Records/Pets/PetMomentContent.hpp"
 #include "RoamCore/Records/Pets/WeeklyMailContent.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
-#include "RoamCore/Records/Care/BagChemistryContent.hpp"
 #include "RoamCore/Records/Road/FriendContent.hpp"
 #include "RoamCore/Records/Road/RoadClueContent.hpp"
 #include "RoamCore/Records/Road/RoadSnackContent.hpp"
 #include "RoamCore/Records/Usage/UsageEventContent.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 
 namespace roam::ContentValidator {
 

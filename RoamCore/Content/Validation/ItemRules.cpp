@@ -5,8 +5,8 @@
 #include <array>
 
 #include "RoamCore/Records/Care/BoxContents.hpp"
-#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 
 namespace roam::ContentValidator {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::ContentValidator {

@@ -1,7 +1,7 @@
 #include "RoamCore/Content/World/CanonicalCityId.hpp"
 
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

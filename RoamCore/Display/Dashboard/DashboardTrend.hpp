@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Display/Dashboard/UsageDashboard.hpp"
 #include "RoamCore/Records/Dashboard/DashboardMetric.hpp"
 #include "RoamCore/Records/Dashboard/TrendBucket.hpp"
-#include "RoamCore/Display/Dashboard/UsageDashboard.hpp"
 
 namespace roam {
 

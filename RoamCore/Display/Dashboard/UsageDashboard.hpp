@@ -25,10 +25,10 @@
 #include "RoamCore/Records/Dashboard/DashboardMetric.hpp"
 #include "RoamCore/Records/Dashboard/HeatCell.hpp"
 #include "RoamCore/Records/Dashboard/TrendBucket.hpp"
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/CalendarDay.hpp"
 #include "RoamCore/Records/Usage/UsageLedger.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
 
 namespace roam {
 

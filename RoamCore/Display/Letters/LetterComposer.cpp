@@ -6,11 +6,11 @@
 #include <set>
 #include <utility>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
 #include "RoamCore/Records/World/City.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::LetterComposer {
 

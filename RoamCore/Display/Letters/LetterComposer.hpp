@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Records/Care/Item.hpp"
-#include "RoamCore/Content/Care/ItemLibrary.hpp"
-#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Records/Care/Item.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/Memory/Logbook.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/FileRead.hpp"
 
 namespace roam {
 

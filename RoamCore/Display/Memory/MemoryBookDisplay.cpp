@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 

@@ -10,8 +10,8 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Records/Memory/MemoryCategory.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Records/Care/Item.hpp"
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
+#include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pets/PetFrame.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Pets/Wardrobe.hpp"
 #include "RoamCore/Support/PixelBuffer.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam {
 

@@ -7,10 +7,10 @@
 #include <array>
 #include <variant>
 
-#include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "RoamCore/Display/Pixels/RoomCanvas.hpp"
 #include "RoamCore/Display/Pixels/RoomPalette.hpp"
+#include "RoamCore/Records/Care/RoomLayout.hpp"
 
 namespace roam::RoomPixels {
 

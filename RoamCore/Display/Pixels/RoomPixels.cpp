@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "RoamCore/Display/Pixels/FestivalDecoration.hpp"
 #include "RoamCore/Display/Pixels/RoomCanvas.hpp"
 #include "RoamCore/Display/Pixels/RoomPalette.hpp"
+#include "RoamCore/Records/Care/RoomLayout.hpp"
 
 namespace roam::RoomPixels {
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Records/Care/RoomFloor.hpp"
 #include "RoamCore/Records/Care/RoomSlot.hpp"
 #include "RoamCore/Records/Care/RoomStage.hpp"
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Letters/MailRouteMapLine.hpp"
-#include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
-#include "RoamCore/Support/PixelBuffer.hpp"
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Pixels/WindowSunset.hpp"
 #include "RoamCore/Records/Pixels/WindowWeather.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
+#include "RoamCore/Support/PixelBuffer.hpp"
 
 // The pet's home room, painted pixel by pixel on the 240 by 192 room canvas (RoomLayout) from the
 // theme's room colours and the pet catalog's palette: the room image itself and the floor layer

@@ -5,9 +5,9 @@
 
 #include "RoamCore/Records/Pixels/Emote.hpp"
 #include "RoamCore/Records/Pixels/FloatingScene.hpp"
-#include "RoamCore/Support/PixelBuffer.hpp"
 #include "RoamCore/Records/Pixels/RoadShowFrame.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
+#include "RoamCore/Support/PixelBuffer.hpp"
 
 // The little scene behind the floating pet and along the road strip, painted from the theme's scene
 // colours. Pure: the same inputs always give the same pixels; callers keep the images.

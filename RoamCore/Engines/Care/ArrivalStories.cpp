@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

@@ -4,16 +4,16 @@
 #include <set>
 #include <utility>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngineLetters.hpp"
 #include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
-#include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
-#include "RoamCore/Rules/Road/FestivalRules.hpp"
 #include "RoamCore/Records/Road/FriendRules.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Rules/Letters/MailRouteRules.hpp"
+#include "RoamCore/Rules/Road/FestivalRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Records/Care/BoxResult.hpp"
 #include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Records/Care/BoxResult.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

@@ -3,8 +3,8 @@
 
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
-#include "RoamCore/Records/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
+#include "RoamCore/Records/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::CareEngine {

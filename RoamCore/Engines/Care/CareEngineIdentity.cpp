@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngineLetters.hpp"
 #include "RoamCore/Engines/Care/IdentityRules.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
 

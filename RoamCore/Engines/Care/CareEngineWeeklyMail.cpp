@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/StorySlots.hpp"
-#include "RoamCore/Support/CheckedArithmetic.hpp"
-#include "RoamCore/Support/DateFormat.hpp"
-#include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
+#include "RoamCore/Support/DateFormat.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "RoamCore/Rules/Care/ItemDropRules.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
-#include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Care/ItemDropRules.hpp"
+#include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::CareEngine {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Support/Instant.hpp"
 

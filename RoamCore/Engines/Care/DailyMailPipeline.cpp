@@ -5,21 +5,21 @@
 #include <set>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/ArrivalStories.hpp"
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/CompanionMail.hpp"
-#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Engines/Care/LetterEnclosures.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Engines/Care/MemoryMail.hpp"
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
+#include "RoamCore/Engines/Memory/MemoryBook.hpp"
+#include "RoamCore/Records/Pets/WeeklyEngine.hpp"
+#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
-#include "RoamCore/Engines/Memory/MemoryBook.hpp"
-#include "RoamCore/Records/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

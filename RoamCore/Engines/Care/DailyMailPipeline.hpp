@@ -4,8 +4,8 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Rules/World/CityStays.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::IdentityRules {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Pets/Stage.hpp"
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"

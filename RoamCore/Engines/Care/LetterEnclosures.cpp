@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <array>
 
-#include "RoamCore/Rules/Care/ItemDropRules.hpp"
-#include "RoamCore/Records/Care/ItemEcho.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
+#include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
+#include "RoamCore/Engines/Memory/MemoryLetterRules.hpp"
+#include "RoamCore/Records/Care/ItemEcho.hpp"
+#include "RoamCore/Rules/Care/ItemDropRules.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Rules/Encounters/EncounterEchoes.hpp"
 #include "RoamCore/Rules/Letters/LetterInteractionRules.hpp"
 #include "RoamCore/Rules/Letters/MishapRules.hpp"
 #include "RoamCore/Rules/Letters/ReplyArcRules.hpp"
 #include "RoamCore/Rules/Letters/TransitMailRules.hpp"
-#include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
-#include "RoamCore/Engines/Memory/MemoryLetterRules.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Rules/Road/BagChemistryRules.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

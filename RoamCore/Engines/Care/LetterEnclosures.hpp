@@ -1,9 +1,9 @@
 #pragma once
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
 

@@ -8,8 +8,8 @@
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngineLetters.hpp"
 #include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
 #include "RoamCore/Engines/Memory/MemoryLetterRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 

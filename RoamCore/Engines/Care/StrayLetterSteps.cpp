@@ -1,9 +1,9 @@
 // The care engine's two stray-letter steps; the rules they apply live with the letters.
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Rules/Correspondence/StrayLetterRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::CareEngine {
 

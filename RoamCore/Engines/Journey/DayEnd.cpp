@@ -4,15 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
+#include "RoamCore/Records/World/WorldMapData.hpp"
 #include "RoamCore/Rules/Rides/DriverMail.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Rules/Road/RouteStampRules.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
-#include "RoamCore/Records/World/WorldMapData.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::JourneyEngine {
 

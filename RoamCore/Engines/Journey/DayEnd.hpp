@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Records/Care/Homecoming.hpp"
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
-#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam::JourneyEngine {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "RoamCore/Rules/Encounters/EncounterSettlement.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
-#include "RoamCore/Rules/Rides/RideBook.hpp"
-#include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Encounters/EncounterSettlement.hpp"
+#include "RoamCore/Rules/Rides/RideBook.hpp"
+#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
 

@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Records/Correspondence/WishTarget.hpp"
-#include "RoamCore/Records/Journey/DeliveryTime.hpp"
-#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
+#include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
+#include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Engines/Journey/DayStep.hpp"
-#include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::JourneyEngine {
 

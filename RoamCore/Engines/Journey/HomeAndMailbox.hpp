@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 

@@ -12,13 +12,13 @@
 
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Journey/OutboundTravel.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Care/BondEngine.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::NewGame {
 

@@ -13,10 +13,10 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Memory/Logbook.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"
-#include "RoamCore/Records/World/City.hpp"
 
 // What the first-run flow needs to start a game: the pet's name check, the home cities, and the
 // first pair of saves.

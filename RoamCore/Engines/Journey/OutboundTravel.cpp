@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
-#include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Records/Rides/RideRules.hpp"
-#include "RoamCore/Rules/Road/RouteStampRules.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Rides/RideBook.hpp"
+#include "RoamCore/Rules/Road/RouteStampRules.hpp"
 
 namespace roam::JourneyEngine {
 

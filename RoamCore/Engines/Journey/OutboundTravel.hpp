@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Records/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Support/Instant.hpp"
 

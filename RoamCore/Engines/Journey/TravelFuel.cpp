@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
+#include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Engines/Journey/OutboundTravel.hpp"
-#include "RoamCore/Rules/Letters/DepartureHints.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Rules/Letters/DepartureHints.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::JourneyEngine {
 

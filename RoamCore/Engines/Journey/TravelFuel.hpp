@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam::JourneyEngine {
 

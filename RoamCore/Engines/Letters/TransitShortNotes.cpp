@@ -1,10 +1,10 @@
 #include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
 
-#include "RoamCore/Rules/Rides/VehicleMail.hpp"
-#include "RoamCore/Support/Language.hpp"
-#include "RoamCore/Rules/Road/RoadPerformance.hpp"
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
+#include "RoamCore/Rules/Road/RoadPerformance.hpp"
+#include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::TransitShortNotes {
 

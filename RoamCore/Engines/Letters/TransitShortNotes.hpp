@@ -6,8 +6,8 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "RoamCore/Records/Care/BondEngine.hpp"
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
+#include "RoamCore/Records/Care/BondEngine.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::MailWorkflow {
 

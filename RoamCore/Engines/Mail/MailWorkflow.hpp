@@ -5,9 +5,9 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Journey/DeliveryTime.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 

@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "RoamCore/Rules/Letters/MailRouteRules.hpp"
-#include "RoamCore/Engines/Memory/MemoryBook.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Memory/MemoryBook.hpp"
+#include "RoamCore/Rules/Letters/MailRouteRules.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::MemoryLetterRules {
 

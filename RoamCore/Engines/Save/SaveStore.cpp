@@ -3,10 +3,10 @@
 #include <exception>
 #include <utility>
 
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Rules/Care/RoomDecor.hpp"
 #include "RoamCore/Rules/Pets/IdentityMoments.hpp"
 #include "RoamCore/Rules/Pets/PetMilestones.hpp"
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Slug.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/Care/ChemistryCondition.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Records/Care/ChemistryCondition.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

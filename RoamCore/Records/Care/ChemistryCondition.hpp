@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Json.hpp"
 
 namespace roam {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam::HomeVisits {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam::HomeVisits {
 

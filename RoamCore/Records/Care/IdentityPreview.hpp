@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Pets/Stage.hpp"
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {

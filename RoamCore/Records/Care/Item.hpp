@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

@@ -1,8 +1,8 @@
 #include "RoamCore/Records/Correspondence/StrayLetterReceipt.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
-#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 
 namespace roam {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/Uuid.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
 

@@ -4,9 +4,9 @@
 #include <future>
 #include <memory>
 
+#include "RoamCore/Records/Correspondence/WishResolverRace.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Records/Correspondence/WishResolverRace.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

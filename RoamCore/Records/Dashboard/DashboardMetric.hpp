@@ -10,9 +10,9 @@
 #include <array>
 #include <string>
 
-#include "RoamCore/Support/Language.hpp"
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/Language.hpp"
 
 namespace roam {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "RoamCore/Records/Dashboard/DashboardMetric.hpp"
+#include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Records/Usage/UsageRecords.hpp"
 
 namespace roam {
 

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Support/CalendarDay.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam::MonthHourCache {
 

@@ -1,8 +1,8 @@
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 
-#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {

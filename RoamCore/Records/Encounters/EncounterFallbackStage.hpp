@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "RoamCore/Records/Encounters/EncounterSceneSnapshot.hpp"
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Json.hpp"
 
 namespace roam {
 

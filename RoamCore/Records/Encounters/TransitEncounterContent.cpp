@@ -6,10 +6,10 @@
 
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/StrayText.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {

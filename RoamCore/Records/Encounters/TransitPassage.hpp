@@ -7,12 +7,12 @@
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/Support/Uuid.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
 

@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Slug.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Slug.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam {
 

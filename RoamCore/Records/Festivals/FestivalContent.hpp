@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "RoamCore/Records/Care/Item.hpp"
-#include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

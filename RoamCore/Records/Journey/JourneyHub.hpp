@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Records/World/City.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
 

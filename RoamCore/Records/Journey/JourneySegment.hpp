@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {

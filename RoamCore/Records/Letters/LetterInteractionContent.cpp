@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
-#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 
 namespace roam {
 

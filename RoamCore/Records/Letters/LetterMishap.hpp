@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {

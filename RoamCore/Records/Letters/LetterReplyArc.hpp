@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {

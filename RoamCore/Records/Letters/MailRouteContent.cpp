@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "RoamCore/Records/Letters/MailRouteMapLine.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Records/Letters/MailRouteMapLine.hpp"
 #include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "RoamCore/Records/Pets/ItemIcons.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "RoamCore/Support/TransitMailContent.hpp"
-#include "RoamCore/Records/Pets/ItemIcons.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam {
 

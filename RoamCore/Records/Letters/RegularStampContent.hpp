@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Records/World/City.hpp"
 
 namespace roam {
 

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/TransitMailContent.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam {
 

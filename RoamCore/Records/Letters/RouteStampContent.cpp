@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {

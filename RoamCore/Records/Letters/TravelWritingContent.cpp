@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
 

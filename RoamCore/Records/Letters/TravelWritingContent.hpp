@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "RoamCore/Records/Letters/DepartureHint.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Letters/TransitLetterNotes.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContext.hpp"
-#include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam {
 

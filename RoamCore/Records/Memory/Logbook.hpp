@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Json.hpp"
 
 namespace roam {
 

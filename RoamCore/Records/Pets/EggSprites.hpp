@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam {
 

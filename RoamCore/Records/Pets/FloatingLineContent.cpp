@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <utility>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 
 namespace roam {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Records/Pets/Wardrobe.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "RoamCore/Records/Pets/MilestoneStages.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Records/Pets/MilestoneStages.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Pets/Stage.hpp"
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

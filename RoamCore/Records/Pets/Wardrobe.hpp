@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam {
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "RoamCore/Records/Pixels/WindowWeather.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "RoamCore/Records/Quota/QuotaTimeText.hpp"
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::QuotaRuntime {
 

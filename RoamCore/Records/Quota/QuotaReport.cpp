@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "RoamCore/Records/Quota/QuotaTimeText.hpp"
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Json.hpp"
 
 namespace roam::QuotaReport {
 

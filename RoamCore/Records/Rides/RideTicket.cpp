@@ -4,8 +4,8 @@
 
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

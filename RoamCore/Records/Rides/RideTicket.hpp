@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "RoamCore/Support/TransitMailContent.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "RoamCore/Support/TransitMailContent.hpp"
+#include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {

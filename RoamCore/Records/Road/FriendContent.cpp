@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <set>
 
-#include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/TransitMailContent.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
 #include "RoamCore/Records/Road/FriendRules.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Slug.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam {
 

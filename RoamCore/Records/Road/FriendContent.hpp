@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/PixelSprite.hpp"
-#include "RoamCore/Support/Json.hpp"
 
 namespace roam {
 

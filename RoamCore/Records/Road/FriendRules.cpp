@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam::FriendRules {
 

@@ -5,8 +5,8 @@
 
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 

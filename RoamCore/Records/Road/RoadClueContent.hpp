@@ -8,9 +8,9 @@
 
 #include "RoamCore/Records/Road/RoadClueDecision.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Support/CalendarDay.hpp"
 
 namespace roam {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

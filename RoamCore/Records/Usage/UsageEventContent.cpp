@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "RoamCore/Records/Usage/ToolIdentity.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Language.hpp"
@@ -11,7 +12,6 @@
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Records/Usage/ToolIdentity.hpp"
 
 namespace roam {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/Usage/UsageEvents.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Support/CalendarDay.hpp"
-#include "RoamCore/Records/Usage/UsageEvents.hpp"
 
 namespace roam {
 

@@ -1,8 +1,8 @@
 #include "RoamCore/Records/Usage/WorkBreakObserver.hpp"
 
 #include "RoamCore/Records/Care/HomeVisits.hpp"
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam {
 

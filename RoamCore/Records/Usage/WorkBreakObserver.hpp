@@ -10,8 +10,8 @@
 #include <string>
 
 #include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

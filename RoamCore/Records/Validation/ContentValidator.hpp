@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "RoamCore/Records/Care/Item.hpp"
+#include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
-#include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "RoamCore/Records/World/City.hpp"
 
 // What every content check and content loader shares: the listing of the JSON files of a content
 // folder, the city/item/story file readers and the constants of the checks.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Language.hpp"
 
 namespace roam {
 

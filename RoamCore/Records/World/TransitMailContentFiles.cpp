@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::TransitMailContent {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Support/TransitMailContent.hpp"
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/TransitMailContent.hpp"
 
 namespace roam::TransitMailContent {
 

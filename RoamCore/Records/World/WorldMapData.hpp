@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam::WorldMapData {
 

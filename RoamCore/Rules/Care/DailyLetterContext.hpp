@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Care/ItemLibrary.hpp"
-#include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Records/Care/HomeFloorParcel.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Care/HomeFloorParcel.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam::HomeFloor {

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::RoomFloorRules {

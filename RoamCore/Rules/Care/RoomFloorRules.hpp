@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Records/Care/RoomFloor.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Care/RoomFloor.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Records/Care/RoomSlot.hpp"
 #include "RoamCore/Records/Care/RoomStage.hpp"
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Usage/UsageEvents.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Records/Usage/UsageEvents.hpp"
 
 // What the home room shows of the care record and the journey; the room's geometry is in
 // RoomLayout.hpp. Pure readers: nothing here changes a record.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 
 namespace roam::StrayLetterRules {
 

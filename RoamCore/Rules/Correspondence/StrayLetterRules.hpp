@@ -9,14 +9,14 @@
 #include <optional>
 #include <string_view>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Uuid.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 
 namespace roam::StrayLetterRules {
 

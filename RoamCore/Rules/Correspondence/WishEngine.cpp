@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/World/WishPlaces.hpp"
 #include "RoamCore/Records/Correspondence/WishContent.hpp"
 #include "RoamCore/Records/Correspondence/WishResolverRace.hpp"
 #include "RoamCore/Records/Pets/WeeklyEngine.hpp"
-#include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/World/WishPlaces.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::WishEngine {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Correspondence/WishFulfillment.hpp"
 #include "RoamCore/Records/Correspondence/WishResolveOutput.hpp"
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
-#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 

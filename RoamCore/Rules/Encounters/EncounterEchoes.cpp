@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
-#include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::EncounterEchoes {
 

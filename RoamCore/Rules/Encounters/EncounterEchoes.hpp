@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
-#include "RoamCore/Records/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
+#include "RoamCore/Records/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Records/Encounters/EncounterPostcardContent.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/CalendarDay.hpp"
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
-#include "RoamCore/Records/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Content/Encounters/TransitPhoto.hpp"
 #include "RoamCore/Content/Encounters/TransitRegions.hpp"
-#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
+#include "RoamCore/Records/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::TransitPassages {
 

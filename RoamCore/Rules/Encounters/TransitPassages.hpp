@@ -16,17 +16,17 @@
 #include <string>
 #include <string_view>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Encounters/TransitPassage.hpp"
 #include "RoamCore/Records/Journey/DeliveryTime.hpp"
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 #include "RoamCore/Support/Uuid.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
 
 namespace roam {
 class CityCatalog;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Records/Letters/DepartureHint.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
+#include "RoamCore/Records/Letters/DepartureHint.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 
 namespace roam {

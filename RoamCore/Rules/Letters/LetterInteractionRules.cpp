@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/StorySlots.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::LetterInteractionRules {
 

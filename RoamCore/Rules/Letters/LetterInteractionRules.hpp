@@ -13,8 +13,8 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Letters/LetterInteraction.hpp"
 #include "RoamCore/Records/Letters/LetterInteractionContent.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {

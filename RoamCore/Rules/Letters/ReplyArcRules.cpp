@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 
 namespace roam::ReplyArcRules {
 

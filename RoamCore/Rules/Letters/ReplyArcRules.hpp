@@ -12,9 +12,9 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Letters/LetterReplyArc.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {

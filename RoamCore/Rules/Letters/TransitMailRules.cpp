@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Base64.hpp"
-#include "RoamCore/Support/Sha256.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Sha256.hpp"
 
 namespace roam::TransitMailRules {
 

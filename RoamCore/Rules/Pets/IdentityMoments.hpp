@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Records/Care/IdentitySettlement.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Care/IdentitySettlement.hpp"
 #include "RoamCore/Records/Pets/Stage.hpp"
 
 // The moments of a newly settled traveller identity: due when the newest read identity letter

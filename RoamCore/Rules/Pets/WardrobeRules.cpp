@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::WardrobeRules {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam::DriverMail {
 

@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
 #include "RoamCore/Records/Rides/DriverPostcard.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
-#include "RoamCore/Support/CalendarDay.hpp"
-#include "RoamCore/Records/World/City.hpp"
 
 namespace roam {
 

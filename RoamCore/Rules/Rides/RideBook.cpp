@@ -1,10 +1,10 @@
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam::JourneyEngine {
 

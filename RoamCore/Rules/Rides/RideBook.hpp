@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Records/Rides/CurrentRide.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Support/Calendar.hpp"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"

@@ -8,9 +8,9 @@
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Records/World/City.hpp"
 
 namespace roam {
 

@@ -6,8 +6,8 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
-#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 
 namespace roam {
 

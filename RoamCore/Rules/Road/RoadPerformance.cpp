@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::RoadPerformances {
 

@@ -9,11 +9,11 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/Road/RoadSnackContent.hpp"
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::RouteStampRules {
 

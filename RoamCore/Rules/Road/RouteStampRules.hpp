@@ -8,10 +8,10 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Letters/RouteStampContent.hpp"
 #include "RoamCore/Records/Road/LetterRouteStamp.hpp"
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam {
 

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Records/Journey/DayRecord.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
-#include "RoamCore/Support/DateFormat.hpp"
+#include "RoamCore/Records/Journey/DayRecord.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/DateFormat.hpp"
 
 namespace roam {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "RoamCore/Rules/Save/SaveArchive.hpp"
 #include "RoamCore/Records/Save/SaveFile.hpp"
 #include "RoamCore/Records/Save/SaveMigrations.hpp"
+#include "RoamCore/Rules/Save/SaveArchive.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
 namespace roam {

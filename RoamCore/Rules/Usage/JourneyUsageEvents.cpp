@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
 

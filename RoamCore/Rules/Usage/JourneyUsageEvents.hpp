@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Support/CalendarDay.hpp"
 #include "RoamCore/Records/Usage/UsageEventContent.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/CalendarDay.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Calendar.hpp"
-#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Records/Usage/UsageEventContent.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "RoamCore/Records/Usage/UsageRecords.hpp"
 
 namespace roam::UsageScan {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "tests/RoamCore/Aggregates/Journey/JourneySaveFixture.hpp"
-#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/Engines/Save/SaveStoreFixture.hpp"
+#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 
 namespace roam {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Rules/Care/ItemDropRules.hpp"
-#include "RoamCore/Records/Care/ItemEcho.hpp"
-#include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Records/Care/ItemEcho.hpp"
+#include "RoamCore/Rules/Care/ItemDropRules.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 

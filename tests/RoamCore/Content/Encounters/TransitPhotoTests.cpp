@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Encounters/EncounterSceneGrid.hpp"
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
+#include "RoamCore/Records/Encounters/EncounterSceneGrid.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

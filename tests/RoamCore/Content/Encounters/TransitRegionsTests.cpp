@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "RoamCore/Rules/Encounters/TransitPassages.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "RoamCore/Rules/Encounters/TransitPassages.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "RoamCore/Records/Packs/ContentPackError.hpp"
-#include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/RoamCore/Records/Packs/PackFixture.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {

@@ -13,8 +13,8 @@
 #include "RoamCore/Records/Packs/ContentPackError.hpp"
 #include "RoamCore/Records/Packs/ContentPackRelease.hpp"
 #include "RoamCore/Records/Packs/RawDeflate.hpp"
-#include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/RoamCore/Records/Packs/PackFixture.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {

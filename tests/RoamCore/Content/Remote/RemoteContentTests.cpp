@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "RoamCore/Content/Remote/RemoteContentStore.hpp"
-#include "RoamCore/Records/Remote/RemoteContentStoreError.hpp"
 #include "RoamCore/Content/Remote/RemoteContentValidator.hpp"
+#include "RoamCore/Records/Remote/RemoteContentStoreError.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Dashboard/DashboardHeat.hpp"
 #include "RoamCore/Display/Dashboard/DashboardStats.hpp"
 #include "RoamCore/Display/Dashboard/DashboardTrend.hpp"
+#include "RoamCore/Records/Dashboard/DashboardHeat.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Display/Dashboard/DashboardFixture.hpp"
 

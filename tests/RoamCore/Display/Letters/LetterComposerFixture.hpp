@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
 
 namespace roam::test {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
 #include "LetterComposerFixture.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
 #include "LetterComposerFixture.hpp"
+#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

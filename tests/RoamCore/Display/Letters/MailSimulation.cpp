@@ -6,16 +6,16 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
-#include "RoamCore/Display/Letters/LetterComposer.hpp"
-#include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
 #include "tests/SourceDir.hpp"
 

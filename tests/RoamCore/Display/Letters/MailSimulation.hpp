@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"

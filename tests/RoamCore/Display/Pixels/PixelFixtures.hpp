@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
-#include "RoamCore/Support/PixelBuffer.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
+#include "RoamCore/Support/PixelBuffer.hpp"
 
 namespace roam::test {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "PixelFixtures.hpp"
-#include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Display/Pixels/FestivalDecoration.hpp"
+#include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
 
 namespace roam {

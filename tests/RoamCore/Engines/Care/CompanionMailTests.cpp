@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Rules/Care/ItemDropRules.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Care/ItemDropRules.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

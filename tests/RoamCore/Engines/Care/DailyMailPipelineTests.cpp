@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
-#include "RoamCore/Engines/Care/FirstOpen.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Care/FirstOpen.hpp"
+#include "RoamCore/Rules/Care/DailyLetterContext.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/IdentityRules.hpp"
 #include "RoamCore/Rules/Pets/IdentityMoments.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

@@ -1,5 +1,5 @@
-#include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <map>
 #include <set>
 
-#include "RoamCore/Engines/Care/IdentityRules.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Care/IdentityRules.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Json.hpp"
 #include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
 
 namespace roam {

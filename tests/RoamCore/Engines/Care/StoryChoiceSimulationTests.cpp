@@ -14,8 +14,8 @@
 
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

@@ -1,5 +1,5 @@
-#include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Care/StoryChoice.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Engines/Care/CareEngine.hpp"
-#include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam {
 namespace {

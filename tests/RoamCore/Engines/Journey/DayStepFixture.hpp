@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/SourceDir.hpp"
 

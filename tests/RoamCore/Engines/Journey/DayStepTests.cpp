@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
-#include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
+#include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
-#include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
+#include "RoamCore/Engines/Journey/DayStep.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/SourceDir.hpp"

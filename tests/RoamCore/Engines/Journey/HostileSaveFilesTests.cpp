@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "tests/RoamCore/Engines/Save/SaveStoreFixture.hpp"
-#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
+#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/SmallStack.hpp"
 
 namespace roam {

@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Engines/Journey/OutboundTravel.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Aggregates/Journey/JourneySaveFixture.hpp"
-#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
+#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 
 namespace roam {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "RoamCore/Engines/Journey/DayStep.hpp"
-#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam::test {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 
 namespace roam::test {
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Json.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/SourceDir.hpp"
 

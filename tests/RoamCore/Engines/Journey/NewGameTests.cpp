@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "RoamCore/Records/Care/BondState.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 
 namespace roam {
 namespace {

@@ -1,7 +1,7 @@
 #include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
 
-#include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Road/RoadPerformance.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/MemoryMail.hpp"
-#include "RoamCore/Records/Memory/LocalMetrics.hpp"
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
 #include "RoamCore/Engines/Memory/MemoryLetterRules.hpp"
+#include "RoamCore/Records/Memory/LocalMetrics.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/SourceDir.hpp"

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "SaveStoreFixture.hpp"
 
 namespace roam {

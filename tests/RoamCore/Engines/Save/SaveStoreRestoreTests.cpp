@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "RoamCore/Rules/Save/SaveArchive.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Rules/Save/SaveArchive.hpp"
 #include "SaveStoreFixture.hpp"
 
 namespace roam {

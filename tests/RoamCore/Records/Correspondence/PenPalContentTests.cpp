@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Correspondence/PenPalContent.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Records/Correspondence/PenPalState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Records/Correspondence/PenPalState.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
 
 namespace roam {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/ContentIssue.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Records/Correspondence/StrayTravelerContent.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"
 

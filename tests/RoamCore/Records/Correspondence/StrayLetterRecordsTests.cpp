@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterClaim.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterReceipt.hpp"
-#include "RoamCore/Support/StrayText.hpp"
-#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
 
 namespace roam {

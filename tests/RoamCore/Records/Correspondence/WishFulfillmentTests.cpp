@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
 namespace roam {
 namespace {

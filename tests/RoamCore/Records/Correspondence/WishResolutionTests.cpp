@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
-#include "RoamCore/Records/Correspondence/WishResolverRace.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Correspondence/WishResolverRace.hpp"
+#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

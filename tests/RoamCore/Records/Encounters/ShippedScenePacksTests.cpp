@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Encounters/EncounterScenePack.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

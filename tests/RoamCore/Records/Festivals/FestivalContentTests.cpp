@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "RoamCore/Records/Festivals/FestivalContent.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Festivals/FestivalContent.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

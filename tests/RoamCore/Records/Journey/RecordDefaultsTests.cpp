@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RoamCore/Records/Journey/DayRecord.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Journey/DayRecord.hpp"
 
 namespace roam {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngine.hpp"
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Letters/LetterInteractionContent.hpp"
 #include "RoamCore/Rules/Letters/LetterInteractionRules.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Records/World/City.hpp"
 
 namespace roam {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"
 

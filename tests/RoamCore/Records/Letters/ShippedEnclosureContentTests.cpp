@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Letters/LetterInteractionContent.hpp"
 #include "RoamCore/Records/Letters/MailRouteContent.hpp"
 #include "RoamCore/Records/Letters/MishapContent.hpp"
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

@@ -1,5 +1,5 @@
-#include "RoamCore/Rules/Letters/TravelWriting.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Rules/Letters/TravelWriting.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Pets/PersonalityContent.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"

@@ -7,8 +7,8 @@
 #include "RoamCore/Records/Pets/PetDefinition.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
-#include "RoamCore/Records/Pets/Wardrobe.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
+#include "RoamCore/Records/Pets/Wardrobe.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

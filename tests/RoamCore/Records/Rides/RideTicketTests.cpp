@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Records/Rides/DriverStories.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 
 namespace roam {

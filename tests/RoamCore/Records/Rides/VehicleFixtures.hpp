@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/PixelSprite.hpp"
 
 namespace roam::test {
 

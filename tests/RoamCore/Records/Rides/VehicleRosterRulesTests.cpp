@@ -6,8 +6,8 @@
 
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
-#include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {

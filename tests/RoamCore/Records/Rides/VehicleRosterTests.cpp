@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {

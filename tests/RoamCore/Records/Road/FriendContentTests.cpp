@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Road/FriendContent.hpp"
 #include "RoamCore/Records/Road/FriendRules.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

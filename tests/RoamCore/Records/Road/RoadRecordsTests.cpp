@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "RoamCore/Records/Pets/Stage.hpp"
 #include "RoamCore/Records/Road/BagComboFind.hpp"
 #include "RoamCore/Records/Road/BarterSettlement.hpp"
 #include "RoamCore/Records/Road/FestivalSettlement.hpp"
@@ -10,7 +11,6 @@
 #include "RoamCore/Records/Road/FriendSettlement.hpp"
 #include "RoamCore/Records/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Records/Road/RoadClueDecision.hpp"
-#include "RoamCore/Records/Pets/Stage.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
 

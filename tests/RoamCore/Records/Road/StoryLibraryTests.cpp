@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Road/Habit.hpp"
-#include "RoamCore/Rules/Road/RevisitStories.hpp"
-#include "RoamCore/Records/Pets/StageRules.hpp"
-#include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Pets/StageRules.hpp"
+#include "RoamCore/Records/Road/Habit.hpp"
+#include "RoamCore/Records/Road/StoryLibrary.hpp"
+#include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

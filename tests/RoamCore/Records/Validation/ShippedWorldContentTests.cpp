@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Journey/JourneyHub.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "tests/SourceDir.hpp"
 

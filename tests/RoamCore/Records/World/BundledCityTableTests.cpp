@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/Journey/JourneyHub.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "tests/SourceDir.hpp"
 

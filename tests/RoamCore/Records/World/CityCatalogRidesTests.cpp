@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"
 

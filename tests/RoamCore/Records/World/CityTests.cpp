@@ -1,5 +1,5 @@
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 
 #include <array>
 #include <string>

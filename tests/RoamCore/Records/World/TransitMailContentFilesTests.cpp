@@ -3,10 +3,10 @@
 #include <array>
 #include <functional>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Letters/RouteStampContent.hpp"
 #include "RoamCore/Records/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 

@@ -1,5 +1,5 @@
-#include "RoamCore/Rules/Care/Footprints.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Care/Footprints.hpp"
 
 #include <gtest/gtest.h>
 

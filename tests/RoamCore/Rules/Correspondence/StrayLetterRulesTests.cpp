@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Engines/Care/CareEngine.hpp"
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
-#include "RoamCore/Support/StrayText.hpp"
-#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StrayText.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

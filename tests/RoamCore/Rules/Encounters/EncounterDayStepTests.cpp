@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "RoamCore/Rules/Encounters/CourierCollection.hpp"
-#include "RoamCore/Rules/Encounters/EncounterEchoes.hpp"
 #include "RoamCore/Records/Encounters/EncounterFallbackStage.hpp"
 #include "RoamCore/Records/Encounters/EncounterScenePack.hpp"
-#include "RoamCore/Rules/Encounters/EncounterSettlement.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
+#include "RoamCore/Rules/Encounters/CourierCollection.hpp"
+#include "RoamCore/Rules/Encounters/EncounterEchoes.hpp"
+#include "RoamCore/Rules/Encounters/EncounterSettlement.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
 

@@ -1,5 +1,5 @@
-#include "RoamCore/Rules/Encounters/EncounterEchoes.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Encounters/EncounterEchoes.hpp"
 
 #include <gtest/gtest.h>
 

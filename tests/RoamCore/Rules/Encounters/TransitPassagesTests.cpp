@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Encounters/TransitEncounterContent.hpp"
 #include "RoamCore/Content/Encounters/TransitPhoto.hpp"
+#include "RoamCore/Records/Encounters/TransitEncounterContent.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 

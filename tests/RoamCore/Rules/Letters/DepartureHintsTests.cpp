@@ -5,8 +5,8 @@
 #include <array>
 #include <filesystem>
 
-#include "RoamCore/Engines/Journey/TravelFuel.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Journey/TravelFuel.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

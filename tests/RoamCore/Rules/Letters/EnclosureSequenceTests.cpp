@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Letters/LetterInteractionRules.hpp"
 #include "RoamCore/Rules/Letters/MishapRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

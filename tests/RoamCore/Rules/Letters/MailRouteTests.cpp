@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngine.hpp"
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Letters/MailRouteContent.hpp"
 #include "RoamCore/Records/Letters/MailRouteMapLine.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

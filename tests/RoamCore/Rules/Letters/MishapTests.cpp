@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Records/Letters/MishapContent.hpp"
 #include "RoamCore/Rules/Letters/MishapRules.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

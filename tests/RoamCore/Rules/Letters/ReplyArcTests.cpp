@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/ContentIssue.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Rules/Letters/ReplyArcRules.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {

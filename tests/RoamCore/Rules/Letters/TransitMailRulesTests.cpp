@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Rules/Letters/TravelWriting.hpp"
-#include "RoamCore/Records/Letters/TravelWritingContent.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
-#include "RoamCore/Rules/Pets/PetMilestones.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Rules/Pets/PetMilestones.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "tests/SourceDir.hpp"
 

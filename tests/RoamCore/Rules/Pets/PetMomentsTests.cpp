@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "RoamCore/Support/ContentIssue.hpp"
-#include "RoamCore/Rules/Pets/IdentityMoments.hpp"
-#include "RoamCore/Rules/Pets/PetMilestones.hpp"
 #include "RoamCore/Records/Pets/PetMomentContent.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
+#include "RoamCore/Rules/Pets/IdentityMoments.hpp"
+#include "RoamCore/Rules/Pets/PetMilestones.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"
 

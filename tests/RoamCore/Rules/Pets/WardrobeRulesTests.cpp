@@ -3,10 +3,10 @@
 #include <array>
 #include <filesystem>
 
-#include "RoamCore/Support/ContentFile.hpp"
-#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
+#include "RoamCore/Support/ContentFile.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"
 

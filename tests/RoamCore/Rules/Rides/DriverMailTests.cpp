@@ -6,8 +6,8 @@
 
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
-#include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 

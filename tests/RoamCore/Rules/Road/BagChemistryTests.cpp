@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Rules/Road/BagChemistryRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Rules/Road/FestivalRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/SourceDir.hpp"

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Records/Road/FriendRules.hpp"
 #include "RoamCore/Records/Road/RoadClueContent.hpp"
-#include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Records/Road/RoadSnackContent.hpp"
+#include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/SourceDir.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Rules/Save/SaveArchive.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Rules/Save/SaveArchive.hpp"
 #include "tests/RoamCore/Engines/Save/SaveStoreFixture.hpp"
 
 namespace roam {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Usage/ToolIdentity.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Records/Usage/ToolIdentity.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/Records/Usage/UsageEventFixture.hpp"
 

@@ -1,5 +1,5 @@
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "tests/RoamCore/Records/Usage/UsageEventFixture.hpp"
 
 namespace roam {
