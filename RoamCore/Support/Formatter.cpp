@@ -16,18 +16,7 @@ namespace {
 constexpr std::size_t maximumWidth = 1000;
 constexpr int defaultPlaces = 6;
 
-struct Spec {
-    std::size_t position = 0;  // 1-based; 0 for "take the next argument"
-    bool leftAlign = false;
-    bool zeroPad = false;
-    bool plusSign = false;
-    bool spaceSign = false;
-    bool alternate = false;
-    std::size_t width = 0;
-    std::optional<int> precision;
-    bool precisionFromArgument = false;
-    char conversion = 0;
-};
+using Spec = FormatPlaceholder;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -47,65 +36,6 @@ std::size_t readNumber(std::string_view text, std::size_t& at) {
         ++at;
     }
     return value;
-}
-
-// Parses the placeholder that starts at text[start] == '%'; on success `end` is one past it.
-std::optional<Spec> parseSpec(std::string_view text, std::size_t start, std::size_t& end) {
-    Spec spec;
-    std::size_t at = start + 1;
-
-    std::size_t digitsEnd = at;
-    const std::size_t number = readNumber(text, digitsEnd);
-    if (digitsEnd > at && digitsEnd < text.size() && text[digitsEnd] == '$') {
-        if (number == 0)
-            return std::nullopt;
-        spec.position = number;
-        at = digitsEnd + 1;
-    }
-
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '-')
-            spec.leftAlign = true;
-        else if (c == '0')
-            spec.zeroPad = true;
-        else if (c == '+')
-            spec.plusSign = true;
-        else if (c == ' ')
-            spec.spaceSign = true;
-        else if (c == '#')
-            spec.alternate = true;
-        else if (c == '\'')
-            continue;  // grouping flag: ignored, numbers are written plain
-        else
-            break;
-    }
-
-    spec.width = std::min(readNumber(text, at), maximumWidth);
-
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        if (at < text.size() && text[at] == '*') {
-            if (spec.position != 0)
-                return std::nullopt;  // mixing "%1$" with "*" has no one reading
-            spec.precisionFromArgument = true;
-            ++at;
-        } else {
-            spec.precision = static_cast<int>(std::min<std::size_t>(readNumber(text, at), 100));
-        }
-    }
-
-    // Length modifiers say how wide a C argument is; typed arguments need none of them.
-    while (at < text.size() && std::string_view("hlqzjtL").find(text[at]) != std::string_view::npos)
-        ++at;
-
-    if (at >= text.size())
-        return std::nullopt;
-    spec.conversion = text[at];
-    if (std::string_view("@sdiuxXfF").find(spec.conversion) == std::string_view::npos)
-        return std::nullopt;
-    end = at + 1;
-    return spec;
 }
 
 std::size_t codePoints(std::string_view text) {
@@ -251,6 +181,64 @@ std::string FormatArg::unsignedText(std::uint64_t number) {
     return decimalText(number);
 }
 
+std::optional<FormatPlaceholder> parsePlaceholder(std::string_view text, std::size_t start, std::size_t& end) {
+    FormatPlaceholder spec;
+    std::size_t at = start + 1;
+
+    std::size_t digitsEnd = at;
+    const std::size_t number = readNumber(text, digitsEnd);
+    if (digitsEnd > at && digitsEnd < text.size() && text[digitsEnd] == '$') {
+        if (number == 0)
+            return std::nullopt;
+        spec.position = number;
+        at = digitsEnd + 1;
+    }
+
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '-')
+            spec.leftAlign = true;
+        else if (c == '0')
+            spec.zeroPad = true;
+        else if (c == '+')
+            spec.plusSign = true;
+        else if (c == ' ')
+            spec.spaceSign = true;
+        else if (c == '#')
+            spec.alternate = true;
+        else if (c == '\'')
+            continue;  // grouping flag: ignored, numbers are written plain
+        else
+            break;
+    }
+
+    spec.width = std::min(readNumber(text, at), maximumWidth);
+
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        if (at < text.size() && text[at] == '*') {
+            if (spec.position != 0)
+                return std::nullopt;  // mixing "%1$" with "*" has no one reading
+            spec.precisionFromArgument = true;
+            ++at;
+        } else {
+            spec.precision = static_cast<int>(std::min<std::size_t>(readNumber(text, at), 100));
+        }
+    }
+
+    // Length modifiers say how wide a C argument is; typed arguments need none of them.
+    while (at < text.size() && std::string_view("hlqzjtL").find(text[at]) != std::string_view::npos)
+        ++at;
+
+    if (at >= text.size())
+        return std::nullopt;
+    spec.conversion = text[at];
+    if (std::string_view("@sdiuxXfF").find(spec.conversion) == std::string_view::npos)
+        return std::nullopt;
+    end = at + 1;
+    return spec;
+}
+
 std::string formatText(std::string_view format, std::span<const FormatArg> args) {
     if (args.empty())
         return std::string(format);
@@ -273,7 +261,7 @@ std::string formatText(std::string_view format, std::span<const FormatArg> args)
         }
 
         std::size_t end = percent + 1;
-        const std::optional<Spec> spec = parseSpec(format, percent, end);
+        const std::optional<Spec> spec = parsePlaceholder(format, percent, end);
         if (!spec) {
             out += '%';
             at = percent + 1;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,24 @@ struct FormatArg {
     }
     static std::string unsignedText(std::uint64_t number);
 };
+
+// One placeholder of a localisation text, as formatText reads it.
+struct FormatPlaceholder {
+    std::size_t position = 0;  // 1-based; 0 for "take the next argument"
+    bool leftAlign = false;
+    bool zeroPad = false;
+    bool plusSign = false;
+    bool spaceSign = false;
+    bool alternate = false;
+    std::size_t width = 0;  // capped at 1000
+    std::optional<int> precision;  // capped at 100
+    bool precisionFromArgument = false;  // "%.*f": the places come from the next argument
+    char conversion = 0;  // one of "@sdiuxXfF"
+};
+
+// The placeholder that starts at text[start] == '%' (not "%%"); on success `end` is one past it.
+// Absent for a malformed or unknown one, which formatText leaves in the text as written.
+std::optional<FormatPlaceholder> parsePlaceholder(std::string_view text, std::size_t start, std::size_t& end);
 
 std::string formatText(std::string_view format, std::span<const FormatArg> args);
 std::string formatText(std::string_view format, std::initializer_list<FormatArg> args);

@@ -8,19 +8,6 @@ namespace roam::app {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t readNumber(std::string_view text, std::size_t& at) {
-    std::size_t value = 0;
-    while (at < text.size() && isDigit(text[at])) {
-        value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(text[at] - '0'), 1'000'000);
-        ++at;
-    }
-    return value;
-}
-
 // Records a kind for a position; a position read both as a number and as text stays a number, since
 // "%@" accepts anything.
 void note(std::map<std::size_t, FormatSignature::Kind>& positions, std::size_t index,
@@ -50,35 +37,16 @@ std::optional<FormatSignature> FormatSignature::of(std::string_view text) {
             ++at;
             continue;
         }
-        std::size_t position = 0;
-        std::size_t digitsEnd = at;
-        const std::size_t number = readNumber(text, digitsEnd);
-        if (digitsEnd > at && digitsEnd < text.size() && text[digitsEnd] == '$') {
-            if (number == 0)
-                return std::nullopt;
-            position = number;
-            at = digitsEnd + 1;
-        }
-        while (at < text.size() && std::string_view("-0+ #'").find(text[at]) != std::string_view::npos)
-            ++at;
-        readNumber(text, at);
-        bool placesFromArgument = false;
-        if (at < text.size() && text[at] == '.') {
-            ++at;
-            if (at < text.size() && text[at] == '*') {
-                if (position != 0)
-                    return std::nullopt;
-                placesFromArgument = true;
-                ++at;
-            } else {
-                readNumber(text, at);
-            }
-        }
-        while (at < text.size() && std::string_view("hlqzjtL").find(text[at]) != std::string_view::npos)
-            ++at;
-        if (at >= text.size())
+        // The same reading of a placeholder as the formatter's, so a text the formatter fills is
+        // exactly a text whose signature is known.
+        std::size_t end = 0;
+        const std::optional<FormatPlaceholder> placeholder = parsePlaceholder(text, percent, end);
+        if (!placeholder)
             return std::nullopt;
-        const char conversion = text[at++];
+        at = end;
+        const std::size_t position = placeholder->position;
+        const bool placesFromArgument = placeholder->precisionFromArgument;
+        const char conversion = placeholder->conversion;
         Kind kind;
         if (conversion == '@' || conversion == 's')
             kind = Kind::text;
