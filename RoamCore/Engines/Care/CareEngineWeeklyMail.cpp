@@ -75,7 +75,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
                     WeeklyMailSummary::Highlight{"fulfilled", letter->date, letter->id}};
 
     for (const Letter* letter : weekLetters) {
-        if (letter->rewards.dropRarity != "rare")
+        if (letter->rewards.dropRarity != "rare" || !letter->rewards.givesSouvenirs())
             continue;
         const Item* found = letter->rewardItems.empty() ? nullptr : &letter->rewardItems.front();
         if (!found)

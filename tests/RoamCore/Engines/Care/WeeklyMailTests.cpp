@@ -276,6 +276,23 @@ TEST(WeeklyMail, HighlightTakesTheFirstRuleThatHolds) {
              [&](JourneyState& j) { j.letters.push_back(rare(6, week[2])); },
              {"rare", "2026-12-15", 6},
              "rare amber"},
+        Case{"a rare drop the pet already owned came as a trail clue: not a find, the next kept one is",
+             [&](JourneyState& j) {
+                 Letter duplicate = rare(5, week[1]);
+                 duplicate.rewards.duplicateClueCityId = "lyon";
+                 j.letters.push_back(duplicate);
+                 j.letters.push_back(rare(6, week[2]));
+             },
+             {"rare", "2026-12-15", 6},
+             "rare amber"},
+        Case{"a week whose only rare drop was already owned has no rare find",
+             [&](JourneyState& j) {
+                 Letter duplicate = rare(5, week[2]);
+                 duplicate.rewards.duplicateClueCityId = "lyon";
+                 j.letters.push_back(duplicate);
+             },
+             {"longest", "2026-12-14", std::nullopt},
+             "longest Dec 14 20 km"},
         Case{"a letter of the week's first Sunday is the week's",
              [&](JourneyState& j) { j.letters.push_back(rare(6, week[0])); },
              {"rare", "2026-12-13", 6},
