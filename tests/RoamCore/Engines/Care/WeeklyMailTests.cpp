@@ -255,6 +255,12 @@ TEST(WeeklyMail, HighlightTakesTheFirstRuleThatHolds) {
         letter.rewards.itemIds = {"unknown", "amber"};
         return letter;
     };
+    // A rare drop of an item the pet already had, which came back as a trail clue.
+    const auto owned = [&](std::int64_t id, const std::string& date) {
+        Letter letter = rare(id, date);
+        letter.rewards.duplicateClueCityId = "lyon";
+        return letter;
+    };
     const std::array cases{
         Case{"the longest day, ties to the earlier day",
              [](JourneyState& j) { j.days[week[4]] = day(20'000'000); },
@@ -278,19 +284,13 @@ TEST(WeeklyMail, HighlightTakesTheFirstRuleThatHolds) {
              "rare amber"},
         Case{"a rare drop the pet already owned came as a trail clue: not a find, the next kept one is",
              [&](JourneyState& j) {
-                 Letter duplicate = rare(5, week[1]);
-                 duplicate.rewards.duplicateClueCityId = "lyon";
-                 j.letters.push_back(duplicate);
+                 j.letters.push_back(owned(5, week[1]));
                  j.letters.push_back(rare(6, week[2]));
              },
              {"rare", "2026-12-15", 6},
              "rare amber"},
         Case{"a week whose only rare drop was already owned has no rare find",
-             [&](JourneyState& j) {
-                 Letter duplicate = rare(5, week[2]);
-                 duplicate.rewards.duplicateClueCityId = "lyon";
-                 j.letters.push_back(duplicate);
-             },
+             [&](JourneyState& j) { j.letters.push_back(owned(5, week[2])); },
              {"longest", "2026-12-14", std::nullopt},
              "longest Dec 14 20 km"},
         Case{"a letter of the week's first Sunday is the week's",
