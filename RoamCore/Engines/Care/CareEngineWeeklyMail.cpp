@@ -75,7 +75,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
                     WeeklyMailSummary::Highlight{"fulfilled", letter->date, letter->id}};
 
     for (const Letter* letter : weekLetters) {
-        if (letter->rewards.dropRarity != "rare")
+        if (letter->rewards.dropRarity != "rare" || !letter->rewards.givesSouvenirs())
             continue;
         const Item* found = letter->rewardItems.empty() ? nullptr : &letter->rewardItems.front();
         if (!found)
@@ -157,8 +157,10 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         }))
         return;
 
-    const std::optional<std::vector<std::string>> keys = weekKeys(*sunday, -6, -1, calendar);
-    const std::optional<std::vector<std::string>> previousKeys = weekKeys(*sunday, -13, -8, calendar);
+    // The Sunday is still going on when its letter is written, so the week is the seven days before it;
+    // the next letter starts on this Sunday, so no day is told twice or never.
+    const std::optional<std::vector<std::string>> keys = weekKeys(*sunday, -7, -1, calendar);
+    const std::optional<std::vector<std::string>> previousKeys = weekKeys(*sunday, -14, -8, calendar);
     if (!keys || !previousKeys)
         return;
     std::map<std::string, const DayRecord*> records;

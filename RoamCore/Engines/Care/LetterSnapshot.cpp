@@ -68,9 +68,7 @@ void applyRewards(const Letter& letter, CareState& care) {
     if (rewards.dropRarity) {
         if (letter.kind != Letter::Kind::reunion)
             care.pity = *rewards.dropRarity == "rare" ? 0 : care.pity + 1;
-        if (rewards.duplicateClueCityId) {
-            care.trailClues[*rewards.duplicateClueCityId] += 1;
-        } else {
+        if (rewards.givesSouvenirs()) {
             for (const std::string& id : rewards.itemIds) {
                 if (hasSouvenir(care, id))
                     continue;
@@ -80,6 +78,8 @@ void applyRewards(const Letter& letter, CareState& care) {
                     CareState::Souvenir{id, letter.id, std::nullopt, false,
                                         item == letter.rewardItems.end() ? std::nullopt : item->sponsor});
             }
+        } else {
+            care.trailClues[*rewards.duplicateClueCityId] += 1;
         }
     }
     for (const std::string& id : rewards.menuIds) {

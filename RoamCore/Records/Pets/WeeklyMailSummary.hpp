@@ -9,7 +9,7 @@
 
 namespace roam {
 
-// The figures a weekly letter reports: Monday to Saturday of the week before its Sunday.
+// The figures a weekly letter reports: the seven days before its Sunday, Sunday to Saturday.
 struct WeeklyMailSummary {
     struct Highlight {
         std::string kind;                      // "fulfilled", "rare", "country" or "longest"
@@ -20,11 +20,11 @@ struct WeeklyMailSummary {
         bool operator==(const Highlight&) const = default;
     };
 
-    std::string weekStart;  // day key of the Monday
-    std::string weekEnd;    // day key of the Saturday
+    std::string weekStart;  // day key of the Sunday a week before the letter's
+    std::string weekEnd;    // day key of the Saturday before the letter's Sunday
     std::int64_t fuel = 0;
     std::map<std::string, std::int64_t> byClient;
-    std::optional<std::int64_t> previousFuel;  // only when all six days of the week before exist
+    std::optional<std::int64_t> previousFuel;  // only when all seven days of the week before exist
     std::optional<Highlight> highlight;        // absent for a quiet week
 
     static WeeklyMailSummary fromJson(const Json& json, const JsonPath& path);

@@ -31,6 +31,10 @@ struct StoryRewards {
     std::optional<std::string> dropRarity;
     std::optional<std::string> duplicateClueCityId;
 
+    // Whether the drop's items join the pet's souvenirs: an item it already owns comes back as a
+    // trail clue instead, and there is nothing new to keep or to tell of.
+    bool givesSouvenirs() const { return dropRarity && !duplicateClueCityId; }
+
     static StoryRewards fromJson(const Json& json, const JsonPath& path);
     bool operator==(const StoryRewards&) const = default;
 };

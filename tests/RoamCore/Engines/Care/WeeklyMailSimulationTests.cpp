@@ -65,8 +65,8 @@ TEST(WeeklyMailSimulation, EverySundayWithAnActiveWeekGetsOneLetterThatAddsUp) {
         std::int64_t fuel = 0;
         std::map<std::string, std::int64_t> byClient;
         bool active = false;
-        std::string key = DayKey::string(*calendar.addingDays(-6, *DayKey::date(sunday, calendar)), calendar);
-        for (int i = 0; i < 6; ++i, key = *DayKey::next(key, calendar)) {
+        std::string key = DayKey::string(*calendar.addingDays(-7, *DayKey::date(sunday, calendar)), calendar);
+        for (int i = 0; i < 7; ++i, key = *DayKey::next(key, calendar)) {
             const auto found = journey.days.find(key);
             if (found == journey.days.end())
                 continue;

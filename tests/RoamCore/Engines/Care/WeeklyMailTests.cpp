@@ -75,10 +75,10 @@ JourneyState journeyOpenOn(const std::string& openDate) {
     return journey;
 }
 
-// The six days before 2026-12-20 (a Sunday) and the six before that week's Sunday.
-const std::array<std::string, 6> week{"2026-12-14", "2026-12-15", "2026-12-16",
+// The seven days before 2026-12-20 (a Sunday), Sunday to Saturday, and the seven before those.
+const std::array<std::string, 7> week{"2026-12-13", "2026-12-14", "2026-12-15", "2026-12-16",
                                       "2026-12-17", "2026-12-18", "2026-12-19"};
-const std::array<std::string, 6> previousWeek{"2026-12-07", "2026-12-08", "2026-12-09",
+const std::array<std::string, 7> previousWeek{"2026-12-06", "2026-12-07", "2026-12-08", "2026-12-09",
                                               "2026-12-10", "2026-12-11", "2026-12-12"};
 
 const Calendar paris = Calendar::gregorian("Europe/Paris");
@@ -105,18 +105,20 @@ std::vector<std::string> paragraphs(const Letter& letter, const std::string& lan
 
 TEST(WeeklyMail, SummarisesAHandMadeWeekAsCountedByHand) {
     JourneyState journey = journeyOpenOn("2026-12-22");  // a Tuesday: the letter is for Sunday the 20th
-    // Monday 12 km (Claude 9M, Codex 3M), Wednesday 30 km (Claude 20M, a zero Aider entry, Codex 10M),
-    // Saturday 8 km by fuel alone (no token count): 50 km, 80,000 fuel, 42M tokens.
-    journey.days[week[0]] = day(12'000'000, {{"claude", 9'000'000}, {"codex", 3'000'000}});
-    journey.days[week[2]] = day(30'000'000, {{"claude", 20'000'000}, {"aider", 0}, {"codex", 10'000'000}});
+    // Sunday 10 km (Claude 10M), Monday 12 km (Claude 9M, Codex 3M), Wednesday 30 km (Claude 20M, a
+    // zero Aider entry, Codex 10M), Saturday 8 km by fuel alone (no token count): 60 km, 52M tokens.
+    journey.days[week[0]] = day(10'000'000, {{"claude", 10'000'000}});
+    journey.days[week[1]] = day(12'000'000, {{"claude", 9'000'000}, {"codex", 3'000'000}});
+    journey.days[week[3]] = day(30'000'000, {{"claude", 20'000'000}, {"aider", 0}, {"codex", 10'000'000}});
     DayRecord byFuel;
     byFuel.tokens = std::nullopt;
     byFuel.fuel = 80'000;
-    journey.days[week[5]] = byFuel;
-    // The previous week: 40 km over all six days.
+    journey.days[week[6]] = byFuel;
+    // The previous week: 48 km over all seven days.
     for (const std::string& key : previousWeek)
-        journey.days[key] = day(key == previousWeek[3] ? 15'000'000 : 5'000'000);
-    // The day after the week's Sunday is not part of it.
+        journey.days[key] = day(key == previousWeek[3] ? 18'000'000 : 5'000'000);
+    // The letter's own Sunday, not over yet when it is written, and the day after are not part of it.
+    journey.days["2026-12-20"] = day(77'000'000, {{"cursor", 77'000'000}});
     journey.days["2026-12-21"] = day(99'000'000, {{"cursor", 99'000'000}});
 
     CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 30});
@@ -125,34 +127,34 @@ TEST(WeeklyMail, SummarisesAHandMadeWeekAsCountedByHand) {
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ(letter->date, "2026-12-20");
     EXPECT_EQ(letter->cityId, "lyon");
-    EXPECT_EQ(letter->fuel, 6'000'000 + 15'000'000 + 80'000);
-    EXPECT_EQ(letter->tokens, 42'000'000);
+    EXPECT_EQ(letter->fuel, 5'000'000 + 6'000'000 + 15'000'000 + 80'000);
+    EXPECT_EQ(letter->tokens, 52'000'000);
     EXPECT_EQ(letter->storyVersion, 3);
     EXPECT_TRUE(letter->enrichmentDone);
     EXPECT_FALSE(letter->read);
     EXPECT_EQ(letter->deliverAt, *paris.date(2026, 12, 20, 9, 30));
-    // Claude 29M of 42M is 69.05 %, Codex 13M is 30.95 %.
-    EXPECT_EQ(letter->vehicles, (std::vector<VehicleShare>{{"claude", 69}, {"codex", 31}}));
+    // Claude 39M of 52M is 75 %, Codex 13M is 25 %.
+    EXPECT_EQ(letter->vehicles, (std::vector<VehicleShare>{{"claude", 75}, {"codex", 25}}));
     ASSERT_TRUE(letter->weeklySummary);
     const WeeklyMailSummary& summary = *letter->weeklySummary;
-    EXPECT_EQ(summary.weekStart, "2026-12-14");
+    EXPECT_EQ(summary.weekStart, "2026-12-13");
     EXPECT_EQ(summary.weekEnd, "2026-12-19");
     EXPECT_EQ(summary.fuel, letter->fuel);
     EXPECT_EQ(summary.byClient,
-              (std::map<std::string, std::int64_t>{{"claude", 29'000'000}, {"codex", 13'000'000}}));
-    EXPECT_EQ(summary.previousFuel, 2'500'000 * 5 + 7'500'000);
+              (std::map<std::string, std::int64_t>{{"claude", 39'000'000}, {"codex", 13'000'000}}));
+    EXPECT_EQ(summary.previousFuel, 2'500'000 * 6 + 9'000'000);
     EXPECT_EQ(summary.highlight, (WeeklyMailSummary::Highlight{"longest", "2026-12-16", std::nullopt}));
 
-    // 50 km against 40 km is 25 % more; the longest day, Wednesday, went 30 km.
+    // 60 km against 48 km is 25 % more; the longest day, Wednesday, went 30 km.
     const std::vector<std::string> en = paragraphs(*letter, "en");
     ASSERT_EQ(en.size(), 6u);
-    EXPECT_EQ(en[1], "Dec 14 to Dec 19: 50 km");
-    EXPECT_EQ(en[2], "tools Claude 69% \u00B7 Codex 31%");
+    EXPECT_EQ(en[1], "Dec 13 to Dec 19: 60 km");
+    EXPECT_EQ(en[2], "tools Claude 75% \u00B7 Codex 25%");
     EXPECT_EQ(en[3], "up 25");
     EXPECT_EQ(en[4], "longest Dec 16 30 km");
     const std::vector<std::string> zh = paragraphs(*letter, "zh-Hans");
     ASSERT_EQ(zh.size(), 6u);
-    EXPECT_EQ(zh[1], "12月14日至12月19日共50 km");
+    EXPECT_EQ(zh[1], "12月13日至12月19日共60 km");
     EXPECT_EQ(zh[4], "最远12月16日30 km");
     EXPECT_EQ(journey.lastWeeklyMailSunday, "2026-12-20");
 }
@@ -174,7 +176,7 @@ TEST(WeeklyMail, OpeningAndClosingComeFromTheSundaysSeed) {
 
 TEST(WeeklyMail, TrendComparesTheWeekWithACompletePreviousWeek) {
     struct Case {
-        double previousKm;  // over six previous days; negative: one day missing
+        double previousKm;  // over seven previous days; negative: one day missing
         double weekKm;
         std::string line;  // "" for no trend paragraph
     };
@@ -253,28 +255,49 @@ TEST(WeeklyMail, HighlightTakesTheFirstRuleThatHolds) {
         letter.rewards.itemIds = {"unknown", "amber"};
         return letter;
     };
+    // A rare drop of an item the pet already had, which came back as a trail clue.
+    const auto owned = [&](std::int64_t id, const std::string& date) {
+        Letter letter = rare(id, date);
+        letter.rewards.duplicateClueCityId = "lyon";
+        return letter;
+    };
     const std::array cases{
         Case{"the longest day, ties to the earlier day",
              [](JourneyState& j) { j.days[week[4]] = day(20'000'000); },
-             {"longest", "2026-12-15", std::nullopt},
-             "longest Dec 15 20 km"},
+             {"longest", "2026-12-14", std::nullopt},
+             "longest Dec 14 20 km"},
         Case{"a fulfilled reply wins over everything; an ending letter gets a full stop",
              [&](JourneyState& j) {
                  j.letters.push_back(rare(5, week[0]));
                  j.letters.push_back(fulfilled(9, week[3], text("梦想成真", "the kite flew")));
                  j.letters.push_back(fulfilled(8, week[3], text("", "half")));  // one language empty
              },
-             {"fulfilled", "2026-12-17", 9},
+             {"fulfilled", "2026-12-16", 9},
              "came true: the kite flew."},
         Case{"a fulfilled line that ends in an exclamation stays",
              [&](JourneyState& j) { j.letters.push_back(fulfilled(9, week[3], text("好！", "yes!"))); },
-             {"fulfilled", "2026-12-17", 9},
+             {"fulfilled", "2026-12-16", 9},
              "came true: yes!"},
         Case{"a rare find names the first known item",
              [&](JourneyState& j) { j.letters.push_back(rare(6, week[2])); },
-             {"rare", "2026-12-16", 6},
+             {"rare", "2026-12-15", 6},
              "rare amber"},
-        Case{"sponsored and Sunday letters are not the week's",
+        Case{"a rare drop the pet already owned came as a trail clue: not a find, the next kept one is",
+             [&](JourneyState& j) {
+                 j.letters.push_back(owned(5, week[1]));
+                 j.letters.push_back(rare(6, week[2]));
+             },
+             {"rare", "2026-12-15", 6},
+             "rare amber"},
+        Case{"a week whose only rare drop was already owned has no rare find",
+             [&](JourneyState& j) { j.letters.push_back(owned(5, week[2])); },
+             {"longest", "2026-12-14", std::nullopt},
+             "longest Dec 14 20 km"},
+        Case{"a letter of the week's first Sunday is the week's",
+             [&](JourneyState& j) { j.letters.push_back(rare(6, week[0])); },
+             {"rare", "2026-12-13", 6},
+             "rare amber"},
+        Case{"sponsored letters and those of the letter's own Sunday are not the week's",
              [&](JourneyState& j) {
                  Letter sponsored = rare(6, week[2]);
                  sponsored.sponsor = Sponsor{"partner", text("伙伴", "partner")};
@@ -284,19 +307,19 @@ TEST(WeeklyMail, HighlightTakesTheFirstRuleThatHolds) {
                  late.deliverAt = *paris.date(2026, 12, 21, 9, 0);  // after the weekly letter's moment
                  j.letters.push_back(late);
              },
-             {"longest", "2026-12-15", std::nullopt},
-             "longest Dec 15 20 km"},
+             {"longest", "2026-12-14", std::nullopt},
+             "longest Dec 14 20 km"},
         Case{"a new country",
              [](JourneyState& j) { j.days[week[4]].newCountries = {"FR"}; },
-             {"country", "2026-12-18", std::nullopt},
+             {"country", "2026-12-17", std::nullopt},
              "country France"},
         Case{"the first country day has no names: the longest day, even with a known country later",
              [](JourneyState& j) {
                  j.days[week[1]].newCountries = {"XX"};
                  j.days[week[4]].newCountries = {"FR"};
              },
-             {"longest", "2026-12-15", std::nullopt},
-             "longest Dec 15 20 km"},
+             {"longest", "2026-12-14", std::nullopt},
+             "longest Dec 14 20 km"},
     };
     for (const Case& c : cases) {
         JourneyState journey = journeyOpenOn("2026-12-20");
@@ -320,7 +343,7 @@ TEST(WeeklyMail, QuietWeekWithOnlyTheWindowOpened) {
     const Letter* letter = weeklyLetter(journey);
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ(paragraphs(*letter, "en"),
-              (std::vector<std::string>{"open-1", "Dec 14 to Dec 19: 0 km", "no tools", "quiet",
+              (std::vector<std::string>{"open-1", "Dec 13 to Dec 19: 0 km", "no tools", "quiet",
                                         paragraphs(*letter, "en").back()}));
     EXPECT_FALSE(letter->weeklySummary->highlight);
     EXPECT_TRUE(letter->vehicles.empty());
@@ -388,7 +411,7 @@ TEST(WeeklyMail, EligibleSundayIsStrictlyAfterTheFirstDay) {
     JourneyState journey = journeyOpenOn("2026-12-19");
     journey.weeklyMailEligibleFrom.reset();
     journey.enableWeeklyMail(journey.openDate, paris);
-    journey.days[week[5]] = day(1'000'000);
+    journey.days[week[6]] = day(1'000'000);
     CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
     EXPECT_TRUE(journey.letters.empty());  // still Saturday
     journey.openDate = "2026-12-20";
@@ -404,24 +427,33 @@ struct Span {
     const char* to;
 };
 
-std::vector<std::string> lettersOfADailyScan(const Span& span, DeliveryTime deliveryTime) {
+// Usage on every day of the span, with a scan on every `scanEvery`th day of it.
+JourneyState scannedJourney(const Span& span, DeliveryTime deliveryTime, int scanEvery = 1) {
     const Calendar calendar = Calendar::gregorian(span.zone);
     const CityCatalog content = catalog();
     JourneyState journey = journeyOpenOn(span.from);
     journey.weeklyMailEligibleFrom.reset();
     journey.enableWeeklyMail(span.from, calendar);
-    for (std::string key = span.from; key <= span.to; key = *DayKey::next(key, calendar)) {
+    int index = 0;
+    for (std::string key = span.from; key <= span.to; key = *DayKey::next(key, calendar), ++index) {
         journey.openDate = key;
         journey.days[key] = day(1'000'000);
-        CareEngine::writeWeeklyMail(journey, content, calendar, deliveryTime);
+        if (index % scanEvery == 0)
+            CareEngine::writeWeeklyMail(journey, content, calendar, deliveryTime);
     }
+    return journey;
+}
+
+std::vector<std::string> lettersOfADailyScan(const Span& span, DeliveryTime deliveryTime) {
+    const Calendar calendar = Calendar::gregorian(span.zone);
+    const JourneyState journey = scannedJourney(span, deliveryTime);
     std::vector<std::string> dates;
     for (const Letter& letter : journey.letters) {
         dates.push_back(letter.date);
         EXPECT_EQ(calendar.weekday(letter.deliverAt), 1) << letter.date;
         EXPECT_EQ(DayKey::string(letter.deliverAt, calendar), letter.date);
         EXPECT_EQ(letter.weeklySummary->weekStart,
-                  DayKey::string(*calendar.addingDays(-6, *DayKey::date(letter.date, calendar)), calendar));
+                  DayKey::string(*calendar.addingDays(-7, *DayKey::date(letter.date, calendar)), calendar));
     }
     return dates;
 }
@@ -439,6 +471,44 @@ TEST(WeeklyMail, OneLetterPerSundayAcrossClockChangesAndNewYear) {
               (std::vector<std::string>{"2026-12-27", "2027-01-03", "2027-01-10"}));
 }
 
+TEST(WeeklyMail, OverManyWeeksEveryDayIsInExactlyOneLetter) {
+    struct Case {
+        Span span;
+        int scanEvery;
+    };
+    const std::array cases{
+        Case{{"Europe/Berlin", "2026-01-07", "2027-01-20"}, 1},  // both clock changes and a New Year
+        Case{{"Europe/Berlin", "2026-01-07", "2027-01-20"}, 3},  // letters written later in their week
+        Case{{"America/Santiago", "2026-08-01", "2026-10-15"}, 1},
+        Case{{"Asia/Shanghai", "2026-12-19", "2027-03-02"}, 6},
+    };
+    for (const Case& c : cases) {
+        const Calendar calendar = Calendar::gregorian(c.span.zone);
+        const JourneyState journey = scannedJourney(c.span, DeliveryTime{2, 30}, c.scanEvery);
+        const std::string name = std::string(c.span.zone) + " every " + std::to_string(c.scanEvery);
+        std::map<std::string, int> letters;  // day key -> weekly letters that tell it
+        for (const Letter& letter : journey.letters) {
+            const WeeklyMailSummary& summary = *letter.weeklySummary;
+            int days = 0;
+            for (std::string key = summary.weekStart; key <= summary.weekEnd;
+                 key = *DayKey::next(key, calendar)) {
+                ++letters[key];
+                ++days;
+            }
+            EXPECT_EQ(days, 7) << name << " " << letter.date;
+            EXPECT_LT(summary.weekEnd, letter.date) << name;  // its own Sunday is not over yet
+        }
+        ASSERT_FALSE(journey.letters.empty()) << name;
+        const std::string& lastEnd = journey.letters.back().weeklySummary->weekEnd;
+        // Only the last days of the span still wait for their letter.
+        EXPECT_GT(DayKey::string(*calendar.addingDays(14, *DayKey::date(lastEnd, calendar)), calendar),
+                  c.span.to)
+            << name;
+        for (std::string key = c.span.from; key <= lastEnd; key = *DayKey::next(key, calendar))
+            EXPECT_EQ(letters[key], 1) << name << " " << key;
+    }
+}
+
 TEST(WeeklyMail, WeekKeysAcrossAClockChangeAndNewYear) {
     struct Case {
         const char* zone;
@@ -447,11 +517,12 @@ TEST(WeeklyMail, WeekKeysAcrossAClockChangeAndNewYear) {
         const char* weekEnd;
     };
     const std::array cases{
-        Case{"Europe/Berlin", "2027-03-28", "2027-03-22", "2027-03-27"},  // the spring change's Sunday
-        Case{"Europe/Berlin", "2026-11-04", "2026-10-26", "2026-10-31"},  // the week after the autumn change
-        Case{"America/Santiago", "2026-09-06", "2026-08-31", "2026-09-05"},
-        Case{"Europe/Paris", "2027-01-03", "2026-12-28", "2027-01-02"},
-        Case{"Europe/Paris", "2027-01-01", "2026-12-21", "2026-12-26"},
+        Case{"Europe/Berlin", "2027-03-28", "2027-03-21", "2027-03-27"},  // the spring change's Sunday
+        Case{"Europe/Berlin", "2026-11-04", "2026-10-25", "2026-10-31"},  // opens on the autumn change
+        Case{"America/Santiago", "2026-09-06", "2026-08-30", "2026-09-05"},
+        Case{"America/Santiago", "2026-09-13", "2026-09-06", "2026-09-12"},  // opens on a skipped midnight
+        Case{"Europe/Paris", "2027-01-03", "2026-12-27", "2027-01-02"},
+        Case{"Europe/Paris", "2027-01-01", "2026-12-20", "2026-12-26"},
     };
     for (const Case& c : cases) {
         const Calendar calendar = Calendar::gregorian(c.zone);
