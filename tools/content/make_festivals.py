@@ -17,6 +17,7 @@ import datetime as dt
 import json
 import math
 import os
+import re
 import sys
 
 import icu
@@ -155,32 +156,41 @@ def parse_month_day(text, year):
     return dt.date(year, month, day)
 
 
-def windows_for(festival):
+def windows_for(festival, days=None):
+    """The festival's window for each year; `days`, when given, receives the festival's own day of each
+    year (the day its letter may speak of as today), which a window may open before only for a text
+    written for the eve."""
     rule = festival["rule"]
     kind = rule["type"]
     out = {}
+    days = {} if days is None else days
     if kind == "fixed":
         for year in YEARS:
             start = parse_month_day(rule["start"], year + rule.get("startYear", 0))
             out[year] = window(start, parse_month_day(rule["end"], year))
+            days[year] = parse_month_day(rule["festival"], year) if "festival" in rule else start
     elif kind == "lunar":
         for year in YEARS:
             date = chinese_date(year, rule["month"], rule["day"], festival["id"])
             out[year] = window(date - dt.timedelta(days=rule["before"]), date + dt.timedelta(days=rule["after"]))
+            days[year] = date
     elif kind == "easter":
         for year in YEARS:
             sunday = easter(year)
             out[year] = window(sunday + dt.timedelta(days=rule["from"]), sunday + dt.timedelta(days=rule["to"]))
+            days[year] = sunday + dt.timedelta(days=rule.get("festival", rule["from"]))
     elif kind == "nth-weekday":
         for year in YEARS:
             first = dt.date(year, rule["month"], 1)
             date = first + dt.timedelta(days=(rule["weekday"] - first.weekday()) % 7 + 7 * (rule["nth"] - 1))
             out[year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
+            days[year] = date
     elif kind == "weekday-from":
         for year in YEARS:
             first = dt.date(year, rule["month"], rule["day"])
             date = first + dt.timedelta(days=(rule["weekday"] - first.weekday()) % 7)
             out[year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
+            days[year] = date
     elif kind == "new-moon":
         for year in YEARS:
             # The last new moon before the sun enters sidereal Scorpio (about 16 November): the one
@@ -191,6 +201,7 @@ def windows_for(festival):
                 sys.exit(f"{festival['id']} {year}: no new moon between {low} and {high}")
             moon = moons[-1]
             out[year] = window(moon - dt.timedelta(days=rule["before"]), moon + dt.timedelta(days=rule["after"]))
+            days[year] = moon
     elif kind in ("hebrew", "islamic"):
         dates = (hebrew_dates if kind == "hebrew" else islamic_dates)(rule["month"], rule["day"])
         for date in sorted(dates):
@@ -202,6 +213,7 @@ def windows_for(festival):
                 flagged.append(f"{festival['id']} {date.year}: second date {day_key(date)} left out")
                 continue
             out[date.year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
+            days[date.year] = date
     elif kind == "oktoberfest":
         for year in YEARS:
             if year in rule.get("skip", []):
@@ -210,12 +222,27 @@ def windows_for(festival):
             first_sunday = october + dt.timedelta(days=(6 - october.weekday()) % 7)
             end = max(first_sunday, dt.date(year, 10, 3))
             out[year] = window(first_sunday - dt.timedelta(days=15), end)
+            days[year] = first_sunday - dt.timedelta(days=15)
         # Years the city ran the fair outside its rule (2010: a day added for the 200th anniversary).
         for year, (start, end) in rule.get("overrides", {}).items():
             out[int(year)] = window(parse_month_day(start, int(year)), parse_month_day(end, int(year)))
+            days[int(year)] = parse_month_day(start, int(year))
     else:
         sys.exit(f"{festival['id']}: unknown rule {kind}")
     return {str(year): out[year] for year in sorted(out)}
+
+
+# Words by which a letter speaks of its own day or night as the festival.
+SAME_DAY = re.compile(r"\b(?:today|tonight)\b|今天|今晚|今夜", re.IGNORECASE)
+
+
+def early_same_day_windows(festival, windows, days):
+    """The years whose window opens before the festival's own day while its letter speaks of "today" or
+    "tonight": such a letter could be dated on the eve and say so of the wrong day."""
+    letter = festival.get("letter", {})
+    if not any(SAME_DAY.search(text) for text in letter.values()):
+        return []
+    return [year for year, dates in windows.items() if dates["start"] < day_key(days[int(year)])]
 
 
 def main():
@@ -227,7 +254,12 @@ def main():
         for key in ("countries", "cities", "southern"):
             if key in festival:
                 entry[key] = festival[key]
-        entry["dates"] = windows_for(festival)
+        days = {}
+        entry["dates"] = windows_for(festival, days)
+        early = early_same_day_windows(festival, entry["dates"], days)
+        if early:
+            sys.exit(f"{festival['id']}: the window opens before the festival in {early[0]} (and "
+                     f"{len(early) - 1} more years), but its letter speaks of today or tonight")
         for key in ("letter", "souvenir", "decoration"):
             if key in festival:
                 entry[key] = festival[key]

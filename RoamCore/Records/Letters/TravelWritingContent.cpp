@@ -38,6 +38,23 @@ bool isBilingual(const LocalizedText& texts, const std::set<std::string>& slots)
     return isCleanText(texts.at("zh-Hans"), slots) && isCleanText(texts.at("en"), slots);
 }
 
+// A station fills the stamp line ("Stamped at …"), so it names a place: a short phrase on one line,
+// with no sentence end in it.
+constexpr std::size_t longestStationEn = 64;
+constexpr std::size_t longestStationZh = 20;
+
+bool isPlacePhrase(const std::string& value, std::size_t longest) {
+    if (text::hasLineBreak(value) || text::codePointCount(value) > longest)
+        return false;
+    const std::u32string points = text::codePoints(value);
+    return points.find_first_of(U".!?;\u2026\u3002\uFF01\uFF1F\uFF1B") == std::u32string::npos;
+}
+
+bool isStation(const LocalizedText& texts) {
+    return isPlacePhrase(texts.at("zh-Hans"), longestStationZh) &&
+           isPlacePhrase(texts.at("en"), longestStationEn);
+}
+
 bool hasAllowedConditions(const TravelWritingContent::Entry& entry) {
     if (!entry.conditions)
         return true;
@@ -127,6 +144,7 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
             return pool.name + " needs at least " + std::to_string(pool.minimum) +
                    " entries, including an unconditional entry";
         const bool isHints = pool.name == "departureHints";
+        const bool isStations = pool.name.ends_with(".stations");
         for (const Entry& entry : entries) {
             if (text::trimmed(entry.id).empty() || !seen.insert(entry.id).second)
                 return "Missing or duplicate ID in " + pool.name + ": " + entry.id;
@@ -134,6 +152,8 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
                 return "Invalid conditions on " + entry.id;
             if (!isBilingual(entry.texts, pool.slots))
                 return "Invalid bilingual texts on " + entry.id;
+            if (isStations && !isStation(entry.texts))
+                return "Station " + entry.id + " must be a short place phrase without a sentence end";
             if (isHints) {
                 if (!entry.itemId || !bagIDs.contains(*entry.itemId) || !entry.echo ||
                     !isBilingual(*entry.echo, {}))

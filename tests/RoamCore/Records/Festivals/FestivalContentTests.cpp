@@ -246,9 +246,22 @@ TEST(ShippedFestivals, DatesMatchPublishedCalendars) {
         EXPECT_TRUE(window->second.contains(k.day))
             << k.festival << " " << k.year << ": " << window->second.start << ".." << window->second.end;
     }
-    // Spring Festival's window opens on New Year's Eve: the day before the first day, exactly.
-    EXPECT_EQ(shipped().find("spring-festival")->dates.at("2027").start, "2027-02-05");
-    EXPECT_EQ(shipped().find("spring-festival")->dates.at("2030").start, "2030-02-02");
+    // A letter that speaks of the day or the night itself is dated on the festival, never on the eve:
+    // the window opens on the festival's first day, exactly (a day late would be as wrong).
+    struct Opening {
+        std::string_view festival;
+        std::string_view year;
+        std::string_view start;
+    };
+    constexpr std::array openings{
+        Opening{"spring-festival", "2027", "2027-02-06"}, Opening{"spring-festival", "2030", "2030-02-03"},
+        Opening{"mid-autumn", "2026", "2026-09-25"},      Opening{"new-year", "2026", "2026-01-01"},
+        Opening{"summer-solstice", "2025", "2025-06-21"}, Opening{"dragon-boat", "2026", "2026-06-19"},
+        Opening{"easter", "2025", "2025-04-20"},          Opening{"halloween", "2026", "2026-10-31"},
+    };
+    for (const Opening& o : openings)
+        EXPECT_EQ(shipped().find(o.festival)->dates.at(std::string(o.year)).start, o.start)
+            << o.festival << " " << o.year;
 }
 
 TEST(ShippedFestivals, CoverEveryYearOfTheCentury) {

@@ -31,6 +31,14 @@ Json pool(const std::string& prefix, std::size_t count) {
     return list;
 }
 
+// Stations are places, as the stamp line names them.
+Json stationPool(const std::string& prefix, std::size_t count) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < count; ++i)
+        list.push_back(entry(prefix + std::to_string(i), "小站", "a little station"));
+    return list;
+}
+
 Json hint(std::string id, std::string item = "raincoat") {
     Json e = entry(std::move(id));
     e["itemId"] = item;
@@ -44,7 +52,8 @@ Json validFile() {
     for (int i = 0; i < 5; ++i)
         hints.push_back(hint("hint" + std::to_string(i)));
     return {{"version", 1},
-            {"transit", {{"scenery", pool("s", 3)}, {"incidents", pool("i", 3)}, {"stations", pool("t", 3)}}},
+            {"transit",
+             {{"scenery", pool("s", 3)}, {"incidents", pool("i", 3)}, {"stations", stationPool("t", 3)}}},
             {"basic", {{"details", pool("b", 2)}}},
             {"departureHints", hints}};
 }
@@ -71,7 +80,7 @@ TEST(TravelWritingContent, LoaderRefusesTheFirstBrokenRule) {
         std::function<void(Json&)> change;
         std::string message;
     };
-    const std::array<Case, 17> cases{{
+    const std::array<Case, 25> cases{{
         {"valid", [](Json&) {}, ""},
         {"version", [](Json& f) { f["version"] = 2; }, "Unsupported travel writing version"},
         {"duplicate across pools", [](Json& f) { f["departureHints"][0]["id"] = "s0"; },
@@ -108,11 +117,45 @@ TEST(TravelWritingContent, LoaderRefusesTheFirstBrokenRule) {
         {"slot in scenery",
          [](Json& f) { f["transit"]["scenery"][0] = entry("s0", "去{city}", "To {city}."); },
          "Invalid bilingual texts on s0"},
-        {"percent", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "百分之百", "100% sure."); },
+        {"percent", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "百分之百", "100% sure"); },
          "Invalid bilingual texts on t2"},
-        {"lone brace", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "好}", "Fine."); },
+        {"lone brace", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "好}", "Fine"); },
          "Invalid bilingual texts on t2"},
-        {"line break", [](Json& f) { f["transit"]["stations"][2] = entry("t2", "一\n二", "One\ntwo."); }, ""},
+        {"line break", [](Json& f) { f["transit"]["scenery"][2] = entry("s2", "一\n二", "One\ntwo."); }, ""},
+        {"station as a place",
+         [](Json& f) {
+             f["transit"]["stations"][2] = entry("t2", "海边的小站", "a seaside halt, by the water");
+         },
+         ""},
+        {"station as a sentence",
+         [](Json& f) { f["transit"]["stations"][2] = entry("t2", "小站", "We stopped."); },
+         "Station t2 must be a short place phrase without a sentence end"},
+        {"station as a Chinese sentence",
+         [](Json& f) { f["transit"]["stations"][2] = entry("t2", "车停了。", "a halt"); },
+         "Station t2 must be a short place phrase without a sentence end"},
+        {"station with an ellipsis",
+         [](Json& f) { f["transit"]["stations"][2] = entry("t2", "小站…", "a halt"); },
+         "Station t2 must be a short place phrase without a sentence end"},
+        {"station on two lines",
+         [](Json& f) { f["transit"]["stations"][2] = entry("t2", "小站", "a little\nstation"); },
+         "Station t2 must be a short place phrase without a sentence end"},
+        {"station of the longest length",
+         [](Json& f) {
+             f["transit"]["stations"][2] = entry("t2", std::string(20, 'z'), std::string(64, 'e'));
+         },
+         ""},
+        {"station too long in English",
+         [](Json& f) { f["transit"]["stations"][2] = entry("t2", "小站", std::string(65, 'e')); },
+         "Station t2 must be a short place phrase without a sentence end"},
+        {"sea station too long in Chinese",
+         [](Json& f) {
+             f["transitSea"] = {{"scenery", pool("sea", 3)},
+                                {"incidents", pool("seai", 3)},
+                                {"stations", stationPool("seat", 3)}};
+             f["transitSea"]["stations"][1] =
+                 entry("seat1", "一个在海边的、很小很小的、只有一条长椅的渡口", "a ferry landing");
+         },
+         "Station seat1 must be a short place phrase without a sentence end"},
         {"hint item not in the bag", [](Json& f) { f["departureHints"][4] = hint("hint4", "lunchbox"); },
          "Hint hint4 needs a bag item ID and a bilingual literal echo"},
         {"hint echo with a slot", [](Json& f) { f["departureHints"][4]["echo"]["en"] = "Rain in {city}."; },
@@ -131,7 +174,7 @@ TEST(TravelWritingContent, LoaderRefusesTheFirstBrokenRule) {
 
     Json seaTooSmall = validFile();
     seaTooSmall["transitSea"] = {
-        {"scenery", pool("sea", 3)}, {"incidents", pool("seai", 2)}, {"stations", pool("seat", 3)}};
+        {"scenery", pool("sea", 3)}, {"incidents", pool("seai", 2)}, {"stations", stationPool("seat", 3)}};
     EXPECT_EQ(brokenRule(seaTooSmall),
               "transitSea.incidents needs at least 3 entries, including an unconditional entry");
 

@@ -156,8 +156,8 @@ TEST(FestivalLetters, ChristmasAtHomeWritesOneLetterWithItsSouvenir) {
     EXPECT_EQ(f.care.souvenirs.size(), 2u);
 
     // The next year's Christmas is no longer the first.
-    f.care.companionDays.push_back("2027-12-24");
-    f.settle("2027-12-24");
+    f.care.companionDays.push_back("2027-12-25");
+    f.settle("2027-12-25");
     EXPECT_FALSE(f.journey.letters.back().festivalSettlement->first);
 }
 

@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+"""Tests for the festival generator's check that a letter speaking of "today" or "tonight" is never
+dated before its festival. Run with Debian's python3: /usr/bin/python3 tools/content/test_make_festivals.py
+"""
+import json
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_festivals as generator  # noqa: E402
+
+
+def festival(rule, en, zh="节日快乐。"):
+    return {"id": "f", "rule": rule, "letter": {"zh-Hans": zh, "en": en}}
+
+
+class EarlySameDayWindows(unittest.TestCase):
+    def early(self, entry):
+        days = {}
+        windows = generator.windows_for(entry, days)
+        return generator.early_same_day_windows(entry, windows, days)
+
+    def test_cases(self):
+        lunar_eve = {"type": "lunar", "month": 8, "day": 15, "before": 1, "after": 0}
+        lunar_day = {"type": "lunar", "month": 8, "day": 15, "before": 0, "after": 1}
+        eve_of_fixed = {"type": "fixed", "start": "12-24", "festival": "12-25", "end": "12-26"}
+        cases = [
+            ("tonight on the eve", festival(lunar_eve, "The moon is bright tonight."), True),
+            ("Today, capitalised", festival(lunar_eve, "Today is the day."), True),
+            ("today's in Chinese only", festival(lunar_eve, "A bright moon.", "今天的月亮很圆。"), True),
+            ("今晚", festival(lunar_eve, "A bright moon.", "今晚月亮很圆。"), True),
+            ("eve text on the eve", festival(lunar_eve, "On the eve, lanterns were hung."), False),
+            ("tonight on the day", festival(lunar_day, "The moon is bright tonight."), False),
+            ("a fixed window before its festival day", festival(eve_of_fixed, "Merry Christmas, today!"), True),
+            ("a word that only contains today", festival(lunar_eve, "Todays-ville."), False),
+        ]
+        for name, entry, early in cases:
+            with self.subTest(name):
+                self.assertEqual(bool(self.early(entry)), early)
+
+    def test_the_source_passes(self):
+        with open(generator.SOURCE, encoding="utf-8") as handle:
+            source = json.load(handle)
+        for entry in source["festivals"]:
+            with self.subTest(entry["id"]):
+                self.assertEqual(self.early(entry), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
