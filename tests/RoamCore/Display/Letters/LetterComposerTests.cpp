@@ -202,7 +202,8 @@ TEST(LetterComposerText, AFriendsLetterIsSignedByTheFriendNeverByThePet) {
     for (const Case& c : cases) {
         Letter met = letter(3, Kind::adventure);
         met.texts = texts("Dear Mochi, I am Ola.");
-        met.friendSettlement = FriendSettlement{.threshold = 6, .friendId = c.friendId, .names = c.names};
+        met.friendSettlement = FriendSettlement{
+            .threshold = 6, .friendId = c.friendId, .cityId = std::nullopt, .names = c.names};
         EXPECT_EQ(compose(met).signature, c.signature) << c.name;
     }
     EXPECT_EQ(compose(letter(3, Kind::postcard)).signature, "letter.signature(Mochi)");
