@@ -177,6 +177,13 @@ std::string quirkText(const Letter& letter, const CityCatalog& catalog, const Le
     return pickOrEmpty(definition->quirks[static_cast<std::size_t>(index)], l10n);
 }
 
+// A quiet day reads as "still here, a little deeper" only when the pet woke up in the letter's city; on
+// the day it arrives there it has nothing to go deeper into yet.
+bool isDeeperStay(const Letter& letter) {
+    return letter.isDeepVisit &&
+           std::find(letter.arrivals.begin(), letter.arrivals.end(), letter.cityId) == letter.arrivals.end();
+}
+
 std::string dailyVoice(const Letter& letter, const City& city, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     const CityCatalog& catalog = input.catalog;
@@ -212,7 +219,7 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
 
     const std::string place = cityText(letter, city, l10n);
     std::vector<std::string> sentences;
-    if (letter.isDeepVisit) {
+    if (isDeeperStay(letter)) {
         sentences.push_back(l10n("letter.deepVisit", place));
     } else if (letter.arrivals.size() < 2) {
         sentences.push_back(l10n("letter.arrived", place));
@@ -299,7 +306,7 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
         if (auto station = localized(letter.transitNotes->station, l10n))
             lines.push_back(l10n("letter.transitStamp", *station));
 
-    if (letter.isDeepVisit && !letter.arrivalTemplateQuirk)
+    if (isDeeperStay(letter) && !letter.arrivalTemplateQuirk)
         if (auto names = localized(letter.basicArrivalCityNames, l10n))
             lines.push_back(l10n("letter.deepVisit", *names));
 
@@ -321,15 +328,26 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     return lines;
 }
 
+std::optional<std::string> friendName(std::string_view friendId, const TextInput& input) {
+    for (const FriendContent::Entry& entry : input.catalog.friends().friends)
+        if (entry.id == friendId)
+            return localized(entry.name, input.l10n);
+    return std::nullopt;
+}
+
 std::string friendGiftSignature(const Letter& letter, const TextInput& input) {
-    for (const FriendContent::Entry& entry : input.catalog.friends().friends) {
-        if (entry.id != letter.friendGift->friendId)
-            continue;
-        if (auto name = localized(entry.name, input.l10n))
-            return input.l10n("friends.giftSignature", *name);
-        break;
-    }
+    if (auto name = friendName(letter.friendGift->friendId, input))
+        return input.l10n("friends.giftSignature", *name);
     return input.l10n("letter.signature", input.petName);
+}
+
+// A friend's first letter is the friend's own; it is never signed with the pet's name, and stays unsigned
+// when the friend has no name in the language.
+std::string friendLetterSignature(const Letter& letter, const TextInput& input) {
+    auto name = localized(letter.friendSettlement->names, input.l10n);
+    if (!name)
+        name = friendName(letter.friendSettlement->friendId, input);
+    return name ? input.l10n("letter.signature", *name) : std::string();
 }
 
 }  // namespace
@@ -396,6 +414,8 @@ LetterText text(const Letter& letter, const TextInput& input) {
         result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         result.lead = localized(letter.leadTexts, l10n);
+        if (letter.kind == Kind::adventure && letter.friendSettlement)
+            result.signature = friendLetterSignature(letter, input);
         return result;
     }
     result.title = dailyTitle(letter, city, input);

@@ -112,6 +112,8 @@ FriendContent FriendContent::fromJson(const Json& json, const JsonPath& path) {
     FriendContent content;
     content.version = r.required<std::int64_t>("version");
     content.friends = r.required<std::vector<Entry>>("friends");
+    content.transitNoteFrame = r.optional<LocalizedText>("transitNoteFrame");
+    content.posteRestanteFrame = r.optional<LocalizedText>("posteRestanteFrame");
     return content;
 }
 
@@ -142,6 +144,15 @@ FriendContent FriendContent::load(const std::filesystem::path& directory) {
         checkParagraphs(entry, entry.transitNotes, "transitNotes", 3, {"pet", "target"});
         checkParagraphs(entry, entry.posteRestante, "posteRestante", 2, {"city", "pet"});
     }
+    const auto checkFrame = [](const std::optional<LocalizedText>& frame, const char* key) {
+        if (frame && !TransitMailContent::isParagraph(*frame, {"friend", "note"}))
+            throw ContentValidationError(
+                std::string(file), key,
+                std::string(key) +
+                    " requires a bilingual single paragraph using only [\"friend\", \"note\"]");
+    };
+    checkFrame(content.transitNoteFrame, "transitNoteFrame");
+    checkFrame(content.posteRestanteFrame, "posteRestanteFrame");
     return content;
 }
 

@@ -38,6 +38,10 @@ struct FriendContent {
 
     std::int64_t version = 0;
     std::vector<Entry> friends;  // file order
+    // How the pet hands on a friend's note inside its own letter, so the reader knows whose words they
+    // are: {friend} the friend's name, {note} the note's text. Without a frame the note goes in bare.
+    std::optional<LocalizedText> transitNoteFrame;
+    std::optional<LocalizedText> posteRestanteFrame;
 
     // Reads the file and the palette and refuses the first broken rule with one finding.
     static FriendContent load(const std::filesystem::path& directory);

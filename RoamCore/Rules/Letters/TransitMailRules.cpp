@@ -9,8 +9,8 @@
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Sha256.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::TransitMailRules {
 
@@ -87,6 +87,21 @@ std::optional<LetterTransitCompanion> startLine(const Input& input, const std::v
     return start;
 }
 
+// The note inside the pet's letter says whose it is. A language the frame or the name lacks keeps the
+// note as it is.
+LocalizedText framed(const LocalizedText& note, const LocalizedText& frame, const LocalizedText& friendName) {
+    LocalizedText result;
+    for (const auto& [language, text] : note) {
+        const auto pattern = frame.find(language);
+        const auto name = friendName.find(language);
+        result.emplace(language,
+                       pattern == frame.end() || name == friendName.end()
+                           ? text
+                           : StorySlots::render(pattern->second, {{"friend", name->second}, {"note", text}}));
+    }
+    return result;
+}
+
 std::optional<LetterFriendNote> friendNote(const Input& input, const std::vector<const Letter*>& earlier,
                                            const City& target, bool atPostOffice) {
     const Letter& letter = input.letter;
@@ -153,11 +168,12 @@ std::optional<LetterFriendNote> friendNote(const Input& input, const std::vector
     if (!index)
         return std::nullopt;
     const Template& picked = templates[*index];
-    return LetterFriendNote{
-        chosen.id,
-        TransitMailContent::render(*picked.texts, target, atPostOffice ? "city" : "target", input.petName),
-        picked.id,
-    };
+    LocalizedText texts =
+        TransitMailContent::render(*picked.texts, target, atPostOffice ? "city" : "target", input.petName);
+    const FriendContent& friends = input.catalog.friends();
+    if (const auto& frame = atPostOffice ? friends.posteRestanteFrame : friends.transitNoteFrame)
+        texts = framed(texts, *frame, chosen.name);
+    return LetterFriendNote{chosen.id, std::move(texts), picked.id};
 }
 
 }  // namespace

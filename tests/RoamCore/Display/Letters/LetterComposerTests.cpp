@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -186,6 +187,28 @@ TEST(LetterComposerText, StrayLettersSignWithTheSenderOrNotAtAll) {
     EXPECT_TRUE(anonymous.itinerary.empty());
 }
 
+TEST(LetterComposerText, AFriendsLetterIsSignedByTheFriendNeverByThePet) {
+    struct Case {
+        const char* name;
+        LocalizedText names;
+        std::string friendId;
+        std::string signature;
+    };
+    const std::array cases{
+        Case{"named in the letter", texts("Ola"), "friend-pip", "letter.signature(Ola)"},
+        Case{"named by the catalog", {}, "friend-pip", "letter.signature(Pip the heron)"},
+        Case{"named nowhere", {}, "friend-gone", ""},
+    };
+    for (const Case& c : cases) {
+        Letter met = letter(3, Kind::adventure);
+        met.texts = texts("Dear Mochi, I am Ola.");
+        met.friendSettlement = FriendSettlement{
+            .threshold = 6, .friendId = c.friendId, .cityId = std::nullopt, .names = c.names};
+        EXPECT_EQ(compose(met).signature, c.signature) << c.name;
+    }
+    EXPECT_EQ(compose(letter(3, Kind::postcard)).signature, "letter.signature(Mochi)");
+}
+
 TEST(LetterComposerText, FriendGiftSignsWithTheFriendWhenTheCatalogNamesIt) {
     Letter gift = letter(4, Kind::daily);
     gift.texts = texts("A pebble!");
@@ -246,7 +269,14 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
              {"q456", "q71", "q495"},
              false,
              "letter.longTrip(Lyon, Geneva|Turin) letter.newStamp(Italy) A tunnel."},
-        Case{"a deep visit", {"q495"}, true, "letter.deepVisit(Turin) letter.newStamp(Italy) A tunnel."},
+        Case{"a quiet day in a city reached before",
+             {},
+             true,
+             "letter.deepVisit(Turin) letter.newStamp(Italy) A tunnel."},
+        Case{"a quiet day of arrival",
+             {"q495"},
+             true,
+             "letter.arrived(Turin) letter.newStamp(Italy) A tunnel."},
     };
     for (const Case& c : cases) {
         Letter daily = letter(2, Kind::daily);
@@ -343,6 +373,11 @@ TEST(LetterComposerDaily, PlainTextsWithEchoesAndTheBasicArrivalsOwnName) {
     EXPECT_EQ(text.voice, "The river was green.\n\nLast year: Lyon.");
     EXPECT_EQ(text.lead, "Good morning!");
     EXPECT_EQ(text.itinerary.back(), "letter.deepVisit(Torino)");
+
+    // On the day it arrives the pet is not "still" there.
+    daily.arrivals = {daily.cityId};
+    const std::vector<std::string> arrival = compose(daily).itinerary;
+    EXPECT_EQ(std::count(arrival.begin(), arrival.end(), "letter.deepVisit(Torino)"), 0);
 }
 
 TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {

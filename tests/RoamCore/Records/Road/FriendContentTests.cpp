@@ -62,6 +62,45 @@ std::string loadResult(const std::string& friends, int version = 1) {
     }
 }
 
+TEST(FriendContent, NoteFramesNameTheFriendAndTheNoteOnly) {
+    struct Case {
+        const char* name;
+        std::string frames;
+        std::string expected;
+    };
+    const std::array cases{
+        Case{"no frames", "", ""},
+        Case{"both frames",
+             R"("transitNoteFrame": )" + text("{friend}：{note}", "{friend}: {note}") +
+                 R"(, "posteRestanteFrame": )" + text("{friend}留言：{note}", "Left by {friend}: {note}") +
+                 ", ",
+             ""},
+        Case{
+            "a frame naming the pet",
+            R"("posteRestanteFrame": )" + text("{pet}{note}", "{pet} {note}") + ", ",
+            R"(posteRestanteFrame: posteRestanteFrame requires a bilingual single paragraph using only ["friend", "note"])"},
+        Case{
+            "a frame in one language", R"("transitNoteFrame": {"en": "{friend}: {note}"}, )",
+            R"(transitNoteFrame: transitNoteFrame requires a bilingual single paragraph using only ["friend", "note"])"},
+    };
+    for (const Case& c : cases) {
+        test::ContentDirectory dir;
+        dir.write("sprites/palette.json", kPalette);
+        dir.write("friends.json",
+                  R"({"version": 1, )" + c.frames + R"("friends": [)" + Friend{}.json() + "]}");
+        std::string result;
+        try {
+            const FriendContent content = FriendContent::load(dir.path());
+            EXPECT_EQ(content.transitNoteFrame.has_value(),
+                      c.frames.find("transitNoteFrame") != std::string::npos)
+                << c.name;
+        } catch (const ContentValidationError& error) {
+            result = error.issues.at(0).rule + ": " + error.issues.at(0).message;
+        }
+        EXPECT_EQ(result, c.expected) << c.name;
+    }
+}
+
 TEST(FriendContent, RefusesTheFirstBrokenRuleWithItsFinding) {
     const std::string general =
         "friends: Friends require unique IDs, bilingual names, intros, city/noCity letters, five notes and a "

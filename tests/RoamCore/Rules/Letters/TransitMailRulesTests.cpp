@@ -308,6 +308,26 @@ TEST(TransitMailRules, FriendsNotesNeedAMetFriendAndComeFourDaysApart) {
               TransitMailRules::templateId(both("{city}等你", "Waiting in {city}")));
 }
 
+TEST(TransitMailRules, AFriendsNoteSaysWhoseItIsWhenTheContentFramesIt) {
+    CityCatalog::Modules modules;
+    modules.friends.friends = {friendEntry("otter")};
+    modules.friends.friends[0].name = both("水獭", "Otter");
+    modules.friends.posteRestanteFrame = both("{friend}的信：{note}", "From {friend}: {note}");
+    modules.travelWriting = shippedTravelWriting();
+    CityContent cities;
+    cities.cities = {destination()};
+    Trip trip(CityCatalog::build(std::move(cities), std::move(modules)));
+    trip.meet("otter", *DayKey::date("2026-03-01", utc), "2026-03-01");
+    for (int day = 0; day < 3; ++day)
+        trip.road(TransitTerrain::land, dayAfter("2026-03-02", day));
+    const Letter& arrival = trip.arrive("2026-03-05");
+    ASSERT_TRUE(arrival.posteRestante);
+    EXPECT_EQ(arrival.posteRestante->texts, both("水獭的信：甲米等你", "From Otter: Waiting in Krabi"));
+    // The template stays the friend's own, so notes already sent are still told apart.
+    EXPECT_EQ(arrival.posteRestante->templateId,
+              TransitMailRules::templateId(both("{city}等你", "Waiting in {city}")));
+}
+
 TEST(TransitMailRules, TheSameJourneyAlwaysGivesTheSameEnclosures) {
     const auto run = [] {
         Trip trip(fixtureCatalog());
