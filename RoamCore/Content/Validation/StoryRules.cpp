@@ -7,6 +7,7 @@
 
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
+#include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 
@@ -118,6 +119,10 @@ std::vector<ContentIssue> validate(const Story& story, const std::map<std::strin
     if (!std::all_of(story.tags.begin(), story.tags.end(),
                      [&tags](const std::string& t) { return tags.contains(t); }))
         report("storyTags", "Unknown story tags");
+    // The story choice tells a story of a place only where that place is; a city's own story that
+    // names a place its city lacks would never be told.
+    if (city != nullptr && !CityContent::hasPlaceTags(*city, story.tags))
+        report("storyPlaceTags", "Story place tags must be tags of its city");
     if (requires_.habit && !isHabit(*requires_.habit))
         report("storyHabit", "Invalid required habit");
     if (story.fulfillsHabit && !isHabit(*story.fulfillsHabit))

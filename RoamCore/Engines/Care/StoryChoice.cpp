@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "RoamCore/Support/Random.hpp"
 
@@ -123,8 +124,10 @@ std::optional<Story> choose(const ChoiceInput& input) {
     const std::string kind = letter.arrivals.empty() ? "transit" : "arrival";
     const FestivalContent& festivals = input.catalog.festivals();
 
+    // A story that names a place (a coast, a capital, a desert...) is told only where that place is:
+    // a road story of the sea is never told in an inland city, whatever the wish asks for.
     const auto admits = [&](const Story& story, const City& at) {
-        return (!story.sponsor || input.sponsorContentEnabled) &&
+        return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
                satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals});
     };
 

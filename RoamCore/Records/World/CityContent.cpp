@@ -486,6 +486,13 @@ const std::set<std::string>& CityContent::geographicTags() {
     return tags;
 }
 
+bool CityContent::hasPlaceTags(const City& city, const std::vector<std::string>& tags) {
+    return std::all_of(tags.begin(), tags.end(), [&city](const std::string& tag) {
+        return !geographicTags().contains(tag) ||
+               std::find(city.tags.begin(), city.tags.end(), tag) != city.tags.end();
+    });
+}
+
 const std::set<std::string>& CityContent::continentIDs() {
     static const std::set<std::string> ids{"asia",          "europe",        "africa",
                                            "north-america", "south-america", "oceania"};

@@ -30,6 +30,9 @@ struct CityContent {
     std::set<std::string> continents() const;
 
     static const std::set<std::string>& geographicTags();
+    // Whether the city has every place tag (one of geographicTags()) among `tags`; other tags, such
+    // as "food", ask nothing of the city.
+    static bool hasPlaceTags(const City& city, const std::vector<std::string>& tags);
     static const std::set<std::string>& continentIDs();
 
     // "world/cities.tsv" in row order; no rows when the file does not exist.

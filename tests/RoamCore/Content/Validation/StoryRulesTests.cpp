@@ -26,6 +26,7 @@ Story storyWith(const char* patch) {
 std::map<std::string, City> someCities() {
     City kyoto = City::placeholder("kyoto");
     kyoto.facts.push_back(City::Fact{"temple", "site", {}, {}, std::nullopt});
+    kyoto.tags = {"river"};
     return {{"kyoto", kyoto}};
 }
 
@@ -49,7 +50,7 @@ struct StoryCase {
 
 TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
     const std::string sixteen = "一二三四五六七八九十一二三四五六";
-    const std::array<StoryCase, 13> cases{{
+    const std::array<StoryCase, 16> cases{{
         {"a valid story", "{}", {}},
         {"a revisit with two talkative replies",
          R"({"kind":"revisit","cityId":"kyoto","lead":{"en":"Back.","zh-Hans":"回来了。"},
@@ -77,6 +78,11 @@ TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
         {"facts without a city",
          R"({"factIds":["temple"]})",
          {{"storyFacts", "Unknown facts in story city"}}},
+        {"a city story naming a place of its city", R"({"cityId":"kyoto","tags":["river","food"]})", {}},
+        {"a city story naming a place its city lacks",
+         R"({"cityId":"kyoto","tags":["river","coast"]})",
+         {{"storyPlaceTags", "Story place tags must be tags of its city"}}},
+        {"a road story naming a place", R"({"tags":["coast"]})", {}},
         {"unknown city, tag, habit and rewards",
          R"({"cityId":"atlantis","tags":["moon"],"requires":{"habit":"sleepy","item":"jar"},
              "rewards":{"itemIds":["sketchbook"],"menuIds":["jar"]},"fulfills":["nobody"]})",
@@ -103,7 +109,7 @@ TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
          {{"storyTarget", "Target is only allowed in transit stories"},
           {"storyTarget", "Target is only allowed in transit stories"}}},
     }};
-    const std::set<std::string> tags{"coast"};
+    const std::set<std::string> tags{"coast", "food", "river"};
     const std::set<std::string> replies{"walk-a", "walk-b"};
     for (const StoryCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -135,8 +135,10 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
     RecordProperty("arrivalRepeatsWithin60Days", static_cast<int>(repeats));
     // What is left comes round by the choice's own rules: a city reached again within weeks (Hangzhou,
     // about every twelve days) has only its own stories, and the road stories of the cities without any
-    // are avoided only while they are among the last ten letters' stories.
-    EXPECT_LT(share, 0.65);
+    // are avoided only while they are among the last ten letters' stories. The road stories of a coast,
+    // a river, a capital and the like are told only in such cities, so a city without those tags
+    // chooses from fewer road stories (about 68%, against 61% when they were told anywhere).
+    EXPECT_LT(share, 0.70);
 }
 
 // Road arrival stories under a season, rain, tool or habit condition would outrank every city's own
@@ -217,7 +219,8 @@ TEST(StoryChoiceSimulation, AYearOfDailyMailGivesEveryCityItsStoryAndRepeatsOnly
         if (count >= 10)
             std::cout << "  " << id << " " << count << "\n";
     RecordProperty("dailyMailArrivalRepeatsWithin60Days", static_cast<int>(again.size()));
-    EXPECT_LT(share, 0.65);
+    // Road stories of a place are told only where that place is (about 68%; 65% when they went anywhere).
+    EXPECT_LT(share, 0.70);
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ Story withNeeds(Story s, Story::Requirements needs) {
 
 CityCatalog makeCatalog() {
     CityContent cities;
+    City kobe = city("kobe", 34.7);
+    kobe.tags = {"coast", "river"};
     cities.cities = {city("kyoto", 35.0, {6, 7}), city("sydney", -33.9), city("quito", 0.0),
-                     city("osaka", 34.7)};
+                     city("osaka", 34.7), kobe};
     CityCatalog::Modules modules;
     FestivalContent::Festival lanterns;
     lanterns.id = "lanterns";
@@ -310,6 +312,75 @@ TEST(StoryChoice, SeaAndAirStoriesOnlyTravelTheirOwnLegs) {
     f.stories = {any, withNeeds(story("osaka-sea", "transit", "osaka"),
                                 need(&Story::Requirements::terrain, TransitTerrain::sea))};
     EXPECT_EQ(f.choose(), "osaka-sea");
+}
+
+TEST(StoryChoice, AStoryOfAPlaceIsToldOnlyWhereThatPlaceIs) {
+    Fixture f;
+    Story coast = story("coast-walk");
+    coast.tags = {"coast"};
+    Story coastCapital = story("coast-square");
+    coastCapital.tags = {"coast", "capital"};
+    Story food = story("food-stall");
+    food.tags = {"food"};  // not a place: told anywhere
+    Story kyotoCoast = story("kyoto-coast", "arrival", "kyoto");
+    kyotoCoast.tags = {"coast"};
+    const Story plain = story("plain-road");
+
+    const auto coastWish = [](auto& in) {
+        in.wishTags = {"coast"};
+        in.fulfillsWish = true;
+    };
+    struct Row {
+        const char* what;
+        const char* cityId;  // kyoto is inland; kobe is on the coast and a river, not a capital
+        std::vector<Story> stories;
+        std::function<void(CareEngine::ChoiceInput&)> adjust;
+        std::set<std::string> told;  // every story the letters of this row may get
+    };
+    const std::vector<Row> rows{
+        {"a coast story beside a plain one, inland", "kyoto", {coast, plain}, {}, {"plain-road"}},
+        {"a coast story inland, even for a coast wish", "kyoto", {coast, plain}, coastWish, {"plain-road"}},
+        {"a coast story alone, inland", "kyoto", {coast}, {}, {}},
+        {"a city's own coast story in an inland city", "kyoto", {kyotoCoast, plain}, {}, {"plain-road"}},
+        {"a coast story alone, on the coast", "kobe", {coast}, {}, {"coast-walk"}},
+        {"a coast story for a coast wish, on the coast", "kobe", {coast, plain}, coastWish, {"coast-walk"}},
+        {"both stories on the coast", "kobe", {coast, plain}, {}, {"coast-walk", "plain-road"}},
+        {"a coast capital's story in kobe", "kobe", {coastCapital, plain}, {}, {"plain-road"}},
+        {"a story with a tag of no place", "kyoto", {food}, {}, {"food-stall"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        f.stories = row.stories;
+        f.letter.cityId = row.cityId;
+        f.letter.arrivals = {row.cityId};
+        std::set<std::string> told;
+        for (std::int64_t id = 1; id <= 40; ++id) {
+            f.letter.id = id;
+            if (const auto chosen = f.choose(row.adjust))
+                told.insert(*chosen);
+        }
+        EXPECT_EQ(told, row.told);
+    }
+
+    // On the road the letter's city decides; on a sea leg the target's own stories answer to the target.
+    Story ferry =
+        withNeeds(story("ferry", "transit"), need(&Story::Requirements::terrain, TransitTerrain::sea));
+    ferry.tags = {"coast"};
+    Story kobeFerry = withNeeds(story("kobe-ferry", "transit", "kobe"),
+                                need(&Story::Requirements::terrain, TransitTerrain::sea));
+    kobeFerry.tags = {"coast"};
+    f.letter.id = 7;
+    f.letter.arrivals.clear();
+    f.letter.terrain = TransitTerrain::sea;
+    f.stories = {ferry, story("road", "transit")};
+    f.letter.cityId = "kyoto";
+    EXPECT_EQ(f.choose(), "road");
+    f.letter.cityId = "kobe";
+    EXPECT_EQ(f.choose(), "ferry");
+    f.stories = {kobeFerry, story("road", "transit")};
+    f.letter.cityId = "kyoto";
+    f.letter.transitTargetId = "kobe";
+    EXPECT_EQ(f.choose(), "kobe-ferry");
 }
 
 TEST(StoryChoice, AvoidsToldStoriesWhenItCanAndStaysDeterministic) {
