@@ -1,10 +1,13 @@
 // mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--content DIR]
+//              [--home CITY --zone TIME_ZONE] [--check]
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
 // Chinese and in English, as the composer gives them to the reader with the shipped localisation
 // tables: title, lead, body, signature and itinerary. With --saves both records also go
-// through the save store and back every day, as in the tests.
+// through the save store and back every day, as in the tests. With --check nothing is printed but
+// what a reader with a map would find wrong in the letters: the findings counted by rule, then each
+// finding; the exit status is 1 when there is any.
 
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "tests/RoamCore/Display/Letters/LetterTruth.hpp"
 #include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
 #include "tests/SourceDir.hpp"
 
@@ -22,7 +26,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
-                 " [--content DIR]\n";
+                 " [--content DIR] [--home CITY --zone TIME_ZONE] [--check]\n";
     return 2;
 }
 
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
     options.saves = false;
     std::string from = "0000-00-00";
     std::string to = "9999-99-99";
+    bool check = false;
     std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     try {
         for (int i = 1; i < argc; ++i) {
@@ -60,6 +65,12 @@ int main(int argc, char** argv) {
                 options.saves = true;
             else if (flag == "--content")
                 content = value();
+            else if (flag == "--home")
+                options.journey.startCityId = value();
+            else if (flag == "--zone")
+                options.journey.timeZone = value();
+            else if (flag == "--check")
+                check = true;
             else
                 return usage();
         }
@@ -85,6 +96,18 @@ int main(int argc, char** argv) {
     try {
         const CityCatalog catalog = CityCatalog::load(content);
         test::MailSimulation simulation(catalog, options);
+        if (check) {
+            test::LetterTruth truth(catalog, simulation.care().petName);
+            simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
+            const auto findings = truth.check(simulation.journey(), simulation.calendar());
+            std::cout << simulation.journey().letters.size() << " letters\n";
+            for (const auto& [rule, count] : test::LetterTruth::countByRule(findings))
+                std::cout << rule << " " << count << "\n";
+            for (const test::LetterTruth::Finding& finding : findings)
+                std::cout << finding.rule << "  " << finding.date << "  #" << finding.letterId << "  "
+                          << finding.detail << "\n";
+            status = findings.empty() ? 0 : 1;
+        } else {
         simulation.run();
         const test::ComposedInput composing{simulation.journey(), simulation.care().petName, catalog};
         for (const Letter& letter : simulation.journey().letters) {
@@ -97,6 +120,7 @@ int main(int argc, char** argv) {
                 std::cout << "-- " << rawValue(language) << "\n"
                           << test::composedText(letter, composing, language) << "\n";
             std::cout << "\n";
+        }
         }
     } catch (const std::exception& error) {
         std::cerr << "mail-letters: " << error.what() << "\n";

@@ -1,0 +1,339 @@
+#include "tests/RoamCore/Display/Letters/LetterTruth.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <regex>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Records/Letters/LetterText.hpp"
+#include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
+
+namespace roam::test {
+
+namespace {
+
+// How far a city told as passed through may lie off the straight way: the detour through it may be
+// half as long again as the straight line, and some slack for the hubs an itinerary flies through.
+constexpr double detourFactor = 1.5;
+constexpr double detourSlackKm = 300;
+
+std::string englishName(const City& city) {
+    const auto found = city.names.find("en");
+    return found == city.names.end() ? city.id : found->second;
+}
+
+bool pettedKind(Letter::Kind kind) {
+    using K = Letter::Kind;
+    return kind == K::daily || kind == K::postcard || kind == K::reunion || kind == K::festival ||
+           kind == K::departure;
+}
+
+// The text with every span inside quotation marks taken out: what others say is theirs.
+std::string withoutQuotes(const std::string& text) {
+    static const std::regex quoted("(“[^”]*”|\"[^\"]*\"|‘[^’]*’)");
+    return std::regex_replace(text, quoted, " ");
+}
+
+bool hasWord(const std::string& text, const std::string& word) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool startOk = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
+        const std::size_t end = at + word.size();
+        const bool endOk = end >= text.size() || !std::isalnum(static_cast<unsigned char>(text[end]));
+        if (startOk && endOk)
+            return true;
+    }
+    return false;
+}
+
+bool firstPerson(const std::string& text) {
+    return hasWord(text, "I") || hasWord(text, "my") || hasWord(text, "My") || hasWord(text, "me") ||
+           hasWord(text, "I’m") || hasWord(text, "I'm") || hasWord(text, "I’ve") || hasWord(text, "I'd");
+}
+
+std::vector<std::string> paragraphs(const std::string& text) {
+    std::vector<std::string> result;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t at = text.find("\n\n", from);
+        result.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 2;
+    }
+    return result;
+}
+
+// The kilometres a line states, "651 km" or "1,234 km"; "< 1 km" reads as 0.5.
+std::optional<double> statedKm(const std::string& line) {
+    static const std::regex km("(<\\s*1|[0-9][0-9,.]*)\\s*km");
+    std::smatch match;
+    if (!std::regex_search(line, match, km))
+        return std::nullopt;
+    std::string figure = match[1];
+    if (figure.front() == '<')
+        return 0.5;
+    figure.erase(std::remove(figure.begin(), figure.end(), ','), figure.end());
+    return std::strtod(figure.c_str(), nullptr);
+}
+
+// The cities a comma-separated list of English names stands for (a name may stand for several).
+std::vector<std::vector<std::string>> citiesNamed(const std::string& list,
+                                                  const std::map<std::string, std::vector<std::string>>& byName) {
+    std::vector<std::vector<std::string>> result;
+    std::size_t from = 0;
+    while (from < list.size()) {
+        std::size_t at = list.find(", ", from);
+        std::string name = list.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        const auto found = byName.find(name);
+        result.push_back(found == byName.end() ? std::vector<std::string>{} : found->second);
+        if (at == std::string::npos)
+            break;
+        from = at + 2;
+    }
+    return result;
+}
+
+}  // namespace
+
+LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
+    : catalog_(catalog), petName_(std::move(petName)) {}
+
+const std::vector<std::string>& LetterTruth::rules() {
+    static const std::vector<std::string> all{"title",    "bodyCity", "passedThrough", "distance",   "rideDistance",
+                                              "rideMode", "placeTag",      "home",       "weeklySpan",
+                                              "festivalDay", "slot",       "person"};
+    return all;
+}
+
+std::map<std::string, int> LetterTruth::countByRule(const std::vector<Finding>& findings) {
+    std::map<std::string, int> counts;
+    for (const std::string& rule : rules())
+        counts[rule] = 0;
+    for (const Finding& finding : findings)
+        ++counts[finding.rule];
+    return counts;
+}
+
+MailSimulation::DayHook LetterTruth::dayHook() {
+    return [this](MailSimulation& simulation, const std::string& day) {
+        days_[day].homeAtEnd = simulation.journey().petIsHome();
+    };
+}
+
+std::function<void(const JourneyState&, const JourneyState&, Instant)> LetterTruth::syncHook(
+    const Calendar& calendar) {
+    return [this, &calendar](const JourneyState& before, const JourneyState& after, Instant now) {
+        observe(before, after, DayKey::string(now, calendar));
+    };
+}
+
+void LetterTruth::observe(const JourneyState& before, const JourneyState& after, const std::string& key) {
+    Day& day = days_[key];
+    if (!day.started) {
+        day.start = before.position();
+        day.started = true;
+        day.cities.insert(before.currentCityId);
+        day.cities.insert(before.targetCityId);
+    }
+    day.positions.push_back(after.position());
+    day.homeAt.push_back(after.petIsHome());
+    day.cities.insert(after.currentCityId);
+    day.cities.insert(after.targetCityId);
+    const auto record = after.days.find(key);
+    if (record != after.days.end())
+        day.cities.insert(record->second.arrivals.begin(), record->second.arrivals.end());
+}
+
+std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey, const Calendar& calendar) const {
+    std::vector<Finding> findings;
+    const auto add = [&](const char* rule, const Letter& letter, std::string detail) {
+        findings.push_back({rule, letter.date, letter.id, std::move(detail)});
+    };
+
+    std::map<std::string, std::vector<std::string>> byName;
+    for (const City& city : catalog_.all())
+        byName[englishName(city)].push_back(city.id);
+
+    const BundledLocalization english(Language::en);
+    const BundledLocalization chinese(Language::zhHans);
+    const City home = catalog_.city(journey.homeCityId);
+
+    const std::vector<FestivalContent::Occurrence> festivals = catalog_.festivals().occurrences(home);
+    const WeeklyMailSummary* previousWeek = nullptr;
+
+    for (const Letter& letter : journey.letters) {
+        const LetterText en = LetterComposer::text(letter, {.l10n = english,
+                                                            .petName = petName_,
+                                                            .catalog = catalog_,
+                                                            .letters = journey.letters,
+                                                            .journey = &journey});
+        const LetterText zh = LetterComposer::text(letter, {.l10n = chinese,
+                                                            .petName = petName_,
+                                                            .catalog = catalog_,
+                                                            .letters = journey.letters,
+                                                            .journey = &journey});
+
+        // Slots: nothing unfilled in either language, and no slot filled with nothing.
+        for (const LetterText* text : {&en, &zh}) {
+            std::string whole = text->title + "\n" + text->lead.value_or("") + "\n" + text->voice + "\n" +
+                                text->signature;
+            for (const std::string& line : text->itinerary)
+                whole += "\n" + line;
+            if (const auto slot = unfilledSlot(whole))
+                add("slot", letter, *slot);
+            for (const char* empty : {"  ", " ,", " .", "“”", "()", "· \n", "In ,", "to .", "：。", "，，"})
+                if (whole.find(empty) != std::string::npos)
+                    add("slot", letter, std::string("an empty slot \"") + empty + "\"");
+        }
+
+        const auto dayIt = days_.find(letter.date);
+        const Day* day = dayIt == days_.end() ? nullptr : &dayIt->second;
+        const auto recordIt = journey.days.find(letter.date);
+        const DayRecord* record = recordIt == journey.days.end() ? nullptr : &recordIt->second;
+
+        if (letter.kind == Letter::Kind::daily && day != nullptr) {
+            std::set<std::string> cities = day->cities;
+            if (record != nullptr)
+                cities.insert(record->arrivals.begin(), record->arrivals.end());
+            const std::string titled = letter.transitTargetId ? *letter.transitTargetId : letter.cityId;
+            if (!cities.contains(titled))
+                add("title", letter, "titled " + titled + ", a city the pet did not reach or head for");
+
+            const City city = catalog_.city(letter.cityId);
+            const Coordinate end{city.lat, city.lon};
+            // Where the part of the day that led here began: the day's start, or home if the pet was
+            // home again on the way.
+            Coordinate start = day->start;
+            for (std::size_t at = 0; at < day->positions.size(); ++at)
+                if (day->homeAt[at] && !(at + 1 == day->positions.size()))
+                    start = journey.homeCoordinate;
+            const double straight = start.distanceKm(end);
+
+            double shownKm = -1;
+            std::optional<double> rideKm;
+            for (const std::string& line : en.itinerary) {
+                if (line.rfind("Fuel ", 0) == 0)
+                    if (const auto km = statedKm(line))
+                        shownKm = *km;
+                if (line.find(" aboard") != std::string::npos && line.find("Ride") != std::string::npos)
+                    rideKm = statedKm(line);
+                if (line.rfind("Passed through ", 0) == 0) {
+                    const std::string list = line.substr(std::string("Passed through ").size());
+                    for (const std::vector<std::string>& ids : citiesNamed(list, byName)) {
+                        const bool onTheWay = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                            const City passed = catalog_.city(id);
+                            const Coordinate at{passed.lat, passed.lon};
+                            return start.distanceKm(at) + at.distanceKm(end) <=
+                                   detourFactor * straight + detourSlackKm;
+                        });
+                        if (!onTheWay)
+                            add("passedThrough", letter, line + " on the way to " + letter.cityId);
+                    }
+                }
+            }
+
+            // Every city the body names is one the pet was in, headed for or passed on the way.
+            // A note of the day a year ago names last year's city, as it should.
+            std::string told = en.voice;
+            if (letter.lastYearNote)
+                if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
+                    if (const std::size_t at = told.find(note->second); at != std::string::npos)
+                        told.erase(at, note->second.size());
+            for (const auto& [name, ids] : byName) {
+                if (name.size() < 4 || !hasWord(told, name))
+                    continue;
+                const bool known = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                    if (cities.contains(id) || id == journey.homeCityId)
+                        return true;
+                    const City named = catalog_.city(id);
+                    const Coordinate at{named.lat, named.lon};
+                    return start.distanceKm(at) + at.distanceKm(end) <= detourFactor * straight + detourSlackKm;
+                });
+                if (!known)
+                    add("bodyCity", letter, "names " + name + " in a letter from " + letter.cityId);
+            }
+
+            if (!letter.arrivals.empty() && straight > 50 && shownKm >= 0 && shownKm < straight / 2)
+                add("distance", letter,
+                    std::to_string(static_cast<int>(shownKm)) + " km for a straight line of " +
+                        std::to_string(static_cast<int>(straight)) + " km");
+            if (rideKm && shownKm >= 0 && *rideKm > shownKm + 1)
+                add("rideDistance", letter,
+                    std::to_string(static_cast<int>(*rideKm)) + " km aboard on a " +
+                        std::to_string(static_cast<int>(shownKm)) + " km day");
+
+            if (record != nullptr && record->rideVehicleId && record->rideTripNumber == letter.tripNumber) {
+                const auto ticket = journey.rideBook.find(*record->rideVehicleId);
+                const bool shown = std::any_of(en.itinerary.begin(), en.itinerary.end(), [](const std::string& l) {
+                    return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
+                });
+                if (shown && ticket != journey.rideBook.end()) {
+                    const RideVehicle& vehicle = ticket->second.vehicle;
+                    const bool flew = record->hadFlight.value_or(false);
+                    if (vehicle.mode && *vehicle.mode == JourneySegment::Mode::flight && !flew)
+                        add("rideMode", letter, "a flight's vehicle on a day without a flight");
+                    if (!vehicle.mode && (!record->rideKm || *record->rideKm <= 0))
+                        add("rideMode", letter, "a road vehicle that carried the pet no distance");
+                    if (!vehicle.mode && flew && en.voice.find("flew") != std::string::npos)
+                        add("rideMode", letter, "a road vehicle beside a flight");
+                }
+            }
+        }
+
+        // A story written for a kind of place is told in a city of that kind.
+        const auto checkTags = [&](const std::string& storyId, const std::string& cityId) {
+            for (const Story& story : catalog_.stories().all())
+                if (story.id == storyId && !CityContent::hasPlaceTags(catalog_.city(cityId), story.tags))
+                    add("placeTag", letter, storyId + " in " + cityId);
+        };
+        if (letter.storyId && letter.kind == Letter::Kind::daily && letter.arrivals.size() > 0)
+            checkTags(*letter.storyId, letter.cityId);
+        for (const Letter::ArrivalStory& story : letter.arrivalStories)
+            checkTags(story.storyId, story.cityId);
+
+        // Postcards (quiet days) and reunion letters (the user back after days away) are written
+        // wherever the pet is: neither may say the pet is home while it is not.
+        if ((letter.kind == Letter::Kind::reunion || letter.kind == Letter::Kind::postcard) && day != nullptr &&
+            !day->homeAtEnd && (hasWord(en.voice, "home") || hasWord(en.voice, "Home")))
+            add("home", letter, "speaks of home while the pet is away: " + en.voice.substr(0, 80));
+
+        if (letter.kind == Letter::Kind::weekly && letter.weeklySummary) {
+            const WeeklyMailSummary& week = *letter.weeklySummary;
+            const auto first = DayKey::ordinal(week.weekStart, calendar);
+            const auto last = DayKey::ordinal(week.weekEnd, calendar);
+            if (!first || !last || *last - *first != 6)
+                add("weeklySpan", letter, week.weekStart + " to " + week.weekEnd);
+            if (previousWeek != nullptr) {
+                const auto previousEnd = DayKey::ordinal(previousWeek->weekEnd, calendar);
+                if (first && previousEnd && *first > *previousEnd + 1)
+                    add("weeklySpan", letter, "the days after " + previousWeek->weekEnd + " are in no letter");
+            }
+            previousWeek = &week;
+        }
+
+        if (letter.kind == Letter::Kind::festival && letter.festivalSettlement) {
+            const FestivalSettlement& told = *letter.festivalSettlement;
+            const bool within = std::any_of(festivals.begin(), festivals.end(), [&](const auto& occurrence) {
+                return occurrence.festivalId == told.festivalId && occurrence.year == told.year &&
+                       occurrence.window.contains(letter.date);
+            });
+            if (!within)
+                add("festivalDay", letter, told.festivalId + " " + std::to_string(told.year));
+        }
+
+        // The pet's own English keeps one person: "I", not its name beside "I".
+        const bool fromFriend = letter.friendSettlement || letter.friendGift;
+        if (pettedKind(letter.kind) && !fromFriend)
+            for (const std::string& paragraph : paragraphs(en.voice)) {
+                const std::string own = withoutQuotes(paragraph);
+                if (hasWord(own, petName_) && firstPerson(own))
+                    add("person", letter, paragraph.substr(0, 100));
+            }
+    }
+    return findings;
+}
+
+}  // namespace roam::test

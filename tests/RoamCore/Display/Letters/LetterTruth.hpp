@@ -1,0 +1,81 @@
+#pragma once
+
+// Reads every letter of a run the way a reader with a map would, against what the journey itself did
+// that day: where the pet was at each scan, the day's records and the catalog. It watches a mail
+// simulation from the outside (each scan's journey, each day's end) and then checks the letters:
+//
+//     LetterTruth truth(catalog, "Mochi");
+//     simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
+//     for (const LetterTruth::Finding& finding : truth.check(simulation.journey(), simulation.calendar())) …
+//
+// Each finding names the rule it breaks:
+//   title          the titled city is not one the pet reached, stayed in or headed for that day
+//   bodyCity       the body names a city the pet was not in, not headed for and not on the way to
+//   passedThrough  a city told as passed through is not on the way to the letter's city
+//   distance       an arrival letter's kilometres fall short of half the straight line it covered
+//   rideDistance   a ride line's kilometres exceed the letter's
+//   rideMode       a ride line names a vehicle that did not carry the pet that day, or one of another mode
+//   placeTag       a story written for a kind of place (the coast, an island…) told in a city without it
+//   home           a postcard or reunion letter that speaks of home while the pet is away
+//   weeklySpan     a weekly letter that does not cover seven days, or leaves a day between two letters
+//   festivalDay    a festival letter dated outside its festival
+//   slot           a slot left unfilled or filled with nothing
+//   person         English that mixes the pet's name with "I" in the pet's own words
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+
+namespace roam::test {
+
+class LetterTruth {
+  public:
+    struct Finding {
+        std::string rule;
+        std::string date;
+        std::int64_t letterId = 0;
+        std::string detail;
+    };
+
+    LetterTruth(const CityCatalog& catalog, std::string petName);
+
+    // Hooks for MailSimulation::run.
+    MailSimulation::DayHook dayHook();
+    std::function<void(const JourneyState& before, const JourneyState& after, Instant now)> syncHook(
+        const Calendar& calendar);
+
+    // Every finding over the journey's letters, in the order of the letters.
+    std::vector<Finding> check(const JourneyState& journey, const Calendar& calendar) const;
+
+    // Findings counted by rule, every rule present (zero when clean).
+    static std::map<std::string, int> countByRule(const std::vector<Finding>& findings);
+    static const std::vector<std::string>& rules();
+
+  private:
+    // What the pet did on one day, as the scans saw it.
+    struct Day {
+        Coordinate start;                  // where the pet stood when the day began
+        bool started = false;
+        std::vector<Coordinate> positions;  // after each scan, in order
+        std::vector<bool> homeAt;           // whether the pet was home after each scan
+        std::set<std::string> cities;       // current, target and arrival cities seen that day
+        bool homeAtEnd = false;
+    };
+
+    void observe(const JourneyState& before, const JourneyState& after, const std::string& day);
+
+    const CityCatalog& catalog_;
+    std::string petName_;
+    std::map<std::string, Day> days_;
+};
+
+}  // namespace roam::test
