@@ -104,7 +104,7 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{"title",    "bodyCity", "passedThrough", "distance",   "rideDistance",
                                               "rideMode", "placeTag",      "home",       "weeklySpan",
-                                              "festivalDay", "slot",       "person"};
+                                              "festivalDay", "slot",       "person",     "figures",    "quotes"};
     return all;
 }
 
@@ -188,6 +188,37 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 if (whole.find(empty) != std::string::npos)
                     add("slot", letter, std::string("an empty slot \"") + empty + "\"");
         }
+
+        // Figures a reader can believe: no share of nothing, no comparison in the thousands of percent.
+        static const std::regex zeroShare("(^|[^0-9.,])0%");
+        static const std::regex hugePercent("([0-9]{4,})% (more|less) than a usual day");
+        std::vector<std::string> figureLines = en.itinerary;
+        figureLines.push_back(en.voice);
+        for (const std::string& line : figureLines)
+            for (const std::regex* figure : {&zeroShare, &hugePercent}) {
+                std::smatch match;
+                if (std::regex_search(line, match, *figure)) {
+                    const std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, match.position(0) - 40));
+                    add("figures", letter, "…" + line.substr(at, 80));
+                }
+            }
+
+        // Quotation marks: opened ones closed, one kind of apostrophe and quote in a letter.
+        const auto count = [](const std::string& text, const std::string& mark) {
+            int n = 0;
+            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + mark.size()))
+                ++n;
+            return n;
+        };
+        for (const LetterText* text : {&en, &zh}) {
+            const std::string body = text->voice;
+            if (count(body, "“") != count(body, "”") || count(body, "「") != count(body, "」"))
+                add("quotes", letter, "an unclosed quotation: " + body.substr(0, 80));
+            if (count(body, "“") > 0 && count(body, "「") > 0)
+                add("quotes", letter, "two kinds of quotation marks");
+        }
+        if (count(en.voice, "'") > 0 && count(en.voice, "’") > 0)
+            add("quotes", letter, "straight and curly apostrophes together");
 
         const auto dayIt = days_.find(letter.date);
         const Day* day = dayIt == days_.end() ? nullptr : &dayIt->second;

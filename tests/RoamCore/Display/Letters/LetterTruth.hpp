@@ -21,6 +21,8 @@
 //   festivalDay    a festival letter dated outside its festival
 //   slot           a slot left unfilled or filled with nothing
 //   person         English that mixes the pet's name with "I" in the pet's own words
+//   figures        a share of 0 % listed, or a comparison in the thousands of percent
+//   quotes         a quotation left open, or two kinds of quotation mark or apostrophe in one letter
 
 #include <cstdint>
 #include <functional>
