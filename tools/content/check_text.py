@@ -2,11 +2,12 @@
 """Check the bundled text content and colour themes before the application loads them.
 
 Covers usage-events.json, transit-companions.json, route-stamps.json,
-regular-stamps.json and the themes folder of a content directory. Only house
-rules are checked here (variety, slot use, bilingual writing habits, colour
-contrast, escapes), under rule names that start with "house.". What the
-application itself refuses when it loads content (shape, versions, counts,
-slots, ids, manifest, sponsor fields) is checked by the application alone:
+regular-stamps.json, the reunion stories of the stories folder and the themes
+folder of a content directory. Only house rules are checked here (variety, slot
+use, bilingual writing habits, place claims, colour contrast, escapes), under
+rule names that start with "house.". What the application itself refuses
+when it loads content (shape, versions, counts, slots, ids, manifest, sponsor
+fields) is checked by the application alone:
 run build/tools/validate-content/validate-content on the directory. A file
 these checks cannot read is reported once as house.readable and left to it.
 
@@ -471,6 +472,69 @@ def check_themes(directory):
     return issues
 
 
+# ------------------------------------------------------------ reunion letters
+
+# The reunion letter waits for the user after an absence, written wherever the pet happens to be: at
+# home, in a city far away or between the two. Its story may not say where that is, nor what the sky
+# is doing there. These words give such a claim away; the lists hold only words no sound reunion
+# letter needs.
+STORY_DIR = "stories"
+REUNION_MIN_VARIETY = 30
+REUNION_PLACE_WORDS = {
+    "en": re.compile(r"\b(home|homecoming|door|doorstep|room|house|window|suitcase|luggage|unpack\w*|"
+                     r"road|journey|trip|travels?|city|town|street|station|train|bus|plane|ship|boat|"
+                     r"rain\w*|snow\w*|sunny|sunshine|windy|spring|summer|autumn|winter)\b", re.I),
+    "zh-Hans": re.compile(r"回家|到家|在家|家里|家门|门口|开门|房间|屋|窗|行李|路上|一路|旅途|旅行|城里|"
+                          r"车站|火车|飞机|船|雨|雪|晴|春天|夏天|秋天|冬天"),
+}
+# "It’s me, {pet}" is the pet naming itself; only I and my beside the name mix persons.
+FIRST_PERSON = re.compile(r"\b(I|I[\u2019'](m|ve|d|ll)|my|mine|myself)\b")
+SENTENCE_END = re.compile(r"(?<=[.!?\u2026])\s+")
+
+
+def reunion_stories(directory):
+    """(file, story) for every reunion story of the stories folder, and the unreadable files."""
+    folder = os.path.join(directory, STORY_DIR)
+    found, issues = [], []
+    names = sorted(n for n in os.listdir(folder) if n.endswith(".json")) if os.path.isdir(folder) else []
+    for name in names:
+        relative = STORY_DIR + "/" + name
+        try:
+            doc = read_json(os.path.join(folder, name))
+        except (OSError, DecodeError) as error:
+            issues.append(unreadable(relative, error))
+            continue
+        found += [(relative, story) for story in objects(doc) if story.get("kind") == "reunion"]
+    return found, issues
+
+
+def check_reunions(directory):
+    stories, issues = reunion_stories(directory)
+    if len(stories) < REUNION_MIN_VARIETY:
+        issues.append(Issue(STORY_DIR, "house.variety",
+                            "A two-year journey writes about seventy reunion letters; they need many stories",
+                            "%d reunion stories, at least %d wanted" % (len(stories), REUNION_MIN_VARIETY)))
+    for relative, story in stories:
+        where = "story %r" % story.get("id")
+        for part, value in ((where, texts(story.get("text"))),
+                            (where + " memory lead", texts(story.get("memoryLead")))):
+            for finding in writing_findings(value, part):
+                issues.append(Issue(relative, "house.writing", "Bilingual texts follow the writing habits",
+                                    finding))
+            for lang in LANGUAGES:
+                claim = REUNION_PLACE_WORDS[lang].search(value.get(lang, ""))
+                if claim:
+                    issues.append(Issue(relative, "house.reunionPlace",
+                                        "A reunion letter is true wherever the pet is",
+                                        "%s %s text says %r" % (part, lang, claim.group(0))))
+            for sentence in SENTENCE_END.split(value.get("en", "")):
+                if "{pet}" in sentence and FIRST_PERSON.search(sentence.replace("{pet}", "")):
+                    issues.append(Issue(relative, "house.person",
+                                        "An English letter keeps to the pet's first person",
+                                        "%s en sentence names {pet} beside I or my: %r" % (part, sentence)))
+    return issues
+
+
 # ------------------------------------------------------------------ escapes
 
 
@@ -510,6 +574,7 @@ def run(directory):
         ("route stamps", check_stamps(directory)),
         ("regular stamps", check_regular(directory)),
         ("themes", check_themes(directory)),
+        ("reunion letters", check_reunions(directory)),
         ("escapes", check_escapes(directory, scanned)),
     ]
 

@@ -160,6 +160,65 @@ class HouseRules(ContentCopy):
         self.assertEqual(rules, ["house.escapes"])
 
 
+class ReunionLetters(ContentCopy):
+    """The reunion stories of a copied stories folder, the first of them broken one way at a time."""
+
+    def setUp(self):
+        super().setUp()
+        shutil.copytree(os.path.join(CONTENT, "stories"), os.path.join(self.dir, "stories"))
+        self.file, self.index = next((name, i) for name in sorted(os.listdir(os.path.join(self.dir, "stories")))
+                                     for i, story in enumerate(self.load("stories/" + name))
+                                     if story["kind"] == "reunion")
+
+    def break_first(self, change):
+        self.edit("stories/" + self.file, lambda doc: change(doc[self.index]))
+
+    def rules(self):
+        return [i.rule for i in check_text.check_reunions(self.dir)]
+
+    def test_each_break_gives_its_house_finding(self):
+        breaks = (
+            ("house.reunionPlace", lambda s: s["text"].update(en="I’m home! I missed you.")),
+            ("house.reunionPlace", lambda s: s["text"].update(en="The rain kept me company. I missed you.")),
+            ("house.reunionPlace", lambda s: s["text"].update({"zh-Hans": "我回家了，好想你。"})),
+            ("house.reunionPlace", lambda s: s["memoryLead"].update({"zh-Hans": "一路上我都记着“{memory}”。"})),
+            ("house.person", lambda s: s["text"].update(en="{pet} is writing to say I missed you.")),
+            ("house.person", lambda s: s["memoryLead"].update(en="{pet} kept my promise: \u201c{memory}\u201d.")),
+            ("house.writing", lambda s: s["text"].update(en="I missed you. You're back!")),
+        )
+        for rule, change in breaks:
+            with self.subTest(rule=rule):
+                self.reset()
+                self.break_first(change)
+                self.assertIn(rule, self.rules())
+
+    def test_sound_letters_pass(self):
+        # The pet may name itself beside "me", or in a sentence of its own; a word that merely
+        # contains a place word is no claim.
+        cases = (
+            ("是我，{pet}。我想你了。", "It\u2019s me, {pet}. I missed you."),
+            ("猜猜是谁？是{pet}！", "Guess who? It\u2019s {pet}! I\u2019m so glad."),
+            ("我等得很认真。", "I did my homework of waiting very properly."),
+        )
+        for zh, en in cases:
+            with self.subTest(en=en):
+                self.reset()
+                self.break_first(lambda s: s["text"].update({"zh-Hans": zh, "en": en}))
+                self.assertEqual(self.rules(), [])
+
+    def test_too_few_stories_is_a_variety_finding(self):
+        for name in os.listdir(os.path.join(self.dir, "stories")):
+            keep = name == self.file
+            self.edit("stories/" + name, lambda doc: doc.__setitem__(
+                slice(None), [s for i, s in enumerate(doc) if s["kind"] != "reunion" or (keep and i == self.index)]))
+        self.assertEqual(self.rules(), ["house.variety"])
+
+    def test_unreadable_story_file_is_one_finding(self):
+        with open(os.path.join(self.dir, "stories", self.file), "w", encoding="utf-8") as handle:
+            handle.write("[{")
+        self.assertIn("house.readable", self.rules())
+
+
 class UsageNoteChoice(unittest.TestCase):
     def test_worked_examples_hold(self):
         self.assertEqual(check_text.check_note_examples(), [])
