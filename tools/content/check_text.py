@@ -2,7 +2,9 @@
 """Check the bundled text content and colour themes before the application loads them.
 
 Covers usage-events.json, transit-companions.json, route-stamps.json,
-regular-stamps.json and the themes folder of a content directory. Only house
+regular-stamps.json and the themes folder of a content directory, and the
+quotation marks and the pet's voice in every text of the directory and of the
+string tables. Only house
 rules are checked here (variety, slot use, bilingual writing habits, colour
 contrast, escapes), under rule names that start with "house.". What the
 application itself refuses when it loads content (shape, versions, counts,
@@ -10,8 +12,9 @@ slots, ids, manifest, sponsor fields) is checked by the application alone:
 run build/tools/validate-content/validate-content on the directory. A file
 these checks cannot read is reported once as house.readable and left to it.
 
-Usage: check_text.py [--content DIR]
+Usage: check_text.py [--content DIR] [--l10n DIR]
   --content DIR   content directory (default: Resources/Content of this tree)
+  --l10n DIR      string tables en.json and zh-Hans.json (default: l10n beside DIR)
 
 Exit status 0 when every check passed, 1 otherwise. The last line reads
 "check_text: N passed, N failed".
@@ -471,6 +474,106 @@ def check_themes(directory):
     return issues
 
 
+# ------------------------------------------------------- quotes and voice
+#
+# Every text of every content file and both string tables. Letters put texts from many files side
+# by side, so one house style per language holds everywhere: English writes ’ “ ” (and ‘ ’ inside
+# a quotation), Chinese writes “ ” (and ‘ ’ inside). A straight mark or a corner bracket beside the
+# curly ones of the next paragraph is what a reader sees as a fault, as is a quotation left open.
+
+STRAIGHT_OR_CORNER = {
+    "en": re.compile(r"['\"\u300c\u300d\u300e\u300f]"),
+    "zh-Hans": re.compile(r"['\"\u300c\u300d\u300e\u300f]"),
+}
+# The pet writes its own letters as "I". A text that names the pet ({pet}) other than by calling to
+# it ("Dear {pet},", "Welcome, {pet}!") while saying I or my mixes two persons in one letter.
+# Quotations are somebody else speaking and are left out of both sides.
+PET_CALLED = re.compile(r"\{pet\}(?=\s*[,.!?\u2019\u201d]|$)")
+PET_NAMED = re.compile(r"\{pet\}")
+FIRST_PERSON = re.compile(r"\b(?:I|me|my|mine|myself)\b")
+QUOTATION = re.compile(r"\u201c[^\u201c\u201d]*\u201d")
+
+
+def quote_findings(text, lang):
+    """Quotation marks out of the house style or out of balance; a list of short messages."""
+    found = []
+    if STRAIGHT_OR_CORNER[lang].search(text):
+        found.append("straight quotes or corner brackets; write \u2019 \u201c \u201d \u2018" if lang == "en"
+                     else "straight quotes or corner brackets; write \u201c \u201d \u2018 \u2019")
+    depth = 0
+    for ch in text:
+        if ch == "\u201c":
+            depth += 1
+        elif ch == "\u201d":
+            depth -= 1
+        if depth not in (0, 1):
+            break
+    if depth != 0:
+        found.append("\u201c and \u201d do not pair up")
+    # In English ’ is also the apostrophe, so only an opened ‘ that is never closed shows there.
+    inner = text.count("\u2018")
+    if lang == "zh-Hans" and inner != text.count("\u2019") or lang == "en" and inner > text.count("\u2019"):
+        found.append("\u2018 and \u2019 do not pair up")
+    return found
+
+
+def mixes_persons(text):
+    """Whether an English text names the pet in the third person and also says I or my."""
+    narration = QUOTATION.sub(" ", text)
+    named = len(PET_NAMED.findall(narration)) > len(PET_CALLED.findall(narration))
+    return named and FIRST_PERSON.search(narration) is not None
+
+
+def language_texts(value, lang=None, where=""):
+    """(where, language, text) for every string under a zh-Hans or en key, however deep."""
+    if isinstance(value, dict):
+        for key, item in value.items():
+            yield from language_texts(item, key if key in LANGUAGES else lang, "%s/%s" % (where, key))
+    elif isinstance(value, list):
+        for index, item in enumerate(value):
+            yield from language_texts(item, lang, "%s/%d" % (where, index))
+    elif isinstance(value, str) and lang is not None:
+        yield where or "/", lang, value
+
+
+def content_json_files(directory):
+    for folder, _, names in sorted(os.walk(directory)):
+        for name in sorted(names):
+            if name.endswith(".json"):
+                path = os.path.join(folder, name)
+                yield os.path.relpath(path, directory).replace(os.sep, "/"), path
+
+
+def check_quotes_and_voice(directory, l10n):
+    issues = []
+    sources = []
+    for relative, path in content_json_files(directory):
+        try:
+            sources.append((relative, list(language_texts(read_json(path)))))
+        except (OSError, DecodeError) as error:
+            issues.append(unreadable(relative, error))
+    for lang in LANGUAGES:
+        path = os.path.join(l10n, lang + ".json") if l10n else None
+        if path and os.path.isfile(path):
+            try:
+                table = read_json(path)
+            except (OSError, DecodeError) as error:
+                issues.append(unreadable("l10n/%s.json" % lang, error))
+                continue
+            entries = table.items() if isinstance(table, dict) else []
+            sources.append(("l10n/%s.json" % lang,
+                            [("/" + key, lang, text) for key, text in entries if isinstance(text, str)]))
+    for relative, found in sources:
+        for where, lang, text in found:
+            for message in quote_findings(text, lang):
+                issues.append(Issue(relative, "house.quotes", "Quotation marks follow the house style",
+                                    "%s %s: %s" % (where, lang, message)))
+            if lang == "en" and mixes_persons(text):
+                issues.append(Issue(relative, "house.voice", "The pet writes as I, never as {pet} beside I or my",
+                                    "%s: %s" % (where, text)))
+    return issues
+
+
 # ------------------------------------------------------------------ escapes
 
 
@@ -496,8 +599,13 @@ def default_content_dir():
     return os.path.normpath(os.path.join(here, "..", "..", "Resources", "Content"))
 
 
-def run(directory):
-    """Every check group as (name, issues), in a fixed order."""
+def default_l10n_dir(content):
+    return os.path.normpath(os.path.join(content, "..", "l10n"))
+
+
+def run(directory, l10n=None):
+    """Every check group as (name, issues), in a fixed order. `l10n` holds the string tables (none:
+    only the content is read)."""
     theme_files = []
     themes = os.path.join(directory, "themes")
     if os.path.isdir(themes):
@@ -511,18 +619,21 @@ def run(directory):
         ("regular stamps", check_regular(directory)),
         ("themes", check_themes(directory)),
         ("escapes", check_escapes(directory, scanned)),
+        ("quotes and voice", check_quotes_and_voice(directory, l10n)),
     ]
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description="Check the house rules of bundled text content and themes.")
     parser.add_argument("--content", default=default_content_dir(), help="content directory")
+    parser.add_argument("--l10n", help="string tables (default: l10n beside the content directory)")
     args = parser.parse_args(argv)
     if not os.path.isdir(args.content):
         print("check_text: no content directory at %s" % args.content, file=sys.stderr)
         return 1
     passed = failed = 0
-    for name, issues in run(args.content):
+    l10n = args.l10n or default_l10n_dir(args.content)
+    for name, issues in run(args.content, l10n if os.path.isdir(l10n) else None):
         if issues:
             failed += 1
             print("FAIL %s" % name)
