@@ -486,9 +486,11 @@ STRAIGHT_OR_CORNER = {
     "zh-Hans": re.compile(r"['\"\u300c\u300d\u300e\u300f]"),
 }
 # The pet writes its own letters as "I". A text that names the pet ({pet}) other than by calling to
-# it ("Dear {pet},", "Welcome, {pet}!") while saying I or my mixes two persons in one letter.
-# Quotations are somebody else speaking and are left out of both sides.
-PET_CALLED = re.compile(r"\{pet\}(?=\s*[,.!?\u2019\u201d]|$)")
+# it ("Dear {pet},", "Welcome, {pet}!") or by naming itself ("call me {pet} the sketcher", "I am
+# still {pet} the collector") while saying I or my mixes two persons in one letter. Quotations are
+# somebody else speaking and are left out of both sides.
+PET_CALLED = re.compile(r"\{pet\}(?=\s*[,.!?\u201d]|\u2019(?!s\b)|$)")
+PET_SELF = re.compile(r"(?:\b(?:me|I am|I am still|I\u2019m|I\u2019m still)\s+|\bI,\s*)\{pet\}")
 PET_NAMED = re.compile(r"\{pet\}")
 FIRST_PERSON = re.compile(r"\b(?:I|me|my|mine|myself)\b")
 QUOTATION = re.compile(r"\u201c[^\u201c\u201d]*\u201d")
@@ -520,7 +522,7 @@ def quote_findings(text, lang):
 def mixes_persons(text):
     """Whether an English text names the pet in the third person and also says I or my."""
     narration = QUOTATION.sub(" ", text)
-    named = len(PET_NAMED.findall(narration)) > len(PET_CALLED.findall(narration))
+    named = len(PET_NAMED.findall(narration)) > len(PET_CALLED.findall(narration)) + len(PET_SELF.findall(narration))
     return named and FIRST_PERSON.search(narration) is not None
 
 
