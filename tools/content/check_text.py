@@ -489,7 +489,8 @@ STRAIGHT_OR_CORNER = {
 # it ("Dear {pet},", "Welcome, {pet}!") or by naming itself ("call me {pet} the sketcher", "I am
 # still {pet} the collector") while saying I or my mixes two persons in one letter. Quotations are
 # somebody else speaking and are left out of both sides.
-PET_CALLED = re.compile(r"\{pet\}(?=\s*[,.!?\u201d]|\u2019(?!s\b)|$)")
+PET_CALLED = re.compile(r"(?:(?:^|[,.!?:;\u201c])\s*|\b(?:Dear|Hello|Hi|Ahoy)\s+)"
+                        r"\{pet\}(?=\s*[,.!?\u201d]|\u2019(?!s\b))")
 PET_SELF = re.compile(r"(?:\b(?:me|I am|I am still|I\u2019m|I\u2019m still)\s+|\bI,\s*)\{pet\}")
 PET_NAMED = re.compile(r"\{pet\}")
 FIRST_PERSON = re.compile(r"\b(?:I|me|my|mine|myself)\b")
