@@ -577,6 +577,49 @@ def check_quotes_and_voice(directory, l10n):
     return issues
 
 
+# ------------------------------------------------------------ short notes
+#
+# A quiet road letter may carry only the first sentence of a road clue or of a scenery line, cut in
+# each language on its own. Both languages must then say the same sentences, or the note keeps half
+# of the English where the Chinese is whole.
+
+ZH_SENTENCE_END = re.compile(r"[\u3002\uff01\uff1f][\u201d\u2019]*")
+EN_SENTENCE_END = re.compile(r"[.!?][\u201d\u2019)]*(?=\s|$)")
+SHORT_NOTE_SOURCES = ("road-clues.json", "travel-writing.json")
+
+
+def short_note_texts(relative, doc):
+    """The texts of a file that a short note cuts to their first sentence."""
+    doc = doc if isinstance(doc, dict) else {}
+    if relative == "road-clues.json":
+        return [("clue %r" % e.get("id"), texts(e.get("texts"))) for e in objects(doc.get("clues"))]
+    found = []
+    for section in ("transit", "transitSea", "transitAir"):
+        part = doc.get(section) if isinstance(doc.get(section), dict) else {}
+        found += [("%s scenery %d" % (section, i), texts(e.get("texts")))
+                  for i, e in enumerate(objects(part.get("scenery")))]
+    return found
+
+
+def check_short_notes(directory):
+    issues = []
+    for relative in SHORT_NOTE_SOURCES:
+        try:
+            doc = read_json(os.path.join(directory, relative))
+        except FileNotFoundError:
+            continue
+        except (OSError, DecodeError) as error:
+            issues.append(unreadable(relative, error))
+            continue
+        for where, pair in short_note_texts(relative, doc):
+            zh = len(ZH_SENTENCE_END.findall(pair.get("zh-Hans", "").strip()))
+            en = len(EN_SENTENCE_END.findall(pair.get("en", "").strip()))
+            if zh and en and zh != en:
+                issues.append(Issue(relative, "house.sentences", "A short note's languages hold as many sentences",
+                                    "%s has %d in zh-Hans and %d in en" % (where, zh, en)))
+    return issues
+
+
 # ------------------------------------------------------------------ escapes
 
 
@@ -623,6 +666,7 @@ def run(directory, l10n=None):
         ("themes", check_themes(directory)),
         ("escapes", check_escapes(directory, scanned)),
         ("quotes and voice", check_quotes_and_voice(directory, l10n)),
+        ("short notes", check_short_notes(directory)),
     ]
 
 

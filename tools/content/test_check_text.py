@@ -233,6 +233,25 @@ class QuotesAndVoice(unittest.TestCase):
         self.assertEqual(self.findings(zh="{pet}在{city}找到了面包店，我买了一个。"), [])
 
 
+class ShortNotes(unittest.TestCase):
+    def test_a_short_notes_languages_hold_as_many_sentences(self):
+        bridge_zh = "过桥的时候，我看见底下的河水慢吞吞的，一点也不着急。"
+        cases = (
+            ("one sentence each", bridge_zh, "Crossing a bridge, I saw the river was in no hurry at all.", False),
+            ("English says in two what Chinese says in one", bridge_zh,
+             "Crossing a bridge, I looked down at the river. It was in no hurry at all.", True),
+            ("a full stop inside a quotation", "铜牌上写着：“她喜欢看日落。”",
+             "A plate reads: “She loved the sunset.”", False),
+        )
+        for name, zh, en, found in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                doc = {"version": 1, "transit": {"scenery": [{"texts": {"zh-Hans": zh, "en": en}}]}}
+                with open(os.path.join(folder, "travel-writing.json"), "w", encoding="utf-8") as handle:
+                    json.dump(doc, handle, ensure_ascii=False)
+                rules = [i.rule for i in check_text.check_short_notes(folder)]
+                self.assertEqual(rules, ["house.sentences"] if found else [])
+
+
 class UsageNoteChoice(unittest.TestCase):
     def test_worked_examples_hold(self):
         self.assertEqual(check_text.check_note_examples(), [])

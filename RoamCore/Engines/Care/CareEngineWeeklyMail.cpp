@@ -221,8 +221,8 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
     // A tool whose share rounds to 0% is left out: "Claude 0%" reads as a ride that never happened.
     std::vector<VehicleShare> shares;
     for (const auto& [client, tokens] : ranked) {
-        const std::int64_t percent = roundedPercent(static_cast<double>(tokens) /
-                                                    static_cast<double>(std::max<std::int64_t>(total, 1)) * 100);
+        const std::int64_t percent = roundedPercent(
+            static_cast<double>(tokens) / static_cast<double>(std::max<std::int64_t>(total, 1)) * 100);
         if (percent > 0)
             shares.push_back(VehicleShare{client, percent});
     }

@@ -47,8 +47,8 @@ std::optional<LocalizedText> RideTicket::board(const std::string& day,
         giftNames = LocalizedText{{"zh-Hans", vehicleZh + "搪瓷章"}, {"en", vehicleEn + " enamel pin"}};
         scheduleNextCard(day, seed, calendar);
         return LocalizedText{
-            {"zh-Hans", "我和" + crewZh + "成了朋友。临走时，" + crewZh + "送了我一枚刻着“" +
-                            vehicle.number + "”的搪瓷章。"},
+            {"zh-Hans", "我和" + crewZh + "成了朋友。临走时，" + crewZh + "送了我一枚刻着“" + vehicle.number +
+                            "”的搪瓷章。"},
             {"en", crewEn + " and I are friends now. I came away with a little enamel pin marked “" +
                        vehicle.number + "”."},
         };

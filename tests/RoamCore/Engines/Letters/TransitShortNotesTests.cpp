@@ -30,7 +30,8 @@ TEST(TransitShortNotes, FirstSentence) {
         // The closing marks of a quotation belong to the sentence that ends inside it.
         Case{"长椅上钉着一块小铜牌：“她喜欢在这里看日落。”路过的人都会停一下。",
              "长椅上钉着一块小铜牌：“她喜欢在这里看日落。”"},
-        Case{"A plate reads: “She loved the sunset here.” People stop.", "A plate reads: “She loved the sunset here.”"},
+        Case{"A plate reads: “She loved the sunset here.” People stop.",
+             "A plate reads: “She loved the sunset here.”"},
         Case{"我问：“远吗？”他笑了。", "我问：“远吗？”"},
     };
     for (const Case& c : cases)
