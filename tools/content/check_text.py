@@ -142,8 +142,6 @@ def writing_findings(texts, where):
             found.append("%s %s text has a double space" % (where, lang))
         if SLOT_GRAMMAR.search(text):
             found.append("%s %s text glues a slot to a word or possessive" % (where, lang))
-        if "'" in text:
-            found.append("%s %s text uses a straight apostrophe; write \u2019" % (where, lang))
     if zh and not HAN.search(zh):
         found.append("%s zh-Hans text has no Chinese characters" % where)
     if HAN.search(en):
@@ -481,10 +479,7 @@ def check_themes(directory):
 # a quotation), Chinese writes “ ” (and ‘ ’ inside). A straight mark or a corner bracket beside the
 # curly ones of the next paragraph is what a reader sees as a fault, as is a quotation left open.
 
-STRAIGHT_OR_CORNER = {
-    "en": re.compile(r"['\"\u300c\u300d\u300e\u300f]"),
-    "zh-Hans": re.compile(r"['\"\u300c\u300d\u300e\u300f]"),
-}
+STRAIGHT_OR_CORNER = re.compile(r"['\"\u300c\u300d\u300e\u300f]")
 # The pet writes its own letters as "I". A text that names the pet ({pet}) other than by calling to
 # it ("Dear {pet},", "Welcome, {pet}!") or by naming itself ("call me {pet} the sketcher", "I am
 # still {pet} the collector") while saying I or my mixes two persons in one letter. Quotations are
@@ -500,7 +495,7 @@ QUOTATION = re.compile(r"\u201c[^\u201c\u201d]*\u201d")
 def quote_findings(text, lang):
     """Quotation marks out of the house style or out of balance; a list of short messages."""
     found = []
-    if STRAIGHT_OR_CORNER[lang].search(text):
+    if STRAIGHT_OR_CORNER.search(text):
         found.append("straight quotes or corner brackets; write \u2019 \u201c \u201d \u2018" if lang == "en"
                      else "straight quotes or corner brackets; write \u201c \u201d \u2018 \u2019")
     depth = 0
