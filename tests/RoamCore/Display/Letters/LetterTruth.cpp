@@ -359,7 +359,9 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         const bool fromFriend = letter.friendSettlement || letter.friendGift;
         if (pettedKind(letter.kind) && !fromFriend)
             for (const std::string& paragraph : paragraphs(en.voice)) {
-                const std::string own = withoutQuotes(paragraph);
+                // The pet naming itself ("It’s me, Mochi", "I am still Mochi") is one person.
+                const std::regex self("\\b(me|I am|I’m|I'm)( still)?,? " + petName_ + "\\b");
+                const std::string own = std::regex_replace(withoutQuotes(paragraph), self, " ");
                 if (hasWord(own, petName_) && firstPerson(own))
                     add("person", letter, paragraph.substr(0, 100));
             }
