@@ -160,7 +160,6 @@ void JourneySave::write(Json& json, const JourneyState& j) {
     w.putIfPresent("targetCountryCode", j.targetCountryCode);
     w.putIfPresent("pinnedPostcardLetterID", j.pinnedPostcardLetterID);
     w.putIfPresent("lastOpenedDate", j.lastOpenedDate);
-    w.putIfPresent("reunionDueSince", j.reunionDueSince);
     w.putIfPresent("weeklyMailEligibleFrom", j.weeklyMailEligibleFrom);
     w.putIfPresent("lastWeeklyMailSunday", j.lastWeeklyMailSunday);
     w.putIfPresent("roadCluesEligibleFrom", j.roadCluesEligibleFrom);
@@ -279,7 +278,6 @@ JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {
     j.totalFuel = r.defaulted<std::int64_t>("totalFuel", 0);
     j.totalKm = r.defaulted<double>("totalKm", 0);
     j.lastOpenedDate = r.optional<std::string>("lastOpenedDate");
-    j.reunionDueSince = r.optional<std::string>("reunionDueSince");
     j.weeklyMailEligibleFrom = r.optional<std::string>("weeklyMailEligibleFrom");
     j.lastWeeklyMailSunday = r.optional<std::string>("lastWeeklyMailSunday");
     j.roadCluesEligibleFrom = r.optional<std::string>("roadCluesEligibleFrom");

@@ -103,9 +103,6 @@ struct JourneyState {
     std::int64_t totalFuel = 0;
     double totalKm = 0;
     std::optional<std::string> lastOpenedDate;
-    // own; day key of an opening after an absence while the pet was away: the reunion letter is
-    // written on the first opening that finds the pet at home
-    std::optional<std::string> reunionDueSince;
     std::optional<std::string> weeklyMailEligibleFrom;
     std::optional<std::string> lastWeeklyMailSunday;
     std::optional<std::string> roadCluesEligibleFrom;

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Rules/Care/DailyLetterContext.hpp"
@@ -259,43 +256,32 @@ TEST(DailyLetterContext, APriorStayIsAnEarlierDayOrAnEarlierDailyLetterThere) {
     EXPECT_FALSE(hasPriorStay("nara", letter, f.journey)) << "a later day and a postcard do not count";
 }
 
-// A journey whose pet is at home in Kyoto, opened at nine in the morning of a day.
-struct OpenFixture : Fixture {
-    OpenFixture() {
-        journey.homeCityId = journey.currentCityId = "kyoto";
-        journey.phase = JourneyState::Phase::home;
-    }
-    Instant at(const char* day) const { return *calendar.atTime(*DayKey::date(day, calendar), 9, 0, 0); }
-    void open(const char* day) {
-        CareEngine::open(journey, care,
+TEST(FirstOpen, RunsOncePerDayAndWritesAReunionAfterMoreThanTwoDaysAway) {
+    Fixture f;
+    const auto at = [&](const char* day) {
+        return *f.calendar.atTime(*DayKey::date(day, f.calendar), 9, 0, 0);
+    };
+    const auto open = [&](const char* day) {
+        CareEngine::open(f.journey, f.care,
                          CareEngine::OpenInput{.at = at(day),
-                                               .catalog = catalog,
-                                               .calendar = calendar,
+                                               .catalog = f.catalog,
+                                               .calendar = f.calendar,
                                                .sponsorContentEnabled = false,
                                                .deliveryTime = DeliveryTime::standard,
                                                .strayClaimAppearance = std::nullopt,
                                                .findsStrayLetters = false});
-    }
-    std::vector<Letter> reunions() const {
-        std::vector<Letter> found;
-        std::copy_if(journey.letters.begin(), journey.letters.end(), std::back_inserter(found),
-                     [](const Letter& l) { return l.kind == Letter::Kind::reunion; });
-        return found;
-    }
-};
-
-TEST(FirstOpen, RunsOncePerDayAndWritesAReunionAfterMoreThanTwoDaysAway) {
-    OpenFixture f;
-    const auto at = [&](const char* day) { return f.at(day); };
-    const auto open = [&](const char* day) { f.open(day); };
-    const auto reunions = [&] { return f.reunions().size(); };
+    };
+    const auto reunions = [&] {
+        return std::count_if(f.journey.letters.begin(), f.journey.letters.end(),
+                             [](const Letter& l) { return l.kind == Letter::Kind::reunion; });
+    };
 
     open("2026-04-30");  // before the journey's start
     EXPECT_FALSE(f.journey.lastOpenedDate.has_value());
     open("2026-05-02");
     EXPECT_EQ(f.journey.lastOpenedDate, "2026-05-02");
     EXPECT_TRUE(f.journey.days.at("2026-05-02").mainWindowOpened);
-    EXPECT_EQ(reunions(), 0U) << "no reunion on the first opening";
+    EXPECT_EQ(reunions(), 0) << "no reunion on the first opening";
 
     const JourneyState journey = f.journey;
     const CareState care = f.care;
@@ -305,82 +291,14 @@ TEST(FirstOpen, RunsOncePerDayAndWritesAReunionAfterMoreThanTwoDaysAway) {
     EXPECT_EQ(f.care, care);
 
     open("2026-05-04");  // two days on
-    EXPECT_EQ(reunions(), 0U);
+    EXPECT_EQ(reunions(), 0);
     open("2026-05-07");  // three days on
-    ASSERT_EQ(reunions(), 1U);
+    ASSERT_EQ(reunions(), 1);
     const Letter& reunion = f.journey.letters.back();
     EXPECT_EQ(reunion.date, "2026-05-07");
     EXPECT_EQ(reunion.deliverAt, at("2026-05-07"));
     EXPECT_EQ(f.care.processedLetterIds.back(), reunion.id)
         << "the pipeline ran after the reunion was written";
-}
-
-TEST(FirstOpen, AReunionSaysThePetIsHomeOnlyOnADayItIsHome) {
-    // Opened on 05-07 after an absence since 05-02; the day step has closed every day up to 05-05.
-    struct Case {
-        const char* what;
-        JourneyState::Phase phase;
-        const char* currentCity;
-        const char* arrivalDay;  // a day that saw the pet arrive in Osaka, if any
-        bool writesNow;
-    };
-    using Phase = JourneyState::Phase;
-    const std::array cases{
-        Case{"home all along", Phase::home, "kyoto", nullptr, true},
-        Case{"arrived in Osaka three days ago, its letter long read", Phase::home, "kyoto", "2026-05-04",
-             true},
-        Case{"packed and about to leave", Phase::pending, "kyoto", nullptr, false},
-        Case{"on the road", Phase::outbound, "kyoto", nullptr, false},
-        Case{"staying in Osaka", Phase::staying, "osaka", nullptr, false},
-        Case{"back today, yesterday's letter is from Osaka", Phase::home, "kyoto", "2026-05-06", false},
-        Case{"back, but an open day saw it arrive in Osaka", Phase::home, "kyoto", "2026-05-05", false},
-    };
-    for (const Case& c : cases) {
-        OpenFixture f;
-        f.open("2026-05-02");
-        f.journey.openDate = "2026-05-05";
-        f.journey.phase = c.phase;
-        f.journey.currentCityId = c.currentCity;
-        if (c.arrivalDay)
-            f.journey.days[c.arrivalDay].arrivals = {"osaka"};
-
-        f.open("2026-05-07");
-        EXPECT_EQ(f.reunions().size(), c.writesNow ? 1U : 0U) << c.what;
-        EXPECT_EQ(f.journey.reunionDueSince.has_value(), !c.writesNow) << c.what;
-    }
-}
-
-TEST(FirstOpen, AReunionDueWhileThePetIsAwayComesOnTheFirstOpeningItIsHomeAndSurvivesASave) {
-    OpenFixture f;
-    f.open("2026-05-02");
-    f.journey.phase = JourneyState::Phase::staying;
-    f.journey.currentCityId = "osaka";
-    f.open("2026-05-06");
-    EXPECT_TRUE(f.reunions().empty());
-    EXPECT_EQ(f.journey.reunionDueSince, "2026-05-06");
-
-    // Kept in the journey's file; a file from before the key reads as nothing due.
-    const Json saved = JourneySave::encode(f.journey);
-    EXPECT_EQ(JourneySave::decode(saved), f.journey);
-    Json older = saved;
-    older.erase("reunionDueSince");
-    EXPECT_FALSE(JourneySave::decode(older).reunionDueSince);
-
-    f.journey = JourneySave::decode(saved);
-    f.open("2026-05-10");  // a second absence while the first reunion still waits
-    f.open("2026-05-11");
-    EXPECT_TRUE(f.reunions().empty());
-    EXPECT_EQ(f.journey.reunionDueSince, "2026-05-06");
-
-    f.journey.phase = JourneyState::Phase::home;
-    f.journey.currentCityId = "kyoto";
-    f.open("2026-05-12");  // no absence today: the waiting letter alone
-    ASSERT_EQ(f.reunions().size(), 1U) << "one letter for both absences";
-    EXPECT_EQ(f.reunions().front().date, "2026-05-12");
-    EXPECT_EQ(f.reunions().front().deliverAt, f.at("2026-05-12"));
-    EXPECT_FALSE(f.journey.reunionDueSince);
-    f.open("2026-05-13");
-    EXPECT_EQ(f.reunions().size(), 1U);
 }
 
 }  // namespace
