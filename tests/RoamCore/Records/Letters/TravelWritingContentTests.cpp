@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -345,6 +346,47 @@ TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
                 EXPECT_TRUE(read.contains(entry.texts)) << entry.id;
             }
         }
+}
+
+// Road lines and item echoes are told whatever the day is like, and nothing they are chosen by
+// (season, climate, place tags, continent, the carried item) says whether it rains. A line that
+// says it rains is then false on most of the days it is told; the raincoat may be carried, never
+// worn wet. The hints themselves are advice before a trip and may speak of the weather there.
+TEST(TravelWritingContent, ShippedLinesAndEchoesNeverSayItRains) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const std::regex english(
+        R"(\b(rain|rains|rained|raining|rainy|raindrops?|drizzle|downpour|showers?|puddles?|umbrellas?)\b)",
+        std::regex::icase);
+    // Any 雨 but the one of the raincoat.
+    const std::regex chinese("雨(?!衣)");
+    const auto check = [&](const std::string& where, const std::string& zhHans, const std::string& en) {
+        EXPECT_FALSE(std::regex_search(en, english)) << where << ": " << en;
+        EXPECT_FALSE(std::regex_search(zhHans, chinese)) << where << ": " << zhHans;
+    };
+    std::vector<const TravelWritingContent::Transit*> transits{&content.transit};
+    for (const std::optional<TravelWritingContent::Transit>* terrain :
+         {&content.transitSea, &content.transitAir})
+        if (*terrain)
+            transits.push_back(&**terrain);
+    for (const TravelWritingContent::Transit* transit : transits)
+        for (const auto* pool : {&transit->scenery, &transit->incidents, &transit->stations})
+            for (const TravelWritingContent::Entry& entry : *pool)
+                check(entry.id, entry.texts.at("zh-Hans"), entry.texts.at("en"));
+    for (const TravelWritingContent::Entry& entry : content.basic.details)
+        check(entry.id, entry.texts.at("zh-Hans"), entry.texts.at("en"));
+    for (const TravelWritingContent::Entry& hint : content.departureHints)
+        check(hint.id, hint.echo->at("zh-Hans"), hint.echo->at("en"));
+    int echoes = 0;
+    for (const Item& item : catalog.items().all()) {
+        if (!item.echoes)
+            continue;
+        const std::vector<std::string>& zhHans = item.echoes->at("zh-Hans");
+        const std::vector<std::string>& en = item.echoes->at("en");
+        for (std::size_t i = 0; i < std::min(zhHans.size(), en.size()); ++i, ++echoes)
+            check(item.id, zhHans[i], en[i]);
+    }
+    EXPECT_GT(echoes, 0);
 }
 
 TEST(TravelWritingContent, BasicDetailFillsCityAndCountry) {
