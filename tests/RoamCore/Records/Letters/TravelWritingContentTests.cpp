@@ -312,32 +312,38 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     EXPECT_NE(next.station, landLines.station);
 }
 
-// A year of letters in every terrain, to a spread of destinations in every season, each written with
-// the notes of the four letters before it: no line is read twice in a row, and every plain line of
-// the land pools is read at some point.
+// Journeys of a year of letters in every terrain, to a spread of destinations in every season, each
+// letter written with the notes of the four letters before it: no line is read twice in a row, and
+// every plain line of the land pools is read on one of the journeys. Several journeys, because a
+// plain line is drawn only where no line of a season, climate or place matches, and the plain pools
+// hold more lines than one year reaches.
 TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
     const CityCatalog& catalog = shippedCatalog();
     const TravelWritingContent& content = *catalog.travelWriting();
     const std::array<std::optional<TransitTerrain>, 4> terrains{TransitTerrain::land, TransitTerrain::sea,
                                                                 TransitTerrain::air, std::nullopt};
-    std::vector<TransitLetterNotes> written;
     std::set<LocalizedText> read;
-    for (int day = 0; day < 365; ++day) {
-        const City& target = catalog.active()[static_cast<std::size_t>(day * 37) % catalog.active().size()];
-        const int month = day / 31 + 1;
-        const std::string date =
-            std::string("2026-") + (month < 10 ? "0" : "") + std::to_string(month) + "-01";
-        const Letter letter = roadLetter(day + 1, date, terrains[static_cast<std::size_t>(day / 5) % 4]);
-        const std::vector<TransitLetterNotes> previous(
-            written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
-            written.end());
-        written.push_back(TravelWriting::transitNotes(content, {letter, target, 2024, catalog, previous}));
-        read.insert({written.back().scenery, written.back().incident, written.back().station});
-        if (day > 0) {
-            const TransitLetterNotes& before = written[written.size() - 2];
-            EXPECT_NE(written.back().scenery, before.scenery) << day;
-            EXPECT_NE(written.back().incident, before.incident) << day;
-            EXPECT_NE(written.back().station, before.station) << day;
+    for (const std::uint32_t seed : {2024u, 2025u, 2026u, 2027u, 2028u, 2029u}) {
+        std::vector<TransitLetterNotes> written;
+        for (int day = 0; day < 365; ++day) {
+            const City& target =
+                catalog.active()[static_cast<std::size_t>(day * 37) % catalog.active().size()];
+            const int month = day / 31 + 1;
+            const std::string date =
+                std::string("2026-") + (month < 10 ? "0" : "") + std::to_string(month) + "-01";
+            const Letter letter = roadLetter(day + 1, date, terrains[static_cast<std::size_t>(day / 5) % 4]);
+            const std::vector<TransitLetterNotes> previous(
+                written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
+                written.end());
+            written.push_back(
+                TravelWriting::transitNotes(content, {letter, target, seed, catalog, previous}));
+            read.insert({written.back().scenery, written.back().incident, written.back().station});
+            if (day > 0) {
+                const TransitLetterNotes& before = written[written.size() - 2];
+                EXPECT_NE(written.back().scenery, before.scenery) << day;
+                EXPECT_NE(written.back().incident, before.incident) << day;
+                EXPECT_NE(written.back().station, before.station) << day;
+            }
         }
     }
     for (const auto* pool : {&content.transit.scenery, &content.transit.incidents, &content.transit.stations})
