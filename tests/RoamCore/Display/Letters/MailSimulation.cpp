@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
 
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
@@ -24,6 +26,14 @@ namespace roam::test {
 namespace {
 
 constexpr std::uint64_t readingSalt = 0x7EAD1E77E25EEDULL;
+
+// The reader's own draws in the pet's room, apart from the reading's so that a rerun of the day without
+// replies draws the same: whether a waiting box is opened (each box its own draw, so most are opened on
+// the evening they are earned or a day or two later) and whether, and which, item the pet carries next.
+constexpr std::uint64_t boxOpeningSalt = 0xB0C5E0BE7ED1A7EULL;
+constexpr std::uint64_t itemChoiceSalt = 0x17E3C40A1CE0FDA7ULL;
+constexpr std::uint64_t boxOpeningChance = 60;  // in hundredths
+constexpr std::uint64_t itemChoiceChance = 40;
 
 }  // namespace
 
@@ -169,11 +179,48 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
             const Letter again = *newest;
             MailWorkflow::recordCompanion({again, evening, calendar, true}, care);
         }
+        const std::uint64_t dayKey = seedKey(journey.seed, static_cast<std::uint64_t>(*DayKey::ordinal(day, calendar)));
+        openBoxes(journey, care, dayKey);
+        chooseItem(journey, care, evening, dayKey);
     }
 
     // The tick late in the evening: what the reading changed (today's companion day) reaches the day's
     // settlements. Ticks write no weekly letters.
     workflow(journey, care, mailStepTime(day, calendar), false);
+}
+
+std::vector<std::string> carryableItems(const JourneyState& journey, const CareState& care, Instant now,
+                                       const ItemLibrary& library) {
+    std::vector<std::string> items;
+    for (const Item& item : library.all())
+        if (std::find(care.bag.owned.begin(), care.bag.owned.end(), item.id) != care.bag.owned.end())
+            items.push_back(item.id);
+    // A friend's gift is the pet's to carry once the letter that brings it has been delivered.
+    for (const std::string& gift : care.bag.gifts.value_or(std::vector<std::string>{})) {
+        const bool onItsWay = std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
+            return letter.friendGift && letter.friendGift->giftId == gift && now < letter.deliverAt;
+        });
+        if (!onItsWay && library.find(gift) != nullptr)
+            items.push_back(gift);
+    }
+    return items;
+}
+
+void MailSimulation::openBoxes(const JourneyState& journey, CareState& care, std::uint64_t dayKey) const {
+    const std::vector<std::string> waiting = care.weekly.boxes;
+    for (const std::string& box : waiting)
+        if (SplitMix64::firstOutput(dayKey ^ boxOpeningSalt ^ fnv1a64(box)) % 100 < boxOpeningChance)
+            CareEngine::openBox(box, care, {catalog_.items(), journey, simulation_.calendar()});
+}
+
+void MailSimulation::chooseItem(const JourneyState& journey, CareState& care, Instant now,
+                                std::uint64_t dayKey) const {
+    SplitMix64 random(dayKey ^ itemChoiceSalt);
+    if (random.next() % 100 >= itemChoiceChance)
+        return;
+    const std::vector<std::string> items = carryableItems(journey, care, now, catalog_.items());
+    if (const auto index = guardedPick(random.next(), items.size()))
+        care.bag.todayItem = items[*index];
 }
 
 void MailSimulation::workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const {
