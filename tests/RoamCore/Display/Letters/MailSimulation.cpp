@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <chrono>
 #include <stdexcept>
 
@@ -179,14 +180,21 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
             const Letter again = *newest;
             MailWorkflow::recordCompanion({again, evening, calendar, true}, care);
         }
-        const std::uint64_t dayKey = seedKey(journey.seed, static_cast<std::uint64_t>(*DayKey::ordinal(day, calendar)));
-        openBoxes(journey, care, dayKey);
-        chooseItem(journey, care, evening, dayKey);
     }
 
     // The tick late in the evening: what the reading changed (today's companion day) reaches the day's
     // settlements. Ticks write no weekly letters.
     workflow(journey, care, mailStepTime(day, calendar), false);
+
+    // Last, in the pet's room once the day's mail is done: the boxes the reading earned, and the item
+    // for the next letter. Nothing the day writes comes after, so a rerun of the day from its journey
+    // (after a crash between the two saves) opens the same boxes to the same clues.
+    if (reads) {
+        const std::uint64_t dayKey =
+            seedKey(journey.seed, static_cast<std::uint64_t>(*DayKey::ordinal(day, calendar)));
+        openBoxes(journey, care, dayKey);
+        chooseItem(journey, care, evening, dayKey);
+    }
 }
 
 std::vector<std::string> carryableItems(const JourneyState& journey, const CareState& care, Instant now,
@@ -218,7 +226,16 @@ void MailSimulation::chooseItem(const JourneyState& journey, CareState& care, In
     SplitMix64 random(dayKey ^ itemChoiceSalt);
     if (random.next() % 100 >= itemChoiceChance)
         return;
-    const std::vector<std::string> items = carryableItems(journey, care, now, catalog_.items());
+    std::vector<std::string> items = carryableItems(journey, care, now, catalog_.items());
+    // A friend's present is what the reader most likes to see carried: half the choices go to the
+    // gifts the pet holds, so a gift comes along on enough days to meet a place where it is traded.
+    const std::vector<std::string> held = care.bag.gifts.value_or(std::vector<std::string>{});
+    std::vector<std::string> gifts;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(gifts), [&](const std::string& id) {
+        return std::find(held.begin(), held.end(), id) != held.end();
+    });
+    if (!gifts.empty() && random.next() % 2 == 0)
+        items = std::move(gifts);
     if (const auto index = guardedPick(random.next(), items.size()))
         care.bag.todayItem = items[*index];
 }

@@ -2,9 +2,9 @@
 
 // The journey simulation with the pet's mail on top, as the application runs it every day: the day's
 // scans (`sync`), the first opening of the main window on some days, the mail workflow after the scans
-// (with weekly letters), letters read and now and then answered, the boxes earned by the reading opened
-// soon after, now and then the item the pet carries next chosen, the workflow's late tick, then both
-// saves through the save store and a reload from disk. Drawn from the simulation's seed, so a run is
+// (with weekly letters), letters read and now and then answered, the workflow's late tick, the boxes
+// the reading earned opened soon after and now and then the item the pet carries next chosen, then
+// both saves through the save store and a reload from disk. Drawn from the simulation's seed, so a run is
 // repeatable byte for byte. Used by the simulation tests, the mail benchmark and the letter-reading tool.
 
 #include <cstdint>
