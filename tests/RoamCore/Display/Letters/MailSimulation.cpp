@@ -227,14 +227,14 @@ void MailSimulation::chooseItem(const JourneyState& journey, CareState& care, In
     if (random.next() % 100 >= itemChoiceChance)
         return;
     std::vector<std::string> items = carryableItems(journey, care, now, catalog_.items());
-    // A friend's present is what the reader most likes to see carried: half the choices go to the
+    // A friend's present is what the reader most likes to see carried: a third of the choices go to the
     // gifts the pet holds, so a gift comes along on enough days to meet a place where it is traded.
     const std::vector<std::string> held = care.bag.gifts.value_or(std::vector<std::string>{});
     std::vector<std::string> gifts;
     std::copy_if(items.begin(), items.end(), std::back_inserter(gifts), [&](const std::string& id) {
         return std::find(held.begin(), held.end(), id) != held.end();
     });
-    if (!gifts.empty() && random.next() % 2 == 0)
+    if (!gifts.empty() && random.next() % 3 == 0)
         items = std::move(gifts);
     if (const auto index = guardedPick(random.next(), items.size()))
         care.bag.todayItem = items[*index];
