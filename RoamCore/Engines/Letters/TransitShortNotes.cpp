@@ -1,5 +1,7 @@
 #include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
 
+#include <algorithm>
+
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
@@ -85,8 +87,8 @@ std::size_t wordCount(std::string_view value) {
 }
 
 // The note's own sentence is a fixed formula (a cat, a snack) or a single short observation: a plain
-// line from the content follows it, drawn from the journey's seed and the day, so the same day always
-// reads the same and "I met a cat." is never the whole letter.
+// line from the content follows it, drawn from the journey's seed and the day among the lines the
+// latest notes did not tell, so "I met a cat." is never the whole letter nor soon the same one.
 void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCatalog& catalog) {
     const std::optional<ShortNoteLineContent>& content = catalog.shortNoteLines();
     if (!content || !letter.shortNote || !letter.texts)
@@ -114,6 +116,25 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
     for (const ShortNoteLineContent::Line& line : *lines)
         if (!line.terrain || *line.terrain == terrain)
             fitting.push_back(&line);
+    // A line that one of the latest notes of the kind told waits: as many notes as half the fitting
+    // lines, so that the other half is always there to draw from.
+    std::vector<const Letter*> earlier;
+    for (const Letter& other : journey.letters)
+        if (other.id < letter.id && other.shortNote == letter.shortNote && other.texts)
+            earlier.push_back(&other);
+    const auto toldIn = [](const Letter& other, const ShortNoteLineContent::Line& line) {
+        const auto told = other.texts->find("en");
+        const auto text = line.texts.find("en");
+        return told != other.texts->end() && text != line.texts.end() &&
+               told->second.find(text->second) != std::string::npos;
+    };
+    std::vector<const ShortNoteLineContent::Line*> fresh = fitting;
+    const std::size_t waiting = std::min(fitting.size() / 2, earlier.size());
+    for (std::size_t i = earlier.size() - waiting; i < earlier.size(); ++i)
+        std::erase_if(fresh,
+                      [&](const ShortNoteLineContent::Line* line) { return toldIn(*earlier[i], *line); });
+    if (!fresh.empty())
+        fitting = std::move(fresh);
     const std::string key = letter.date + ":" + std::string(enumText(*letter.shortNote));
     const std::uint64_t draw = SplitMix64::firstOutput(
         kNoteLineSalt ^ ((static_cast<std::uint64_t>(journey.seed) << 32) + fnv1a32(key)));

@@ -254,6 +254,22 @@ TEST(TransitShortNotes, AFormulaOrFragmentNoteGetsASecondSentenceThatFitsTheRoad
     scenic.transitNotes->scenery.at("en") = "The river was wide enough that the far bank looked blue.";
     EXPECT_EQ(noteOf(scenic).texts->at("en"), "The river was wide enough that the far bank looked blue.");
 
+    // A line the latest cat note told waits while another fits: on land, half of two lines is one note.
+    Letter told = onDay("2026-02-27");
+    told.id = 1;
+    told.shortNote = TransitShortNote::cat;
+    told.texts =
+        LocalizedText{{"zh-Hans", "遇到一只猫。它是橘色的。"}, {"en", "I met a cat. It was ginger."}};
+    journey.letters = {told};
+    for (const std::string& day : days) {
+        Letter later = onDay(day);
+        later.id = 2;
+        EXPECT_EQ(noteOf(later).texts->at("en"), "I met a cat. It sat on a wall.") << day;
+        later.terrain = TransitTerrain::air;  // the one line that fits the air is told again
+        EXPECT_EQ(noteOf(later).texts->at("en"), "I met a cat. It was ginger.") << day;
+    }
+    journey.letters.clear();
+
     // The day's usage-event lines still follow the whole note.
     Letter eventful = onDay(days.front());
     eventful.usageEventNotes = std::vector<UsageEventNote>{{"tea", 1, {{"en", "Tea time."}}}};
