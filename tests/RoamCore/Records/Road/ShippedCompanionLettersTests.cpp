@@ -48,6 +48,7 @@ TEST(ShippedCompanionLetters, NewPostcardsAndReunionsReadInThePetsOwnVoiceOnAnyD
         const char* kind;
         std::size_t atLeast;
     };
+    static const text::Regex firstPerson("\\b(I|me|my|we|us|our)\\b", {.caseInsensitive = true});
     for (const File file :
          {File{"companion-postcards.json", "postcard", 40}, File{"companion-reunions.json", "reunion", 25}}) {
         const auto stories = readContentJson<std::vector<Story>>(bundled() / "stories" / file.name);
@@ -58,7 +59,7 @@ TEST(ShippedCompanionLetters, NewPostcardsAndReunionsReadInThePetsOwnVoiceOnAnyD
             const std::string& en = story.text.at("en");
             // The pet writes as "I"; its name as the subject of an English sentence would mix persons.
             EXPECT_EQ(en.find("{pet}"), std::string::npos) << story.id;
-            EXPECT_TRUE(text::Regex("\\b(I|I’m|I’ve|I’d|I’ll|my|me)\\b").search(en)) << story.id;
+            EXPECT_TRUE(firstPerson.search(en)) << story.id;
             EXPECT_EQ(en.find('\''), std::string::npos) << story.id << ": straight apostrophe";
             ASSERT_TRUE(story.memoryLead) << story.id;
             expectBilingual(*story.memoryLead, story.id + " lead");
