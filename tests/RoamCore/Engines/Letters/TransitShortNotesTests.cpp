@@ -91,14 +91,19 @@ std::string catDay(std::uint32_t seed, bool cat) {
     return "";
 }
 
-TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
+// A catalog that holds one city, q100 (Boston), and the given modules.
+CityCatalog bostonCatalog(CityCatalog::Modules modules = {}) {
     CityContent cities;
     City boston = City::placeholder("q100");
     boston.status = "active";
     boston.countryCode = "US";
     boston.names = {{"en", "Boston"}, {"zh-Hans", "波士顿"}};
     cities.cities = {boston};
-    const CityCatalog catalog = CityCatalog::build(std::move(cities), {});
+    return CityCatalog::build(std::move(cities), std::move(modules));
+}
+
+TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
+    const CityCatalog catalog = bostonCatalog();
     JourneyState journey;
     journey.seed = 11;
     const std::string plainDay = catDay(journey.seed, false);
@@ -180,11 +185,6 @@ std::vector<std::string> catDays(std::uint32_t seed) {
 }
 
 TEST(TransitShortNotes, AFormulaOrFragmentNoteGetsASecondSentenceThatFitsTheRoad) {
-    CityContent cities;
-    City boston = City::placeholder("q100");
-    boston.status = "active";
-    boston.names = {{"en", "Boston"}, {"zh-Hans", "波士顿"}};
-    cities.cities = {boston};
     CityCatalog::Modules modules;
     modules.shortNoteLines =
         ShortNoteLineContent{.cat = {line("它是橘色的。", "It was ginger."),
@@ -192,7 +192,7 @@ TEST(TransitShortNotes, AFormulaOrFragmentNoteGetsASecondSentenceThatFitsTheRoad
                                      line("它睡在缆绳上。", "It slept on a rope.", TransitTerrain::sea)},
                              .snack = {line("我很喜欢。", "I liked it.")},
                              .observation = {line("我多看了一会儿。", "I looked a while.")}};
-    const CityCatalog catalog = CityCatalog::build(std::move(cities), std::move(modules));
+    const CityCatalog catalog = bostonCatalog(std::move(modules));
     JourneyState journey;
     journey.seed = 11;
     const auto noteOf = [&](Letter letter) {

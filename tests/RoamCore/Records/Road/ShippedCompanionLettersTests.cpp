@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,17 +11,10 @@
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/Text.hpp"
-#include "tests/SourceDir.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path& bundled() {
-    static const fs::path directory = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
-    return directory;
-}
 
 // Words that state the weather or the season, which unconditional texts cannot know.
 bool statesWeatherOrSeason(const LocalizedText& texts) {
@@ -51,7 +43,8 @@ TEST(ShippedCompanionLetters, NewPostcardsAndReunionsReadInThePetsOwnVoiceOnAnyD
     static const text::Regex firstPerson("\\b(I|me|my|we|us|our)\\b", {.caseInsensitive = true});
     for (const File file :
          {File{"companion-postcards.json", "postcard", 40}, File{"companion-reunions.json", "reunion", 25}}) {
-        const auto stories = readContentJson<std::vector<Story>>(bundled() / "stories" / file.name);
+        const auto stories =
+            readContentJson<std::vector<Story>>(test::shippedContent() / "stories" / file.name);
         EXPECT_GE(stories.size(), file.atLeast) << file.name;
         for (const Story& story : stories) {
             EXPECT_EQ(story.kind, file.kind) << story.id;
@@ -68,7 +61,7 @@ TEST(ShippedCompanionLetters, NewPostcardsAndReunionsReadInThePetsOwnVoiceOnAnyD
 }
 
 TEST(ShippedCompanionLetters, ShortNoteLinesLeaveEveryRoadSeveralChoices) {
-    const std::optional<ShortNoteLineContent> content = ShortNoteLineContent::load(bundled());
+    const std::optional<ShortNoteLineContent> content = ShortNoteLineContent::load(test::shippedContent());
     ASSERT_TRUE(content);
     struct List {
         const char* name;
