@@ -116,6 +116,8 @@ struct Letter {
     std::vector<std::string> newCountries;
     std::int64_t fuel = 0;
     std::optional<std::int64_t> tokens;  // letters saved before tokens were recorded lack it
+    // Km the pet moved on the letter's day; absent when it did not move and in older letters.
+    std::optional<double> travelledKm;
     std::optional<std::int64_t> compareToMedianPercent;
     std::vector<VehicleShare> vehicles;
     bool isDeepVisit = false;

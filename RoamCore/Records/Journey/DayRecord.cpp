@@ -43,6 +43,7 @@ DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {
     day.arrivalRideTexts = r.optional<Texts>("arrivalRideTexts");
     day.crewNotes = r.optional<Texts>("crewNotes");
     day.returnedHome = r.optional<Homecoming>("returnedHome");
+    day.travelledKm = r.optional<double>("travelledKm");
     day.arrivalDepartureHint = r.optional<DepartureHint>("arrivalDepartureHint");
     day.finalUsageFuel = r.optional<std::int64_t>("finalUsageFuel");
     day.lastObservedAt = r.optional<Instant>("lastObservedAt");
@@ -92,6 +93,7 @@ void to_json(Json& json, const DayRecord& day) {
     w.putIfPresent("rideTexts", day.rideTexts);
     w.putIfPresent("arrivalRideTexts", day.arrivalRideTexts);
     w.putIfPresent("crewNotes", day.crewNotes);
+    w.putIfPresent("travelledKm", day.travelledKm);
 }
 
 }  // namespace roam

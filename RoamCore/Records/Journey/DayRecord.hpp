@@ -55,6 +55,9 @@ struct DayRecord {
     std::optional<std::vector<LetterRouteStamp::Kind>> outboundArrivalMilestones;
     std::optional<std::int64_t> finalUsageFuel;  // the fuel when the usage events closed the day
     std::optional<Instant> lastObservedAt;
+    // Km the pet moved that day on its legs (walks, rides, trains, crossings, the way home); absent
+    // on a day it did not move and on days saved before it was kept. Tokens are fuel, not distance.
+    std::optional<double> travelledKm;
 
     // Distance in km the day's usage is worth: tokens when known, else fuel.
     double km() const;
