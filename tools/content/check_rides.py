@@ -23,7 +23,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DEFAULT_CONTENT = os.path.join(ROOT, "Resources", "Content")
-DEFAULT_STORIES = os.path.join(ROOT, "RoamCore", "Rides", "DriverStoryTexts.hpp")
+DEFAULT_STORIES = os.path.join(ROOT, "RoamCore", "Records", "Rides", "DriverStoryTexts.hpp")
 
 PALETTE_FILE = "sprites/palette.json"
 ICONS_FILE = "sprites/icons.json"

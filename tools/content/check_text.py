@@ -2,16 +2,19 @@
 """Check the bundled text content and colour themes before the application loads them.
 
 Covers usage-events.json, transit-companions.json, route-stamps.json,
-regular-stamps.json and the themes folder of a content directory. Only house
-rules are checked here (variety, slot use, bilingual writing habits, colour
+regular-stamps.json, the reunion stories of the stories folder and the themes
+folder of a content directory, and the quotation marks and the pet's voice in
+every text of the directory and of the string tables. Only house rules are
+checked here (variety, slot use, bilingual writing habits, place claims, colour
 contrast, escapes), under rule names that start with "house.". What the
 application itself refuses when it loads content (shape, versions, counts,
 slots, ids, manifest, sponsor fields) is checked by the application alone:
 run build/tools/validate-content/validate-content on the directory. A file
 these checks cannot read is reported once as house.readable and left to it.
 
-Usage: check_text.py [--content DIR]
+Usage: check_text.py [--content DIR] [--l10n DIR]
   --content DIR   content directory (default: Resources/Content of this tree)
+  --l10n DIR      string tables en.json and zh-Hans.json (default: l10n beside DIR)
 
 Exit status 0 when every check passed, 1 otherwise. The last line reads
 "check_text: N passed, N failed".
@@ -139,8 +142,6 @@ def writing_findings(texts, where):
             found.append("%s %s text has a double space" % (where, lang))
         if SLOT_GRAMMAR.search(text):
             found.append("%s %s text glues a slot to a word or possessive" % (where, lang))
-        if "'" in text:
-            found.append("%s %s text uses a straight apostrophe; write \u2019" % (where, lang))
     if zh and not HAN.search(zh):
         found.append("%s zh-Hans text has no Chinese characters" % where)
     if HAN.search(en):
@@ -471,6 +472,212 @@ def check_themes(directory):
     return issues
 
 
+# ------------------------------------------------------------ reunion letters
+
+# The reunion letter waits for the user after an absence, written wherever the pet happens to be: at
+# home, in a city far away or between the two. Its story may not say where that is, nor what the sky
+# is doing there. These words give such a claim away; the lists hold only words no sound reunion
+# letter needs.
+STORY_DIR = "stories"
+REUNION_MIN_VARIETY = 30
+REUNION_PLACE_WORDS = {
+    "en": re.compile(r"\b(home|homecoming|door|doorstep|room|house|window|suitcase|luggage|unpack\w*|"
+                     r"road|journey|trip|travels?|city|town|street|station|train|bus|plane|ship|boat|"
+                     r"rain\w*|snow\w*|sunny|sunshine|windy|spring|summer|autumn|winter)\b", re.I),
+    "zh-Hans": re.compile(r"回家|到家|在家|家里|家门|门口|开门|房间|屋|窗|行李|路上|一路|旅途|旅行|城里|"
+                          r"车站|火车|飞机|船|雨|雪|晴|春天|夏天|秋天|冬天"),
+}
+# "It’s me, {pet}" is the pet naming itself; only I and my beside the name mix persons.
+REUNION_FIRST_PERSON = re.compile(r"\b(I|I[\u2019'](m|ve|d|ll)|my|mine|myself)\b")
+SENTENCE_END = re.compile(r"(?<=[.!?\u2026])\s+")
+
+
+def reunion_stories(directory):
+    """(file, story) for every reunion story of the stories folder, and the unreadable files."""
+    folder = os.path.join(directory, STORY_DIR)
+    found, issues = [], []
+    names = sorted(n for n in os.listdir(folder) if n.endswith(".json")) if os.path.isdir(folder) else []
+    for name in names:
+        relative = STORY_DIR + "/" + name
+        try:
+            doc = read_json(os.path.join(folder, name))
+        except (OSError, DecodeError) as error:
+            issues.append(unreadable(relative, error))
+            continue
+        found += [(relative, story) for story in objects(doc) if story.get("kind") == "reunion"]
+    return found, issues
+
+
+def check_reunions(directory):
+    stories, issues = reunion_stories(directory)
+    if len(stories) < REUNION_MIN_VARIETY:
+        issues.append(Issue(STORY_DIR, "house.variety",
+                            "A two-year journey writes about seventy reunion letters; they need many stories",
+                            "%d reunion stories, at least %d wanted" % (len(stories), REUNION_MIN_VARIETY)))
+    for relative, story in stories:
+        where = "story %r" % story.get("id")
+        for part, value in ((where, texts(story.get("text"))),
+                            (where + " memory lead", texts(story.get("memoryLead")))):
+            for finding in writing_findings(value, part):
+                issues.append(Issue(relative, "house.writing", "Bilingual texts follow the writing habits",
+                                    finding))
+            for lang in LANGUAGES:
+                claim = REUNION_PLACE_WORDS[lang].search(value.get(lang, ""))
+                if claim:
+                    issues.append(Issue(relative, "house.reunionPlace",
+                                        "A reunion letter is true wherever the pet is",
+                                        "%s %s text says %r" % (part, lang, claim.group(0))))
+            for sentence in SENTENCE_END.split(value.get("en", "")):
+                if "{pet}" in sentence and REUNION_FIRST_PERSON.search(sentence.replace("{pet}", "")):
+                    issues.append(Issue(relative, "house.person",
+                                        "An English letter keeps to the pet's first person",
+                                        "%s en sentence names {pet} beside I or my: %r" % (part, sentence)))
+    return issues
+
+
+# ------------------------------------------------------- quotes and voice
+#
+# Every text of every content file and both string tables. Letters put texts from many files side
+# by side, so one house style per language holds everywhere: English writes ’ “ ” (and ‘ ’ inside
+# a quotation), Chinese writes “ ” (and ‘ ’ inside). A straight mark or a corner bracket beside the
+# curly ones of the next paragraph is what a reader sees as a fault, as is a quotation left open.
+
+STRAIGHT_OR_CORNER = re.compile(r"['\"\u300c\u300d\u300e\u300f]")
+# The pet writes its own letters as "I". A text that names the pet ({pet}) other than by calling to
+# it ("Dear {pet},", "Welcome, {pet}!") or by naming itself ("call me {pet} the sketcher", "I am
+# still {pet} the collector") while saying I or my mixes two persons in one letter. Quotations are
+# somebody else speaking and are left out of both sides.
+PET_CALLED = re.compile(r"(?:(?:^|[,.!?:;\u201c])\s*|\b(?:Dear|Hello|Hi|Ahoy)\s+)"
+                        r"\{pet\}(?=\s*[,.!?\u201d]|\u2019(?!s\b))")
+PET_SELF = re.compile(r"(?:\b(?:me|I am|I am still|I\u2019m|I\u2019m still)\s+|\bI,\s*)\{pet\}")
+PET_NAMED = re.compile(r"\{pet\}")
+FIRST_PERSON = re.compile(r"\b(?:I|me|my|mine|myself)\b")
+QUOTATION = re.compile(r"\u201c[^\u201c\u201d]*\u201d")
+
+
+def quote_findings(text, lang):
+    """Quotation marks out of the house style or out of balance; a list of short messages."""
+    found = []
+    if STRAIGHT_OR_CORNER.search(text):
+        found.append("straight quotes or corner brackets; write \u2019 \u201c \u201d \u2018" if lang == "en"
+                     else "straight quotes or corner brackets; write \u201c \u201d \u2018 \u2019")
+    depth = 0
+    for ch in text:
+        if ch == "\u201c":
+            depth += 1
+        elif ch == "\u201d":
+            depth -= 1
+        if depth not in (0, 1):
+            break
+    if depth != 0:
+        found.append("\u201c and \u201d do not pair up")
+    # In English ’ is also the apostrophe, so only an opened ‘ that is never closed shows there.
+    inner = text.count("\u2018")
+    if lang == "zh-Hans" and inner != text.count("\u2019") or lang == "en" and inner > text.count("\u2019"):
+        found.append("\u2018 and \u2019 do not pair up")
+    return found
+
+
+def mixes_persons(text):
+    """Whether an English text names the pet in the third person and also says I or my."""
+    narration = QUOTATION.sub(" ", text)
+    named = len(PET_NAMED.findall(narration)) > len(PET_CALLED.findall(narration)) + len(PET_SELF.findall(narration))
+    return named and FIRST_PERSON.search(narration) is not None
+
+
+def language_texts(value, lang=None, where=""):
+    """(where, language, text) for every string under a zh-Hans or en key, however deep."""
+    if isinstance(value, dict):
+        for key, item in value.items():
+            yield from language_texts(item, key if key in LANGUAGES else lang, "%s/%s" % (where, key))
+    elif isinstance(value, list):
+        for index, item in enumerate(value):
+            yield from language_texts(item, lang, "%s/%d" % (where, index))
+    elif isinstance(value, str) and lang is not None:
+        yield where or "/", lang, value
+
+
+def content_json_files(directory):
+    for folder, _, names in sorted(os.walk(directory)):
+        for name in sorted(names):
+            if name.endswith(".json"):
+                path = os.path.join(folder, name)
+                yield os.path.relpath(path, directory).replace(os.sep, "/"), path
+
+
+def check_quotes_and_voice(directory, l10n):
+    issues = []
+    sources = []
+    for relative, path in content_json_files(directory):
+        try:
+            sources.append((relative, list(language_texts(read_json(path)))))
+        except (OSError, DecodeError) as error:
+            issues.append(unreadable(relative, error))
+    for lang in LANGUAGES:
+        path = os.path.join(l10n, lang + ".json") if l10n else None
+        if path and os.path.isfile(path):
+            try:
+                table = read_json(path)
+            except (OSError, DecodeError) as error:
+                issues.append(unreadable("l10n/%s.json" % lang, error))
+                continue
+            entries = table.items() if isinstance(table, dict) else []
+            sources.append(("l10n/%s.json" % lang,
+                            [("/" + key, lang, text) for key, text in entries if isinstance(text, str)]))
+    for relative, found in sources:
+        for where, lang, text in found:
+            for message in quote_findings(text, lang):
+                issues.append(Issue(relative, "house.quotes", "Quotation marks follow the house style",
+                                    "%s %s: %s" % (where, lang, message)))
+            if lang == "en" and mixes_persons(text):
+                issues.append(Issue(relative, "house.voice", "The pet writes as I, never as {pet} beside I or my",
+                                    "%s: %s" % (where, text)))
+    return issues
+
+
+# ------------------------------------------------------------ short notes
+#
+# A quiet road letter may carry only the first sentence of a road clue or of a scenery line, cut in
+# each language on its own. Both languages must then say the same sentences, or the note keeps half
+# of the English where the Chinese is whole.
+
+ZH_SENTENCE_END = re.compile(r"[\u3002\uff01\uff1f][\u201d\u2019]*")
+EN_SENTENCE_END = re.compile(r"[.!?][\u201d\u2019)]*(?=\s|$)")
+SHORT_NOTE_SOURCES = ("road-clues.json", "travel-writing.json")
+
+
+def short_note_texts(relative, doc):
+    """The texts of a file that a short note cuts to their first sentence."""
+    doc = doc if isinstance(doc, dict) else {}
+    if relative == "road-clues.json":
+        return [("clue %r" % e.get("id"), texts(e.get("texts"))) for e in objects(doc.get("clues"))]
+    found = []
+    for section in ("transit", "transitSea", "transitAir"):
+        part = doc.get(section) if isinstance(doc.get(section), dict) else {}
+        found += [("%s scenery %d" % (section, i), texts(e.get("texts")))
+                  for i, e in enumerate(objects(part.get("scenery")))]
+    return found
+
+
+def check_short_notes(directory):
+    issues = []
+    for relative in SHORT_NOTE_SOURCES:
+        try:
+            doc = read_json(os.path.join(directory, relative))
+        except FileNotFoundError:
+            continue
+        except (OSError, DecodeError) as error:
+            issues.append(unreadable(relative, error))
+            continue
+        for where, pair in short_note_texts(relative, doc):
+            zh = len(ZH_SENTENCE_END.findall(pair.get("zh-Hans", "").strip()))
+            en = len(EN_SENTENCE_END.findall(pair.get("en", "").strip()))
+            if zh and en and zh != en:
+                issues.append(Issue(relative, "house.sentences", "A short note's languages hold as many sentences",
+                                    "%s has %d in zh-Hans and %d in en" % (where, zh, en)))
+    return issues
+
+
 # ------------------------------------------------------------------ escapes
 
 
@@ -496,8 +703,13 @@ def default_content_dir():
     return os.path.normpath(os.path.join(here, "..", "..", "Resources", "Content"))
 
 
-def run(directory):
-    """Every check group as (name, issues), in a fixed order."""
+def default_l10n_dir(content):
+    return os.path.normpath(os.path.join(content, "..", "l10n"))
+
+
+def run(directory, l10n=None):
+    """Every check group as (name, issues), in a fixed order. `l10n` holds the string tables (none:
+    only the content is read)."""
     theme_files = []
     themes = os.path.join(directory, "themes")
     if os.path.isdir(themes):
@@ -510,19 +722,24 @@ def run(directory):
         ("route stamps", check_stamps(directory)),
         ("regular stamps", check_regular(directory)),
         ("themes", check_themes(directory)),
+        ("reunion letters", check_reunions(directory)),
         ("escapes", check_escapes(directory, scanned)),
+        ("quotes and voice", check_quotes_and_voice(directory, l10n)),
+        ("short notes", check_short_notes(directory)),
     ]
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description="Check the house rules of bundled text content and themes.")
     parser.add_argument("--content", default=default_content_dir(), help="content directory")
+    parser.add_argument("--l10n", help="string tables (default: l10n beside the content directory)")
     args = parser.parse_args(argv)
     if not os.path.isdir(args.content):
         print("check_text: no content directory at %s" % args.content, file=sys.stderr)
         return 1
     passed = failed = 0
-    for name, issues in run(args.content):
+    l10n = args.l10n or default_l10n_dir(args.content)
+    for name, issues in run(args.content, l10n if os.path.isdir(l10n) else None):
         if issues:
             failed += 1
             print("FAIL %s" % name)

@@ -62,7 +62,7 @@ def set_path(doc, path, value):
 
 class BundledContent(unittest.TestCase):
     def test_bundled_content_passes_every_check(self):
-        for name, issues in check_text.run(CONTENT):
+        for name, issues in check_text.run(CONTENT, check_text.default_l10n_dir(CONTENT)):
             self.assertEqual(issues, [], name)
 
 
@@ -158,6 +158,155 @@ class HouseRules(ContentCopy):
             handle.write('{"formatVersion": 1, "packVersion": 1, "minAppVersion": "1.0.0", "note": "\\u00e9"}')
         rules = [i.rule for i in check_text.check_escapes(self.dir, ["manifest.json"])]
         self.assertEqual(rules, ["house.escapes"])
+
+
+class ReunionLetters(ContentCopy):
+    """The reunion stories of a copied stories folder, the first of them broken one way at a time."""
+
+    def setUp(self):
+        super().setUp()
+        shutil.copytree(os.path.join(CONTENT, "stories"), os.path.join(self.dir, "stories"))
+        self.file, self.index = next((name, i) for name in sorted(os.listdir(os.path.join(self.dir, "stories")))
+                                     for i, story in enumerate(self.load("stories/" + name))
+                                     if story["kind"] == "reunion")
+
+    def break_first(self, change):
+        self.edit("stories/" + self.file, lambda doc: change(doc[self.index]))
+
+    def rules(self):
+        return [i.rule for i in check_text.check_reunions(self.dir)]
+
+    def test_each_break_gives_its_house_finding(self):
+        breaks = (
+            ("house.reunionPlace", lambda s: s["text"].update(en="I’m home! I missed you.")),
+            ("house.reunionPlace", lambda s: s["text"].update(en="The rain kept me company. I missed you.")),
+            ("house.reunionPlace", lambda s: s["text"].update({"zh-Hans": "我回家了，好想你。"})),
+            ("house.reunionPlace", lambda s: s["memoryLead"].update({"zh-Hans": "一路上我都记着“{memory}”。"})),
+            ("house.person", lambda s: s["text"].update(en="{pet} is writing to say I missed you.")),
+            ("house.person", lambda s: s["memoryLead"].update(en="{pet} kept my promise: \u201c{memory}\u201d.")),
+            ("house.writing", lambda s: s["text"].update(en="I missed you.  You\u2019re back!")),
+        )
+        for rule, change in breaks:
+            with self.subTest(rule=rule):
+                self.reset()
+                self.break_first(change)
+                self.assertIn(rule, self.rules())
+
+    def test_sound_letters_pass(self):
+        # The pet may name itself beside "me", or in a sentence of its own; a word that merely
+        # contains a place word is no claim.
+        cases = (
+            ("是我，{pet}。我想你了。", "It\u2019s me, {pet}. I missed you."),
+            ("猜猜是谁？是{pet}！", "Guess who? It\u2019s {pet}! I\u2019m so glad."),
+            ("我等得很认真。", "I did my homework of waiting very properly."),
+        )
+        for zh, en in cases:
+            with self.subTest(en=en):
+                self.reset()
+                self.break_first(lambda s: s["text"].update({"zh-Hans": zh, "en": en}))
+                self.assertEqual(self.rules(), [])
+
+    def test_too_few_stories_is_a_variety_finding(self):
+        for name in os.listdir(os.path.join(self.dir, "stories")):
+            keep = name == self.file
+            self.edit("stories/" + name, lambda doc: doc.__setitem__(
+                slice(None), [s for i, s in enumerate(doc) if s["kind"] != "reunion" or (keep and i == self.index)]))
+        self.assertEqual(self.rules(), ["house.variety"])
+
+    def test_unreadable_story_file_is_one_finding(self):
+        with open(os.path.join(self.dir, "stories", self.file), "w", encoding="utf-8") as handle:
+            handle.write("[{")
+        self.assertIn("house.readable", self.rules())
+class QuotesAndVoice(unittest.TestCase):
+    """Every text of a content folder and of the string tables, each planted in a small folder."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="check-quotes-")
+        self.content = os.path.join(self.dir, "Content")
+        self.l10n = os.path.join(self.dir, "l10n")
+        os.makedirs(os.path.join(self.content, "stories"))
+        os.makedirs(self.l10n)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def findings(self, en="A quiet day.", zh="安静的一天。", table=None):
+        """The rules found for one bilingual story text deep in a file, and one table entry."""
+        story = [{"id": "a", "text": {"zh-Hans": zh, "en": en}}]
+        with open(os.path.join(self.content, "stories", "planted.json"), "w", encoding="utf-8") as handle:
+            json.dump(story, handle, ensure_ascii=False)
+        for lang in check_text.LANGUAGES:
+            entries = {"letter.title": (table or {}).get(lang, "Title" if lang == "en" else "标题")}
+            with open(os.path.join(self.l10n, lang + ".json"), "w", encoding="utf-8") as handle:
+                json.dump(entries, handle, ensure_ascii=False)
+        return [(i.file, i.rule) for i in check_text.check_quotes_and_voice(self.content, self.l10n)]
+
+    def test_quotation_marks_keep_one_style_and_pair_up(self):
+        story = "stories/planted.json"
+        cases = (
+            ("curly English", {"en": "I’m sure she said “soon” and meant ‘later’."}, []),
+            ("curly Chinese", {"zh": "小铜牌：“她喜欢在这里看日落。”"}, []),
+            ("Chinese quotation inside a quotation", {"zh": "他说：“上面写着‘小心轻放’。”"}, []),
+            ("straight apostrophe beside curly", {"en": "I’m here and it's late."}, [(story, "house.quotes")]),
+            ("straight double quotes", {"en": 'A plate reads: "Sunset."'}, [(story, "house.quotes")]),
+            ("corner brackets in Chinese", {"zh": "他说：「又是你呀。」"}, [(story, "house.quotes")]),
+            ("closing quote dropped", {"zh": "小铜牌：“她喜欢在这里看日落。"}, [(story, "house.quotes")]),
+            ("closing quote dropped in English", {"en": "It reads: “She loved the sunset."},
+             [(story, "house.quotes")]),
+            ("a quotation closed twice", {"en": "“Wait.” and then” nothing"}, [(story, "house.quotes")]),
+            ("inner quotation left open", {"zh": "上面写着‘小心轻放。"}, [(story, "house.quotes")]),
+            ("straight apostrophe in a table", {"table": {"en": "This week's letter"}},
+             [("l10n/en.json", "house.quotes")]),
+            ("open quotation in a table", {"table": {"zh-Hans": "“本周来信"}},
+             [("l10n/zh-Hans.json", "house.quotes")]),
+        )
+        for name, texts, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.findings(**texts), expected)
+
+    def test_the_pet_never_names_itself_beside_i_or_my(self):
+        story = "stories/planted.json"
+        mixed = [(story, "house.voice")]
+        cases = (
+            ("name as subject, then I", "{pet} reached {city}, and I bought a loaf.", mixed),
+            ("name and my", "{pet} spent today mending the strap of my bag.", mixed),
+            ("possessive name and I", "{pet}’s shelf is full. I dust it daily.", mixed),
+            ("name as object beside I", "I said yes, and she swapped it with {pet}.", mixed),
+            ("first person throughout", "I reached {city} and bought a loaf.", []),
+            ("a text about the pet that never says I", "{pet} has arrived in {city}.", []),
+            ("a friend calling the pet", "Hello, {pet}. I am Manman, and I love tea.", []),
+            ("welcome at the end", "Welcome to {city}, {pet}! I left this note for you.", []),
+            ("called at the start", "{pet}, the road is long. Stop for water for me.", []),
+            ("someone else speaking", "The baker knew me: “{pet} is back!” I think I am a regular.", []),
+            ("naming itself", "I have made up my mind: call me {pet} the sketcher.", []),
+            ("naming itself with I", "No new finds, so I, {pet} the collector, tidied up.", []),
+            ("still itself", "I am still {pet} the collector, and my shelf is full.", []),
+        )
+        for name, en, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.findings(en=en), expected)
+
+    def test_chinese_may_name_the_pet_beside_wo(self):
+        self.assertEqual(self.findings(zh="{pet}在{city}找到了面包店，我买了一个。"), [])
+
+
+class ShortNotes(unittest.TestCase):
+    def test_a_short_notes_languages_hold_as_many_sentences(self):
+        bridge_zh = "过桥的时候，我看见底下的河水慢吞吞的，一点也不着急。"
+        cases = (
+            ("one sentence each", bridge_zh, "Crossing a bridge, I saw the river was in no hurry at all.", False),
+            ("English says in two what Chinese says in one", bridge_zh,
+             "Crossing a bridge, I looked down at the river. It was in no hurry at all.", True),
+            ("a full stop inside a quotation", "铜牌上写着：“她喜欢看日落。”",
+             "A plate reads: “She loved the sunset.”", False),
+        )
+        for name, zh, en, found in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                doc = {"version": 1, "transit": {"scenery": [{"texts": {"zh-Hans": zh, "en": en}}]}}
+                with open(os.path.join(folder, "travel-writing.json"), "w", encoding="utf-8") as handle:
+                    json.dump(doc, handle, ensure_ascii=False)
+                rules = [i.rule for i in check_text.check_short_notes(folder)]
+                self.assertEqual(rules, ["house.sentences"] if found else [])
 
 
 class UsageNoteChoice(unittest.TestCase):

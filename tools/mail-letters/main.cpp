@@ -1,10 +1,11 @@
-// mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--content DIR]
+// mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--crew] [--content DIR]
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
 // Chinese and in English, as the composer gives them to the reader with the shipped localisation
 // tables: title, lead, body, signature and itinerary. With --saves both records also go
-// through the save store and back every day, as in the tests.
+// through the save store and back every day, as in the tests. With --crew the postcard a crew tucked
+// into a letter follows that letter, headed "-- crew postcard" and the vehicle id, in both languages.
 
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
-                 " [--content DIR]\n";
+                 " [--crew] [--content DIR]\n";
     return 2;
 }
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     options.saves = false;
     std::string from = "0000-00-00";
     std::string to = "9999-99-99";
+    bool crew = false;
     std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     try {
         for (int i = 1; i < argc; ++i) {
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
                 to = value();
             else if (flag == "--saves")
                 options.saves = true;
+            else if (flag == "--crew")
+                crew = true;
             else if (flag == "--content")
                 content = value();
             else
@@ -96,6 +100,13 @@ int main(int argc, char** argv) {
             for (const Language language : allLanguages)
                 std::cout << "-- " << rawValue(language) << "\n"
                           << test::composedText(letter, composing, language) << "\n";
+            if (crew && letter.driverPostcard) {
+                std::cout << "-- crew postcard " << letter.driverPostcard->vehicleId << "\n";
+                for (const Language language : allLanguages)
+                    if (const auto text = letter.driverPostcard->texts.find(std::string(rawValue(language)));
+                        text != letter.driverPostcard->texts.end())
+                        std::cout << text->second << "\n";
+            }
             std::cout << "\n";
         }
     } catch (const std::exception& error) {

@@ -97,7 +97,7 @@ NAMES = {
     "SFO": ("San Francisco International Airport", "旧金山国际机场"),
     "LAX": ("Los Angeles International Airport", "洛杉矶国际机场"),
     "JFK": ("John F. Kennedy International Airport", "约翰·菲茨杰拉德·肯尼迪国际机场"),
-    "ORD": ("O'Hare International Airport", "奥黑尔国际机场"),
+    "ORD": ("O’Hare International Airport", "奥黑尔国际机场"),
     "YYZ": ("Toronto Pearson International Airport", "多伦多皮尔逊国际机场"),
     "MEX": ("Mexico City International Airport", "墨西哥城国际机场"),
     "CUZ": ("Alejandro Velasco Astete International Airport", "亚历杭德罗·贝拉斯科·阿斯特特国际机场"),
@@ -186,9 +186,14 @@ def load_airports(regions):
             intl = iata in INTERNATIONAL or "Intl" in name.split() or "International" in name
             if not intl:
                 continue
-            airports.append({"iata": iata, "name": name.strip().replace("\\'", "'"), "city": city, "cc": cc,
+            airports.append({"iata": iata, "name": typeset(name), "city": city, "cc": cc,
                              "lat": float(row[6]), "lon": float(row[7])})
     return airports
+
+
+def typeset(name):
+    """An airport name as our English texts write it: the source escapes its apostrophes, we curl them."""
+    return name.strip().replace("\\", "").replace("'", "’")
 
 
 def load_cities():

@@ -288,6 +288,16 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
     return joined(parts, factSeparator);
 }
 
+// From three times a usual day on, a percentage reads as a figure nobody can picture ("2337% more");
+// the letter says how many usual days the day was worth instead.
+constexpr std::int64_t timesUsualFromPercent = 200;
+
+// The day as a whole multiple of a usual day, rounded to the nearest; `percent` is the day's excess
+// over the usual day, at least `timesUsualFromPercent`.
+std::int64_t timesUsual(std::int64_t percent) {
+    return percent / 100 + 1 + (percent % 100 >= 50 ? 1 : 0);
+}
+
 std::vector<std::string> itinerary(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     const CityCatalog& catalog = input.catalog;
@@ -300,7 +310,9 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
         l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 
     if (const auto percent = letter.compareToMedianPercent) {
-        if (*percent > 0)
+        if (*percent >= timesUsualFromPercent)
+            lines.push_back(l10n("letter.timesUsual", timesUsual(*percent)));
+        else if (*percent > 0)
             lines.push_back(l10n("letter.more", *percent));
         else if (*percent < 0)
             lines.push_back(l10n("letter.less", *percent == std::numeric_limits<std::int64_t>::min()
@@ -313,8 +325,10 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     if (!letter.vehicles.empty()) {
         std::vector<std::string> shares;
         for (const VehicleShare& share : letter.vehicles)
-            shares.push_back(l10n("vehicle.share", l10n.vehicle(share.client), share.percent));
-        lines.push_back(joined(shares, factSeparator));
+            if (share.percent > 0)  // a tool that rounds to nothing carried no one anywhere
+                shares.push_back(l10n("vehicle.share", l10n.vehicle(share.client), share.percent));
+        if (!shares.empty())
+            lines.push_back(joined(shares, factSeparator));
     }
 
     if (input.journey != nullptr)

@@ -218,11 +218,14 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
     std::vector<std::pair<std::string, std::int64_t>> ranked(perTool.begin(), perTool.end());
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });  // ids stay ascending
+    // A tool whose share rounds to 0% is left out: "Claude 0%" reads as a ride that never happened.
     std::vector<VehicleShare> shares;
-    for (const auto& [client, tokens] : ranked)
-        shares.push_back(VehicleShare{
-            client, roundedPercent(static_cast<double>(tokens) /
-                                   static_cast<double>(std::max<std::int64_t>(total, 1)) * 100)});
+    for (const auto& [client, tokens] : ranked) {
+        const std::int64_t percent = roundedPercent(
+            static_cast<double>(tokens) / static_cast<double>(std::max<std::int64_t>(total, 1)) * 100);
+        if (percent > 0)
+            shares.push_back(VehicleShare{client, percent});
+    }
 
     Letter letter;
     letter.id = journey.nextLetterID();

@@ -75,13 +75,23 @@ bool isEligible(const Letter& letter, const Story& story, bool hasExtraParagraph
 
 std::string firstSentence(std::string_view value) {
     const std::u32string points = text::codePoints(value);
+    // A sentence that ends inside a quotation ends after its closing marks: cut at the full stop
+    // and the quotation is left open.
+    const auto closing = [](char32_t c) {
+        return c == U'\u201D' || c == U'\u2019' || c == U'\u300D' || c == U'\u300F' || c == U')' ||
+               c == U'\uFF09';
+    };
     for (std::size_t i = 0; i < points.size(); ++i) {
         const char32_t c = points[i];
         const bool fullWidthEnd = c == U'\u3002' || c == U'\uFF01' || c == U'\uFF1F';
-        const bool asciiEnd = (c == U'.' || c == U'!' || c == U'?') &&
-                              (i + 1 == points.size() || text::isWhiteSpace(points[i + 1]));
-        if (fullWidthEnd || asciiEnd)
-            return text::trimmed(text::utf8(std::u32string_view(points).substr(0, i + 1)));
+        const bool asciiMark = c == U'.' || c == U'!' || c == U'?';
+        if (!fullWidthEnd && !asciiMark)
+            continue;
+        std::size_t end = i + 1;
+        while (end < points.size() && closing(points[end]))
+            ++end;
+        if (fullWidthEnd || end == points.size() || text::isWhiteSpace(points[end]))
+            return text::trimmed(text::utf8(std::u32string_view(points).substr(0, end)));
     }
     return text::trimmed(value);
 }

@@ -38,7 +38,7 @@ std::optional<LocalizedText> RideTicket::board(const std::string& day,
 
     if (n == 2) {
         return LocalizedText{
-            {"zh-Hans", crewZh + "一眼就认出了我。「又是你呀，这回去哪儿？」"},
+            {"zh-Hans", crewZh + "一眼就认出了我。“又是你呀，这回去哪儿？”"},
             {"en", crewEn + " recognized me right away. “You again! Where to this time?”"},
         };
     }
@@ -47,8 +47,8 @@ std::optional<LocalizedText> RideTicket::board(const std::string& day,
         giftNames = LocalizedText{{"zh-Hans", vehicleZh + "搪瓷章"}, {"en", vehicleEn + " enamel pin"}};
         scheduleNextCard(day, seed, calendar);
         return LocalizedText{
-            {"zh-Hans", "我和" + crewZh + "成了朋友。临走时，" + crewZh + "送了我一枚刻着「" +
-                            vehicle.number + "」的搪瓷章。"},
+            {"zh-Hans", "我和" + crewZh + "成了朋友。临走时，" + crewZh + "送了我一枚刻着“" + vehicle.number +
+                            "”的搪瓷章。"},
             {"en", crewEn + " and I are friends now. I came away with a little enamel pin marked “" +
                        vehicle.number + "”."},
         };
@@ -62,12 +62,12 @@ std::optional<LocalizedText> RideTicket::board(const std::string& day,
     const std::string storyEn(story.en);
     if (vehicle.crew.role == RideVehicle::Crew::Role::rider) {
         return LocalizedText{
-            {"zh-Hans", crewZh + "给我讲了件路上的趣事。「" + storyZh + "」"},
+            {"zh-Hans", crewZh + "给我讲了件路上的趣事。“" + storyZh + "”"},
             {"en", crewEn + " told me a story on the way. “" + storyEn + "”"},
         };
     }
     return LocalizedText{
-        {"zh-Hans", "这回坐" + vehicleZh + "，" + crewZh + "给我讲了件趣事。「" + storyZh + "」"},
+        {"zh-Hans", "这回坐" + vehicleZh + "，" + crewZh + "给我讲了件趣事。“" + storyZh + "”"},
         {"en", "Back aboard " + vehicleEn + ", I got to hear a story from " + crewEn + ". “" + storyEn + "”"},
     };
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+
 namespace roam {
 
 namespace {
@@ -148,6 +150,12 @@ CourierCollection CourierCollection::make(const std::vector<Letter>& letters) {
     sortByMeeting(routes);
     collection.routes = routeGroups(routes);
     return collection;
+}
+
+CourierCollection CourierCollection::make(const JourneyState& journey, Instant now) {
+    std::vector<Letter> delivered = Mailbox::letters(journey);
+    std::erase_if(delivered, [now](const Letter& letter) { return now < letter.deliverAt; });
+    return make(delivered);
 }
 
 }  // namespace roam

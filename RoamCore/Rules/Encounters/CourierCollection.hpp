@@ -6,8 +6,10 @@
 #include <variant>
 #include <vector>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
+#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 
@@ -18,8 +20,11 @@ namespace roam {
 // out as numbered slots with the unmet numbers left empty. A courier counts once, at its first letter;
 // stays are looked at before transit cards.
 //
-//     const CourierCollection album = CourierCollection::make(journey.letters);
+//     const CourierCollection album = CourierCollection::make(journey, now);
 //     if (album.isEmpty()) …
+//
+// Route couriers come on transit encounter cards, which the journey keeps in a list of their own and
+// only the mailbox tucks into letters; the journey's stored letters never carry them.
 struct CourierCollection {
     struct Entry {
         // Where the courier was met: a stay's city id, or a transit passage's region names.
@@ -73,6 +78,9 @@ struct CourierCollection {
     std::vector<RouteGroup> routes;  // empty, or sea then land
 
     static CourierCollection make(const std::vector<Letter>& letters);
+    // The album of the journey's mailbox as delivered by `now`: its letters with the transit cards
+    // they carry, and the cards that arrived as letters of their own.
+    static CourierCollection make(const JourneyState& journey, Instant now);
     bool isEmpty() const { return sets.empty() && common.empty() && routes.empty(); }
     bool operator==(const CourierCollection&) const = default;
 };

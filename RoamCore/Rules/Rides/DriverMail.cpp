@@ -16,6 +16,22 @@ namespace {
 
 using Texts = LocalizedText;
 
+// Crew postcards stay an event beside the daily letters: however many crews are friends, one writes
+// at most once in this many days, and a crew due meanwhile stays due for a later day.
+constexpr std::int64_t crewPostcardGapDays = 7;
+// A new friend writes this many postcards, and one more after each later ride with it.
+constexpr std::int64_t postcardsAfterFriendship = 3;
+// The ride that makes the crew a friend.
+constexpr std::int64_t friendshipRide = 3;
+
+// The postcards the crew may have written by now: the allowance of its rides, and never more than
+// the stories it did not tell aboard, so a crew never repeats itself on paper.
+std::int64_t postcardAllowance(const RideTicket& ticket) {
+    const auto stories = static_cast<std::int64_t>(DriverStories::stories(ticket.vehicle).size());
+    const std::int64_t laterRides = std::max<std::int64_t>(0, ticket.rideCount - friendshipRide);
+    return std::min(std::max<std::int64_t>(0, stories - 1), postcardsAfterFriendship + laterRides);
+}
+
 // Each language of `addition` joins the text of that language with a line break, or stands alone.
 void appendLine(Texts& texts, const Texts& addition) {
     for (const auto& [language, text] : addition) {
@@ -104,11 +120,26 @@ Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
 
 std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay dueDay,
                                                  const Calendar& calendar, const CityCatalog& catalog) {
-    // The ride book is ordered by vehicle id, so the first of equal dates is the smallest id.
     const std::string day = dueDay.text();
+    const std::int64_t today = DayKey::ordinal(dueDay, calendar);
+    std::map<std::string, std::int64_t> sentBy;
+    std::optional<std::int64_t> lastWritten;
+    for (const Letter& letter : journey.letters) {
+        if (!letter.driverPostcard)
+            continue;
+        sentBy[letter.driverPostcard->vehicleId] += 1;
+        if (const std::optional<std::int64_t> written = DayKey::ordinal(letter.date, calendar))
+            lastWritten = std::max(lastWritten.value_or(*written), *written);
+    }
+    if (lastWritten && today - *lastWritten < crewPostcardGapDays)
+        return std::nullopt;
+
+    // The ride book is ordered by vehicle id, so the first of equal dates is the smallest id.
     RideTicket* due = nullptr;
     for (auto& [id, ticket] : journey.rideBook) {
-        if (ticket.nextPostcardDate && *ticket.nextPostcardDate <= day &&
+        const auto sent = sentBy.find(id);
+        const bool allowed = (sent == sentBy.end() ? 0 : sent->second) < postcardAllowance(ticket);
+        if (allowed && ticket.nextPostcardDate && *ticket.nextPostcardDate <= day &&
             (due == nullptr || *ticket.nextPostcardDate < *due->nextPostcardDate)) {
             due = &ticket;
         }
@@ -117,7 +148,7 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, Calendar
         return std::nullopt;
     }
     const RideVehicle& vehicle = due->vehicle;
-    SplitMix64 draw(RideTicket::driverState(journey.seed, vehicle.id, DayKey::ordinal(dueDay, calendar)));
+    SplitMix64 draw(RideTicket::driverState(journey.seed, vehicle.id, today));
     const std::uint64_t r1 = draw.next();
     const std::uint64_t r2 = draw.next();
 
@@ -172,10 +203,7 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, Calendar
         meetingPlace.reset();
     }
 
-    const auto sent = static_cast<std::int64_t>(
-        std::count_if(journey.letters.begin(), journey.letters.end(), [&vehicle](const Letter& letter) {
-            return letter.driverPostcard && letter.driverPostcard->vehicleId == vehicle.id;
-        }));
+    const std::int64_t sent = sentBy[vehicle.id];
     DriverPostcard postcard;
     postcard.vehicleId = vehicle.id;
     postcard.texts = texts(vehicle, journey.seed, sent, city, meetingPlace, due->pendingReply);

@@ -19,7 +19,7 @@ namespace roam {
 
 class CityCatalog;
 
-// The postcards the crews of befriended vehicles write every 7 to 10 days.
+// The postcards the crews of befriended vehicles write, each crew 7 to 10 days after its last one.
 namespace DriverMail {
 
 // A postcard's bilingual text: an acknowledgement of the pet's last answer, one of the crew's road
@@ -30,7 +30,10 @@ LocalizedText texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t
                     std::optional<PenPalCategory> replyingTo);
 
 // The postcard of the crew due on `day` (the earliest due date, then the smallest vehicle id), with
-// that crew's next postcard scheduled; nothing when no crew is due. One crew writes per day.
+// that crew's next postcard scheduled; nothing when no crew is due. Crew mail is paced: nothing within
+// a week of the journey's last crew postcard, and a crew writes three postcards after the ride that
+// made it a friend and one more after each later ride, never more than the stories it did not tell
+// aboard. A crew held back stays due.
 std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay day,
                                                  const Calendar& calendar, const CityCatalog& catalog);
 

@@ -240,8 +240,8 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
           {"items/zzz.json", "itemRarity",
            "Only souvenirs require a rarity; bag, menu and gift items must have none"},
           {"items", "itemHabit", "Incorrect habit for fixed bag item: raincoat"},
-          // A bag item with a habit needs its generic stories too; the raincoat's broken habit makes it one.
-          {"stories", "itemStoryBaseline", "Missing unconditional generic transit story for raincoat"},
+          // A bag item with a habit needs its generic stories too. The raincoat's broken habit makes it
+          // one, and its shipped arrival and road stories cover it; zz-bag has neither.
           {"stories", "itemStoryBaseline", "Missing unconditional generic arrival story for zz-bag"},
           {"stories", "itemStoryBaseline", "Missing unconditional generic transit story for zz-bag"}}},
         {"two souvenirs with one drawing in different colours",

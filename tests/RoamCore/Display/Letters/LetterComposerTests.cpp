@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -322,6 +323,46 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
     // The distance is the road covered, which rides, trains and flights stretch far past the tokens.
     daily.travelledKm = 1666.4;
     EXPECT_EQ(compose(daily).itinerary.front(), "letter.fuel(tokens.other(25K)|1,666 km)");
+}
+
+TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
+    struct Case {
+        std::int64_t percent;
+        std::string en;
+        std::string zh;
+    };
+    const std::array cases{
+        Case{-100, "100% less than a usual day", "比平常少 100%"},
+        Case{-12, "12% less than a usual day", "比平常少 12%"},
+        Case{0, "About a usual day", "和平常差不多"},
+        Case{9, "9% more than a usual day", "比平常多 9%"},
+        Case{199, "199% more than a usual day", "比平常多 199%"},
+        // Three times a usual day and beyond: a multiple, rounded to the nearest whole one.
+        Case{200, "3 times a usual day", "是平常的 3 倍"},
+        Case{249, "3 times a usual day", "是平常的 3 倍"},
+        Case{250, "4 times a usual day", "是平常的 4 倍"},
+        Case{2337, "24 times a usual day", "是平常的 24 倍"},
+        Case{std::numeric_limits<std::int64_t>::max(), "92233720368547759 times a usual day",
+             "是平常的 92233720368547759 倍"},
+    };
+    const test::BundledLocalization english(Language::en);
+    const test::BundledLocalization chinese(Language::zhHans);
+    for (const Case& c : cases) {
+        Letter daily = letter(4, Kind::daily);
+        daily.compareToMedianPercent = c.percent;
+        EXPECT_EQ(compose(daily, {}, nullptr, english).itinerary.at(1), c.en) << c.percent;
+        EXPECT_EQ(compose(daily, {}, nullptr, chinese).itinerary.at(1), c.zh) << c.percent;
+    }
+}
+
+TEST(LetterComposerDaily, SharesThatRoundToNothingAreLeftOffTheShareLine) {
+    Letter daily = letter(4, Kind::daily);
+    daily.vehicles = {{"claude", 99}, {"codex", 1}, {"opencode", 0}};
+    EXPECT_EQ(compose(daily).itinerary.at(1),
+              "vehicle.share(vehicle.name(Claude)|99) · vehicle.share(vehicle.name(Codex)|1)");
+    // A letter saved with nothing but empty shares has no share line at all.
+    daily.vehicles = {{"opencode", 0}};
+    EXPECT_EQ(compose(daily).itinerary.size(), 1u);
 }
 
 TEST(LetterComposerDaily, WithoutItsOwnQuirkTheLetterBorrowsOneOfItsSpecies) {

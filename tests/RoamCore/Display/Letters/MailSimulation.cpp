@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <chrono>
 #include <stdexcept>
 
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
@@ -24,6 +27,14 @@ namespace roam::test {
 namespace {
 
 constexpr std::uint64_t readingSalt = 0x7EAD1E77E25EEDULL;
+
+// The reader's own draws in the pet's room, apart from the reading's so that a rerun of the day without
+// replies draws the same: whether a waiting box is opened (each box its own draw, so most are opened on
+// the evening they are earned or a day or two later) and whether, and which, item the pet carries next.
+constexpr std::uint64_t boxOpeningSalt = 0xB0C5E0BE7ED1A7EULL;
+constexpr std::uint64_t itemChoiceSalt = 0x17E3C40A1CE0FDA7ULL;
+constexpr std::uint64_t boxOpeningChance = 60;  // in hundredths
+constexpr std::uint64_t itemChoiceChance = 40;
 
 }  // namespace
 
@@ -174,6 +185,59 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
     // The tick late in the evening: what the reading changed (today's companion day) reaches the day's
     // settlements. Ticks write no weekly letters.
     workflow(journey, care, mailStepTime(day, calendar), false);
+
+    // Last, in the pet's room once the day's mail is done: the boxes the reading earned, and the item
+    // for the next letter. Nothing the day writes comes after, so a rerun of the day from its journey
+    // (after a crash between the two saves) opens the same boxes to the same clues.
+    if (reads) {
+        const std::uint64_t dayKey =
+            seedKey(journey.seed, static_cast<std::uint64_t>(*DayKey::ordinal(day, calendar)));
+        openBoxes(journey, care, dayKey);
+        chooseItem(journey, care, evening, dayKey);
+    }
+}
+
+std::vector<std::string> carryableItems(const JourneyState& journey, const CareState& care, Instant now,
+                                       const ItemLibrary& library) {
+    std::vector<std::string> items;
+    for (const Item& item : library.all())
+        if (std::find(care.bag.owned.begin(), care.bag.owned.end(), item.id) != care.bag.owned.end())
+            items.push_back(item.id);
+    // A friend's gift is the pet's to carry once the letter that brings it has been delivered.
+    for (const std::string& gift : care.bag.gifts.value_or(std::vector<std::string>{})) {
+        const bool onItsWay = std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
+            return letter.friendGift && letter.friendGift->giftId == gift && now < letter.deliverAt;
+        });
+        if (!onItsWay && library.find(gift) != nullptr)
+            items.push_back(gift);
+    }
+    return items;
+}
+
+void MailSimulation::openBoxes(const JourneyState& journey, CareState& care, std::uint64_t dayKey) const {
+    const std::vector<std::string> waiting = care.weekly.boxes;
+    for (const std::string& box : waiting)
+        if (SplitMix64::firstOutput(dayKey ^ boxOpeningSalt ^ fnv1a64(box)) % 100 < boxOpeningChance)
+            CareEngine::openBox(box, care, {catalog_.items(), journey, simulation_.calendar()});
+}
+
+void MailSimulation::chooseItem(const JourneyState& journey, CareState& care, Instant now,
+                                std::uint64_t dayKey) const {
+    SplitMix64 random(dayKey ^ itemChoiceSalt);
+    if (random.next() % 100 >= itemChoiceChance)
+        return;
+    std::vector<std::string> items = carryableItems(journey, care, now, catalog_.items());
+    // A friend's present is what the reader most likes to see carried: a third of the choices go to the
+    // gifts the pet holds, so a gift comes along on enough days to meet a place where it is traded.
+    const std::vector<std::string> held = care.bag.gifts.value_or(std::vector<std::string>{});
+    std::vector<std::string> gifts;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(gifts), [&](const std::string& id) {
+        return std::find(held.begin(), held.end(), id) != held.end();
+    });
+    if (!gifts.empty() && random.next() % 3 == 0)
+        items = std::move(gifts);
+    if (const auto index = guardedPick(random.next(), items.size()))
+        care.bag.todayItem = items[*index];
 }
 
 void MailSimulation::workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const {

@@ -2,8 +2,9 @@
 
 // The journey simulation with the pet's mail on top, as the application runs it every day: the day's
 // scans (`sync`), the first opening of the main window on some days, the mail workflow after the scans
-// (with weekly letters), letters read and now and then answered, the workflow's late tick, then both
-// saves through the save store and a reload from disk. Drawn from the simulation's seed, so a run is
+// (with weekly letters), letters read and now and then answered, the workflow's late tick, the boxes
+// the reading earned opened soon after and now and then the item the pet carries next chosen, then
+// both saves through the save store and a reload from disk. Drawn from the simulation's seed, so a run is
 // repeatable byte for byte. Used by the simulation tests, the mail benchmark and the letter-reading tool.
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -73,6 +75,11 @@ std::string composedText(const Letter& letter, const ComposedInput& input, Langu
 // clean.
 std::optional<std::string> unfilledSlot(std::string_view text);
 
+// What the reader may give the pet to carry next: the owned bag items in library order, then the gifts
+// it holds whose letters have been delivered by `now`, as the application offers them.
+std::vector<std::string> carryableItems(const JourneyState& journey, const CareState& care, Instant now,
+                                        const ItemLibrary& library);
+
 class MailSimulation {
   public:
     using DayHook = std::function<void(MailSimulation&, const std::string& day)>;
@@ -101,6 +108,12 @@ class MailSimulation {
     std::int64_t workflowRuns() const { return workflowRuns_; }
 
   private:
+    // After the reading, with draws keyed by the day: each waiting box is opened on its own draw, so
+    // most are opened on the evening they are earned or soon after; then, now and then, one of the
+    // carryable items becomes today's item.
+    void openBoxes(const JourneyState& journey, CareState& care, std::uint64_t dayKey) const;
+    void chooseItem(const JourneyState& journey, CareState& care, Instant now, std::uint64_t dayKey) const;
+
     // One run of the mail workflow, timed.
     void workflow(JourneyState& journey, CareState& care, Instant at, bool weeklyMail) const;
 

@@ -159,6 +159,21 @@ TEST(WeeklyMail, SummarisesAHandMadeWeekAsCountedByHand) {
     EXPECT_EQ(journey.lastWeeklyMailSunday, "2026-12-20");
 }
 
+TEST(WeeklyMail, AToolWhoseShareRoundsToNothingIsNotListed) {
+    JourneyState journey = journeyOpenOn("2026-12-22");
+    // Codex's 40K of 20.04M tokens is 0.2 %: the letter would otherwise read "Codex 0%".
+    journey.days[week[2]] = day(20'040'000, {{"claude", 20'000'000}, {"codex", 40'000}});
+
+    CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 30});
+
+    const Letter* letter = weeklyLetter(journey);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->vehicles, (std::vector<VehicleShare>{{"claude", 100}}));
+    EXPECT_EQ(paragraphs(*letter, "en")[2], "tools Claude 100%");
+    EXPECT_EQ(letter->weeklySummary->byClient,
+              (std::map<std::string, std::int64_t>{{"claude", 20'000'000}, {"codex", 40'000}}));
+}
+
 TEST(WeeklyMail, OpeningAndClosingComeFromTheSundaysSeed) {
     JourneyState journey = journeyOpenOn("2026-12-20");
     journey.seed = 0;

@@ -27,6 +27,12 @@ TEST(TransitShortNotes, FirstSentence) {
         Case{"Wait...no, go on", "Wait...no, go on"},
         Case{"  no end at all \n", "no end at all"},
         Case{"", ""},
+        // The closing marks of a quotation belong to the sentence that ends inside it.
+        Case{"长椅上钉着一块小铜牌：“她喜欢在这里看日落。”路过的人都会停一下。",
+             "长椅上钉着一块小铜牌：“她喜欢在这里看日落。”"},
+        Case{"A plate reads: “She loved the sunset here.” People stop.",
+             "A plate reads: “She loved the sunset here.”"},
+        Case{"我问：“远吗？”他笑了。", "我问：“远吗？”"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TransitShortNotes::firstSentence(c.text), c.first) << c.text;

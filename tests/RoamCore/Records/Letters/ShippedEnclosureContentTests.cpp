@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,7 +76,9 @@ TEST(ShippedEnclosures, MailRoutesFitTheWallMapAndEveryNamedSceneIsAnimated) {
         for (const auto& chapter : route.chapters) {
             expectWellWritten(chapter.title, route.id);
             expectWellWritten(chapter.text, route.id);
-            EXPECT_NE(chapter.text.at("en").find("{pet}"), std::string::npos) << route.id;
+            // The pet tells its own chapters: "I found the first box", never "{pet} found".
+            EXPECT_TRUE(std::regex_search(chapter.text.at("en"), std::regex(R"(\b(I|me|my)\b)"))) << route.id;
+            EXPECT_EQ(chapter.text.at("en").find("{pet}"), std::string::npos) << route.id;
             if (chapter.scene)
                 named.insert(*chapter.scene);
         }

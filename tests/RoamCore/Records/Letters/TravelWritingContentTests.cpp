@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -311,32 +312,38 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     EXPECT_NE(next.station, landLines.station);
 }
 
-// A year of letters in every terrain, to a spread of destinations in every season, each written with
-// the notes of the four letters before it: no line is read twice in a row, and every plain line of
-// the land pools is read at some point.
+// Journeys of a year of letters in every terrain, to a spread of destinations in every season, each
+// letter written with the notes of the four letters before it: no line is read twice in a row, and
+// every plain line of the land pools is read on one of the journeys. Several journeys, because a
+// plain line is drawn only where no line of a season, climate or place matches, and the plain pools
+// hold more lines than one year reaches.
 TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
     const CityCatalog& catalog = shippedCatalog();
     const TravelWritingContent& content = *catalog.travelWriting();
     const std::array<std::optional<TransitTerrain>, 4> terrains{TransitTerrain::land, TransitTerrain::sea,
                                                                 TransitTerrain::air, std::nullopt};
-    std::vector<TransitLetterNotes> written;
     std::set<LocalizedText> read;
-    for (int day = 0; day < 365; ++day) {
-        const City& target = catalog.active()[static_cast<std::size_t>(day * 37) % catalog.active().size()];
-        const int month = day / 31 + 1;
-        const std::string date =
-            std::string("2026-") + (month < 10 ? "0" : "") + std::to_string(month) + "-01";
-        const Letter letter = roadLetter(day + 1, date, terrains[static_cast<std::size_t>(day / 5) % 4]);
-        const std::vector<TransitLetterNotes> previous(
-            written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
-            written.end());
-        written.push_back(TravelWriting::transitNotes(content, {letter, target, 2024, catalog, previous}));
-        read.insert({written.back().scenery, written.back().incident, written.back().station});
-        if (day > 0) {
-            const TransitLetterNotes& before = written[written.size() - 2];
-            EXPECT_NE(written.back().scenery, before.scenery) << day;
-            EXPECT_NE(written.back().incident, before.incident) << day;
-            EXPECT_NE(written.back().station, before.station) << day;
+    for (const std::uint32_t seed : {2024u, 2025u, 2026u, 2027u, 2028u, 2029u}) {
+        std::vector<TransitLetterNotes> written;
+        for (int day = 0; day < 365; ++day) {
+            const City& target =
+                catalog.active()[static_cast<std::size_t>(day * 37) % catalog.active().size()];
+            const int month = day / 31 + 1;
+            const std::string date =
+                std::string("2026-") + (month < 10 ? "0" : "") + std::to_string(month) + "-01";
+            const Letter letter = roadLetter(day + 1, date, terrains[static_cast<std::size_t>(day / 5) % 4]);
+            const std::vector<TransitLetterNotes> previous(
+                written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
+                written.end());
+            written.push_back(
+                TravelWriting::transitNotes(content, {letter, target, seed, catalog, previous}));
+            read.insert({written.back().scenery, written.back().incident, written.back().station});
+            if (day > 0) {
+                const TransitLetterNotes& before = written[written.size() - 2];
+                EXPECT_NE(written.back().scenery, before.scenery) << day;
+                EXPECT_NE(written.back().incident, before.incident) << day;
+                EXPECT_NE(written.back().station, before.station) << day;
+            }
         }
     }
     for (const auto* pool : {&content.transit.scenery, &content.transit.incidents, &content.transit.stations})
@@ -345,6 +352,47 @@ TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
                 EXPECT_TRUE(read.contains(entry.texts)) << entry.id;
             }
         }
+}
+
+// Road lines and item echoes are told whatever the day is like, and nothing they are chosen by
+// (season, climate, place tags, continent, the carried item) says whether it rains. A line that
+// says it rains is then false on most of the days it is told; the raincoat may be carried, never
+// worn wet. The hints themselves are advice before a trip and may speak of the weather there.
+TEST(TravelWritingContent, ShippedLinesAndEchoesNeverSayItRains) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const std::regex english(
+        R"(\b(rain|rains|rained|raining|rainy|raindrops?|drizzle|downpour|showers?|puddles?|umbrellas?)\b)",
+        std::regex::icase);
+    // Any 雨 but the one of the raincoat.
+    const std::regex chinese("雨(?!衣)");
+    const auto check = [&](const std::string& where, const std::string& zhHans, const std::string& en) {
+        EXPECT_FALSE(std::regex_search(en, english)) << where << ": " << en;
+        EXPECT_FALSE(std::regex_search(zhHans, chinese)) << where << ": " << zhHans;
+    };
+    std::vector<const TravelWritingContent::Transit*> transits{&content.transit};
+    for (const std::optional<TravelWritingContent::Transit>* terrain :
+         {&content.transitSea, &content.transitAir})
+        if (*terrain)
+            transits.push_back(&**terrain);
+    for (const TravelWritingContent::Transit* transit : transits)
+        for (const auto* pool : {&transit->scenery, &transit->incidents, &transit->stations})
+            for (const TravelWritingContent::Entry& entry : *pool)
+                check(entry.id, entry.texts.at("zh-Hans"), entry.texts.at("en"));
+    for (const TravelWritingContent::Entry& entry : content.basic.details)
+        check(entry.id, entry.texts.at("zh-Hans"), entry.texts.at("en"));
+    for (const TravelWritingContent::Entry& hint : content.departureHints)
+        check(hint.id, hint.echo->at("zh-Hans"), hint.echo->at("en"));
+    int echoes = 0;
+    for (const Item& item : catalog.items().all()) {
+        if (!item.echoes)
+            continue;
+        const std::vector<std::string>& zhHans = item.echoes->at("zh-Hans");
+        const std::vector<std::string>& en = item.echoes->at("en");
+        for (std::size_t i = 0; i < std::min(zhHans.size(), en.size()); ++i, ++echoes)
+            check(item.id, zhHans[i], en[i]);
+    }
+    EXPECT_GT(echoes, 0);
 }
 
 TEST(TravelWritingContent, BasicDetailFillsCityAndCountry) {

@@ -32,14 +32,14 @@ TEST(RideTicket, TheSecondAndThirdRidesBringTheCrewsLines) {
     const auto recognition = ticket.board("2025-03-02", std::nullopt, 7, utc());
     ASSERT_TRUE(recognition);
     EXPECT_EQ(recognition->at("en"), "Wang recognized me right away. “You again! Where to this time?”");
-    EXPECT_EQ(recognition->at("zh-Hans"), "老王一眼就认出了我。「又是你呀，这回去哪儿？」");
+    EXPECT_EQ(recognition->at("zh-Hans"), "老王一眼就认出了我。“又是你呀，这回去哪儿？”");
     EXPECT_FALSE(ticket.lastServiceTrip) << "a boarding without a service trip clears it";
 
     const auto friendship = ticket.board("2025-03-03", std::nullopt, 7, utc());
     ASSERT_TRUE(friendship);
     EXPECT_EQ(friendship->at("en"),
               "Wang and I are friends now. I came away with a little enamel pin marked “No. 7”.");
-    EXPECT_EQ(friendship->at("zh-Hans"), "我和老王成了朋友。临走时，老王送了我一枚刻着「No. 7」的搪瓷章。");
+    EXPECT_EQ(friendship->at("zh-Hans"), "我和老王成了朋友。临走时，老王送了我一枚刻着“No. 7”的搪瓷章。");
     EXPECT_EQ(ticket.friendSince, std::optional<std::string>("2025-03-03"));
     EXPECT_EQ(ticket.giftNames, (LocalizedText{{"en", "Coach enamel pin"}, {"zh-Hans", "长途车搪瓷章"}}));
     ASSERT_TRUE(ticket.nextPostcardDate);
@@ -75,7 +75,7 @@ TEST(RideTicket, ThreeAnswersEarnOneStoryAtALaterRide) {
     rider.replyCount = 3;
     const auto short_ = rider.board("2025-04-02", std::nullopt, 7, utc());
     ASSERT_TRUE(short_);
-    EXPECT_TRUE(short_->at("zh-Hans").starts_with("老王给我讲了件路上的趣事。「"));
+    EXPECT_TRUE(short_->at("zh-Hans").starts_with("老王给我讲了件路上的趣事。“"));
 }
 
 TEST(RideTicket, OnlyWellFormedTicketsAreValid) {

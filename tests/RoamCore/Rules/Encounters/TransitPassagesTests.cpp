@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Content/Encounters/TransitPhoto.hpp"
 #include "RoamCore/Records/Encounters/TransitEncounterContent.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Rules/Encounters/CourierCollection.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 
@@ -547,6 +550,54 @@ TEST(TransitPassages, ACourierAndASharedRideBringTheirPhotos) {
     ASSERT_TRUE(rideCard.sameRidePhoto);
     EXPECT_EQ(rideCard.sameRidePhoto->vehicleNames, test::bilingual("长途车", "Coach"));
     EXPECT_EQ(rideCard.sameRidePhoto->pixels().size(), 8160u);
+}
+
+TEST(TransitPassages, AMetRouteCourierIsInTheAlbumOfTheSavedJourneyOnceDelivered) {
+    TransitPassage asking = passage("2025-03-04", Status::waiting);
+    asking.courierTerrain = TransitTerrain::sea;
+    const Answered met = answer(asking, {.status = Status::paired, .courier = routeCourier()});
+    ASSERT_TRUE(met.applied);
+    const Instant delivered = met.journey.transitEncounterCards->front().delivery.deliverAt;
+
+    struct Case {
+        const char* what;
+        bool dayLetter;  // the passage day's own letter is in the journey to carry the card
+        std::int64_t letterID;
+    };
+    const std::array cases{Case{"carried by the day's letter", true, 7},
+                           Case{"a letter of its own", false, Mailbox::firstTransitCardId}};
+    for (const Case& c : cases) {
+        JourneyState journey = met.journey;
+        if (c.dayLetter) {
+            Letter daily;
+            daily.id = 7;
+            daily.kind = Letter::Kind::daily;
+            daily.date = "2025-03-04";
+            daily.pet = journey.pet;
+            daily.cityId = "home";
+            daily.deliverAt = delivered;
+            journey.letters.push_back(daily);
+        }
+        // The stored letters never hold the cards: only what the journey keeps beside them does.
+        EXPECT_TRUE(CourierCollection::make(journey.letters).isEmpty()) << c.what;
+
+        const JourneyState reloaded = JourneySave::decode(JourneySave::encode(journey));
+        EXPECT_TRUE(CourierCollection::make(reloaded, Instant{delivered.seconds - 1}).isEmpty())
+            << c.what << ": not delivered yet";
+        const CourierCollection album = CourierCollection::make(reloaded, delivered);
+        ASSERT_EQ(album.routes.size(), 2u) << c.what;
+        const CourierCollection::RouteGroup& sea = album.routes.front();
+        EXPECT_EQ(sea.terrain, TransitTerrain::sea);
+        EXPECT_EQ(sea.met, 1);
+        ASSERT_EQ(sea.slots.size(), 3u) << "the totals the courier names";
+        ASSERT_TRUE(sea.slots.front().entry) << c.what;
+        const CourierCollection::Entry& entry = *sea.slots.front().entry;
+        EXPECT_EQ(entry.id(), "gull-12");
+        EXPECT_EQ(entry.localDate, "2025-03-04");
+        EXPECT_EQ(entry.location.region, asking.region);
+        EXPECT_EQ(entry.letterID, c.letterID) << c.what << ": opens the letter that brought it";
+        EXPECT_EQ(album.routes.back().met, 0);
+    }
 }
 
 }  // namespace

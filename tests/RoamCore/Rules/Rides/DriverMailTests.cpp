@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
@@ -29,27 +31,93 @@ bool drawsACity(std::uint32_t seed, const std::string& vehicleId, const std::str
     return draw.next() % 2 == 0;
 }
 
-TEST(DriverMail, OneDueCrewWritesADayTheEarliestFirst) {
+// The letter the day end writes around a postcard.
+Letter carrying(const DriverPostcard& postcard, std::string date) {
+    Letter letter;
+    letter.date = std::move(date);
+    letter.driverPostcard = postcard;
+    return letter;
+}
+
+TEST(DriverMail, TheEarliestDueCrewWritesAndTheOthersWaitAWeek) {
     const CityCatalog catalog = test::equatorCatalog();
     JourneyState journey = test::homeJourney(catalog);
     journey.rideBook["b-van"] = friendTicket(test::validVehicle("b-van"), "2025-03-05");
     journey.rideBook["a-van"] = friendTicket(test::validVehicle("a-van"), "2025-03-05");
     journey.rideBook["c-van"] = friendTicket(test::validVehicle("c-van"), "2025-03-06");
+    const auto take = [&](const char* day) {
+        return DriverMail::takeDriverPostcard(journey, DayKey::parse(day, test::utc()).value(), test::utc(),
+                                              catalog);
+    };
 
-    EXPECT_FALSE(DriverMail::takeDriverPostcard(journey, DayKey::parse("2025-03-04", test::utc()).value(),
-                                                test::utc(), catalog));
-    const auto first = DriverMail::takeDriverPostcard(
-        journey, DayKey::parse("2025-03-05", test::utc()).value(), test::utc(), catalog);
+    EXPECT_FALSE(take("2025-03-04"));
+    const auto first = take("2025-03-05");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->vehicleId, "a-van") << "equal dates: the smaller id";
-    const auto second = DriverMail::takeDriverPostcard(
-        journey, DayKey::parse("2025-03-06", test::utc()).value(), test::utc(), catalog);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->vehicleId, "b-van") << "still due, and due before c-van";
+    journey.letters.push_back(carrying(*first, "2025-03-05"));
     const std::int64_t gap = *DayKey::ordinal(*journey.rideBook.at("a-van").nextPostcardDate, test::utc()) -
                              *DayKey::ordinal("2025-03-05", test::utc());
     EXPECT_GE(gap, 7);
     EXPECT_LE(gap, 10);
+
+    // However many crews are due, the mailbox gets one crew postcard a week; the rest stay due.
+    const JourneyState before = journey;
+    EXPECT_FALSE(take("2025-03-06"));
+    EXPECT_FALSE(take("2025-03-11"));
+    EXPECT_EQ(journey, before);
+    const auto second = take("2025-03-12");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->vehicleId, "b-van") << "still due, and due before c-van";
+}
+
+TEST(DriverMail, ACrewWritesAFewTimesAfterEachRideAndNeverRepeatsAStory) {
+    const CityCatalog catalog = test::equatorCatalog();
+    const RideVehicle van = test::validVehicle("van");
+    const auto told = static_cast<std::int64_t>(DriverStories::stories(van).size()) - 1;
+    ASSERT_GE(told, 4) << "the cases below need a pool of five stories or more";
+    struct Case {
+        std::int64_t rideCount;
+        std::int64_t earlier;  // the crew's postcards already in the journey
+        bool writes;
+    };
+    const std::array cases{
+        Case{3, 0, true},  Case{3, 2, true},         Case{3, 3, false},     Case{4, 3, true},
+        Case{4, 4, false}, Case{40, told - 1, true}, Case{40, told, false},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = test::homeJourney(catalog);
+        journey.rideBook["van"] = friendTicket(van, "2025-03-01");
+        journey.rideBook["van"].rideCount = c.rideCount;
+        for (std::int64_t k = 0; k < c.earlier; ++k)
+            journey.letters.push_back(
+                carrying(DriverPostcard{"van", {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                         "2025-01-01"));
+        const auto postcard = DriverMail::takeDriverPostcard(
+            journey, DayKey::parse("2025-03-05", test::utc()).value(), test::utc(), catalog);
+        EXPECT_EQ(postcard.has_value(), c.writes) << c.rideCount << " rides, " << c.earlier << " earlier";
+        if (!postcard)
+            EXPECT_EQ(journey.rideBook.at("van").nextPostcardDate, "2025-03-01")
+                << "stays due for a later ride";
+    }
+
+    // A crew that rides with the pet often writes every story it did not tell aboard, each once.
+    JourneyState journey = test::homeJourney(catalog);
+    journey.rideBook["van"] = friendTicket(van, "2025-03-01");
+    journey.rideBook["van"].rideCount = 40;
+    const std::string aboard(DriverStories::story(van, journey.seed).en);
+    std::set<std::string> written;
+    const std::int64_t first = *DayKey::ordinal("2025-03-01", test::utc());
+    for (std::int64_t ordinal = first; ordinal < first + 400; ++ordinal) {
+        const CalendarDay today = DayKey::day(ordinal, test::utc());
+        if (const auto postcard = DriverMail::takeDriverPostcard(journey, today, test::utc(), catalog)) {
+            const std::string& en = postcard->texts.at("en");
+            const std::string story = en.substr(0, en.find('\n'));
+            EXPECT_NE(story, aboard);
+            EXPECT_TRUE(written.insert(story).second) << "repeated: " << story;
+            journey.letters.push_back(carrying(*postcard, today.text()));
+        }
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(written.size()), told);
 }
 
 TEST(DriverMail, APostcardAcknowledgesTheLastAnswerAndTellsTheNextStory) {

@@ -130,8 +130,10 @@ TEST(FestivalLetters, ChristmasAtHomeWritesOneLetterWithItsSouvenir) {
     EXPECT_EQ(letter.rewardItems[0].id, "festival-tree-ornament");
     const std::string& zh = letter.texts->at("zh-Hans");
     EXPECT_NE(zh.find("上海"), std::string::npos);
-    EXPECT_NE(letter.texts->at("en").find("Momo"), std::string::npos);
+    EXPECT_NE(zh.find("Momo"), std::string::npos);  // the English letter is the pet's "I"
+    EXPECT_NE(letter.texts->at("en").find("Shanghai"), std::string::npos);
     EXPECT_EQ(zh.find('{'), std::string::npos);
+    EXPECT_EQ(letter.texts->at("en").find('{'), std::string::npos);
     ASSERT_TRUE(f.care.festivalLetters);
     EXPECT_EQ(f.care.festivalLetters->back().letterId, letter.id);
     EXPECT_EQ(f.care.souvenirs.back().id, "festival-tree-ornament");
