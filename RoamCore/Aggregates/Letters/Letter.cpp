@@ -12,6 +12,10 @@ double Letter::km() const {
     return static_cast<double>(fuel) / static_cast<double>(legacyFuelPerKm);
 }
 
+double Letter::distanceKm() const {
+    return travelledKm.value_or(km());
+}
+
 std::optional<std::string> Letter::originCityId() const {
     if (kind == Kind::memory)
         return std::nullopt;

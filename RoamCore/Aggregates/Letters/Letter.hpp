@@ -186,6 +186,8 @@ struct Letter {
 
     // Distance in km the letter's day is worth: tokens when known, else fuel.
     double km() const;
+    // The distance the letter tells: the km travelled when the pet moved that day, else km().
+    double distanceKm() const;
     // Absent for a memory letter, which is written from no city.
     std::optional<std::string> originCityId() const;
     // The city a letter on the road is travelling to, else its own city.

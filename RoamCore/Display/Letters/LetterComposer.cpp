@@ -303,9 +303,8 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     const CityCatalog& catalog = input.catalog;
     std::vector<std::string> lines;
 
-    // The distance is the road the pet covered, rides, trains and crossings included; on a day it
-    // did not move (or in an older letter) the tokens stand for it as before.
-    const double distance = letter.travelledKm.value_or(letter.km());
+    // The road the pet covered, rides, trains and crossings included; tokens are the fuel.
+    const double distance = letter.distanceKm();
     lines.push_back(
         l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 

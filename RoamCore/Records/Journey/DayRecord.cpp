@@ -10,6 +10,10 @@ double DayRecord::km() const {
     return static_cast<double>(fuel) / static_cast<double>(legacyFuelPerKm);
 }
 
+double DayRecord::distanceKm() const {
+    return travelledKm.value_or(km());
+}
+
 DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     DayRecord day;

@@ -130,6 +130,11 @@ TEST(DayRecord, KmPrefersTokensOverFuel) {
     day.tokens.reset();
     day.fuel = 30'000;
     EXPECT_DOUBLE_EQ(day.km(), 3);
+    // The distance told is the road travelled once the day has one.
+    EXPECT_DOUBLE_EQ(day.distanceKm(), 3);
+    day.travelledKm = 412.5;
+    EXPECT_DOUBLE_EQ(day.distanceKm(), 412.5);
+    EXPECT_DOUBLE_EQ(day.km(), 3) << "the fuel figure stays the tokens'";
 }
 
 TEST(DayRecord, UnknownKeysAreIgnored) {
