@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
                 continue;
             std::cout << "==== " << letter.date << "  #" << letter.id << "  " << kindName(letter.kind) << "  "
                       << letter.cityId << (letter.storyId ? "  story " + *letter.storyId : std::string())
+                      << (letter.shortNote ? "  note " + std::string(enumText(*letter.shortNote))
+                                           : std::string())
                       << "\n";
             for (const Language language : allLanguages)
                 std::cout << "-- " << rawValue(language) << "\n"

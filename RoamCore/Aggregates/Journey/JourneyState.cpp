@@ -359,15 +359,7 @@ std::optional<DayRide> JourneyState::rideToday(std::string_view day) const {
     const auto found = days.find(std::string(day));
     if (found == days.end())
         return std::nullopt;
-    const DayRecord& record = found->second;
-    if (record.rideVehicleId) {
-        if (record.rideDirect == true)
-            return DayRide{*record.rideVehicleId, true};
-        return DayRide{record.scheduledRideVehicleId.value_or(*record.rideVehicleId), false};
-    }
-    if (record.scheduledRideVehicleId)
-        return DayRide{*record.scheduledRideVehicleId, false};
-    return std::nullopt;
+    return DayRide::of(found->second);
 }
 
 const RideVehicle* JourneyState::scheduledVehicle(const VehicleRoster& roster) const {

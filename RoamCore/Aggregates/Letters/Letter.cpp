@@ -12,6 +12,10 @@ double Letter::km() const {
     return static_cast<double>(fuel) / static_cast<double>(legacyFuelPerKm);
 }
 
+double Letter::distanceKm() const {
+    return travelledKm.value_or(km());
+}
+
 std::optional<std::string> Letter::originCityId() const {
     if (kind == Kind::memory)
         return std::nullopt;
@@ -86,6 +90,7 @@ Letter Letter::fromJson(const Json& json, const JsonPath& path) {
     letter.newCountries = r.required<std::vector<std::string>>("newCountries");
     letter.fuel = r.required<std::int64_t>("fuel");
     letter.tokens = r.optional<std::int64_t>("tokens");
+    letter.travelledKm = r.optional<double>("travelledKm");
     letter.compareToMedianPercent = r.optional<std::int64_t>("compareToMedianPercent");
     letter.vehicles = r.required<std::vector<VehicleShare>>("vehicles");
     letter.isDeepVisit = r.required<bool>("isDeepVisit");
@@ -187,6 +192,7 @@ void to_json(Json& json, const Letter& letter) {
     w.put("newCountries", letter.newCountries);
     w.put("fuel", letter.fuel);
     w.putIfPresent("tokens", letter.tokens);
+    w.putIfPresent("travelledKm", letter.travelledKm);
     w.putIfPresent("compareToMedianPercent", letter.compareToMedianPercent);
     w.put("vehicles", letter.vehicles);
     w.put("isDeepVisit", letter.isDeepVisit);

@@ -116,6 +116,8 @@ struct Letter {
     std::vector<std::string> newCountries;
     std::int64_t fuel = 0;
     std::optional<std::int64_t> tokens;  // letters saved before tokens were recorded lack it
+    // Km the pet moved on the letter's day; absent when it did not move and in older letters.
+    std::optional<double> travelledKm;
     std::optional<std::int64_t> compareToMedianPercent;
     std::vector<VehicleShare> vehicles;
     bool isDeepVisit = false;
@@ -184,6 +186,8 @@ struct Letter {
 
     // Distance in km the letter's day is worth: tokens when known, else fuel.
     double km() const;
+    // The distance the letter tells: the km travelled when the pet moved that day, else km().
+    double distanceKm() const;
     // Absent for a memory letter, which is written from no city.
     std::optional<std::string> originCityId() const;
     // The city a letter on the road is travelling to, else its own city.

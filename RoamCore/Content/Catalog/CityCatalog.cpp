@@ -50,7 +50,7 @@ struct CatalogModule {
 //   tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
-//   - weekly-mail.json · road-clues.json · road-snacks.json (optional)
+//   - weekly-mail.json · road-clues.json · road-snacks.json, short-note-lines.json (each optional)
 //   travel-writing.json (optional; takes the ids of the bag items)
 //   usage-events.json · pet-moments.json · encounter-postcards.json · identities.json
 //   personality-lines.json, mishaps.json, reply-arcs.json · stray-letters.json, stray-travelers.json ·
@@ -134,6 +134,10 @@ constexpr std::array catalogModules{
     CatalogModule{
         "road-snacks.json", Need::optional,
         [](CatalogDraft& draft) { draft.modules.roadSnacks = RoadSnackContent::load(draft.directory); }},
+    CatalogModule{"short-note-lines.json", Need::optional,
+                  [](CatalogDraft& draft) {
+                      draft.modules.shortNoteLines = ShortNoteLineContent::load(draft.directory);
+                  }},
     CatalogModule{"travel-writing.json", Need::optional,
                   [](CatalogDraft& draft) {
                       std::set<std::string> bagIDs;

@@ -29,6 +29,7 @@
 #include "RoamCore/Records/Letters/RegularStampContent.hpp"
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Records/Letters/RouteStampContent.hpp"
+#include "RoamCore/Records/Letters/ShortNoteLineContent.hpp"
 #include "RoamCore/Records/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Records/Memory/MemoryLetterContent.hpp"
@@ -76,6 +77,7 @@ class CityCatalog {
         std::optional<RouteStampContent> routeStamps;              // "route-stamps.json"
         std::optional<TransitCompanionContent> transitCompanions;  // "transit-companions.json"
         RoadSnackContent roadSnacks;                               // "road-snacks.json"; empty when absent
+        std::optional<ShortNoteLineContent> shortNoteLines;        // "short-note-lines.json"
         std::optional<StrayLetterContent> strayLetters;            // "stray-letters.json"
         std::optional<StrayTravelerContent> strayTravelers;        // "stray-travelers.json"
         std::optional<PenPalContent> penPals;                      // "pen-pals.json"
@@ -164,6 +166,9 @@ class CityCatalog {
     bool hasTransitEncounterContent() const { return storage_->modules.transitEncounters.has_value(); }
     const FriendContent& friends() const { return storage_->modules.friends; }
     const RoadSnackContent& roadSnacks() const { return storage_->modules.roadSnacks; }
+    const std::optional<ShortNoteLineContent>& shortNoteLines() const {
+        return storage_->modules.shortNoteLines;
+    }
     const FestivalContent& festivals() const { return storage_->modules.festivals; }
     const MemoryLetterContent& memoryLetters() const { return storage_->modules.memoryLetters; }
     const std::optional<BagChemistryContent>& bagChemistry() const { return storage_->modules.bagChemistry; }

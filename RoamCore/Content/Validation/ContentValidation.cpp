@@ -20,6 +20,7 @@
 #include "RoamCore/Records/Letters/RegularStampContent.hpp"
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Records/Letters/RouteStampContent.hpp"
+#include "RoamCore/Records/Letters/ShortNoteLineContent.hpp"
 #include "RoamCore/Records/Letters/TransitCompanionContent.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Records/Memory/MemoryLetterContent.hpp"
@@ -71,6 +72,8 @@ constexpr std::array moduleRules{
                [](const fs::path& directory) { RoadClueContent::load(directory); }},
     ModuleRule{"road-snacks.json", "roadSnacks", "Invalid road snacks: ", Handling::issues,
                [](const fs::path& directory) { RoadSnackContent::load(directory); }},
+    ModuleRule{"short-note-lines.json", "shortNoteLines", "Cannot decode short-note lines: ",
+               Handling::issues, [](const fs::path& directory) { ShortNoteLineContent::load(directory); }},
     ModuleRule{"usage-events.json", "usageEvents", "Invalid usage events: ", Handling::message,
                [](const fs::path& directory) { UsageEventContent::load(directory); }},
     ModuleRule{"friends.json", "friends", "Invalid friend content: ", Handling::issues,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Rides/CurrentRide.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
@@ -177,6 +178,16 @@ std::string quirkText(const Letter& letter, const CityCatalog& catalog, const Le
     return pickOrEmpty(definition->quirks[static_cast<std::size_t>(index)], l10n);
 }
 
+// The cities the pet reached earlier on the letter's day. Each arrival ends a trip and every trip
+// starts from home, so these were destinations of earlier trips with a visit home in between,
+// never cities passed on the way to the letter's own.
+std::vector<std::string> earlierStops(const Letter& letter) {
+    std::vector<std::string> stops;
+    std::copy_if(letter.arrivals.begin(), letter.arrivals.end(), std::back_inserter(stops),
+                 [&](const std::string& id) { return id != letter.cityId; });
+    return stops;
+}
+
 // A quiet day reads as "still here, a little deeper" only when the pet woke up in the letter's city; on
 // the day it arrives there it has nothing to go deeper into yet.
 bool isDeeperStay(const Letter& letter) {
@@ -221,11 +232,10 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
     std::vector<std::string> sentences;
     if (isDeeperStay(letter)) {
         sentences.push_back(l10n("letter.deepVisit", place));
-    } else if (letter.arrivals.size() < 2) {
-        sentences.push_back(l10n("letter.arrived", place));
+    } else if (const std::vector<std::string> before = earlierStops(letter); !before.empty()) {
+        sentences.push_back(l10n("letter.earlierTrips", cityList(before, catalog, l10n), place));
     } else {
-        const std::vector<std::string> before(letter.arrivals.begin(), letter.arrivals.end() - 1);
-        sentences.push_back(l10n("letter.longTrip", cityList(before, catalog, l10n), place));
+        sentences.push_back(l10n("letter.arrived", place));
     }
     if (!letter.newCountries.empty())
         sentences.push_back(
@@ -248,16 +258,21 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
     if (day == journey.days.end())
         return std::nullopt;
     const DayRecord& record = day->second;
-    if (record.rideTripNumber != letter.tripNumber || !record.rideVehicleId)
+    if (record.rideTripNumber != letter.tripNumber)
         return std::nullopt;
-    const auto ticket = journey.rideBook.find(*record.rideVehicleId);
+    // The line names the vehicle the day's ride lines speak of, so footer and body agree: a flight
+    // outranks a road ride beside it unless that ride went all the way.
+    const std::optional<DayRide> ride = DayRide::of(record);
+    if (!ride)
+        return std::nullopt;
+    const auto ticket = journey.rideBook.find(ride->vehicleId);
     if (ticket == journey.rideBook.end())
         return std::nullopt;
     const RideVehicle& vehicle = ticket->second.vehicle;
     std::optional<std::string> name = localized(vehicle.names, l10n);
     if (!name)
         return std::nullopt;
-    std::vector<std::string> parts{l10n(record.rideDirect == true ? "letter.directRide" : "letter.ride")};
+    std::vector<std::string> parts{l10n(ride->direct ? "letter.directRide" : "letter.ride")};
     // Many names carry their number already ("Bus 42"); saying it twice reads like a stutter.
     const bool numberInName = name->find(vehicle.number) != std::string::npos;
     parts.push_back(std::move(*name));
@@ -265,7 +280,9 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
         parts.push_back(vehicle.number);
     if (auto crew = localized(vehicle.crew.names, l10n))
         parts.push_back(std::move(*crew));
-    if (record.rideKm && *record.rideKm > 0)
+    // The ride distance is the road ride's own.
+    const bool roadRide = record.rideVehicleId == ride->vehicleId;
+    if (roadRide && record.rideKm && *record.rideKm > 0)
         parts.push_back(l10n("letter.rideDistance",
                              *record.rideKm < 1 ? std::string("< 1 km") : Format::km(*record.rideKm)));
     return joined(parts, factSeparator);
@@ -286,7 +303,8 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     const CityCatalog& catalog = input.catalog;
     std::vector<std::string> lines;
 
-    const double distance = letter.km();
+    // The road the pet covered, rides, trains and crossings included; tokens are the fuel.
+    const double distance = letter.distanceKm();
     lines.push_back(
         l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 
@@ -331,14 +349,8 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
         if (const Item* item = catalog.items().find(*letter.carriedItem))
             lines.push_back(l10n("letter.carriedItem", l10n.itemName(*item)));
 
-    if (letter.arrivals.size() > 1) {
-        std::vector<std::string> passed;
-        std::copy_if(letter.arrivals.begin(), letter.arrivals.end(), std::back_inserter(passed),
-                     [&](const std::string& id) { return id != letter.cityId; });
-        const std::string list = cityList(passed, catalog, l10n);
-        if (!list.empty())
-            lines.push_back(l10n("letter.passed", list));
-    }
+    if (const std::string list = cityList(earlierStops(letter), catalog, l10n); !list.empty())
+        lines.push_back(l10n("letter.earlierStops", list));
     return lines;
 }
 

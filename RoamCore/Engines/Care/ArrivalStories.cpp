@@ -103,12 +103,13 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             }
         }
 
-        if (travelWriting && city.level == "basic" && !city.isPlaceholder() &&
+        // A city detail speaks from where the letter is written ("This letter comes from …"), so only
+        // the letter's own city gets one; an earlier stop of the day is told by its story alone.
+        if (last && travelWriting && city.level == "basic" && !city.isPlaceholder() &&
             (!story || isGeneric(*story, context.wishTarget))) {
             context.bodyPieces.push_back(travelWriting->basicDetail(
                 city, letter.date, input.catalog.countryNames(city.countryCode), context.detailRandom));
-            if (last)
-                letter.basicArrivalCityNames = city.names;
+            letter.basicArrivalCityNames = city.names;
         }
     }
 

@@ -103,7 +103,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
         const auto record = records.find(key);
         if (record == records.end())
             continue;
-        const double distance = record->second->km();
+        const double distance = record->second->distanceKm();
         if (distance > longestDistance) {
             longest = key;
             longestDistance = distance;
@@ -178,7 +178,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
     for (const auto& [day, record] : records) {
         weekFuel = saturatingAdd(weekFuel, record->fuel);
         weekTokens = saturatingAdd(weekTokens, record->tokens.value_or(0));
-        weekDistance += record->km();
+        weekDistance += record->distanceKm();
         for (const auto& [client, tokens] : record->byClient)
             if (tokens > 0)
                 perTool[client] = saturatingAdd(perTool[client], tokens);
@@ -193,7 +193,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         for (const std::string& day : *previousKeys) {
             const DayRecord& record = journey.days.at(day);
             previousFuel = saturatingAdd(*previousFuel, record.fuel);
-            *previousDistance += record.km();
+            *previousDistance += record.distanceKm();
         }
     }
 
@@ -278,7 +278,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
             const std::string& day = chosen.highlight->date;
             paragraphs.push_back(line(content, "longest", language,
                                       {{"date", letterDay(day, language, calendar)},
-                                       {"distance", Format::km(records.at(day)->km())}}));
+                                       {"distance", Format::km(records.at(day)->distanceKm())}}));
         } else {
             const auto event = chosen.eventTexts.find(std::string(language));
             std::string rendered =

@@ -77,6 +77,16 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     for (const Story& story : input.stories.all())
         if (story.kind == kind && !story.sponsor)
             candidates.push_back(&story);
+    // Companion letters come days apart, so the last ten letters hold one or two of them at most and a
+    // story would soon be told again. A story told by one of the latest letters of its kind waits too:
+    // as many letters as half the stories of the kind, so that the other half is always fresh.
+    std::size_t sameKind = candidates.size() / 2;
+    for (auto other = earlier.rbegin(); other != earlier.rend() && sameKind > 0; ++other)
+        if ((*other)->kind == letter.kind) {
+            --sameKind;
+            if ((*other)->storyId)
+                recent.insert(*(*other)->storyId);
+        }
     std::vector<const Story*> fresh;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(fresh),
                  [&](const Story* story) { return !recent.contains(story->id); });

@@ -222,6 +222,7 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     letter.newCountries = record.newCountries;
     letter.fuel = record.fuel;
     letter.tokens = record.tokens;
+    letter.travelledKm = record.travelledKm;
 
     if (hasThreeEarlierDays(journey, day)) {
         const double medianKm = recentDailyKm(journey, day, fundHistoryDays);

@@ -38,8 +38,31 @@ void completeDirectly(JourneyState& journey, const JourneySegment& segment, doub
         journey.days[day].directRide = true;
     }
     journey.totalKm += remainingKm;
+    recordTravel(journey, day, remainingKm);
     journey.legFuel = journey.legCost;
     recordOutboundPath(journey, segment, startProgress);
+}
+
+// Whether tokens spent now would move the pet on a ride: not when there are none, nor when the
+// travel fund pays the rest of the leg, as it does for the walk out of an airport on landing day.
+bool rideWouldCarry(const JourneyState& journey, std::int64_t tokens) {
+    return tokens > 0 && journey.remainingFuel() > std::max<std::int64_t>(journey.travelFund, 0);
+}
+
+// A ride of the day boards (ticket, crew line, pin and later postcards) once it carries the pet,
+// never on the mere draw: a ride that moved it no kilometre has nothing true to tell.
+void boardRideIfCarrying(JourneyState& journey, std::int64_t tokens, const std::string& day,
+                         const Surroundings& surroundings) {
+    if (!journey.currentRide || !rideWouldCarry(journey, tokens)) {
+        return;
+    }
+    const DayRecord& record = journey.days[day];
+    const bool boarded = record.rideVehicleId == journey.currentRide->vehicle.id &&
+                         record.rideTripNumber == std::optional<std::int64_t>(journey.tripCount + 1);
+    if (!boarded) {
+        recordVehicle(journey, journey.currentRide->vehicle, false, day, surroundings.calendar,
+                      surroundings.catalog);
+    }
 }
 
 }  // namespace
@@ -79,6 +102,7 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
                 journey.scheduledDaysRemaining -= 1;
                 if (journey.scheduledDaysRemaining == 0) {
                     journey.totalKm += segment.km;
+                    recordTravel(journey, day, segment.km);
                     journey.legFuel = journey.legCost;
                     recordOutboundPath(journey, segment, 0);
                     journey.boardedOn.reset();
@@ -116,13 +140,16 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
                         direct = guarantee;
                     } else {
                         journey.currentRide = *ride;
-                        recordVehicle(journey, ride->vehicle, ride->direct, day, surroundings.calendar,
-                                      surroundings.catalog);
                         if (ride->direct) {
+                            recordVehicle(journey, ride->vehicle, true, day, surroundings.calendar,
+                                          surroundings.catalog);
                             journey.days[day].rideKm = remainingKm;
                             direct = true;
                         }
                     }
+                }
+                if (!direct) {
+                    boardRideIfCarrying(journey, tokens, day, surroundings);
                 }
             } else {
                 if (segment.vehicleId) {
@@ -136,8 +163,8 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
             if (direct) {
                 completeDirectly(journey, segment, remainingKm, progress, guarantee, day);
             } else {
-                left = advanceByTokens(journey, tokens,
-                                       train ? std::optional<double>(multiplier) : std::nullopt);
+                left = travelOnLeg(journey, tokens, train ? std::optional<double>(multiplier) : std::nullopt,
+                                   day);
                 if (journey.legProgress() > progress) {
                     recordOutboundPath(journey, segment, progress);
                 }
@@ -156,9 +183,9 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
             return tokens;
         }
         journey.selectOutboundSegment(journey.segmentIndex + 1);
-        if (ground) {
-            firstObservation = false;
-        }
+        // The day's first observation is spent once a segment is behind it: the walk out of an
+        // airport on landing day draws no ride, so a flight day never tells of a bus beside it.
+        firstObservation = false;
     }
 }
 

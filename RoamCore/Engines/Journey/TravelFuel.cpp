@@ -115,7 +115,7 @@ void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surro
         case Phase::outbound: {
             if (!journey.outboundSegments) {
                 if (const std::optional<std::int64_t> surplus =
-                        advanceByTokens(journey, tokens, std::nullopt)) {
+                        travelOnLeg(journey, tokens, std::nullopt, day)) {
                     arriveOutbound(journey, at, day, *surplus);
                 }
                 return;
@@ -139,7 +139,7 @@ void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surro
             saveFund(journey, std::max<std::int64_t>(tokens, 0), day);
             return;
         case Phase::returning: {
-            const std::optional<std::int64_t> surplus = advanceByTokens(journey, tokens, std::nullopt);
+            const std::optional<std::int64_t> surplus = travelOnLeg(journey, tokens, std::nullopt, day);
             if (!surplus) {
                 return;
             }
@@ -202,6 +202,23 @@ void saveFund(JourneyState& journey, std::int64_t tokens, std::string_view day) 
     journey.travelFund = checkedAdd(kept, added, "travel fund");
     addDistanceTokens(journey, excess);
     addDistanceTokens(journey, checkedSubtract(tokens, added, "travel fund"));
+}
+
+void recordTravel(JourneyState& journey, const std::string& day, double km) {
+    if (!(km > 0)) {
+        return;
+    }
+    DayRecord& record = journey.days[day];
+    record.travelledKm = record.travelledKm.value_or(0) + km;
+}
+
+std::optional<std::int64_t> travelOnLeg(JourneyState& journey, std::int64_t tokens,
+                                        std::optional<double> trainMultiplier, const std::string& day) {
+    const std::int64_t before = journey.legFuel;
+    const auto perKm = static_cast<double>(journey.tokensPerKm());
+    std::optional<std::int64_t> left = advanceByTokens(journey, tokens, trainMultiplier);
+    recordTravel(journey, day, static_cast<double>(journey.legFuel - before) / perKm);
+    return left;
 }
 
 void addDistanceTokens(JourneyState& journey, std::int64_t tokens) {

@@ -55,6 +55,12 @@ void departNow(JourneyState& journey, Instant now, const Surroundings& surroundi
 // `day`; what does not fit, and any fund above a lowered cap, counts as distance.
 void saveFund(JourneyState& journey, std::int64_t tokens, std::string_view day);
 
+// Books `km` the pet moved on `day` in the day's travelled km; nothing for no movement.
+void recordTravel(JourneyState& journey, const std::string& day, double km);
+// `advanceByTokens` on the current leg, booking the km the leg moved (fund and tokens) on `day`.
+std::optional<std::int64_t> travelOnLeg(JourneyState& journey, std::int64_t tokens,
+                                        std::optional<double> trainMultiplier, const std::string& day);
+
 // Adds `tokens` worth of distance to `totalKm` at one km per million tokens, keeping it to a millionth
 // of a km.
 void addDistanceTokens(JourneyState& journey, std::int64_t tokens);

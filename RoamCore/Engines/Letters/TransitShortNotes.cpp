@@ -1,9 +1,12 @@
 #include "RoamCore/Engines/Letters/TransitShortNotes.hpp"
 
+#include <algorithm>
+
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam::TransitShortNotes {
@@ -63,6 +66,88 @@ LocalizedText snackNote(const City& city, const std::optional<LocalizedText>& na
     };
     return {{"zh-Hans", "在" + zh + "吃了一口" + snack("zh-Hans") + "。"},
             {"en", "In " + en + ", I had a bite of " + snack("en") + "."}};
+}
+
+// Picks the second sentence of a note; a different day or journey draws afresh.
+constexpr std::uint64_t kNoteLineSalt = 0x6A1D3F5C92E7B048ULL;
+
+// An observation of fewer words than this reads as a fragment on its own and gets a second sentence.
+constexpr std::size_t kShortObservationWords = 10;
+
+std::size_t wordCount(std::string_view value) {
+    std::size_t words = 0;
+    bool inWord = false;
+    for (const char32_t c : text::codePoints(value)) {
+        const bool space = text::isWhiteSpace(c);
+        if (!space && !inWord)
+            ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+// The note's own sentence is a fixed formula (a cat, a snack) or a single short observation: a plain
+// line from the content follows it, drawn from the journey's seed and the day among the lines the
+// latest notes did not tell, so "I met a cat." is never the whole letter nor soon the same one.
+void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCatalog& catalog) {
+    const std::optional<ShortNoteLineContent>& content = catalog.shortNoteLines();
+    if (!content || !letter.shortNote || !letter.texts)
+        return;
+    LocalizedText& texts = *letter.texts;
+    const std::vector<ShortNoteLineContent::Line>* lines = nullptr;
+    switch (*letter.shortNote) {
+        case TransitShortNote::cat:
+            lines = &content->cat;
+            break;
+        case TransitShortNote::snack:
+            lines = &content->snack;
+            break;
+        case TransitShortNote::observation: {
+            const auto english = texts.find("en");
+            if (english == texts.end() || wordCount(english->second) >= kShortObservationWords)
+                return;
+            lines = &content->observation;
+            break;
+        }
+    }
+    // A letter without terrain was written on land.
+    const TransitTerrain terrain = letter.terrain.value_or(TransitTerrain::land);
+    std::vector<const ShortNoteLineContent::Line*> fitting;
+    for (const ShortNoteLineContent::Line& line : *lines)
+        if (!line.terrain || *line.terrain == terrain)
+            fitting.push_back(&line);
+    // A line that one of the latest notes of the kind told waits: as many notes as half the fitting
+    // lines, so that the other half is always there to draw from.
+    std::vector<const Letter*> earlier;
+    for (const Letter& other : journey.letters)
+        if (other.id < letter.id && other.shortNote == letter.shortNote && other.texts)
+            earlier.push_back(&other);
+    const auto toldIn = [](const Letter& other, const ShortNoteLineContent::Line& line) {
+        const auto told = other.texts->find("en");
+        const auto text = line.texts.find("en");
+        return told != other.texts->end() && text != line.texts.end() &&
+               told->second.find(text->second) != std::string::npos;
+    };
+    std::vector<const ShortNoteLineContent::Line*> fresh = fitting;
+    const std::size_t waiting = std::min(fitting.size() / 2, earlier.size());
+    for (std::size_t i = earlier.size() - waiting; i < earlier.size(); ++i)
+        std::erase_if(fresh,
+                      [&](const ShortNoteLineContent::Line* line) { return toldIn(*earlier[i], *line); });
+    if (!fresh.empty())
+        fitting = std::move(fresh);
+    const std::string key = letter.date + ":" + std::string(enumText(*letter.shortNote));
+    const std::uint64_t draw = SplitMix64::firstOutput(
+        kNoteLineSalt ^ ((static_cast<std::uint64_t>(journey.seed) << 32) + fnv1a32(key)));
+    const std::optional<std::size_t> index = guardedPick(draw, fitting.size());
+    if (!index)
+        return;
+    for (auto [language, value] : texts) {
+        const auto line = fitting[*index]->texts.find(language);
+        if (line == fitting[*index]->texts.end() || value.empty())
+            continue;
+        // Chinese runs its sentences together; English puts a space between them.
+        value += (language == "zh-Hans" ? "" : " ") + line->second;
+    }
 }
 
 }  // namespace
@@ -136,6 +221,7 @@ void write(const WriteInput& input) {
         else
             letter.texts = observation(letter.terrain);
     }
+    addSecondSentence(letter, input.journey, input.catalog);
 
     if (letter.usageEventNotes) {
         LocalizedText& texts = *letter.texts;

@@ -10,6 +10,10 @@ double DayRecord::km() const {
     return static_cast<double>(fuel) / static_cast<double>(legacyFuelPerKm);
 }
 
+double DayRecord::distanceKm() const {
+    return travelledKm.value_or(km());
+}
+
 DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     DayRecord day;
@@ -43,6 +47,7 @@ DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {
     day.arrivalRideTexts = r.optional<Texts>("arrivalRideTexts");
     day.crewNotes = r.optional<Texts>("crewNotes");
     day.returnedHome = r.optional<Homecoming>("returnedHome");
+    day.travelledKm = r.optional<double>("travelledKm");
     day.arrivalDepartureHint = r.optional<DepartureHint>("arrivalDepartureHint");
     day.finalUsageFuel = r.optional<std::int64_t>("finalUsageFuel");
     day.lastObservedAt = r.optional<Instant>("lastObservedAt");
@@ -92,6 +97,7 @@ void to_json(Json& json, const DayRecord& day) {
     w.putIfPresent("rideTexts", day.rideTexts);
     w.putIfPresent("arrivalRideTexts", day.arrivalRideTexts);
     w.putIfPresent("crewNotes", day.crewNotes);
+    w.putIfPresent("travelledKm", day.travelledKm);
 }
 
 }  // namespace roam

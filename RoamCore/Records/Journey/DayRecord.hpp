@@ -55,9 +55,14 @@ struct DayRecord {
     std::optional<std::vector<LetterRouteStamp::Kind>> outboundArrivalMilestones;
     std::optional<std::int64_t> finalUsageFuel;  // the fuel when the usage events closed the day
     std::optional<Instant> lastObservedAt;
+    // Km the pet moved that day on its legs (walks, rides, trains, crossings, the way home); absent
+    // on a day it did not move and on days saved before it was kept. Tokens are fuel, not distance.
+    std::optional<double> travelledKm;
 
     // Distance in km the day's usage is worth: tokens when known, else fuel.
     double km() const;
+    // The day's distance as its letters tell it: the km travelled when the pet moved, else km().
+    double distanceKm() const;
 
     // Fails with "Invalid ride distance." on "rideKm" when it lies outside 0…maxRideKm.
     static DayRecord fromJson(const Json& json, const JsonPath& path);

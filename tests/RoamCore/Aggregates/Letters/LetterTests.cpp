@@ -24,7 +24,7 @@ std::string fullLetterText() {
 }
 
 // The stored keys in the order the save file writes them.
-constexpr std::array<std::string_view, 72> storedKeyOrder{"id",
+constexpr std::array<std::string_view, 73> storedKeyOrder{"id",
                                                           "kind",
                                                           "date",
                                                           "pet",
@@ -34,6 +34,7 @@ constexpr std::array<std::string_view, 72> storedKeyOrder{"id",
                                                           "newCountries",
                                                           "fuel",
                                                           "tokens",
+                                                          "travelledKm",
                                                           "compareToMedianPercent",
                                                           "vehicles",
                                                           "isDeepVisit",

@@ -227,6 +227,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"weekly-mail.json", true},
         {"road-clues.json", true},
         {"road-snacks.json", false},
+        {"short-note-lines.json", false},
         {"travel-writing.json", false},
         {"usage-events.json", true},
         {"pet-moments.json", true},

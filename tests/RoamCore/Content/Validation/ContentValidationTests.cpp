@@ -82,7 +82,7 @@ struct Case {
 };
 
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
-    const std::array<Case, 25> cases{{
+    const std::array<Case, 26> cases{{
         {"a sponsor two folders deep, however often",
          [](const ShippedCopy& c) {
              c.write("extra/deep/notes.json", R"({"a":[{"sponsor":null},{"b":{"sponsor":1}}]})");
@@ -122,6 +122,14 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
          {{"road-clues.json", "roadClues",
            "Invalid road clues: road-clues.json: At least 30 unique observations with complete bilingual "
            "literal text are required (roadClues)"}}},
+        {"a short-note line of two sentences",
+         [](const ShippedCopy& c) {
+             c.edit("short-note-lines.json",
+                    [](Json& json) { json["cat"][0]["texts"]["en"] = "It was ginger. It purred."; });
+         },
+         {{"short-note-lines.json", "shortNoteLines",
+           "Version 1 requires bilingual lines of one sentence without slots, and a line for every terrain "
+           "in each list that has lines"}}},
         {"a missing mail-routes file and an unreadable reply-arcs file",
          [](const ShippedCopy& c) {
              fs::remove(c.path() / "mail-routes.json");

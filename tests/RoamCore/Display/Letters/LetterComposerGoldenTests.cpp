@@ -47,6 +47,8 @@ std::vector<Golden> goldens() {
     daily.compareToMedianPercent = -12;
     daily.vehicles = {{"claude", 70}, {"codex", 30}};
     daily.carriedItem = "bag-wool-scarf";
+    // Geneva, home and Turin: the day's road is longer than its ride and than its tokens.
+    daily.travelledKm = 486.2;
     daily.arrivalTemplateQuirk = texts("I counted every tunnel on the way.", "一路上我数了每一条隧道。");
     daily.itemEcho =
         texts("The wool scarf kept the mountain wind off my neck.", "羊毛围巾替我挡住了山口的风。");
@@ -150,6 +152,8 @@ TEST(LetterComposerGolden, EveryKeyTheComposerAsksForIsInBothTables) {
                                         "letter.departureBody",
                                         "letter.departureTitle",
                                         "letter.directRide",
+                                        "letter.earlierStops",
+                                        "letter.earlierTrips",
                                         "letter.foundOnRoad",
                                         "letter.fuel",
                                         "letter.less",
@@ -162,11 +166,9 @@ TEST(LetterComposerGolden, EveryKeyTheComposerAsksForIsInBothTables) {
                                         "letter.logbookTitle",
                                         "letter.logbookTwoClients",
                                         "letter.logbookWorkday",
-                                        "letter.longTrip",
                                         "letter.mileageRule",
                                         "letter.more",
                                         "letter.newStamp",
-                                        "letter.passed",
                                         "letter.postcardTitle",
                                         "letter.reunionTitle",
                                         "letter.ride",

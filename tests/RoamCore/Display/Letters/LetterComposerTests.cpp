@@ -266,10 +266,15 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
     };
     const std::array cases{
         Case{"one arrival", {"q495"}, false, "letter.arrived(Turin) letter.newStamp(Italy) A tunnel."},
-        Case{"a long trip",
+        // Every arrival ends a trip that began at home: earlier ones are never "passed through".
+        Case{"two earlier trips the same day",
              {"q456", "q71", "q495"},
              false,
-             "letter.longTrip(Lyon, Geneva|Turin) letter.newStamp(Italy) A tunnel."},
+             "letter.earlierTrips(Lyon, Geneva|Turin) letter.newStamp(Italy) A tunnel."},
+        Case{"the letter's city reached twice",
+             {"q495", "q71", "q495"},
+             false,
+             "letter.earlierTrips(Geneva|Turin) letter.newStamp(Italy) A tunnel."},
         Case{"a quiet day in a city reached before",
              {},
              true,
@@ -298,13 +303,13 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
     const std::vector<Letter> letters{letter(1, Kind::departure), letter(2, Kind::postcard), daily};
     const LetterText text = compose(daily, letters);
     EXPECT_EQ(text.title, "letter.dailyTitle(3|Turin)");
-    EXPECT_EQ(text.voice, "letter.longTrip(Lyon, Geneva|Turin) letter.newStamp(country.unknown)");
+    EXPECT_EQ(text.voice, "letter.earlierTrips(Lyon, Geneva|Turin) letter.newStamp(country.unknown)");
     EXPECT_EQ(text.itinerary,
               (std::vector<std::string>{
                   "letter.fuel(tokens.other(2.5M)|2 km)", "letter.less(12)",
                   "vehicle.share(vehicle.name(Claude)|70) · vehicle.share(vehicle.name(Codex)|30)",
                   "letter.newStamp(country.unknown)", "letter.carriedItem(wool scarf)",
-                  "letter.passed(Lyon, Geneva)"}));
+                  "letter.earlierStops(Lyon, Geneva)"}));
 
     daily.compareToMedianPercent = 0;
     daily.tokens.reset();
@@ -314,6 +319,10 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
     daily.vehicles.clear();
     EXPECT_EQ(compose(daily).itinerary,
               (std::vector<std::string>{"letter.fuel(tokens.other(25K)|2 km)", "letter.usual"}));
+
+    // The distance is the road covered, which rides, trains and flights stretch far past the tokens.
+    daily.travelledKm = 1666.4;
+    EXPECT_EQ(compose(daily).itinerary.front(), "letter.fuel(tokens.other(25K)|1,666 km)");
 }
 
 TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
@@ -429,6 +438,7 @@ TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {
         std::string number;
         std::optional<std::int64_t> tripNumber;
         std::optional<std::string> line;
+        bool flewToo = false;  // the day also had the flight "Alpine Line"
     };
     const std::string name = "Mont Cenis night train";
     const std::array cases{
@@ -438,6 +448,13 @@ TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {
              "letter.directRide · " + name + " · 9241 · conductor Margot · letter.rideDistance(< 1 km)"},
         Case{"no distance", 0.0, std::nullopt, "Cenis", 1, "letter.ride · " + name + " · conductor Margot"},
         Case{"another trip's ride", 10.0, std::nullopt, "9241", 2, std::nullopt},
+        // Footer and body tell of the same vehicle: the flight's lines win over a partial ride, and
+        // the road ride's distance is not the flight's.
+        Case{"a flight beside a ride", 212.6, false, "9241", 1,
+             "letter.ride · Alpine Line · AL 12 · Captain Rossi", true},
+        Case{"a direct ride beside a flight", 212.6, true, "9241", 1,
+             "letter.directRide · " + name + " · 9241 · conductor Margot · letter.rideDistance(213 km)",
+             true},
     };
     for (const Case& c : cases) {
         Letter daily = letter(2, Kind::daily);
@@ -446,6 +463,15 @@ TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {
         journey.days["2026-05-04"].rideKm = c.km;
         journey.days["2026-05-04"].rideDirect = c.direct;
         journey.rideBook.begin()->second.vehicle.number = c.number;
+        if (c.flewToo) {
+            RideTicket flight;
+            flight.vehicle.id = "alpine-line";
+            flight.vehicle.number = "AL 12";
+            flight.vehicle.names = {{"en", "Alpine Line"}, {"zh-Hans", "阿尔卑斯航线"}};
+            flight.vehicle.crew.names = {{"en", "Captain Rossi"}, {"zh-Hans", "罗西机长"}};
+            journey.rideBook.emplace(flight.id(), flight);
+            journey.days["2026-05-04"].scheduledRideVehicleId = "alpine-line";
+        }
         const std::vector<std::string> itinerary = compose(daily, {}, &journey).itinerary;
         if (c.line) {
             ASSERT_EQ(itinerary.size(), 2u) << c.name;

@@ -134,6 +134,33 @@ TEST(CompanionMail, AvoidsTheStoriesOfTheLastTenLetters) {
     EXPECT_EQ(seen, (std::set<std::string>{"postcard-a", "postcard-b"}));
 }
 
+TEST(CompanionMail, AlsoAvoidsTheStoriesOfTheLatestLettersOfItsKindForHalfItsStories) {
+    Fixture f;
+    f.stories.clear();
+    for (const char* id : {"p1", "p2", "p3", "p4", "p5", "p6"})
+        f.stories.push_back(companionStory(id, "postcard"));
+    f.stories.push_back(companionStory("r1", "reunion"));
+    // Postcards 1-3 told p1-p3 long before the last ten letters: with six postcard stories, the
+    // latest three postcards' stories wait. The reunion letter after them is of another kind.
+    for (std::int64_t id = 1; id <= 20; ++id) {
+        Letter earlier;
+        earlier.id = id;
+        earlier.kind = id <= 3   ? Letter::Kind::postcard
+                       : id == 4 ? Letter::Kind::reunion
+                                 : Letter::Kind::daily;
+        earlier.storyId = id <= 3   ? "p" + std::to_string(id)
+                          : id == 4 ? std::string("r1")
+                                    : std::string("road");
+        f.journey.letters.push_back(earlier);
+    }
+    std::set<std::string> told;
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        f.journey.seed = seed;
+        told.insert(*f.fill(Letter::Kind::postcard, 21).storyId);
+    }
+    EXPECT_EQ(told, (std::set<std::string>{"p4", "p5", "p6"}));
+}
+
 TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
     Fixture f;
     f.stories = {companionStory("postcard-lead", "postcard", true)};

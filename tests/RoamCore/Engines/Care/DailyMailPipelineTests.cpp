@@ -10,6 +10,7 @@
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "tests/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -152,6 +153,38 @@ TEST(DailyMailPipeline, ThreeArrivalsTellThreeStoriesAndTheLastLeadsTheLetter) {
     EXPECT_EQ(done.texts->at("en"), joined);
     EXPECT_EQ(done.texts->at("en").find('{'), std::string::npos);
     EXPECT_FALSE(done.arrivalTemplateQuirk.has_value()) << "a quirk only when no arrival got a story";
+}
+
+TEST(DailyMailPipeline, OnlyTheLettersOwnCityGetsACityDetail) {
+    // Manila earlier in the day, Ningbo now: a detail such as "This letter comes from …" speaks
+    // from where the letter is written, so Manila gets none.
+    Fixture f;
+    f.catalog = CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    f.stories = StoryLibrary();
+    Letter& letter = f.add(Letter::Kind::daily, 7);
+    letter.arrivals = {"q1461", "q42780"};
+    letter.cityId = "q42780";
+    f.process();
+    const Letter& done = f.journey.letters[0];
+    ASSERT_TRUE(done.texts);
+    const std::string& text = done.texts->at("en");
+    const auto filled = [](std::string detail, const std::string& key, const std::string& value) {
+        for (auto at = detail.find(key); at != std::string::npos; at = detail.find(key, at + value.size()))
+            detail.replace(at, key.size(), value);
+        return detail;
+    };
+    int details = 0;
+    for (const TravelWritingContent::Entry& entry : f.catalog.travelWriting()->basic.details) {
+        for (const auto& [place, country] : {std::pair{"Manila", "PH"}, std::pair{"Ningbo", "CN"}}) {
+            const std::string told = filled(filled(entry.texts.at("en"), "{city}", place), "{country}",
+                                            f.catalog.countryNames(country)->at("en"));
+            if (text.find(told) != std::string::npos) {
+                EXPECT_EQ(std::string(place), "Ningbo") << text;
+                ++details;
+            }
+        }
+    }
+    EXPECT_EQ(details, 1) << text;
 }
 
 TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {

@@ -159,6 +159,25 @@ TEST(WeeklyMail, SummarisesAHandMadeWeekAsCountedByHand) {
     EXPECT_EQ(journey.lastWeeklyMailSunday, "2026-12-20");
 }
 
+TEST(WeeklyMail, ADayThatTravelledFarCountsTheRoadItCoveredAsItsLetterDid) {
+    // Monday flew 1,650 km on 12M tokens; Wednesday walked its 30M tokens' worth.
+    JourneyState journey = journeyOpenOn("2026-12-22");
+    journey.days[week[1]] = day(12'000'000, {{"claude", 12'000'000}});
+    journey.days[week[1]].travelledKm = 1650;
+    journey.days[week[3]] = day(30'000'000, {{"claude", 30'000'000}});
+
+    CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 30});
+
+    const Letter* letter = weeklyLetter(journey);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->weeklySummary->highlight,
+              (WeeklyMailSummary::Highlight{"longest", "2026-12-14", std::nullopt}));
+    const std::vector<std::string> en = paragraphs(*letter, "en");
+    EXPECT_EQ(en[1], "Dec 13 to Dec 19: 1,680 km");
+    ASSERT_EQ(en.size(), 5u) << "no previous week to compare with";
+    EXPECT_EQ(en[3], "longest Dec 14 1,650 km");
+}
+
 TEST(WeeklyMail, AToolWhoseShareRoundsToNothingIsNotListed) {
     JourneyState journey = journeyOpenOn("2026-12-22");
     // Codex's 40K of 20.04M tokens is 0.2 %: the letter would otherwise read "Codex 0%".

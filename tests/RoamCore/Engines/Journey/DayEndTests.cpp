@@ -139,11 +139,13 @@ TEST(DayEnd, AnArrivalDayIsWrittenFromTheCityReached) {
     record.rideTexts = LocalizedText{{"en", "the day's ride"}};
     record.arrivalRideTexts = LocalizedText{{"en", "the ride there"}};
     record.crewNotes = LocalizedText{{"en", "the crew's note"}};
+    record.travelledKm = 1666.5;
 
     settleDay(journey, catalog);
 
     const Letter& letter = journey.letters.front();
     EXPECT_EQ(letter.cityId, "mid");
+    EXPECT_EQ(letter.travelledKm, std::optional<double>(1666.5)) << "the road covered, not the tokens' worth";
     EXPECT_FALSE(letter.transitTargetId);
     EXPECT_FALSE(letter.terrain);
     EXPECT_FALSE(letter.isOutboundTransit);

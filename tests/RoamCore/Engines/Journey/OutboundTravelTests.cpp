@@ -157,6 +157,91 @@ TEST(OutboundTravel, ARideReturnsTheTokensItDoesNotNeed) {
     EXPECT_EQ(journey.legFuel, 1'000'000);
 }
 
+TEST(OutboundTravel, ARideOfTheDayBoardsOnlyOnceItCarriesThePet) {
+    // A ride that moves the pet no kilometre gets no ticket, crew line or postcard.
+    struct Case {
+        const char* name;
+        std::int64_t fund;
+        std::int64_t tokens;
+        bool boarded;
+    };
+    const std::array cases{
+        Case{"the fund pays the rest of the walk", 5'000'000, 1'000, false},
+        Case{"no tokens to ride on", 0, 0, false},
+        Case{"tokens beyond the fund", 500'000, 1'000, true},
+    };
+    const RideVehicle bus = test::validVehicle("bus");
+    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({bus}));
+    test::StepContext context(catalog);
+    for (const Case& c : cases) {
+        JourneyState journey = test::plannedJourney(catalog, {test::segment({0, 0}, {0, 0.001}, Mode::walk)});
+        journey.travelFund = c.fund;
+        journey.currentRide = CurrentRide{bus, at(2025, 3, 5), "2025-03-05", false, 0};
+        step(journey, context, c.tokens, "2025-03-05", true, false);
+        const DayRecord& day = journey.days["2025-03-05"];
+        EXPECT_EQ(journey.rideBook.count("bus"), c.boarded ? 1u : 0u) << c.name;
+        EXPECT_EQ(day.rideVehicleId.has_value(), c.boarded) << c.name;
+        EXPECT_EQ(day.rideTexts.has_value(), c.boarded) << c.name;
+    }
+}
+
+TEST(OutboundTravel, TheWalkOutOfTheAirportOnLandingDayDrawsNoRide) {
+    const RideVehicle bus = test::validVehicle("bus");
+    const RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
+    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({bus, jet}));
+    test::StepContext context(catalog);
+    JourneyState journey =
+        test::plannedJourney(catalog, {test::segment({10, 20}, {10, 30}, Mode::flight, "jet"),
+                                       test::segment({10, 30}, {10, 34}, Mode::walk)});
+    journey.outboundUsefulDays = 1;
+    test::addHistory(journey, {1'000'000, 1'000'000, 1'000'000}, "2025-03-05");
+    EXPECT_FALSE(step(journey, context, 300'000, "2025-03-05")) << "boarded; the tokens go into the fund";
+
+    // Landing on any of several days (each its own ride draw), the first look of the day is the
+    // flight's: the walk beyond the fund is walked, and the day's ride stays the flight.
+    for (const char* day : {"2025-03-06", "2025-03-07", "2025-03-08", "2025-03-09", "2025-03-10"}) {
+        JourneyState landing = journey;
+        EXPECT_FALSE(step(landing, context, 2'000'000, day));
+        ASSERT_EQ(landing.segmentIndex, 1) << day << ": landed and walking";
+        EXPECT_FALSE(landing.currentRide) << day;
+        EXPECT_EQ(landing.rideBook.count("bus"), 0u) << day;
+        const DayRecord& record = landing.days.at(day);
+        EXPECT_FALSE(record.rideVehicleId) << day;
+        EXPECT_EQ(landing.rideToday(day), std::optional<DayRide>(DayRide{"jet", false})) << day;
+    }
+}
+
+TEST(OutboundTravel, TheDaysTravelledKmIsTheRoadCovered) {
+    const RideVehicle bus = test::validVehicle("bus");  // twice the pace of walking
+    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({bus}));
+    test::StepContext context(catalog);
+
+    // On a bus the road covered is twice the tokens' worth, and the ride never exceeds the day.
+    JourneyState riding = test::plannedJourney(catalog, {test::segment({0, 0}, {0, 10}, Mode::walk)});
+    riding.currentRide = CurrentRide{bus, at(2025, 3, 5), "2025-03-05", false, 0};
+    step(riding, context, 3'000'000, "2025-03-05", true, false);
+    const DayRecord& ride = riding.days.at("2025-03-05");
+    EXPECT_DOUBLE_EQ(ride.travelledKm.value_or(0), 6.0);
+    EXPECT_DOUBLE_EQ(ride.rideKm.value_or(0), 6.0);
+
+    // A flight that lands counts its whole length on the landing day, with the walk after it.
+    JourneyState flying = test::plannedJourney(
+        catalog, {test::segment({0, 0}, {0, 3}, Mode::flight), test::segment({0, 3}, {0, 4}, Mode::walk)});
+    step(flying, context, 0, "2025-03-05");
+    EXPECT_FALSE(flying.days["2025-03-05"].travelledKm) << "boarding moves nothing yet";
+    step(flying, context, 2'000'000, "2025-03-06");
+    EXPECT_NEAR(flying.days.at("2025-03-06").travelledKm.value_or(0), flying.outboundSegments->at(0).km + 2.0,
+                1e-9);
+
+    // On the way home one token goes ten times as far.
+    JourneyState returning = test::homeJourney(catalog);
+    returning.phase = Phase::returning;
+    returning.restoreLeg({0, 1}, {0, 0});
+    returning.legCost = 20'000'000;
+    JourneyEngine::travelOnLeg(returning, 1'000'000, std::nullopt, "2025-03-05");
+    EXPECT_DOUBLE_EQ(returning.days.at("2025-03-05").travelledKm.value_or(0), 10.0);
+}
+
 TEST(OutboundTravel, TheWayHomeCountsEachFuelUnitTenTimes) {
     JourneyState journey;
     journey.phase = Phase::returning;

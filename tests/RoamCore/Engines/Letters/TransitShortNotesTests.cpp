@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace roam {
@@ -96,14 +97,19 @@ std::string catDay(std::uint32_t seed, bool cat) {
     return "";
 }
 
-TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
+// A catalog that holds one city, q100 (Boston), and the given modules.
+CityCatalog bostonCatalog(CityCatalog::Modules modules = {}) {
     CityContent cities;
     City boston = City::placeholder("q100");
     boston.status = "active";
     boston.countryCode = "US";
     boston.names = {{"en", "Boston"}, {"zh-Hans", "波士顿"}};
     cities.cities = {boston};
-    const CityCatalog catalog = CityCatalog::build(std::move(cities), {});
+    return CityCatalog::build(std::move(cities), std::move(modules));
+}
+
+TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
+    const CityCatalog catalog = bostonCatalog();
     JourneyState journey;
     journey.seed = 11;
     const std::string plainDay = catDay(journey.seed, false);
@@ -166,6 +172,116 @@ TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
     EXPECT_EQ(written.replyOptions[1].text, (LocalizedText{{"en", "Why?"}}));
     EXPECT_EQ(written.texts->at("en"), "I met a cat.\n\nTea time.\n\nFirst roam.");
     EXPECT_EQ(written.texts->at("zh-Hans"), "遇到一只猫。\n\n喝茶。");
+}
+
+ShortNoteLineContent::Line line(std::string zh, std::string en, std::optional<TransitTerrain> terrain = {}) {
+    return {{{"zh-Hans", std::move(zh)}, {"en", std::move(en)}}, terrain};
+}
+
+// Every day of March and April 2026 on which the seed's cat show comes on.
+std::vector<std::string> catDays(std::uint32_t seed) {
+    std::vector<std::string> days;
+    for (const std::string month : {"03", "04"})
+        for (int day = 1; day <= 30; ++day) {
+            const std::string key = "2026-" + month + "-" + (day < 10 ? "0" : "") + std::to_string(day);
+            if (RoadPerformances::isCatDay(seed, key))
+                days.push_back(key);
+        }
+    return days;
+}
+
+TEST(TransitShortNotes, AFormulaOrFragmentNoteGetsASecondSentenceThatFitsTheRoad) {
+    CityCatalog::Modules modules;
+    modules.shortNoteLines =
+        ShortNoteLineContent{.cat = {line("它是橘色的。", "It was ginger."),
+                                     line("它在墙上。", "It sat on a wall.", TransitTerrain::land),
+                                     line("它睡在缆绳上。", "It slept on a rope.", TransitTerrain::sea)},
+                             .snack = {line("我很喜欢。", "I liked it.")},
+                             .observation = {line("我多看了一会儿。", "I looked a while.")}};
+    const CityCatalog catalog = bostonCatalog(std::move(modules));
+    JourneyState journey;
+    journey.seed = 11;
+    const auto noteOf = [&](Letter letter) {
+        TransitShortNotes::write({letter, journey, catalog});
+        return letter;
+    };
+    const auto onDay = [](std::string day, std::optional<TransitTerrain> terrain = {}) {
+        Letter letter = plainRoadLetter();
+        letter.date = std::move(day);
+        letter.isOutboundTransit = true;
+        letter.terrain = terrain;
+        return letter;
+    };
+
+    // The cat note keeps its own sentence and gains one that fits the terrain, the same line in both
+    // languages; a letter without terrain is on land. The same day always draws the same line.
+    const std::map<std::string, std::string> chineseOf{{"It was ginger.", "它是橘色的。"},
+                                                       {"It sat on a wall.", "它在墙上。"},
+                                                       {"It slept on a rope.", "它睡在缆绳上。"}};
+    struct Road {
+        std::optional<TransitTerrain> terrain;
+        std::set<std::string> fitting;
+    };
+    const std::array<Road, 4> roads{{{std::nullopt, {"It was ginger.", "It sat on a wall."}},
+                                     {TransitTerrain::land, {"It was ginger.", "It sat on a wall."}},
+                                     {TransitTerrain::sea, {"It was ginger.", "It slept on a rope."}},
+                                     {TransitTerrain::air, {"It was ginger."}}}};
+    const std::vector<std::string> days = catDays(journey.seed);
+    ASSERT_GE(days.size(), 8u);
+    for (const Road& road : roads) {
+        std::set<std::string> told;
+        for (const std::string& day : days) {
+            const Letter cat = noteOf(onDay(day, road.terrain));
+            ASSERT_EQ(cat.shortNote, TransitShortNote::cat);
+            const std::string& en = cat.texts->at("en");
+            ASSERT_TRUE(en.starts_with("I met a cat. ")) << en;
+            const std::string second = en.substr(std::string("I met a cat. ").size());
+            EXPECT_TRUE(road.fitting.contains(second)) << day << ": " << en;
+            EXPECT_EQ(cat.texts->at("zh-Hans"), "遇到一只猫。" + chineseOf.at(second));
+            EXPECT_EQ(*noteOf(onDay(day, road.terrain)).texts, *cat.texts);
+            told.insert(second);
+        }
+        EXPECT_EQ(told, road.fitting) << "every fitting line is drawn on some day";
+    }
+
+    // The snack formula gains its line; so does an observation of a few words, but a full sentence of
+    // an observation stands alone.
+    const std::string plainDay = catDay(journey.seed, false);
+    journey.days[plainDay].arrivals = {"q100"};
+    EXPECT_EQ(*noteOf(onDay(plainDay)).texts,
+              (LocalizedText{{"zh-Hans", "在波士顿吃了一口当地小吃。我很喜欢。"},
+                             {"en", "I had a bite of something local in Boston. I liked it."}}));
+    journey.days.clear();
+    Letter scenic = onDay(plainDay);
+    scenic.transitNotes = TransitLetterNotes{};
+    scenic.transitNotes->scenery = {{"zh-Hans", "河很宽。"}, {"en", "The river was wide. Boats were slow."}};
+    EXPECT_EQ(*noteOf(scenic).texts, (LocalizedText{{"zh-Hans", "河很宽。我多看了一会儿。"},
+                                                    {"en", "The river was wide. I looked a while."}}));
+    scenic.transitNotes->scenery.at("en") = "The river was wide enough that the far bank looked blue.";
+    EXPECT_EQ(noteOf(scenic).texts->at("en"), "The river was wide enough that the far bank looked blue.");
+
+    // A line the latest cat note told waits while another fits: on land, half of two lines is one note.
+    Letter told = onDay("2026-02-27");
+    told.id = 1;
+    told.shortNote = TransitShortNote::cat;
+    told.texts =
+        LocalizedText{{"zh-Hans", "遇到一只猫。它是橘色的。"}, {"en", "I met a cat. It was ginger."}};
+    journey.letters = {told};
+    for (const std::string& day : days) {
+        Letter later = onDay(day);
+        later.id = 2;
+        EXPECT_EQ(noteOf(later).texts->at("en"), "I met a cat. It sat on a wall.") << day;
+        later.terrain = TransitTerrain::air;  // the one line that fits the air is told again
+        EXPECT_EQ(noteOf(later).texts->at("en"), "I met a cat. It was ginger.") << day;
+    }
+    journey.letters.clear();
+
+    // The day's usage-event lines still follow the whole note.
+    Letter eventful = onDay(days.front());
+    eventful.usageEventNotes = std::vector<UsageEventNote>{{"tea", 1, {{"en", "Tea time."}}}};
+    const std::string written = noteOf(eventful).texts->at("en");
+    EXPECT_TRUE(written.starts_with("I met a cat. It")) << written;
+    EXPECT_TRUE(written.ends_with(".\n\nTea time.")) << written;
 }
 
 }  // namespace

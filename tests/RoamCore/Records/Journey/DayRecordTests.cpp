@@ -28,7 +28,7 @@ constexpr std::string_view fullDay = R"({
   "rideEncounterChecked": true, "rideTripNumber": 4,
   "rideTexts": {"en": "The ferry rocked.", "zh-Hans": "渡轮摇晃。"},
   "arrivalRideTexts": {"en": "Off the ferry.", "zh-Hans": "下了渡轮。"},
-  "crewNotes": {"en": "Mind the gap.", "zh-Hans": "小心空隙。"}
+  "crewNotes": {"en": "Mind the gap.", "zh-Hans": "小心空隙。"}, "travelledKm": 1832.75
 })";
 
 TEST(DayRecord, EmptyObjectDecodesToAnOldStyleDay) {
@@ -37,7 +37,8 @@ TEST(DayRecord, EmptyObjectDecodesToAnOldStyleDay) {
     EXPECT_FALSE(day.tokens.has_value());
     EXPECT_FALSE(day.mainWindowOpened);
     EXPECT_TRUE(day.byClient.empty() && day.arrivals.empty() && day.newCountries.empty());
-    EXPECT_FALSE(day.arrivalTimes || day.tripNumber || day.rideKm || day.returnedHome || day.lastObservedAt);
+    EXPECT_FALSE(day.arrivalTimes || day.tripNumber || day.rideKm || day.returnedHome || day.lastObservedAt ||
+                 day.travelledKm);
     EXPECT_DOUBLE_EQ(day.km(), 0);
 }
 
@@ -61,6 +62,7 @@ TEST(DayRecord, FullDayRoundTripsInStoredKeyOrder) {
     EXPECT_EQ(day.outboundArrivalMilestones,
               (std::vector{LetterRouteStamp::Kind::dateLine, LetterRouteStamp::Kind::firstSea}));
     EXPECT_EQ(day.roadClueDecision->clue->id, "clue.kite");
+    EXPECT_EQ(day.travelledKm, std::optional<double>(1832.75));
 }
 
 TEST(DayRecord, RideDistanceMustLieOnTheEarth) {
@@ -128,6 +130,11 @@ TEST(DayRecord, KmPrefersTokensOverFuel) {
     day.tokens.reset();
     day.fuel = 30'000;
     EXPECT_DOUBLE_EQ(day.km(), 3);
+    // The distance told is the road travelled once the day has one.
+    EXPECT_DOUBLE_EQ(day.distanceKm(), 3);
+    day.travelledKm = 412.5;
+    EXPECT_DOUBLE_EQ(day.distanceKm(), 412.5);
+    EXPECT_DOUBLE_EQ(day.km(), 3) << "the fuel figure stays the tokens'";
 }
 
 TEST(DayRecord, UnknownKeysAreIgnored) {
