@@ -1,5 +1,5 @@
 // The bundled companion letters and short-note lines are told on any day, anywhere: nothing in them
-// may depend on the weather, the season or the place.
+// may depend on the weather, the season or the place, nor put the pet at home.
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,20 @@ bool statesWeatherOrSeason(const LocalizedText& texts) {
     return english.search(texts.at("en")) || chinese.search(texts.at("zh-Hans"));
 }
 
+// Words that put the pet at home: a postcard comes on a quiet day wherever the pet is, a reunion letter
+// whenever the user comes back, and a short note from the road.
+bool saysHome(const LocalizedText& texts) {
+    static const text::Regex english("\\b(home|house)\\b", {.caseInsensitive = true});
+    static const text::Regex chinese("家里|在家|回家|到家|家门");
+    return english.search(texts.at("en")) || chinese.search(texts.at("zh-Hans"));
+}
+
 void expectBilingual(const LocalizedText& texts, const std::string& where) {
     ASSERT_TRUE(texts.contains("zh-Hans") && texts.contains("en")) << where;
     EXPECT_TRUE(ContentValidator::hanPattern().search(texts.at("zh-Hans"))) << where;
     EXPECT_FALSE(ContentValidator::hanPattern().search(texts.at("en"))) << where;
     EXPECT_FALSE(statesWeatherOrSeason(texts)) << where << ": " << texts.at("en");
+    EXPECT_FALSE(saysHome(texts)) << where << ": " << texts.at("en");
 }
 
 TEST(ShippedCompanionLetters, NewPostcardsAndReunionsReadInThePetsOwnVoiceOnAnyDay) {
