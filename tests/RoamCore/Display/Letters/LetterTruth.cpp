@@ -157,6 +157,12 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
     for (const City& city : catalog_.all())
         byName[englishName(city)].push_back(city.id);
 
+    std::vector<std::pair<const std::string*, const std::vector<std::string>*>> namesLongestFirst;
+    for (const auto& [name, ids] : byName)
+        namesLongestFirst.emplace_back(&name, &ids);
+    std::stable_sort(namesLongestFirst.begin(), namesLongestFirst.end(),
+                     [](const auto& a, const auto& b) { return a.first->size() > b.first->size(); });
+
     const BundledLocalization english(Language::en);
     const BundledLocalization chinese(Language::zhHans);
     const City home = catalog_.city(journey.homeCityId);
@@ -273,10 +279,13 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
                     if (const std::size_t at = told.find(note->second); at != std::string::npos)
                         told.erase(at, note->second.size());
-            for (const auto& [name, ids] : byName) {
-                if (name.size() < 4 || !hasWord(told, name))
+            // Longer names first, each blanked once read, so "Santiago de Compostela" is not also Santiago.
+            for (const auto& [name, ids] : namesLongestFirst) {
+                if (name->size() < 4 || !hasWord(told, *name))
                     continue;
-                const bool known = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
+                    told.replace(at, name->size(), std::string(name->size(), ' '));
+                const bool known = std::any_of(ids->begin(), ids->end(), [&](const std::string& id) {
                     if (cities.contains(id) || id == journey.homeCityId)
                         return true;
                     const City named = catalog_.city(id);
@@ -284,7 +293,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                     return start.distanceKm(at) + at.distanceKm(end) <= detourFactor * straight + detourSlackKm;
                 });
                 if (!known)
-                    add("bodyCity", letter, "names " + name + " in a letter from " + letter.cityId);
+                    add("bodyCity", letter, "names " + *name + " in a letter from " + letter.cityId);
             }
 
             if (!letter.arrivals.empty() && straight > 50 && shownKm >= 0 && shownKm < straight / 2)
