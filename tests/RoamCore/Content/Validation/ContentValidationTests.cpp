@@ -82,7 +82,7 @@ struct Case {
 };
 
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
-    const std::array<Case, 25> cases{{
+    const std::array<Case, 26> cases{{
         {"a sponsor two folders deep, however often",
          [](const ShippedCopy& c) {
              c.write("extra/deep/notes.json", R"({"a":[{"sponsor":null},{"b":{"sponsor":1}}]})");
@@ -278,6 +278,9 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
         {"an item file that does not decode",
          [](const ShippedCopy& c) { c.write("items/zz.json", R"([{"id": "zz"}])"); },
          {{"items/zz.json", "itemJSON", "Cannot decode items: *"}}},
+        {"no stories folder",
+         [](const ShippedCopy& c) { fs::remove_all(c.path() / "stories"); },
+         {{"stories", "stories", "Cannot read stories: *"}}},
         {"no cities folder ends the validation",
          [](const ShippedCopy& c) {
              fs::remove_all(c.path() / "cities");
