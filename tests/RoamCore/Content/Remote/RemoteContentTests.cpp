@@ -214,6 +214,26 @@ TEST(RemoteContentStore, FirstDeliveryCreatesAPrivateFileAndRepeatsAddNothing) {
     EXPECT_EQ(fs::last_write_time(url), before);
 }
 
+TEST(RemoteContentStore, TheFileEscapesForwardSlashesAndIsReadEitherWay) {
+    const test::ContentDirectory root;
+    const fs::path url = root.path() / "data/remote-content.json";
+    RemoteContentStore store(url, validator(), {});
+    const auto accepted =
+        store.accept({souvenir("kyoto-moss", R"({"names":{"en":"Moss / glass"}})")}, "kyoto");
+    ASSERT_EQ(accepted.ids, std::vector<std::string>{"kyoto-moss"});
+    const std::string written = readText(url);
+    EXPECT_NE(written.find(R"(Moss \/ glass)"), std::string::npos) << written;
+    for (std::size_t at = written.find('/'); at != std::string::npos; at = written.find('/', at + 1))
+        EXPECT_EQ(written[at - 1], '\\') << "an unescaped slash at " << at;
+
+    // A file with plain slashes holds the same entries.
+    std::string plain = written;
+    for (std::size_t at = plain.find("\\/"); at != std::string::npos; at = plain.find("\\/", at))
+        plain.erase(at, 1);
+    root.write("data/remote-content.json", plain);
+    EXPECT_EQ(RemoteContentStore::load(url, validator()), accepted.content);
+}
+
 TEST(RemoteContentStore, AnUnreadableFileIsNeverOverwritten) {
     const test::ContentDirectory root;
     const fs::path url = root.path() / "remote-content.json";
