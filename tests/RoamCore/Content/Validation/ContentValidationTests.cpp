@@ -81,6 +81,18 @@ struct Case {
     std::vector<ContentIssue> expected;
 };
 
+// Spoils a fresh copy and validates it: exactly the expected findings, in order.
+void expectFindings(const Case& c) {
+    SCOPED_TRACE(c.name);
+    const ShippedCopy copy;
+    c.spoil(copy);
+    const std::vector<ContentIssue> issues = ContentValidator::validate(copy.path());
+    bool same = issues.size() == c.expected.size();
+    for (std::size_t i = 0; same && i < issues.size(); ++i)
+        same = matches(issues[i], c.expected[i]);
+    EXPECT_TRUE(same) << "found:\n" << shown(issues) << "expected:\n" << shown(c.expected);
+}
+
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
     const std::array<Case, 26> cases{{
         {"a sponsor two folders deep, however often",
@@ -289,16 +301,8 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
          {{"manifest.json", "manifest", "Unsupported or invalid manifest fields"},
           {"cities", "cities", "Cannot read cities: *"}}},
     }};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ShippedCopy copy;
-        c.spoil(copy);
-        const std::vector<ContentIssue> issues = ContentValidator::validate(copy.path());
-        bool same = issues.size() == c.expected.size();
-        for (std::size_t i = 0; same && i < issues.size(); ++i)
-            same = matches(issues[i], c.expected[i]);
-        EXPECT_TRUE(same) << "found:\n" << shown(issues) << "expected:\n" << shown(c.expected);
-    }
+    for (const Case& c : cases)
+        expectFindings(c);
 }
 
 TEST(ContentValidation, EachCityOrCountryFaultGivesExactlyItsFindings) {
@@ -358,16 +362,8 @@ TEST(ContentValidation, EachCityOrCountryFaultGivesExactlyItsFindings) {
          },
          {{"cities/kyoto.json", "factSummary", "Non-basic city facts require zh-Hans and en summaries"}}},
     }};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ShippedCopy copy;
-        c.spoil(copy);
-        const std::vector<ContentIssue> issues = ContentValidator::validate(copy.path());
-        bool same = issues.size() == c.expected.size();
-        for (std::size_t i = 0; same && i < issues.size(); ++i)
-            same = matches(issues[i], c.expected[i]);
-        EXPECT_TRUE(same) << "found:\n" << shown(issues) << "expected:\n" << shown(c.expected);
-    }
+    for (const Case& c : cases)
+        expectFindings(c);
 }
 
 TEST(ContentValidation, NeverThrowsOnAnyDirectory) {
