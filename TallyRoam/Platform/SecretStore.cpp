@@ -96,16 +96,19 @@ bool FileSecretStore::add(std::string_view name, std::string_view secret) {
     checkName(name);
     checkSize(secret);
     const auto path = folder_ / name;
+    // The complete file is staged first and then linked under its name: a link never replaces, so of two
+    // processes adding at once exactly one succeeds, and a reader never sees a half-written secret.
+    const auto staged = PrivateStorage::stagingPath(path);
+    const auto forgetStaged = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(staged, ignored);
+    };
     try {
         PrivateStorage::createDirectory(folder_);
-        // The complete file is staged first and then linked under its name: a link never replaces, so of
-        // two processes adding at once exactly one succeeds, and a reader never sees a half-written secret.
-        const auto staged = PrivateStorage::stagingPath(path);
         PrivateStorage::write(secret, staged);
         const int linked = link(staged.c_str(), path.c_str());
         const int error = errno;
-        std::error_code ignored;
-        std::filesystem::remove(staged, ignored);
+        forgetStaged();
         if (linked != 0) {
             if (error == EEXIST)
                 return false;
@@ -114,6 +117,7 @@ bool FileSecretStore::add(std::string_view name, std::string_view secret) {
         PrivateStorage::flushFolder(folder_);
         return true;
     } catch (const std::system_error&) {
+        forgetStaged();
         throw SecretStoreError(SecretStoreError::Kind::unavailable, "The secret could not be kept.");
     }
 }
