@@ -94,7 +94,7 @@ void expectFindings(const Case& c) {
 }
 
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
-    const std::array<Case, 26> cases{{
+    const std::array<Case, 27> cases{{
         {"a sponsor two folders deep, however often",
          [](const ShippedCopy& c) {
              c.write("extra/deep/notes.json", R"({"a":[{"sponsor":null},{"b":{"sponsor":1}}]})");
