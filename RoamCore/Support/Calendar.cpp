@@ -77,6 +77,10 @@ struct Calendar::Shared {
     std::string timeZoneID;
     std::mutex mutex;  // ICU calendars keep their fields as mutable state
     std::unique_ptr<icu::Calendar> calendar;
+    std::string weekendLocale;
+    // A calendar of the weekend locale in the same zone, asked only about weekends; none when the
+    // locale-free calendar's Saturday and Sunday apply.
+    std::unique_ptr<icu::Calendar> weekendRules;
 
     void check(UErrorCode status, const char* what) const {
         if (U_FAILURE(status)) {
@@ -127,7 +131,8 @@ struct Calendar::Shared {
     }
 };
 
-Calendar::Calendar(Identifier identifier, std::string_view timeZoneID) : shared_(std::make_shared<Shared>()) {
+Calendar::Calendar(Identifier identifier, std::string_view timeZoneID, std::string_view weekendLocale)
+    : shared_(std::make_shared<Shared>()) {
     auto zone = makeZone(timeZoneID);
     if (!zone) {
         throw CalendarError("Calendar: unknown time zone \"" + std::string(timeZoneID) + "\"");
@@ -154,6 +159,17 @@ Calendar::Calendar(Identifier identifier, std::string_view timeZoneID) : shared_
     shared_->calendar->setLenient(true);
     shared_->calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
     shared_->calendar->setSkippedWallTimeOption(UCAL_WALLTIME_LAST);
+
+    if (!weekendLocale.empty()) {
+        const icu::Locale rules(std::string(weekendLocale).c_str());
+        status = U_ZERO_ERROR;
+        shared_->weekendRules.reset(
+            icu::Calendar::createInstance(shared_->calendar->getTimeZone(), rules, status));
+        if (U_FAILURE(status) || !shared_->weekendRules || rules.isBogus()) {
+            throw CalendarError("Calendar: no weekend for the locale \"" + std::string(weekendLocale) + "\"");
+        }
+        shared_->weekendLocale = std::string(weekendLocale);
+    }
 }
 
 Calendar Calendar::current() {
@@ -168,7 +184,24 @@ Calendar Calendar::current() {
             id = std::move(detected);
         }
     }
-    return Calendar(Identifier::gregorian, id);
+    // ICU's default locale is the user's, read from the environment (LC_ALL, LC_MESSAGES, LANG).
+    const icu::Locale& user = icu::Locale::getDefault();
+    const std::string_view locale = user.isBogus() ? std::string_view{} : std::string_view(user.getName());
+    return Calendar(Identifier::gregorian, id,
+                    locale == "en_US_POSIX" || locale == "c" ? std::string_view{} : locale);
+}
+
+bool Calendar::isWeekend(Instant at) const {
+    std::lock_guard lock(shared_->mutex);
+    icu::Calendar& rules = shared_->weekendRules ? *shared_->weekendRules : *shared_->calendar;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool weekend = rules.isWeekend(toUDate(at), status);
+    shared_->check(status, "reading the weekend");
+    return weekend;
+}
+
+const std::string& Calendar::weekendLocale() const {
+    return shared_->weekendLocale;
 }
 
 Calendar::Identifier Calendar::identifier() const {
@@ -347,7 +380,8 @@ std::optional<int> Calendar::ordinalForMonth(int year, int month) const {
 
 bool Calendar::operator==(const Calendar& other) const {
     return shared_ == other.shared_ || (shared_->identifier == other.shared_->identifier &&
-                                        shared_->timeZoneID == other.shared_->timeZoneID);
+                                        shared_->timeZoneID == other.shared_->timeZoneID &&
+                                        shared_->weekendLocale == other.shared_->weekendLocale);
 }
 
 }  // namespace roam

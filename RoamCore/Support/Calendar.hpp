@@ -50,11 +50,14 @@ class Calendar {
     enum class Unit { day, month, year };
 
     // Throws CalendarError when the time zone is not a known IANA identifier (or "UTC"/"GMT").
-    Calendar(Identifier identifier, std::string_view timeZoneID);
+    // `weekendLocale` (an ICU locale id such as "ar_SA") names whose weekend isWeekend keeps; empty
+    // means Saturday and Sunday. It changes nothing else: weeks, days and fields stay locale-free.
+    Calendar(Identifier identifier, std::string_view timeZoneID, std::string_view weekendLocale = {});
     static Calendar gregorian(std::string_view timeZoneID) {
         return Calendar(Identifier::gregorian, timeZoneID);
     }
-    // The Gregorian calendar in the user's time zone (TZ, else the system's zone; UTC when none is found).
+    // The Gregorian calendar in the user's time zone (TZ, else the system's zone; UTC when none is found),
+    // with the weekend of the user's locale.
     static Calendar current();
 
     Identifier identifier() const;
@@ -74,6 +77,11 @@ class Calendar {
     int day(Instant at) const { return parts(at).day; }
     int hour(Instant at) const { return parts(at).hour; }
     int weekday(Instant at) const { return parts(at).weekday; }
+    // Whether the instant falls on a weekend by the weekend locale's custom (Friday and Saturday in
+    // much of the Middle East, Sunday alone in India).
+    bool isWeekend(Instant at) const;
+    // The locale whose weekend the calendar keeps; empty for Saturday and Sunday.
+    const std::string& weekendLocale() const;
 
     // The instant of a wall time, `month` being the calendar month number of DateParts (Hebrew: 1..13).
     // Out-of-range fields roll over (day 32 of January is the 1st of February), so callers that need an
@@ -114,7 +122,7 @@ class Calendar {
     // The 1-based position within the year of a calendar month number; absent for a month the year lacks.
     std::optional<int> ordinalForMonth(int year, int month) const;
 
-    // Same calendar system and same time zone.
+    // Same calendar system, time zone and weekend.
     bool operator==(const Calendar& other) const;
 
   private:

@@ -213,7 +213,8 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
         return boundaries;
     }
     // The decoder counts in 32-bit offsets; longer text goes to the iterator as a whole.
-    if (text.size() <= static_cast<std::size_t>(INT32_MAX) && appendSingleCodePointBoundaries(text, boundaries)) {
+    if (text.size() <= static_cast<std::size_t>(INT32_MAX) &&
+        appendSingleCodePointBoundaries(text, boundaries)) {
         return boundaries;
     }
     boundaries.resize(1);
@@ -300,22 +301,36 @@ std::vector<std::string> splitOnWhiteSpace(std::string_view text) {
 
 // Line-break code points never join a preceding character, so testing every code point is the same
 // as testing the first code point of every character.
-bool hasLineBreak(std::string_view text) {
-    for (std::size_t offset = 0; offset < text.size();) {
-        switch (nextCodePoint(text, offset)) {
-            case 0x000A:
-            case 0x000B:
-            case 0x000C:
-            case 0x000D:
-            case 0x0085:
-            case 0x2028:
-            case 0x2029:
-                return true;
-            default:
-                break;
-        }
+namespace {
+
+bool isLineBreak(char32_t codePoint) {
+    switch (codePoint) {
+        case 0x000A:
+        case 0x000B:
+        case 0x000C:
+        case 0x000D:
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            return true;
+        default:
+            return false;
     }
-    return false;
+}
+
+}  // namespace
+
+bool hasLineBreak(std::string_view text) {
+    return firstLine(text).size() != text.size();
+}
+
+std::string_view firstLine(std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        if (isLineBreak(nextCodePoint(text, offset)))
+            return text.substr(0, start);
+    }
+    return text;
 }
 
 // ---- character properties

@@ -46,6 +46,9 @@ std::vector<std::string> splitOnWhiteSpace(std::string_view text);
 // Whether the text holds a line break of any kind (U+000A to U+000D, U+0085, U+2028, U+2029), so
 // that it would not show as one paragraph.
 bool hasLineBreak(std::string_view text);
+// The text before its first line break of that kind; the whole text when it has none. A text written
+// with CR LF line ends thus gives its first line without the CR.
+std::string_view firstLine(std::string_view text);
 
 // ---- character properties
 

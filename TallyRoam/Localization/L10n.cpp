@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "RoamCore/Records/Dashboard/DashboardMeasurementCounters.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -11,6 +12,7 @@
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Localization/FormatSignature.hpp"
 #include "TallyRoam/Localization/L10nDateFormatters.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Localization/LocalizedError.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 
@@ -106,7 +108,8 @@ std::string_view archiveKey(const SaveArchiveError& error) {
 
 }  // namespace
 
-L10n::L10n(Language language, Lookup lookup) : language_(language), lookup_(std::move(lookup)) {}
+L10n::L10n(Language language, Lookup lookup, DashboardMeasurementCounters* counters)
+    : language_(language), lookup_(std::move(lookup)), counters_(counters) {}
 
 std::optional<std::string> L10n::bundleLookup(Language language, std::string_view key) {
     const Table& table = tableFor(language);
@@ -117,19 +120,26 @@ std::optional<std::string> L10n::bundleLookup(Language language, std::string_vie
 }
 
 std::string L10n::callAsFunction(std::string_view key, std::span<const FormatArg> arguments) const {
-    const std::array<Language, 3> order{language_, Language::en, Language::zhHans};
-    for (const Language language : order) {
-        const std::optional<std::string> text = lookup_ ? lookup_(language, key) : std::nullopt;
-        if (!text || text->empty())
-            continue;
-        if (arguments.empty())
-            return *text;
-        // A translation that does not fit the arguments is passed over, never filled with the wrong ones.
-        const auto signature = FormatSignature::of(*text);
-        if (signature && signature->accepts(arguments))
-            return formatText(*text, arguments);
-    }
-    return std::string(key);
+    const auto began = counters_ != nullptr ? counters_->start() : std::nullopt;
+    std::string text = [&] {
+        const std::array<Language, 3> order{language_, Language::en, Language::zhHans};
+        for (const Language language : order) {
+            const std::optional<std::string> found = lookup_ ? lookup_(language, key) : std::nullopt;
+            if (!found || found->empty())
+                continue;
+            if (arguments.empty())
+                return *found;
+            // A translation that does not fit the arguments is passed over, never filled with the wrong
+            // ones: the other language's text is shown instead, and the key only when neither fits.
+            const auto signature = FormatSignature::of(*found);
+            if (signature && signature->accepts(arguments))
+                return formatText(*found, arguments);
+        }
+        return std::string(key);
+    }();
+    if (counters_ != nullptr)
+        counters_->record(DashboardMeasurementCounters::Event::l10n, began);
+    return text;
 }
 
 std::string L10n::hour(int hourOfDay) const {
@@ -149,12 +159,13 @@ std::string L10n::day(std::string_view dayKey, bool full) const {
         return std::string(dayKey);
     const auto format = full ? L10nDateFormatters::Format::dayFull : L10nDateFormatters::Format::day;
     return L10nDateFormatters::shared().withFormatter(
-        language_, format, calendar, [&](const DateFormat& formatter) { return formatter.format(*date); });
+        language_, format, calendar, counters_,
+        [&](const DateFormat& formatter) { return formatter.format(*date); });
 }
 
 std::string L10n::time(Instant at) const {
     return L10nDateFormatters::shared().withFormatter(
-        language_, L10nDateFormatters::Format::time, Calendar::current(),
+        language_, L10nDateFormatters::Format::time, Calendar::current(), counters_,
         [&](const DateFormat& formatter) { return formatter.format(at); });
 }
 
@@ -162,7 +173,7 @@ std::string L10n::weekday(int index) const {
     if (index < 0)
         return {};
     return L10nDateFormatters::shared().withFormatter(
-        language_, L10nDateFormatters::Format::symbols, Calendar::current(),
+        language_, L10nDateFormatters::Format::symbols, Calendar::current(), counters_,
         [&](const DateFormat& formatter) {
             const auto names = formatter.weekdayNames(DateFormat::Width::abbreviated, false);
             return names.size() == 7 ? names[static_cast<std::size_t>(index + 1) % 7] : std::string();
@@ -171,7 +182,7 @@ std::string L10n::weekday(int index) const {
 
 std::vector<std::string> L10n::weekdays() const {
     return L10nDateFormatters::shared().withFormatter(
-        language_, L10nDateFormatters::Format::symbols, Calendar::current(),
+        language_, L10nDateFormatters::Format::symbols, Calendar::current(), counters_,
         [&](const DateFormat& formatter) {
             auto names = formatter.weekdayNames(DateFormat::Width::narrow, true);
             if (names.size() == 7)
@@ -184,7 +195,7 @@ std::string L10n::month(int number) const {
     if (number < 1 || number > 12)
         return {};
     return L10nDateFormatters::shared().withFormatter(
-        language_, L10nDateFormatters::Format::symbols, Calendar::current(),
+        language_, L10nDateFormatters::Format::symbols, Calendar::current(), counters_,
         [&](const DateFormat& formatter) {
             const auto names = formatter.monthNames(DateFormat::Width::abbreviated, true);
             const auto index = static_cast<std::size_t>(number - 1);
@@ -208,6 +219,33 @@ std::string L10n::counted(std::string_view unit, std::int64_t count) const {
         if (name == unit)
             return (*this)(count == 1 ? keys[0] : keys[1], Format::grouped(count));
     return Format::grouped(count);
+}
+
+std::string L10n::reset(const QuotaReport::ResetDescription& description) const {
+    using Description = QuotaReport::ResetDescription;
+    // English says "5 minutes" where Chinese puts the bare number before its own unit word.
+    const auto amount = [&](std::int64_t count, std::string_view unit) {
+        return language_ == Language::en ? counted(unit, count) : Format::grouped(count);
+    };
+    if (const auto* minutes = description.get<Description::Minutes>())
+        return (*this)("reset.minutes", amount(minutes->minutes, "minutes"));
+    if (const auto* hours = description.get<Description::Hours>())
+        return (*this)("reset.hours", amount(hours->hours, "hours"));
+    if (const auto* daysHours = description.get<Description::DaysHours>())
+        return (*this)("reset.daysHours", amount(daysHours->days, "days"), amount(daysHours->hours, "hours"));
+    if (const auto* date = description.get<Description::Date>())
+        return (*this)("reset.date", day(date->text, true));  // a text that is no day key comes as it is
+    if (const auto* raw = description.get<Description::Raw>())
+        return raw->text;
+    return (*this)("reset.soon");
+}
+
+std::string L10n::onboardingTitle(std::string_view step, bool hasLogbook) const {
+    if (step == "logbook" && !hasLogbook)
+        return (*this)(L10nKeys::onboardingWelcomeKey);
+    if (const auto key = L10nKeys::keyFor(L10nKeys::onboardingTitleKeys, step))
+        return (*this)(*key);
+    return std::string(step);
 }
 
 std::string L10n::error(const std::exception& error) const {

@@ -23,8 +23,13 @@
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Records/Pets/PetDefinition.hpp"
+#include "RoamCore/Records/Quota/QuotaReport.hpp"
 #include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Support/Instant.hpp"
+
+namespace roam {
+class DashboardMeasurementCounters;
+}
 
 namespace roam::app {
 
@@ -33,7 +38,10 @@ class L10n final : public LetterLocalization {
     // A language's text for a key, or none; safe to call from any thread.
     using Lookup = std::function<std::optional<std::string>(Language, std::string_view key)>;
 
-    explicit L10n(Language language, Lookup lookup = bundleLookup);
+    // `counters`, when given, times every lookup and counts every date formatter made; they belong to
+    // whoever measures and outlive every L10n made with them.
+    explicit L10n(Language language, Lookup lookup = bundleLookup,
+                  DashboardMeasurementCounters* counters = nullptr);
 
     Language language() const override { return language_; }
     std::string callAsFunction(std::string_view key, std::span<const FormatArg> arguments) const override;
@@ -60,6 +68,12 @@ class L10n final : public LetterLocalization {
     // A count with its unit ("tokens", "days", "hours" or "minutes"): the ".one" key for exactly 1, the
     // ".other" key for every other count, with the count grouped.
     std::string counted(std::string_view unit, std::int64_t count) const;
+    // When a plan quota resets. Chinese passes the bare grouped numbers, English counts them with their
+    // units; a date that is no day key is shown as it came, and a raw text is shown unlooked-up.
+    std::string reset(const QuotaReport::ResetDescription& description) const;
+    // The title of a first-run page by its step's name ("eggs", "home", "hatch", "logbook", "depart"):
+    // the logbook page welcomes the user until the logbook has been read. An unknown step gives its name.
+    std::string onboardingTitle(std::string_view step, bool hasLogbook) const;
     // The message shown to the user for an error; an application error gives its own (LocalizedError).
     std::string error(const std::exception& error) const;
     std::string error(const std::exception_ptr& error) const;
@@ -74,6 +88,7 @@ class L10n final : public LetterLocalization {
   private:
     Language language_;
     Lookup lookup_;
+    DashboardMeasurementCounters* counters_ = nullptr;
 };
 
 }  // namespace roam::app

@@ -1,5 +1,7 @@
 #include "TallyRoam/Localization/L10nDateFormatters.hpp"
 
+#include "RoamCore/Records/Dashboard/DashboardMeasurementCounters.hpp"
+
 namespace roam::app {
 
 L10nDateFormatters& L10nDateFormatters::shared() {
@@ -12,10 +14,13 @@ std::size_t L10nDateFormatters::count() const {
     return formatters_.size();
 }
 
-const DateFormat& L10nDateFormatters::formatter(Language language, Format format, const Calendar& calendar) {
+const DateFormat& L10nDateFormatters::formatter(Language language, Format format, const Calendar& calendar,
+                                                DashboardMeasurementCounters* counters) {
     Key key{language, format, calendar.timeZoneID()};
     if (const auto found = formatters_.find(key); found != formatters_.end())
         return found->second;
+    if (counters != nullptr)
+        counters->record(DashboardMeasurementCounters::Event::dateFormatter, std::nullopt);
     const std::string locale(rawValue(language));
     using Style = DateFormat::Style;
     DateFormat made = [&] {

@@ -10,6 +10,10 @@
 #include "RoamCore/Support/DateFormat.hpp"
 #include "RoamCore/Support/Language.hpp"
 
+namespace roam {
+class DashboardMeasurementCounters;
+}
+
 namespace roam::app {
 
 // One date formatter per language, kind and time zone for the life of the process: making one costs far
@@ -26,10 +30,12 @@ class L10nDateFormatters {
     static L10nDateFormatters& shared();
 
     // Runs body with the formatter of the language and kind in the calendar's time zone, under the lock.
+    // A formatter made for the call is counted in `counters` when given.
     template <class Body>
-    auto withFormatter(Language language, Format format, const Calendar& calendar, Body&& body) {
+    auto withFormatter(Language language, Format format, const Calendar& calendar,
+                       DashboardMeasurementCounters* counters, Body&& body) {
         std::lock_guard guard(lock_);
-        return body(formatter(language, format, calendar));
+        return body(formatter(language, format, calendar, counters));
     }
 
     // How many formatters were made so far.
@@ -37,7 +43,8 @@ class L10nDateFormatters {
 
   private:
     using Key = std::tuple<Language, Format, std::string>;
-    const DateFormat& formatter(Language language, Format format, const Calendar& calendar);
+    const DateFormat& formatter(Language language, Format format, const Calendar& calendar,
+                                DashboardMeasurementCounters* counters);
 
     mutable std::mutex lock_;
     std::map<Key, DateFormat> formatters_;

@@ -1,5 +1,9 @@
 #include "TallyRoam/Platform/SecretServiceStore.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -9,6 +13,7 @@
 #include <QMap>
 #include <QVariantMap>
 
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Platform/SecretServiceTypes.hpp"
 
 namespace roam::app {
@@ -46,9 +51,40 @@ QDBusMessage call(const QDBusConnection& connection, const QString& path, const 
     return reply;
 }
 
+// An exclusive advisory lock on a file for as long as it lives; the kernel drops it with the process.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& file) {
+        try {
+            PrivateStorage::createDirectory(file.parent_path());
+        } catch (const std::system_error&) {
+            unavailable("The secrets' lock could not be taken.");
+        }
+        descriptor_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor_ < 0)
+            unavailable("The secrets' lock could not be taken.");
+        int locked = 0;
+        do
+            locked = flock(descriptor_, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            close(descriptor_);
+            unavailable("The secrets' lock could not be taken.");
+        }
+    }
+    ~FolderLock() { close(descriptor_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int descriptor_ = -1;
+};
+
 }  // namespace
 
-SecretServiceStore::SecretServiceStore(QDBusConnection connection) : connection_(std::move(connection)) {
+SecretServiceStore::SecretServiceStore(QDBusConnection connection,
+                                       std::optional<std::filesystem::path> lockFolder)
+    : connection_(std::move(connection)), lockFolder_(std::move(lockFolder)) {
     registerSecretServiceTypes();
 }
 
@@ -110,6 +146,24 @@ void SecretServiceStore::write(std::string_view name, std::string_view secret) {
     if (secret.size() > secretByteCap)
         throw SecretStoreError(SecretStoreError::Kind::tooLarge, "The secret is too large to keep.");
     std::lock_guard guard(lock_);
+    create(name, secret, true);
+}
+
+bool SecretServiceStore::add(std::string_view name, std::string_view secret) {
+    checkName(name);
+    if (secret.size() > secretByteCap)
+        throw SecretStoreError(SecretStoreError::Kind::tooLarge, "The secret is too large to keep.");
+    std::lock_guard guard(lock_);
+    std::optional<FolderLock> processes;
+    if (lockFolder_)
+        processes.emplace(*lockFolder_ / lockFileName);
+    if (!items(name).isEmpty())
+        return false;
+    create(name, secret, false);
+    return true;
+}
+
+void SecretServiceStore::create(std::string_view name, std::string_view secret, bool replace) {
     QVariantMap properties;
     properties.insert(QStringLiteral("org.freedesktop.Secret.Item.Label"),
                       QStringLiteral("TallyRoam: %1")
@@ -123,7 +177,7 @@ void SecretServiceStore::write(std::string_view name, std::string_view secret) {
         .contentType = QStringLiteral("application/octet-stream"),
     };
     const auto reply = call(connection_, defaultCollection, collectionInterface, QStringLiteral("CreateItem"),
-                            {properties, QVariant::fromValue(value), true});
+                            {properties, QVariant::fromValue(value), replace});
     if (reply.arguments().size() != 2 ||
         qdbus_cast<QDBusObjectPath>(reply.arguments().at(1)).path() != noPrompt)
         unavailable("The keyring asked to be unlocked.");
@@ -143,7 +197,7 @@ void SecretServiceStore::remove(std::string_view name) {
 std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
                                              QDBusConnection connection) {
     if (SecretServiceStore::answers(connection))
-        return std::make_unique<SecretServiceStore>(std::move(connection));
+        return std::make_unique<SecretServiceStore>(std::move(connection), fileFolder);
     return std::make_unique<FileSecretStore>(fileFolder);
 }
 

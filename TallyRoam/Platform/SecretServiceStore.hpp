@@ -7,6 +7,10 @@
 // unavailable, and the caller keeps to the file store.
 //
 // Calls block for at most callTimeout: use the store off the main thread.
+//
+// The service has no "create unless present": two processes that search and then create at the same
+// moment would each keep an item. Adding is therefore serialised across processes by an advisory lock
+// on a file in `lockFolder` (the file store's folder, which every process of the user shares).
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -24,21 +28,28 @@ class SecretServiceStore final : public SecretStore {
   public:
     static constexpr std::chrono::milliseconds callTimeout{5000};
 
-    explicit SecretServiceStore(QDBusConnection connection = QDBusConnection::sessionBus());
+    static constexpr std::string_view lockFileName = ".secret-service.lock";
+
+    explicit SecretServiceStore(QDBusConnection connection = QDBusConnection::sessionBus(),
+                                std::optional<std::filesystem::path> lockFolder = std::nullopt);
 
     // Whether a secret service is running on the bus or can be started by it.
     static bool answers(const QDBusConnection& connection);
 
     std::optional<std::string> read(std::string_view name) override;
     void write(std::string_view name, std::string_view secret) override;
+    // Without a lock folder only the adds of this process are serialised.
+    bool add(std::string_view name, std::string_view secret) override;
     void remove(std::string_view name) override;
 
   private:
     QDBusObjectPath session();
+    void create(std::string_view name, std::string_view secret, bool replace);
     // Unlocked items of this name; throws unavailable when only locked ones exist.
     QList<QDBusObjectPath> items(std::string_view name);
 
     QDBusConnection connection_;
+    std::optional<std::filesystem::path> lockFolder_;
     std::mutex lock_;
     std::optional<QDBusObjectPath> session_;
 };

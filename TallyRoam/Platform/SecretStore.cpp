@@ -48,6 +48,13 @@ void MemorySecretStore::write(std::string_view name, std::string_view secret) {
     secrets_.insert_or_assign(std::string(name), std::string(secret));
 }
 
+bool MemorySecretStore::add(std::string_view name, std::string_view secret) {
+    checkName(name);
+    checkSize(secret);
+    std::lock_guard guard(lock_);
+    return secrets_.emplace(std::string(name), std::string(secret)).second;
+}
+
 void MemorySecretStore::remove(std::string_view name) {
     checkName(name);
     std::lock_guard guard(lock_);
@@ -81,6 +88,36 @@ void FileSecretStore::write(std::string_view name, std::string_view secret) {
         PrivateStorage::createDirectory(folder_);
         PrivateStorage::writeReplacingAtomically(secret, folder_ / name);
     } catch (const std::filesystem::filesystem_error&) {
+        throw SecretStoreError(SecretStoreError::Kind::unavailable, "The secret could not be kept.");
+    }
+}
+
+bool FileSecretStore::add(std::string_view name, std::string_view secret) {
+    checkName(name);
+    checkSize(secret);
+    const auto path = folder_ / name;
+    // The complete file is staged first and then linked under its name: a link never replaces, so of two
+    // processes adding at once exactly one succeeds, and a reader never sees a half-written secret.
+    const auto staged = PrivateStorage::stagingPath(path);
+    const auto forgetStaged = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(staged, ignored);
+    };
+    try {
+        PrivateStorage::createDirectory(folder_);
+        PrivateStorage::write(secret, staged);
+        const int linked = link(staged.c_str(), path.c_str());
+        const int error = errno;
+        forgetStaged();
+        if (linked != 0) {
+            if (error == EEXIST)
+                return false;
+            throw SecretStoreError(SecretStoreError::Kind::unavailable, "The secret could not be kept.");
+        }
+        PrivateStorage::flushFolder(folder_);
+        return true;
+    } catch (const std::system_error&) {
+        forgetStaged();
         throw SecretStoreError(SecretStoreError::Kind::unavailable, "The secret could not be kept.");
     }
 }

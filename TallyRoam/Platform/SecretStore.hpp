@@ -38,6 +38,9 @@ class SecretStore {
     // Absent when no secret of that name is kept.
     virtual std::optional<std::string> read(std::string_view name) = 0;
     virtual void write(std::string_view name, std::string_view secret) = 0;
+    // Keeps the secret only when none of that name is kept yet, also against another process adding at
+    // the same moment: false, and the kept one untouched, when one is. Whoever adds first wins.
+    virtual bool add(std::string_view name, std::string_view secret) = 0;
     // Nothing happens when there is no such secret.
     virtual void remove(std::string_view name) = 0;
 
@@ -49,6 +52,7 @@ class MemorySecretStore final : public SecretStore {
   public:
     std::optional<std::string> read(std::string_view name) override;
     void write(std::string_view name, std::string_view secret) override;
+    bool add(std::string_view name, std::string_view secret) override;
     void remove(std::string_view name) override;
 
   private:
@@ -63,6 +67,7 @@ class FileSecretStore final : public SecretStore {
 
     std::optional<std::string> read(std::string_view name) override;
     void write(std::string_view name, std::string_view secret) override;
+    bool add(std::string_view name, std::string_view secret) override;
     void remove(std::string_view name) override;
 
   private:

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "RoamCore/Records/Dashboard/RazizuziHourly.hpp"
+#include "RoamCore/Records/Quota/QuotaReport.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Records/Usage/UsageLocations.hpp"
 #include "TallyRoam/Platform/ChildProcess.hpp"
@@ -31,6 +33,51 @@ std::filesystem::path requireTool(const UsageReadOptions& options) {
     if (!tool || !ChildProcess::isExecutableFile(*tool))
         throw UsageError::missingBinary();
     return *tool;
+}
+
+// The reports' bytes; the reads below hand back only what their parsers make of them.
+std::string hoursReport(const std::string& since, const std::string& until, const UsageReadOptions& options) {
+    PrivateTemporaryFile report;
+    run({.arguments = {"hourly", "--json", "--offline", "--no-spinner", "--since", since, "--until", until},
+         .standardOutput = report.descriptor(),
+         .executable = std::nullopt,
+         .environment = readEnvironment(homeFolder(options))},
+        options);
+    return report.read(reportByteCap, "usage report");
+}
+
+std::string quotaReport(const UsageReadOptions& options) {
+    if (options.cancellation)
+        options.cancellation->check();
+    const auto tool = requireTool(options);
+    ChildProcessRequest child{
+        .executable = tool,
+        .arguments = {"usage", "--json"},
+        .environment = std::nullopt,
+        .output = ChildProcessRequest::Output::capture,
+        .outputDescriptor = -1,
+        .outputCap = quotaReportByteCap,
+        .timeout = options.quotaTimeout,
+        .gracePeriod = std::chrono::milliseconds(0),
+        .cancellation = options.cancellation,
+    };
+    ChildProcessResult result;
+    try {
+        result = ChildProcess::run(child);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::file_too_large)
+            throw;
+        throw UsageError::failed(-1);
+    }
+    if (options.cancellation)
+        options.cancellation->check();
+    if (result.stoppedBy == ChildProcessResult::Stop::watchdog)
+        throw UsageError::timedOut();
+    if (result.status != 0)
+        throw UsageError::failed(result.status);
+    return std::move(result.output);
 }
 
 }  // namespace
@@ -91,49 +138,13 @@ std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std:
     return RazizuziGraph::parseDetails(report.read(reportByteCap, "usage report"));
 }
 
-std::string fetchHoursReport(const std::string& since, const std::string& until,
-                             const UsageReadOptions& options) {
-    PrivateTemporaryFile report;
-    run({.arguments = {"hourly", "--json", "--offline", "--no-spinner", "--since", since, "--until", until},
-         .standardOutput = report.descriptor(),
-         .executable = std::nullopt,
-         .environment = readEnvironment(homeFolder(options))},
-        options);
-    return report.read(reportByteCap, "usage report");
+std::vector<HourUsage> fetchHours(const std::string& since, const std::string& until,
+                                  const UsageReadOptions& options) {
+    return RazizuziHourly::parse(hoursReport(since, until, options), Calendar::current()).hours;
 }
 
-std::string fetchQuotaReport(const UsageReadOptions& options) {
-    if (options.cancellation)
-        options.cancellation->check();
-    const auto tool = requireTool(options);
-    ChildProcessRequest child{
-        .executable = tool,
-        .arguments = {"usage", "--json"},
-        .environment = std::nullopt,
-        .output = ChildProcessRequest::Output::capture,
-        .outputDescriptor = -1,
-        .outputCap = quotaReportByteCap,
-        .timeout = options.quotaTimeout,
-        .gracePeriod = std::chrono::milliseconds(0),
-        .cancellation = options.cancellation,
-    };
-    ChildProcessResult result;
-    try {
-        result = ChildProcess::run(child);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::system_error& error) {
-        if (error.code() == std::errc::file_too_large)
-            throw;
-        throw UsageError::failed(-1);
-    }
-    if (options.cancellation)
-        options.cancellation->check();
-    if (result.stoppedBy == ChildProcessResult::Stop::watchdog)
-        throw UsageError::timedOut();
-    if (result.status != 0)
-        throw UsageError::failed(result.status);
-    return std::move(result.output);
+std::vector<ProviderQuota> fetchQuotas(const UsageReadOptions& options) {
+    return QuotaReport::parse(quotaReport(options));
 }
 
 }  // namespace roam::app::UsageSource

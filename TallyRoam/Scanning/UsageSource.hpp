@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/Dashboard/HourUsage.hpp"
+#include "RoamCore/Records/Quota/ProviderQuota.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
 #include "TallyRoam/Scanning/UsageError.hpp"
@@ -58,14 +60,17 @@ void run(const UsageRunRequest& request, const UsageReadOptions& options);
 std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std::string& until,
                              const UsageReadOptions& options);
 
-// The bytes of the hourly report ("hourly --json"), for the dashboard's hourly parser.
-std::string fetchHoursReport(const std::string& since, const std::string& until,
-                             const UsageReadOptions& options);
+// The hourly report ("hourly --json") through a private report file, parsed in the current calendar.
+// Entries the parser skips (an hour that is no hour of a day) are left out. A report that is not a valid
+// hourly report throws DecodingError and hands back nothing.
+std::vector<HourUsage> fetchHours(const std::string& since, const std::string& until,
+                                  const UsageReadOptions& options);
 
-// The bytes of the plan-quota report ("usage --json"), collected in memory. The child gets this process's
+// The plan-quota report ("usage --json"), collected in memory and parsed. The child gets this process's
 // environment as it is. A child still running after quotaTimeout is killed (timedOut); a launch failure
-// is failed(-1); a non-zero status failed(status).
-std::string fetchQuotaReport(const UsageReadOptions& options);
+// is failed(-1); a non-zero status failed(status); a report that is not valid throws DecodingError and
+// hands back no row at all.
+std::vector<ProviderQuota> fetchQuotas(const UsageReadOptions& options);
 
 // The environment of a daily or hourly read: this process's own with the coding tools' extra log
 // folders added to RAZIZUZI_EXTRA_DIRS; absent when there are none.

@@ -8,6 +8,7 @@
 #include "RoamCore/Records/Care/Item.hpp"
 #include "RoamCore/Records/Packs/ContentPackManifest.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
+#include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -308,6 +309,67 @@ std::optional<LocalizedText> CityCatalog::strayTravelerReceipt(const Uuid& id, c
                                                                const LocalizedText& traveler) const {
     const auto& content = storage_->modules.strayTravelers;
     return content ? content->receipt(id, city, traveler) : std::nullopt;
+}
+
+CityCatalog CityCatalog::addingRemoteContent(const std::vector<Story>& stories,
+                                             const std::vector<Item>& items) const {
+    std::vector<Item> all = items_.all();
+    std::set<std::string> remote = items_.remoteIDs();
+    for (const Item& item : items) {
+        if (items_.find(item.id) != nullptr)
+            continue;
+        all.push_back(item);
+        remote.insert(item.id);
+    }
+    CityCatalog copy = *this;
+    copy.items_ = ItemLibrary::build(std::move(all), items_.boxes(), std::move(remote));
+    copy.stories_ = stories_.addingRemote(stories);
+    return copy;
+}
+
+std::vector<StrayLetter> CityCatalog::straySamples(const std::string& foundDate) const {
+    std::vector<StrayLetter> samples;
+    if (!storage_->modules.strayLetters)
+        return samples;
+    for (const StrayLetterContent::Entry& entry : storage_->modules.strayLetters->letters) {
+        StrayLetter letter;
+        letter.id = entry.id;
+        letter.foundDate = foundDate;
+        letter.sender = entry.sender;
+        letter.addressee = entry.addressee;
+        letter.envelope = entry.envelope;
+        letter.reply = entry.reply;
+        samples.push_back(std::move(letter));
+    }
+    return samples;
+}
+
+std::vector<LetterMishap> CityCatalog::mishapSamples() const {
+    std::vector<LetterMishap> samples;
+    if (storage_->modules.mishaps)
+        for (const MishapContent::Entry& entry : storage_->modules.mishaps->mishaps)
+            samples.push_back(LetterMishap{entry.id, entry.texts});
+    return samples;
+}
+
+std::optional<LocalizedText> CityCatalog::tornMapNoteSample(std::string_view cityId) const {
+    const auto& content = storage_->modules.letterInteractions;
+    if (!content || content->notes.empty())
+        return std::nullopt;
+    return LetterInteractionContent::render(content->notes.front().texts, city(cityId));
+}
+
+std::optional<LetterRouteStamp> CityCatalog::routeStampSample(LetterRouteStamp::Kind kind,
+                                                              std::string_view cityId) const {
+    const auto& content = storage_->modules.routeStamps;
+    if (!content)
+        return std::nullopt;
+    const auto entry =
+        std::find_if(content->stamps.begin(), content->stamps.end(),
+                     [kind](const RouteStampContent::Entry& stamp) { return stamp.kind == kind; });
+    if (entry == content->stamps.end())
+        return std::nullopt;
+    return LetterRouteStamp{kind, TransitMailContent::render(entry->texts, city(cityId), "target", "")};
 }
 
 std::optional<LocalizedText> CityCatalog::personalityTexts(const CareHabits& habits, std::uint32_t seed,

@@ -16,6 +16,7 @@
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
 #include "RoamCore/Records/Care/IdentityContent.hpp"
 #include "RoamCore/Records/Correspondence/PenPalContent.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterContent.hpp"
 #include "RoamCore/Records/Correspondence/StrayTravelerContent.hpp"
 #include "RoamCore/Records/Correspondence/WishContent.hpp"
@@ -24,6 +25,7 @@
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
 #include "RoamCore/Records/Journey/JourneyHub.hpp"
 #include "RoamCore/Records/Letters/LetterInteractionContent.hpp"
+#include "RoamCore/Records/Letters/LetterMishap.hpp"
 #include "RoamCore/Records/Letters/MailRouteContent.hpp"
 #include "RoamCore/Records/Letters/MishapContent.hpp"
 #include "RoamCore/Records/Letters/RegularStampContent.hpp"
@@ -38,6 +40,7 @@
 #include "RoamCore/Records/Pets/WeeklyMailContent.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Records/Road/FriendContent.hpp"
+#include "RoamCore/Records/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Records/Road/RoadClueContent.hpp"
 #include "RoamCore/Records/Road/RoadSnackContent.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
@@ -155,6 +158,7 @@ class CityCatalog {
     std::optional<LocalizedText> strayTravelerReceipt(const Uuid& id, const LocalizedText& city,
                                                       const LocalizedText& traveler) const;
     const std::optional<PenPalContent>& penPals() const { return storage_->modules.penPals; }
+    bool hasPenPalContent() const { return storage_->modules.penPals.has_value(); }
     // A pen-pal card's text in both languages; nothing without the file or when a name lacks a
     // language, and then no card can be made on this device.
     std::optional<LocalizedText> penPalText(const Uuid& cardId, PenPalCategory category,
@@ -205,6 +209,20 @@ class CityCatalog {
         copy.items_ = std::move(items);
         return copy;
     }
+
+    // This catalog with the hub's stories and souvenirs added behind its own, marked remote. What
+    // the libraries already hold wins every id; duplicates within the lists are kept as given.
+    CityCatalog addingRemoteContent(const std::vector<Story>& stories, const std::vector<Item>& items) const;
+
+    // ---- ready-made values for the snapshot mode; empty or absent without their module
+    // Every stray letter of the content, found on `foundDate` and not yet answered or sent on.
+    std::vector<StrayLetter> straySamples(const std::string& foundDate) const;
+    std::vector<LetterMishap> mishapSamples() const;
+    // The first torn-map note, told of the city.
+    std::optional<LocalizedText> tornMapNoteSample(std::string_view cityId) const;
+    // The first stamp of that kind, its {target} the city.
+    std::optional<LetterRouteStamp> routeStampSample(LetterRouteStamp::Kind kind,
+                                                     std::string_view cityId) const;
 
     // ---- lookups; none fails
     // The city under the lower-cased id or alias.

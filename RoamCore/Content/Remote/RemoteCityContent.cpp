@@ -19,16 +19,13 @@ CityCatalog RemoteCityContent::merging(const CityCatalog& catalog, const Souveni
     for (const auto& [id, item] : items)
         if (own.find(id) == nullptr)
             added.push_back(item);
-    if (added.empty())
-        return catalog;
-    added = LegacySouvenirArt::filling(std::move(added), {own.all(), pictures.icons, pictures.palette});
-    std::vector<Item> all = own.all();
-    std::set<std::string> remote = own.remoteIDs();
-    for (Item& item : added) {
-        remote.insert(item.id);
-        all.push_back(std::move(item));
-    }
-    return catalog.withItems(ItemLibrary::build(std::move(all), own.boxes(), std::move(remote)));
+    if (!added.empty())
+        added = LegacySouvenirArt::filling(std::move(added), {own.all(), pictures.icons, pictures.palette});
+    // In id order: the map holds them so, and the catalog keeps its own stories in front.
+    std::vector<Story> told;
+    for (const auto& [id, story] : stories)
+        told.push_back(story);
+    return catalog.addingRemoteContent(told, added);
 }
 
 }  // namespace roam

@@ -29,9 +29,8 @@ struct RemoteCityContent {
     std::set<std::string> ids() const;
 
     // `catalog` (always the one built from the content directory alone, so a second merge replaces
-    // rather than adds up) with the new souvenirs in its item library, marked remote, each one without
-    // a picture given a generated stamp. The catalog has no story library yet: remote stories stay in
-    // this record until the stories module lands and its library takes them here.
+    // rather than adds up) with the new stories and souvenirs in its libraries, marked remote, each
+    // souvenir without a picture given a generated stamp.
     CityCatalog merging(const CityCatalog& catalog, const SouvenirPictures& pictures) const;
 
     bool operator==(const RemoteCityContent&) const = default;

@@ -19,6 +19,20 @@ std::string canonical(const Json& value) {
     return dumpJson(value, {.sortKeys = true});
 }
 
+// The document as the file has always been written: forward slashes escaped as "\/". Outside
+// strings compact JSON holds no "/", so every one found is inside a string and may take the escape.
+// Reading takes either form.
+std::string withEscapedSlashes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '/')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 RemoteContentStore::RemoteContentStore(fs::path url, RemoteContentValidator validator,
@@ -72,7 +86,7 @@ std::string RemoteContentStore::encodeArchive(const Archive& archive) {
     Json document = Json::object();
     document["entries"] = std::move(entries);
     document["schemaVersion"] = kSchemaVersion;
-    return canonical(document);
+    return withEscapedSlashes(canonical(document));
 }
 
 RemoteContentStore::Archive RemoteContentStore::encodedEntries(const RemoteCityContent& content) {

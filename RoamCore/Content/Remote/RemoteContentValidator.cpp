@@ -5,7 +5,6 @@
 
 #include "RoamCore/Records/Pets/ItemIcons.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "RoamCore/Records/World/CityContent.hpp"
 
 namespace roam {
 
@@ -18,33 +17,6 @@ std::vector<std::string> entryIDs(const Json& entry) {
     Json copy = entry;
     copy.erase("sponsor");
     return ContentValidator::draftIDs(copy);
-}
-
-// Remote texts are shown as plain text: no control or bidirectional formatting characters and no
-// angle brackets that a text widget could take for markup.
-bool isPlainText(std::string_view text) {
-    if (text.find_first_of("<>") != std::string_view::npos)
-        return false;
-    for (const char32_t point : text::codePoints(text)) {
-        if (point < 0x20 || (point >= 0x7F && point <= 0x9F) || (point >= 0x202A && point <= 0x202E) ||
-            (point >= 0x2066 && point <= 0x2069))
-            return false;
-    }
-    return true;
-}
-
-bool holdsOnlyPlainText(const Json& value) {
-    if (value.is_string())
-        return isPlainText(value.get_ref<const std::string&>());
-    if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it)
-            if (!isPlainText(it.key()) || !holdsOnlyPlainText(it.value()))
-                return false;
-        return true;
-    }
-    if (value.is_array())
-        return std::all_of(value.begin(), value.end(), [](const Json& e) { return holdsOnlyPlainText(e); });
-    return true;
 }
 
 bool sharesAny(const std::vector<std::string>& ids, const std::set<std::string>& taken) {
@@ -74,7 +46,7 @@ std::optional<Survivor> parsedEntry(const std::string& bytes, std::string_view c
         return std::nullopt;
     Json withoutSponsor = object;
     withoutSponsor.erase("sponsor");
-    if (ContentValidator::containsSponsor(withoutSponsor) || !holdsOnlyPlainText(object))
+    if (ContentValidator::containsSponsor(withoutSponsor))
         return std::nullopt;
     if (const auto sponsor = object.find("sponsor"); sponsor != object.end()) {
         try {
@@ -143,8 +115,10 @@ RemoteContentValidator::RemoteContentValidator(const fs::path& directory, CityCa
     paletteSymbols = pictures.palette.spriteSymbols();
     for (const auto& [name, sprite] : pictures.icons)
         iconNames.insert(name);
-    // The catalog reads no stories yet, so no bundled reply can be followed up; the stories
-    // module's library fills this set when it lands.
+    // A remote story may follow up a reply of a story the app ships.
+    for (const Story& story : catalog.stories().all())
+        for (const StoryReply& reply : story.replies)
+            bundledReplies.insert(reply.id);
 }
 
 RemoteCityContent RemoteContentValidator::accepting(const std::vector<std::string>& entries,
@@ -195,8 +169,8 @@ RemoteCityContent RemoteContentValidator::accepting(const std::vector<std::strin
             itemIndex.emplace(id, item);
         const auto own = cities.find(std::string(cityID));
         const bool cityWithoutFacts = own == cities.end() || own->second.facts.empty();
-        // The wish vocabulary is not part of this program yet; story tags are the city tags until then.
-        const std::set<std::string>& tags = CityContent::geographicTags();
+        // Story tags are the words a wish can name.
+        const std::set<std::string> tags(catalog.wishes().tagIDs.begin(), catalog.wishes().tagIDs.end());
 
         struct Candidate {
             Story story;

@@ -8,6 +8,7 @@
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
+#include "RoamCore/Support/UrlReference.hpp"
 
 namespace roam::ContentValidator {
 
@@ -15,46 +16,6 @@ namespace {
 
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Scheme and host of an RFC 3986 reference; absent when it has no scheme.
-struct UrlParts {
-    std::string scheme;
-    std::string host;
-};
-
-std::optional<UrlParts> urlParts(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0)
-        return std::nullopt;
-    const std::string_view scheme = text.substr(0, colon);
-    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!isAlpha(scheme.front()))
-        return std::nullopt;
-    for (const char c : scheme)
-        if (!isAlpha(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.')
-            return std::nullopt;
-    UrlParts parts{std::string(scheme), {}};
-    std::string_view rest = text.substr(colon + 1);
-    if (!rest.starts_with("//"))
-        return parts;
-    rest.remove_prefix(2);
-    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-    if (authority.starts_with('[')) {
-        const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        authority = authority.substr(0, close + 1);
-    } else if (const std::size_t port = authority.rfind(':'); port != std::string_view::npos) {
-        const std::string_view digits = authority.substr(port + 1);
-        if (!std::all_of(digits.begin(), digits.end(), isAsciiDigit))
-            return std::nullopt;
-        authority = authority.substr(0, port);
-    }
-    parts.host = std::string(authority);
-    return parts;
 }
 
 void addRuleIssue(std::vector<ContentIssue>& issues, const std::string& file, std::string_view rule,
@@ -96,14 +57,15 @@ bool containsHan(const std::optional<std::string>& name) {
 }
 
 bool validSource(std::string_view source) {
-    const std::optional<UrlParts> parts = urlParts(source);
-    if (!parts || text::lowercased(parts->scheme) != "https" || parts->host.empty())
+    const std::optional<UrlReference> url =
+        UrlReference::parse(source, UrlReference::Characters::international);
+    if (!url || !url->scheme || text::lowercased(*url->scheme) != "https" || !url->host || url->host->empty())
         return false;
-    std::string host = text::lowercased(parts->host);
+    // Dots at either end do not make another host: "localhost." is still the loopback name.
+    std::string host = text::lowercased(*url->host);
     const std::size_t first = host.find_first_not_of('.');
-    if (first == std::string::npos)
-        return false;
-    host = host.substr(first, host.find_last_not_of('.') - first + 1);
+    host = first == std::string::npos ? std::string()
+                                      : host.substr(first, host.find_last_not_of('.') - first + 1);
     static constexpr std::array<std::string_view, 6> reserved{"localhost", "example.org", "example.com",
                                                               "127.0.0.1", "::1",         "[::1]"};
     for (const std::string_view name : reserved)
@@ -139,10 +101,8 @@ std::set<std::string> publishedIDs(std::string_view text) {
     return ids;
 }
 
-std::map<std::string, LocalizedText> readCountries(
-    const std::filesystem::path& directory) {
-    return readContentJson<std::map<std::string, LocalizedText>>(directory /
-                                                                                   "countries.json");
+std::map<std::string, LocalizedText> readCountries(const std::filesystem::path& directory) {
+    return readContentJson<std::map<std::string, LocalizedText>>(directory / "countries.json");
 }
 
 CityStage validateCities(const std::filesystem::path& directory, const std::set<std::string>& tags,

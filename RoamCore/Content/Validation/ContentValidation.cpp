@@ -334,11 +334,8 @@ std::vector<ContentIssue> validate(const fs::path& directory) {
         append(issues, validateBoxes(directory, items.items));
 
         checkBagChemistry(directory, items.items, tags, issues);
-        // The world catalog does not read stories yet and the shipped content has none: until the
-        // stories module lands, a directory without a "stories" folder skips the stories pass.
-        StoryStage stories;
-        if (fs::exists(directory / "stories"))
-            stories = validateStories(directory, stage.cities, tags, items.items);
+        // A missing "stories" folder is a finding: the catalog refuses to load without it.
+        const StoryStage stories = validateStories(directory, stage.cities, tags, items.items);
         append(issues, stories.issues);
         append(issues, validateFestivals(directory, stage.cities, items.items, stories.entries));
     } catch (const std::exception& error) {

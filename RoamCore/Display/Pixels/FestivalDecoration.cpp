@@ -16,9 +16,15 @@ struct Brush {
     RoomCanvas& canvas;
     const ThemeDefinition& theme;
 
-    // Clipped to the decoration's area: the third candle's holder would reach one column past it.
+    // The decorations are drawn in the coordinates they were designed in, an area whose left column is
+    // designedLeft, and moved with the area: designed there, they hung under the door sign, which hid
+    // the lower lantern and two of the candles. Clipped to the area: the third candle's holder would
+    // reach one column past it.
+    static constexpr std::int64_t designedLeft = 178;
+
     void operator()(ThemeToken token, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) const {
         const RoomLayout::Bounds& area = RoomLayout::festivalDecoration;
+        x += area.x - designedLeft;
         const std::int64_t x0 = std::max(x, area.x), y0 = std::max(y, area.y);
         const std::int64_t x1 = std::min(x + w, area.x + area.width),
                            y1 = std::min(y + h, area.y + area.height);

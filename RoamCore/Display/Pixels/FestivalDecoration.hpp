@@ -7,7 +7,8 @@
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 
 // The small festival decoration on the room wall between the wall map and the door sign, inside
-// RoomLayout::festivalDecoration (columns 178 to 191, rows 21 to 58). Part of the room painter.
+// RoomLayout::festivalDecoration (columns 169 to 182, rows 21 to 58), where nothing painted later
+// covers it. Part of the room painter.
 namespace roam::FestivalDecoration {
 
 // The names the painter knows; festival content may use exactly these.

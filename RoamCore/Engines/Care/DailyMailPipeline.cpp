@@ -174,7 +174,6 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
 
     writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog});
     addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, regularDates});
-    letter.enrichmentDone = true;
     journey.letters[position] = std::move(letter);
 }
 

@@ -14,18 +14,6 @@ namespace roam::MailWorkflow {
 
 namespace {
 
-// The first incoming card with the card's id not read yet: a pen pal may send the same card twice.
-void markPenPalCardRead(JourneyState& journey, const PenPalCard& card) {
-    if (!journey.penPals)
-        return;
-    std::vector<PenPalCard>& cards = journey.penPals->cards;
-    const auto unread = std::find_if(cards.begin(), cards.end(), [&](const PenPalCard& candidate) {
-        return candidate.id == card.id && candidate.delivery && !candidate.delivery->read;
-    });
-    if (unread != cards.end())
-        unread->delivery->read = true;
-}
-
 void runCare(JourneyState& journey, CareState& care, const StepInput& input, const std::string& today) {
     CareEngine::process(journey, care,
                         CareEngine::processInputAt(input.at, today, input.catalog, input.calendar,
@@ -119,7 +107,7 @@ std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Ins
             }
         if (letter.penPalCards)
             for (const PenPalCard& card : *letter.penPalCards)
-                markPenPalCardRead(journey, card);
+                Mailbox::markPenPalCardRead(journey, card.id, deliveredBy);
         if (letter.transitEncounterCards && journey.transitEncounterCards)
             for (const TransitEncounterCard& card : *letter.transitEncounterCards) {
                 auto& cards = *journey.transitEncounterCards;

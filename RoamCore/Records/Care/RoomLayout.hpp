@@ -23,7 +23,8 @@ inline constexpr std::int64_t height = 192;
 
 inline constexpr Bounds door{198, 46, 30, 74};
 inline constexpr Bounds routeMap{102, 41, 38, 15};  // the wall map of mail routes
-inline constexpr Bounds festivalDecoration{178, 21, 14, 38};
+// The festival decoration hangs on the free wall between the clock and the door sign, clear of both.
+inline constexpr Bounds festivalDecoration{169, 21, 14, 38};
 inline constexpr Bounds rug{78, 136, 104, 40};
 inline constexpr Bounds crate{202, 147, 24, 22};
 inline constexpr Bounds looseBoard{16, 170, 24, 12};

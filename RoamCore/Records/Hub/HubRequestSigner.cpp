@@ -9,6 +9,7 @@
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Sha256.hpp"
+#include "RoamCore/Support/UrlReference.hpp"
 
 namespace roam::HubRequestSigner {
 
@@ -27,82 +28,6 @@ bool isAlpha(char c) {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool isUnreserved(char c) {
-    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-bool isSubDelimiter(char c) {
-    return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
-}
-
-// Whether every character is unreserved, a sub-delimiter, one of `extra`, or a whole percent escape.
-bool isEncoded(std::string_view text, std::string_view extra) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%') {
-            if (i + 2 >= text.size() || hexDigitValue(text[i + 1]) < 0 || hexDigitValue(text[i + 2]) < 0)
-                return false;
-            i += 2;
-            continue;
-        }
-        if (!isUnreserved(c) && !isSubDelimiter(c) && extra.find(c) == std::string_view::npos)
-            return false;
-    }
-    return true;
-}
-
-struct UrlParts {
-    std::string_view path;
-    std::optional<std::string_view> query;
-};
-
-// Splits an absolute URL or a relative reference into its percent-encoded path and query, or nothing
-// when the text is not a URL: a character that must be escaped, a broken escape, a bad scheme.
-std::optional<UrlParts> splitUrl(std::string_view url) {
-    if (url.empty())
-        return std::nullopt;
-    std::string_view rest = url;
-    bool hasScheme = false;
-    if (isAlpha(rest.front())) {
-        std::size_t i = 1;
-        while (i < rest.size() &&
-               (isAlpha(rest[i]) || isDigit(rest[i]) || rest[i] == '+' || rest[i] == '-' || rest[i] == '.'))
-            ++i;
-        if (i < rest.size() && rest[i] == ':') {
-            hasScheme = true;
-            rest.remove_prefix(i + 1);
-        }
-    }
-    if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos) {
-        if (!isEncoded(rest.substr(hash + 1), ":@/?"))
-            return std::nullopt;
-        rest = rest.substr(0, hash);
-    }
-    UrlParts parts;
-    if (const std::size_t question = rest.find('?'); question != std::string_view::npos) {
-        parts.query = rest.substr(question + 1);
-        if (!isEncoded(*parts.query, ":@/?"))
-            return std::nullopt;
-        rest = rest.substr(0, question);
-    }
-    if (rest.starts_with("//")) {
-        const std::size_t slash = rest.find('/', 2);
-        const std::string_view authority =
-            rest.substr(2, slash == std::string_view::npos ? rest.size() - 2 : slash - 2);
-        if (!isEncoded(authority, ":@[]"))
-            return std::nullopt;
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-    } else if (!hasScheme) {
-        // A relative path whose first segment holds ":" would read as a scheme.
-        const std::string_view first = rest.substr(0, rest.find('/'));
-        if (first.find(':') != std::string_view::npos)
-            return std::nullopt;
-    }
-    if (!isEncoded(rest, ":@/"))
-        return std::nullopt;
-    parts.path = rest;
-    return parts;
-}
-
 // An HTTP method is a token; anything else (a space, a line break) could not be sent as it is signed.
 std::optional<std::string> upperMethod(std::string_view method) {
     if (method.empty())
@@ -161,7 +86,7 @@ const char* SigningError::what() const noexcept {
 std::string canonicalString(const HubRequest& request, std::int64_t timestamp) {
     if (timestamp < 0)
         throw SigningError(Kind::invalidRequest);
-    const std::optional<UrlParts> url = splitUrl(request.url);
+    const std::optional<UrlReference> url = UrlReference::parse(request.url);
     const std::optional<std::string> method = upperMethod(request.method);
     if (!url || !method)
         throw SigningError(Kind::invalidRequest);

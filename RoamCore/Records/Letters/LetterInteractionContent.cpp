@@ -26,6 +26,19 @@ LetterInteractionContent::Note LetterInteractionContent::Note::fromJson(const Js
     return note;
 }
 
+LocalizedText LetterInteractionContent::render(const LocalizedText& texts, const City& city) {
+    LocalizedText rendered;
+    for (const Language language : allLanguages) {
+        const std::string code(rawValue(language));
+        const auto text = texts.find(code);
+        if (text == texts.end())
+            continue;
+        const std::string name(textPick(city.names, language).value_or(std::string_view{}));
+        rendered[code] = StorySlots::render(text->second, {{"city", name}});
+    }
+    return rendered;
+}
+
 LetterInteractionContent LetterInteractionContent::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     LetterInteractionContent content;

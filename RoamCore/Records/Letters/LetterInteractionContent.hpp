@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
@@ -36,6 +37,10 @@ struct LetterInteractionContent {
     // At least eight notes with unique ids, each a one-paragraph text in "zh-Hans" and "en" without
     // "<", without a malformed brace and with no slot but {city}. Other languages are not looked at.
     bool isValid() const;
+
+    // A note's texts in the languages of the app, {city} set to the city's name in that language
+    // (else in another one it has).
+    static LocalizedText render(const LocalizedText& texts, const City& city);
 
     static LetterInteractionContent fromJson(const Json& json, const JsonPath& path);
     bool operator==(const LetterInteractionContent&) const = default;

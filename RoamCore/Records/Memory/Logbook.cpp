@@ -10,16 +10,6 @@
 
 namespace roam {
 
-namespace {
-
-// Saturday and Sunday: the calendar carries no locale, so the weekend is the common one.
-bool isWeekend(Instant day, const Calendar& calendar) {
-    const int weekday = calendar.weekday(day);
-    return weekday == 1 || weekday == 7;
-}
-
-}  // namespace
-
 std::optional<Logbook> Logbook::summarize(const std::vector<DayDetail>& days,
                                           const std::vector<HourUsage>& hours, const Calendar& calendar) {
     if (days.empty())
@@ -54,7 +44,7 @@ std::optional<Logbook> Logbook::summarize(const std::vector<DayDetail>& days,
     // Walked by day keys rather than instants: where a clock change skips midnight, a day starts later
     // than the wall time a day step keeps, and the last day would drop out of an instant comparison.
     for (CalendarDay day = *from; day <= *to; day = DayKey::next(day, calendar)) {
-        if (isWeekend(DayKey::date(day, calendar), calendar)) {
+        if (calendar.isWeekend(DayKey::date(day, calendar))) {
             ++weekendDays;
             if (active.contains(day.text()))
                 ++activeWeekendDays;
@@ -64,7 +54,7 @@ std::optional<Logbook> Logbook::summarize(const std::vector<DayDetail>& days,
     std::map<std::string, std::int64_t> firstHours;  // working day -> earliest hour of use
     for (const HourUsage* hour : kept) {
         const std::optional<Instant> day = DayKey::date(hour->date, calendar);
-        if (!day || isWeekend(*day, calendar))
+        if (!day || calendar.isWeekend(*day))
             continue;
         const auto [entry, added] = firstHours.emplace(hour->date, hour->hour);
         if (!added)

@@ -1,5 +1,7 @@
 #include "RoamCore/Records/Packs/ContentPackRelease.hpp"
 
+#include "RoamCore/Support/UrlReference.hpp"
+
 namespace roam {
 
 ContentPackRelease ContentPackRelease::fromJson(const Json& json, const JsonPath& path) {
@@ -9,6 +11,9 @@ ContentPackRelease ContentPackRelease::fromJson(const Json& json, const JsonPath
     release.formatVersion = r.required<std::int64_t>("formatVersion");
     release.minAppVersion = r.required<std::string>("minAppVersion");
     release.url = r.required<std::string>("url");
+    // The pack is fetched from it: text that is no URL would only fail later, at the download.
+    if (!UrlReference::parse(release.url, UrlReference::Characters::international))
+        throw DecodingError(DecodingError::Kind::dataCorrupted, r.path().key("url"), "Invalid URL string.");
     release.size = r.required<std::int64_t>("size");
     release.sha256 = r.required<std::string>("sha256");
     release.signature = r.required<std::string>("signature");

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 #include "RoamCore/Support/NumberText.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -55,6 +56,43 @@ constexpr std::array<std::string_view, 7> weekdayNames{"Sun", "Mon", "Tue", "Wed
 constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Seconds east of UTC of a signed "hhmm" (or, with a colon, "hh:mm") offset; absent unless it is one.
+std::optional<std::int64_t> signedOffset(std::string_view text, bool colon) {
+    if (text.size() != (colon ? 6u : 5u) || (text[0] != '+' && text[0] != '-') || (colon && text[3] != ':'))
+        return std::nullopt;
+    const auto hours = digitsAt(text, 1, 2);
+    const auto minutes = digitsAt(text, colon ? 4 : 3, 2);
+    if (!hours || !minutes || *hours > 23 || *minutes > 59)
+        return std::nullopt;
+    return (*hours * 3600 + *minutes * 60) * (text[0] == '-' ? -1 : 1);
+}
+
+// The zones an HTTP date can name. Servers write "GMT", but a date written with another zone still
+// names one moment: a numeric offset ("+0800"), "GMT+08:00", or one of the fixed North American
+// zones that mail dates have always allowed. Anything else is no zone.
+std::optional<std::int64_t> zoneOffset(std::string_view zone) {
+    for (const std::string_view universal : {"GMT", "UTC", "UT"})
+        if (equalsIgnoringCase(zone, universal))
+            return 0;
+    constexpr std::array<std::pair<std::string_view, int>, 8> northAmerican{{{"EST", -5},
+                                                                             {"EDT", -4},
+                                                                             {"CST", -6},
+                                                                             {"CDT", -5},
+                                                                             {"MST", -7},
+                                                                             {"MDT", -6},
+                                                                             {"PST", -8},
+                                                                             {"PDT", -7}}};
+    for (const auto& [name, hours] : northAmerican)
+        if (equalsIgnoringCase(zone, name))
+            return hours * 3600;
+    if (const auto offset = signedOffset(zone, false))
+        return offset;
+    if (zone.size() > 3 &&
+        (equalsIgnoringCase(zone.substr(0, 3), "GMT") || equalsIgnoringCase(zone.substr(0, 3), "UTC")))
+        return signedOffset(zone.substr(3), true);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Instant> parseInternetDateTime(std::string_view text, FractionalSeconds fraction) {
@@ -94,13 +132,10 @@ std::optional<Instant> parseInternetDateTime(std::string_view text, FractionalSe
     const std::string_view zone = text.substr(at);
     std::int64_t offset = 0;
     if (zone != "Z") {
-        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':')
+        const auto numeric = signedOffset(zone, true);
+        if (!numeric)
             return std::nullopt;
-        const auto zoneHours = digitsAt(zone, 1, 2);
-        const auto zoneMinutes = digitsAt(zone, 4, 2);
-        if (!zoneHours || !zoneMinutes || *zoneHours > 23 || *zoneMinutes > 59)
-            return std::nullopt;
-        offset = (*zoneHours * 3600 + *zoneMinutes * 60) * (zone[0] == '-' ? -1 : 1);
+        offset = *numeric;
     }
     return Instant::fromUnix(static_cast<double>(*whole - offset) + fractionValue);
 }
@@ -130,8 +165,8 @@ std::optional<Instant> parseHTTPDate(std::string_view text) {
     if (!day)
         return std::nullopt;
     text.remove_prefix(dayDigits);
-    // " Mmm yyyy HH:mm:ss ZZZ"
-    if (text.size() != 22 || text[0] != ' ' || text[4] != ' ' || text[9] != ' ' || text[12] != ':' ||
+    // " Mmm yyyy HH:mm:ss ZONE"
+    if (text.size() < 21 || text[0] != ' ' || text[4] != ' ' || text[9] != ' ' || text[12] != ':' ||
         text[15] != ':' || text[18] != ' ')
         return std::nullopt;
     const auto month = nameIndex(monthNames, text.substr(1, 3));
@@ -139,14 +174,13 @@ std::optional<Instant> parseHTTPDate(std::string_view text) {
     const auto hour = digitsAt(text, 10, 2);
     const auto minute = digitsAt(text, 13, 2);
     const auto second = digitsAt(text, 16, 2);
-    const std::string_view zone = text.substr(19);
-    if (!month || !year || !hour || !minute || !second ||
-        !(equalsIgnoringCase(zone, "GMT") || equalsIgnoringCase(zone, "UTC")))
+    const auto offset = zoneOffset(text.substr(19));
+    if (!month || !year || !hour || !minute || !second || !offset)
         return std::nullopt;
     const auto seconds = unixSeconds(*year, *month + 1, *day, *hour, *minute, *second);
     if (!seconds)
         return std::nullopt;
-    return Instant::fromUnix(static_cast<double>(*seconds));
+    return Instant::fromUnix(static_cast<double>(*seconds - *offset));
 }
 
 }  // namespace roam::QuotaTimeText

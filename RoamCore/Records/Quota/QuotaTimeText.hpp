@@ -27,8 +27,10 @@ std::optional<Instant> parseInternetDateTimeAnyFraction(std::string_view text);
 std::optional<double> parseSeconds(std::string_view text);
 
 // An HTTP date as servers write it, "Wed, 21 Oct 2026 07:28:00 GMT" (English names in any letter
-// case, the day with one or two digits, the zone "GMT" or "UTC"). The weekday must be a weekday's
-// name but is not checked against the date: the date fields decide.
+// case, the day with one or two digits). The zone is "GMT", "UTC" or "UT", or any zone that names one
+// offset: "+0800", "GMT+08:00", "PST" and the other fixed North American zones; the moment is then
+// the wall time less that offset. The weekday must be a weekday's name but is not checked against the
+// date: the date fields decide.
 std::optional<Instant> parseHTTPDate(std::string_view text);
 
 }  // namespace roam::QuotaTimeText

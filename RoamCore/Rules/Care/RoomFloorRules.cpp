@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::RoomFloorRules {
 
@@ -61,8 +62,9 @@ RoomFloor::Crate crate(const CareState& care, Instant now, const Calendar& calen
     return {RoomFloor::Crate::Opened{}};
 }
 
+// Up to the first line break of any kind, so a text with CR LF line ends keeps no CR.
 std::string firstLine(const std::string& text) {
-    return text.substr(0, text.find('\n'));
+    return std::string(text::firstLine(text));
 }
 
 }  // namespace

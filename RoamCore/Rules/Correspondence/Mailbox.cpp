@@ -90,6 +90,24 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
         }
     }
 
+    if (journey.penPals) {
+        const auto& cards = journey.penPals->cards;
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            const PenPalCard& card = cards[k];
+            // The user's own cards have no delivery: they are never in the mailbox.
+            if (!card.delivery || !card.receivedDate)
+                continue;
+            if (const auto at = carrier(stored, *card.delivery)) {
+                appendTo(mailbox[*at].penPalCards, card);
+            } else {
+                Letter entry = standAlone(journey, firstPenPalCardId + static_cast<std::int64_t>(k),
+                                          *card.receivedDate, card.cityId, card.texts, *card.delivery);
+                entry.penPalCards = std::vector<PenPalCard>{card};
+                mailbox.push_back(std::move(entry));
+            }
+        }
+    }
+
     if (journey.transitEncounterCards) {
         const auto& cards = *journey.transitEncounterCards;
         for (std::size_t k = 0; k < cards.size(); ++k) {
@@ -143,6 +161,29 @@ bool Mailbox::hasUnreadTransitEncounterCards(const Letter& letter) {
 bool Mailbox::isUnreadInMailbox(const Letter& letter) {
     return !letter.read || hasUnreadStrayCards(letter) || hasUnreadPenPalCards(letter) ||
            hasUnreadTransitEncounterCards(letter);
+}
+
+bool Mailbox::markPenPalCardRead(JourneyState& journey, const Uuid& cardId, Instant now) {
+    for (const Letter& entry : Mailbox::letters(journey)) {
+        if (entry.deliverAt.seconds > now.seconds || !entry.penPalCards)
+            continue;
+        const auto& carried = *entry.penPalCards;
+        if (std::none_of(carried.begin(), carried.end(),
+                         [&](const PenPalCard& shown) { return shown.id == cardId; }))
+            continue;
+        if (!journey.penPals)
+            return false;
+        // The first copy not read yet: a pen pal's card may reach the device twice under one id.
+        auto& cards = journey.penPals->cards;
+        const auto unread = std::find_if(cards.begin(), cards.end(), [&](const PenPalCard& card) {
+            return card.id == cardId && card.delivery && !card.delivery->read;
+        });
+        if (unread == cards.end())
+            return false;
+        unread->delivery->read = true;
+        return true;
+    }
+    return false;
 }
 
 bool Mailbox::markTransitEncounterCardRead(JourneyState& journey, const Uuid& cardId, Instant now) {

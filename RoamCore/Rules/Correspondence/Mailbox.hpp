@@ -25,8 +25,7 @@ inline constexpr std::int64_t firstPenPalCardId = -4611686018427387904;   // -2^
 inline constexpr std::int64_t firstReceiptId = std::numeric_limits<std::int64_t>::min();
 
 // The journey's letters in stored order, with enclosures added, then the stand-alone entries.
-// Pen-pal cards are not listed yet: the journey keeps its pen-pal state as the stored object until
-// that record is read, and a card can only be placed once its delivery is known.
+// The user's own pen-pal cards, and any card or stray reply without a delivery, are not listed.
 std::vector<Letter> letters(const JourneyState& journey);
 
 // A stray reply with an unread delivery, or a receipt with one; a reply without a delivery never counts.
@@ -36,6 +35,10 @@ bool hasUnreadPenPalCards(const Letter& letter);
 bool hasUnreadTransitEncounterCards(const Letter& letter);
 // The letter itself unread, or anything it carries.
 bool isUnreadInMailbox(const Letter& letter);
+
+// Marks the first unread incoming pen-pal card `cardId` read, once a mailbox entry delivered by `now`
+// carries it. False, changing nothing, for an unknown, undelivered or already read card.
+bool markPenPalCardRead(JourneyState& journey, const Uuid& cardId, Instant now);
 
 // Marks the first unread transit encounter card `cardId` read, once a mailbox entry delivered by `now`
 // carries it: a card counts as read only after it has been shown. False, changing nothing, otherwise.

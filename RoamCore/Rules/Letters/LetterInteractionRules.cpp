@@ -8,7 +8,6 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::LetterInteractionRules {
 
@@ -56,17 +55,7 @@ std::vector<const LetterInteractionContent::Note*> leastUsedNotes(const LetterIn
 }  // namespace
 
 LocalizedText render(const LocalizedText& texts, std::string_view cityId, const CityCatalog& catalog) {
-    const City city = catalog.find(cityId).value_or(City::placeholder(std::string(cityId)));
-    LocalizedText rendered;
-    for (Language language : allLanguages) {
-        const std::string code(rawValue(language));
-        const auto text = texts.find(code);
-        if (text == texts.end())
-            continue;
-        const std::string name(textPick(city.names, language).value_or(std::string_view{}));
-        rendered[code] = StorySlots::render(text->second, {{"city", name}});
-    }
-    return rendered;
+    return LetterInteractionContent::render(texts, catalog.city(cityId));
 }
 
 std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState& journey,

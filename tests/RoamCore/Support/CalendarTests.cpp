@@ -316,6 +316,28 @@ TEST(Calendar, IdentifiersAndZones) {
     EXPECT_THROW(newYork().parts(Instant{std::numeric_limits<double>::quiet_NaN()}), CalendarError);
 }
 
+TEST(Calendar, TheWeekendFollowsItsLocaleAndNothingElseDoes) {
+    const Calendar plain = Calendar::gregorian("Asia/Riyadh");
+    const Calendar saudi(Calendar::Identifier::gregorian, "Asia/Riyadh", "ar_SA");
+    struct Case {
+        int day;  // of March 2026: the 5th is a Thursday
+        bool plainWeekend;
+        bool saudiWeekend;
+    };
+    constexpr std::array cases{Case{5, false, false}, Case{6, false, true}, Case{7, true, true},
+                               Case{8, true, false}};
+    for (const Case& c : cases) {
+        const Instant noon = *plain.date(2026, 3, c.day, 12);
+        EXPECT_EQ(plain.isWeekend(noon), c.plainWeekend) << c.day;
+        EXPECT_EQ(saudi.isWeekend(noon), c.saudiWeekend) << c.day;
+        EXPECT_EQ(saudi.parts(noon), plain.parts(noon)) << c.day;
+    }
+    EXPECT_EQ(saudi.weekendLocale(), "ar_SA");
+    EXPECT_TRUE(plain.weekendLocale().empty());
+    EXPECT_FALSE(saudi == plain);
+    EXPECT_TRUE(saudi == Calendar(Calendar::Identifier::gregorian, "Asia/Riyadh", "ar_SA"));
+}
+
 TEST(Calendar, CurrentFollowsTheUserTimeZone) {
     const char* previous = std::getenv("TZ");
     const std::string saved = previous ? previous : "";

@@ -157,6 +157,29 @@ TEST(Text, FoldsCaseDiacriticsAndWidth) {
     EXPECT_TRUE(equalFolded("\uFF5Aurich", "zurich", foldAll));
 }
 
+TEST(Text, FirstLineEndsAtAnyLineBreak) {
+    struct Case {
+        std::string_view text;
+        std::string_view first;
+    };
+    const std::array cases{
+        Case{"one\ntwo", "one"},
+        Case{"one\r\ntwo", "one"},  // CR LF line ends leave no CR behind
+        Case{"one\rtwo", "one"},
+        Case{"one\u2028two", "one"},
+        Case{"one\u0085two", "one"},
+        Case{"\r\nsecond", ""},
+        Case{"第一行\r\n第二行", "第一行"},
+        Case{"no break at all", "no break at all"},
+        Case{"", ""},
+        Case{"tab\tstays", "tab\tstays"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstLine(c.text), c.first) << c.text;
+        EXPECT_EQ(hasLineBreak(c.text), c.first.size() != c.text.size()) << c.text;
+    }
+}
+
 TEST(Text, CaseMappingsIgnoreTheProcessLocale) {
     EXPECT_EQ(lowercased("Claude CODE"), "claude code");
     EXPECT_EQ(lowercased("\u0130"), "i\u0307");  // default mapping, never the Turkish one

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "../QtTestSupport.hpp"
+#include "RoamCore/Records/Dashboard/DashboardMeasurementCounters.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
@@ -175,12 +176,81 @@ TEST(L10n, TranslationsWhosePlaceholdersDoNotFitAreNeverFilled) {
         {{Language::zhHans, "both"}, "%3$@"},  // reads beyond the arguments
         {{Language::en, "both"}, "%q"},        // no such placeholder
         {{Language::zhHans, "pair"}, "%2$@，%1$@"},
+        {{Language::en, "only.one"}, "%2$@ then %1$@"},  // reads beyond the single argument
+        {{Language::zhHans, "only.one"}, "共 %@"},
     });
     const L10n zh(Language::zhHans, lookup);
+    const L10n en(Language::en, lookup);
     EXPECT_EQ(zh("count", "1,234"), "1,234 items");
     EXPECT_EQ(zh("both", "a", "b"), "both");
     EXPECT_EQ(zh("pair", "甲", "乙"), "乙，甲");
     EXPECT_EQ(zh("count", 5), "5 个");
+    // The other language's text before the key, from either side.
+    EXPECT_EQ(en("only.one", "3"), "共 3");
+    EXPECT_EQ(en("both", "a", "b"), "both");
+}
+
+TEST(L10n, QuotaResetsCountInEnglishAndStayBareInChinese) {
+    ScopedEnvironment zone("TZ", "UTC");
+    using Description = QuotaReport::ResetDescription;
+    struct Case {
+        Description description;
+        const char* english;
+        const char* chinese;
+    };
+    const std::array cases{
+        Case{Description::minutes(5), "Resets in 5 minutes", "5 分钟后重置"},
+        Case{Description::minutes(1), "Resets in 1 minute", "1 分钟后重置"},
+        Case{Description::hours(1), "Resets in 1 hour", "1 小时后重置"},
+        Case{Description::daysHours(2, 1), "Resets in 2 days 1 hour", "2 天 1 小时后重置"},
+        Case{Description::daysHours(1, 0), "Resets in 1 day 0 hours", "1 天 0 小时后重置"},
+        Case{Description::date("2025-04-20"), "Resets on Apr 20, 2025", "2025年4月20日 重置"},
+        Case{Description::date("next spring"), "Resets on next spring", "next spring 重置"},
+        Case{Description::raw("when %@ ends"), "when %@ ends", "when %@ ends"},
+        Case{Description::soon(), "Resets soon", "即将重置"},
+    };
+    const L10n en(Language::en);
+    const L10n zh(Language::zhHans);
+    for (const auto& c : cases) {
+        EXPECT_EQ(en.reset(c.description), c.english) << c.description;
+        EXPECT_EQ(zh.reset(c.description), c.chinese) << c.description;
+    }
+}
+
+TEST(L10n, OnboardingTitlesWelcomeUntilTheLogbookIsRead) {
+    const L10n en(Language::en);
+    EXPECT_EQ(en.onboardingTitle("logbook", false), "Welcome aboard");
+    EXPECT_EQ(en.onboardingTitle("logbook", true), "Your logbook");
+    EXPECT_EQ(en.onboardingTitle("eggs", false), "Choose an egg");
+    EXPECT_EQ(en.onboardingTitle("depart", true), "Ready to depart");
+    EXPECT_EQ(L10n(Language::zhHans).onboardingTitle("hatch", false), "孵化");
+}
+
+TEST(L10n, LookupsAndNewDateFormattersAreMeasured) {
+    using Event = DashboardMeasurementCounters::Event;
+    // A zone no other test uses, so that the process-wide cache has no formatter for it yet.
+    ScopedEnvironment zone("TZ", "Pacific/Chatham");
+    DashboardMeasurementCounters counters(true);
+    const L10n en(Language::en, L10n::bundleLookup, &counters);
+    en("menu.settings");
+    en("nowhere.key");
+    en.day("2025-03-05", true);
+    en.day("2025-03-06", true);  // the same formatter again
+    en.weekday(0);
+    auto samples = counters.snapshot();
+    EXPECT_EQ(samples[Event::l10n].count, 2);
+    EXPECT_EQ(samples[Event::dateFormatter].count, 2);  // dayFull and the name lists
+
+    // A copy measures into the same counters; an L10n without counters reports nothing.
+    const L10n copy = en;
+    copy.duration(60'000);  // its one lookup
+    L10n(Language::en)("menu.settings");
+    samples = counters.snapshot();
+    EXPECT_EQ(samples[Event::l10n].count, 3);
+
+    DashboardMeasurementCounters off(false);
+    L10n(Language::zhHans, L10n::bundleLookup, &off).day("2025-03-05");
+    EXPECT_TRUE(off.snapshot().empty());
 }
 
 TEST(L10n, SharedWordingsOfNumbersAndDurations) {

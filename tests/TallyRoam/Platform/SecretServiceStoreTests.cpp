@@ -189,6 +189,20 @@ TEST_F(SecretServiceStoreTest, KeepsReplacesAndForgetsInTheKeyring) {
     EXPECT_THROW(store.write("../x", "y"), SecretStoreError);
 }
 
+TEST_F(SecretServiceStoreTest, AddingKeepsTheFirstItemOnly) {
+    TemporaryFolder folder;
+    const auto client = bus.connect("client");
+    SecretServiceStore store(client, folder.path() / "Secrets");
+    EXPECT_TRUE(store.add("hub-device-key", "first"));
+    EXPECT_FALSE(store.add("hub-device-key", "second"));
+    EXPECT_EQ(store.read("hub-device-key"), "first");
+    {
+        std::lock_guard guard(keyring.lock);
+        EXPECT_EQ(keyring.items.size(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Secrets" / SecretServiceStore::lockFileName));
+}
+
 TEST_F(SecretServiceStoreTest, LockedKeyringIsUnavailableAndNoServiceMeansFiles) {
     const auto client = bus.connect("client");
     SecretServiceStore store(client);

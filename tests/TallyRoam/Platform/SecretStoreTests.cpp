@@ -31,6 +31,12 @@ void expectKeepsSecrets(SecretStore& store) {
         }
     }
     EXPECT_THROW(store.write("big", std::string(SecretStore::secretByteCap + 1, 'x')), SecretStoreError);
+
+    // Adding never replaces: the first kept secret stays.
+    EXPECT_TRUE(store.add("added", "first"));
+    EXPECT_FALSE(store.add("added", "second"));
+    EXPECT_EQ(store.read("added"), "first");
+    EXPECT_THROW(store.add("../added", "x"), SecretStoreError);
 }
 
 TEST(SecretStore, BothStoresKeepReplaceAndForget) {

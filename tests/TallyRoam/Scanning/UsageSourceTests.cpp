@@ -93,18 +93,28 @@ TEST_F(UsageSourceTest, DailyReadWithSinceAddsItLastAndHandsOverTheExtraFolders)
     EXPECT_EQ(logged[9], "RAZIZUZI_EXTRA_DIRS=claude:/mine,antigravity-extension:" + conversations.string());
 }
 
-TEST_F(UsageSourceTest, HourlyAndQuotaReadsReturnTheReportBytes) {
-    const auto hours = UsageSource::fetchHoursReport("2025-03-14", "2025-03-14", options);
-    EXPECT_NO_THROW((void)parseJson(hours));
-    EXPECT_NE(hours.find("2025-03-14 09:00"), std::string::npos);
+TEST_F(UsageSourceTest, HourlyAndQuotaReadsHandBackParsedRecords) {
+    const auto hours = UsageSource::fetchHours("2025-03-14", "2025-03-14", options);
+    ASSERT_EQ(hours.size(), 2u);
+    EXPECT_EQ(hours[0].date, "2025-03-14");
+    EXPECT_EQ(hours[0].hour, 9);
+    EXPECT_EQ(hours[0].tokens.input, 10);
+    EXPECT_EQ(hours[0].tokens.messages, 2);
+    EXPECT_EQ(hours[1].hour, 10);
+    EXPECT_EQ(hours[1].tokens.output, 0);
     EXPECT_THAT(lines(log), ::testing::IsSupersetOf({"hourly", "--json", "--since", "--until"}));
     EXPECT_EQ(lines(log)[0], "hourly");
 
     // The quota read adds nothing to the environment, even with extra folders present.
     std::filesystem::create_directories(
         home / ".t3/userdata/providers/antigravity/one/antigravity-acp/conversations");
-    const auto quotas = UsageSource::fetchQuotaReport(options);
-    EXPECT_EQ(parseJson(quotas)[0]["provider"], "gemini");
+    const auto quotas = UsageSource::fetchQuotas(options);
+    ASSERT_EQ(quotas.size(), 1u);
+    EXPECT_EQ(quotas[0].provider, "gemini");
+    EXPECT_EQ(quotas[0].plan, "pro");
+    ASSERT_EQ(quotas[0].metrics.size(), 1u);
+    EXPECT_EQ(quotas[0].metrics[0].remainingPercent, 62.5);
+    EXPECT_EQ(quotas[0].metrics[0].resetsAt, "2025-03-15");
     EXPECT_THAT(lines(log), ElementsAre("usage", "--json", "RAZIZUZI_EXTRA_DIRS=<unset>"));
     EXPECT_TRUE(temporaryIsEmpty());
 }
@@ -123,7 +133,7 @@ TEST_F(UsageSourceTest, ExitStatusesBecomeTheToolsErrors) {
     for (const auto& c : cases) {
         setMode(c.mode);
         try {
-            UsageSource::fetchHoursReport("2025-03-14", "2025-03-14", options);
+            UsageSource::fetchHours("2025-03-14", "2025-03-14", options);
             ADD_FAILURE() << c.mode << " succeeded";
         } catch (const UsageError& error) {
             EXPECT_EQ(error, c.expected) << c.mode;
@@ -152,11 +162,11 @@ TEST_F(UsageSourceTest, HangingChildIsStoppedWithinTheGracePeriod) {
 TEST_F(UsageSourceTest, QuotaReadKillsAtItsOwnTimeOut) {
     setMode("ignore-term");
     const auto started = Clock::now();
-    EXPECT_THROW(UsageSource::fetchQuotaReport(options), UsageError);
+    EXPECT_THROW(UsageSource::fetchQuotas(options), UsageError);
     EXPECT_LT(Clock::now() - started, 10s);
     setMode("exit:4");
     try {
-        UsageSource::fetchQuotaReport(options);
+        UsageSource::fetchQuotas(options);
         ADD_FAILURE();
     } catch (const UsageError& error) {
         EXPECT_EQ(error, UsageError::failed(4));
@@ -166,10 +176,13 @@ TEST_F(UsageSourceTest, QuotaReadKillsAtItsOwnTimeOut) {
 TEST_F(UsageSourceTest, GarbageAndFloodsFailWithoutAReport) {
     setMode("garbage");
     EXPECT_THROW(UsageSource::fetch(std::nullopt, "2025-03-14", options), DecodingError);
+    EXPECT_THROW(UsageSource::fetchHours("2025-03-14", "2025-03-14", options), DecodingError);
+    EXPECT_THROW(UsageSource::fetchQuotas(options), DecodingError);
+    EXPECT_TRUE(temporaryIsEmpty());
     setMode("flood");
     const auto started = Clock::now();
     try {
-        UsageSource::fetchQuotaReport(options);
+        UsageSource::fetchQuotas(options);
         ADD_FAILURE() << "a flood was accepted";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), std::errc::file_too_large);
@@ -195,8 +208,8 @@ TEST_F(UsageSourceTest, CancellationStopsTheChildAndWinsOverTheTimeOut) {
 
     // Cancelled before the start: nothing is launched.
     std::filesystem::remove(log);
-    EXPECT_THROW(UsageSource::fetchHoursReport("a", "b", options), CancellationError);
-    EXPECT_THROW(UsageSource::fetchQuotaReport(options), CancellationError);
+    EXPECT_THROW(UsageSource::fetchHours("a", "b", options), CancellationError);
+    EXPECT_THROW(UsageSource::fetchQuotas(options), CancellationError);
     EXPECT_FALSE(std::filesystem::exists(log));
 }
 
@@ -211,7 +224,7 @@ TEST_F(UsageSourceTest, ToolIsFoundOnlyWhereItIsNamedOrBundled) {
     std::ofstream(plain) << "#!/bin/sh\n";
     {
         ScopedEnvironment named("TALLY_ROAM_RAZIZUZI", plain.c_str());
-        EXPECT_THROW(UsageSource::fetchQuotaReport(options), UsageError);
+        EXPECT_THROW(UsageSource::fetchQuotas(options), UsageError);
         EXPECT_THROW(UsageSource::fetch(std::nullopt, "2025-03-14", options), UsageError);
     }
     // A relative path is never resolved against the working folder.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -586,6 +587,107 @@ TEST(CityCatalogLookup, ListsCoverTheActiveCitiesOnly) {
     EXPECT_EQ(&copy.storage(), &catalog.storage());
     EXPECT_EQ(copy.generation(), catalog.generation());
     EXPECT_NE(CityCatalog::load(dir.path()).generation(), catalog.generation());
+}
+
+LocalizedText both(std::string zh, std::string en) {
+    return LocalizedText{{"zh-Hans", std::move(zh)}, {"en", std::move(en)}};
+}
+
+TEST(CityCatalogSamples, AreTheFirstEntriesOfTheirModulesToldOfTheCity) {
+    CityContent content;
+    City lisbon = makeCity("lisbon", 38.7, -9.1, "europe");
+    lisbon.names = both("里斯本", "Lisbon");
+    content.cities = {lisbon};
+    CityCatalog::Modules modules;
+    StrayLetterContent strays;
+    strays.letters = {
+        {"stray.first", both("甲", "A"), both("乙", "B"), both("信封", "Envelope"), both("回信", "Reply")},
+        {"stray.second", both("丙", "C"), both("丁", "D"), both("信", "Letter"), both("回", "Back")}};
+    modules.strayLetters = strays;
+    MishapContent mishaps;
+    mishaps.mishaps = {{"rain", both("淋了雨。", "Rain.")}, {"mud", both("踩进泥里。", "Mud.")}};
+    modules.mishaps = mishaps;
+    LetterInteractionContent notes;
+    notes.notes = {{"first", both("在{city}见。", "See you in {city}.")},
+                   {"second", both("别处。", "Elsewhere.")}};
+    modules.letterInteractions = notes;
+    RouteStampContent stamps;
+    stamps.stamps = {
+        {LetterRouteStamp::Kind::equator, both("去{target}的路过了赤道。", "Over the equator to {target}.")},
+        {LetterRouteStamp::Kind::halfway, both("到{target}走了一半。", "Halfway to {target}.")},
+        {LetterRouteStamp::Kind::halfway, both("又一半。", "Another half.")}};
+    modules.routeStamps = stamps;
+    const CityCatalog catalog = CityCatalog::build(content, std::move(modules));
+
+    const std::vector<StrayLetter> found = catalog.straySamples("2026-05-04");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].id, "stray.second");
+    EXPECT_EQ(found[1].foundDate, "2026-05-04");
+    EXPECT_EQ(found[1].envelope, both("信", "Letter"));
+    EXPECT_EQ(found[1].reply, both("回", "Back"));
+    EXPECT_FALSE(found[1].replyDate || found[1].delivery || found[1].letterId) << "not yet answered";
+
+    EXPECT_EQ(catalog.mishapSamples(), (std::vector<LetterMishap>{{"rain", both("淋了雨。", "Rain.")},
+                                                                  {"mud", both("踩进泥里。", "Mud.")}}));
+    EXPECT_EQ(catalog.tornMapNoteSample("LISBON"), both("在里斯本见。", "See you in Lisbon."));
+
+    const std::optional<LetterRouteStamp> halfway =
+        catalog.routeStampSample(LetterRouteStamp::Kind::halfway, "lisbon");
+    ASSERT_TRUE(halfway);
+    EXPECT_EQ(halfway->kind, LetterRouteStamp::Kind::halfway);
+    EXPECT_EQ(halfway->texts, both("到里斯本走了一半。", "Halfway to Lisbon."));
+    EXPECT_FALSE(catalog.routeStampSample(LetterRouteStamp::Kind::dateLine, "lisbon"))
+        << "a kind the content lacks, though others exist";
+
+    const CityCatalog bare = CityCatalog::build(content, {});
+    EXPECT_TRUE(bare.straySamples("2026-05-04").empty());
+    EXPECT_TRUE(bare.mishapSamples().empty());
+    EXPECT_FALSE(bare.tornMapNoteSample("lisbon"));
+    EXPECT_FALSE(bare.routeStampSample(LetterRouteStamp::Kind::halfway, "lisbon"));
+    EXPECT_FALSE(bare.hasPenPalContent());
+}
+
+Story remoteStory(std::string id, std::string text) {
+    Story story;
+    story.id = std::move(id);
+    story.kind = "arrival";
+    story.cityId = "lisbon";
+    story.text = both(text, text);
+    return story;
+}
+
+TEST(CityCatalogRemote, AddingRemoteContentKeepsWhatTheLibrariesHold) {
+    CityContent content;
+    content.cities = {makeCity("lisbon", 38.7, -9.1, "europe")};
+    Item tile;
+    tile.id = "tile";
+    tile.kind = "souvenir";
+    const CityCatalog own = CityCatalog::build(content, {})
+                                .withItems(ItemLibrary::build({tile}, BoxContents{}, {}))
+                                .addingRemoteContent({remoteStory("tram", "Own tram.")}, {});
+    Item stranger = tile;
+    stranger.rarity = "rare";
+    Item sardine = tile;
+    sardine.id = "sardine";
+
+    const CityCatalog merged = own.addingRemoteContent(
+        {remoteStory("tram", "Hub tram."), remoteStory("fado", "Fado.")}, {stranger, sardine});
+    ASSERT_EQ(merged.stories().all().size(), 2u);
+    EXPECT_EQ(merged.stories().forCity("lisbon").size(), 2u);
+    const auto tram = std::find_if(merged.stories().all().begin(), merged.stories().all().end(),
+                                   [](const Story& story) { return story.id == "tram"; });
+    ASSERT_NE(tram, merged.stories().all().end());
+    EXPECT_EQ(tram->text.at("en"), "Own tram.") << "remote content merged earlier wins too";
+    EXPECT_EQ(merged.stories().remoteIDs(), (std::set<std::string>{"fado", "tram"}));
+    EXPECT_EQ(merged.items().find("tile")->rarity, tile.rarity);
+    EXPECT_FALSE(merged.items().remoteIDs().contains("tile"));
+    EXPECT_TRUE(merged.items().remoteIDs().contains("sardine"));
+    EXPECT_EQ(merged.items().all().size(), 2u);
+    EXPECT_EQ(own.stories().all().size(), 1u) << "the receiving catalog is unchanged";
+
+    const CityCatalog twice = merged.addingRemoteContent({remoteStory("fado", "Fado.")}, {sardine});
+    EXPECT_EQ(twice.stories().all(), merged.stories().all());
+    EXPECT_EQ(twice.items().all(), merged.items().all());
 }
 
 TEST(CityCatalogLoad, TheBundledContentDirectoryLoads) {

@@ -345,6 +345,15 @@ TEST(ContentPack, ReleaseNeedsAllSevenKeys) {
         missing.erase(key);
         EXPECT_THROW(decodeJson<ContentPackRelease>(missing, JsonPath{}), DecodingError) << key;
     }
+    for (const char* notURL : {"", "https://hub.example/pack 3", "https://hub example/p",
+                               "https://hub.example/%zz", "https://hub.example:port/p", "pack\"3\""}) {
+        Json broken = json;
+        broken["url"] = notURL;
+        EXPECT_THROW(decodeJson<ContentPackRelease>(broken, JsonPath{}), DecodingError) << notURL;
+    }
+    Json relative = json;
+    relative["url"] = "/v1/packs/3?sig=a%2Fb";
+    EXPECT_EQ(decodeJson<ContentPackRelease>(relative, JsonPath{}).url, "/v1/packs/3?sig=a%2Fb");
 }
 
 TEST(AppVersion, ComparesNumberByNumber) {

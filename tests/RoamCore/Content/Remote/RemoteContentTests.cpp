@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -64,7 +65,7 @@ struct GateCase {
 
 TEST(RemoteContentValidator, AcceptsOnlyEntriesThatPassEveryRule) {
     const std::string longID(129, 'a');
-    const std::array<GateCase, 15> cases{{
+    const std::array<GateCase, 16> cases{{
         {"a souvenir and a story",
          {souvenir("kyoto-moss"), story("kyoto-gates")},
          {"kyoto-moss", "kyoto-gates"}},
@@ -80,7 +81,11 @@ TEST(RemoteContentValidator, AcceptsOnlyEntriesThatPassEveryRule) {
          {souvenir("kyoto-moss"), souvenir("kyoto-moss", R"({"rarity":"rare"})")},
          {"kyoto-moss"}},
         {"a box souvenir", {souvenir("kyoto-moss", R"({"source":"box","rarity":"common"})")}, {}},
-        {"markup in a text", {souvenir("kyoto-moss", R"({"names":{"en":"<img src=x>"}})")}, {}},
+        // Texts are shown as plain text, so angle brackets are only characters.
+        {"angle brackets in a text",
+         {souvenir("kyoto-moss", R"({"names":{"en":"<moss & glass>"}})")},
+         {"kyoto-moss"}},
+        {"a wish tag", {story("kyoto-a", R"({"tags":["food"]})")}, {"kyoto-a"}},
         {"a revisit and a postcard",
          {story("kyoto-a", R"({"kind":"revisit"})"), story("kyoto-b", R"({"kind":"postcard"})")},
          {}},
@@ -108,6 +113,52 @@ TEST(RemoteContentValidator, AcceptsOnlyEntriesThatPassEveryRule) {
     const RemoteCityContent again =
         validator().accepting({souvenir("kyoto-moss", R"({"rarity":"rare"})")}, "kyoto", held);
     EXPECT_EQ(again, held);
+}
+
+// The first reply of a story the app ships.
+std::string bundledReplyID() {
+    for (const Story& story : validator().catalog.stories().all())
+        if (!story.replies.empty() && !validator().catalog.stories().remoteIDs().contains(story.id))
+            return story.replies.front().id;
+    return {};
+}
+
+TEST(RemoteContentValidator, ARemoteStoryMayFollowABundledOne) {
+    const std::string reply = bundledReplyID();
+    ASSERT_FALSE(reply.empty());
+    const std::string follower = story("kyoto-after", R"({"fulfills":[")" + reply + R"("]})");
+    EXPECT_EQ(validator().accepting({follower}, "kyoto", {}).ids(), std::set<std::string>{"kyoto-after"});
+    const std::string stranger = story("kyoto-lost", R"({"fulfills":["no-such-reply"]})");
+    EXPECT_TRUE(validator().accepting({stranger}, "kyoto", {}).ids().empty());
+}
+
+TEST(RemoteCityContent, MergingAddsStoriesBehindTheCatalogsOwn) {
+    const std::string reply = bundledReplyID();
+    const RemoteCityContent content = validator().accepting(
+        {story("kyoto-after", R"({"fulfills":[")" + reply + R"("]})"), story("kyoto-gates")}, "kyoto", {});
+    ASSERT_EQ(content.stories.size(), 2u);
+    RemoteCityContent colliding = content;
+    const Story& bundled = validator().catalog.stories().all().front();
+    colliding.stories[bundled.id] = content.stories.at("kyoto-gates");
+    colliding.stories[bundled.id].id = bundled.id;
+
+    const CityCatalog& own = validator().catalog;
+    const CityCatalog merged = colliding.merging(own, validator().pictures);
+    const std::vector<Story>& all = merged.stories().all();
+    ASSERT_EQ(all.size(), own.stories().all().size() + 2);
+    const auto told = [&all](const std::string& id) {
+        return std::count_if(all.begin(), all.end(), [&id](const Story& story) { return story.id == id; });
+    };
+    EXPECT_EQ(told("kyoto-after"), 1);
+    EXPECT_EQ(told(bundled.id), 1);
+    EXPECT_EQ(
+        *std::find_if(all.begin(), all.end(), [&](const Story& story) { return story.id == bundled.id; }),
+        bundled)
+        << "the catalog keeps its own story under a shared id";
+    EXPECT_EQ(merged.stories().remoteIDs(), (std::set<std::string>{"kyoto-after", "kyoto-gates"}));
+    EXPECT_EQ(merged.items().all(), own.items().all()) << "no souvenir came, the items stay";
+    // Merging again into the merged catalog adds nothing.
+    EXPECT_EQ(content.merging(merged, validator().pictures).stories().all().size(), all.size());
 }
 
 TEST(RemoteCityContent, MergingAddsSouvenirsWithArtAndKeepsTheCatalogsOwn) {
@@ -161,6 +212,26 @@ TEST(RemoteContentStore, FirstDeliveryCreatesAPrivateFileAndRepeatsAddNothing) {
     const auto before = fs::last_write_time(url);
     EXPECT_EQ(store.mergeArchive(*exported), second.content);  // all archived: nothing written
     EXPECT_EQ(fs::last_write_time(url), before);
+}
+
+TEST(RemoteContentStore, TheFileEscapesForwardSlashesAndIsReadEitherWay) {
+    const test::ContentDirectory root;
+    const fs::path url = root.path() / "data/remote-content.json";
+    RemoteContentStore store(url, validator(), {});
+    const auto accepted =
+        store.accept({souvenir("kyoto-moss", R"({"names":{"en":"Moss / glass"}})")}, "kyoto");
+    ASSERT_EQ(accepted.ids, std::vector<std::string>{"kyoto-moss"});
+    const std::string written = readText(url);
+    EXPECT_NE(written.find(R"(Moss \/ glass)"), std::string::npos) << written;
+    for (std::size_t at = written.find('/'); at != std::string::npos; at = written.find('/', at + 1))
+        EXPECT_EQ(written[at - 1], '\\') << "an unescaped slash at " << at;
+
+    // A file with plain slashes holds the same entries.
+    std::string plain = written;
+    for (std::size_t at = plain.find("\\/"); at != std::string::npos; at = plain.find("\\/", at))
+        plain.erase(at, 1);
+    root.write("data/remote-content.json", plain);
+    EXPECT_EQ(RemoteContentStore::load(url, validator()), accepted.content);
 }
 
 TEST(RemoteContentStore, AnUnreadableFileIsNeverOverwritten) {

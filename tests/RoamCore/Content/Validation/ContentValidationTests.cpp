@@ -81,8 +81,20 @@ struct Case {
     std::vector<ContentIssue> expected;
 };
 
+// Spoils a fresh copy and validates it: exactly the expected findings, in order.
+void expectFindings(const Case& c) {
+    SCOPED_TRACE(c.name);
+    const ShippedCopy copy;
+    c.spoil(copy);
+    const std::vector<ContentIssue> issues = ContentValidator::validate(copy.path());
+    bool same = issues.size() == c.expected.size();
+    for (std::size_t i = 0; same && i < issues.size(); ++i)
+        same = matches(issues[i], c.expected[i]);
+    EXPECT_TRUE(same) << "found:\n" << shown(issues) << "expected:\n" << shown(c.expected);
+}
+
 TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
-    const std::array<Case, 26> cases{{
+    const std::array<Case, 27> cases{{
         {"a sponsor two folders deep, however often",
          [](const ShippedCopy& c) {
              c.write("extra/deep/notes.json", R"({"a":[{"sponsor":null},{"b":{"sponsor":1}}]})");
@@ -286,6 +298,9 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
         {"an item file that does not decode",
          [](const ShippedCopy& c) { c.write("items/zz.json", R"([{"id": "zz"}])"); },
          {{"items/zz.json", "itemJSON", "Cannot decode items: *"}}},
+        {"no stories folder",
+         [](const ShippedCopy& c) { fs::remove_all(c.path() / "stories"); },
+         {{"stories", "stories", "Cannot read stories: *"}}},
         {"no cities folder ends the validation",
          [](const ShippedCopy& c) {
              fs::remove_all(c.path() / "cities");
@@ -294,16 +309,69 @@ TEST(ContentValidation, EachFaultGivesExactlyItsFindings) {
          {{"manifest.json", "manifest", "Unsupported or invalid manifest fields"},
           {"cities", "cities", "Cannot read cities: *"}}},
     }};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ShippedCopy copy;
-        c.spoil(copy);
-        const std::vector<ContentIssue> issues = ContentValidator::validate(copy.path());
-        bool same = issues.size() == c.expected.size();
-        for (std::size_t i = 0; same && i < issues.size(); ++i)
-            same = matches(issues[i], c.expected[i]);
-        EXPECT_TRUE(same) << "found:\n" << shown(issues) << "expected:\n" << shown(c.expected);
-    }
+    for (const Case& c : cases)
+        expectFindings(c);
+}
+
+TEST(ContentValidation, EachCityOrCountryFaultGivesExactlyItsFindings) {
+    // A base row out at sea, far from any airport the hubs would have to cover.
+    const auto addRow = [](const ShippedCopy& c, const std::string& id) {
+        c.write("world/cities.tsv",
+                c.read("world/cities.tsv") + id + "\t-40.5\t-120.25\tCL\tsouth-america\t4\tIsla\t小岛\n");
+        c.write("published-ids.txt", c.read("published-ids.txt") + id + "\n");
+    };
+    const std::array<Case, 7> cases{{
+        {"a detail file copied under another name",
+         [](const ShippedCopy& c) { c.write("cities/kyoto-copy.json", c.read("cities/kyoto.json")); },
+         // Listed first, the copy keeps the id; the merge of the city tables refuses the second file too.
+         {{"cities/kyoto-copy.json", "filename", "Filename must equal the city ID"},
+          {"cities/kyoto.json", "uniqueID", "Duplicate city ID"},
+          {"cities/kyoto.json", "uniqueID", "Duplicate Wikidata identity"},
+          {"kyoto.json", "uniqueID", "Duplicate detail city identity: kyoto"}}},
+        {"a base row twice",
+         [](const ShippedCopy& c) {
+             c.write("world/cities.tsv",
+                     c.read("world/cities.tsv") + "q994\t41.727\t44.7888\tGE\tasia\t2\tTbilisi\t第比利斯\n");
+         },
+         {{"world/cities.tsv", "uniqueID", "Duplicate city ID"},
+          {"world/cities.tsv", "uniqueID", "Duplicate base city ID: q994"}}},
+        {"a base row whose id is no Wikidata id",
+         [&addRow](const ShippedCopy& c) { addRow(c, "Q4242"); },
+         {{"world/cities.tsv", "wikidata", "Invalid Wikidata ID"}}},
+        {"a basic base row needs neither tags nor Wikipedia titles",
+         [&addRow](const ShippedCopy& c) { addRow(c, "q4242"); },
+         {}},
+        {"country codes that are no ISO region, and one without names",
+         [](const ShippedCopy& c) {
+             c.edit("cities/kyoto.json", [](Json& city) { city["countryCode"] = "jp"; });
+             c.edit("countries.json", [](Json& countries) {
+                 countries["JPN"] = countries["JP"];
+                 countries.erase("GI");
+             });
+         },
+         {{"countries.json", "countryCode", "Invalid ISO region code: JPN"},
+          {"world/cities.tsv", "countryCode", "Country code is missing from countries.json: GI"},
+          {"cities/kyoto.json", "countryCode", "Invalid ISO region code"}}},
+        {"a basic detail file needs tags and Wikipedia titles but no fact summaries",
+         [](const ShippedCopy& c) {
+             c.edit("cities/kyoto.json", [](Json& city) {
+                 city["level"] = "basic";
+                 city["tags"] = Json::array();
+                 city["wikipedia"] = Json::object();
+                 for (Json& fact : city["facts"])
+                     fact.erase("summary");
+             });
+         },
+         {{"cities/kyoto.json", "cityTags", "Missing or unknown city tags"},
+          {"cities/kyoto.json", "wikipedia", "Wikipedia titles require zh-Hans and en"}}},
+        {"a city of facts needs its fact summaries",
+         [](const ShippedCopy& c) {
+             c.edit("cities/kyoto.json", [](Json& city) { city["facts"][0].erase("summary"); });
+         },
+         {{"cities/kyoto.json", "factSummary", "Non-basic city facts require zh-Hans and en summaries"}}},
+    }};
+    for (const Case& c : cases)
+        expectFindings(c);
 }
 
 TEST(ContentValidation, NeverThrowsOnAnyDirectory) {
@@ -321,12 +389,15 @@ TEST(ContentValidation, WikidataSourcesAndHanNames) {
         EXPECT_FALSE(ContentValidator::isValidWikidataID(invalid)) << invalid;
 
     for (const char* valid :
-         {"https://zh.wikipedia.org/wiki/x", "HTTPS://www.example.net/", "https://a.example.org.net/"})
+         {"https://zh.wikipedia.org/wiki/x", "HTTPS://www.example.net/", "https://a.example.org.net/",
+          "https://.../", "https://user:pw@en.wikipedia.org:443/wiki/Kyoto?x=1#y",
+          "https://zh.wikipedia.org/wiki/西湖"})
         EXPECT_TRUE(ContentValidator::validSource(valid)) << valid;
     for (const char* invalid :
          {"http://www.kyoto.jp/", "https:///path", "https://localhost/", "https://docs.example.com/",
           "https://example.org./", "https://127.0.0.1:8080/", "https://[::1]/", "www.kyoto.jp",
-          "https://user@sub.localhost/"})
+          "https://user@sub.localhost/", "https://exa mple.net/", "https://example.net/a b",
+          "https:example.net", "https://LOCALHOST./", "https://example.net:44x/", ""})
         EXPECT_FALSE(ContentValidator::validSource(invalid)) << invalid;
 
     EXPECT_TRUE(ContentValidator::containsHan(std::string("京都")));

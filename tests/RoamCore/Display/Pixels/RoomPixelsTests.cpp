@@ -9,6 +9,7 @@
 
 #include "PixelFixtures.hpp"
 #include "RoamCore/Display/Pixels/FestivalDecoration.hpp"
+#include "RoamCore/Display/Pixels/RoomCanvas.hpp"
 #include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
 
@@ -198,34 +199,53 @@ TEST(RoomPixels, AnAbsentPetLeavesTheDoorAjarAndTheLampOff) {
     EXPECT_EQ(at(lit, 157, 126), *palette.color("o"));  // the tea cup
 }
 
-TEST(RoomPixels, FestivalDecorationsStayInTheirCorner) {
+TEST(RoomPixels, FestivalDecorationsStayInTheirCornerAndShowWhole) {
     const ThemeDefinition& theme = nightTheme();
-    const RoomPixels::RoomInput bare = furnished(RoomStage::teaCorner);
-    const PixelBuffer plain = RoomPixels::room(bare, theme, bundledPets());
+    const RoomLayout::Bounds& area = RoomLayout::festivalDecoration;
+    // Between the clock (up to column 166) and the door sign (from column 185), rows 21 to 58.
+    EXPECT_EQ(area, (RoomLayout::Bounds{169, 21, 14, 38}));
     EXPECT_EQ(std::set<std::string>(FestivalDecoration::names.begin(), FestivalDecoration::names.end()),
               FestivalContent::decorations());
-    for (const std::string_view name : FestivalDecoration::names) {
-        RoomPixels::RoomInput decorated = bare;
-        decorated.decoration = std::string(name);
-        const test::Difference d = test::difference(plain, RoomPixels::room(decorated, theme, bundledPets()));
-        EXPECT_GT(d.count, 0) << name;
-        EXPECT_GE(d.minX, 178) << name;
-        EXPECT_LE(d.maxX, 191) << name;
-        EXPECT_GE(d.minY, 21) << name;
-        EXPECT_LE(d.maxY, 58) << name;
+    for (const RoomStage stage : {RoomStage::drafty, RoomStage::teaCorner, RoomStage::photoWall}) {
+        const RoomPixels::RoomInput bare = furnished(stage);
+        const PixelBuffer plain = RoomPixels::room(bare, theme, bundledPets());
+        for (const std::string_view name : FestivalDecoration::names) {
+            RoomPixels::RoomInput decorated = bare;
+            decorated.decoration = std::string(name);
+            const PixelBuffer room = RoomPixels::room(decorated, theme, bundledPets());
+            const test::Difference d = test::difference(plain, room);
+            EXPECT_GT(d.count, 0) << name;
+            EXPECT_GE(d.minX, area.x) << name;
+            EXPECT_LE(d.maxX, area.x + area.width - 1) << name;
+            EXPECT_GE(d.minY, area.y) << name;
+            EXPECT_LE(d.maxY, area.y + area.height - 1) << name;
+            // Nothing painted after the decoration covers any of it.
+            PixelBuffer alone{RoomLayout::width, RoomLayout::height, {}};
+            alone.pixels.resize(static_cast<std::size_t>(alone.width * alone.height));
+            RoomCanvas canvas(alone);
+            FestivalDecoration::draw(name, theme, canvas);
+            std::int64_t hidden = 0;
+            for (std::int64_t y = 0; y < alone.height; ++y)
+                for (std::int64_t x = 0; x < alone.width; ++x)
+                    if (const auto painted = canvas.at(x, y); painted && *painted != at(room, x, y))
+                        ++hidden;
+            EXPECT_EQ(hidden, 0) << name << " is partly hidden";
+        }
     }
+    const RoomPixels::RoomInput bare = furnished(RoomStage::teaCorner);
+    const PixelBuffer plain = RoomPixels::room(bare, theme, bundledPets());
     for (const char* unknown : {"Lanterns", "", "fireworks"}) {
         RoomPixels::RoomInput decorated = bare;
         decorated.decoration = unknown;
         EXPECT_EQ(RoomPixels::room(decorated, theme, bundledPets()), plain) << unknown;
     }
-    // The magpies face each other across the perch.
+    // The magpies face each other across the perch: heads in the sixth and ninth columns of the area.
     RoomPixels::RoomInput magpies = bare;
     magpies.decoration = "magpies";
     const PixelBuffer birds = RoomPixels::room(magpies, theme, bundledPets());
-    EXPECT_EQ(at(birds, 183, 30), theme.color(ThemeToken::roomShadow));
-    EXPECT_EQ(at(birds, 186, 30), theme.color(ThemeToken::roomShadow));
-    EXPECT_EQ(at(birds, 184, 30), at(plain, 184, 30));
+    EXPECT_EQ(at(birds, area.x + 5, 30), theme.color(ThemeToken::roomShadow));
+    EXPECT_EQ(at(birds, area.x + 8, 30), theme.color(ThemeToken::roomShadow));
+    EXPECT_EQ(at(birds, area.x + 6, 30), at(plain, area.x + 6, 30));
 }
 
 TEST(RoomPixels, FloorLayerGoldensAndTransparency) {

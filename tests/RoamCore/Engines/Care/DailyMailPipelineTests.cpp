@@ -111,6 +111,35 @@ TEST(DailyMailPipeline, FinishesLettersInIdOrderOnceAndPassesOverWhatIsCompleteW
     EXPECT_EQ(f.care, care);
 }
 
+TEST(DailyMailPipeline, LeavesTheEnrichmentMarkAsTheDayStepWroteIt) {
+    // The application fetches the weather and a photo for a daily letter while the mark is unset;
+    // finishing the story must not take that away. Postcards are written already marked.
+    struct Case {
+        const char* name;
+        Letter::Kind kind;
+        std::vector<std::string> arrivals;
+        bool written;
+    };
+    const std::array cases{
+        Case{"a daily letter on the road", Letter::Kind::daily, {}, false},
+        Case{"a daily letter with arrivals", Letter::Kind::daily, {"osaka", "nara"}, false},
+        Case{"a postcard", Letter::Kind::postcard, {}, true}};
+    for (const Case& c : cases) {
+        Fixture f;
+        Letter& letter = f.add(c.kind, 4);
+        letter.texts = LocalizedText{};
+        letter.arrivals = c.arrivals;
+        letter.enrichmentDone = c.written;
+        f.process();
+        const Letter& done = f.journey.letters[0];
+        ASSERT_EQ(f.care.processedLetterIds, std::vector<std::int64_t>{4}) << c.name;
+        if (c.kind == Letter::Kind::daily) {
+            EXPECT_TRUE(done.storyId.has_value()) << c.name;
+        }
+        EXPECT_EQ(done.enrichmentDone, c.written) << c.name;
+    }
+}
+
 TEST(DailyMailPipeline, APromiseIsCountedOnlyByLaterLettersThatAskForSomething) {
     struct Case {
         const char* name;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
@@ -103,6 +105,48 @@ TEST(MailWorkflow, ReadingWithEnclosuresMarksTheFirstUnreadPenPalCardOfTheSameId
     f.journey.penPals.reset();
     EXPECT_TRUE(MailWorkflow::markRead(f.journey, 3, f.delivered, true).has_value())
         << "a journey without pen pals still marks the letter";
+}
+
+TEST(MailWorkflow, APenPalCardArrivesInTheDaysLetterAndOnceReadMayBeAnswered) {
+    Fixture f;
+    f.add(3).read = true;
+    const Uuid relationship = *Uuid::parse("3F2504E0-4F89-11D3-9A0C-0305E82C3310");
+    const auto card = [&](std::optional<Instant> receivedAt, Instant sentAt) {
+        const PenPalCard::Input input{.id = Uuid::random(),
+                                      .relationshipId = relationship,
+                                      .category = PenPalCategory::greeting,
+                                      .cityId = "kyoto",
+                                      .cityNames = {},
+                                      .appearance = {},
+                                      .texts = LocalizedText{{"en", "Greetings."}, {"zh-Hans", "你好呀。"}},
+                                      .sentAt = sentAt,
+                                      .receivedAt = receivedAt,
+                                      .deliveryTime = DeliveryTime::standard,
+                                      .calendar = f.calendar};
+        return *PenPalCard::make(input);
+    };
+    PenPalState penPals;
+    PenPalRelationship running;
+    running.id = relationship;
+    running.yourTurn = true;
+    penPals.relations = {running};
+    const PenPalCard mine = card(std::nullopt, f.delivered.advanced(-86400));
+    const PenPalCard theirs = card(f.delivered.advanced(-3600), f.delivered.advanced(-7200));
+    penPals.cards = {mine, theirs};
+    f.journey.penPals = penPals;
+    EXPECT_FALSE(f.journey.penPals->canSend(relationship, f.delivered)) << "the pen pal's card is unread";
+
+    const std::vector<Letter> mailbox = Mailbox::letters(f.journey);
+    ASSERT_EQ(mailbox.size(), 1u) << "received before the delivery time, shown in that day's letter";
+    ASSERT_TRUE(mailbox[0].penPalCards);
+    EXPECT_EQ(*mailbox[0].penPalCards, std::vector<PenPalCard>{theirs});
+    EXPECT_EQ(JourneyEngine::unreadCount(f.journey, f.delivered), 1);
+
+    ASSERT_TRUE(MailWorkflow::markRead(f.journey, 3, f.delivered, true).has_value());
+    EXPECT_TRUE(f.journey.penPals->cards[1].isRead());
+    EXPECT_FALSE(f.journey.penPals->cards[0].isRead()) << "the user's own card never counts as read";
+    EXPECT_EQ(JourneyEngine::unreadCount(f.journey, f.delivered), 0);
+    EXPECT_TRUE(f.journey.penPals->canSend(relationship, f.delivered));
 }
 
 TEST(MailWorkflow, OnlyAReadingThatShowsEverythingCountsAsADayTogether) {

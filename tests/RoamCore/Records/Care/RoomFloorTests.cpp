@@ -208,6 +208,10 @@ TEST(RoomFloor, OlderLettersAndTheirLines) {
     EXPECT_EQ(RoomFloorRules::olderLetterLine(plain, en), std::nullopt);
     plain.texts = LocalizedText{{"zh-Hans", "第一行\n第二行"}};
     EXPECT_EQ(RoomFloorRules::olderLetterLine(plain, en), "第一行");
+    plain.texts = LocalizedText{{"en", "Dear friend,\r\nthe rain stopped."}};
+    EXPECT_EQ(RoomFloorRules::olderLetterLine(plain, en), "Dear friend,");
+    learned.learnedTexts = LocalizedText{{"en", "Tea is picked at dawn.\r\n"}};
+    EXPECT_EQ(RoomFloorRules::olderLetterLine(learned, en), "Tea is picked at dawn.");
     plain.texts = std::nullopt;
     EXPECT_EQ(RoomFloorRules::olderLetterLine(plain, en), std::nullopt);
 }

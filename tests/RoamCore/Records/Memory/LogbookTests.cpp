@@ -147,5 +147,29 @@ TEST(Logbook, TheLastDayCountsWhereAClockChangeSkipsMidnight) {
     EXPECT_EQ(logbook->weekendActivePercent, 50);
 }
 
+TEST(Logbook, TheWeekendIsTheOneOfTheUsersLocale) {
+    // Monday 2 to Sunday 8 March 2026, used on Thursday from 10, Friday from 8 and Saturday from 6.
+    const std::vector<DayDetail> days = emptyDays("2026-03-02", 7);
+    const std::vector<HourUsage> hours{hour("2026-03-05", 10), hour("2026-03-06", 8), hour("2026-03-07", 6)};
+    struct Case {
+        const char* locale;
+        std::int64_t percent;
+        std::int64_t startHour;
+    };
+    const std::array cases{
+        Case{"", 50, 10},        // Saturday and Sunday; of Thursday and Friday the upper one
+        Case{"en_GB", 50, 10},   // the same
+        Case{"ar_SA", 100, 10},  // Friday and Saturday: Friday's early start is a weekend one
+        Case{"hi_IN", 0, 8},     // Sunday alone: Saturday is a working day
+    };
+    for (const Case& c : cases) {
+        const Calendar calendar(Calendar::Identifier::gregorian, "Asia/Shanghai", c.locale);
+        const std::optional<Logbook> logbook = Logbook::summarize(days, hours, calendar);
+        ASSERT_TRUE(logbook) << c.locale;
+        EXPECT_EQ(logbook->weekendActivePercent, c.percent) << c.locale;
+        EXPECT_EQ(logbook->workdayStartHour, c.startHour) << c.locale;
+    }
+}
+
 }  // namespace
 }  // namespace roam

@@ -49,7 +49,7 @@ TEST(QuotaRetryAfter, SecondsOrAnHttpDateUnderAnyLetterCase) {
              october21.advanced(60)},
         Case{{{"Retry-After", "wed, 21 oct 2026 07:28:00 utc"}}, now, october21},
         Case{{{"Retry-After", "Wed, 1 Oct 2026 07:28:00 GMT"}}, Instant{0}, Instant::fromUnix(1'790'839'680)},
-        Case{{{"Retry-After", "Wed, 21 Oct 2026 07:28:00 PST"}}, now, std::nullopt},
+        Case{{{"Retry-After", "Wed, 20 Oct 2026 23:28:00 PST"}}, now, october21},  // a zone names a moment
         Case{{{"Retry-After", "Wed, 31 Feb 2026 07:28:00 GMT"}}, now, std::nullopt},
         Case{{{"Retry-After", "Xyz, 21 Oct 2026 07:28:00 GMT"}}, now, std::nullopt},
         Case{{{"Retry-After", "Wed, 21 Oct 2026 07:28:00 GMT "}}, now, std::nullopt},
