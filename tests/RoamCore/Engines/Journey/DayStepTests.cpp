@@ -10,6 +10,7 @@
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tests/RoamCore/Support/SaveValidity.hpp"
 
 namespace roam {
 namespace {
@@ -98,6 +99,24 @@ TEST(DayStep, AnIdleDayBringsAStayingPetHomeAtItsLastSecond) {
     ASSERT_TRUE(journey.days.at("2025-03-06").returnedHome);
     EXPECT_EQ(journey.days.at("2025-03-06").returnedHome->returnedAt, at(2025, 3, 6, 23, 59, 59));
     EXPECT_EQ(journey.days.at("2025-03-06").returnedHome->cityId, "near");
+}
+
+// A crafted save may count trips up to the largest value the checks accept; the homecoming after
+// that keeps the count, so the save still reads back.
+TEST(DayStep, AHomecomingAtTheTripLimitKeepsTheCount) {
+    const CityCatalog catalog = test::equatorCatalog();
+    JourneyState journey = test::homeJourney(catalog, "near", "2025-03-06");
+    journey.phase = Phase::staying;
+    journey.currentCityId = "near";
+    journey.phaseSince = at(2025, 3, 5, 18, 0);
+    journey.tripCount = SaveArchiveChecks::counterLimit;
+    test::SyncCall sync{catalog, {}};
+
+    sync(journey, usage("2025-03-07", 0), at(2025, 3, 7, 1, 0));
+
+    EXPECT_EQ(journey.phase, Phase::home);
+    EXPECT_EQ(journey.tripCount, SaveArchiveChecks::counterLimit);
+    EXPECT_TRUE(test::journeyStaysValid(journey));
 }
 
 TEST(DayStep, AStayThatBeganTooLateIsNotCutShortByAnIdleDay) {
