@@ -56,11 +56,8 @@ BENCHMARK(BM_FollowUpChain)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runRegistered(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     const std::vector<std::string> small = chain(2'000);
     const std::vector<std::string> large = chain(20'000);
     double smallTime = bench::notMeasured;
