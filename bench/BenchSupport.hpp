@@ -1,6 +1,9 @@
 #pragma once
 
-// Timing for the ratios the benchmark programs print after Google Benchmark's own table.
+// What the benchmark programs share: the run of their registered benchmarks, and timing for the
+// ratios they print after Google Benchmark's own table.
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +37,17 @@ double meanSeconds(F&& work, int repeats) {
 template <class F>
 void keepFastest(double& best, F&& work) {
     best = std::min(best, seconds(work));
+}
+
+// Runs the benchmarks registered in the program as Google Benchmark's own main does; false when the
+// command line holds an argument it does not know.
+inline bool runRegistered(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
 }
 
 }  // namespace bench

@@ -7,6 +7,10 @@ namespace roam {
 namespace {
 
 void appendPadded(std::string& out, int value, std::size_t width) {
+    if (value < 0) {
+        out += '-';
+        value = -value;
+    }
     const std::string digits = decimalText(value);
     if (digits.size() < width) {
         out.append(width - digits.size(), '0');

@@ -31,7 +31,7 @@ class CalendarDay {
     int day() const { return day_; }
 
     // The day key, exactly as DayKey::string writes it ("2024-03-05"; years below 1000 zero-padded,
-    // longer years written in full).
+    // longer years written in full, years before 1 as 0000 and -0001 on: no key that reads back).
     std::string text() const;
 
     // Chronological within one calendar.

@@ -25,4 +25,8 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     return sum;
 }
 
+std::int64_t countedOnce(std::int64_t count) {
+    return count < countLimit ? count + 1 : countLimit;
+}
+
 }  // namespace roam

@@ -95,11 +95,16 @@ CalendarDay day(Instant at, const Calendar& calendar) {
         month = firstMonth ? static_cast<int>(calendar.difference(Calendar::Unit::month, *firstMonth, at)) + 1
                            : parts.ordinalMonth;
     }
-    return CalendarDay(parts.year, month, parts.day);
+    // Years before Christ count on backwards from 0 (1 BC), so those days still order before
+    // 0001-01-01 instead of passing for a day of year 1.
+    const int year = parts.era == 0 && calendar.identifier() == Calendar::Identifier::gregorian
+                         ? 1 - parts.year
+                         : parts.year;
+    return CalendarDay(year, month, parts.day);
 }
 
 bool hasKey(CalendarDay day) {
-    return day.year() <= 9999;
+    return day.year() >= 1 && day.year() <= 9999;
 }
 
 std::string string(Instant at, const Calendar& calendar) {
@@ -124,7 +129,9 @@ Instant date(CalendarDay day, const Calendar& calendar) {
         }
         month = *calendarMonth;
     }
-    const std::optional<Instant> start = calendar.date(day.year(), month, day.day());
+    const std::optional<Instant> start = day.year() < 1
+                                             ? calendar.date(0, 1 - day.year(), month, day.day(), 0, 0, 0)
+                                             : calendar.date(day.year(), month, day.day());
     if (!start) {
         throw CalendarError("Calendar: no instant for the day " + day.text());
     }

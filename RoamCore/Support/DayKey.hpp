@@ -27,7 +27,8 @@ namespace roam::DayKey {
 std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar);
 // The day that contains `at`.
 CalendarDay day(Instant at, const Calendar& calendar);
-// Whether the day's key reads back: keys have four-digit years, so no key follows 9999-12-31.
+// Whether the day's key reads back: keys have four-digit years from 1, so no key follows 9999-12-31
+// and none comes before 0001-01-01 (the days before it carry the years 0, -1, … of 1 BC, 2 BC, …).
 bool hasKey(CalendarDay day);
 // The day with that ordinal.
 CalendarDay day(std::int64_t ordinal, const Calendar& calendar);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <set>
@@ -40,7 +41,9 @@ bool isValidPublicKey(std::span<const std::uint8_t> key) {
 }
 
 // Parser events that only watch object keys: the strict JSON layer lets a repeated key's last value win,
-// which would let two entries of "files" claim one path with only one of them seen.
+// which would let two entries of "files" claim one path with only one of them seen. The nesting limit of
+// the JSON layer holds here first, so a pack of nothing but opening brackets is refused at the limit
+// instead of growing a stack entry per bracket.
 class RepeatedKeyFinder {
   public:
     bool null() { return true; }
@@ -51,6 +54,8 @@ class RepeatedKeyFinder {
     bool string(Json::string_t&) { return true; }
     bool binary(Json::binary_t&) { return false; }
     bool start_object(std::size_t) {
+        if (open_.size() >= jsonNestingLimit)
+            return false;
         open_.emplace_back();
         return true;
     }
@@ -60,6 +65,8 @@ class RepeatedKeyFinder {
         return true;
     }
     bool start_array(std::size_t) {
+        if (open_.size() >= jsonNestingLimit)
+            return false;
         open_.emplace_back();  // arrays have no keys; the entry keeps the stack in step
         return true;
     }
@@ -115,6 +122,23 @@ bool hasFileAlsoUsedAsFolder(const ContentPackFiles& files) {
     return false;
 }
 
+// Whether the files are allowed and stay within the pack's bounds: how many there are, how deep
+// their folders go and how much they hold together. Checked before anything is written, so that no
+// pack can make the install hold a descriptor per folder level or write for minutes.
+bool withinBounds(const ContentPackFiles& files) {
+    if (files.size() > ContentPack::maximumFiles)
+        return false;
+    std::size_t total = 0;
+    for (const auto& [path, text] : files) {
+        if (!ContentPack::isAllowedPath(path))
+            return false;
+        total += text.size();
+        if (total > ContentPack::maximumFileBytes)
+            return false;
+    }
+    return true;
+}
+
 [[noreturn]] void fail(const char* what, const fs::path& path, int error) {
     throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
@@ -150,12 +174,14 @@ Descriptor openSubfolder(int parent, const std::string& name, const fs::path& sh
     return folder;
 }
 
-void flush(int fd, const fs::path& shown) {
-    if (::fsync(fd) != 0 && errno != EINVAL)
+// Everything written on the file system of `fd` is on disk when this returns: one flush for a whole
+// tree, where one per file and folder made a pack of many small files take seconds per thousand.
+void flushFileSystem(int fd, const fs::path& shown) {
+    if (::syncfs(fd) != 0)
         fail("cannot flush", shown, errno);
 }
 
-// A new file of mode 0600 holding the text, on disk before this returns; an existing name fails EEXIST.
+// A new file of mode 0600 holding the text; an existing name fails EEXIST.
 void writeNewFile(int folder, const std::string& name, std::string_view text, const fs::path& shown) {
     Descriptor file(::openat(folder, name.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
@@ -173,7 +199,6 @@ void writeNewFile(int folder, const std::string& name, std::string_view text, co
         }
         text.remove_prefix(static_cast<std::size_t>(written));
     }
-    flush(file.get(), shown);
     if (file.release() != 0)
         fail("cannot close file", shown, errno);
 }
@@ -223,9 +248,8 @@ ContentPack ContentPack::open(std::span<const std::uint8_t> bytes, std::string_v
         throw ContentPackError(Kind::invalidArchive);
     if (archive->formatVersion != formatVersion)
         throw ContentPackError(Kind::unsupportedFormat);
-    for (const auto& [path, text] : archive->files)
-        if (!isAllowedPath(path))
-            throw ContentPackError(Kind::invalidArchive);
+    if (!withinBounds(archive->files))
+        throw ContentPackError(Kind::invalidArchive);
     if (hasFileAlsoUsedAsFolder(archive->files))
         throw ContentPackError(Kind::invalidArchive);
     const auto manifestFile = archive->files.find("manifest.json");
@@ -266,6 +290,9 @@ std::optional<std::string> ContentPack::inflate(std::span<const std::uint8_t> by
 }
 
 bool ContentPack::isAllowedPath(std::string_view path) {
+    if (path.size() > maximumPathLength ||
+        static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) >= maximumPathDepth)
+        return false;
     if (!path.ends_with(".json") && !path.ends_with(".tsv") && !path.ends_with(".txt"))
         return false;
     bool partStart = true;
@@ -287,12 +314,14 @@ bool ContentPack::isAllowedPath(std::string_view path) {
 }
 
 void ContentPack::extract(const fs::path& to) const {
+    if (!withinBounds(files))
+        throw ContentPackError(Kind::invalidArchive);
     Descriptor root(::open(to.c_str(), folderFlags));
     if (root.get() < 0)
         fail("cannot open folder", to, errno);
     // The folders from the root down to the one being written into. Paths come in byte order, so every
-    // path below a folder follows in one run: a folder left is finished, and is flushed then, so that the
-    // whole tree is on disk before anything points at it.
+    // path below a folder follows in one run: a folder left is finished. The whole tree is flushed
+    // once at the end, before anything points at it.
     std::vector<std::pair<std::string, Descriptor>> chain;
     const auto shownFolder = [&to, &chain] {
         fs::path shown = to;
@@ -300,17 +329,13 @@ void ContentPack::extract(const fs::path& to) const {
             shown /= name;
         return shown;
     };
-    const auto leaveFolder = [&] {
-        flush(chain.back().second.get(), shownFolder());
-        chain.pop_back();
-    };
     for (const auto& [path, text] : files) {
         const std::vector<std::string> parts = partsOf(path);
         std::size_t shared = 0;
         while (shared < chain.size() && shared + 1 < parts.size() && chain[shared].first == parts[shared])
             ++shared;
         while (chain.size() > shared)
-            leaveFolder();
+            chain.pop_back();
         for (std::size_t i = chain.size(); i + 1 < parts.size(); ++i) {
             const int parent = chain.empty() ? root.get() : chain.back().second.get();
             Descriptor folder = openSubfolder(parent, parts[i], shownFolder() / parts[i]);
@@ -318,9 +343,8 @@ void ContentPack::extract(const fs::path& to) const {
         }
         writeNewFile(chain.empty() ? root.get() : chain.back().second.get(), parts.back(), text, to / path);
     }
-    while (!chain.empty())
-        leaveFolder();
-    flush(root.get(), to);
+    chain.clear();
+    flushFileSystem(root.get(), to);
 
     std::vector<ContentIssue> issues = ContentValidator::validate(to);
     if (!issues.empty())

@@ -77,6 +77,54 @@ std::set<std::string> replyIDsOf(const std::map<std::string, Story>& stories) {
     return ids;
 }
 
+struct Candidate {
+    Story story;
+    std::vector<std::string> ids;
+};
+
+// The indices, in order, of the stories of `passing` that stand: every reply a story follows up is
+// `known` or belongs to a story of `passing` that stands. The stories share no id, so each reply
+// has one owner; stories that follow up each other in a ring hold each other up.
+std::vector<std::size_t> standingFollowers(const std::vector<Candidate>& passing,
+                                           const std::set<std::string>& known) {
+    std::map<std::string_view, std::size_t> owners;
+    for (std::size_t index = 0; index < passing.size(); ++index)
+        for (const StoryReply& reply : passing[index].story.replies)
+            owners.emplace(reply.id, index);
+    std::vector<std::vector<std::size_t>> followers(passing.size());
+    std::vector<bool> fallen(passing.size(), false);
+    std::vector<std::size_t> falling;
+    for (std::size_t index = 0; index < passing.size(); ++index) {
+        for (const std::string& reply : passing[index].story.fulfills) {
+            if (known.contains(reply))
+                continue;
+            const auto owner = owners.find(reply);
+            if (owner == owners.end()) {
+                if (!fallen[index]) {
+                    fallen[index] = true;
+                    falling.push_back(index);
+                }
+            } else {
+                followers[owner->second].push_back(index);
+            }
+        }
+    }
+    while (!falling.empty()) {
+        const std::size_t index = falling.back();
+        falling.pop_back();
+        for (const std::size_t follower : followers[index])
+            if (!fallen[follower]) {
+                fallen[follower] = true;
+                falling.push_back(follower);
+            }
+    }
+    std::vector<std::size_t> standing;
+    for (std::size_t index = 0; index < passing.size(); ++index)
+        if (!fallen[index])
+            standing.push_back(index);
+    return standing;
+}
+
 }  // namespace
 
 bool RemoteContentValidator::isValidID(std::string_view id) {
@@ -172,10 +220,6 @@ RemoteCityContent RemoteContentValidator::accepting(const std::vector<std::strin
         // Story tags are the words a wish can name.
         const std::set<std::string> tags(catalog.wishes().tagIDs.begin(), catalog.wishes().tagIDs.end());
 
-        struct Candidate {
-            Story story;
-            std::vector<std::string> ids;
-        };
         std::vector<Candidate> candidates;
         for (const Survivor& entry : survivors) {
             const std::string kind = rawText(entry.object, "kind");
@@ -200,29 +244,27 @@ RemoteCityContent RemoteContentValidator::accepting(const std::vector<std::strin
         }
 
         // A story may follow up a reply of another story of the same delivery; when that one fails,
-        // the follower is judged again without it, until every candidate left passes.
-        while (!candidates.empty()) {
-            std::set<std::string> replyIds = knownReplies;
-            for (const Candidate& candidate : candidates)
-                for (const StoryReply& reply : candidate.story.replies)
-                    replyIds.insert(reply.id);
-            std::set<std::string> pass = taken;
-            std::vector<Candidate> passing;
-            for (Candidate& candidate : candidates) {
-                if (sharesAny(candidate.ids, pass) ||
-                    !ContentValidator::validate(candidate.story, cities, tags, itemIndex, replyIds).empty())
-                    continue;
-                pass.insert(candidate.ids.begin(), candidate.ids.end());
-                passing.push_back(std::move(candidate));
-            }
-            if (passing.size() == candidates.size()) {
-                for (Candidate& candidate : passing) {
-                    std::string id = candidate.story.id;
-                    content.stories.insert_or_assign(std::move(id), std::move(candidate.story));
-                }
-                break;
-            }
-            candidates = std::move(passing);
+        // the follower fails with it, and so on down the chain. The stories are judged once, with
+        // every reply of the delivery taken as present; of those that pass, a story stands only
+        // while each reply it follows up is known or belongs to a story that stands. Dropping the
+        // fallen along the reversed follow-up links settles every chain in one walk, where judging
+        // the survivors again after each fall took a pass per link.
+        std::set<std::string> replyIds = knownReplies;
+        for (const Candidate& candidate : candidates)
+            for (const StoryReply& reply : candidate.story.replies)
+                replyIds.insert(reply.id);
+        std::set<std::string> pass = taken;
+        std::vector<Candidate> passing;
+        for (Candidate& candidate : candidates) {
+            if (sharesAny(candidate.ids, pass) ||
+                !ContentValidator::validate(candidate.story, cities, tags, itemIndex, replyIds).empty())
+                continue;
+            pass.insert(candidate.ids.begin(), candidate.ids.end());
+            passing.push_back(std::move(candidate));
+        }
+        for (std::size_t index : standingFollowers(passing, knownReplies)) {
+            std::string id = passing[index].story.id;
+            content.stories.insert_or_assign(std::move(id), std::move(passing[index].story));
         }
     } catch (const std::exception&) {
         // Nothing of a delivery may break the content: a fault here leaves whatever was accepted.

@@ -5,6 +5,7 @@
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Records/Pets/WeeklyEngine.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::CareEngine {
@@ -114,12 +115,13 @@ std::optional<BoxResult> openBox(std::string_view id, CareState& care, const Box
             result = BoxResult::item(list[next], "souvenir");
         } else {
             const std::string city = clueCity(input.journey);
-            ++care.trailClues[city];
+            std::int64_t& clues = care.trailClues[city];
+            clues = countedOnce(clues);
             result = BoxResult::clue(city);
         }
     }
     boxes.erase(std::find(boxes.begin(), boxes.end(), id));
-    ++care.boxesOpened;
+    care.boxesOpened = countedOnce(care.boxesOpened);
     return result;
 }
 

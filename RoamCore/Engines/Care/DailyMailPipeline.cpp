@@ -19,6 +19,7 @@
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::CareEngine {
@@ -260,7 +261,7 @@ void finishDaily(JourneyState& journey, CareState& care, std::size_t position, c
         input.sponsorContentEnabled && !care.sponsoredDeliveryWeeks.contains(context.weekStart);
     if (!care.pendingPromises.empty() && care.pendingPromises.front().letterId < stored.id) {
         context.duePromise = care.pendingPromises.front();
-        care.pendingPromises.front().attempts += 1;
+        care.pendingPromises.front().attempts = countedOnce(care.pendingPromises.front().attempts);
         context.promiseDue =
             care.pendingPromises.front().attempts >= promiseDelay(*context.duePromise, journey.seed, care);
     }

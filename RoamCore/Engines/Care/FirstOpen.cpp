@@ -17,7 +17,9 @@ constexpr std::int64_t reunionGapDays = 3;
 void open(JourneyState& journey, CareState& care, const OpenInput& input) {
     const CalendarDay todayDay = DayKey::day(input.at, input.calendar);
     const std::string today = todayDay.text();
-    if (today < journey.startDate)
+    // A day the day step closed already (a scan ran with the clock ahead) had its postcard decided
+    // at its end: an opening on it, once the clock is back, no longer counts.
+    if (today < journey.startDate || today < journey.openDate)
         return;
     const std::string last = journey.lastOpenedDate.value_or(std::string());
     if (last >= today && journey.lastOpenedDate)

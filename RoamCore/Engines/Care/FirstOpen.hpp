@@ -27,8 +27,8 @@ struct OpenInput {
 
 // The first opening of the main window on a new day: a reunion letter after more than two days away,
 // the search for a stray letter, the day marked as opened, then one run of the daily mail. Later
-// openings of the same day, and openings dated before the last one or the journey's start, change
-// nothing.
+// openings of the same day, and openings dated before the last one, the journey's start or the
+// first day still open, change nothing.
 void open(JourneyState& journey, CareState& care, const OpenInput& input);
 
 }  // namespace roam::CareEngine

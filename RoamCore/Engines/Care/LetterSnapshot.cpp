@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
@@ -67,7 +68,7 @@ void applyRewards(const Letter& letter, CareState& care) {
     const StoryRewards& rewards = letter.rewards;
     if (rewards.dropRarity) {
         if (letter.kind != Letter::Kind::reunion)
-            care.pity = *rewards.dropRarity == "rare" ? 0 : care.pity + 1;
+            care.pity = *rewards.dropRarity == "rare" ? 0 : countedOnce(care.pity);
         if (rewards.givesSouvenirs()) {
             for (const std::string& id : rewards.itemIds) {
                 if (hasSouvenir(care, id))
@@ -79,7 +80,8 @@ void applyRewards(const Letter& letter, CareState& care) {
                                         item == letter.rewardItems.end() ? std::nullopt : item->sponsor});
             }
         } else {
-            care.trailClues[*rewards.duplicateClueCityId] += 1;
+            std::int64_t& clues = care.trailClues[*rewards.duplicateClueCityId];
+            clues = countedOnce(clues);
         }
     }
     for (const std::string& id : rewards.menuIds) {

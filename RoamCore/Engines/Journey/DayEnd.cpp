@@ -12,6 +12,7 @@
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Rules/Road/RouteStampRules.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::JourneyEngine {
@@ -99,7 +100,7 @@ void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundi
         terrain = WorldMapData::terrain(destination, journey.homeCoordinate);
     }
 
-    const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
+    const std::int64_t trip = countedOnce(journey.tripCount);
     const City city = catalog.city(journey.currentCityId);
     Homecoming homecoming;
     homecoming.tripNumber = trip;

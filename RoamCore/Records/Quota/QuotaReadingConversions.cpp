@@ -56,8 +56,13 @@ std::optional<Instant> retryAfter(const std::map<std::string, std::string>& head
     if (const auto seconds = QuotaTimeText::parseSeconds(value);
         seconds && std::isfinite(*seconds) && *seconds >= 0 && *seconds <= distantFuture.since(now))
         return now.advanced(*seconds);
-    if (const auto date = QuotaTimeText::parseHTTPDate(value))
-        return std::max(*date, now);
+    // A date is held to the same horizon as a number of seconds: a wait that would end after the
+    // distant future is no answer at all, in either form.
+    if (const auto date = QuotaTimeText::parseHTTPDate(value)) {
+        const Instant until = std::max(*date, now);
+        if (!(distantFuture < until))
+            return until;
+    }
     return std::nullopt;
 }
 

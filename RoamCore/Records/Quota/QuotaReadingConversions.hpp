@@ -24,8 +24,8 @@ inline constexpr std::size_t maximumProviderIDLength = 64;
 
 // When a 429 answer may be retried. The first header named "retry-after" in any letter case is read
 // as a whole number of seconds (a plain decimal, no spaces, finite, not negative, not past the
-// distant future) giving now + seconds, else as an HTTP date giving the later of it and now.
-// Absent when there is no such header or it reads as neither.
+// distant future) giving now + seconds, else as an HTTP date giving the later of it and now, when
+// that is not past the distant future. Absent when there is no such header or it reads as neither.
 std::optional<Instant> retryAfter(const std::map<std::string, std::string>& headers, Instant now);
 
 // The readings of the source "otherTools", in the order of the rows: rows of the codex and claude

@@ -4,6 +4,7 @@
 
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
@@ -29,7 +30,7 @@ std::optional<LocalizedText> RideTicket::board(const std::string& day,
                                                std::optional<std::int64_t> serviceTrip, std::uint32_t seed,
                                                const Calendar& calendar) {
     lastServiceTrip = serviceTrip;
-    rideCount += 1;
+    rideCount = countedOnce(rideCount);
     const std::int64_t n = rideCount;
     const std::string crewZh = nameIn(vehicle.crew.names, "zh-Hans");
     const std::string crewEn = nameIn(vehicle.crew.names, "en");

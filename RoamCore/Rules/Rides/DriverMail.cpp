@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
@@ -257,7 +258,7 @@ bool replyToDriver(JourneyState& journey, std::int64_t letterId, PenPalCategory 
     const City home = catalog.city(journey.homeCityId);
     letter->driverPostcard->replyTexts = reply(category, ticket->second.vehicle, home);
     letter->driverPostcard->reply = category;
-    ticket->second.replyCount += 1;
+    ticket->second.replyCount = countedOnce(ticket->second.replyCount);
     ticket->second.pendingReply = category;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "RoamCore/Records/Journey/DayRecord.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
 
 namespace roam {
@@ -20,8 +21,9 @@ namespace SaveArchiveChecks {
 
 // The largest fuel or token amount of one day record, and the largest token amount of one letter.
 inline constexpr std::int64_t dayAmountLimit = DayUsage::amountLimit;
-// One less than the largest 64-bit integer: the largest value a counter may hold.
-inline constexpr std::int64_t counterLimit = 9'223'372'036'854'775'806;
+// One less than the largest 64-bit integer: the largest value a counter may hold, and the one the
+// growing counts stop at.
+inline constexpr std::int64_t counterLimit = countLimit;
 
 // Reads "yyyy-MM-dd" in the Gregorian calendar at UTC, strictly; one is built per validation.
 class DayReader {

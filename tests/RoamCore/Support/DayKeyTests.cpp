@@ -77,7 +77,8 @@ TEST(DayKey, ValidKeysNameTheStartOfTheirDay) {
             EXPECT_EQ(DayKey::string(*start, *calendar), c.key);
             // Any moment of the day names the same day.
             EXPECT_EQ(DayKey::string(start->advanced(23 * hour + 59 * 60), *calendar), c.key);
-            EXPECT_EQ(DayKey::string(start->advanced(-1), *calendar) < c.key, c.year > 1);
+            // Also before 0001-01-01: the day before it is of the year 0, not a second year 1.
+            EXPECT_LT(DayKey::string(start->advanced(-1), *calendar), c.key);
         }
     }
 }
@@ -300,8 +301,8 @@ TEST(DayKey, KeysInUtcNameTheDaysTheCalendarHas) {
     // and both must accept and refuse the same keys, across the reform of 1582, century and
     // leap years, and the last four-digit years.
     const Calendar fixedOffset = Calendar::gregorian("Etc/GMT-3");
-    const std::array<std::array<int, 2>, 6> years{{{1578, 1605}, {1696, 1704}, {1896, 1904},
-                                                   {1999, 2101}, {2396, 2404}, {9996, 9999}}};
+    const std::array<std::array<int, 2>, 6> years{
+        {{1578, 1605}, {1696, 1704}, {1896, 1904}, {1999, 2101}, {2396, 2404}, {9996, 9999}}};
     char key[16];
     for (const auto& [first, last] : years) {
         for (int year = first; year <= last; ++year) {
@@ -371,6 +372,37 @@ TEST(DayKey, NoKeyFollowsTheLastFourDigitYear) {
     // The text form has no end for the last key, as it never had; the value form has.
     EXPECT_EQ(DayKey::end("9999-12-31", utc()), std::nullopt);
     EXPECT_EQ(DayKey::end(last, utc()), DayKey::date(after, utc()).advanced(-1));
+}
+
+TEST(DayKey, NoKeyComesBeforeTheFirstDayOfYearOne) {
+    struct Case {
+        double daysBefore;  // before the start of 0001-01-01
+        const char* text;
+    };
+    // The year 0 (1 BC) is a leap year, so 367 days back is the last day of 2 BC.
+    constexpr std::array cases{Case{1, "0000-12-31"}, Case{366, "0000-01-01"}, Case{367, "-0001-12-31"}};
+    for (const Calendar* calendar : {&utc(), &newYork()}) {
+        const CalendarDay first = *DayKey::parse("0001-01-01", *calendar);
+        const Instant start = DayKey::date(first, *calendar);
+        EXPECT_TRUE(DayKey::hasKey(first));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " in " + calendar->timeZoneID());
+            const Instant moment = start.advanced(-c.daysBefore * 24 * hour + hour);
+            const CalendarDay day = DayKey::day(moment, *calendar);
+            EXPECT_FALSE(DayKey::hasKey(day));
+            EXPECT_LT(day, first);
+            EXPECT_EQ(day.text(), c.text);
+            EXPECT_EQ(DayKey::string(moment, *calendar), c.text);
+            EXPECT_LT(day.text(), first.text());
+            // Refused where keys are read: the key never comes back as a later day.
+            EXPECT_EQ(DayKey::parse(day.text(), *calendar), std::nullopt);
+            // The value form still counts and steps across the edge.
+            EXPECT_EQ(DayKey::date(day, *calendar), calendar->startOfDay(moment));
+            EXPECT_EQ(DayKey::ordinal(first, *calendar) - DayKey::ordinal(day, *calendar),
+                      static_cast<std::int64_t>(c.daysBefore));
+        }
+        EXPECT_EQ(DayKey::next(DayKey::day(start.advanced(-1), *calendar), *calendar), first);
+    }
 }
 
 }  // namespace

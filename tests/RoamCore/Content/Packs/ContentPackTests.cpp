@@ -212,6 +212,64 @@ TEST(ContentPack, OpenRefusesBadPacksInOrder) {
     }
 }
 
+// `count` small files in `folders` nested folders ("d/d/…/f12.json").
+std::map<std::string, std::string> filesIn(std::size_t folders, std::size_t count, std::size_t bytes = 2) {
+    std::string folder;
+    for (std::size_t level = 0; level < folders; ++level)
+        folder += "d/";
+    std::map<std::string, std::string> files;
+    for (std::size_t i = 0; i < count; ++i)
+        files[folder + "f" + std::to_string(i) + ".json"] = std::string(bytes, ' ');
+    return files;
+}
+
+TEST(ContentPack, OpenHoldsThePackWithinItsBounds) {
+    constexpr std::size_t deepest = ContentPack::maximumPathDepth - 1;  // folders above the file
+    // The manifest is one more file of the pack.
+    constexpr std::size_t mostFiles = ContentPack::maximumFiles - 1;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::optional<Kind> expected;
+    };
+    const std::array<Case, 7> cases{{
+        {"folders at the depth limit", filesIn(deepest, 1), std::nullopt},
+        {"one folder deeper", filesIn(deepest + 1, 1), Kind::invalidArchive},
+        {"as many files as allowed", filesIn(0, mostFiles), std::nullopt},
+        {"one file more", filesIn(0, mostFiles + 1), Kind::invalidArchive},
+        {"a path at the length limit",
+         {{std::string(ContentPack::maximumPathLength - 5, 'a') + ".json", "{}"}},
+         std::nullopt},
+        {"a path one byte longer",
+         {{std::string(ContentPack::maximumPathLength - 4, 'a') + ".json", "{}"}},
+         Kind::invalidArchive},
+        {"more bytes than allowed in all", filesIn(0, 3, ContentPack::maximumFileBytes / 2),
+         Kind::invalidArchive},
+    }};
+    const PackKeys keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(openFails(packOf(keys, {}, c.files), keys.publicKey), c.expected);
+    }
+    // Nested one past the limit of the JSON layer: refused by the key scan, which holds that limit too.
+    const std::string deep = std::string(jsonNestingLimit + 1, '[') + std::string(jsonNestingLimit + 1, ']');
+    EXPECT_EQ(openFails(test::signedPack(keys, deep), keys.publicKey), Kind::invalidArchive);
+}
+
+TEST(ContentPack, ExtractRefusesFilesPastTheBoundsBeforeWritingAny) {
+    const test::ContentDirectory folder;
+    ContentPack pack;
+    pack.files = filesIn(ContentPack::maximumPathDepth, 1);
+    pack.files["a.json"] = "{}";
+    try {
+        pack.extract(folder.path());
+        ADD_FAILURE() << "extracted";
+    } catch (const ContentPackError& error) {
+        EXPECT_EQ(error.kind, Kind::invalidArchive);
+    }
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 TEST(ContentPack, AllowedPaths) {
     const std::array<std::pair<const char*, bool>, 26> cases{{
         {"cities/tokyo.json", true},

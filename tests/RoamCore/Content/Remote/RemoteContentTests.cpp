@@ -161,6 +161,63 @@ TEST(RemoteCityContent, MergingAddsStoriesBehindTheCatalogsOwn) {
     EXPECT_EQ(content.merging(merged, validator().pictures).stories().all().size(), all.size());
 }
 
+// `count` stories in which each follows up a reply of the next; the last one has a bad tag when
+// `brokenEnd` is set.
+std::vector<std::string> followUpChain(int count, bool brokenEnd) {
+    std::vector<std::string> entries;
+    for (int link = 0; link < count; ++link) {
+        const std::string next = "kyoto-c" + std::to_string(link + 1) + "-a";
+        if (link + 1 < count)
+            entries.push_back(story("kyoto-c" + std::to_string(link), R"({"fulfills":[")" + next + R"("]})"));
+        else
+            entries.push_back(
+                story("kyoto-c" + std::to_string(link), brokenEnd ? R"({"tags":["moon"]})" : ""));
+    }
+    return entries;
+}
+
+std::set<std::string> chainIDs(int count) {
+    std::set<std::string> ids;
+    for (int link = 0; link < count; ++link)
+        ids.insert("kyoto-c" + std::to_string(link));
+    return ids;
+}
+
+TEST(RemoteContentValidator, AFollowerStandsOnlyWhileEveryStoryItFollowsStands) {
+    const std::array<GateCase, 9> cases{{
+        {"a chain whose last story fails", followUpChain(40, true), {}},
+        {"a chain whose last story passes", followUpChain(40, false), chainIDs(40)},
+        {"two stories following each other",
+         {story("kyoto-a", R"({"fulfills":["kyoto-b-a"]})"),
+          story("kyoto-b", R"({"fulfills":["kyoto-a-b"]})")},
+         {"kyoto-a", "kyoto-b"}},
+        {"a story following its own reply", {story("kyoto-a", R"({"fulfills":["kyoto-a-a"]})")}, {"kyoto-a"}},
+        {"a reply nobody sent", {story("kyoto-a", R"({"fulfills":["kyoto-z-a"]})")}, {}},
+        {"one of two followed stories fails",
+         {story("kyoto-a"), story("kyoto-b", R"({"tags":["moon"]})"),
+          story("kyoto-c", R"({"fulfills":["kyoto-a-a","kyoto-b-a"]})")},
+         {"kyoto-a"}},
+        {"a ring hanging from a story that fails",
+         {story("kyoto-a", R"({"fulfills":["kyoto-b-a","kyoto-z-a"]})"),
+          story("kyoto-b", R"({"fulfills":["kyoto-a-a"]})"), story("kyoto-z", R"({"tags":["moon"]})")},
+         {}},
+        {"a follower before the story it follows, whose copy loses",
+         {story("kyoto-b", R"({"fulfills":["kyoto-a-a"]})"), story("kyoto-a"),
+          story("kyoto-a", R"({"tags":["moon"]})")},
+         {"kyoto-a", "kyoto-b"}},
+        // The second copy lost its id to the first in the one judgement every story gets; it does
+        // not come back when the first falls with the chain it follows.
+        {"a copy that lost to a falling follower",
+         {story("kyoto-d", R"({"fulfills":["kyoto-z-a"]})"), story("kyoto-d"),
+          story("kyoto-z", R"({"tags":["moon"]})")},
+         {}},
+    }};
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(validator().accepting(c.entries, "kyoto", {}).ids(), c.accepted);
+    }
+}
+
 TEST(RemoteCityContent, MergingAddsSouvenirsWithArtAndKeepsTheCatalogsOwn) {
     const RemoteCityContent content = validator().accepting({souvenir("kyoto-moss")}, "kyoto", {});
     RemoteCityContent colliding = content;

@@ -363,5 +363,34 @@ TEST(FirstOpen, RunsOncePerDayAndWritesAReunionAfterMoreThanTwoDaysAway) {
         << "the pipeline ran after the reunion was written";
 }
 
+// A scan with the clock days ahead closes those days; when the clock is set back, an opening on
+// a closed day must not mark it, for its postcard was decided when it closed.
+TEST(FirstOpen, CountsOnlyForADayThatIsStillOpen) {
+    struct Case {
+        const char* openDate;  // the first day the day step has not closed
+        bool counts;
+    };
+    constexpr std::array cases{Case{"2026-05-05", false}, Case{"2026-05-03", false}, Case{"2026-05-02", true},
+                               Case{"2026-05-01", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openDate);
+        Fixture f;
+        f.journey.openDate = c.openDate;
+        f.journey.lastOpenedDate = "2026-04-28";
+        const JourneyState before = f.journey;
+        CareEngine::open(
+            f.journey, f.care,
+            CareEngine::OpenInput{.at = *f.calendar.atTime(*DayKey::date("2026-05-02", f.calendar), 9, 0, 0),
+                                  .catalog = f.catalog,
+                                  .calendar = f.calendar,
+                                  .deliveryTime = DeliveryTime::standard});
+        EXPECT_EQ(f.journey.days.contains("2026-05-02") && f.journey.days.at("2026-05-02").mainWindowOpened,
+                  c.counts);
+        EXPECT_EQ(f.journey.lastOpenedDate, c.counts ? "2026-05-02" : "2026-04-28");
+        if (!c.counts)
+            EXPECT_EQ(f.journey, before) << "no reunion letter and no mail run either";
+    }
+}
+
 }  // namespace
 }  // namespace roam

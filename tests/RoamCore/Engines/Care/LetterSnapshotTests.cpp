@@ -1,5 +1,6 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
+#include "tests/RoamCore/Support/SaveValidity.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,34 @@ TEST(LetterRewards, PityCluesSouvenirsAndMenusLandByTheRules) {
         ASSERT_EQ(care.menus.size(), 2u) << c.what;
         EXPECT_EQ(care.menus[0], (CareState::Menu{"ramen", 1}));
         EXPECT_EQ(care.menus[1], (CareState::Menu{"mochi", 9}));
+    }
+}
+
+// A crafted archive may bring counts at the largest value the checks accept; a drop after that
+// keeps them there, so the save stays valid.
+TEST(LetterRewards, CountsAtTheLimitStayThereAndTheCareStaysValid) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> clueCity;
+    };
+    constexpr std::int64_t limit = SaveArchiveChecks::counterLimit;
+    const std::array cases{Case{"a common drop", std::nullopt}, Case{"a duplicate that gives a clue", "uji"}};
+    for (const Case& c : cases) {
+        CareState care;
+        care.hatchedAt = "2026-03-02";
+        care.weekly.weekStart = "2026-03-02";
+        care.pity = limit;
+        care.trailClues["uji"] = limit;
+        care.souvenirs = {CareState::Souvenir{"old", 1, std::nullopt, false, std::nullopt}};
+        Letter letter;
+        letter.id = 9;
+        letter.kind = Letter::Kind::daily;
+        letter.rewards = StoryRewards{{"old"}, {}, "common", c.clueCity};
+        for (int drop = 0; drop < 2; ++drop)
+            CareEngine::applyRewards(letter, care);
+        EXPECT_EQ(care.pity, limit) << c.what;
+        EXPECT_EQ(care.trailClues["uji"], limit) << c.what;
+        EXPECT_TRUE(test::careStaysValid(care)) << c.what;
     }
 }
 

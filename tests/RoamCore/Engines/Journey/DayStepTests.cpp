@@ -10,6 +10,7 @@
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tests/RoamCore/Support/SaveValidity.hpp"
 
 namespace roam {
 namespace {
@@ -82,22 +83,35 @@ TEST(DayStep, IdleDaysStillRunTheirTimers) {
 }
 
 TEST(DayStep, AnIdleDayBringsAStayingPetHomeAtItsLastSecond) {
-    const CityCatalog catalog = test::equatorCatalog();
-    JourneyState journey = test::homeJourney(catalog, "near", "2025-03-06");
-    journey.phase = Phase::staying;
-    journey.currentCityId = "near";
-    // Six hours before the day starts: the last check of the day before was one second early.
-    journey.phaseSince = at(2025, 3, 5, 18, 0);
-    test::SyncCall sync{catalog, {}};
+    struct Case {
+        std::int64_t tripsBefore;
+        std::int64_t tripsAfter;
+    };
+    // A crafted save may count trips up to the largest value the checks accept; the homecoming after
+    // that keeps the count, so the save still reads back.
+    constexpr std::array cases{Case{0, 1},
+                               Case{SaveArchiveChecks::counterLimit, SaveArchiveChecks::counterLimit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tripsBefore);
+        const CityCatalog catalog = test::equatorCatalog();
+        JourneyState journey = test::homeJourney(catalog, "near", "2025-03-06");
+        journey.phase = Phase::staying;
+        journey.currentCityId = "near";
+        journey.tripCount = c.tripsBefore;
+        // Six hours before the day starts: the last check of the day before was one second early.
+        journey.phaseSince = at(2025, 3, 5, 18, 0);
+        test::SyncCall sync{catalog, {}};
 
-    sync(journey, usage("2025-03-07", 0), at(2025, 3, 7, 1, 0));
+        sync(journey, usage("2025-03-07", 0), at(2025, 3, 7, 1, 0));
 
-    EXPECT_EQ(journey.phase, Phase::home) << "home without passing through the returning phase";
-    EXPECT_EQ(journey.phaseSince, at(2025, 3, 6, 23, 59, 59));
-    EXPECT_EQ(journey.tripCount, 1);
-    ASSERT_TRUE(journey.days.at("2025-03-06").returnedHome);
-    EXPECT_EQ(journey.days.at("2025-03-06").returnedHome->returnedAt, at(2025, 3, 6, 23, 59, 59));
-    EXPECT_EQ(journey.days.at("2025-03-06").returnedHome->cityId, "near");
+        EXPECT_EQ(journey.phase, Phase::home) << "home without passing through the returning phase";
+        EXPECT_EQ(journey.phaseSince, at(2025, 3, 6, 23, 59, 59));
+        EXPECT_EQ(journey.tripCount, c.tripsAfter);
+        ASSERT_TRUE(journey.days.at("2025-03-06").returnedHome);
+        EXPECT_EQ(journey.days.at("2025-03-06").returnedHome->returnedAt, at(2025, 3, 6, 23, 59, 59));
+        EXPECT_EQ(journey.days.at("2025-03-06").returnedHome->cityId, "near");
+        EXPECT_TRUE(test::journeyStaysValid(journey));
+    }
 }
 
 TEST(DayStep, AStayThatBeganTooLateIsNotCutShortByAnIdleDay) {

@@ -5,6 +5,7 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Records/Pets/WeeklyEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Support/SaveValidity.hpp"
 
 namespace roam {
 namespace {
@@ -156,6 +157,23 @@ TEST(CareEngineCompanion, BoxesGiveTheBagItemOnBagWeeksThenSouvenirsThenClues) {
     f.journey.letters.clear();
     f.care.weekly.boxes.push_back("2026-04-20#4");
     EXPECT_EQ(f.open("2026-04-20#4"), Result::clue("home"));
+}
+
+TEST(CareEngineCompanion, BoxCountsAtTheLimitStayThere) {
+    constexpr std::int64_t limit = SaveArchiveChecks::counterLimit;
+    BoxFixture f;
+    f.care.weekly.boxes = {"2026-03-02#4", "2026-03-02#6"};
+    // Every souvenir of the boxes is owned, so both boxes leave a clue for the home city.
+    for (const char* id : {"shell", "pin", "stone"})
+        f.care.souvenirs.push_back({id, 1, std::nullopt, false, std::nullopt});
+    f.journey.currentCityId = "home";
+    f.care.trailClues["home"] = limit;
+    f.care.boxesOpened = limit;
+    for (const char* box : {"2026-03-02#4", "2026-03-02#6"})
+        ASSERT_EQ(f.open(box), BoxResult::clue("home")) << box;
+    EXPECT_EQ(f.care.trailClues["home"], limit);
+    EXPECT_EQ(f.care.boxesOpened, limit);
+    EXPECT_TRUE(test::careStaysValid(f.care));
 }
 
 TEST(CareEngineCompanion, TheShelfHoldsFourSouvenirsAndTakesThemOutOfTheRoom) {

@@ -68,6 +68,25 @@ TEST(QuotaRetryAfter, SecondsReachAtMostTheDistantFuture) {
     EXPECT_EQ(QuotaRuntime::retryAfter(pastTheEdge, Instant{0}), std::nullopt);
 }
 
+TEST(QuotaRetryAfter, DatesReachAtMostTheDistantFutureToo) {
+    struct Case {
+        const char* date;
+        Instant now;
+        std::optional<Instant> expected;
+    };
+    const Instant pastTheEdge = QuotaRuntime::distantFuture.advanced(1);
+    const std::array cases{
+        Case{"Mon, 01 Jan 4001 00:00:00 GMT", now, QuotaRuntime::distantFuture},
+        Case{"Mon, 01 Jan 4001 00:00:01 GMT", now, std::nullopt},
+        Case{"Fri, 31 Dec 9999 23:59:59 GMT", now, std::nullopt},
+        // A date already gone waits until now, which is itself past the edge here.
+        Case{"Wed, 21 Oct 2026 07:28:00 GMT", pastTheEdge, std::nullopt},
+        Case{"Wed, 21 Oct 2026 07:28:00 GMT", QuotaRuntime::distantFuture, QuotaRuntime::distantFuture},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuotaRuntime::retryAfter({{"Retry-After", c.date}}, c.now), c.expected) << c.date;
+}
+
 TEST(QuotaOtherReadings, RowsBecomeReadingsOfPlainLowerCaseNames) {
     const Calendar utc = Calendar::gregorian("UTC");
     const Metric weekly = metric("weekly", 40);

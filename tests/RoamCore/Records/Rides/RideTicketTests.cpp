@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Records/Rides/DriverStories.hpp"
+#include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
@@ -52,6 +53,15 @@ TEST(RideTicket, TheSecondAndThirdRidesBringTheCrewsLines) {
     again.rideCount = 2;
     again.board("2025-03-03", std::nullopt, 7, utc());
     EXPECT_EQ(again.nextPostcardDate, ticket.nextPostcardDate) << "the same seed, vehicle and day";
+}
+
+TEST(RideTicket, RidesCountedAtTheLimitStayThereAndTheTicketStaysValid) {
+    RideTicket ticket = newTicket(test::validVehicle("coach"));
+    ticket.rideCount = SaveArchiveChecks::counterLimit;
+    for (const char* day : {"2025-03-01", "2025-03-02"})
+        ticket.board(day, std::nullopt, 7, utc());
+    EXPECT_EQ(ticket.rideCount, SaveArchiveChecks::counterLimit);
+    EXPECT_TRUE(ticket.isValid());
 }
 
 TEST(RideTicket, ThreeAnswersEarnOneStoryAtALaterRide) {

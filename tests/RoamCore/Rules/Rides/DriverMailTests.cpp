@@ -8,6 +8,7 @@
 
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
+#include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
@@ -217,6 +218,15 @@ TEST(DriverMail, AnAnswerIsRecordedOnceAndCountedOnTheTicket) {
     const JourneyState answered = journey;
     EXPECT_FALSE(DriverMail::replyToDriver(journey, 5, PenPalCategory::greeting, later, catalog));
     EXPECT_EQ(journey, answered) << "a postcard takes one answer";
+}
+
+TEST(DriverMail, AnswersCountedAtTheLimitStayThere) {
+    const CityCatalog catalog = test::equatorCatalog();
+    JourneyState journey = answerableJourney(catalog, test::validVehicle("van"));
+    journey.rideBook.at("van").replyCount = SaveArchiveChecks::counterLimit;
+    ASSERT_TRUE(DriverMail::replyToDriver(journey, 5, PenPalCategory::road, test::at(2025, 3, 6), catalog));
+    EXPECT_EQ(journey.rideBook.at("van").replyCount, SaveArchiveChecks::counterLimit);
+    EXPECT_TRUE(journey.rideBook.at("van").isValid());
 }
 
 TEST(DriverMail, AnAnswerIsRefusedUntilThePostcardCanBeAnswered) {
