@@ -96,6 +96,11 @@ AppModel::AppModel(Options options)
     services_->setUpdaterLanguage(language());
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
 
+    if (options.keepsLocalMetrics && !isSnapshot_ && runtimeEnabled_)
+        localMetrics_ = std::make_unique<LocalMetricsRecorder>(
+            dataDirectory_, now_, options.metricsWrite ? std::move(options.metricsWrite)
+                                                     : timerWrite(LocalMetricsRecorder::writeDelaySeconds));
+
     loadContent(options);
     if (settings_.appearancePreference.kind == AppearancePreference::Kind::theme &&
         (!themes_ || !themes_->find(settings_.appearancePreference.themeID)))
@@ -111,7 +116,7 @@ AppModel::AppModel(Options options)
                            .careMigrations = SaveMigrations(1),
                            .journeyCodec = JourneySave::codec()});
     isLocked_ = true;
-    recordRoadStripUse();
+    recordMetricsRouteStrip();
     services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));
 
     if (!catalog_ || contentFailed_) {
@@ -201,6 +206,42 @@ Language AppModel::language() const {
         return *languageOverride_;
     const std::vector<std::string> preferred = systemLanguages_ ? systemLanguages_() : std::vector<std::string>{};
     return resolve(settings_.languagePreference, preferred);
+}
+
+// ---- appearance
+
+AppTheme AppModel::theme() const {
+    if (appearanceOverride_) {
+        if (!themes_)
+            return {std::nullopt, *appearanceOverride_};
+        const ThemeDefinition& standard = themes_->standard(*appearanceOverride_);
+        return {standard, standard.scheme};
+    }
+    using Kind = AppearancePreference::Kind;
+    const AppearancePreference& preference = settings_.appearancePreference;
+    const ThemeScheme wanted = preference.kind == Kind::dark    ? ThemeScheme::dark
+                               : preference.kind == Kind::light ? ThemeScheme::light
+                                                                : systemScheme_;
+    if (!themes_)
+        return {std::nullopt, wanted};
+    std::optional<ThemeDefinition> definition;
+    if (preference.kind == Kind::theme)
+        definition = themes_->find(preference.themeID);
+    if (!definition)
+        definition = themes_->standard(wanted);
+    const ThemeScheme scheme = definition->scheme;
+    return {std::move(definition), scheme};
+}
+
+void AppModel::systemAppearanceChanged(ThemeScheme scheme) {
+    if (scheme == systemScheme_)
+        return;
+    systemScheme_ = scheme;
+    emit systemSchemeChanged();
+    if (settings_.appearancePreference.kind == AppearancePreference::Kind::system && onAppearanceChange)
+        onAppearanceChange();
+    if (hasStarted_)
+        services_->refreshPostcardWidget();
 }
 
 // ---- saves and recovery
@@ -497,9 +538,11 @@ bool AppModel::roadStripInUse() const {
     return settings_.floatingEnabled && settings_.floatingStyle == FloatingStyle::roadStrip;
 }
 
-void AppModel::recordRoadStripUse() {
-    if (!isSnapshot_ && runtimeEnabled_)  // the metrics exist only then
-        services_->recordRoadStripUse(roadStripInUse(), clock_());
+void AppModel::recordMetricsRouteStrip(std::optional<Instant> at) {
+    if (!localMetrics_)
+        return;
+    const bool inUse = roadStripInUse();
+    localMetrics_->update(at.value_or(clock_()), [inUse](DailyMetrics& day) { day.roadStripEnabled = inUse; });
 }
 
 void AppModel::setLanguagePreference(LanguagePreference value) {
@@ -533,7 +576,7 @@ void AppModel::setFloatingEnabled(bool value) {
     assignSetting(settings_.floatingEnabled, value, Settings::Key::floatingEnabled, value,
                   &AppModel::floatingEnabledChanged);
     if (changed) {
-        recordRoadStripUse();
+        recordMetricsRouteStrip();
         if (value && state_) {
             const std::optional<std::string> city = services_->petWeatherCityID(*state_);
             if (!city || *city != state_->homeCityId)
@@ -550,7 +593,7 @@ void AppModel::setFloatingStyle(FloatingStyle value) {
     settings_.floatingStyle = value;
     if (!isSnapshot_) {
         writeSetting(Settings::Key::floatingStyle, std::string(rawValue(value)));
-        recordRoadStripUse();
+        recordMetricsRouteStrip();
         if (onDisplayChange)
             onDisplayChange();
     }

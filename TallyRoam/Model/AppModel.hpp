@@ -31,6 +31,8 @@
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "TallyRoam/Model/AppError.hpp"
+#include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
 #include "TallyRoam/Model/Settings.hpp"
@@ -74,6 +76,10 @@ class AppModel : public QObject {
         std::optional<std::filesystem::path> applicationContent = {};
         std::function<std::vector<std::string>()> systemLanguages = {};  // none: none preferred (English)
         std::shared_ptr<ModelServices> services = {};  // none: services that do nothing
+        // The application's own model keeps the on-device metrics (never in snapshot mode or without
+        // the runtime); a model built by another host does not.
+        bool keepsLocalMetrics = false;
+        std::unique_ptr<DelayedWrite> metricsWrite = {};  // none: the 60-second timer
     };
 
     // Cannot fail: unusable content or saves end in a locked model with its recovery issues.
@@ -100,6 +106,7 @@ class AppModel : public QObject {
     const std::optional<Language>& languageOverride() const { return languageOverride_; }
     const SaveStore& store() const { return *store_; }
     UserDefaults& defaults() const { return *defaults_; }
+    LocalMetricsRecorder* localMetrics() const { return localMetrics_.get(); }
 
     // ---- loaded state (tracked)
     const std::optional<JourneyState>& state() const { return state_; }
@@ -158,6 +165,14 @@ class AppModel : public QObject {
     void setJourneyMapScope(JourneyMapScope value);
     const Settings& settings() const { return settings_; }
 
+    // ---- appearance
+    ThemeScheme systemScheme() const { return systemScheme_; }
+    // The theme in force: the snapshot's forced scheme, else the preference over the themes; a theme id
+    // the themes lack gives the standard theme of the system's scheme; no themes, no definition.
+    AppTheme theme() const;
+    // The platform's appearance changed; a report of the scheme already in force does nothing.
+    void systemAppearanceChanged(ThemeScheme scheme);
+
     // The language in force: the override, else the preference resolved against the system's.
     Language language() const;
 
@@ -174,6 +189,9 @@ class AppModel : public QObject {
     void setNow(Instant now);
 
     // ---- saves and recovery
+    // Today's metrics: whether the road strip is in use (the floating pet on, drawn as the strip).
+    void recordMetricsRouteStrip(std::optional<Instant> at = std::nullopt);
+
     // Writes the journey and, when it differs from the stored one, the pet's record. False, writing
     // nothing, while locked, during the first run, in snapshot mode or without a journey; false with
     // `lastError` set when a write failed (the files on disk are what they were).
@@ -227,6 +245,7 @@ class AppModel : public QObject {
     void mailRouteFilterIDChanged();
     void selectedLetterIDChanged();
     void nowChanged();
+    void systemSchemeChanged();
 
   private:
     void loadContent(const Options& options);
@@ -240,7 +259,6 @@ class AppModel : public QObject {
     void raiseBackgroundGeneration();
     void writeSetting(std::string_view key, Json value);
     void removeSetting(std::string_view key);
-    void recordRoadStripUse();
     bool roadStripInUse() const;
     void refreshWidget();
     template <class T>
@@ -262,6 +280,7 @@ class AppModel : public QObject {
     std::optional<CityCatalog> bundledCatalog_;
     std::optional<ThemeCatalog> themes_;
     std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<LocalMetricsRecorder> localMetrics_;
 
     std::optional<JourneyState> state_;
     std::optional<CityCatalog> catalog_;

@@ -25,8 +25,6 @@ class ModelServices {
     virtual void refreshPostcardWidget() {}
     // The postcard widget's files after an appearance change; a failure is the service's to ignore.
     virtual void writePostcardWidget() {}
-    // Today's metrics entry: whether the road strip is in use at `at`.
-    virtual void recordRoadStripUse(bool /*inUse*/, Instant /*at*/) {}
     // The city whose weather the floating pet shows for this journey; none when it has none.
     virtual std::optional<std::string> petWeatherCityID(const JourneyState&) { return std::nullopt; }
     virtual void schedulePetWeatherRefresh(std::optional<Instant> /*at*/) {}

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -32,7 +34,9 @@ struct ModelUnderTest {
                                                              .catalog = shippedCatalog(),
                                                              .themes = shippedThemes(),
                                                              .now = fixedNow,
-                                                             .services = services});
+                                                             .services = services,
+                                                             .keepsLocalMetrics = true,
+                                                             .metricsWrite = std::make_unique<ManualWrite>()});
         model->onDisplayChange = [this] { services->calls.push_back("onDisplayChange"); };
         model->onLanguageChange = [this] { services->calls.push_back("onLanguageChange"); };
         model->onAppearanceChange = [this] { services->calls.push_back("onAppearanceChange"); };
@@ -131,7 +135,7 @@ TEST(AppModelSettings, EachAssignmentCarriesOutItsSideEffectsInOrder) {
         {"floating pet given its current value: no metrics", {}, [](AppModel& m) { m.setFloatingEnabled(true); },
          {"onDisplayChange"}},
         {"floating pet off: metrics, then the shell", {}, [](AppModel& m) { m.setFloatingEnabled(false); },
-         {"metrics strip off", "onDisplayChange"}},
+         {"onDisplayChange"}},
         {"floating pet back on while away from home: the weather is refreshed",
          [](AppModel& m, RecordingServices& s) {
              m.setState(journeyFrom("kyoto"));
@@ -139,7 +143,7 @@ TEST(AppModelSettings, EachAssignmentCarriesOutItsSideEffectsInOrder) {
              m.setFloatingEnabled(false);
              s.calls.clear();
          },
-         [](AppModel& m) { m.setFloatingEnabled(true); }, {"metrics strip off", "weather at", "onDisplayChange"}},
+         [](AppModel& m) { m.setFloatingEnabled(true); }, {"weather at", "onDisplayChange"}},
         {"floating pet back on at home: no weather refresh",
          [](AppModel& m, RecordingServices& s) {
              m.setState(journeyFrom("kyoto"));
@@ -147,11 +151,11 @@ TEST(AppModelSettings, EachAssignmentCarriesOutItsSideEffectsInOrder) {
              m.setFloatingEnabled(false);
              s.calls.clear();
          },
-         [](AppModel& m) { m.setFloatingEnabled(true); }, {"metrics strip off", "onDisplayChange"}},
+         [](AppModel& m) { m.setFloatingEnabled(true); }, {"onDisplayChange"}},
         {"floating style given its current value: nothing at all", {},
          [](AppModel& m) { m.setFloatingStyle(FloatingStyle::card); }, {}},
-        {"road strip chosen: metrics see it in use", {},
-         [](AppModel& m) { m.setFloatingStyle(FloatingStyle::roadStrip); }, {"metrics strip on", "onDisplayChange"}},
+        {"road strip chosen", {}, [](AppModel& m) { m.setFloatingStyle(FloatingStyle::roadStrip); },
+         {"onDisplayChange"}},
         {"encounters off: the footprints stop", {}, [](AppModel& m) { m.setEncountersEnabled(false); },
          {"stop footprints"}},
         {"encounters on: nothing beyond the write", {}, [](AppModel& m) { m.setEncountersEnabled(true); }, {}},
@@ -167,6 +171,25 @@ TEST(AppModelSettings, EachAssignmentCarriesOutItsSideEffectsInOrder) {
         test.act(*app.model);
         EXPECT_EQ(app.services->calls, test.calls) << test.name;
     }
+}
+
+// Today's metrics follow whether the road strip is in use: the floating pet on and drawn as the strip.
+TEST(AppModelSettings, TheRoadStripsUseReachesTodaysMetrics) {
+    ensureApplication();
+    ModelUnderTest app;
+    LocalMetricsRecorder* metrics = app.model->localMetrics();
+    ASSERT_NE(metrics, nullptr);
+    const auto today = [&] { return metrics->days().at(DayKey::string(fixedNow(), Calendar::current())); };
+    EXPECT_EQ(today().roadStripEnabled, false);  // recorded at construction
+    app.model->setFloatingStyle(FloatingStyle::roadStrip);
+    EXPECT_EQ(today().roadStripEnabled, true);
+    app.model->setFloatingEnabled(false);
+    EXPECT_EQ(today().roadStripEnabled, false);
+    app.model->setFloatingEnabled(true);
+    EXPECT_EQ(today().roadStripEnabled, true);
+
+    app.start(/*snapshot=*/true);
+    EXPECT_EQ(app.model->localMetrics(), nullptr);
 }
 
 TEST(AppModelSettings, TheFloatingStyleGivenItsValueWritesNothingWhileOtherSettingsWriteAgain) {

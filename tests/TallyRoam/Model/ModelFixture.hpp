@@ -14,6 +14,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 
 namespace roam::app::testsupport {
@@ -36,6 +37,23 @@ std::string fileBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 unsigned modeOf(const std::filesystem::path& path);
 
+// The metrics' delayed write without the wait: a test flushes when it wants the write done.
+class ManualWrite final : public DelayedWrite {
+  public:
+    explicit ManualWrite(int* starts = nullptr) : starts_(starts) {}
+    void start(std::function<void()> fire) override {
+        fire_ = std::move(fire);
+        if (starts_ != nullptr)
+            ++*starts_;
+    }
+    void cancel() override { fire_ = nullptr; }
+    bool isPending() const override { return fire_ != nullptr; }
+
+  private:
+    int* starts_;
+    std::function<void()> fire_;
+};
+
 class RecordingServices final : public ModelServices {
   public:
     std::vector<std::string> calls;
@@ -47,9 +65,6 @@ class RecordingServices final : public ModelServices {
     void refreshWidget() override { calls.push_back("widget"); }
     void refreshPostcardWidget() override { calls.push_back("postcard"); }
     void writePostcardWidget() override { calls.push_back("postcard files"); }
-    void recordRoadStripUse(bool inUse, Instant) override {
-        calls.push_back(inUse ? "metrics strip on" : "metrics strip off");
-    }
     std::optional<std::string> petWeatherCityID(const JourneyState&) override { return weatherCity; }
     void schedulePetWeatherRefresh(std::optional<Instant> at) override {
         calls.push_back(at ? "weather at" : "weather");
