@@ -385,6 +385,30 @@ void AppModel::retryRecovery() {
     resumeAfterRecovery();
 }
 
+void AppModel::exportSave(const fs::path& to) {
+    try {
+        store_->exportArchive(to, appVersion(), std::nullopt);
+        setArchiveError(nullptr);
+    } catch (...) {
+        setArchiveError(std::current_exception());
+    }
+}
+
+bool AppModel::importSave(const ValidatedSaveArchive& archive) {
+    raiseBackgroundGeneration();
+    try {
+        store_->importArchive(archive);
+    } catch (...) {
+        setArchiveError(std::current_exception());
+        setRecoveryError(AppError(AppError::Kind::restore, std::current_exception()));
+        refreshSaveStatus();
+        return false;
+    }
+    setArchiveError(nullptr);
+    resumeAfterRecovery();
+    return true;
+}
+
 bool AppModel::prepareDataFolder() {
     try {
         PrivateStorage::createDirectory(dataDirectory_);

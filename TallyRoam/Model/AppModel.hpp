@@ -201,6 +201,12 @@ class AppModel : public QObject {
     void restoreSave(const SaveBackup& backup);
     void restartSave(SaveFile file);
     void retryRecovery();
+    // Writes both saves into an archive at `to`; a failure lands in `archiveError`. The remote city
+    // content joins the archive once its store exists.
+    void exportSave(const std::filesystem::path& to);
+    // Replaces both saves by a validated, confirmed archive and resumes over them. A failure lands in
+    // `archiveError` and, as a failed restore, in `recoveryError`.
+    bool importSave(const ValidatedSaveArchive& archive);
     // Creates the data folder privately; a failure lands in `archiveError`. True when it exists.
     bool prepareDataFolder();
 

@@ -432,3 +432,41 @@ TEST(AppModelSaves, TheDataFolderIsTheOverrideElseTheUsersDataFolder) {
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+TEST(AppModelArchive, AnExportedArchiveImportsIntoAnotherFolderAndAFailedExportSaysSo) {
+    TemporaryFolder folder;
+    const JourneyState journey = journeyFrom("kyoto");
+    writeSaves(folder.path() / "a", journey, petRecord("snail"));
+    Launch source(folder.path() / "a");
+    source.model->exportSave(folder.path() / "a" / "journey.json");  // the store's own file is refused
+    EXPECT_TRUE(source.model->archiveError());
+    source.model->exportSave(folder.path() / "saves.tallyroam");
+    EXPECT_FALSE(source.model->archiveError());
+
+    writeSaves(folder.path() / "b", std::nullopt, petRecord("pigeon"));
+    writeBytes(folder.path() / "b" / "journey.json", "{broken");
+    Launch target(folder.path() / "b");
+    ASSERT_TRUE(target.model->isLocked());
+    const ValidatedSaveArchive archive = target.model->store().validateArchive(folder.path() / "saves.tallyroam");
+    EXPECT_TRUE(target.model->importSave(archive));
+    EXPECT_FALSE(target.model->isLocked());
+    EXPECT_EQ(*target.model->state(), journey);
+    EXPECT_EQ(target.model->care()->species, PetID{"snail"});
+    EXPECT_EQ(target.lockChanges, 1);
+}
+
+TEST(AppModelArchive, ADataFolderThatCannotBeMadeSaysSo) {
+    TemporaryFolder folder;
+    writeBytes(folder.path() / "taken", "a file, not a folder");
+    Launch app(folder.path() / "taken");
+    EXPECT_FALSE(app.model->prepareDataFolder());
+    EXPECT_TRUE(app.model->archiveError());
+    EXPECT_TRUE(app.model->isLocked());  // the saves cannot be read from there either
+    EXPECT_EQ(fileBytes(folder.path() / "taken"), "a file, not a folder");
+}
+
+}  // namespace
+}  // namespace roam::app
