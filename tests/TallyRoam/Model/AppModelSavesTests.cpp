@@ -299,8 +299,8 @@ TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
         EXPECT_TRUE(app.model->isLocked()) << test.name;
         EXPECT_EQ(app.model->care()->petName, "Mochi") << test.name;
         EXPECT_EQ(app.lockChanges, 1) << test.name;
-        EXPECT_EQ(app.services->calls.back(), "widget") << test.name << ": locking refreshes the widget";
-        EXPECT_EQ(std::count(app.services->calls.begin(), app.services->calls.end(), "widget"), 1);
+        // Locking stops what writes on its own and refreshes the widget; the failed write itself did not.
+        EXPECT_EQ(app.services->calls, (std::vector<std::string>{"stop run loop", "widget"})) << test.name;
 
         // Once the folder takes writes again, retrying brings the saved journey back.
         test.mend(hostile);
