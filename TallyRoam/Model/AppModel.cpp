@@ -1,0 +1,711 @@
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+#include "RoamCore/Content/Packs/ContentPackStore.hpp"
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "TallyRoam/Platform/ApplicationResources.hpp"
+
+#include <QProcessEnvironment>
+#include <QtGlobal>
+
+namespace roam::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view startCity = "shanghai";
+constexpr std::size_t minimumActiveCities = 2;
+
+std::optional<ThemeCatalog> loadThemes(const std::optional<ThemeCatalog>& given, const fs::path& content) {
+    if (given)
+        return given;
+    try {
+        return ThemeCatalog::load(content / "themes");
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<CityCatalog> loadCatalog(const std::optional<CityCatalog>& given, const fs::path& content,
+                                       const std::optional<fs::path>& bundledMemory) {
+    if (given)
+        return given;
+    try {
+        return CityCatalog::load(content, bundledMemory);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool usable(const std::optional<ThemeCatalog>& themes, const std::optional<CityCatalog>& catalog) {
+    return themes && catalog && catalog->active().size() >= minimumActiveCities;
+}
+
+template <class Record>
+std::optional<SaveRecoveryIssue> issueFor(SaveFile file, const SaveLoadResult<Record>& result) {
+    using State = typename SaveLoadResult<Record>::State;
+    switch (result.state()) {
+        case State::loaded:
+        case State::missing:
+            return std::nullopt;
+        case State::corrupted:
+            return SaveRecoveryIssue{.file = file,
+                                     .problem = SaveRecoveryIssue::Problem::corrupted,
+                                     .detail = result.backup()->string(),
+                                     .backups = {}};
+        case State::tooNew:
+            return SaveRecoveryIssue{
+                .file = file, .problem = SaveRecoveryIssue::Problem::tooNew, .detail = {}, .version = *result.tooNewVersion(), .backups = {}};
+        case State::unreadable:
+            return SaveRecoveryIssue{
+                .file = file, .problem = SaveRecoveryIssue::Problem::unreadable, .detail = *result.reason(), .version = 0, .backups = {}};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+AppModel::AppModel(Options options)
+    : isSnapshot_(options.isSnapshot),
+      runtimeEnabled_(options.runtimeEnabled),
+      clock_(options.now ? std::move(options.now) : Clock([] { return Instant::now(); })),
+      onboardingSeed_(options.onboardingSeed),
+      languageOverride_(options.languageOverride),
+      appearanceOverride_(options.isSnapshot ? options.appearanceOverride : std::nullopt),
+      systemScheme_(options.systemScheme),
+      systemLanguages_(std::move(options.systemLanguages)),
+      defaults_(options.defaults),
+      services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
+    Q_ASSERT(defaults_ != nullptr);
+    now_ = clock_();
+    if (const auto* file = dynamic_cast<const FileUserDefaults*>(defaults_); file && file->loadError())
+        qWarning("The settings file could not be read (%s); it is kept aside and the settings start at "
+                 "their defaults.",
+                 file->loadError()->c_str());
+    // Every setting is read once and stored without writing back or side effects.
+    settings_ = Settings::read(*defaults_, {.snapshot = isSnapshot_});
+    services_->setUpdaterLanguage(language());
+    dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
+
+    if (options.keepsLocalMetrics && !isSnapshot_ && runtimeEnabled_)
+        localMetrics_ = std::make_unique<LocalMetricsRecorder>(
+            dataDirectory_, now_, options.metricsWrite ? std::move(options.metricsWrite)
+                                                     : timerWrite(LocalMetricsRecorder::writeDelaySeconds));
+
+    loadContent(options);
+    if (settings_.appearancePreference.kind == AppearancePreference::Kind::theme &&
+        (!themes_ || !themes_->find(settings_.appearancePreference.themeID)))
+        settings_.appearancePreference = {};  // in memory only; the stored id stays as it was
+
+    store_ = std::make_unique<SaveStore>(
+        dataDirectory_,
+        SaveStore::Options{.now = [] { return Instant::now(); },
+                           .pets = catalog_ ? SavePetRules::from(catalog_->pets()) : SavePetRules{},
+                           .items = catalog_ ? std::optional<ItemLibrary>(catalog_->items()) : std::nullopt,
+                           .journeyMigrations = catalog_ ? JourneyMigrations::saveMigrations(*catalog_)
+                                                         : SaveMigrations(JourneyState::currentVersion),
+                           .careMigrations = SaveMigrations(1),
+                           .journeyCodec = JourneySave::codec()});
+    isLocked_ = true;
+    recordMetricsRouteStrip();
+    services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));
+
+    if (!catalog_ || contentFailed_) {
+        recoveryIssues_ = {SaveRecoveryIssue{.file = SaveFile::journey, .problem = SaveRecoveryIssue::Problem::content,
+                                              .detail = {}, .version = 0, .backups = {}}};
+        return;  // no save file is read, nothing starts
+    }
+    if (isSnapshot_) {
+        isLocked_ = false;  // fixtures are drawn over the content; the saves are never read
+        return;
+    }
+    openSaves();
+    services_->schedulePetWeatherRefresh(std::nullopt);
+}
+
+AppModel::~AppModel() = default;
+
+void AppModel::loadContent(const Options& options) {
+    fs::path own;
+    if (options.applicationContent)
+        own = *options.applicationContent;
+    else if (const std::optional<fs::path> resources = ApplicationResources::folder())
+        own = *resources / "Content";
+    else
+        own = "Content";
+    std::optional<ContentPackStore> packs;
+    if (!options.contentDirectory && !isSnapshot_)
+        packs.emplace(dataDirectory_ / "content", own);
+    contentDirectory_ = options.contentDirectory ? *options.contentDirectory
+                        : packs                  ? packs->activeDirectory(appVersion())
+                                                 : own;
+
+    std::optional<ThemeCatalog> themes = loadThemes(options.themes, contentDirectory_);
+    std::optional<CityCatalog> catalog =
+        loadCatalog(options.catalog, contentDirectory_, packs ? std::optional<fs::path>(own) : std::nullopt);
+    // An installed pack that turns out unusable gives way to the application's own content.
+    if (packs && contentDirectory_ != own && !usable(themes, catalog)) {
+        contentDirectory_ = own;
+        themes = loadThemes(options.themes, own);
+        catalog = loadCatalog(options.catalog, own, std::nullopt);
+    }
+    contentFailed_ = !usable(themes, catalog);
+    themes_ = std::move(themes);
+    bundledCatalog_ = catalog;
+    catalog_ = std::move(catalog);
+}
+
+fs::path AppModel::defaultDataDirectory(const std::map<std::string, std::string>& environment) {
+    const auto variable = [&](const char* name) -> std::string {
+        const auto found = environment.find(name);
+        return found != environment.end() ? found->second : std::string();
+    };
+    if (const std::string own = variable("TALLY_ROAM_DATA_DIR"); !own.empty())
+        return fs::path(own);
+    if (const std::string xdg = variable("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
+        return fs::path(xdg) / "TallyRoam";
+    const std::string home = variable("HOME");
+    return fs::path(!home.empty() && home.front() == '/' ? home : "/tmp") / ".local" / "share" / "TallyRoam";
+}
+
+std::map<std::string, std::string> AppModel::processEnvironment() {
+    std::map<std::string, std::string> environment;
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : system.keys())
+        environment[key.toStdString()] = system.value(key).toStdString();
+    return environment;
+}
+
+JourneyState AppModel::newJourney(const SaveStore& store, const CityCatalog& catalog, Instant now) {
+    std::optional<PetID> pet;
+    if (const CareState* care = store.care().record())
+        pet = care->species;
+    else
+        pet = catalog.pets().defaultID();
+    std::random_device random;
+    const auto seed = static_cast<std::uint32_t>(random());
+    return JourneyState::newJourney(seed, startCity, pet, DayKey::string(now, Calendar::current()), now,
+                                    std::nullopt, std::nullopt, catalog);
+}
+
+std::string AppModel::appVersion() {
+    return TALLYROAM_VERSION;
+}
+
+Language AppModel::language() const {
+    if (languageOverride_)
+        return *languageOverride_;
+    const std::vector<std::string> preferred = systemLanguages_ ? systemLanguages_() : std::vector<std::string>{};
+    return resolve(settings_.languagePreference, preferred);
+}
+
+// ---- appearance
+
+AppTheme AppModel::theme() const {
+    if (appearanceOverride_) {
+        if (!themes_)
+            return {std::nullopt, *appearanceOverride_};
+        const ThemeDefinition& standard = themes_->standard(*appearanceOverride_);
+        return {standard, standard.scheme};
+    }
+    using Kind = AppearancePreference::Kind;
+    const AppearancePreference& preference = settings_.appearancePreference;
+    const ThemeScheme wanted = preference.kind == Kind::dark    ? ThemeScheme::dark
+                               : preference.kind == Kind::light ? ThemeScheme::light
+                                                                : systemScheme_;
+    if (!themes_)
+        return {std::nullopt, wanted};
+    std::optional<ThemeDefinition> definition;
+    if (preference.kind == Kind::theme)
+        definition = themes_->find(preference.themeID);
+    if (!definition)
+        definition = themes_->standard(wanted);
+    const ThemeScheme scheme = definition->scheme;
+    return {std::move(definition), scheme};
+}
+
+void AppModel::systemAppearanceChanged(ThemeScheme scheme) {
+    if (scheme == systemScheme_)
+        return;
+    systemScheme_ = scheme;
+    emit systemSchemeChanged();
+    if (settings_.appearancePreference.kind == AppearancePreference::Kind::system && onAppearanceChange)
+        onAppearanceChange();
+    if (hasStarted_)
+        services_->refreshPostcardWidget();
+}
+
+// ---- saves and recovery
+
+void AppModel::openSaves() {
+    store_->load();
+    if (const JourneyState* journey = store_->journey().record()) {
+        setState(*journey);
+    } else if (!store_->isLocked()) {
+        if (store_->care().state() == SaveLoadResult<CareState>::State::missing)
+            setOnboarding(OnboardingStart{onboardingSeed_, clock_()});
+        else
+            setState(newJourney(*store_, *catalog_, clock_()));
+    }
+    refreshSaveStatus();
+}
+
+bool AppModel::persist() {
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+        return false;
+    const auto fail = [this] {
+        setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::current_exception())));
+        refreshSaveStatus();
+        return false;
+    };
+    try {
+        store_->save(*state_);
+    } catch (...) {
+        return fail();
+    }
+    // From here on the widget files follow the journey just written, whatever the pet's record does.
+    struct RefreshOnExit {
+        AppModel& model;
+        ~RefreshOnExit() { model.refreshWidget(); }
+    } refresh{*this};
+    if (!care_)
+        return true;
+    if (const CareState* stored = store_->care().record(); stored != nullptr && *stored == *care_)
+        return true;
+    try {
+        store_->save(*care_);
+    } catch (...) {
+        return fail();
+    }
+    return true;
+}
+
+void AppModel::refreshSaveStatus() {
+    if (contentFailed_)
+        return;
+    const CareState* stored = store_->care().record();
+    setCare(stored != nullptr ? std::optional<CareState>(*stored) : std::nullopt);
+    const bool wasLocked = isLocked_;
+    setLocked(store_->isLocked());
+    if (!wasLocked && isLocked_)
+        raiseBackgroundGeneration();
+
+    std::vector<SaveRecoveryIssue> issues;
+    const auto add = [&](std::optional<SaveRecoveryIssue> issue) {
+        if (!issue)
+            return;
+        if (issue->problem == SaveRecoveryIssue::Problem::corrupted) {
+            try {
+                issue->backups = store_->restorableBackups(issue->file);
+            } catch (...) {
+                setRecoveryError(AppError(AppError::Kind::backups, std::current_exception()));
+            }
+        }
+        issues.push_back(std::move(*issue));
+    };
+    add(issueFor(SaveFile::journey, store_->journey()));
+    add(issueFor(SaveFile::care, store_->care()));
+    setRecoveryIssues(std::move(issues));
+
+    if (isLocked_) {
+        services_->stopRunLoop();
+        hasStarted_ = false;
+    }
+    if (wasLocked != isLocked_ && isLocked_) {
+        refreshWidget();
+        if (onLockChange)
+            onLockChange();
+    }
+}
+
+void AppModel::resumeAfterRecovery() {
+    raiseBackgroundGeneration();
+    services_->forgetRun();
+    setRecoveryError(std::nullopt);
+    refreshSaveStatus();
+    if (isLocked_ || !catalog_)
+        return;
+    if (const JourneyState* journey = store_->journey().record()) {
+        setState(*journey);
+        setOnboarding(std::nullopt);
+    } else if (store_->care().state() == SaveLoadResult<CareState>::State::missing) {
+        setState(std::nullopt);
+        if (!onboarding_)
+            setOnboarding(OnboardingStart{onboardingSeed_, clock_()});
+    } else {
+        setOnboarding(std::nullopt);
+        setState(newJourney(*store_, *catalog_, clock_()));
+    }
+    setSelectedLetterID(std::nullopt);
+    setMailRouteFilterID(std::nullopt);
+    setLastError(nullptr);
+    if (onLockChange)
+        onLockChange();
+}
+
+void AppModel::restoreSave(const SaveBackup& backup) {
+    if (contentFailed_)
+        return;
+    try {
+        store_->restore(backup);
+    } catch (...) {
+        setRecoveryError(AppError(AppError::Kind::restore, std::current_exception()));
+        refreshSaveStatus();
+        return;
+    }
+    resumeAfterRecovery();
+}
+
+void AppModel::restartSave(SaveFile file) {
+    if (contentFailed_)
+        return;
+    try {
+        store_->restart(file);
+    } catch (...) {
+        setRecoveryError(AppError(AppError::Kind::restart, std::current_exception()));
+        refreshSaveStatus();
+        return;
+    }
+    resumeAfterRecovery();
+}
+
+void AppModel::retryRecovery() {
+    if (contentFailed_)
+        return;
+    store_->load();
+    resumeAfterRecovery();
+}
+
+void AppModel::exportSave(const fs::path& to) {
+    try {
+        store_->exportArchive(to, appVersion(), std::nullopt);
+        setArchiveError(nullptr);
+    } catch (...) {
+        setArchiveError(std::current_exception());
+    }
+}
+
+bool AppModel::importSave(const ValidatedSaveArchive& archive) {
+    raiseBackgroundGeneration();
+    try {
+        store_->importArchive(archive);
+    } catch (...) {
+        setArchiveError(std::current_exception());
+        setRecoveryError(AppError(AppError::Kind::restore, std::current_exception()));
+        refreshSaveStatus();
+        return false;
+    }
+    setArchiveError(nullptr);
+    resumeAfterRecovery();
+    return true;
+}
+
+bool AppModel::prepareDataFolder() {
+    try {
+        PrivateStorage::createDirectory(dataDirectory_);
+        return true;
+    } catch (...) {
+        setArchiveError(std::current_exception());
+        return false;
+    }
+}
+
+void AppModel::refreshWidget() {
+    if (!isSnapshot_ && runtimeEnabled_)
+        services_->refreshWidget();
+}
+
+// ---- tracked state
+
+void AppModel::setState(std::optional<JourneyState> state) {
+    if (state == state_)
+        return;
+    state_ = std::move(state);
+    emit stateChanged();
+}
+
+void AppModel::setCare(std::optional<CareState> care) {
+    if (care == care_)
+        return;
+    care_ = std::move(care);
+    emit careChanged();
+}
+
+void AppModel::setOnboarding(std::optional<OnboardingStart> onboarding) {
+    if (onboarding == onboarding_)
+        return;
+    onboarding_ = onboarding;
+    emit onboardingChanged();
+}
+
+void AppModel::setLocked(bool locked) {
+    if (locked == isLocked_)
+        return;
+    isLocked_ = locked;
+    emit isLockedChanged();
+}
+
+void AppModel::setRecoveryIssues(std::vector<SaveRecoveryIssue> issues) {
+    if (issues == recoveryIssues_)
+        return;
+    recoveryIssues_ = std::move(issues);
+    emit recoveryIssuesChanged();
+}
+
+// An error is a new value each time it is set; clearing is a change only when one was there.
+void AppModel::setLastError(std::exception_ptr error) {
+    if (!error && !lastError_)
+        return;
+    lastError_ = std::move(error);
+    emit lastErrorChanged();
+}
+
+void AppModel::setRecoveryError(std::optional<AppError> error) {
+    if (!error && !recoveryError_)
+        return;
+    recoveryError_ = std::move(error);
+    emit recoveryErrorChanged();
+}
+
+void AppModel::setArchiveError(std::exception_ptr error) {
+    if (!error && !archiveError_)
+        return;
+    archiveError_ = std::move(error);
+    emit archiveErrorChanged();
+}
+
+void AppModel::raiseBackgroundGeneration() {
+    ++backgroundGeneration_;
+    emit backgroundGenerationChanged();
+}
+
+void AppModel::setTab(MainTab tab) {
+    if (tab == tab_)
+        return;
+    tab_ = tab;
+    emit tabChanged();
+}
+
+void AppModel::setMailFilter(MailFilter filter) {
+    const bool changed = filter != mailFilter_;
+    mailFilter_ = filter;
+    setMailRouteFilterID(std::nullopt);
+    if (changed)
+        emit mailFilterChanged();
+}
+
+void AppModel::setMailRouteFilterID(std::optional<std::string> id) {
+    if (id == mailRouteFilterID_)
+        return;
+    mailRouteFilterID_ = std::move(id);
+    emit mailRouteFilterIDChanged();
+}
+
+void AppModel::setSelectedLetterID(std::optional<std::int64_t> id) {
+    if (id == selectedLetterID_)
+        return;
+    selectedLetterID_ = id;
+    emit selectedLetterIDChanged();
+}
+
+void AppModel::setNow(Instant now) {
+    const bool changed = now != now_;
+    now_ = now;
+    services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));
+    services_->schedulePetWeatherRefresh(std::nullopt);
+    if (changed)
+        emit nowChanged();
+}
+
+// ---- settings
+
+void AppModel::writeSetting(std::string_view key, Json value) {
+    if (isSnapshot_)
+        return;
+    try {
+        defaults_->set(key, std::move(value));
+    } catch (const std::exception& error) {
+        // The value stays in force for this run; the next start reads what the file still holds.
+        qWarning("The setting \"%.*s\" could not be written: %s", static_cast<int>(key.size()), key.data(),
+                 error.what());
+    }
+}
+
+void AppModel::removeSetting(std::string_view key) {
+    try {
+        defaults_->remove(key);
+    } catch (const std::exception& error) {
+        qWarning("The setting \"%.*s\" could not be removed: %s", static_cast<int>(key.size()), key.data(),
+                 error.what());
+    }
+}
+
+template <class T>
+void AppModel::assignSetting(T& field, T value, std::string_view key, Json stored, void (AppModel::*changed)()) {
+    const bool differs = !(field == value);
+    field = std::move(value);
+    writeSetting(key, std::move(stored));
+    if (differs)
+        emit(this->*changed)();
+}
+
+bool AppModel::roadStripInUse() const {
+    return settings_.floatingEnabled && settings_.floatingStyle == FloatingStyle::roadStrip;
+}
+
+void AppModel::recordMetricsRouteStrip(std::optional<Instant> at) {
+    if (!localMetrics_)
+        return;
+    const bool inUse = roadStripInUse();
+    localMetrics_->update(at.value_or(clock_()), [inUse](DailyMetrics& day) { day.roadStripEnabled = inUse; });
+}
+
+void AppModel::setLanguagePreference(LanguagePreference value) {
+    assignSetting(settings_.languagePreference, value, Settings::Key::language, std::string(rawValue(value)),
+                  &AppModel::languagePreferenceChanged);
+    services_->setUpdaterLanguage(language());
+    if (onLanguageChange)
+        onLanguageChange();
+    if (!isSnapshot_ && runtimeEnabled_)
+        services_->refreshPostcardWidget();
+}
+
+void AppModel::setAppearancePreference(AppearancePreference value) {
+    const std::string stored = value.rawValue();
+    assignSetting(settings_.appearancePreference, std::move(value), Settings::Key::appearance, stored,
+                  &AppModel::appearancePreferenceChanged);
+    if (onAppearanceChange)
+        onAppearanceChange();
+    if (!isSnapshot_ && runtimeEnabled_)
+        services_->writePostcardWidget();
+}
+
+void AppModel::setNotchEnabled(bool value) {
+    assignSetting(settings_.notchEnabled, value, Settings::Key::notchEnabled, value, &AppModel::notchEnabledChanged);
+    if (onDisplayChange)
+        onDisplayChange();
+}
+
+void AppModel::setFloatingEnabled(bool value) {
+    const bool changed = value != settings_.floatingEnabled;
+    assignSetting(settings_.floatingEnabled, value, Settings::Key::floatingEnabled, value,
+                  &AppModel::floatingEnabledChanged);
+    if (changed) {
+        recordMetricsRouteStrip();
+        if (value && state_) {
+            const std::optional<std::string> city = services_->petWeatherCityID(*state_);
+            if (!city || *city != state_->homeCityId)
+                services_->schedulePetWeatherRefresh(std::max(clock_(), now_));
+        }
+    }
+    if (onDisplayChange)
+        onDisplayChange();
+}
+
+void AppModel::setFloatingStyle(FloatingStyle value) {
+    if (value == settings_.floatingStyle)
+        return;
+    settings_.floatingStyle = value;
+    if (!isSnapshot_) {
+        writeSetting(Settings::Key::floatingStyle, std::string(rawValue(value)));
+        recordMetricsRouteStrip();
+        if (onDisplayChange)
+            onDisplayChange();
+    }
+    emit floatingStyleChanged();
+}
+
+void AppModel::setFloatingScale(FloatingScale value) {
+    assignSetting(settings_.floatingScale, value, Settings::Key::floatingScale, std::string(rawValue(value)),
+                  &AppModel::floatingScaleChanged);
+}
+
+void AppModel::setRoadStripPosition(RoadStripPosition value) {
+    assignSetting(settings_.roadStripPosition, value, Settings::Key::roadStripPosition,
+                  std::string(rawValue(value)), &AppModel::roadStripPositionChanged);
+}
+
+void AppModel::setRoadStripWidth(RoadStripWidth value) {
+    assignSetting(settings_.roadStripWidth, value, Settings::Key::roadStripWidth, std::string(rawValue(value)),
+                  &AppModel::roadStripWidthChanged);
+}
+
+void AppModel::setRoadStripHeight(RoadStripHeight value) {
+    assignSetting(settings_.roadStripHeight, value, Settings::Key::roadStripHeight, std::string(rawValue(value)),
+                  &AppModel::roadStripHeightChanged);
+}
+
+void AppModel::setHasShownRoadStripHint(bool value) {
+    assignSetting(settings_.hasShownRoadStripHint, value, Settings::Key::hasShownRoadStripHint, value,
+                  &AppModel::hasShownRoadStripHintChanged);
+}
+
+void AppModel::setMorningNotificationsEnabled(bool value) {
+    assignSetting(settings_.morningNotificationsEnabled, value, Settings::Key::morningNotifications, value,
+                  &AppModel::morningNotificationsEnabledChanged);
+}
+
+void AppModel::setDeliveryTime(DeliveryTime value) {
+    assignSetting(settings_.deliveryTime, value, Settings::Key::deliveryTime, value.rawValue(),
+                  &AppModel::deliveryTimeChanged);
+}
+
+void AppModel::setCityContentEnabled(bool value) {
+    assignSetting(settings_.cityContentEnabled, value, Settings::Key::cityContentEnabled, value,
+                  &AppModel::cityContentEnabledChanged);
+}
+
+void AppModel::setSponsorContentEnabled(bool value) {
+    assignSetting(settings_.sponsorContentEnabled, value, Settings::Key::sponsorContentEnabled, value,
+                  &AppModel::sponsorContentEnabledChanged);
+}
+
+void AppModel::setWishResolveEnabled(bool value) {
+    assignSetting(settings_.wishResolveEnabled, value, Settings::Key::wishResolveEnabled, value,
+                  &AppModel::wishResolveEnabledChanged);
+}
+
+void AppModel::setEncountersEnabled(bool value) {
+    assignSetting(settings_.encountersEnabled, value, Settings::Key::encountersEnabled, value,
+                  &AppModel::encountersEnabledChanged);
+    if (!value)
+        services_->stopFootprints();
+}
+
+void AppModel::setSameRideEnabled(bool value) {
+    assignSetting(settings_.sameRideEnabled, value, Settings::Key::sameRideEnabled, value,
+                  &AppModel::sameRideEnabledChanged);
+    if (!isSnapshot_ && !value) {
+        services_->cancelTransitEncounter();
+        services_->cancelPendingRideInvitation();
+    }
+}
+
+void AppModel::setStrayLetterChoice(std::optional<StrayLetterChoice> value) {
+    const bool differs = value != settings_.strayLetterChoice;
+    settings_.strayLetterChoice = value;
+    if (!isSnapshot_) {
+        if (value)
+            writeSetting(Settings::Key::strayLetterParticipation, value->preference());
+        else
+            removeSetting(Settings::Key::strayLetterParticipation);
+    }
+    if (differs)
+        emit strayLetterChoiceChanged();
+}
+
+void AppModel::setJourneyMapScope(JourneyMapScope value) {
+    assignSetting(settings_.journeyMapScope, value, Settings::Key::journeyMapScope, std::string(rawValue(value)),
+                  &AppModel::journeyMapScopeChanged);
+}
+
+}  // namespace roam::app

@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "RoamCore/Records/Save/SaveErrors.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+struct Launch {
+    MemoryUserDefaults defaults;
+    std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
+    std::unique_ptr<AppModel> model;
+    int lockChanges = 0;
+
+    // The application's start over a real data folder and a real content folder.
+    Launch(const fs::path& data, const fs::path& content = shippedContent()) {
+        ensureApplication();
+        model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+                                                             .directory = data,
+                                                             .now = fixedNow,
+                                                             .onboardingSeed = 11,
+                                                             .applicationContent = content,
+                                                             .services = services});
+        model->onLockChange = [this] { ++lockChanges; };
+        services->calls.clear();
+    }
+};
+
+TEST(AppModelSaves, NoSavesOpenTheFirstRunAndWriteNothing) {
+    TemporaryFolder folder;
+    const Launch app(folder.path() / "data");
+    EXPECT_FALSE(app.model->isLocked());
+    EXPECT_TRUE(app.model->recoveryIssues().empty());
+    ASSERT_TRUE(app.model->onboarding().has_value());
+    EXPECT_EQ(app.model->onboarding()->seed, 11u);
+    EXPECT_FALSE(app.model->state().has_value());
+    EXPECT_FALSE(app.model->care().has_value());
+    EXPECT_FALSE(app.model->persist());  // nothing is written while the first run is open
+    EXPECT_FALSE(fs::exists(folder.path() / "data" / "journey.json"));
+}
+
+TEST(AppModelSaves, AJourneyWithoutAPetGetsThePetRecordMadeFromTheJourney) {
+    TemporaryFolder folder;
+    const JourneyState journey = journeyFrom("kyoto");
+    writeSaves(folder.path(), journey, std::nullopt);
+    ASSERT_FALSE(fs::exists(folder.path() / "care.json"));
+
+    const Launch app(folder.path());
+    EXPECT_FALSE(app.model->isLocked());
+    EXPECT_FALSE(app.model->onboarding().has_value());
+    ASSERT_TRUE(app.model->state().has_value());
+    EXPECT_EQ(*app.model->state(), journey);
+    ASSERT_TRUE(app.model->care().has_value());
+    EXPECT_EQ(app.model->care()->species, journey.pet);
+    EXPECT_TRUE(fs::exists(folder.path() / "care.json"));
+}
+
+TEST(AppModelSaves, APetWithoutAJourneyStartsANewJourneyFromShanghaiWithThatPet) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), std::nullopt, petRecord("snail"));
+
+    Launch app(folder.path());
+    EXPECT_FALSE(app.model->isLocked());
+    ASSERT_TRUE(app.model->state().has_value());
+    EXPECT_EQ(app.model->state()->homeCityId, "shanghai");
+    EXPECT_EQ(app.model->state()->pet, PetID{"snail"});
+    EXPECT_EQ(app.model->care()->petName, "Mochi");
+    // The new journey is the model's until it is saved; saving writes it privately.
+    EXPECT_FALSE(fs::exists(folder.path() / "journey.json"));
+    EXPECT_TRUE(app.model->persist());
+    EXPECT_EQ(modeOf(folder.path() / "journey.json"), 0600u);
+    EXPECT_EQ(modeOf(folder.path()), 0700u);
+    EXPECT_EQ(app.services->calls, std::vector<std::string>{"widget"});
+}
+
+struct UnusableSave {
+    const char* name;
+    std::string bytes;
+    SaveRecoveryIssue::Problem problem;
+};
+
+// A damaged or too-new journey locks the model with its issue; nothing overwrites what was there.
+TEST(AppModelSaves, AnUnusableJourneyLocksTheModelAndIsNeverOverwritten) {
+    Json tooNew = journeyFrom("kyoto");
+    tooNew["version"] = JourneyState::currentVersion + 5;
+    const std::vector<UnusableSave> cases = {
+        {"damaged", "{\"version\": 9, \"seed\": ", SaveRecoveryIssue::Problem::corrupted},
+        {"too new", dumpJson(tooNew), SaveRecoveryIssue::Problem::tooNew},
+    };
+    for (const UnusableSave& test : cases) {
+        TemporaryFolder folder;
+        writeSaves(folder.path(), std::nullopt, petRecord("pigeon"));
+        writeBytes(folder.path() / "journey.json", test.bytes);
+        const std::string careBefore = fileBytes(folder.path() / "care.json");
+
+        Launch app(folder.path());
+        EXPECT_TRUE(app.model->isLocked()) << test.name;
+        EXPECT_FALSE(app.model->state().has_value()) << test.name;
+        ASSERT_EQ(app.model->recoveryIssues().size(), 1u) << test.name;
+        const SaveRecoveryIssue& issue = app.model->recoveryIssues().front();
+        EXPECT_EQ(issue.file, SaveFile::journey) << test.name;
+        EXPECT_EQ(issue.problem, test.problem) << test.name;
+        if (test.problem == SaveRecoveryIssue::Problem::corrupted) {
+            // moved aside whole, and the journey's name left free for nothing to write into
+            EXPECT_EQ(fileBytes(issue.detail), test.bytes);
+        } else {
+            EXPECT_EQ(issue.version, JourneyState::currentVersion + 5);
+            EXPECT_TRUE(issue.backups.empty());
+            EXPECT_EQ(fileBytes(folder.path() / "journey.json"), test.bytes);
+        }
+        app.model->setState(journeyFrom("lisbon"));
+        EXPECT_FALSE(app.model->persist()) << test.name;
+        EXPECT_EQ(fileBytes(folder.path() / "care.json"), careBefore) << test.name;
+        if (test.problem == SaveRecoveryIssue::Problem::tooNew)
+            EXPECT_EQ(fileBytes(folder.path() / "journey.json"), test.bytes);
+        else
+            EXPECT_FALSE(fs::exists(folder.path() / "journey.json"));
+    }
+}
+
+TEST(AppModelSaves, TwoDamagedFilesGiveTwoIssuesJourneyFirst) {
+    TemporaryFolder folder;
+    writeBytes(folder.path() / "journey.json", "not json");
+    writeBytes(folder.path() / "care.json", "[]");
+    const Launch app(folder.path());
+    ASSERT_EQ(app.model->recoveryIssues().size(), 2u);
+    EXPECT_EQ(app.model->recoveryIssues()[0].file, SaveFile::journey);
+    EXPECT_EQ(app.model->recoveryIssues()[1].file, SaveFile::care);
+    EXPECT_FALSE(app.model->care().has_value());
+}
+
+TEST(AppModelSaves, RestartingADamagedJourneyResumesWithANewJourneyAndTheStoredPet) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), std::nullopt, petRecord("suitcase"));
+    writeBytes(folder.path() / "journey.json", "{broken");
+    Launch app(folder.path());
+    ASSERT_TRUE(app.model->isLocked());
+    const std::int64_t generation = app.model->backgroundGeneration();
+
+    app.model->restartSave(SaveFile::journey);
+    EXPECT_FALSE(app.model->isLocked());
+    EXPECT_TRUE(app.model->recoveryIssues().empty());
+    EXPECT_FALSE(app.model->recoveryError().has_value());
+    ASSERT_TRUE(app.model->state().has_value());
+    EXPECT_EQ(app.model->state()->homeCityId, "shanghai");
+    EXPECT_EQ(app.model->state()->pet, PetID{"suitcase"});
+    EXPECT_EQ(app.lockChanges, 1);
+    EXPECT_GT(app.model->backgroundGeneration(), generation);
+    EXPECT_TRUE(app.model->persist());
+}
+
+struct FailingRecovery {
+    const char* name;
+    std::function<void(AppModel&)> act;
+    AppError::Kind kind;
+};
+
+// A recovery action that fails says so and leaves the model as locked as it was.
+TEST(AppModelSaves, ARecoveryActionThatFailsSaysSo) {
+    const std::vector<FailingRecovery> cases = {
+        {"restarting a file that is not damaged", [](AppModel& m) { m.restartSave(SaveFile::care); },
+         AppError::Kind::restart},
+        {"restoring a backup that is not there",
+         [](AppModel& m) {
+             m.restoreSave(SaveBackup{SaveFile::journey, m.dataDirectory() / "Backups" / "gone.json"});
+         },
+         AppError::Kind::restore},
+    };
+    for (const FailingRecovery& test : cases) {
+        TemporaryFolder folder;
+        writeSaves(folder.path(), std::nullopt, petRecord("pigeon"));
+        writeBytes(folder.path() / "journey.json", "{broken");
+        Launch app(folder.path());
+        int errors = 0;
+        QObject::connect(app.model.get(), &AppModel::recoveryErrorChanged, [&] { ++errors; });
+
+        test.act(*app.model);
+        ASSERT_TRUE(app.model->recoveryError().has_value()) << test.name;
+        EXPECT_EQ(app.model->recoveryError()->kind(), test.kind) << test.name;
+        EXPECT_EQ(errors, 1) << test.name;
+        EXPECT_TRUE(app.model->isLocked()) << test.name;
+        EXPECT_EQ(app.model->recoveryIssues().size(), 1u) << test.name;
+        EXPECT_EQ(app.lockChanges, 0) << test.name;
+    }
+}
+
+// A folder the saves cannot be written into: a small file system that is full or read-only. As root a
+// read-only mode bit stops nothing, so the test mounts one where it may and otherwise makes do with
+// the mode bit.
+class HostileFolder {
+  public:
+    explicit HostileFolder(const fs::path& at) : at_(at) {
+        fs::create_directories(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=512k,mode=0700") == 0;
+    }
+    ~HostileFolder() {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+        else
+            fs::permissions(at_, fs::perms::owner_all);
+    }
+    bool canFail() const { return mounted_ || ::geteuid() != 0; }
+    void makeReadOnly() {
+        if (mounted_)
+            ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=512k,mode=0700");
+        else
+            fs::permissions(at_, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    void makeWritable() {
+        if (mounted_)
+            ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT, "size=512k,mode=0700");
+        else
+            fs::permissions(at_, fs::perms::owner_all);
+    }
+    // Fills the file system to its last byte (only a mounted one can fill).
+    bool fill() {
+        if (!mounted_)
+            return false;
+        std::ofstream filler(at_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()))
+            ;
+        filler.close();
+        std::ofstream tail(at_ / "filler-tail", std::ios::binary);
+        while (tail.put('x') && tail.flush())
+            ;
+        return true;
+    }
+    void empty() {
+        fs::remove(at_ / "filler");
+        fs::remove(at_ / "filler-tail");
+    }
+
+  private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+struct SaveFailure {
+    const char* name;
+    std::function<bool(HostileFolder&)> spoil;  // false: this kind of failure cannot be made here
+    std::function<void(HostileFolder&)> mend;
+};
+
+TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
+    const std::vector<SaveFailure> cases = {
+        {"read-only folder",
+         [](HostileFolder& f) {
+             f.makeReadOnly();
+             return true;
+         },
+         [](HostileFolder& f) { f.makeWritable(); }},
+        {"full disk", [](HostileFolder& f) { return f.fill(); }, [](HostileFolder& f) { f.empty(); }},
+    };
+    for (const SaveFailure& test : cases) {
+        TemporaryFolder folder;
+        const fs::path data = folder.path() / "data";
+        HostileFolder hostile(data);
+        if (!hostile.canFail())
+            GTEST_SKIP() << "running as root without the right to mount a file system";
+        writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+        Launch app(data);
+        ASSERT_FALSE(app.model->isLocked()) << test.name;
+        const std::string journeyBefore = fileBytes(data / "journey.json");
+        const std::string careBefore = fileBytes(data / "care.json");
+        if (!test.spoil(hostile))
+            continue;
+
+        JourneyState moved = *app.model->state();
+        moved.totalKm += 120;
+        app.model->setState(moved);
+        CareState renamed = *app.model->care();
+        renamed.petName = "Pip";
+        app.model->setCare(renamed);
+        EXPECT_FALSE(app.model->persist()) << test.name;
+
+        ASSERT_TRUE(app.model->lastError()) << test.name;
+        try {
+            std::rethrow_exception(app.model->lastError());
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.kind(), AppError::Kind::save) << test.name;
+        } catch (...) {
+            ADD_FAILURE() << test.name << ": not a save error";
+        }
+        EXPECT_EQ(fileBytes(data / "journey.json"), journeyBefore) << test.name;
+        EXPECT_EQ(fileBytes(data / "care.json"), careBefore) << test.name;
+        // The store will not write again before the user decides, and the model shows what is on disk.
+        EXPECT_TRUE(app.model->isLocked()) << test.name;
+        EXPECT_EQ(app.model->care()->petName, "Mochi") << test.name;
+        EXPECT_EQ(app.lockChanges, 1) << test.name;
+        // Locking stops what writes on its own and refreshes the widget; the failed write itself did not.
+        EXPECT_EQ(app.services->calls, (std::vector<std::string>{"stop run loop", "widget"})) << test.name;
+
+        // Once the folder takes writes again, retrying brings the saved journey back.
+        test.mend(hostile);
+        app.model->retryRecovery();
+        EXPECT_FALSE(app.model->isLocked()) << test.name;
+        EXPECT_FALSE(app.model->lastError()) << test.name;
+        EXPECT_EQ(app.lockChanges, 2) << test.name;
+        EXPECT_TRUE(app.model->persist()) << test.name;
+    }
+}
+
+struct ContentCase {
+    const char* name;
+    std::function<void(const fs::path& pack)> spoil;
+};
+
+void copyContent(const fs::path& to) {
+    fs::create_directories(to);
+    fs::copy(shippedContent(), to, fs::copy_options::recursive);
+}
+
+// Leaves "shanghai" the one active city: the world's cities go, the written cities retire.
+void retireAllButShanghai(const fs::path& content) {
+    for (const char* table : {"world/cities.tsv", "world/city-tags.tsv"}) {
+        const std::string rows = fileBytes(content / table);
+        writeBytes(content / table, rows.substr(0, rows.find('\n') + 1));
+    }
+    for (const auto& entry : fs::directory_iterator(content / "cities")) {
+        if (entry.path().stem() == "shanghai")
+            continue;
+        Json city = parseJson(fileBytes(entry.path()));
+        city["status"] = "retired";
+        writeBytes(entry.path(), dumpJson(city));
+    }
+}
+
+void installPack(const fs::path& data, const std::function<void(const fs::path&)>& spoil) {
+    const fs::path pack = data / "content" / "2";
+    copyContent(pack);
+    writeBytes(pack / "manifest.json", R"({"formatVersion": 1, "packVersion": 2, "minAppVersion": "0.1.0"})");
+    writeBytes(data / "content" / "current.json", R"({"packVersion": 2})");
+    spoil(pack);
+}
+
+TEST(AppModelContent, AnInstalledPackThatCannotServeGivesWayToTheApplicationsOwnContent) {
+    const std::vector<ContentCase> cases = {
+        {"the world reduced to one city", retireAllButShanghai},
+        {"no themes", [](const fs::path& pack) { fs::remove_all(pack / "themes"); }},
+        {"a catalog that does not load", [](const fs::path& pack) { writeBytes(pack / "countries.json", "{"); }},
+    };
+    for (const ContentCase& test : cases) {
+        TemporaryFolder folder;
+        installPack(folder.path(), test.spoil);
+        const Launch app(folder.path());
+        EXPECT_FALSE(app.model->contentFailed()) << test.name;
+        EXPECT_EQ(app.model->contentDirectory(), shippedContent()) << test.name;
+        EXPECT_EQ(app.model->catalog()->active().size(), shippedCatalog().active().size()) << test.name;
+        EXPECT_TRUE(app.model->onboarding().has_value()) << test.name;
+    }
+}
+
+TEST(AppModelContent, AGoodInstalledPackIsTheContentInUse) {
+    TemporaryFolder folder;
+    installPack(folder.path(), [](const fs::path&) {});
+    const Launch app(folder.path());
+    EXPECT_FALSE(app.model->contentFailed());
+    EXPECT_EQ(app.model->contentDirectory(), folder.path() / "content" / "2");
+}
+
+// Content that loads but offers one active city: nowhere to travel to.
+CityCatalog oneCityCatalog() {
+    CityContent cities;
+    City shanghai = City::placeholder("shanghai");
+    shanghai.status = "active";
+    shanghai.countryCode = "CN";
+    shanghai.names = {{"en", "Shanghai"}, {"zh-Hans", "上海"}};
+    cities.cities = {shanghai};
+    return CityCatalog::build(std::move(cities), {});
+}
+
+TEST(AppModelContent, ContentWithOneActiveCityLocksWithOneIssueAndReadsNoSave) {
+    TemporaryFolder folder;
+    const fs::path data = folder.path() / "data";
+    writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+    const std::string journeyBefore = fileBytes(data / "journey.json");
+    const std::string careBefore = fileBytes(data / "care.json");
+
+    ensureApplication();
+    MemoryUserDefaults defaults;
+    AppModel model({.defaults = &defaults,
+                    .directory = data,
+                    .catalog = oneCityCatalog(),
+                    .themes = shippedThemes(),
+                    .now = fixedNow,
+                    .applicationContent = shippedContent()});
+    EXPECT_TRUE(model.contentFailed());
+    EXPECT_TRUE(model.isLocked());
+    EXPECT_FALSE(model.state().has_value());
+    EXPECT_FALSE(model.care().has_value());
+    ASSERT_EQ(model.recoveryIssues().size(), 1u);
+    EXPECT_EQ(model.recoveryIssues()[0].problem, SaveRecoveryIssue::Problem::content);
+    EXPECT_EQ(model.recoveryIssues()[0].file, SaveFile::journey);
+    EXPECT_TRUE(model.recoveryIssues()[0].backups.empty());
+    // No recovery action touches the saves of a model without content.
+    model.retryRecovery();
+    model.restartSave(SaveFile::journey);
+    model.setState(journeyFrom("kyoto"));
+    EXPECT_TRUE(model.isLocked());
+    EXPECT_FALSE(model.persist());
+    EXPECT_EQ(fileBytes(data / "journey.json"), journeyBefore);
+    EXPECT_EQ(fileBytes(data / "care.json"), careBefore);
+}
+
+struct DataFolderCase {
+    std::map<std::string, std::string> environment;
+    fs::path expected;
+};
+
+TEST(AppModelSaves, TheDataFolderIsTheOverrideElseTheUsersDataFolder) {
+    const std::vector<DataFolderCase> cases = {
+        {{{"TALLY_ROAM_DATA_DIR", "/srv/roam"}, {"XDG_DATA_HOME", "/x"}}, "/srv/roam"},
+        {{{"TALLY_ROAM_DATA_DIR", ""}, {"XDG_DATA_HOME", "/x"}}, "/x/TallyRoam"},
+        {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/TallyRoam"},
+        {{{"HOME", "/home/ann"}}, "/home/ann/.local/share/TallyRoam"},
+    };
+    for (const DataFolderCase& test : cases)
+        EXPECT_EQ(AppModel::defaultDataDirectory(test.environment), test.expected) << test.expected;
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+TEST(AppModelArchive, AnExportedArchiveImportsIntoAnotherFolderAndAFailedExportSaysSo) {
+    TemporaryFolder folder;
+    const JourneyState journey = journeyFrom("kyoto");
+    writeSaves(folder.path() / "a", journey, petRecord("snail"));
+    Launch source(folder.path() / "a");
+    source.model->exportSave(folder.path() / "a" / "journey.json");  // the store's own file is refused
+    EXPECT_TRUE(source.model->archiveError());
+    source.model->exportSave(folder.path() / "saves.tallyroam");
+    EXPECT_FALSE(source.model->archiveError());
+
+    writeSaves(folder.path() / "b", std::nullopt, petRecord("pigeon"));
+    writeBytes(folder.path() / "b" / "journey.json", "{broken");
+    Launch target(folder.path() / "b");
+    ASSERT_TRUE(target.model->isLocked());
+    const ValidatedSaveArchive archive = target.model->store().validateArchive(folder.path() / "saves.tallyroam");
+    EXPECT_TRUE(target.model->importSave(archive));
+    EXPECT_FALSE(target.model->isLocked());
+    EXPECT_EQ(*target.model->state(), journey);
+    EXPECT_EQ(target.model->care()->species, PetID{"snail"});
+    EXPECT_EQ(target.lockChanges, 1);
+}
+
+TEST(AppModelArchive, ADataFolderThatCannotBeMadeSaysSo) {
+    TemporaryFolder folder;
+    writeBytes(folder.path() / "taken", "a file, not a folder");
+    Launch app(folder.path() / "taken");
+    EXPECT_FALSE(app.model->prepareDataFolder());
+    EXPECT_TRUE(app.model->archiveError());
+    EXPECT_TRUE(app.model->isLocked());  // the saves cannot be read from there either
+    EXPECT_EQ(fileBytes(folder.path() / "taken"), "a file, not a folder");
+}
+
+}  // namespace
+}  // namespace roam::app

@@ -1,0 +1,85 @@
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "tests/SourceDir.hpp"
+
+namespace roam::app::testsupport {
+
+std::filesystem::path shippedContent() {
+    return std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+}
+
+const CityCatalog& shippedCatalog() {
+    static const CityCatalog catalog = CityCatalog::load(shippedContent());
+    return catalog;
+}
+
+const ThemeCatalog& shippedThemes() {
+    static const ThemeCatalog themes = ThemeCatalog::load(shippedContent() / "themes");
+    return themes;
+}
+
+Instant fixedNow() {
+    return Instant::fromUnix(1773482400);  // 2026-03-14 10:00 UTC
+}
+
+JourneyState journeyFrom(const std::string& city) {
+    return JourneyState::newJourney(7, city, std::nullopt, "2026-03-01", fixedNow(), std::nullopt, std::nullopt,
+                                    shippedCatalog());
+}
+
+CareState petRecord(const std::string& species) {
+    return CareState("Mochi", PetID{species}, "2026-03-01", Calendar::current());
+}
+
+void writeSaves(const std::filesystem::path& folder, const std::optional<JourneyState>& journey,
+                const std::optional<CareState>& care) {
+    const CityCatalog& catalog = shippedCatalog();
+    SaveStore store(folder, {.now = [] { return fixedNow(); },
+                             .pets = SavePetRules::from(catalog.pets()),
+                             .items = catalog.items(),
+                             .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
+                             .careMigrations = SaveMigrations(1),
+                             .journeyCodec = JourneySave::codec()});
+    store.load();
+    if (journey)
+        store.save(*journey);
+    if (care)
+        store.save(*care);
+    // The store writes a first pet record for a journey alone at its next load; an earlier run that
+    // wrote only a journey left none, so take it away again.
+    if (journey && !care)
+        std::filesystem::remove(folder / "care.json");
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return 0;
+    return info.st_mode & 0777;
+}
+
+}  // namespace roam::app::testsupport
