@@ -102,7 +102,7 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     : catalog_(catalog), petName_(std::move(petName)) {}
 
 const std::vector<std::string>& LetterTruth::rules() {
-    static const std::vector<std::string> all{"title",    "bodyCity", "passedThrough", "distance",   "rideDistance",
+    static const std::vector<std::string> all{"title",    "bodyCity", "earlierStops", "distance",   "rideDistance",
                                               "rideMode", "placeTag",      "home",       "weeklySpan",
                                               "festivalDay", "slot",       "person",     "figures",    "quotes"};
     return all;
@@ -257,17 +257,18 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                         shownKm = *km;
                 if (line.find(" aboard") != std::string::npos && line.find("Ride") != std::string::npos)
                     rideKm = statedKm(line);
-                if (line.rfind("Passed through ", 0) == 0) {
-                    const std::string list = line.substr(std::string("Passed through ").size());
+                // Earlier stops of the day are cities the pet reached that day, with a trip home between.
+                if (line.rfind("Earlier today: ", 0) == 0) {
+                    std::string list = line.substr(std::string("Earlier today: ").size());
+                    list = list.substr(0, list.rfind(" ("));
                     for (const std::vector<std::string>& ids : citiesNamed(list, byName)) {
-                        const bool onTheWay = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
-                            const City passed = catalog_.city(id);
-                            const Coordinate at{passed.lat, passed.lon};
-                            return start.distanceKm(at) + at.distanceKm(end) <=
-                                   detourFactor * straight + detourSlackKm;
+                        const bool reached = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                            return record != nullptr && id != letter.cityId &&
+                                   std::find(record->arrivals.begin(), record->arrivals.end(), id) !=
+                                       record->arrivals.end();
                         });
-                        if (!onTheWay)
-                            add("passedThrough", letter, line + " on the way to " + letter.cityId);
+                        if (!reached)
+                            add("earlierStops", letter, line + " in a letter from " + letter.cityId);
                     }
                 }
             }

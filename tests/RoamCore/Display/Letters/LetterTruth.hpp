@@ -11,7 +11,7 @@
 // Each finding names the rule it breaks:
 //   title          the titled city is not one the pet reached, stayed in or headed for that day
 //   bodyCity       the body names a city the pet was not in, not headed for and not on the way to
-//   passedThrough  a city told as passed through is not on the way to the letter's city
+//   earlierStops   a city told as an earlier stop of the day is not one the pet reached that day
 //   distance       an arrival letter's kilometres fall short of half the straight line it covered
 //   rideDistance   a ride line's kilometres exceed the letter's
 //   rideMode       a ride line names a vehicle that did not carry the pet that day, or one of another mode

@@ -98,9 +98,16 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
     };
     const std::vector<Plant> plants{
-        {"passedThrough",
+        {"bodyCity",
          [&](JourneyState& journey) {
              Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr)
+                 (*letter->texts)["en"] = "I bought a postcard of Buenos Aires at the harbour.";
+             return letter;
+         }},
+        {"earlierStops",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [&](const Letter& l) { return arrival(l) && l.arrivals.size() == 1; });
              if (letter != nullptr)
                  letter->arrivals.insert(letter->arrivals.begin(), "buenosaires");
              return letter;
