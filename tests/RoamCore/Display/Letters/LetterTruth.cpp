@@ -135,6 +135,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     if (!day.started) {
         day.start = before.position();
         day.started = true;
+        day.startedPending = before.phase == JourneyPhase::pending;
         day.cities.insert(before.currentCityId);
         day.cities.insert(before.targetCityId);
     }
@@ -297,10 +298,16 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                     add("bodyCity", letter, "names " + *name + " in a letter from " + letter.cityId);
             }
 
-            if (!letter.arrivals.empty() && straight > 50 && shownKm >= 0 && shownKm < straight / 2)
+            // A departure that fell due before the day's first scan is dated back to that moment, and
+            // the road it covered then is the earlier day's; so only a day begun under way is measured.
+            if (!letter.arrivals.empty() && !day->startedPending && straight > 50 && shownKm >= 0 &&
+                shownKm < straight / 2)
                 add("distance", letter,
                     std::to_string(static_cast<int>(shownKm)) + " km for a straight line of " +
-                        std::to_string(static_cast<int>(straight)) + " km");
+                        std::to_string(static_cast<int>(straight)) + " km (from " + std::to_string(start.lat) + "," +
+                        std::to_string(start.lon) + ", " + std::to_string(day->positions.size()) + " scans, arrivals " +
+                        std::to_string(letter.arrivals.size()) + ", travelled " +
+                        (record && record->travelledKm ? std::to_string(*record->travelledKm) : std::string("-")) + ")");
             if (rideKm && shownKm >= 0 && *rideKm > shownKm + 1)
                 add("rideDistance", letter,
                     std::to_string(static_cast<int>(*rideKm)) + " km aboard on a " +

@@ -67,6 +67,7 @@ class LetterTruth {
     struct Day {
         Coordinate start;                  // where the pet stood when the day began
         bool started = false;
+        bool startedPending = false;        // waiting to set off: a departure the day step dates back
         std::vector<Coordinate> positions;  // after each scan, in order
         std::vector<bool> homeAt;           // whether the pet was home after each scan
         std::set<std::string> cities;       // current, target and arrival cities seen that day
