@@ -383,12 +383,15 @@ TEST(FirstOpen, CountsOnlyForADayThatIsStillOpen) {
             CareEngine::OpenInput{.at = *f.calendar.atTime(*DayKey::date("2026-05-02", f.calendar), 9, 0, 0),
                                   .catalog = f.catalog,
                                   .calendar = f.calendar,
-                                  .deliveryTime = DeliveryTime::standard});
+                                  .deliveryTime = DeliveryTime::standard,
+                                  .strayClaimAppearance = std::nullopt,
+                                  .findsStrayLetters = false});
         EXPECT_EQ(f.journey.days.contains("2026-05-02") && f.journey.days.at("2026-05-02").mainWindowOpened,
                   c.counts);
         EXPECT_EQ(f.journey.lastOpenedDate, c.counts ? "2026-05-02" : "2026-04-28");
-        if (!c.counts)
+        if (!c.counts) {
             EXPECT_EQ(f.journey, before) << "no reunion letter and no mail run either";
+        }
     }
 }
 

@@ -96,9 +96,9 @@ TEST(DriverMail, ACrewWritesAFewTimesAfterEachRideAndNeverRepeatsAStory) {
         const auto postcard = DriverMail::takeDriverPostcard(
             journey, DayKey::parse("2025-03-05", test::utc()).value(), test::utc(), catalog);
         EXPECT_EQ(postcard.has_value(), c.writes) << c.rideCount << " rides, " << c.earlier << " earlier";
-        if (!postcard)
-            EXPECT_EQ(journey.rideBook.at("van").nextPostcardDate, "2025-03-01")
-                << "stays due for a later ride";
+        if (!postcard) {
+            EXPECT_EQ(journey.rideBook.at("van").nextPostcardDate, "2025-03-01") << "stays due for a later ride";
+        }
     }
 
     // A crew that rides with the pet often writes every story it did not tell aboard, each once.
