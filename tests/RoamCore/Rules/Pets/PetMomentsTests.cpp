@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "RoamCore/Records/Pets/PetMomentContent.hpp"
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Rules/Pets/IdentityMoments.hpp"
 #include "RoamCore/Rules/Pets/PetMilestones.hpp"
+#include "RoamCore/Rules/Pets/PetMoment.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
@@ -154,6 +157,33 @@ Json identityCards() {
                              {"title", {{"zh-Hans", "标题"}, {"en", "Title"}}},
                              {"body", {{"zh-Hans", "正文"}, {"en", "Body"}}}});
     return cards;
+}
+
+TEST(PetMoment, MomentsAreEqualOnlyWithTheSameKindAndPayload) {
+    IdentitySettlement first;
+    first.stage = Stage::traveler;
+    first.identity = TravellerIdentity::liaison;
+    IdentitySettlement changed = first;
+    changed.previousIdentity = "collector";
+    IdentitySettlement rescored = first;
+    rescored.scores["liaison"] = 3;
+
+    const std::vector<PetMoment> distinct{PetMoment::growth(Stage::juvenile), PetMoment::growth(Stage::teen),
+                                          PetMoment::identity(first), PetMoment::identity(changed),
+                                          PetMoment::identity(rescored)};
+    const std::hash<PetMoment> hash;
+    for (std::size_t a = 0; a < distinct.size(); ++a)
+        for (std::size_t b = 0; b < distinct.size(); ++b) {
+            EXPECT_EQ(distinct[a] == distinct[b], a == b) << a << " against " << b;
+            if (a != b) {
+                EXPECT_NE(hash(distinct[a]), hash(distinct[b])) << a << " against " << b;
+            }
+        }
+    EXPECT_EQ(hash(PetMoment::identity(first)), hash(PetMoment::identity(first)));
+    EXPECT_EQ(PetMoment::growth(Stage::teen).caseIndex(), 0u);
+    EXPECT_EQ(PetMoment::identity(first).caseIndex(), 1u);
+    EXPECT_EQ(*PetMoment::growth(Stage::teen).growthStage(), Stage::teen);
+    EXPECT_EQ(PetMoment::growth(Stage::teen).identitySettlement(), nullptr);
 }
 
 TEST(PetMomentContent, CardsMustBeCompleteLiteralAndCoverEveryMilestone) {
