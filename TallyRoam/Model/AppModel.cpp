@@ -569,6 +569,34 @@ void AppModel::recordMetricsRouteStrip(std::optional<Instant> at) {
     localMetrics_->update(at.value_or(clock_()), [inUse](DailyMetrics& day) { day.roadStripEnabled = inUse; });
 }
 
+void AppModel::recordMetricsInteraction(std::optional<Instant> at) {
+    if (!localMetrics_)
+        return;
+    localMetrics_->update(at.value_or(clock_()), [](DailyMetrics& day) { day.interacted = true; });
+}
+
+void AppModel::recordMetricsMainWindowOpen() {
+    if (!localMetrics_)
+        return;
+    const Instant now = clock_();
+    localMetrics_->update(now, [now](DailyMetrics& day) {
+        if (!day.firstMainWindowOpen)
+            day.firstMainWindowOpen = now;
+    });
+}
+
+void AppModel::refreshMetricsDay(Instant at) {
+    if (!localMetrics_)
+        return;
+    recordMetricsRouteStrip(at);
+    if (!state_)
+        return;
+    const auto today = localMetrics_->days().find(DayKey::string(at, Calendar::current()));
+    if (today != localMetrics_->days().end() && today->second.ritualMinutes &&
+        localMetrics_->hasUnopenedLettersToday(*state_, at))
+        localMetrics_->update(at, [](DailyMetrics& day) { day.ritualMinutes.reset(); });
+}
+
 void AppModel::setLanguagePreference(LanguagePreference value) {
     assignSetting(settings_.languagePreference, value, Settings::Key::language, std::string(rawValue(value)),
                   &AppModel::languagePreferenceChanged);

@@ -191,6 +191,13 @@ class AppModel : public QObject {
     // ---- saves and recovery
     // Today's metrics: whether the road strip is in use (the floating pet on, drawn as the strip).
     void recordMetricsRouteStrip(std::optional<Instant> at = std::nullopt);
+    // Today's metrics: the user interacted with the pet (petted it, greeted it, clicked the floating pet).
+    void recordMetricsInteraction(std::optional<Instant> at = std::nullopt);
+    // Today's metrics: the user opened the main window; only the first opening of a day is kept.
+    void recordMetricsMainWindowOpen();
+    // On every tick: today's record exists, and a ritual already timed is reopened by letters that
+    // arrived later and are still unopened.
+    void refreshMetricsDay(Instant at);
 
     // Writes the journey and, when it differs from the stored one, the pet's record. False, writing
     // nothing, while locked, during the first run, in snapshot mode or without a journey; false with

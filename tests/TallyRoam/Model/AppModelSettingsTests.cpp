@@ -192,6 +192,33 @@ TEST(AppModelSettings, TheRoadStripsUseReachesTodaysMetrics) {
     EXPECT_EQ(app.model->localMetrics(), nullptr);
 }
 
+// The metrics hooks: an interaction and the first opening of the main window reach today's record,
+// and the tick gives a new day its record.
+TEST(AppModelSettings, TheMetricsHooksReachTheRecordOfTheirDay) {
+    ensureApplication();
+    ModelUnderTest app;
+    LocalMetricsRecorder* metrics = app.model->localMetrics();
+    ASSERT_NE(metrics, nullptr);
+    const Calendar calendar = Calendar::current();
+    const auto day = [&](Instant at) { return metrics->days().at(DayKey::string(at, calendar)); };
+
+    EXPECT_FALSE(day(fixedNow()).interacted);
+    app.model->recordMetricsInteraction();
+    EXPECT_TRUE(day(fixedNow()).interacted);
+
+    EXPECT_FALSE(day(fixedNow()).firstMainWindowOpen);
+    app.model->recordMetricsMainWindowOpen();
+    EXPECT_EQ(day(fixedNow()).firstMainWindowOpen, fixedNow());
+    app.model->recordMetricsMainWindowOpen();
+    EXPECT_EQ(day(fixedNow()).firstMainWindowOpen, fixedNow()) << "the first opening of the day stays";
+
+    const Instant tomorrow = fixedNow().advanced(24 * 60 * 60);
+    EXPECT_FALSE(metrics->days().contains(DayKey::string(tomorrow, calendar)));
+    app.model->refreshMetricsDay(tomorrow);
+    EXPECT_FALSE(day(tomorrow).interacted) << "a new day starts its own record";
+    EXPECT_TRUE(day(fixedNow()).interacted) << "yesterday's record is kept";
+}
+
 TEST(AppModelSettings, TheFloatingStyleGivenItsValueWritesNothingWhileOtherSettingsWriteAgain) {
     ensureApplication();
     ModelUnderTest app;
