@@ -74,18 +74,6 @@ constexpr std::uint64_t kNoteLineSalt = 0x6A1D3F5C92E7B048ULL;
 // An observation of fewer words than this reads as a fragment on its own and gets a second sentence.
 constexpr std::size_t kShortObservationWords = 10;
 
-std::size_t wordCount(std::string_view value) {
-    std::size_t words = 0;
-    bool inWord = false;
-    for (const char32_t c : text::codePoints(value)) {
-        const bool space = text::isWhiteSpace(c);
-        if (!space && !inWord)
-            ++words;
-        inWord = !space;
-    }
-    return words;
-}
-
 // The note's own sentence is a fixed formula (a cat, a snack) or a single short observation: a plain
 // line from the content follows it, drawn from the journey's seed and the day among the lines the
 // latest notes did not tell, so "I met a cat." is never the whole letter nor soon the same one.
@@ -104,7 +92,8 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
             break;
         case TransitShortNote::observation: {
             const auto english = texts.find("en");
-            if (english == texts.end() || wordCount(english->second) >= kShortObservationWords)
+            if (english == texts.end() ||
+                text::splitOnWhiteSpace(english->second).size() >= kShortObservationWords)
                 return;
             lines = &content->observation;
             break;

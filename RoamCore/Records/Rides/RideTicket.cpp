@@ -43,7 +43,7 @@ std::optional<LocalizedText> RideTicket::board(const std::string& day,
             {"en", crewEn + " recognized me right away. “You again! Where to this time?”"},
         };
     }
-    if (n == 3) {
+    if (n == friendshipRide) {
         friendSince = day;
         giftNames = LocalizedText{{"zh-Hans", vehicleZh + "搪瓷章"}, {"en", vehicleEn + " enamel pin"}};
         scheduleNextCard(day, seed, calendar);

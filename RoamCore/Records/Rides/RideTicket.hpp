@@ -20,6 +20,8 @@ namespace roam {
 struct RideTicket {
     // Seeds every crew draw of a vehicle: the next postcard's date and city, and its stories.
     static constexpr SplitMix64::Salt driverSalt{0x37A4523724EAF63DULL};
+    // The ride on which the crew becomes the pet's friend.
+    static constexpr std::int64_t friendshipRide = 3;
 
     RideVehicle vehicle;                // as it was at the first ride
     std::optional<PixelSprite> sprite;  // the roster's sprite at the first ride

@@ -22,14 +22,12 @@ using Texts = LocalizedText;
 constexpr std::int64_t crewPostcardGapDays = 7;
 // A new friend writes this many postcards, and one more after each later ride with it.
 constexpr std::int64_t postcardsAfterFriendship = 3;
-// The ride that makes the crew a friend.
-constexpr std::int64_t friendshipRide = 3;
 
 // The postcards the crew may have written by now: the allowance of its rides, and never more than
 // the stories it did not tell aboard, so a crew never repeats itself on paper.
 std::int64_t postcardAllowance(const RideTicket& ticket) {
     const auto stories = static_cast<std::int64_t>(DriverStories::stories(ticket.vehicle).size());
-    const std::int64_t laterRides = std::max<std::int64_t>(0, ticket.rideCount - friendshipRide);
+    const std::int64_t laterRides = std::max<std::int64_t>(0, ticket.rideCount - RideTicket::friendshipRide);
     return std::min(std::max<std::int64_t>(0, stories - 1), postcardsAfterFriendship + laterRides);
 }
 
