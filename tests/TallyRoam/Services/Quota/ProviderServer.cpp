@@ -64,3 +64,20 @@ std::shared_ptr<ProviderQuotaTransport> ProviderServer::transport() const {
 }
 
 }  // namespace roam::app::testsupport
+
+#include <fstream>
+
+#include "tests/TallyRoam/Services/Quota/QuotaTestSupport.hpp"
+
+namespace roam::app::testsupport {
+
+void writeLogins(const std::filesystem::path& home) {
+    std::filesystem::create_directories(home / ".codex");
+    std::filesystem::create_directories(home / ".claude");
+    std::ofstream(home / ".codex/auth.json")
+        << R"({"tokens":{"access_token":")" << codexToken << R"(","account_id":"acct-7"}})";
+    std::ofstream(home / ".claude/.credentials.json")
+        << R"({"claudeAiOauth":{"accessToken":")" << claudeToken << R"("}})";
+}
+
+}  // namespace roam::app::testsupport

@@ -29,6 +29,11 @@ inline constexpr const char* expiredBody =
     R"({"error":{"type":"authentication_error","message":"OAuth token has expired."}})";
 
 struct ProviderReply {
+    ProviderReply() = default;
+    ProviderReply(int status, std::string body, std::map<std::string, std::string> headers = {},
+                  bool hang = false)
+        : status(status), body(std::move(body)), headers(std::move(headers)), hang(hang) {}
+
     int status = 200;
     std::string body;
     std::map<std::string, std::string> headers;
