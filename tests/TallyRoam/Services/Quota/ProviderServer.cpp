@@ -11,6 +11,7 @@ ProviderServer::ProviderServer(const std::filesystem::path& folder) {
     https_ = std::make_unique<LoopbackHttps>(folder, [this](httplib::Server& s, LoopbackServer& server) {
         const auto answer = [this, &server](const httplib::Request& request, httplib::Response& response) {
             ProviderReply reply;
+            const int release = releases_;
             {
                 std::lock_guard guard(lock_);
                 seen_.push_back({request.path, request.get_header_value("Authorization"),
@@ -18,7 +19,7 @@ ProviderServer::ProviderServer(const std::filesystem::path& folder) {
                                  request.get_header_value("Cookie")});
                 reply = replies_[request.path];
             }
-            while (reply.hang && !server.stopping)
+            while (reply.hang && !server.stopping && releases_ == release)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             response.status = reply.status;
             for (const auto& [name, value] : reply.headers)
@@ -39,6 +40,12 @@ ProviderServer::ProviderServer(const std::filesystem::path& folder) {
 void ProviderServer::reply(const std::string& path, ProviderReply reply) {
     std::lock_guard guard(lock_);
     replies_[path] = std::move(reply);
+}
+
+void ProviderServer::forget() {
+    std::lock_guard guard(lock_);
+    seen_.clear();
+    ++releases_;
 }
 
 std::vector<SeenRequest> ProviderServer::seen() const {

@@ -4,6 +4,7 @@
 // whatever answer the test sets for each, and remembers what reached it. The quota transport is pointed
 // at it through its addresses; the client is the application's real one, trusting the test certificate.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,8 @@ class ProviderServer {
 
     void reply(const std::string& path, ProviderReply reply);
     std::vector<SeenRequest> seen() const;
+    // Forgets what was seen and lets every hanging answer go.
+    void forget();
     int redirectTargetHits() const;
 
     // The addresses that send both endpoints here, and a client that trusts this server.
@@ -66,6 +69,7 @@ class ProviderServer {
     std::map<std::string, ProviderReply> replies_;
     std::vector<SeenRequest> seen_;
     int redirectTargetHits_ = 0;
+    std::atomic<int> releases_{0};
     std::unique_ptr<LoopbackHttps> https_;
 };
 
