@@ -12,7 +12,6 @@
 //
 // Everything here is used on the main thread. Nothing is logged: a failure is only ever a reason.
 
-#include <QObject>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +31,9 @@
 #include "TallyRoam/Services/Quota/ProviderQuotaTransport.hpp"
 #include "TallyRoam/Services/Quota/QuotaOutcome.hpp"
 #include "TallyRoam/Services/Quota/QuotaSource.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
+#include <QObject>
 
 namespace roam::app {
 
