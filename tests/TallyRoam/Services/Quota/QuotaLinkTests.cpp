@@ -10,6 +10,7 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Quota/ProviderServer.hpp"
+#include "tests/TallyRoam/Services/Quota/QuotaApp.hpp"
 #include "tests/TallyRoam/Services/Quota/QuotaTestSupport.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
 
@@ -25,19 +26,12 @@ using testsupport::ScopedEnvironment;
 using testsupport::TemporaryFolder;
 using testsupport::waitUntil;
 
-enum class ModelKind { ready, locked, firstRun, snapshot };
+using ModelKind = testsupport::QuotaAppOptions::Model;
+using Launch = testsupport::QuotaApp;
 
-// A real model over a real data folder with settings in a real defaults file, and the quota link over
-// it reaching the loopback providers with the logins of a test home.
 class QuotaLinkTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        testsupport::ensureApplication();
-        testsupport::writeLogins(home);
-    }
-
     TemporaryFolder folder;
-    fs::path home = folder.path() / "home";
     fs::path data = folder.path() / "data";
     fs::path settingsFile = folder.path() / "config/defaults.json";
     ProviderServer server{folder.path()};
@@ -46,61 +40,15 @@ class QuotaLinkTest : public ::testing::Test {
     ScopedEnvironment tool{"TALLY_ROAM_RAZIZUZI", RAZIZUZI_DOUBLE_PATH};
     ScopedEnvironment mode{"RAZIZUZI_DOUBLE_MODE", nullptr};
 
-    // One launch of the application: its settings file, model and quota link.
-    struct Launch {
-        std::unique_ptr<FileUserDefaults> defaults;
-        std::unique_ptr<AppModel> model;
-        std::unique_ptr<QuotaLink> quota;
-        QuotaRuntime& runtime() const { return quota->quotaRuntime(); }
-    };
-
     Launch launch(ModelKind kind = ModelKind::ready) {
-        fs::remove_all(data);
-        if (kind == ModelKind::ready || kind == ModelKind::snapshot)
-            testsupport::writeSaves(data, testsupport::journeyFrom("kyoto"),
-                                    testsupport::petRecord("pigeon"));
-        if (kind == ModelKind::locked) {
-            testsupport::writeSaves(data, std::nullopt, testsupport::petRecord("pigeon"));
-            testsupport::writeBytes(data / "journey.json", "{\"version\": 9, \"seed\": ");
-        }
-        Launch app;
-        app.defaults = std::make_unique<FileUserDefaults>(settingsFile);
-        app.model = std::make_unique<AppModel>(
-            AppModel::Options{.isSnapshot = kind == ModelKind::snapshot,
-                              .defaults = app.defaults.get(),
-                              .directory = data,
-                              .now = testsupport::fixedNow,
-                              .applicationContent = testsupport::shippedContent()});
-        app.quota = std::make_unique<QuotaLink>(
-            *app.model, QuotaRuntime::Options{
-                            .credentials =
-                                [login = LocalCredentials::forHome(home, "")](
-                                    QuotaSource source, const Cancellation& cancellation) {
-                                    return login.read(source, cancellation);
-                                },
-                            .transport = server.transport(),
-                            .otherReader =
-                                [](const Cancellation& cancellation) {
-                                    UsageReadOptions options;
-                                    options.cancellation = cancellation;
-                                    return UsageSource::fetchQuotas(options);
-                                },
-                            .now = clock.clock(),
-                            .schedule = schedule.schedule(),
-                        });
-        return app;
+        return Launch({.folder = folder.path(),
+                       .server = &server,
+                       .clock = clock,
+                       .schedule = schedule,
+                       .model = kind});
     }
-
-    static void link(const Launch& app, QuotaSource source) {
-        bool done = false;
-        app.quota->linkQuota(source, [&] { done = true; });
-        ASSERT_TRUE(waitUntil([&] { return done; }, 60s));
-    }
-    static void load(const Launch& app, bool force) {
-        bool done = false;
-        app.quota->loadQuotas(force, [&] { done = true; });
-        ASSERT_TRUE(waitUntil([&] { return done; }, 60s));
-    }
+    static void link(const Launch& app, QuotaSource source) { app.link(source); }
+    static void load(const Launch& app, bool force) { app.load(force); }
 };
 
 TEST_F(QuotaLinkTest, NothingIsReadWhileTheModelCannotAct) {
