@@ -42,6 +42,7 @@ QLabel* label(const std::string& text, const QColor& color, bool wraps) {
     shown->setTextFormat(Qt::PlainText);
     shown->setWordWrap(wraps);
     shown->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    shown->setFont(pageFont());  // a widget with its own style sheet does not take its parent's font
     return shown;
 }
 
@@ -52,6 +53,7 @@ QPushButton* chip(const std::string& title, const PageColors& colors) {
                                          "padding: 2px 10px; }"
                                          "QPushButton:pressed { background: %3; color: %2; }")
                               .arg(colors.text.name(), colors.surfaceRaised.name(), colors.border.name()));
+    button->setFont(pageFont());
     return button;
 }
 
@@ -111,15 +113,20 @@ void AccountsView::rebuild() {
         auto* inner = new QVBoxLayout(frame);
         inner->setContentsMargins(14, 14, 14, 14);  // 12 inside the 2-pixel border
         inner->setSpacing(10);
+        // The name with its link state below it, so that a narrow page still fits the pixel face's
+        // wide letters beside the chip.
         auto* header = new QHBoxLayout;
-        header->addWidget(label(card.name, colors.text, false));
+        auto* naming = new QVBoxLayout;
+        naming->setSpacing(4);
+        naming->addWidget(label(card.name, colors.text, false));
+        naming->addWidget(label(card.linkState, colors.textMuted, false));
+        header->addLayout(naming);
         header->addStretch();
-        header->addWidget(label(card.linkState, colors.textMuted, false));
         QPushButton* action = chip(card.actionTitle, colors);
         connect(action, &QPushButton::clicked, this,
                 [this, source = card.source, kind = card.action] { act(source, kind); });
         actions_[card.source] = action;
-        header->addWidget(action);
+        header->addWidget(action, 0, Qt::AlignTop);
         inner->addLayout(header);
         inner->addWidget(label(card.status, colors.textMuted, true));
         if (card.loading)
