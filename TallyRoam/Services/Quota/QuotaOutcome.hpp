@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RoamCore/Records/Quota/QuotaReading.hpp"
+#include "RoamCore/Records/Quota/QuotaStatus.hpp"
 #include "RoamCore/Records/Quota/QuotaUnavailable.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
@@ -13,19 +14,11 @@ namespace roam::app {
 
 // Why the latest read of a source gave no reading.
 struct QuotaFailure {
-    // The provider answered 429; `until` is when it may be asked again, when known.
-    struct RateLimited {
-        std::optional<Instant> until;
-        bool operator==(const RateLimited&) const = default;
-    };
-    struct Unavailable {
-        QuotaUnavailable reason = QuotaUnavailable::network;
-        bool operator==(const Unavailable&) const = default;
-    };
-    // The provider refused the credential (401 or 403).
-    struct Expired {
-        bool operator==(const Expired&) const = default;
-    };
+    // The same cases as the statuses they become: a 429 with when to ask again (when known), a reason,
+    // or a refused credential (401 or 403).
+    using RateLimited = QuotaStatus::RateLimited;
+    using Unavailable = QuotaStatus::Unavailable;
+    using Expired = QuotaStatus::Expired;
 
     std::variant<RateLimited, Unavailable, Expired> value = Unavailable{};
 

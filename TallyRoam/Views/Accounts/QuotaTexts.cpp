@@ -1,9 +1,24 @@
 #include "TallyRoam/Views/Accounts/QuotaTexts.hpp"
 
+#include <array>
+#include <string_view>
+
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
 
 namespace roam::app::QuotaTexts {
+
+namespace {
+
+// In the order of the enumerations.
+constexpr std::array<std::string_view, 6> reasonKeys{"quota.missingLogin", "quota.invalidResponse",
+                                                     "quota.network",      "quota.timedOut",
+                                                     "quota.service",      "quota.localSource"};
+constexpr std::array<std::string_view, 7> windowKeys{
+    "quota.session",      "quota.weekly",     "quota.daily",      "quota.monthly",
+    "quota.weeklySonnet", "quota.weeklyOpus", "quota.otherWindow"};
+
+}  // namespace
 
 std::string sourceName(const L10n& l10n, QuotaSource source) {
     switch (source) {
@@ -38,41 +53,11 @@ std::string status(const L10n& l10n, const QuotaStatus& status, QuotaSource sour
 }
 
 std::string reason(const L10n& l10n, QuotaUnavailable reason) {
-    switch (reason) {
-        case QuotaUnavailable::missingLogin:
-            return l10n("quota.missingLogin");
-        case QuotaUnavailable::invalidResponse:
-            return l10n("quota.invalidResponse");
-        case QuotaUnavailable::network:
-            return l10n("quota.network");
-        case QuotaUnavailable::timedOut:
-            return l10n("quota.timedOut");
-        case QuotaUnavailable::service:
-            return l10n("quota.service");
-        case QuotaUnavailable::localSource:
-            return l10n("quota.localSource");
-    }
-    return {};
+    return l10n(reasonKeys.at(static_cast<std::size_t>(reason)));
 }
 
 std::string window(const L10n& l10n, QuotaWindowKind kind) {
-    switch (kind) {
-        case QuotaWindowKind::session:
-            return l10n("quota.session");
-        case QuotaWindowKind::weekly:
-            return l10n("quota.weekly");
-        case QuotaWindowKind::daily:
-            return l10n("quota.daily");
-        case QuotaWindowKind::monthly:
-            return l10n("quota.monthly");
-        case QuotaWindowKind::weeklySonnet:
-            return l10n("quota.weeklySonnet");
-        case QuotaWindowKind::weeklyOpus:
-            return l10n("quota.weeklyOpus");
-        case QuotaWindowKind::other:
-            break;
-    }
-    return l10n("quota.otherWindow");
+    return l10n(windowKeys.at(static_cast<std::size_t>(kind)));
 }
 
 std::string timestamp(const L10n& l10n, Instant date) {
