@@ -166,5 +166,26 @@ TEST_F(QuotaLinkTest, TheTimerReadsEveryLinkedSourceEveryTenMinutes) {
     }
 }
 
+TEST_F(QuotaLinkTest, ASaveThatLocksStopsEveryRead) {
+    const Launch app = launch();
+    link(app, QuotaSource::codex);
+    server.reply(codexPath, {200, testsupport::codexCurrent, {}, true});
+    server.forget();
+    app.quota->loadQuotas(false);
+    ASSERT_TRUE(waitUntil([&] { return server.seen().size() == 1; }, 60s));
+    ASSERT_TRUE(app.runtime().account(QuotaSource::codex).isRefreshing);
+
+    testsupport::writeBytes(data / "journey.json", "{\"version\": 9, \"seed\": ");
+    app.model->retryRecovery();
+    ASSERT_TRUE(app.model->isLocked());
+    EXPECT_FALSE(app.runtime().account(QuotaSource::codex).isRefreshing);
+    const std::vector<QuotaReading> shown = app.runtime().account(QuotaSource::codex).readings;
+    EXPECT_EQ(app.runtime().account(QuotaSource::codex).status, QuotaStatus::ok());
+    clock.advance(100);
+    server.forget();
+    waitUntil([] { return false; }, 50ms);  // the dropped read's answer would land meanwhile
+    EXPECT_EQ(app.runtime().account(QuotaSource::codex).readings, shown);
+}
+
 }  // namespace
 }  // namespace roam::app
