@@ -419,6 +419,26 @@ bool AppModel::prepareDataFolder() {
     }
 }
 
+// ---- events
+
+EventOutcome AppModel::applyEventResult(EventResult result) {
+    if (result.revision != revision_)
+        return EventOutcome::stale;
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+        return EventOutcome::refused;
+    if (result.error) {
+        setLastError(std::move(result.error));
+        return EventOutcome::failed;
+    }
+    const bool changed = result.state != *state_ || (result.care && result.care != care_);
+    setState(std::move(result.state));
+    if (result.care)
+        setCare(std::move(result.care));
+    if (!result.savesChanged && !changed)
+        return EventOutcome::applied;
+    return persist() ? EventOutcome::applied : EventOutcome::saveFailed;
+}
+
 void AppModel::refreshWidget() {
     if (!isSnapshot_ && runtimeEnabled_)
         services_->refreshWidget();
@@ -430,6 +450,7 @@ void AppModel::setState(std::optional<JourneyState> state) {
     if (state == state_)
         return;
     state_ = std::move(state);
+    ++revision_;
     emit stateChanged();
 }
 
@@ -437,6 +458,7 @@ void AppModel::setCare(std::optional<CareState> care) {
     if (care == care_)
         return;
     care_ = std::move(care);
+    ++revision_;
     emit careChanged();
 }
 

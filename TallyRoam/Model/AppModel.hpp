@@ -32,6 +32,7 @@
 #include "RoamCore/Support/Language.hpp"
 #include "TallyRoam/Model/AppError.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Model/EventResult.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
@@ -123,6 +124,15 @@ class AppModel : public QObject {
     const std::optional<AppError>& recoveryError() const { return recoveryError_; }
     const std::exception_ptr& archiveError() const { return archiveError_; }
     std::int64_t backgroundGeneration() const { return backgroundGeneration_; }
+    // Raised whenever the journey or the pet's record changes; an event's result carries the revision
+    // its inputs were taken at, so that a result that arrives late is recognised. Untracked.
+    std::uint64_t revision() const { return revision_; }
+
+    // ---- events
+    // The one way in for the core's work on an event: a result of the current revision replaces the
+    // journey (and the pet's record when it carries one) and is saved when the saves changed; see
+    // EventOutcome for what else can happen.
+    EventOutcome applyEventResult(EventResult result);
 
     // ---- settings (tracked; each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
@@ -305,6 +315,7 @@ class AppModel : public QObject {
     std::optional<AppError> recoveryError_;
     std::exception_ptr archiveError_;
     std::int64_t backgroundGeneration_ = 0;
+    std::uint64_t revision_ = 0;
     Settings settings_;
     MainTab tab_ = MainTab::home;
     MailFilter mailFilter_ = MailFilter::all;
