@@ -24,7 +24,7 @@ struct EventResult {
     std::uint64_t revision = 0;  // the model's revision when the event's inputs were taken
     std::exception_ptr error;    // set: the work failed and nothing below applies
     JourneyState state;
-    std::optional<CareState> care;  // none: the pet's record stays as the model holds it
+    std::optional<CareState> care;                 // none: the pet's record stays as the model holds it
     std::vector<std::int64_t> deliveredLetterIDs;  // letters delivered, in order
     std::vector<std::string> arrivals;             // cities arrived in, in order
     std::vector<std::string> departures;           // cities left, in order
