@@ -265,6 +265,7 @@ void AppModel::loadRemoteContent() {
         const fs::path file = dataDirectory_ / std::string(RemoteContentStore::fileName);
         RemoteCityContent content = RemoteContentStore::load(file, validator);
         catalog_ = content.merging(*catalog_, validator.pictures);
+        souvenirPictures_ = validator.pictures;
         remoteContentStore_ = std::make_unique<RemoteContentStore>(file, std::move(validator), std::move(content));
     } catch (const std::exception&) {
         // Content that cannot vouch for remote entries takes none; the catalog stays as loaded.
@@ -496,6 +497,8 @@ void AppModel::resumeAfterRecovery() {
     setLastError(nullptr);
     processLoadedLetters();
     services_->startRunLoop();
+    if (hasStarted_)
+        services_->scheduleDashboardRefresh();
     if (onLockChange)
         onLockChange();
 }
@@ -681,12 +684,31 @@ void AppModel::retryRecovery() {
     if (contentFailed_)
         return;
     store_->load();
+    if (onboarding_ && services_->onboardingAtDeparture()) {
+        refreshSaveStatus();
+        completeOnboarding();
+        return;
+    }
     resumeAfterRecovery();
+}
+
+void AppModel::applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base) {
+    CityCatalog merged = content.merging(base, souvenirPictures_.value_or(SouvenirPictures{}));
+    store_->updateItemLibrary(merged.items());
+    setCatalog(std::move(merged));
+}
+
+void AppModel::setCatalog(std::optional<CityCatalog> catalog) {
+    catalog_ = std::move(catalog);
+    emit catalogChanged();  // catalogs have no cheap equality; every replacement is a change
 }
 
 void AppModel::exportSave(const fs::path& to) {
     try {
-        store_->exportArchive(to, appVersion(), std::nullopt);
+        std::optional<std::string> remote;
+        if (remoteContentStore_)
+            remote = remoteContentStore_->exportArchiveData();
+        store_->exportArchive(to, appVersion(), remote ? std::optional<std::string_view>(*remote) : std::nullopt);
         setArchiveError(nullptr);
     } catch (...) {
         setArchiveError(std::current_exception());
@@ -695,6 +717,14 @@ void AppModel::exportSave(const fs::path& to) {
 
 bool AppModel::importSave(const ValidatedSaveArchive& archive) {
     raiseBackgroundGeneration();
+    if (archive.remoteContent && remoteContentStore_ && bundledCatalog_) {
+        try {
+            const RemoteCityContent merged = remoteContentStore_->mergeArchive(*archive.remoteContent);
+            applyRemoteContent(merged, *bundledCatalog_);
+        } catch (const std::exception&) {
+            // Archived city content that cannot be taken in costs the city content only; the saves go on.
+        }
+    }
     try {
         store_->importArchive(archive);
     } catch (...) {

@@ -497,8 +497,11 @@ class AppModel : public QObject {
     void restoreSave(const SaveBackup& backup);
     void restartSave(SaveFile file);
     void retryRecovery();
-    // Writes both saves into an archive at `to`; a failure lands in `archiveError`. The remote city
-    // content joins the archive once its store exists.
+    // The catalog in use becomes `base` with hub-delivered city content added, and the saves take its
+    // item library.
+    void applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base);
+    // Writes both saves, with the remote city content, into an archive at `to`; a failure lands in
+    // `archiveError`.
     void exportSave(const std::filesystem::path& to);
     // Replaces both saves by a validated, confirmed archive and resumes over them. A failure lands in
     // `archiveError` and, as a failed restore, in `recoveryError`.
@@ -628,6 +631,7 @@ class AppModel : public QObject {
     // The usage data and dashboard reads of the previous run, before a resume.
     void forgetUsage();
     void setOnboarding(std::optional<OnboardingStart> onboarding);
+    void setCatalog(std::optional<CityCatalog> catalog);
     void setLocked(bool locked);
     void setRecoveryIssues(std::vector<SaveRecoveryIssue> issues);
     void setRecoveryError(std::optional<AppError> error);
@@ -671,6 +675,7 @@ class AppModel : public QObject {
     // What the view environment was last announced as: language, theme and catalog generation.
     std::optional<std::tuple<Language, AppTheme, std::uint64_t>> announcedEnvironment_;
     std::unique_ptr<RemoteContentStore> remoteContentStore_;
+    std::optional<SouvenirPictures> souvenirPictures_;  // of the content directory, for remote souvenirs
     std::optional<Instant> lastVehicleCheck_;
 
     std::optional<JourneyState> state_;

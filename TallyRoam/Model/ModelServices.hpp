@@ -115,6 +115,10 @@ class ModelServices {
     // The first-run flow's journey and pet once it stands at its departure, made at `now` with the
     // pet's texts in `language`; none while it does not.
     virtual std::optional<JourneyAndPet> onboardingSaves(Instant /*now*/, Language /*language*/) { return std::nullopt; }
+    // The first-run flow stands at its departure step.
+    virtual bool onboardingAtDeparture() { return false; }
+    // A dashboard refresh, once the run loop runs.
+    virtual void scheduleDashboardRefresh() {}
     // The update wrapper's language: a resolved language, never "system".
     virtual void setUpdaterLanguage(Language) {}
     // The journey's widget files, then the postcard widget.

@@ -419,3 +419,32 @@ TEST(AppModelArchive, ADataFolderThatCannotBeMadeSaysSo) {
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+TEST(AppModelArchive, ArchivedCityContentThatCannotBeTakenInStillImportsTheSaves) {
+    TemporaryFolder folder;
+    const JourneyState journey = journeyFrom("kyoto");
+    writeSaves(folder.path() / "a", journey, petRecord("snail"));
+    Launch source(folder.path() / "a");
+    source.model->exportSave(folder.path() / "saves.tallyroam");
+    ASSERT_FALSE(source.model->archiveError());
+
+    writeSaves(folder.path() / "b", journeyFrom("lisbon"), petRecord("pigeon"));
+    Launch target(folder.path() / "b");
+    ASSERT_NE(target.model->remoteContentStore(), nullptr);
+    ValidatedSaveArchive archive = target.model->store().validateArchive(folder.path() / "saves.tallyroam");
+    archive.remoteContent = "{ not city content";
+    int catalogChanges = 0;
+    QObject::connect(target.model.get(), &AppModel::catalogChanged, [&] { ++catalogChanges; });
+    EXPECT_TRUE(target.model->importSave(archive));
+    EXPECT_EQ(target.model->state()->homeCityId, journey.homeCityId);
+    EXPECT_EQ(catalogChanges, 0);
+    EXPECT_FALSE(target.model->archiveError());
+}
+
+}  // namespace
+}  // namespace roam::app
