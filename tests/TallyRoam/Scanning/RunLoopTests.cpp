@@ -2,6 +2,12 @@
 
 #include <fstream>
 
+#include "RoamCore/Engines/Journey/DayStep.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Rules/Road/RevisitStories.hpp"
+#include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
+#include "RoamCore/Rules/Usage/UsageScan.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -301,6 +307,144 @@ TEST(RunLoop, AClockThatJumpsBackNeverUndoesADeliveredLetter) {
     const auto [saved, care] = app.reload();
     ASSERT_TRUE(saved);
     EXPECT_GE(saved->letters.size(), letters.size());
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+// The core's own day step and letters, driven directly at the moments the loop ran, over the same usage.
+class DirectJourney {
+  public:
+    DirectJourney(JourneyState state, CareState care) : state(std::move(state)), care(std::move(care)) {}
+
+    void scan(Instant now) {
+        const Calendar calendar = Calendar::current();
+        const CityCatalog& catalog = shippedCatalog();
+        const std::string today = DayKey::string(now, calendar);
+        const std::string since = UsageScan::since(state, now, historyDate, calendar);
+        const UsageReaders readers = UsageReaders::tool({});
+        std::vector<DayUsage> usage;
+        for (const DayDetail& day : readers.daily(since, today))
+            usage.push_back(day.usage());
+        JourneyEngine::HourlyUsage hourly;
+        for (const std::string& date : UsageScan::hourlyDates(usage, state, now, calendar))
+            hourly[date] = readers.hours(date, date);
+        historyDate = today;
+        JourneyEngine::backfillTokens(state, usage);
+        DayUsage todayUsage(today, 0, {});
+        std::vector<DayUsage> finalized;
+        for (const DayUsage& day : usage) {
+            if (day.date == today)
+                todayUsage = day;
+            else if (day.date >= state.openDate && day.date < today)
+                finalized.push_back(day);
+        }
+        step(todayUsage, finalized, hourly, now);
+        night.observe(todayUsage, now, state, catalog.usageEvents(), calendar);
+        letters(now, true);
+    }
+
+    void tick(Instant now) {
+        const Calendar calendar = Calendar::current();
+        if (state.openDate != DayKey::string(now, calendar))
+            return;
+        const DayRecord record = state.days.count(state.openDate) ? state.days.at(state.openDate) : DayRecord{};
+        const JourneyState before = state;
+        step(DayUsage(state.openDate, record.fuel, record.byClient, record.tokens.value_or(0)), {}, {}, now);
+        if (state.days.count(before.openDate))
+            state.days.at(before.openDate).lastObservedAt = record.lastObservedAt;
+        if (!(state == before))
+            letters(now, false);
+    }
+
+    JourneyState state;
+    CareState care;
+
+  private:
+    void step(const DayUsage& today, const std::vector<DayUsage>& finalized, const JourneyEngine::HourlyUsage& hourly,
+              Instant now) {
+        const std::set<std::string> noTags;
+        const std::optional<WishTarget> wish = WishEngine::target(care);
+        const std::set<std::string> revisits = RevisitStories::unlockedCities(care, shippedCatalog().stories());
+        const DeliveryTime delivery = DeliveryTime::standard;
+        JourneyEngine::sync(state, {.today = today,
+                                    .finalized = finalized,
+                                    .hourly = hourly,
+                                    .now = now,
+                                    .calendar = Calendar::current(),
+                                    .catalog = shippedCatalog(),
+                                    .wishTags = noTags,
+                                    .wishTarget = wish,
+                                    .revisitCities = revisits,
+                                    .deliveryTime = delivery});
+    }
+    void letters(Instant now, bool weekly) {
+        MailWorkflow::process(state, care,
+                              {.catalog = shippedCatalog(),
+                               .at = now,
+                               .calendar = Calendar::current(),
+                               .weeklyMail = weekly,
+                               .sponsorContentEnabled = false,
+                               .deliveryTime = DeliveryTime::standard});
+    }
+
+    std::optional<std::string> historyDate;
+    NightWorkObserver night;
+};
+
+TEST(RunLoopMonth, AMonthOfScansAndTicksGivesTheJourneyAndLettersOfTheCoreDrivenDirectly) {
+    LoopFixture app;
+    ASSERT_EQ(app.model->deliveryTime(), DeliveryTime::standard);
+    DirectJourney direct(*app.model->state(), *app.model->care());
+    const Calendar calendar = Calendar::current();
+    const Instant first = *DayKey::date("2026-03-14", calendar);
+
+    // Each day: usage from 09:00 to 17:00, scans through the day, a tick every half hour in between.
+    const std::vector<std::pair<int, std::vector<int>>> scans{{9 * 60 + 30, {9}},
+                                                              {13 * 60 + 30, {10, 11, 12, 13}},
+                                                              {17 * 60 + 30, {14, 15, 16, 17}},
+                                                              {22 * 60 + 50, {}}};
+    for (int day = 0; day < 30; ++day) {
+        const Instant midnight = *calendar.addingDays(day, first);
+        const std::string key = DayKey::string(midnight, calendar);
+        for (int minutes = 9 * 60; minutes <= 23 * 60 + 30; minutes += 30) {
+            const Instant at = midnight.advanced(minutes * 60.0);
+            app.clock.jumpTo(at);
+            app.loop->tick();
+            direct.tick(at);
+            for (const auto& [scanMinute, hours] : scans) {
+                if (scanMinute < minutes || scanMinute >= minutes + 30)
+                    continue;
+                const Instant scanAt = midnight.advanced(scanMinute * 60.0);
+                std::vector<UsageLine> lines;
+                for (const int h : hours) {
+                    char stamp[16];
+                    std::snprintf(stamp, sizeof stamp, "T%02d", h);
+                    lines.push_back({.hour = key + stamp, .input = 300'000 + 20'000 * day, .output = 50'000,
+                                     .client = day % 3 == 0 ? "codex" : "claude"});
+                }
+                app.appendUsage(lines);
+                app.clock.jumpTo(scanAt);
+                app.loop->scan();
+                app.settle();
+                direct.scan(scanAt);
+            }
+        }
+    }
+    ASSERT_GT(direct.state.letters.size(), 10u);
+    EXPECT_GT(direct.state.totalKm, 0);
+    EXPECT_EQ(app.model->state()->letters, direct.state.letters);
+    EXPECT_EQ(*app.model->state(), direct.state);
+    EXPECT_EQ(*app.model->care(), direct.care);
+    const auto [savedJourney, savedCare] = app.reload();
+    ASSERT_TRUE(savedJourney && savedCare);
+    EXPECT_EQ(*savedJourney, direct.state);
+    EXPECT_EQ(*savedCare, direct.care);
 }
 
 }  // namespace
