@@ -12,10 +12,10 @@
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
+#include "TallyRoam/Scanning/RunLoopWorker.hpp"
 #include "TallyRoam/Scanning/UsageSource.hpp"
 
 #include <QMetaObject>
-#include <QThreadPool>
 
 namespace roam::app {
 
@@ -39,12 +39,6 @@ namespace {
 constexpr int stepAttemptLimit = 4;
 
 }  // namespace
-
-// The worker thread and the flag that stops its child process when the loop goes away.
-struct RunLoopWorker {
-    QThreadPool pool;
-    Cancellation cancellation;
-};
 
 RunLoop::RunLoop(Options options)
     : options_(std::move(options)),
@@ -108,6 +102,7 @@ void RunLoop::start() {
         wakeConnected_ = true;
     }
     scheduleScan(false);
+    scheduleDashboardRefresh();
     services_->refreshQuotas();
 }
 
@@ -126,8 +121,11 @@ void RunLoop::forgetRun() {
     todayTotals_.reset();
     history_.clear();
     historyDate_.reset();
-    dashboardDays_.reset();
-    dashboardInputUpdatedAt_.reset();
+    if (options_.dashboard != nullptr && !model_.isSnapshot())
+        options_.dashboard->clearDiskCopy();
+    dashboard_ = {};
+    dashboardError_ = nullptr;
+    handDashboardInput();
     journeyScanPending_ = false;
     isMoving_ = false;
     lastMovement_.reset();
@@ -229,15 +227,20 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
     todayTotals_ = UsageLedger(todayDays).totals;
 
     if (model_.isSnapshot()) {
-        setDashboardDays(read.days, scan->now);
-    } else if (!read.days.empty() && dashboardDays_) {
+        dashboard_.updatedAt = scan->now;
+        dashboard_.days = read.days;
+        handDashboardInput();
+    } else if (!read.days.empty() && dashboard_.days) {
         std::vector<DayDetail> merged;
-        for (DayDetail& day : *dashboardDays_)
+        for (DayDetail& day : *dashboard_.days)
             if (std::none_of(read.days.begin(), read.days.end(),
                              [&](const DayDetail& fresh) { return fresh.date == day.date; }))
                 merged.push_back(std::move(day));
         merged.insert(merged.end(), read.days.begin(), read.days.end());
-        setDashboardDays(std::move(merged), scan->now);
+        dashboard_.updatedAt = scan->now;
+        dashboard_.days = std::move(merged);
+        handDashboardInput();
+        persistDashboardCache();
     }
 
     if (historyDate_ != scan->today) {
@@ -339,14 +342,9 @@ void RunLoop::finishScan(bool behind) {
     scanOwner_.reset();
     if (journeyScanPending_ || behind)
         scheduleScan(true);
+    if (hasStarted_)
+        scheduleDashboardRefresh();
     emit scanFinished();
-}
-
-void RunLoop::setDashboardDays(std::optional<std::vector<DayDetail>> days, Instant updatedAt) {
-    dashboardInputUpdatedAt_ = updatedAt;
-    dashboardDays_ = std::move(days);
-    if (options_.dashboard != nullptr && dashboardDays_)
-        options_.dashboard->update(*dashboardDays_, updatedAt);
 }
 
 // ---- the tick
@@ -409,6 +407,8 @@ void RunLoop::tick() {
         isMoving_ = false;
     if (model_.state())
         workBreak_.check(now, model_.state()->seed, calendar);
+    if (hasStarted_)
+        scheduleDashboardRefresh();
     services_->receiveWardrobeDeliveries(now);
     services_->refreshWidget();
     services_->checkNotifications();
@@ -428,7 +428,7 @@ UsageDisplayState RunLoop::usageDisplayState() const {
         } catch (...) {
         }
     }
-    if (!todayTotals_ && !dashboardDays_ && history_.empty() && !lastScan_)
+    if (!todayTotals_ && !dashboard_.days && history_.empty() && !lastScan_)
         return UsageDisplayState::pending;
     if (model_.state() && model_.state()->totalKm > 0)
         return UsageDisplayState::active;
@@ -439,8 +439,8 @@ UsageDisplayState RunLoop::usageDisplayState() const {
     };
     if (todayTotals_ && tokens(*todayTotals_) > 0)
         return UsageDisplayState::active;
-    if (dashboardDays_)
-        for (const DayDetail& day : *dashboardDays_)
+    if (dashboard_.days)
+        for (const DayDetail& day : *dashboard_.days)
             for (const UsageRow& row : day.rows)
                 if (tokens(row.tokens) >= 1)
                     return UsageDisplayState::active;

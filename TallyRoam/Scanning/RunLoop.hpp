@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Records/Usage/WorkBreakObserver.hpp"
 #include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
@@ -57,11 +58,33 @@ class RunLoopServices {
     virtual void refreshWidget() {}
 };
 
-// Where the dashboard's day list goes when a scan merged newly read days into it.
-class DashboardInput {
+// The dashboard's input as loading keeps it, and as its disk copy stores it.
+struct DashboardData {
+    std::optional<std::vector<DayDetail>> days;  // absent until first read or restored
+    std::vector<HourUsage> todayHours;
+    std::vector<HourUsage> monthHours;            // the 29 days before today
+    std::map<std::string, Instant> monthDaysReadAt;  // day key → when its hours were last read
+    std::optional<Instant> updatedAt;             // when the input last changed
+    std::optional<Instant> historyReadAt;
+    std::optional<Instant> todayHoursReadAt;
+    std::optional<Instant> monthHoursReadAt;
+
+    bool operator==(const DashboardData&) const = default;
+};
+
+// What loading needs of the dashboard's store and of its disk copy (both the dashboard's own, in
+// Services/): the store takes the input and computes the presentation for the current selection off the
+// main thread; the disk copy is written on its own worker, and its failures are its own.
+class DashboardSink {
   public:
-    virtual ~DashboardInput() = default;
-    virtual void update(const std::vector<DayDetail>& days, Instant updatedAt) = 0;
+    virtual ~DashboardSink() = default;
+    virtual void update(const std::optional<std::vector<DayDetail>>& days, const std::vector<HourUsage>& hours,
+                        std::optional<Instant> updatedAt) = 0;
+    virtual bool hasPresentation() const = 0;
+    // The presentation of the dashboard's current selection.
+    virtual void prepare() = 0;
+    virtual void writeDiskCopy(const DashboardData& data) = 0;
+    virtual void clearDiskCopy() = 0;
 };
 
 enum class ScanOwner { journey, dashboard };
@@ -86,7 +109,8 @@ class RunLoop : public QObject {
         std::optional<std::vector<std::string>> watcherRoots = {};
         FileWatcherOptions watcherOptions = {};
         std::shared_ptr<RunLoopServices> services = {};
-        DashboardInput* dashboard = nullptr;
+        DashboardSink* dashboard = nullptr;        // none: the day list is kept, nothing is shown
+        std::function<bool()> isDashboardVisible = {};  // none: never on screen
         std::int64_t catchUpDays = 31;
     };
 
@@ -109,8 +133,8 @@ class RunLoop : public QObject {
 
     bool hasStarted() const { return hasStarted_; }
     bool isScanScheduled() const { return scheduledScan_ != nullptr || scheduledNow_; }
-    // No scan is running and none is about to start at once (one may wait out its gap).
-    bool isIdle() const { return !scanOwner_ && !scheduledNow_; }
+    // No usage read is running and none is about to start at once (a scan may wait out its gap).
+    bool isIdle() const { return !scanOwner_ && !scheduledNow_ && !dashboardRefreshing_ && !dashboardTask_; }
     const std::optional<ScanOwner>& scanOwner() const { return scanOwner_; }
     bool journeyScanPending() const { return journeyScanPending_; }
     const std::optional<Instant>& lastScan() const { return lastScan_; }
@@ -119,8 +143,20 @@ class RunLoop : public QObject {
     const std::optional<UsageTotals>& todayTotals() const { return todayTotals_; }
     const std::map<std::string, double>& history() const { return history_; }
     const std::optional<std::string>& historyDate() const { return historyDate_; }
-    const std::optional<std::vector<DayDetail>>& dashboardDays() const { return dashboardDays_; }
-    void setDashboardDays(std::optional<std::vector<DayDetail>> days, Instant updatedAt);
+    // ---- the dashboard's data
+    const std::optional<std::vector<DayDetail>>& dashboardDays() const { return dashboard_.days; }
+    const DashboardData& dashboardData() const { return dashboard_; }
+    // Today's hours after the month's, without the month's rows of the day today's hours are for.
+    std::vector<HourUsage> dashboardHours() const;
+    const std::exception_ptr& dashboardError() const { return dashboardError_; }
+    bool dashboardRefreshing() const { return dashboardRefreshing_; }
+    bool dashboardRefreshPending() const { return dashboardRefreshPending_; }
+    // At launch, the disk copy: shown at once, and its stamps decide what the first refresh reads.
+    void restoreDashboard(DashboardData data);
+    // The one entry for automatic refreshes: reads what is stale, one load at a time.
+    void scheduleDashboardRefresh();
+    // Reads the stale inputs through the usage tool, taking turns with the scan; `done` runs at its end.
+    void loadDashboard(bool background, std::function<void()> done = {});
     bool isMoving() const { return isMoving_; }
     const std::optional<Instant>& lastMovement() const { return lastMovement_; }
     const WorkBreakObserver& workBreak() const { return workBreak_; }
@@ -141,7 +177,25 @@ class RunLoop : public QObject {
     void dispatchStep(std::shared_ptr<Scan> scan);
     void finishScan(bool caughtUp);
     bool stillCurrent(const Scan& scan) const;
-    void applyNewState(const JourneyState& previous, JourneyState next, std::optional<CareState> care);
+    struct Load;
+    struct Staleness {
+        bool history = false, today = false, month = false;
+    };
+    Staleness dashboardStaleness(Instant now, bool background) const;
+    bool dashboardVisible() const;
+    void handDashboardInput();
+    void persistDashboardCache();
+    void historyStage(std::shared_ptr<Load> load);
+    void todayStage(std::shared_ptr<Load> load);
+    void monthStage(std::shared_ptr<Load> load);
+    void completeLoad(std::shared_ptr<Load> load);
+    void closeLoad(std::shared_ptr<Load> load);
+    void failLoad(std::shared_ptr<Load> load, std::exception_ptr error);
+    bool loadStillCurrent(const Load& load) const;
+    bool finishDashboardRead(const Load& load);
+    template <class Result>
+    void readForDashboard(std::shared_ptr<Load> load, std::function<Result()> read,
+                          std::function<void(Result)> stored, std::function<void()> next);
 
     Options options_;
     AppModel& model_;
@@ -162,8 +216,11 @@ class RunLoop : public QObject {
     std::optional<UsageTotals> todayTotals_;
     std::map<std::string, double> history_;
     std::optional<std::string> historyDate_;
-    std::optional<std::vector<DayDetail>> dashboardDays_;
-    std::optional<Instant> dashboardInputUpdatedAt_;
+    DashboardData dashboard_;
+    std::exception_ptr dashboardError_;
+    bool dashboardRefreshing_ = false;
+    bool dashboardTask_ = false;
+    bool dashboardRefreshPending_ = false;
     bool isMoving_ = false;
     std::optional<Instant> lastMovement_;
     NightWorkObserver nightWork_;

@@ -9,6 +9,7 @@
 //   flood        write standard output without end
 //   exit:N       exit with status N at once
 //   term-self    end by its own SIGTERM
+//   hourly-exit:N  exit with status N for the hourly report only; answer the rest normally
 // RAZIZUZI_DOUBLE_LOG, when set, names a file that receives one line per argument, then the line
 // "RAZIZUZI_EXTRA_DIRS=" with that variable's value (or "<unset>"), and for "graph" the octal modes
 // of the report file and its folder ("file-mode=600", "folder-mode=700").
@@ -243,6 +244,8 @@ int main(int argc, char** argv) {
         return 1;
     } else if (mode.rfind("exit:", 0) == 0) {
         return std::atoi(mode.c_str() + 5);
+    } else if (mode.rfind("hourly-exit:", 0) == 0 && !arguments.empty() && arguments[0] == "hourly") {
+        return std::atoi(mode.c_str() + 12);
     } else if (mode == "term-self") {
         raise(SIGTERM);
         return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
@@ -34,7 +35,37 @@ std::unique_ptr<SaveStore> saveStore(const fs::path& folder) {
                               .journeyCodec = JourneySave::codec()});
 }
 
+// The tool's readers, each read written down as it starts.
+UsageReaders logged(UsageReaders tool, std::shared_ptr<ReadLog> log) {
+    const auto around = [log](std::string entry, const auto& read) {
+        {
+            const std::lock_guard hold(log->lock);
+            log->reads.push_back(std::move(entry));
+            log->mostAtOnce = std::max(log->mostAtOnce, ++log->running);
+        }
+        struct Done {
+            ReadLog& log;
+            ~Done() {
+                const std::lock_guard hold(log.lock);
+                --log.running;
+            }
+        } done{*log};
+        return read();
+    };
+    return {.daily = [tool, around](const std::optional<std::string>& since, const std::string& until) {
+                return around("daily " + since.value_or("-") + " " + until, [&] { return tool.daily(since, until); });
+            },
+            .hours = [tool, around](const std::string& since, const std::string& until) {
+                return around("hours " + since + " " + until, [&] { return tool.hours(since, until); });
+            }};
+}
+
 }  // namespace
+
+std::vector<std::string> ReadLog::taken() {
+    const std::lock_guard hold(lock);
+    return std::exchange(reads, {});
+}
 
 LoopFixture::LoopFixture(LoopFixtureOptions options)
     : data(folder.path() / "data"),
@@ -71,10 +102,11 @@ LoopFixture::LoopFixture(LoopFixtureOptions options)
                                  .watcherRoots = std::vector<std::string>{logs.string()},
                                  .watcherOptions = {.latency = options.watcherLatency},
                                  .services = services,
-                                 .dashboard = nullptr,
+                                 .dashboard = &dashboard,
+                                 .isDashboardVisible = [this] { return dashboardVisible; },
                                  .catchUpDays = options.catchUpDays};
-    if (options.readOptions)
-        loopOptions.readers = UsageReaders::tool(*options.readOptions);
+    dashboardVisible = options.dashboardVisible;
+    loopOptions.readers = logged(UsageReaders::tool(options.readOptions.value_or(UsageReadOptions{})), reads);
     loop = std::make_unique<RunLoop>(std::move(loopOptions));
 }
 
@@ -90,6 +122,9 @@ void LoopFixture::appendUsage(const std::vector<UsageLine>& lines) {
 }
 
 void LoopFixture::settle() {
+    // What needs no usage read ends within a few turns of the event loop; the rest gets a bounded wait.
+    for (int turn = 0; turn < 4 && !loop->isIdle(); ++turn)
+        QCoreApplication::processEvents();
     const bool idle = waitUntil([this] { return loop->isIdle(); }, std::chrono::seconds(120));
     if (!idle)
         throw std::runtime_error("the scan did not end");

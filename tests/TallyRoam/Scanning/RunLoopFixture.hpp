@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,39 @@ class RecordingLoopServices final : public RunLoopServices {
     std::size_t count(const std::string& call) const;
 };
 
+// The dashboard's store and disk copy as loading sees them: what it was handed, in order.
+class RecordingDashboard final : public DashboardSink {
+  public:
+    std::optional<std::vector<DayDetail>> days;
+    std::vector<HourUsage> hours;
+    int updates = 0;
+    int prepares = 0;
+    std::vector<DashboardData> written;
+    int clears = 0;
+
+    void update(const std::optional<std::vector<DayDetail>>& newDays, const std::vector<HourUsage>& newHours,
+                std::optional<Instant>) override {
+        days = newDays;
+        hours = newHours;
+        ++updates;
+    }
+    bool hasPresentation() const override { return prepares > 0; }
+    void prepare() override { ++prepares; }
+    void writeDiskCopy(const DashboardData& data) override { written.push_back(data); }
+    void clearDiskCopy() override { ++clears; }
+};
+
+// Every usage read the loop made, as "daily <since> <until>" or "hours <since> <until>", and the most
+// reads that ever ran at once. The reads themselves are the tool's.
+struct ReadLog {
+    std::mutex lock;
+    std::vector<std::string> reads;
+    int running = 0;
+    int mostAtOnce = 0;
+
+    std::vector<std::string> taken();
+};
+
 // 2026-03-14 08:00 UTC.
 Instant loopStart();
 
@@ -55,6 +89,7 @@ struct LoopFixtureOptions {
     std::chrono::milliseconds watcherLatency{100};
     std::optional<UsageReadOptions> readOptions = {};  // none: the tool's defaults
     std::int64_t catchUpDays = 31;
+    bool dashboardVisible = false;
 };
 
 class LoopFixture {
@@ -86,6 +121,9 @@ class LoopFixture {
     std::unique_ptr<AppModel> model;
     SessionEvents sessionEvents;
     std::shared_ptr<RecordingLoopServices> services = std::make_shared<RecordingLoopServices>();
+    RecordingDashboard dashboard;
+    bool dashboardVisible = false;
+    std::shared_ptr<ReadLog> reads = std::make_shared<ReadLog>();
     std::unique_ptr<RunLoop> loop;
 };
 
