@@ -86,8 +86,13 @@ void RunLoop::start() {
     hasStarted_ = true;
 
     if (!watcher_) {
-        watcher_ = std::make_unique<FileWatcher>(options_.watcherRoots, [this] { scheduleScan(false); },
-                                                 options_.watcherOptions);
+        watcher_ = std::make_unique<FileWatcher>(
+            options_.watcherRoots,
+            [this] {
+                qInfo("The coding tools' logs changed; a usage scan is due.");
+                scheduleScan(false);
+            },
+            options_.watcherOptions);
         watcher_->start();
     }
     using Seconds = RunLoopClock::Seconds;
