@@ -1,6 +1,7 @@
 #include "TallyRoam/Scanning/RunLoop.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <span>
 #include <utility>
@@ -34,11 +35,19 @@ struct RunLoop::Scan {
 
 namespace {
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // A journey changed by the user while its day step ran is stepped again from the new one; after this many
 // attempts the scan gives way and the next one tries again.
 constexpr int stepAttemptLimit = 4;
 
 }  // namespace
+
+double ScanTimings::longestMain() const {
+    return std::max({takeRead, handOff, apply, save});
+}
 
 RunLoop::RunLoop(Options options)
     : options_(std::move(options)),
@@ -195,10 +204,17 @@ void RunLoop::scan() {
         scan->since = UsageScan::since(*model_.state(), scan->now, historyDate_, calendar);
 
     // The worker gets its own copies; the result comes back to the main thread through the event queue.
+    timings_ = {};
     worker_->pool.start([this, scan, readers = options_.readers, state = *model_.state(), calendar] {
+        const auto start = std::chrono::steady_clock::now();
         ScanWork::ReadResult read = ScanWork::read(readers, scan->since, scan->today, state, scan->now, calendar);
+        const double took = secondsSince(start);
         QMetaObject::invokeMethod(
-            this, [this, scan, read = std::move(read)]() mutable { readDone(scan, std::move(read)); },
+            this,
+            [this, scan, read = std::move(read), took]() mutable {
+                timings_.read = took;
+                readDone(scan, std::move(read));
+            },
             Qt::QueuedConnection);
     });
 }
@@ -218,6 +234,7 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
     if (!model_.state())
         return finishScan(false);
 
+    const auto start = std::chrono::steady_clock::now();
     scan->usage.reserve(read.days.size());
     for (const DayDetail& day : read.days)
         scan->usage.push_back(day.usage());
@@ -254,11 +271,13 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
             history_[day.date] = static_cast<double>(day.observedTokens) / 1'000'000.0;
         historyDate_ = scan->today;
     }
+    timings_.takeRead = secondsSince(start);
     emit changed();
     dispatchStep(std::move(scan));
 }
 
 void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
+    const auto start = std::chrono::steady_clock::now();
     ++scan->stepAttempts;
     scan->revision = revision_;
     DayStepInput input{.state = *model_.state(),
@@ -274,10 +293,17 @@ void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
                        .backfill = true,
                        .letters = true,
                        .catchUpDays = options_.catchUpDays};
+    timings_.handOff = secondsSince(start);
     worker_->pool.start([this, scan, input = std::move(input)]() mutable {
+        const auto stepStart = std::chrono::steady_clock::now();
         DayStepResult result = ScanWork::step(std::move(input));
+        const double took = secondsSince(stepStart);
         QMetaObject::invokeMethod(
-            this, [this, scan, result = std::move(result)]() mutable { stepDone(scan, std::move(result)); },
+            this,
+            [this, scan, result = std::move(result), took]() mutable {
+                timings_.dayStep = took;
+                stepDone(scan, std::move(result));
+            },
             Qt::QueuedConnection);
     });
 }
@@ -299,6 +325,7 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
         return finishScan(false);
     }
 
+    const auto applyStart = std::chrono::steady_clock::now();
     const Calendar calendar = Calendar::current();
     const JourneyState previous = *model_.state();
     JourneyState& next = result.state;
@@ -323,8 +350,12 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     usageFailed_ = false;
     model_.setNow(scan->now);
     emit changed();
+    timings_.apply = secondsSince(applyStart);
 
-    if (model_.persist()) {
+    const auto saveStart = std::chrono::steady_clock::now();
+    const bool saved = model_.persist();
+    timings_.save = secondsSince(saveStart);
+    if (saved) {
         if (LocalMetricsRecorder* metrics = model_.localMetrics()) {
             const std::vector<Letter>& letters = model_.state()->letters;
             const std::span<const Letter> fresh =

@@ -87,6 +87,18 @@ class DashboardSink {
     virtual void clearDiskCopy() = 0;
 };
 
+// Where the last scan spent its time, in seconds: on the worker (the usage reports; the day step and the
+// letters) and in each of its slices on the main thread.
+struct ScanTimings {
+    double read = 0;         // worker: the usage tool's reports, run and parsed
+    double dayStep = 0;      // worker: the day step and the letters
+    double takeRead = 0;     // main: the report into usage, today's totals, the dashboard's list, history
+    double handOff = 0;      // main: the copies the day step is given
+    double apply = 0;        // main: the result into the model
+    double save = 0;         // main: both saves written
+    double longestMain() const;
+};
+
 enum class ScanOwner { journey, dashboard };
 enum class UsageDisplayState { pending, active, noRecords, failed };
 
@@ -165,6 +177,7 @@ class RunLoop : public QObject {
     // How many scans ran their usage read to its end, successfully or not.
     std::int64_t scansRead() const { return scansRead_; }
     UsageDisplayState usageDisplayState() const;
+    const ScanTimings& lastScanTimings() const { return timings_; }
 
   signals:
     void scanFinished();
@@ -226,6 +239,7 @@ class RunLoop : public QObject {
     NightWorkObserver nightWork_;
     WorkBreakObserver workBreak_;
     std::int64_t scansRead_ = 0;
+    ScanTimings timings_;
     // Raised whenever the model's journey or pet record changes: a day step's result is applied only
     // over the records it was computed from.
     std::uint64_t revision_ = 0;
