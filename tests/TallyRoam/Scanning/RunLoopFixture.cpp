@@ -97,7 +97,8 @@ LoopFixture::LoopFixture(LoopFixtureOptions options)
                                                          .applicationContent = shippedContent()});
     RunLoop::Options loopOptions{.model = model.get(),
                                  .clock = &clock,
-                                 .sessionEvents = &sessionEvents,
+                                 .sessionEvents = options.sessionEvents != nullptr ? options.sessionEvents
+                                                                                   : &sessionEvents,
                                  .readers = {},
                                  .watcherRoots = std::vector<std::string>{logs.string()},
                                  .watcherOptions = {.latency = options.watcherLatency},

@@ -90,6 +90,7 @@ struct LoopFixtureOptions {
     std::optional<UsageReadOptions> readOptions = {};  // none: the tool's defaults
     std::int64_t catchUpDays = 31;
     bool dashboardVisible = false;
+    SessionEvents* sessionEvents = nullptr;  // none: the fixture's own, which the test emits
 };
 
 class LoopFixture {

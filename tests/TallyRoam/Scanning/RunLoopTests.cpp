@@ -11,7 +11,11 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/PrivateBus.hpp"
 #include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
+#include <QDBusMessage>
 
 namespace roam::app {
 namespace {
@@ -267,6 +271,47 @@ TEST(RunLoop, AWakeForgetsTheUsageObserversAndAsksForAScan) {
     EXPECT_EQ(app.services->count("quotas"), quotas + 1);
     app.advance(180);
     EXPECT_EQ(app.loop->scansRead(), 2);
+}
+
+TEST(RunLoop, AJourneyChangedWhileTheScanRunsKeepsTheChangeAndTheUsage) {
+    LoopFixture app;
+    app.appendUsage(workingDay("2026-03-14"));
+    app.loop->start();
+    ASSERT_TRUE(waitUntil([&] { return app.loop->scanOwner() == ScanOwner::journey; }, std::chrono::seconds(60)));
+    // The user's own change lands while the tool runs for the scan.
+    JourneyState changed = *app.model->state();
+    changed.days[changed.openDate].mainWindowOpened = true;
+    app.model->setState(changed);
+    app.settle();
+    const JourneyState& journey = *app.model->state();
+    EXPECT_TRUE(journey.days.at(journey.openDate).mainWindowOpened);
+    EXPECT_EQ(journey.days.at(journey.openDate).tokens, 9 * 500'000);
+    EXPECT_EQ(*app.reload().first, journey);
+}
+
+TEST(RunLoop, AWakeFromTheSystemBusReachesTheLoop) {
+    ensureApplication();
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.whyNot();
+    QDBusConnection login = bus.connect("login");
+    ASSERT_TRUE(login.registerService("org.freedesktop.login1"));
+    DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
+    ASSERT_TRUE(events.followsSleep());
+    LoopFixture app({.sessionEvents = &events});
+    app.loop->start();
+    app.settle();
+    ASSERT_FALSE(app.loop->isScanScheduled());
+    QDBusMessage message =
+        QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep");
+    message << false;
+    // The match rule may reach the bus after a first signal: send until one arrives.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            login.send(message);
+            return app.loop->isScanScheduled();
+        },
+        std::chrono::seconds(30)));
 }
 
 TEST(RunLoop, AClockMonthsAheadIsCaughtUpAFewWeeksPerScan) {
