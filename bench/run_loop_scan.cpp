@@ -1,7 +1,8 @@
 // One usage scan of the run loop over a three-year journey and its pet, in a data folder on disk: where
 // its time goes on the worker (the usage reports; the day step and the letters) and in each slice it
 // takes on the main thread (taking the report in, handing the copies over, applying the result, writing
-// both saves). Goal: no slice of the main thread over 50 ms.
+// both saves), and the 30-second tick, which runs on the main thread whole. Goal: no slice of the main
+// thread over 50 ms.
 
 #include <unistd.h>
 
@@ -116,6 +117,15 @@ int main(int argc, char** argv) {
         keep(best.apply, worst.apply, t.apply);
         keep(best.save, worst.save, t.save);
     }
+    // The tick runs whole on the main thread: its time-only day step, and a save when it changed something.
+    double tickBest = bench::notMeasured;
+    double tickWorst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        clock.now_ = clock.now_.advanced(30);
+        const double took = bench::seconds([&] { loop.tick(); });
+        tickBest = std::min(tickBest, took);
+        tickWorst = std::max(tickWorst, took);
+    }
     std::printf("journey: %zu letters, %.0f km, journey.json %ju bytes; %d scans, best / worst\n",
                 model.state()->letters.size(), model.state()->totalKm,
                 static_cast<std::uintmax_t>(fs::file_size(data / "journey.json")), rounds);
@@ -125,7 +135,9 @@ int main(int argc, char** argv) {
     std::printf("main    hand the copies over %8.2f / %8.2f ms\n", best.handOff * 1e3, worst.handOff * 1e3);
     std::printf("main    apply the result     %8.2f / %8.2f ms\n", best.apply * 1e3, worst.apply * 1e3);
     std::printf("main    write both saves     %8.2f / %8.2f ms\n", best.save * 1e3, worst.save * 1e3);
-    std::printf("longest main-thread slice    %8.2f ms (goal: under 50)\n", worst.longestMain() * 1e3);
+    std::printf("main    tick                 %8.2f / %8.2f ms\n", tickBest * 1e3, tickWorst * 1e3);
+    std::printf("longest main-thread slice    %8.2f ms (goal: under 50)\n",
+                std::max(worst.longestMain(), tickWorst) * 1e3);
     std::error_code ignored;
     fs::remove_all(data, ignored);
     return 0;

@@ -99,13 +99,15 @@ struct ScanTimings {
     double longestMain() const;
 };
 
-enum class ScanOwner { journey, dashboard };
 enum class UsageDisplayState { pending, active, noRecords, failed };
 
 class RunLoop : public QObject {
     Q_OBJECT
 
   public:
+    // Which usage read holds the usage tool.
+    enum class ScanOwner { journey, dashboard };
+
     static constexpr double scanInterval = 1800, scanTolerance = 120;
     static constexpr double quotaInterval = 600, quotaTolerance = 60;
     static constexpr double tickInterval = 30, tickTolerance = 5;

@@ -56,6 +56,9 @@ struct StalenessCase {
     double after;  // seconds after the first load
     std::vector<std::string> expectReads;
 };
+void PrintTo(const StalenessCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DashboardStaleness : public ::testing::TestWithParam<StalenessCase> {};
 
@@ -90,7 +93,7 @@ TEST(DashboardLoading, AScanAskedForDuringADashboardReadRunsAsSoonAsTheReportIsI
     app.dashboardVisible = true;
     app.clock.jumpTo(loopStart().advanced(300));
     app.loop->scheduleDashboardRefresh();
-    ASSERT_TRUE(waitUntil([&] { return app.loop->scanOwner() == ScanOwner::dashboard; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return app.loop->scanOwner() == RunLoop::ScanOwner::dashboard; }, std::chrono::seconds(60)));
     app.loop->scan();
     EXPECT_TRUE(app.loop->journeyScanPending());
     app.loop->scheduleDashboardRefresh();
@@ -186,6 +189,9 @@ struct HoursCase {
     std::vector<HourUsage> today;
     std::vector<HourUsage> expect;
 };
+void PrintTo(const HoursCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DashboardHours : public ::testing::TestWithParam<HoursCase> {};
 

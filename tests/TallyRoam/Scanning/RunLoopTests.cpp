@@ -64,6 +64,9 @@ struct StartCase {
     bool expectStarted;
     std::vector<std::string> expectCalls;
 };
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RunLoopStart : public ::testing::TestWithParam<StartCase> {};
 
@@ -169,6 +172,9 @@ struct FailureCase {
     const char* mode;
     bool usageError;  // the error is the tool's, not its report's
 };
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RunLoopFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -277,7 +283,7 @@ TEST(RunLoop, AJourneyChangedWhileTheScanRunsKeepsTheChangeAndTheUsage) {
     LoopFixture app;
     app.appendUsage(workingDay("2026-03-14"));
     app.loop->start();
-    ASSERT_TRUE(waitUntil([&] { return app.loop->scanOwner() == ScanOwner::journey; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return app.loop->scanOwner() == RunLoop::ScanOwner::journey; }, std::chrono::seconds(60)));
     // The user's own change lands while the tool runs for the scan.
     JourneyState changed = *app.model->state();
     changed.days[changed.openDate].mainWindowOpened = true;
