@@ -43,15 +43,19 @@ CareState petRecord(const std::string& species) {
     return CareState("Mochi", PetID{species}, "2026-03-01", Calendar::current());
 }
 
+SaveStore::Options saveStoreOptions() {
+    const CityCatalog& catalog = shippedCatalog();
+    return {.now = [] { return fixedNow(); },
+            .pets = SavePetRules::from(catalog.pets()),
+            .items = catalog.items(),
+            .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
+            .careMigrations = SaveMigrations(1),
+            .journeyCodec = JourneySave::codec()};
+}
+
 void writeSaves(const std::filesystem::path& folder, const std::optional<JourneyState>& journey,
                 const std::optional<CareState>& care) {
-    const CityCatalog& catalog = shippedCatalog();
-    SaveStore store(folder, {.now = [] { return fixedNow(); },
-                             .pets = SavePetRules::from(catalog.pets()),
-                             .items = catalog.items(),
-                             .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
-                             .careMigrations = SaveMigrations(1),
-                             .journeyCodec = JourneySave::codec()});
+    SaveStore store(folder, saveStoreOptions());
     store.load();
     if (journey)
         store.save(*journey);

@@ -13,6 +13,7 @@
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
@@ -30,6 +31,9 @@ Instant fixedNow();
 // A journey from `city` on the shipped content, as a new journey starts.
 JourneyState journeyFrom(const std::string& city);
 CareState petRecord(const std::string& species);
+
+// The options of the save store the model makes, over the shipped content.
+SaveStore::Options saveStoreOptions();
 
 // Writes the records with the save store the model uses, as an earlier run would have.
 void writeSaves(const std::filesystem::path& folder, const std::optional<JourneyState>& journey,
