@@ -11,14 +11,14 @@
 
 namespace roam::app {
 
-namespace {
-
-ViewEnvironment environmentOf(const AppModel& model) {
+ViewEnvironment ViewEnvironment::of(const AppModel& model) {
     ViewEnvironment environment{.theme = model.theme(), .language = model.language(), .pets = std::nullopt};
     if (model.catalog())
         environment.pets = model.catalog()->pets();
     return environment;
 }
+
+namespace {
 
 bool sameEnvironment(const ViewEnvironment& a, const ViewEnvironment& b) {
     const auto generation = [](const std::optional<PetCatalog>& pets) {
@@ -42,7 +42,7 @@ const ViewEnvironment& ViewEnvironment::of(const QWidget* widget) {
 }
 
 LocalizedRoot::LocalizedRoot(AppModel* model, QWidget* content, QWidget* parent)
-    : QWidget(parent), model_(model), environment_(environmentOf(*model)) {
+    : QWidget(parent), model_(model), environment_(ViewEnvironment::of(*model)) {
     install(content);
     const auto changed = [this] { refresh(); };
     connect(model, &AppModel::appearancePreferenceChanged, this, changed);
@@ -67,7 +67,7 @@ void LocalizedRoot::install(QWidget* content) {
 
 void LocalizedRoot::refresh() {
     if (model_)
-        setEnvironment(environmentOf(*model_));
+        setEnvironment(ViewEnvironment::of(*model_));
 }
 
 void LocalizedRoot::setEnvironment(ViewEnvironment environment) {

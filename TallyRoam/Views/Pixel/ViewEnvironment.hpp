@@ -30,6 +30,8 @@ struct ViewEnvironment {
     // The environment of the nearest root above `widget`, else the defaults.
     static const ViewEnvironment& of(const QWidget* widget);
     static const ViewEnvironment& defaults();
+    // The model's theme, language and the pet catalog of its city catalog, as they are now.
+    static ViewEnvironment of(const AppModel& model);
 };
 
 // The root of every window and panel: shows one content widget filling it, over the theme's
