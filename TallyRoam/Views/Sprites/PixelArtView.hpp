@@ -33,6 +33,7 @@ class PixelArtView final : public QWidget {
     void setInterval(std::chrono::milliseconds interval);
     void setScale(int scale);
     int frameIndex() const { return frameIndex_; }
+    int frameCount() const { return static_cast<int>(frames_.size()); }
     bool isAnimating() const;
     // The image on show, null without frames.
     QImage currentImage() const;

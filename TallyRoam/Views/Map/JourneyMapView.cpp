@@ -1,0 +1,45 @@
+#include "TallyRoam/Views/Map/JourneyMapView.hpp"
+
+#include "TallyRoam/Views/Map/PixelMap.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
+namespace roam::app {
+
+JourneyMapView::JourneyMapView(ViewTimers* timers, QWidget* parent)
+    : PixelMapView({.timers = timers}, parent) {}
+
+void JourneyMapView::setInput(Input input) {
+    input_ = std::move(input);
+    setAvailableWidth(input_.availableWidth);
+    setBorderColour(input_.borderColour);
+    syncFrames();
+}
+
+void JourneyMapView::syncFrames() {
+    const AppTheme& theme = ViewEnvironment::of(this).theme;
+    std::vector<QImage> frames;
+    if (input_.state && input_.catalog) {
+        const QImage marked = PixelMap::image(*input_.state, *input_.catalog, theme, input_.scope, true);
+        if (!marked.isNull()) {
+            frames.push_back(marked);
+            const QImage unmarked =
+                PixelMap::image(*input_.state, *input_.catalog, theme, input_.scope, false);
+            if (input_.animate && !input_.state->petIsHome() && unmarked.cacheKey() != marked.cacheKey())
+                frames.push_back(unmarked);
+        }
+    }
+    setFrames(std::move(frames));
+}
+
+void JourneyMapView::paintEvent(QPaintEvent* event) {
+    // The root repaints every view when the theme changes: the frames follow it here.
+    syncFrames();
+    PixelMapView::paintEvent(event);
+}
+
+void JourneyMapView::showEvent(QShowEvent* event) {
+    PixelMapView::showEvent(event);
+    syncFrames();
+}
+
+}  // namespace roam::app
