@@ -14,13 +14,16 @@ void PixelBorder::paint(QPainter& painter, const QRect& bounds, const AppTheme& 
     if (width <= 0 || bounds.isEmpty())
         return;
     const QColor stroke = colour.value_or(ThemeColors::color(theme, ThemeToken::paperBorder));
-    // Four filled bands rather than a stroked outline: whole pixels at any width, no smoothing.
+    // Four filled bands that never overlap, so a translucent border is one even colour all round.
     const int across = std::min(width, (bounds.width() + 1) / 2);
     const int down = std::min(width, (bounds.height() + 1) / 2);
+    const int middle = bounds.height() - 2 * down;
     painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), down), stroke);
     painter.fillRect(QRect(bounds.left(), bounds.bottom() - down + 1, bounds.width(), down), stroke);
-    painter.fillRect(QRect(bounds.left(), bounds.top(), across, bounds.height()), stroke);
-    painter.fillRect(QRect(bounds.right() - across + 1, bounds.top(), across, bounds.height()), stroke);
+    if (middle > 0) {
+        painter.fillRect(QRect(bounds.left(), bounds.top() + down, across, middle), stroke);
+        painter.fillRect(QRect(bounds.right() - across + 1, bounds.top() + down, across, middle), stroke);
+    }
 }
 
 PixelBorderFrame::PixelBorderFrame(QWidget* content, int width, std::optional<QColor> colour, QWidget* parent)
