@@ -80,7 +80,6 @@ void PixelMapView::place() {
     art_->setGeometry(box);
     border_->setGeometry(box);
     border_->setVisible(!box.isEmpty());
-    border_->raise();
     updateGeometry();
 }
 

@@ -30,7 +30,7 @@ QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
     root.setAttribute(Qt::WA_DontShowOnScreen);
     root.setAttribute(Qt::WA_TransparentForMouseEvents);
     root.setAttribute(Qt::WA_ShowWithoutActivating);
-    root.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    root.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     root.setFixedSize(size);
     root.move(offscreen);
     root.show();

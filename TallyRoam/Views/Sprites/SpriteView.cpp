@@ -373,6 +373,13 @@ bool SpriteView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void SpriteView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Moved under another root: the pet catalog that sizes the sprite may have changed.
+    if (event->type() == QEvent::ParentChange)
+        updateGeometry();
+}
+
 void SpriteView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     watchWindow();

@@ -101,6 +101,7 @@ class SpriteView final : public QWidget, public SpriteClockSubscriber {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     bool motionAllowed() const;
