@@ -5,6 +5,7 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -88,6 +89,18 @@ TEST(SpriteView, SubscribesToTheClockOnlyWhileItCanBeSeen) {
                   .cacheKey());
     stage.root->hide();
     EXPECT_FALSE(stage.clock.isRunning(SpriteClock::Cadence::moving));
+}
+
+TEST(SpriteView, ALockedScreenStopsTheClockAndTheIdleWaitUntilItIsUnlocked) {
+    Stage stage(pigeon());
+    ASSERT_TRUE(stage.clock.isRunning(SpriteClock::Cadence::idle));
+    DisplaySleepMonitor::shared().setAsleep(true);
+    EXPECT_FALSE(stage.clock.isRunning(SpriteClock::Cadence::idle));
+    EXPECT_FALSE(stage.view->idleWaiting());
+    EXPECT_EQ(stage.timers.active(), 0u);  // nothing left to wake the process
+    DisplaySleepMonitor::shared().setAsleep(false);
+    EXPECT_TRUE(stage.clock.isRunning(SpriteClock::Cadence::idle));
+    EXPECT_TRUE(stage.view->idleWaiting());
 }
 
 TEST(SpriteView, WaitsTwentyToSixtySecondsOnlyWhenLeftAlone) {
