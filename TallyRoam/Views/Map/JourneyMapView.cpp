@@ -1,3 +1,6 @@
+// The model first: its core headers must come before Qt's keyword macros.
+#include "TallyRoam/Model/AppModel.hpp"
+
 #include "TallyRoam/Views/Map/JourneyMapView.hpp"
 
 #include "TallyRoam/Views/Map/PixelMap.hpp"
@@ -13,6 +16,21 @@ void JourneyMapView::setInput(Input input) {
     setAvailableWidth(input_.availableWidth);
     setBorderColour(input_.borderColour);
     syncFrames();
+}
+
+void JourneyMapView::follow(AppModel& model, int availableWidth, bool animate) {
+    const auto read = [this, &model, availableWidth, animate] {
+        setInput({.state = model.state(),
+                  .catalog = model.catalog(),
+                  .availableWidth = availableWidth,
+                  .borderColour = input_.borderColour,
+                  .animate = animate,
+                  .scope = model.journeyMapScope()});
+    };
+    connect(&model, &AppModel::stateChanged, this, read);
+    connect(&model, &AppModel::catalogChanged, this, read);
+    connect(&model, &AppModel::journeyMapScopeChanged, this, read);
+    read();
 }
 
 void JourneyMapView::syncFrames() {

@@ -15,6 +15,8 @@
 
 namespace roam::app {
 
+class AppModel;
+
 class JourneyMapView final : public PixelMapView {
   public:
     struct Input {
@@ -27,6 +29,9 @@ class JourneyMapView final : public PixelMapView {
     };
     explicit JourneyMapView(ViewTimers* timers = nullptr, QWidget* parent = nullptr);
     void setInput(Input input);
+    // Follows the model's journey, catalog and map scope from now on.
+    void follow(AppModel& model, int availableWidth, bool animate);
+    const Input& input() const { return input_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

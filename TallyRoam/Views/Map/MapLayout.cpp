@@ -166,3 +166,29 @@ MapMarkers MapMarkers::of(const JourneyState& journey, const CityCatalog& catalo
 }
 
 }  // namespace roam::app
+
+namespace roam::app {
+
+std::vector<std::string> MapMarkers::transferNames(const JourneyState& journey, const CityCatalog& catalog,
+                                                   const LetterLocalization& l10n) {
+    std::vector<std::string> names;
+    if (TripRoute::tripTransfers(journey).empty() || !journey.outboundSegments)
+        return names;
+    const std::vector<JourneySegment>& segments = *journey.outboundSegments;
+    // The last segment ends at the destination, which is no transfer.
+    for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
+        if (!segments[i].toHubId)
+            continue;
+        const auto& hubs = catalog.hubs();
+        const auto hub = std::find_if(hubs.begin(), hubs.end(), [&](const JourneyHub& candidate) {
+            return candidate.id == *segments[i].toHubId;
+        });
+        if (hub == hubs.end())
+            continue;
+        if (auto name = LetterComposer::localized(hub->names, l10n))
+            names.push_back(std::move(*name));
+    }
+    return names;
+}
+
+}  // namespace roam::app

@@ -13,6 +13,7 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Rules/Rides/TripRoute.hpp"
 
@@ -72,6 +73,10 @@ struct MapMarkers {
 
     static MapMarkers of(const JourneyState& journey, const CityCatalog& catalog,
                          const MapViewport& viewport);
+    // The names of the hubs where the trip changes vehicle, for the map's legend: one per outbound
+    // segment but the last, when it ends at a known hub with a name in the language, English or Chinese.
+    static std::vector<std::string> transferNames(const JourneyState& journey, const CityCatalog& catalog,
+                                                  const LetterLocalization& l10n);
     bool operator==(const MapMarkers&) const = default;
 };
 

@@ -5,6 +5,7 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Views/Map/JourneyMapView.hpp"
 #include "TallyRoam/Views/Map/MapLayout.hpp"
 #include "TallyRoam/Views/Map/PixelMap.hpp"
@@ -58,6 +59,25 @@ TEST(MapLayout, PlacesPointsWrappingOnlyInTheWorld) {
     EXPECT_EQ(drawn[2].point, path[4].point);
     EXPECT_TRUE(path[4].traveled);
     EXPECT_FALSE(path[10].traveled);
+}
+
+TEST(MapLayout, TransferNamesComeFromTheHubsBetweenSegmentsNeverTheDestination) {
+    const auto& hubs = shippedCatalog().hubs();
+    ASSERT_GE(hubs.size(), 2u);
+    JourneyState journey = journeyFrom("shanghai");
+    journey.phase = JourneyState::Phase::outbound;
+    using Mode = JourneySegment::Mode;
+    const Coordinate a{31, 121}, b{35, 139}, c{40, 140}, d{43, 141};
+    journey.outboundSegments =
+        std::vector<JourneySegment>{JourneySegment::make(a, b, Mode::flight, std::nullopt, hubs[0].id),
+                                    JourneySegment::make(b, c, Mode::train, hubs[0].id, "no-such-hub"),
+                                    JourneySegment::make(c, d, Mode::train, std::nullopt, hubs[1].id)};
+    const L10n chinese(Language::zhHans);
+    const auto names = MapMarkers::transferNames(journey, shippedCatalog(), chinese);
+    ASSERT_EQ(names.size(), 1u);  // the unknown hub adds nothing, the last segment is the destination
+    EXPECT_EQ(names[0], hubs[0].names.at("zh-Hans"));
+    journey.outboundSegments->resize(1);
+    EXPECT_TRUE(MapMarkers::transferNames(journey, shippedCatalog(), chinese).empty());
 }
 
 AppTheme light() {
@@ -140,6 +160,30 @@ TEST(JourneyMapView, BlinksOnlyWhileThePetIsAway) {
         EXPECT_FALSE(view->art().currentImage().isNull());
         EXPECT_EQ(view->art().frameCount(), frames);
     }
+}
+
+TEST(JourneyMapView, FollowsTheModelsJourneyAndScope) {
+    ensureApplication();
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("shanghai"), petRecord("pigeon"));
+    MemoryUserDefaults defaults;
+    AppModel model({.defaults = &defaults,
+                    .directory = folder.path(),
+                    .catalog = shippedCatalog(),
+                    .themes = shippedThemes(),
+                    .now = fixedNow,
+                    .runtimeEnabled = false});
+    ASSERT_TRUE(model.state());
+    auto* view = new JourneyMapView;
+    LocalizedRoot root(&model, view);
+    view->follow(model, 240, true);
+    EXPECT_EQ(view->input().scope, model.journeyMapScope());
+    const qint64 before = view->art().currentImage().cacheKey();
+    ASSERT_NE(before, 0);
+    model.setJourneyMapScope(model.journeyMapScope() == JourneyMapScope::world ? JourneyMapScope::region
+                                                                               : JourneyMapScope::world);
+    EXPECT_EQ(view->input().scope, model.journeyMapScope());
+    EXPECT_NE(view->art().currentImage().cacheKey(), before);
 }
 
 }  // namespace
