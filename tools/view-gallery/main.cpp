@@ -102,7 +102,19 @@ SpriteView* pet(const std::string& species, PetForm form, int scale,
     return view;  // sized by its hint once it sits in a root that holds the pet catalog
 }
 
-QWidget* pets(const PetCatalog& catalog, int scale) {
+QWidget* strip(const AppTheme& theme, int scale) {
+    auto* band = new SpriteView;
+    band->setStripScene(SpriteView::StripSceneArt{
+        .scene = FloatingScene{FloatingScene::Road{.backdrop = FloatingScene::Backdrop::mountain}},
+        .width = 130,
+        .height = 16,
+        .theme = theme,
+        .scroll = 2});
+    band->setFixedSize(130 * scale, 16 * scale);
+    return band;
+}
+
+QWidget* pets(const PetCatalog& catalog, int scale, const AppTheme& theme) {
     auto* eggs = new PixelArtView({.frames = {Sprites::egg(PetID{"pigeon"}, false, catalog),
                                               Sprites::egg(PetID{"pigeon"}, true, catalog)},
                                    .scale = scale});
@@ -112,7 +124,8 @@ QWidget* pets(const PetCatalog& catalog, int scale) {
          row({pet("pigeon", PetForm::teen, scale, FloatingScene{FloatingScene::Road{}}),
               pet("snail", PetForm::juvenile, scale, FloatingScene{FloatingScene::Home{.door = true}}),
               pet("pigeon", PetForm::teen, scale,
-                  FloatingScene{FloatingScene::City{.backdrop = FloatingScene::Backdrop::coast}}, true)})});
+                  FloatingScene{FloatingScene::City{.backdrop = FloatingScene::Backdrop::coast}}, true)}),
+         strip(theme, scale)});
 }
 
 QWidget* maps(const CityCatalog& catalog, int width, const AppTheme& theme) {
@@ -202,8 +215,9 @@ int main(int argc, char** argv) {
                     const std::string tail = std::string("-") + size.name + suffix;
                     Snapshots::render(controls(), {size.scale == 2 ? 300 : 520, size.scale == 2 ? 420 : 440},
                                       "controls" + tail, output, environment);
-                    Snapshots::render(pets(catalog.pets(), size.scale), {size.scale * 150, size.scale * 64},
-                                      "pets" + tail, output, environment);
+                    Snapshots::render(pets(catalog.pets(), size.scale, environment.theme),
+                                      {size.scale * 150, size.scale * 84}, "pets" + tail, output,
+                                      environment);
                     Snapshots::render(maps(catalog, size.scale * 120, environment.theme),
                                       {size.scale * 120 + 24, size.scale * 200 + 72}, "maps" + tail, output,
                                       environment);

@@ -4,6 +4,7 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -28,6 +29,7 @@ bool plainName(const std::string& name) {
 
 QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
     root.setAttribute(Qt::WA_DontShowOnScreen);
+    DisplaySleepMonitor::markUnseen(root);
     root.setAttribute(Qt::WA_TransparentForMouseEvents);
     root.setAttribute(Qt::WA_ShowWithoutActivating);
     root.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);

@@ -32,8 +32,20 @@ void DisplaySleepMonitor::follow(SessionEvents& events) {
     QObject::connect(&events, &SessionEvents::screenUnlocked, [this] { setAsleep(false); });
 }
 
+namespace {
+
+constexpr const char* unseenProperty = "tallyRoamUnseen";
+
+}  // namespace
+
 bool DisplaySleepMonitor::motionAllowed(const QWidget& view) const {
-    return !asleep_ && !reducesMotion_ && view.isVisible() && !view.window()->isMinimized();
+    const QWidget* window = view.window();
+    return !asleep_ && !reducesMotion_ && view.isVisible() && !window->isMinimized() &&
+           !window->property(unseenProperty).toBool();
+}
+
+void DisplaySleepMonitor::markUnseen(QWidget& window) {
+    window.setProperty(unseenProperty, true);
 }
 
 void DisplaySleepMonitor::listen(QObject* owner, std::function<void()> action) {

@@ -29,9 +29,12 @@ class DisplaySleepMonitor {
     // Sleep and the screen lock count as asleep; waking and unlocking as awake.
     void follow(SessionEvents& events);
 
-    // Whether a view may animate now: shown in a window that is not minimised, the displays awake,
-    // motion not reduced.
+    // Whether a view may animate now: shown in a window that is not minimised and not marked unseen,
+    // the displays awake, motion not reduced.
     bool motionAllowed(const QWidget& view) const;
+    // Marks a window nobody can see (the offscreen renderer's): its views stand still on frame 0, so a
+    // render does not depend on the moment it was taken.
+    static void markUnseen(QWidget& window);
 
     // One entry per owner: a second call replaces the first. The owner is held weakly.
     void listen(QObject* owner, std::function<void()> action);

@@ -106,6 +106,13 @@ void SpriteView::setInput(const Input& next) {
     reportSceneVisibility();
 }
 
+void SpriteView::setStripScene(std::optional<StripSceneArt> strip) {
+    if (strip == strip_)
+        return;
+    strip_ = std::move(strip);
+    update();
+}
+
 void SpriteView::advanceFrame() {
     ++frameIndex_;
     update();
@@ -246,6 +253,18 @@ void SpriteView::beginFlailIfDragging() {
 }
 
 std::optional<SpriteView::RenderState> SpriteView::renderState() const {
+    if (strip_) {
+        RenderState band;
+        band.scene =
+            SceneArt::image({.scene = strip_->scene,
+                             .width = strip_->width,
+                             .height = strip_->height,
+                             .input = {.scroll = strip_->scroll,
+                                       .spansStrip = true,
+                                       .rainPhase = motionAllowed() ? SceneArt::liveRainPhase() : 0}},
+                            strip_->theme);
+        return band;
+    }
     const ViewEnvironment& environment = ViewEnvironment::of(this);
     if (!input_.pet || !environment.pets)
         return std::nullopt;
@@ -340,10 +359,17 @@ QSize SpriteView::sizeHint() const {
 
 void SpriteView::paintEvent(QPaintEvent*) {
     const std::optional<RenderState> state = renderState();
-    if (!state || state->pet.isNull())
+    if (!state)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (state->pet.isNull()) {
+        if (!state->scene.isNull())  // the strip's band, at the largest whole scale its height allows
+            painter.drawImage(
+                QRect(QPoint(0, 0), state->scene.size() * std::max(1, height() / state->scene.height())),
+                state->scene);
+        return;
+    }
     const int s = std::max(1, height() / state->pet.height());
     if (!state->scene.isNull())
         painter.drawImage(QRect(QPoint(0, 0), state->scene.size() * s), state->scene);

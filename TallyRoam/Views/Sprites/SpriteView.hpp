@@ -24,6 +24,7 @@
 #include "RoamCore/Records/Pixels/IdleAction.hpp"
 #include "RoamCore/Records/Pixels/PetCue.hpp"
 #include "RoamCore/Records/Pixels/RoadShowFrame.hpp"
+#include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Sprites/SpriteClock.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
@@ -53,6 +54,15 @@ class SpriteView final : public QWidget, public SpriteClockSubscriber {
         std::optional<RoadShowFrame> roadShow = std::nullopt;
         bool reduceMotion = false;  // the host's own wish for less motion
     };
+    // The road strip's band: drawn instead of a pet when set.
+    struct StripSceneArt {
+        FloatingScene scene;
+        int width = 0;  // pixels of the strip image
+        int height = 0;
+        AppTheme theme;
+        int scroll = 0;
+        bool operator==(const StripSceneArt&) const = default;
+    };
     struct Services {
         SpriteClock* clock = nullptr;       // none: the shared clock
         ViewTimers* timers = nullptr;       // none: Qt's; the idle, step and flail timers
@@ -72,6 +82,7 @@ class SpriteView final : public QWidget, public SpriteClockSubscriber {
 
     void setInput(const Input& input);
     const Input& input() const { return input_; }
+    void setStripScene(std::optional<StripSceneArt> strip);
     // Told (after the change, from the event loop) when the pose's emote or the scene's visibility changes.
     std::function<void(std::optional<Emote>)> onEmoteChange;
     std::function<void(bool)> onSceneVisibilityChange;
@@ -122,6 +133,7 @@ class SpriteView final : public QWidget, public SpriteClockSubscriber {
     std::mt19937_64 random_{std::random_device{}()};
 
     Input input_;
+    std::optional<StripSceneArt> strip_;
     int frameIndex_ = 0;
     IdleActions::Pose pose_;
     bool cueBaseline_ = false;

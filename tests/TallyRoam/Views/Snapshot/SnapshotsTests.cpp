@@ -8,6 +8,7 @@
 #include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
@@ -86,6 +87,17 @@ TEST(Snapshots, AModelsThemeAndLanguageReachTheView) {
     Snapshots::render(bar(1), {60, 20}, "model", folder.path(), model, noSettle);
     const QImage image(QString::fromStdString((folder.path() / "model.png").string()));
     EXPECT_EQ(QColor(image.pixel(0, 0)), ThemeColors::background(environment.theme));
+}
+
+TEST(Snapshots, NothingMovesInAWindowNobodySees) {
+    ensureApplication();
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* view = new QWidget(&window);
+    window.show();
+    EXPECT_TRUE(DisplaySleepMonitor::shared().motionAllowed(*view));
+    DisplaySleepMonitor::markUnseen(window);
+    EXPECT_FALSE(DisplaySleepMonitor::shared().motionAllowed(*view));  // live rain would make bytes vary
 }
 
 }  // namespace

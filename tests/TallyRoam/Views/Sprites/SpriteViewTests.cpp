@@ -189,5 +189,44 @@ TEST(SpriteView, AHopLiftsThePetByOnePetPixelUnlessARoadShowIsOn) {
     EXPECT_EQ(stage.view->renderState()->petRect, resting);
 }
 
+TEST(SpriteView, TheStripBandReplacesThePetAndNeedsAThemeDefinition) {
+    Stage stage(pigeon());
+    stage.view->setStripScene(SpriteView::StripSceneArt{.scene = FloatingScene{FloatingScene::Road{}},
+                                                        .width = 96,
+                                                        .height = 20,
+                                                        .theme = shippedTheme(ThemeScheme::dark),
+                                                        .scroll = 3});
+    auto band = stage.view->renderState();
+    ASSERT_TRUE(band);
+    EXPECT_TRUE(band->pet.isNull());
+    EXPECT_EQ(band->scene.size(), QSize(96, 20));
+    EXPECT_TRUE(band->petRect.isEmpty());
+    stage.view->setStripScene(SpriteView::StripSceneArt{.scene = FloatingScene{FloatingScene::Road{}},
+                                                        .width = 96,
+                                                        .height = 20,
+                                                        .theme = AppTheme{},
+                                                        .scroll = 0});
+    EXPECT_TRUE(stage.view->renderState()->scene.isNull());
+}
+
+TEST(SpriteView, ARideWithoutAThemeDefinitionDrawsThePetStandingAndNoScene) {
+    ensureApplication();
+    SpriteView::Input input = pigeon();
+    input.scene = FloatingScene{FloatingScene::Riding{}};
+    auto* view = new SpriteView;
+    LocalizedRoot root(
+        ViewEnvironment{.theme = AppTheme{}, .language = Language::en, .pets = shippedCatalog().pets()},
+        view);
+    view->setInput(input);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.resize(view->sizeHint());
+    root.show();
+    const auto state = view->renderState();
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->scene.isNull());
+    EXPECT_EQ(state->petRect.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(state->petRect.width(), 3 * state->pet.width());
+}
+
 }  // namespace
 }  // namespace roam::app
