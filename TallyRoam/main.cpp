@@ -5,6 +5,7 @@
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TallyRoam"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYROAM_VERSION));
+    // Every launch mode draws in the pixel font, so it is there before any window shows.
+    roam::app::Theme::registerFonts();
 
     // Until the shell exists: the model over the user's data folder, kept going by the run loop.
     roam::app::FileUserDefaults defaults(roam::app::FileUserDefaults::standardFile());
