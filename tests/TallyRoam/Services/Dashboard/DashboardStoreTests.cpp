@@ -16,23 +16,18 @@
 #include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardSyntheticData.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Services/Dashboard/DashboardTestSupport.hpp"
 
 namespace roam::app {
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::ensureApplication;
 using testsupport::waitUntil;
 
-const Calendar& berlin() {
-    static const Calendar calendar = Calendar::gregorian("Europe/Berlin");
-    return calendar;
-}
+using dashboardtest::berlin;
 
-// Sixty days up to 2024-03-10 at noon, Berlin time.
 DashboardSyntheticData sixtyDays() {
-    return DashboardSyntheticData::make(60, DayKey::date("2024-03-10", berlin())->advanced(12 * 3600),
-                                        berlin());
+    return dashboardtest::history(60);
 }
 
 // A computation that waits until the test lets the request with that metric through, so that the
@@ -70,7 +65,7 @@ DashboardSelection withMetric(DashboardMetric metric) {
 }
 
 struct StoreFixture : ::testing::Test {
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { ASSERT_TRUE(dashboardtest::ensureWidgetApplication()); }
     DashboardSyntheticData data = sixtyDays();
 };
 

@@ -1,0 +1,105 @@
+#pragma once
+
+// The activity card: the last 53 weeks as a grid of days shaded by how busy each was, a readout of the
+// day under the pointer, and two small bar profiles of the range, by hour of day and by weekday. A
+// click on a day picks it for the whole dashboard.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Dashboard/DashboardHeat.hpp"
+#include "RoamCore/Records/Dashboard/DashboardMetric.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace roam::app {
+
+class ActivityCard : public QWidget {
+    Q_OBJECT
+
+  public:
+    struct Input {
+        DashboardHeat heat;
+        std::vector<double> hours;
+        std::vector<double> weekdays;
+        bool filtered = false;
+        std::string rangeStart;
+        std::string rangeEnd;
+        DashboardMetric metric = DashboardMetric::total;
+        bool operator==(const Input&) const = default;
+    };
+
+    ActivityCard(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
+                 QWidget* parent = nullptr);
+    void show(const Input& input);
+    void setHovered(std::optional<HeatCell> cell);
+    QString readoutText() const;
+
+  private:
+    void rebuild();
+
+    DashboardEnvironment env_;
+    DashboardSelectionBinding* selection_;
+    std::optional<Input> shown_;
+    std::optional<HeatCell> hovered_;
+    QVBoxLayout* frame_ = nullptr;
+    QLabel* readout_ = nullptr;
+};
+
+// The 53-week grid, painted in one pass.
+class HeatGrid : public QWidget {
+    Q_OBJECT
+
+  public:
+    HeatGrid(const DashboardEnvironment& env, DashboardHeat heat, std::string rangeStart,
+             std::string rangeEnd, std::function<void(std::optional<HeatCell>)> onHover,
+             std::function<void(std::string)> onSelect, QWidget* parent = nullptr);
+    double pitch() const;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    DashboardEnvironment env_;
+    DashboardHeat heat_;
+    std::string rangeStart_;
+    std::string rangeEnd_;
+    std::function<void(std::optional<HeatCell>)> onHover_;
+    std::function<void(std::string)> onSelect_;
+};
+
+// A row of small bars with labels under them and a readout of the bar under the pointer.
+class MiniBars : public QWidget {
+    Q_OBJECT
+
+  public:
+    MiniBars(const DashboardEnvironment& env, std::vector<double> values, std::vector<std::string> labels,
+             std::function<std::string(int, double)> describe, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent*) override;
+
+  private:
+    int barAt(double x) const;
+
+    DashboardEnvironment env_;
+    std::vector<double> values_;
+    std::vector<std::string> labels_;
+    std::function<std::string(int, double)> describe_;
+    std::optional<int> hovered_;
+};
+
+}  // namespace roam::app
