@@ -193,6 +193,14 @@ class Script {
         if (!store_.hasInput())
             throw unavailable();
         model_.setTab(MainTab::data);
+        const AppTheme theme = model_.theme();
+        const auto seriesLimit =
+            static_cast<std::int64_t>(theme.definition ? theme.definition->series.size() : 0);
+        // As the application's loader does after each read: the stored selection's presentation is asked
+        // for before any window shows it.
+        store_.select(store_.request(DashboardSelection{}, seriesLimit, calendar_));
+        while (!store_.result())
+            pass(passWait);
 
         DashboardSelectionBinding measured(DashboardSelection{
             .period = DashboardPeriod::month, .metric = DashboardMetric::total, .showModels = false});
@@ -203,7 +211,7 @@ class Script {
         const std::vector<std::string> tools(clients.begin(), clients.end());
 
         const DashboardEnvironment env{
-            .theme = model_.theme(),
+            .theme = theme,
             .l10n = std::make_shared<L10n>(model_.language(), L10n::bundleLookup, &counters_),
             .calendar = calendar_,
             .counters = &counters_};
