@@ -14,11 +14,13 @@
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
+#include "TallyRoam/Views/Dashboard/TrendCard.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Dashboard/DashboardTestSupport.hpp"
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 namespace roam::app {
@@ -281,6 +283,65 @@ TEST_F(DashboardPage, AClickOnTheHeatGridPicksThatDay) {
     EXPECT_EQ(*DayKey::ordinal(*selection->value().day, berlin()) - *DayKey::ordinal(first, berlin()), 7);
     ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
     EXPECT_EQ(store->result()->board.start, *selection->value().day);
+}
+
+TEST_F(DashboardPage, TheTrendChartReadsOutTheHoveredDayAndATapPicksIt) {
+    const auto tab = open(Language::en, ThemeScheme::light, {940, 800});
+    const L10n l10n(Language::en);
+    const QString description = QString::fromStdString(l10n("trend.description", l10n("metric.total")));
+    QWidget* chart = nullptr;
+    for (QWidget* widget : tab->findChildren<QWidget*>())
+        if (widget->accessibleName() == description && widget->isVisible())
+            chart = widget;
+    ASSERT_NE(chart, nullptr);
+    TrendCard* card = tab->findChildren<TrendCard*>().front();
+    EXPECT_EQ(card->hovered(), std::nullopt);
+    const QPoint nearRightEdge(chart->width() - 3, chart->height() / 2);
+    QTest::mouseMove(chart, nearRightEdge);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return card->hovered().has_value(); }, 10s));
+    EXPECT_EQ(*card->hovered(), "2024-03-10");  // the last day of the month's range
+    EXPECT_NE(find<QLabel>(*tab, QString::fromStdString(l10n.day("2024-03-10"))), nullptr);
+
+    const DashboardSelection before = selection->value();
+    QTest::mouseClick(chart, Qt::LeftButton, {}, nearRightEdge);
+    DashboardSelection expected = before;
+    expected.day = "2024-03-10";
+    EXPECT_EQ(selection->value(), expected);
+
+    // A metric chip changes the metric alone; the picked day stays.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
+    QAbstractButton* cost = find<QAbstractButton>(*tab, QString::fromStdString(l10n("metric.cost")));
+    ASSERT_NE(cost, nullptr);
+    QTest::mouseClick(cost, Qt::LeftButton);
+    expected.metric = DashboardMetric::cost;
+    EXPECT_EQ(selection->value(), expected);
+}
+
+TEST_F(DashboardPage, ABreakdownEntryTogglesItsFilter) {
+    const auto tab = open(Language::en, ThemeScheme::dark, {940, 800});
+    QWidget* codex = nullptr;
+    const auto findEntry = [&] {
+        settle();
+        // The tools card lists its entries in ledger order: the one with the fewest tokens is last.
+        const QList<Card*> cards = tab->findChildren<Card*>();
+        for (Card* card : cards) {
+            const QList<QLabel*> labels = card->findChildren<QLabel*>();
+            if (!labels.isEmpty() &&
+                labels.front()->text() == QString::fromStdString(L10n(Language::en)("breakdown.tools")))
+                return card->findChildren<QWidget*>().back();
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    codex = findEntry();
+    ASSERT_NE(codex, nullptr);
+    QTest::mouseClick(codex, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(selection->value().client, "codex");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
+    codex = findEntry();
+    ASSERT_NE(codex, nullptr);
+    QTest::mouseClick(codex, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(selection->value().client, std::nullopt);
+    EXPECT_EQ(selection->value().period, DashboardPeriod::month);
 }
 
 // Renders the page in both languages and schemes at a small and a large size. With
