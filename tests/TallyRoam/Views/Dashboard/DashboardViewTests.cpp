@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace roam::app {
@@ -297,7 +298,10 @@ TEST_F(DashboardPage, TheTrendChartReadsOutTheHoveredDayAndATapPicksIt) {
     TrendCard* card = tab->findChildren<TrendCard*>().front();
     EXPECT_EQ(card->hovered(), std::nullopt);
     const QPoint nearRightEdge(chart->width() - 3, chart->height() / 2);
-    QTest::mouseMove(chart, nearRightEdge);
+    // Sent straight to the chart: a move to where the pointer already is would make no event at all.
+    QMouseEvent move(QEvent::MouseMove, QPointF(nearRightEdge), chart->mapToGlobal(QPointF(nearRightEdge)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &move);
     ASSERT_TRUE(testsupport::waitUntil([&] { return card->hovered().has_value(); }, 10s));
     EXPECT_EQ(*card->hovered(), "2024-03-10");  // the last day of the month's range
     EXPECT_NE(find<QLabel>(*tab, QString::fromStdString(l10n.day("2024-03-10"))), nullptr);
