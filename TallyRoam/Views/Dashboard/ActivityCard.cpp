@@ -184,24 +184,10 @@ void MiniBars::leaveEvent(QEvent*) {
 
 // ---- the card
 
-ActivityCard::ActivityCard(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
-                           QWidget* parent)
-    : QWidget(parent), env_(env), selection_(selection) {
-    frame_ = new QVBoxLayout(this);
-    frame_->setContentsMargins(0, 0, 0, 0);
-}
-
-void ActivityCard::show(const Input& input) {
-    if (shown_ == input)
-        return;
-    shown_ = input;
-    rebuild();
-}
-
 QString ActivityCard::readoutText() const {
-    if (!shown_)
+    if (!shown())
         return {};
-    return QString::fromStdString(activityReadout(shown_->heat, hovered_, shown_->metric, *env_.l10n));
+    return QString::fromStdString(activityReadout(shown()->heat, hovered_, shown()->metric, *env_.l10n));
 }
 
 void ActivityCard::setHovered(std::optional<HeatCell> cell) {
@@ -212,10 +198,7 @@ void ActivityCard::setHovered(std::optional<HeatCell> cell) {
         readout_->setText(readoutText());
 }
 
-void ActivityCard::rebuild() {
-    env_.recordBody();
-    clearLayout(frame_);
-    const Input& input = *shown_;
+void ActivityCard::rebuild(const Input& input) {
     const L10n& l10n = *env_.l10n;
     const Language language = l10n.language();
     auto* card = new Card(env_, l10n("dashboard.active"));
@@ -250,7 +233,7 @@ void ActivityCard::rebuild() {
     weekdays->setMinimumWidth(weekdayColumnWidth);
     column(l10n("activity.weekday"), weekdays, 1);
     card->contentLayout()->addLayout(profiles);
-    frame_->addWidget(card);
+    frame()->addWidget(card);
 }
 
 }  // namespace roam::app

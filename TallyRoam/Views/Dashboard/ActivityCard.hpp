@@ -11,44 +11,37 @@
 #include "RoamCore/Records/Dashboard/DashboardHeat.hpp"
 #include "RoamCore/Records/Dashboard/DashboardMetric.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardSection.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
 
 #include <QWidget>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace roam::app {
 
-class ActivityCard : public QWidget {
-    Q_OBJECT
+struct ActivityCardInput {
+    DashboardHeat heat;
+    std::vector<double> hours;     // empty under a tool or model filter
+    std::vector<double> weekdays;  // Monday first
+    bool filtered = false;
+    std::string rangeStart;
+    std::string rangeEnd;
+    DashboardMetric metric = DashboardMetric::total;
+    bool operator==(const ActivityCardInput&) const = default;
+};
 
+class ActivityCard : public DashboardSection<ActivityCardInput> {
   public:
-    struct Input {
-        DashboardHeat heat;
-        std::vector<double> hours;
-        std::vector<double> weekdays;
-        bool filtered = false;
-        std::string rangeStart;
-        std::string rangeEnd;
-        DashboardMetric metric = DashboardMetric::total;
-        bool operator==(const Input&) const = default;
-    };
-
-    ActivityCard(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
-                 QWidget* parent = nullptr);
-    void show(const Input& input);
+    using Input = ActivityCardInput;
+    using DashboardSection::DashboardSection;
     void setHovered(std::optional<HeatCell> cell);
     QString readoutText() const;
 
   private:
-    void rebuild();
+    void rebuild(const Input& input) override;
 
-    DashboardEnvironment env_;
-    DashboardSelectionBinding* selection_;
-    std::optional<Input> shown_;
-    std::optional<HeatCell> hovered_;
-    QVBoxLayout* frame_ = nullptr;
+    std::optional<HeatCell> hovered_;  // survives new data; the readout looks the day up again
     QLabel* readout_ = nullptr;
 };
 

@@ -83,20 +83,10 @@ class RankedEntry : public QWidget {
 
 }  // namespace
 
-BreakdownRow::BreakdownRow(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
-                           QWidget* parent)
-    : QWidget(parent), env_(env), selection_(selection) {
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(8);
-}
-
-void BreakdownRow::show(const Input& input) {
-    if (shown_ == input)
-        return;
-    shown_ = input;
-    env_.recordBody();
-    clearLayout(row_);
+void BreakdownRow::rebuild(const Input& input) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    frame()->addLayout(row);
     const L10n& l10n = *env_.l10n;
     const std::int64_t total = input.ledger.totals.total();
     using Toggle = std::function<void(const std::string&)>;
@@ -118,7 +108,7 @@ void BreakdownRow::show(const Input& input) {
                                                               color, filter == entry.id, std::move(action)));
         }
         frame->contentLayout()->addStretch(1);
-        row_->addWidget(frame, 1, Qt::AlignTop);
+        row->addWidget(frame, 1, Qt::AlignTop);
     };
     card("breakdown.tools", breakdownTools(input.ledger, l10n), input.client,
          [this](const std::string& id) { selection_->setValue(selection_->value().togglingClient(id)); });

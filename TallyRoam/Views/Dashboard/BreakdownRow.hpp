@@ -10,35 +10,26 @@
 
 #include "RoamCore/Records/Usage/UsageLedger.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardSection.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
-
-#include <QWidget>
-
-class QHBoxLayout;
 
 namespace roam::app {
 
-class BreakdownRow : public QWidget {
-    Q_OBJECT
+struct BreakdownRowInput {
+    UsageLedger ledger;
+    std::vector<std::string> tools;  // the tools with a series colour
+    std::optional<std::string> client;
+    std::optional<std::string> model;
+    bool operator==(const BreakdownRowInput&) const = default;
+};
 
+class BreakdownRow : public DashboardSection<BreakdownRowInput> {
   public:
-    struct Input {
-        UsageLedger ledger;
-        std::vector<std::string> tools;
-        std::optional<std::string> client;
-        std::optional<std::string> model;
-        bool operator==(const Input&) const = default;
-    };
-
-    BreakdownRow(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
-                 QWidget* parent = nullptr);
-    void show(const Input& input);
+    using Input = BreakdownRowInput;
+    using DashboardSection::DashboardSection;
 
   private:
-    DashboardEnvironment env_;
-    DashboardSelectionBinding* selection_;
-    std::optional<Input> shown_;
-    QHBoxLayout* row_ = nullptr;
+    void rebuild(const Input& input) override;
 };
 
 }  // namespace roam::app

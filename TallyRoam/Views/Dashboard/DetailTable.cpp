@@ -136,19 +136,7 @@ class DetailLines : public QWidget {
 
 }  // namespace
 
-DetailTable::DetailTable(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
-                         QWidget* parent)
-    : QWidget(parent), env_(env), selection_(selection) {
-    frame_ = new QVBoxLayout(this);
-    frame_->setContentsMargins(0, 0, 0, 0);
-}
-
-void DetailTable::show(const Input& input) {
-    if (shown_ == input)
-        return;
-    shown_ = input;
-    env_.recordBody();
-    clearLayout(frame_);
+void DetailTable::rebuild(const Input& input) {
     const L10n& l10n = *env_.l10n;
     const bool models = input.showModels;
     auto* card = new Card(env_, l10n("dashboard.details"));
@@ -172,7 +160,7 @@ void DetailTable::show(const Input& input) {
             const DashboardSelection& now = selection_->value();
             selection_->setValue(models ? now.togglingModel(id) : now.togglingClient(id));
         }));
-    frame_->addWidget(card);
+    frame()->addWidget(card);
 }
 
 }  // namespace roam::app

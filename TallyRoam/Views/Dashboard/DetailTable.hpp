@@ -7,33 +7,24 @@
 
 #include "RoamCore/Records/Usage/UsageLedger.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardSection.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
-
-#include <QWidget>
-
-class QVBoxLayout;
 
 namespace roam::app {
 
-class DetailTable : public QWidget {
-    Q_OBJECT
+struct DetailTableInput {
+    UsageLedger ledger;
+    bool showModels = false;
+    bool operator==(const DetailTableInput&) const = default;
+};
 
+class DetailTable : public DashboardSection<DetailTableInput> {
   public:
-    struct Input {
-        UsageLedger ledger;
-        bool showModels = false;
-        bool operator==(const Input&) const = default;
-    };
-
-    DetailTable(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
-                QWidget* parent = nullptr);
-    void show(const Input& input);
+    using Input = DetailTableInput;
+    using DashboardSection::DashboardSection;
 
   private:
-    DashboardEnvironment env_;
-    DashboardSelectionBinding* selection_;
-    std::optional<Input> shown_;
-    QVBoxLayout* frame_ = nullptr;
+    void rebuild(const Input& input) override;
 };
 
 }  // namespace roam::app

@@ -171,25 +171,9 @@ class TrendChart : public QWidget {
     double top_ = 0;
 };
 
-TrendCard::TrendCard(const DashboardEnvironment& env, DashboardSelectionBinding* selection, QWidget* parent)
-    : QWidget(parent), env_(env), selection_(selection) {
-    frame_ = new QVBoxLayout(this);
-    frame_->setContentsMargins(0, 0, 0, 0);
-}
-
-void TrendCard::show(const Input& input) {
-    if (shown_ == input)
-        return;
-    shown_ = input;
-    rebuild();
-}
-
-void TrendCard::rebuild() {
-    env_.recordBody();
-    clearLayout(frame_);
+void TrendCard::rebuild(const Input& input) {
     readout_ = nullptr;
     chart_ = nullptr;
-    const Input& input = *shown_;
     const L10n& l10n = *env_.l10n;
     auto* card = new Card(env_, l10n(trendTitleKey(input.data)));
     auto* chips = new QWidget;
@@ -244,7 +228,7 @@ void TrendCard::rebuild() {
             card->contentLayout()->addLayout(legend);
         }
     }
-    frame_->addWidget(card);
+    frame()->addWidget(card);
 }
 
 void TrendCard::setHovered(std::optional<std::string> key) {
@@ -257,7 +241,7 @@ void TrendCard::setHovered(std::optional<std::string> key) {
 }
 
 void TrendCard::showReadout() {
-    if (!readout_ || !shown_)
+    if (!readout_ || !shown())
         return;
     auto* row = static_cast<QHBoxLayout*>(readout_->layout());
     clearLayout(row);
@@ -265,7 +249,7 @@ void TrendCard::showReadout() {
     row->setSpacing(12);
     // The row keeps its height when empty, so that the chart does not jump while the pointer moves.
     readout_->setMinimumHeight(QFontMetrics(dashboardFont()).height());
-    if (const auto line = trendReadout(shown_->data, shown_->metric, hovered_, *env_.l10n)) {
+    if (const auto line = trendReadout(shown()->data, shown()->metric, hovered_, *env_.l10n)) {
         row->addWidget(dashboardLabel(env_, line->label, ThemeToken::textMuted));
         row->addWidget(dashboardLabel(env_, line->total, ThemeToken::text));
         for (const std::string& series : line->series)

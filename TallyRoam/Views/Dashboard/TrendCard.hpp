@@ -10,43 +10,32 @@
 
 #include "RoamCore/Display/Dashboard/DashboardTrend.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardSection.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
-
-#include <QWidget>
-
-class QLabel;
-class QVBoxLayout;
 
 namespace roam::app {
 
 class TrendChart;
 
-class TrendCard : public QWidget {
-    Q_OBJECT
+struct TrendCardInput {
+    DashboardTrend data;
+    DashboardMetric metric = DashboardMetric::total;
+    std::vector<std::string> tools;  // the tools with a series colour, in colour order
+    bool operator==(const TrendCardInput&) const = default;
+};
 
+class TrendCard : public DashboardSection<TrendCardInput> {
   public:
-    struct Input {
-        DashboardTrend data;
-        DashboardMetric metric = DashboardMetric::total;
-        std::vector<std::string> tools;
-        bool operator==(const Input&) const = default;
-    };
-
-    TrendCard(const DashboardEnvironment& env, DashboardSelectionBinding* selection,
-              QWidget* parent = nullptr);
-    void show(const Input& input);
+    using Input = TrendCardInput;
+    using DashboardSection::DashboardSection;
     const std::optional<std::string>& hovered() const { return hovered_; }
 
   private:
-    void rebuild();
+    void rebuild(const Input& input) override;
     void setHovered(std::optional<std::string> key);
     void showReadout();
 
-    DashboardEnvironment env_;
-    DashboardSelectionBinding* selection_;
-    std::optional<Input> shown_;
     std::optional<std::string> hovered_;  // survives new data; cleared when the pointer leaves the chart
-    QVBoxLayout* frame_ = nullptr;
     QWidget* readout_ = nullptr;
     TrendChart* chart_ = nullptr;
 };

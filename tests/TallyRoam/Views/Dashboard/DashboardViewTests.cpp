@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -295,16 +296,26 @@ TEST_F(DashboardPage, TheTrendChartReadsOutTheHoveredDayAndATapPicksIt) {
         if (widget->accessibleName() == description && widget->isVisible())
             chart = widget;
     ASSERT_NE(chart, nullptr);
-    TrendCard* card = tab->findChildren<TrendCard*>().front();
+    // The cards carry no meta-object of their own, so findChildren cannot tell them from other widgets.
+    TrendCard* card = nullptr;
+    for (QWidget* widget : tab->findChildren<QWidget*>())
+        if (auto* trend = dynamic_cast<TrendCard*>(widget))
+            card = trend;
+    ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->hovered(), std::nullopt);
+    // Sent straight to the chart, after the window's own enter and leave events have been handled: a
+    // move to where the pointer already is would make no event, and a late leave would clear the hover.
+    settle();
     const QPoint nearRightEdge(chart->width() - 3, chart->height() / 2);
-    // Sent straight to the chart: a move to where the pointer already is would make no event at all.
     QMouseEvent move(QEvent::MouseMove, QPointF(nearRightEdge), chart->mapToGlobal(QPointF(nearRightEdge)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(chart, &move);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return card->hovered().has_value(); }, 10s));
+    ASSERT_TRUE(card->hovered().has_value());
     EXPECT_EQ(*card->hovered(), "2024-03-10");  // the last day of the month's range
-    EXPECT_NE(find<QLabel>(*tab, QString::fromStdString(l10n.day("2024-03-10"))), nullptr);
+    const QString plainLabel = QString::fromStdString(l10n.day("2024-03-10"));
+    const QList<QLabel*> labels = tab->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [&](QLabel* label) { return label->text() == plainLabel; }));
 
     const DashboardSelection before = selection->value();
     QTest::mouseClick(chart, Qt::LeftButton, {}, nearRightEdge);
