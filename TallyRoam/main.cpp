@@ -10,6 +10,10 @@
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
 #include <QApplication>
 #include <QLabel>
+#include <string>
+#include <vector>
+
+#include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
 
 namespace {
 
@@ -49,6 +53,11 @@ int main(int argc, char** argv) {
             loop.start();  // after a recovery
     };
     loop.start();
+
+    // The dashboard's timing mode comes before every other launch mode; the shell takes this over.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    if (const auto status = roam::app::DashboardMeasurement::runIfAsked(arguments))
+        return *status;
 
     QLabel window(QStringLiteral("TallyRoam %1").arg(QApplication::applicationVersion()));
     window.setWindowTitle(QStringLiteral("TallyRoam"));
