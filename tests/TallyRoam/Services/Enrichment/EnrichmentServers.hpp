@@ -51,6 +51,8 @@ class EnrichmentServers {
     Enricher::Lookup lookup(std::chrono::milliseconds timeout = Enricher::requestTimeout);
     // "https://127.0.0.1:PORT" + path: a URL on the image host.
     std::string imageUrl(const std::string& path) const;
+    // The client options that trust this server.
+    CurlHttpClientOptions trusting() const { return https_.trusting(); }
     // "https://localhost:PORT" + path.
     std::string url(const std::string& path) const;
 
