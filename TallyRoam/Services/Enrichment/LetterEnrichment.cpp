@@ -5,6 +5,7 @@
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
+#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 #include "TallyRoam/Services/Enrichment/PhotoPixelation.hpp"
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <cstdio>
 
 namespace roam::app {
 
@@ -44,8 +46,25 @@ bool isPlainPhotoName(const std::string& name) {
 
 }  // namespace
 
-LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader, QObject* parent)
-    : QObject(parent), model_(model), reader_(std::move(reader)) {}
+LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader, EncounterSceneStore* scenes,
+                                   QObject* parent)
+    : QObject(parent), model_(model), reader_(std::move(reader)), scenes_(scenes) {}
+
+template <class Work, class Done>
+void LetterEnrichment::offMainThread(Work work, Done done) {
+    QPointer<LetterEnrichment> self(this);
+    QThreadPool::globalInstance()->start([self, work = std::move(work), done = std::move(done)]() mutable {
+        auto result = work();
+        // Posted through the application object, so the guard is read on the main thread only.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result = std::move(result), done = std::move(done)]() mutable {
+                if (self)
+                    done(*self, std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpClient> client) {
     return [lookup = Enricher::Lookup::network(std::move(client))](const Enricher::Query& query) {
@@ -76,7 +95,53 @@ void LetterEnrichment::enrichPlace(std::int64_t letterId) {
     if (std::none_of(delivered.begin(), delivered.end(),
                      [letterId](const Letter& l) { return l.id == letterId; }))
         return;
-    enrich(letterId, false);
+    if (!startScene(letterId))
+        enrich(letterId, false);
+}
+
+bool LetterEnrichment::startScene(std::int64_t letterId) {
+    if (scenes_ == nullptr || model_.isLocked() || model_.isSnapshot() || !model_.state())
+        return false;
+    const Letter* letter = findLetter(*model_.state(), letterId);
+    if (letter == nullptr || !letter->encounter || letter->encounter->scene)
+        return false;
+    const EncounterPhoto photo = *letter->encounter;
+    const std::int64_t generation = model_.backgroundGeneration();
+    const auto city = model_.catalog() ? model_.catalog()->find(photo.cityId) : std::nullopt;
+    offMainThread(
+        [scenes = scenes_, photo, city] { return scenes->load(photo.cityId, city); },
+        [letterId, photo, generation](LetterEnrichment& self, std::optional<EncounterScenePack> pack) {
+            self.applyScene(letterId, photo, generation, pack);
+        });
+    return true;
+}
+
+void LetterEnrichment::applyScene(std::int64_t letterId, const EncounterPhoto& photo, std::int64_t generation,
+                                  const std::optional<EncounterScenePack>& pack) {
+    const auto ended = [&] { emit sceneEnded(letterId); };
+    if (!pack || model_.backgroundGeneration() != generation || model_.isLocked() || !model_.state())
+        return ended();
+    JourneyState copy = *model_.state();
+    Letter* letter = findLetter(copy, letterId);
+    if (letter == nullptr || letter->encounter != photo)
+        return ended();
+    // The scene alone, and without its picture until that is in the local cache.
+    EncounterSceneSnapshot spot = pack->spot(photo.spotIndex);
+    const std::optional<EncounterSceneImage> image = spot.image;
+    spot.image.reset();
+    EncounterPhoto withScene = photo;
+    withScene.scene = std::move(spot);
+    letter->encounter = withScene;
+    model_.setState(std::move(copy));
+    if (!model_.persist() || !image)
+        return ended();
+    offMainThread([scenes = scenes_, image = *image] { return scenes->loadImage(image); },
+                  [letterId, image = *image, withScene, generation](
+                      LetterEnrichment& self, std::optional<std::filesystem::path> file) {
+                      if (file)
+                          self.attachEncounterImage(image, withScene, generation);
+                      emit self.sceneEnded(letterId);
+                  });
 }
 
 void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
@@ -137,23 +202,15 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
                           .placeOrPhoto = placeOrPhoto,
                           .askedPlace = query.includePlace,
                           .attemptsBefore = attempts};
-    QPointer<LetterEnrichment> self(this);
-    QThreadPool::globalInstance()->start([self, reader = reader_, query = std::move(query), pending] {
-        Enrichment result;
-        try {
-            result = reader(query);
-        } catch (...) {
-            // A reader that fails found nothing; the attempt still counts.
-        }
-        // Posted through the application object, so the guard is read on the main thread only.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, result = std::move(result), pending] {
-                if (self)
-                    self->apply(result, pending);
-            },
-            Qt::QueuedConnection);
-    });
+    offMainThread(
+        [reader = reader_, query = std::move(query)] {
+            try {
+                return reader(query);
+            } catch (...) {
+                return Enrichment{};  // a reader that fails found nothing; the attempt still counts
+            }
+        },
+        [pending](LetterEnrichment& self, Enrichment result) { self.apply(result, pending); });
 }
 
 void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {

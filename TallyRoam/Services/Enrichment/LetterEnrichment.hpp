@@ -23,6 +23,7 @@
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
+#include "RoamCore/Records/Encounters/EncounterScenePack.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
 
@@ -31,6 +32,7 @@
 namespace roam::app {
 
 class AppModel;
+class EncounterSceneStore;
 class HttpClient;
 
 class LetterEnrichment : public QObject {
@@ -49,14 +51,16 @@ class LetterEnrichment : public QObject {
     static constexpr int weatherAndPhotoAttempts = 3;
     static constexpr int placeAttempts = 3;
 
-    // The model outlives this object.
-    LetterEnrichment(AppModel& model, Reader reader, QObject* parent = nullptr);
+    // The model, and the scene store when given, outlive this object.
+    LetterEnrichment(AppModel& model, Reader reader, EncounterSceneStore* scenes = nullptr,
+                     QObject* parent = nullptr);
     // Enricher::fetch over the public services through `client`.
     static Reader networkReader(std::shared_ptr<HttpClient> client);
 
     // The newest travel letter or postcard without an encounter: its weather, photo and place.
     void enrichLatest();
-    // A shown letter's place description in the current language.
+    // A shown letter's place description in the current language; for a letter whose encounter photo
+    // has no scene yet, the scene of its spot instead (and, once cached, the spot's picture).
     void enrichPlace(std::int64_t letterId);
 
     // The letter's photo file in the data folder's "photos", when its name is "letter-<digits>.png";
@@ -81,6 +85,8 @@ class LetterEnrichment : public QObject {
   signals:
     // A lookup for the letter came back, whether its result was applied or dropped.
     void lookupEnded(std::int64_t letterId);
+    // The scene path for the letter ended, with or without a change.
+    void sceneEnded(std::int64_t letterId);
 
   private:
     // What a lookup in flight was started for, to check and apply its result against.
@@ -98,9 +104,18 @@ class LetterEnrichment : public QObject {
     void enrich(std::int64_t letterId, bool weatherAndPhoto);
     void apply(const Enrichment& result, const Pending& pending);
     std::optional<std::string> savePhoto(const std::string& bytes, std::int64_t letterId);
+    bool startScene(std::int64_t letterId);
+    void applyScene(std::int64_t letterId, const EncounterPhoto& photo, std::int64_t generation,
+                    const std::optional<EncounterScenePack>& pack);
+
+    // Runs `work` on a worker thread and `done` with its result on the main thread, unless this object
+    // is gone by then.
+    template <class Work, class Done>
+    void offMainThread(Work work, Done done);
 
     AppModel& model_;
     Reader reader_;
+    EncounterSceneStore* scenes_;
     std::map<std::int64_t, int> enrichAttempts_;
     std::map<PlaceKey, int> placeAttempts_;
     std::set<std::int64_t> enrichingLetters_;

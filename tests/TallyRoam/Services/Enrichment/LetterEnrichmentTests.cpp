@@ -4,7 +4,10 @@
 #include <mutex>
 
 // The core and the model before any Qt header: Qt's keyword macros would rewrite the core's names.
+#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "RoamCore/Support/Sha256.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -93,7 +96,8 @@ class LetterEnrichmentTest : public ::testing::Test {
     std::unique_ptr<LetterEnrichment> enrichment;
     int ended = 0;
 
-    void launch(const JourneyState& journey, LetterEnrichment::Reader reader = {}) {
+    void launch(const JourneyState& journey, LetterEnrichment::Reader reader = {},
+                EncounterSceneStore* scenes = nullptr) {
         ensureApplication();
         writeSaves(folder.path(), journey, petRecord(journey.pet.rawValue));
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
@@ -101,7 +105,7 @@ class LetterEnrichmentTest : public ::testing::Test {
                                                              .now = fixedNow,
                                                              .applicationContent = shippedContent()});
         ASSERT_FALSE(model->isLocked());
-        enrichment = std::make_unique<LetterEnrichment>(*model, reader ? reader : canned.reader());
+        enrichment = std::make_unique<LetterEnrichment>(*model, reader ? reader : canned.reader(), scenes);
         QObject::connect(enrichment.get(), &LetterEnrichment::lookupEnded, [this] { ++ended; });
     }
     JourneyState journeyWith(std::vector<Letter> letters) {
@@ -269,6 +273,59 @@ TEST_F(LetterEnrichmentTest, APhotoThatIsNoImageLeavesTheLetterWithoutOne) {
     EXPECT_FALSE(letter(1).photoFile);
     EXPECT_FALSE(letter(1).enrichmentDone);
     EXPECT_FALSE(fs::exists(folder.path() / "photos" / "letter-1.png"));
+}
+
+TEST_F(LetterEnrichmentTest, AShownEncounterLetterGetsItsSpotsSceneAndThenItsPicture) {
+    QImage picture(240, 136, QImage::Format_ARGB32);
+    picture.fill(QColor(30, 90, 160));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const std::string png = encoded.toStdString();
+    const EncounterSceneImage image{.sha256 = sha256Hex(png),
+                                    .width = 240,
+                                    .height = 136,
+                                    .bytes = static_cast<std::int64_t>(png.size())};
+    Json spots = Json::array();
+    for (const char* id : {"gate", "bridge"})
+        spots.push_back(
+            {{"id", id},
+             {"kind", "landmark"},
+             {"names", {{"zh-Hans", "桥"}, {"en", "Bridge"}}},
+             {"lines", Json::array({Json{{"zh-Hans", "桥上有风。"}, {"en", "A breeze on the bridge."}}})},
+             {"image", image}});
+    const Json pack{{"schemaVersion", 2}, {"cityId", "kyoto"}, {"size", {240, 136}}, {"spots", spots}};
+
+    const TemporaryFolder serverFolder;
+    EnrichmentServers server(serverFolder.path());
+    server.answer("/v2/kyoto.json", {.body = dumpJson(pack)});
+    server.answer("/v2/img/" + image.sha256 + ".png", {.body = png, .contentType = "image/png"});
+    EncounterSceneStore scenes(
+        {.cacheDirectory = folder.path() / "scenes",
+         .v2BaseURL = server.url("/v2"),
+         .download = EncounterSceneStore::httpDownload(std::make_shared<CurlHttpClient>(server.trusting()))});
+
+    Letter met = letterIn(5, Letter::Kind::postcard, "kyoto");
+    met.encounter = EncounterPhoto::meeting("kyoto", {}, "2026-03-10", {}, 1);
+    met.storyId = "encounter.first";
+    met.texts = LocalizedText{{"en", "We met."}};
+    launch(journeyWith({met}), {}, &scenes);
+    int scenesEnded = 0;
+    QObject::connect(enrichment.get(), &LetterEnrichment::sceneEnded, [&] { ++scenesEnded; });
+
+    ASSERT_TRUE(letter(5).encounter.has_value());
+    ASSERT_EQ(JourneyEngine::deliveredLetters(*model->state(), model->now()).size(), 1u);
+    enrichment->enrichPlace(5);
+    ASSERT_TRUE(waitUntil([&] { return scenesEnded == 1; }, generous));
+    const auto& scene = letter(5).encounter->scene;
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->id, "bridge");  // the photo's spot
+    EXPECT_EQ(scene->image, image);  // attached once the picture was in the local cache
+    EXPECT_TRUE(fs::exists(folder.path() / "encounter-art" / (image.sha256 + ".png")));
+    EXPECT_EQ(letter(5).storyId, "encounter.first");  // the scene path changes the scene alone
+    EXPECT_EQ(letter(5).texts, met.texts);
+    EXPECT_TRUE(canned.queries().empty());  // and looks up no place description
 }
 
 TEST(LetterPhotoLocation, OnlyAPlainPhotoNameBecomesAPath) {
