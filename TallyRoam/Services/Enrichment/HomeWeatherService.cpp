@@ -1,13 +1,10 @@
 // The core before any Qt header: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
+#include "TallyRoam/Platform/OffMainThread.hpp"
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
 
 #include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
-
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
 
 namespace roam::app {
 
@@ -33,34 +30,28 @@ void HomeWeatherService::refresh(Instant at) {
     attempt_ = Attempt{city->id, at};
     loading_ = true;
     const std::int64_t generation = model_.backgroundGeneration();
-    QPointer<HomeWeatherService> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, reader = reader_, coordinate = city->coordinate(), cityID = city->id, at, generation] {
-            std::optional<std::int64_t> code;
+    runOffMainThread(
+        this,
+        [reader = reader_, coordinate = city->coordinate()]() -> std::optional<std::int64_t> {
             try {
-                code = reader(coordinate);
+                return reader(coordinate);
             } catch (...) {
-                // No reading.
+                return std::nullopt;  // no reading
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, code, cityID, at, generation] {
-                    if (!self)
-                        return;
-                    self->loading_ = false;
-                    if (self->model_.backgroundGeneration() == generation && !self->model_.isLocked()) {
-                        // An unanswered fetch clears an older reading.
-                        std::optional<HomeWeather> reading;
-                        if (code)
-                            reading = HomeWeather{cityID, WindowWeathers::fromCode(*code), at};
-                        if (reading != self->homeWeather_) {
-                            self->homeWeather_ = std::move(reading);
-                            emit self->homeWeatherChanged();
-                        }
-                    }
-                    emit self->fetchEnded();
-                },
-                Qt::QueuedConnection);
+        },
+        [cityID = city->id, at, generation](HomeWeatherService& self, std::optional<std::int64_t> code) {
+            self.loading_ = false;
+            if (self.model_.backgroundGeneration() == generation && !self.model_.isLocked()) {
+                // An unanswered fetch clears an older reading.
+                std::optional<HomeWeather> reading;
+                if (code)
+                    reading = HomeWeather{cityID, WindowWeathers::fromCode(*code), at};
+                if (reading != self.homeWeather_) {
+                    self.homeWeather_ = std::move(reading);
+                    emit self.homeWeatherChanged();
+                }
+            }
+            emit self.fetchEnded();
         });
 }
 

@@ -5,6 +5,7 @@
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
+#include "TallyRoam/Platform/OffMainThread.hpp"
 #include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 #include "TallyRoam/Services/Enrichment/PhotoPixelation.hpp"
@@ -50,22 +51,6 @@ LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader, EncounterScen
                                    QObject* parent)
     : QObject(parent), model_(model), reader_(std::move(reader)), scenes_(scenes) {}
 
-template <class Work, class Done>
-void LetterEnrichment::offMainThread(Work work, Done done) {
-    QPointer<LetterEnrichment> self(this);
-    QThreadPool::globalInstance()->start([self, work = std::move(work), done = std::move(done)]() mutable {
-        auto result = work();
-        // Posted through the application object, so the guard is read on the main thread only.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, result = std::move(result), done = std::move(done)]() mutable {
-                if (self)
-                    done(*self, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
-}
-
 LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpClient> client) {
     return [lookup = Enricher::Lookup::network(std::move(client))](const Enricher::Query& query) {
         return Enricher::fetch(query, lookup);
@@ -108,8 +93,8 @@ bool LetterEnrichment::startScene(std::int64_t letterId) {
     const EncounterPhoto photo = *letter->encounter;
     const std::int64_t generation = model_.backgroundGeneration();
     const auto city = model_.catalog() ? model_.catalog()->find(photo.cityId) : std::nullopt;
-    offMainThread(
-        [scenes = scenes_, photo, city] { return scenes->load(photo.cityId, city); },
+    runOffMainThread(
+        this, [scenes = scenes_, photo, city] { return scenes->load(photo.cityId, city); },
         [letterId, photo, generation](LetterEnrichment& self, std::optional<EncounterScenePack> pack) {
             self.applyScene(letterId, photo, generation, pack);
         });
@@ -135,13 +120,14 @@ void LetterEnrichment::applyScene(std::int64_t letterId, const EncounterPhoto& p
     model_.setState(std::move(copy));
     if (!model_.persist() || !image)
         return ended();
-    offMainThread([scenes = scenes_, image = *image] { return scenes->loadImage(image); },
-                  [letterId, image = *image, withScene, generation](
-                      LetterEnrichment& self, std::optional<std::filesystem::path> file) {
-                      if (file)
-                          self.attachEncounterImage(image, withScene, generation);
-                      emit self.sceneEnded(letterId);
-                  });
+    runOffMainThread(
+        this, [scenes = scenes_, image = *image] { return scenes->loadImage(image); },
+        [letterId, image = *image, withScene, generation](LetterEnrichment& self,
+                                                          std::optional<std::filesystem::path> file) {
+            if (file)
+                self.attachEncounterImage(image, withScene, generation);
+            emit self.sceneEnded(letterId);
+        });
 }
 
 void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
@@ -202,7 +188,8 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
                           .placeOrPhoto = placeOrPhoto,
                           .askedPlace = query.includePlace,
                           .attemptsBefore = attempts};
-    offMainThread(
+    runOffMainThread(
+        this,
         [reader = reader_, query = std::move(query)] {
             try {
                 return reader(query);

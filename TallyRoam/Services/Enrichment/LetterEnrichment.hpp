@@ -108,11 +108,6 @@ class LetterEnrichment : public QObject {
     void applyScene(std::int64_t letterId, const EncounterPhoto& photo, std::int64_t generation,
                     const std::optional<EncounterScenePack>& pack);
 
-    // Runs `work` on a worker thread and `done` with its result on the main thread, unless this object
-    // is gone by then.
-    template <class Work, class Done>
-    void offMainThread(Work work, Done done);
-
     AppModel& model_;
     Reader reader_;
     EncounterSceneStore* scenes_;
