@@ -7,7 +7,9 @@
 #include <QRunnable>
 #include <QThreadPool>
 #include <algorithm>
+#include <charconv>
 #include <mutex>
+#include <system_error>
 
 namespace roam::app {
 
@@ -68,6 +70,7 @@ struct Transfer {
     std::string body;
     HttpHeaders headers;
     std::size_t headerBytes = 0;
+    bool checkDeclaredLength = true;  // off for HEAD, whose declared length has no body behind it
     const std::optional<Cancellation>* cancellation = nullptr;
 };
 
@@ -103,7 +106,18 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
         value.remove_prefix(1);
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
         value.remove_suffix(1);
-    transfer->headers.emplace_back(lowercase(std::string(line.substr(0, colon))), std::string(value));
+    std::string name = lowercase(std::string(line.substr(0, colon)));
+    // A body declared larger than the cap is refused before any of it is read.
+    if (name == "content-length" && transfer->checkDeclaredLength) {
+        std::size_t declared = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), declared);
+        if (error == std::errc::result_out_of_range ||
+            (error == std::errc{} && end == value.data() + value.size() && declared > transfer->cap)) {
+            transfer->overflowed = true;
+            return 0;
+        }
+    }
+    transfer->headers.emplace_back(std::move(name), std::string(value));
     return bytes;
 }
 
@@ -187,6 +201,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
         Transfer transfer;
         transfer.cap = request.maxBodyBytes;
         transfer.cancellation = &request.cancellation;
+        transfer.checkDeclaredLength = method != "HEAD";
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -249,6 +264,8 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
             throw HttpError(HttpError::Kind::redirectRefused, "The server redirected the request.");
         if (hop >= request.maxRedirects)
             throw HttpError(HttpError::Kind::tooManyRedirects, "The server redirected too many times.");
+        if (request.redirectAllowed && !request.redirectAllowed(location))
+            throw HttpError(HttpError::Kind::redirectRefused, "The server redirected the request elsewhere.");
         url = location;
         // 303, and 301/302 after a POST, continue as a GET without the body, as browsers do.
         if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {

@@ -40,6 +40,8 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{30'000};  // the whole exchange, redirects included
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
     int maxRedirects = 0;  // redirects are refused unless the caller allows some
+    // When set, every redirect target (as the server gave it) must pass it too, else redirectRefused.
+    std::function<bool(const std::string& url)> redirectAllowed;
     std::optional<Cancellation> cancellation;
 };
 

@@ -43,10 +43,11 @@ LoopbackServer::Routes routes(Seen& seen) {
             response.set_content(std::string(100'000, 'b'), "text/plain");
         });
         s.Get("/endless", [&server](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("text/plain", [&server](std::size_t, httplib::DataSink& sink) {
-                const std::string block(16 * 1024, 'e');
-                return !server.stopping && sink.write(block.data(), block.size());
-            });
+            response.set_chunked_content_provider(
+                "text/plain", [&server](std::size_t, httplib::DataSink& sink) {
+                    const std::string block(16 * 1024, 'e');
+                    return !server.stopping && sink.write(block.data(), block.size());
+                });
         });
         s.Get("/slow", [&server](const httplib::Request&, httplib::Response& response) {
             for (int i = 0; i < 100 && !server.stopping; ++i)
@@ -57,6 +58,15 @@ LoopbackServer::Routes routes(Seen& seen) {
             const int left = std::stoi(request.matches[1]);
             response.set_redirect(left > 0 ? server.base + "/redirect/" + std::to_string(left - 1)
                                            : server.base + "/hello");
+        });
+        // Declares a megabyte and then sends one byte now and then: only the declaration can end it early.
+        s.Get("/declared", [&server](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(1'000'000, "text/plain",
+                                          [&server](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                              for (int i = 0; i < 100 && !server.stopping; ++i)
+                                                  std::this_thread::sleep_for(20ms);
+                                              return !server.stopping && sink.write("d", 1);
+                                          });
         });
         s.Get("/away", [&seen](const httplib::Request&, httplib::Response& response) {
             response.set_redirect(seen.redirectTarget);
@@ -162,6 +172,16 @@ TEST_F(HttpClientTest, RedirectsAreRefusedUnlessAllowedAndEveryHopIsChecked) {
     allowed.url = plain->base + "/redirect/0";
     client->send(allowed);
     EXPECT_EQ(plainSeen.lastAuthorization, "Bearer secret-token");
+
+    // A caller's own rule sees every target as the server gave it.
+    std::vector<std::string> asked;
+    allowed.url = plain->base + "/redirect/1";
+    allowed.redirectAllowed = [&asked](const std::string& target) {
+        asked.push_back(target);
+        return !target.ends_with("/hello");
+    };
+    EXPECT_EQ(failure(allowed), HttpError::Kind::redirectRefused);
+    EXPECT_EQ(asked, (std::vector<std::string>{plain->base + "/redirect/0", plain->base + "/hello"}));
 }
 
 TEST_F(HttpClientTest, BodyIsCappedWhileItStreams) {
@@ -170,6 +190,15 @@ TEST_F(HttpClientTest, BodyIsCappedWhileItStreams) {
     EXPECT_EQ(failure(request), HttpError::Kind::bodyTooLarge);
     request.maxBodyBytes = 100'000;
     EXPECT_EQ(client->send(request).body.size(), 100'000u);
+    request.maxBodyBytes = 99'999;
+    EXPECT_EQ(failure(request), HttpError::Kind::bodyTooLarge);
+
+    // A declared length over the cap ends the request before the body is waited for.
+    request.url = plain->base + "/declared";
+    request.maxBodyBytes = 1000;
+    request.timeout = 60s;
+    EXPECT_EQ(failure(request), HttpError::Kind::bodyTooLarge);
+    request.timeout = 3s;
 
     // A body without end stops at the cap, long before the time-out.
     request.url = tls->base + "/endless";

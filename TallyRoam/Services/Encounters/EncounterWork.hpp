@@ -1,0 +1,112 @@
+#pragma once
+
+// The model's encounter work with the hub, and the user's consent to it. After every scan or saved tick
+// the run loop calls begin(): a fresh arrival opens a stay, recorded stays are registered, polled or
+// checked a last time as their rules say, answers become encounter photos whose scene and picture are
+// then completed from the scene store, and once a day the collection goes to the hub.
+//
+//     EncounterWork work(model, hub, &scenes, &letters);
+//     work.setHubEncountersAvailable(config.encountersEnabled);
+//     work.requestEncountersEnabled(true);   // shows the consent sheet
+//     work.confirmEncounterConsent();        // the user agreed: encounters are on
+//     work.begin(before, Calendar::current());
+//
+// Nothing leaves the machine without consent: with encounters off, or while the hub deletes the user's
+// records, no request starts. Hub calls run on worker threads; each result comes back to the main thread
+// and is dropped when encounters were switched off, the saves were locked or replaced, or its stay is gone.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Platform/Cancellation.hpp"
+#include "TallyRoam/Services/Encounters/EncounterHub.hpp"
+
+#include <QObject>
+
+namespace roam::app {
+
+class AppModel;
+class EncounterSceneStore;
+class LetterEnrichment;
+
+class EncounterWork : public QObject {
+    Q_OBJECT
+
+  public:
+    // Kept in the user defaults until the hub confirmed it: a deletion the user asked for is retried.
+    static constexpr std::string_view deletionPendingKey = "encounterDeletionPending";
+    static constexpr double deletionRetryAfter = 900;  // s
+
+    // `hub` none: no hub is configured. The model, the scene store and the letters outlive this object.
+    EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub, EncounterSceneStore* scenes,
+                  LetterEnrichment* letters, QObject* parent = nullptr);
+
+    // ---- consent
+    void setHubEncountersAvailable(bool available);
+    void setSnapshotEncountersAvailable(bool available);
+    bool encountersAvailable() const;
+    bool showingEncounterConsent() const { return showingConsent_; }
+    bool showingEncounterOptOut() const { return showingOptOut_; }
+    void requestEncountersEnabled(bool on);
+    void confirmEncounterConsent();
+    // Encounters off: every running request is cancelled and its answer dropped; with `deleteRecords`
+    // the stays are forgotten and the hub is asked to delete the user's records once the running
+    // requests have ended, again and again until it has.
+    void disableEncounters(bool deleteRecords);
+    void dismissSheets();
+
+    // ---- work
+    void begin(const JourneyState& previous, const Calendar& calendar);
+    bool isRunning(const std::string& key) const { return tasks_.contains(key); }
+    std::int64_t encounterGeneration() const { return generation_; }
+
+  signals:
+    void sheetsChanged();
+    // A task of the encounter family ended (its key: a stay id, "scene-" and one, "sync" or "delete").
+    void taskEnded(const QString& key);
+
+  private:
+    struct Request {
+        std::int64_t trip = 0;
+        EncounterStay stay;
+        bool registering = false;
+        std::int64_t generation = 0;
+        std::int64_t encounterGeneration = 0;
+    };
+    struct Outcome {
+        std::optional<StayAnswer> answer;
+        StayFailure failure = StayFailure::retryable;
+        std::optional<EncounterScenePack> pack;
+    };
+
+    void launch(std::int64_t trip, const EncounterStay& stay, bool registering);
+    void handle(const Request& request, const Outcome& outcome);
+    bool current(std::int64_t generation, std::int64_t encounterGeneration) const;
+    void completeScene(const std::string& key, const EncounterPhoto& photo,
+                       std::optional<EncounterSceneImage> image, std::int64_t generation,
+                       std::int64_t encounterGeneration);
+    void syncCollection(const std::string& today);
+    void sendDeletionWhenIdle();
+    void end(const std::string& key);
+    std::set<std::string> spritePalette() const;
+
+    AppModel& model_;
+    std::shared_ptr<EncounterHub> hub_;
+    EncounterSceneStore* scenes_;
+    LetterEnrichment* letters_;
+    bool hubEncountersAvailable_ = false;
+    bool snapshotEncountersAvailable_ = false;
+    bool showingConsent_ = false;
+    bool showingOptOut_ = false;
+    std::int64_t generation_ = 0;
+    std::map<std::string, Cancellation> tasks_;
+    std::optional<Instant> deletionRetryAt_;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,76 @@
+// The core before any Qt header: Qt's keyword macros would otherwise rewrite the core's own names.
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Platform/HttpClient.hpp"
+#include "TallyRoam/Platform/OffMainThread.hpp"
+#include "TallyRoam/Services/Enrichment/Enricher.hpp"
+
+#include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
+
+namespace roam::app {
+
+HomeWeatherService::HomeWeatherService(AppModel& model, Reader reader, QObject* parent)
+    : QObject(parent), model_(model), reader_(std::move(reader)) {}
+
+HomeWeatherService::Reader HomeWeatherService::networkReader(std::shared_ptr<HttpClient> client) {
+    return [lookup = Enricher::Lookup::network(std::move(client))](Coordinate at) {
+        return Enricher::currentWeatherCode(at, lookup);
+    };
+}
+
+void HomeWeatherService::refresh(Instant at) {
+    if (model_.isLocked() || model_.onboarding() || model_.isSnapshot() || loading_ || !reader_ ||
+        !model_.state() || !model_.catalog())
+        return;
+    const auto city = model_.catalog()->find(model_.state()->homeCityId);
+    if (!city || city->isPlaceholder())
+        return;
+    if (attempt_ && attempt_->cityID == city->id && at.since(attempt_->at) < refetchAfter)
+        return;
+    // Recorded before the fetch: a failed one is not tried again for this city within the interval.
+    attempt_ = Attempt{city->id, at};
+    loading_ = true;
+    const std::int64_t generation = model_.backgroundGeneration();
+    runOffMainThread(
+        this,
+        [reader = reader_, coordinate = city->coordinate()]() -> std::optional<std::int64_t> {
+            try {
+                return reader(coordinate);
+            } catch (...) {
+                return std::nullopt;  // no reading
+            }
+        },
+        [cityID = city->id, at, generation](HomeWeatherService& self, std::optional<std::int64_t> code) {
+            self.loading_ = false;
+            if (self.model_.backgroundGeneration() == generation && !self.model_.isLocked()) {
+                // An unanswered fetch clears an older reading.
+                std::optional<HomeWeather> reading;
+                if (code)
+                    reading = HomeWeather{cityID, WindowWeathers::fromCode(*code), at};
+                if (reading != self.homeWeather_) {
+                    self.homeWeather_ = std::move(reading);
+                    emit self.homeWeatherChanged();
+                }
+            }
+            emit self.fetchEnded();
+        });
+}
+
+std::optional<WindowWeather> HomeWeatherService::windowWeather() const {
+    if (!model_.state() || !homeWeather_)
+        return std::nullopt;
+    if (homeWeather_->cityID != model_.state()->homeCityId ||
+        model_.now().since(homeWeather_->fetchedAt) >= showFor)
+        return std::nullopt;
+    return homeWeather_->weather;
+}
+
+std::optional<WindowSunset> HomeWeatherService::windowSunset(std::optional<WindowWeather> weather) const {
+    if (!model_.state() || !model_.catalog())
+        return std::nullopt;
+    const auto city = model_.catalog()->find(model_.state()->homeCityId);
+    if (!city || city->isPlaceholder())
+        return std::nullopt;
+    return WindowSunsets::at(model_.now(), city->coordinate(), weather);
+}
+
+}  // namespace roam::app

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+// The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
+#include "RoamCore/Display/Pixels/PixelPng.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Sha256.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
+#include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
+
+#include "TallyRoam/Services/Encounters/EncounterWork.hpp"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace roam::app {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+constexpr auto generous = 30s;
+const Calendar utc = Calendar::gregorian("UTC");
+
+// A small stand-in for the hub's encounter service: it pairs every stay with a pigeon at spot 1,
+// remembers what it was sent, and fails deletions while told to.
+class StandInEncounterHub final : public EncounterHub {
+  public:
+    std::atomic<int> failDeletions{0};
+
+    StayAnswer registerStay(const EncounterStay& stay, const std::set<std::string>&) override {
+        record("register " + stay.cityId + " " + stay.appearance.species);
+        return paired();
+    }
+    StayAnswer stayStatus(const std::string& stayID, const std::set<std::string>&) override {
+        record("status " + stayID);
+        return paired();
+    }
+    void syncCollection(const std::vector<std::string>& collection) override {
+        record("sync " + std::to_string(collection.size()));
+    }
+    void deleteRecords() override {
+        record("delete");
+        if (failDeletions > 0) {
+            --failDeletions;
+            throw EncounterHubError(StayFailure::retryable, "The hub is busy.");
+        }
+    }
+    std::vector<std::string> calls() const {
+        std::lock_guard guard(lock_);
+        return calls_;
+    }
+
+  private:
+    static StayAnswer paired() {
+        return {.status = "paired",
+                .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"},
+                .pairedAt = fixedNow(),
+                .spotIndex = 1};
+    }
+    void record(std::string call) {
+        std::lock_guard guard(lock_);
+        calls_.push_back(std::move(call));
+    }
+    mutable std::mutex lock_;
+    std::vector<std::string> calls_;
+};
+
+std::string spotPicture() {
+    QImage picture(240, 136, QImage::Format_RGB32);
+    for (int y = 0; y < 136; ++y)
+        for (int x = 0; x < 240; ++x)
+            picture.setPixel(x, y, y < 80 ? qRgb(120 + y, 170, 220) : qRgb(90, 140 - (y - 80), 70));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return encoded.toStdString();
+}
+
+class EncounterWorkTest : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    TemporaryFolder serverFolder;
+    EnrichmentServers server{serverFolder.path()};
+    MemoryUserDefaults defaults;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<EncounterSceneStore> scenes;
+    std::unique_ptr<LetterEnrichment> letters;
+    std::shared_ptr<StandInEncounterHub> hub = std::make_shared<StandInEncounterHub>();
+    std::unique_ptr<EncounterWork> work;
+    JourneyState previous = journeyFrom("kyoto");
+    std::string png = spotPicture();
+    EncounterSceneImage image{.sha256 = sha256Hex(png),
+                              .width = 240,
+                              .height = 136,
+                              .bytes = static_cast<std::int64_t>(png.size())};
+
+    void SetUp() override {
+        ensureApplication();
+        Json spots = Json::array();
+        for (const char* id : {"gate", "bridge"})
+            spots.push_back({{"id", id},
+                             {"kind", "landmark"},
+                             {"names", {{"zh-Hans", "桥"}, {"en", "Bridge"}}},
+                             {"lines", Json::array({Json{{"zh-Hans", "我们在桥上相遇。"},
+                                                         {"en", "We met on the bridge."}}})},
+                             {"image", image}});
+        server.answer(
+            "/v2/kyoto.json",
+            {.body = dumpJson(
+                 Json{{"schemaVersion", 2}, {"cityId", "kyoto"}, {"size", {240, 136}}, {"spots", spots}})});
+        server.answer("/v2/img/" + image.sha256 + ".png", {.body = png, .contentType = "image/png"});
+
+        // The pet arrived in Kyoto ten minutes ago.
+        previous.phase = JourneyPhase::outbound;
+        previous.openDate = DayKey::string(fixedNow(), utc);
+        JourneyState journey = previous;
+        journey.phase = JourneyPhase::staying;
+        journey.phaseSince = fixedNow().advanced(-600);
+        journey.currentCityId = "kyoto";
+        writeSaves(folder.path(), journey, petRecord("snail"));
+        defaults.set("encountersEnabled", false);  // the user has not agreed yet
+        launch();
+    }
+    void launch() {
+        work.reset();
+        letters.reset();
+        model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+                                                             .directory = folder.path(),
+                                                             .now = fixedNow,
+                                                             .applicationContent = shippedContent()});
+        scenes = std::make_unique<EncounterSceneStore>(EncounterSceneStore::Options{
+            .cacheDirectory = folder.path() / "scenes",
+            .v2BaseURL = server.url("/v2"),
+            .download =
+                EncounterSceneStore::httpDownload(std::make_shared<CurlHttpClient>(server.trusting()))});
+        letters = std::make_unique<LetterEnrichment>(*model, LetterEnrichment::Reader{}, scenes.get());
+        work = std::make_unique<EncounterWork>(*model, hub, scenes.get(), letters.get());
+        work->setHubEncountersAvailable(true);
+    }
+    bool idle() const {
+        for (const auto& key : {"sync", "delete"})
+            if (work->isRunning(key))
+                return false;
+        const auto& stays = model->state()->encounterStaysByTrip;
+        if (stays)
+            for (const auto& [trip, stay] : *stays)
+                if (work->isRunning(stay.stayId) || work->isRunning("scene-" + stay.stayId))
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) {
+    // Without consent nothing is sent.
+    work->begin(previous, utc);
+    EXPECT_TRUE(hub->calls().empty());
+
+    work->requestEncountersEnabled(true);
+    ASSERT_TRUE(work->showingEncounterConsent());
+    work->confirmEncounterConsent();
+    EXPECT_FALSE(work->showingEncounterConsent());
+    EXPECT_TRUE(model->encountersEnabled());
+
+    // The stay goes out, the partner comes back, the photo is kept with its spot and picture.
+    work->begin(previous, utc);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& photos = model->state()->encounterPhotos;
+            return idle() && photos && !photos->empty() && photos->front().scene &&
+                   photos->front().scene->image;
+        },
+        generous));
+    const auto calls = hub->calls();
+    ASSERT_GE(calls.size(), 1u);
+    EXPECT_EQ(calls.front(), "register kyoto " + previous.pet.rawValue);
+    const auto& stay = model->state()->encounterStaysByTrip->begin()->second;
+    EXPECT_TRUE(stay.registered);
+    const EncounterPhoto photo = model->state()->encounterPhotos->front();
+    EXPECT_EQ(photo.partner.species, "pigeon");
+    EXPECT_EQ(photo.scene->id, "bridge");
+    EXPECT_EQ(photo.scene->image, image);
+
+    // Kept: the next start reads the same photo, and the postcard draws it over the spot's picture.
+    launch();
+    ASSERT_EQ(model->state()->encounterPhotos->front(), photo);
+    const PixelBuffer art =
+        EncounterPostcardArt::image(photo, *model->catalog()->find("kyoto"), model->catalog()->pets(),
+                                    model->theme(), scenes->artDirectory());
+    EXPECT_EQ(art.width, 240);
+    EXPECT_EQ(art.height, 136);
+    if (const char* look = std::getenv("TALLYROAM_LOOK_DIR")) {
+        const auto bytes = PixelPng::encode(EncounterPostcardArt::upscale(art, 3));
+        std::ofstream(fs::path(look) / "postcard-encounter.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Consent withdrawn with the records deleted: the hub is asked to delete, and nothing more is sent.
+    work->setHubEncountersAvailable(true);
+    work->disableEncounters(true);
+    EXPECT_FALSE(model->encountersEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
+    EXPECT_EQ(hub->calls().back(), "delete");
+    EXPECT_FALSE(defaults.contains(EncounterWork::deletionPendingKey));
+    const auto sent = hub->calls().size();
+    model->setNow(fixedNow().advanced(3600));
+    work->begin(*model->state(), utc);
+    EXPECT_EQ(hub->calls().size(), sent);
+    EXPECT_TRUE(model->state()->encounterStaysByTrip->begin()->second.finalChecked);
+}
+
+TEST_F(EncounterWorkTest, ADeletionThatFailedIsSentAgainUntilTheHubConfirmsIt) {
+    model->setEncountersEnabled(true);
+    hub->failDeletions = 2;
+    work->disableEncounters(true);
+    ASSERT_TRUE(waitUntil([&] { return hub->calls().size() == 1; }, generous));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(work->isRunning("delete"));
+    EXPECT_TRUE(defaults.boolean(EncounterWork::deletionPendingKey).value_or(false));
+
+    // Before the pause is over nothing is sent; after it, again.
+    work->begin(previous, utc);
+    EXPECT_EQ(hub->calls().size(), 1u);
+    model->setNow(fixedNow().advanced(900));
+    work->begin(previous, utc);
+    ASSERT_TRUE(waitUntil([&] { return hub->calls().size() == 2; }, generous));
+
+    // A new start sends it too, and a confirmed deletion is forgotten.
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
+    EXPECT_EQ(hub->calls(), (std::vector<std::string>{"delete", "delete", "delete"}));
+    EXPECT_FALSE(defaults.contains(EncounterWork::deletionPendingKey));
+}
+
+}  // namespace
+}  // namespace roam::app
