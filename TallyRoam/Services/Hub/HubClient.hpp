@@ -1,0 +1,124 @@
+#pragma once
+
+// The application's client of the hub, the system's own web service that speaks JSON over HTTPS. One
+// object per process, made by the application model at start-up. Every operation sends at most one
+// request and never retries: when to call again is the business of the flow that called.
+//
+//     HubClient hub({.baseURL = HubClient::configuredBaseURL(environment, info),
+//                    .configFile = dataFolder / HubConfigFile::fileName,
+//                    .keyLoader = HubClient::deviceKeyLoader(secrets)});
+//     const HubConfig config = hub.refreshConfig(Instant::now());
+//
+// Operations block while they wait for the hub: call them off the main thread. They may run on several
+// threads at once; the client's own state (the cached configuration, the device key once loaded) is
+// guarded inside. Requests that carry the user's state are signed with the device key; the key and the
+// signatures never leave the request, and nothing here is logged.
+//
+// Every answer is outside input: its body is capped while it streams in, read by the strict JSON layer
+// with its nesting limit, and identifiers handed in are checked before a path is built from them.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RoamCore/Records/Hub/HubRequestSigner.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "TallyRoam/Platform/Cancellation.hpp"
+#include "TallyRoam/Platform/HttpClient.hpp"
+#include "TallyRoam/Platform/SecretStore.hpp"
+#include "TallyRoam/Services/Hub/HubClientError.hpp"
+#include "TallyRoam/Services/Hub/HubConfiguration.hpp"
+
+namespace roam::app {
+
+struct HubClientOptions {
+    std::optional<std::string> baseURL{};  // none: no hub, every operation that would send is disabled
+    std::optional<std::filesystem::path> configFile{};         // "hub-config.json" in the data folder
+    std::shared_ptr<HttpClient> http{};                        // none: a CurlHttpClient of its own
+    std::function<HubRequestSigner::DeviceKey()> keyLoader{};  // none: signed requests fail invalidRequest
+    std::function<Instant()> clock = &Instant::now;            // the time signatures carry
+    std::chrono::milliseconds requestTimeout{2500};            // every request but the wish resolution
+    std::chrono::milliseconds wishTimeout{10'000};
+};
+
+class HubClient {
+  public:
+    explicit HubClient(HubClientOptions options);
+    HubClient(const HubClient&) = delete;
+    HubClient& operator=(const HubClient&) = delete;
+
+    // The hub's base URL from "TALLY_ROAM_HUB_URL" in the environment (even when empty, which means no
+    // hub), else the info record's "RoamHubURL" when it is text. Accepted after trimming when it is an
+    // http or https URL with a host and without user, password, query or fragment; a path is kept as a
+    // prefix under which the hub lives.
+    static std::optional<std::string> configuredBaseURL(const std::map<std::string, std::string>& environment,
+                                                        const Json& info);
+    // Loads the device key from the store, or makes it there, at the first signed request.
+    static std::function<HubRequestSigner::DeviceKey()> deviceKeyLoader(std::shared_ptr<SecretStore> store);
+
+    bool isConfigured() const { return baseURL_.has_value(); }
+    const std::optional<std::string>& baseURL() const { return baseURL_; }
+    // The configuration known when the client was made: the kept copy for this hub, else the defaults.
+    const HubConfig& initialConfig() const { return initialConfig_; }
+
+    // The configuration in force, fetched first when the last attempt is a day old or more. The attempt
+    // is recorded before the request goes out, so a failed fetch still waits a day and two refreshes at
+    // once send one request. Never fails.
+    HubConfig refreshConfig(Instant now);
+    // The configuration in force without asking the hub; the defaults without a hub.
+    HubConfig currentConfig() const;
+
+    // ---- what the endpoint operations are built from -------------------------------------------------
+    struct QueryItem {
+        std::string name;
+        std::string value;
+    };
+    // A request for the operation's path (already percent-encoded, starting with "/") under the base
+    // URL's path. Throws HubClientError disabled (no hub) or invalidRequest.
+    HttpRequest makeRequest(std::string_view path, const std::vector<QueryItem>& query = {},
+                            std::optional<std::chrono::milliseconds> timeout = {}) const;
+    // A request with a JSON body written with sorted keys, "/" unescaped.
+    HttpRequest jsonRequest(std::string_view path, std::string_view method, const Json& body) const;
+    // The body of a 2xx answer; any other status throws HubClientError httpStatus. A cancelled task
+    // fails with CancellationError before anything is sent.
+    std::string send(HttpRequest request, const std::optional<Cancellation>& cancellation = {}) const;
+    // The same, signed with the device key (loaded on first use; a failed load is passed on and tried
+    // again at the next signed request).
+    std::string sendSigned(HttpRequest request, const std::optional<Cancellation>& cancellation = {});
+    // Whether a cached configuration is held: always, once a base URL is set.
+    bool hasCachedConfig() const;
+
+    // The most an answer of the hub's JSON endpoints may hold.
+    static constexpr std::size_t answerByteCap = 2 * 1024 * 1024;
+
+  private:
+    HubRequestSigner::DeviceKey deviceKey();
+    void persist(const CachedHubConfig& cached) const;
+
+    std::optional<std::string> baseURL_;
+    std::optional<std::filesystem::path> configFile_;
+    std::shared_ptr<HttpClient> http_;
+    std::function<HubRequestSigner::DeviceKey()> keyLoader_;
+    std::function<Instant()> clock_;
+    std::chrono::milliseconds requestTimeout_;
+    std::chrono::milliseconds wishTimeout_;
+    HubConfig initialConfig_;
+
+    mutable std::mutex lock_;
+    std::optional<CachedHubConfig> cached_;
+    std::optional<HubRequestSigner::DeviceKey> privateKey_;
+};
+
+// Reads an answer by the hub's date rule: an internet date-time with or without fractional seconds and
+// with "Z" or a signed hours:minutes offset. Throws HubClientError invalidResponse otherwise.
+Instant hubDate(std::string_view text);
+
+}  // namespace roam::app
