@@ -24,13 +24,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Records/Correspondence/WishResolveOutput.hpp"
 #include "RoamCore/Records/Hub/HubRequestSigner.hpp"
+#include "RoamCore/Records/Packs/ContentPackRelease.hpp"
+#include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/Language.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Platform/SecretStore.hpp"
@@ -76,6 +81,40 @@ class HubClient {
     // The configuration in force without asking the hub; the defaults without a hub.
     HubConfig currentConfig() const;
 
+    // ---- content -------------------------------------------------------------------------------------
+    // Each checks its gate first and fails with HubClientError disabled without sending; `enabled` is
+    // the caller's own switch for the feature.
+
+    // The wish's tags (only those allowed, first mention kept) and the places the hub read in it.
+    WishResolveOutput resolveWish(std::string_view text, Language language,
+                                  const std::vector<std::string>& allowedTags, bool enabled);
+
+    // Hub-written content records for a city, each written again as compact JSON with sorted keys; the
+    // envelope alone is checked here, the records by the remote content store.
+    struct CityContentResult {
+        std::vector<std::string> items;
+        bool generating = false;  // the hub is still preparing content for the city
+    };
+    CityContentResult cityContentResult(std::string_view cityID, Language language, bool enabled);
+
+    // The content packs on offer, in the hub's order. Unsigned.
+    std::vector<ContentPackRelease> contentPacks(const std::optional<Cancellation>& cancellation = {});
+
+    // The vehicle roster the hub sent last, as kept in "hub-vehicles.json" for this hub, checked against
+    // the catalog again; nothing when missing, unreadable, of another hub or refused. Never fails.
+    struct KeptVehicles {
+        VehicleRoster roster;
+        Instant checkedAt;
+    };
+    std::optional<KeptVehicles> cachedVehicles(const std::filesystem::path& dataFolder,
+                                               const CityCatalog& catalog,
+                                               const std::set<std::string>& symbols) const;
+    // Fetches the roster, checks it against the catalog and keeps the answer; a refused answer leaves
+    // the kept one as it was.
+    VehicleRoster refreshVehicles(const std::filesystem::path& dataFolder, const CityCatalog& catalog,
+                                  const std::set<std::string>& symbols, Instant now);
+    static constexpr const char* vehiclesFileName = "hub-vehicles.json";
+
     // ---- what the endpoint operations are built from -------------------------------------------------
     struct QueryItem {
         std::string name;
@@ -101,6 +140,8 @@ class HubClient {
 
   private:
     HubRequestSigner::DeviceKey deviceKey();
+    // The cached configuration, or HubClientError disabled when no hub is configured.
+    HubConfig requireConfig() const;
     void persist(const CachedHubConfig& cached) const;
 
     std::optional<std::string> baseURL_;

@@ -25,7 +25,7 @@ std::int64_t unixNow() {
 
 // The route's name with each id segment written "*", so a test scripts "POST /v1/stray-letters/*/ack".
 std::string routeOf(const std::string& method, const std::string& path) {
-    static const std::regex id("/(?:[0-9A-Fa-f-]{36}|[A-Za-z0-9-]+(?=/content))");
+    static const std::regex id("/(?:[0-9A-Fa-f-]{36}|[A-Za-z0-9-]+(?=/content$))");
     std::string route = method + " " + path;
     if (path.starts_with("/packs/"))
         return method + " /packs/*";
