@@ -255,6 +255,8 @@ void StandInHub::install(httplib::Server& server) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             response.status = scripted->status;
+            for (const auto& [name, value] : scripted->headers)
+                response.set_header(name, value);
             if (scripted->retryAfter)
                 response.set_header("Retry-After", std::to_string(*scripted->retryAfter));
             response.set_content(scripted->body, "application/json");

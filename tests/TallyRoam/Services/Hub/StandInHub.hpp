@@ -40,6 +40,7 @@ class StandInHub {
         std::chrono::milliseconds delay{0};  // waited before answering, cut short when the hub stops
         std::optional<int> retryAfter{};     // seconds, as "Retry-After"
         int times = -1;                      // how many requests it answers; -1: all
+        std::map<std::string, std::string> headers{};  // a "Location", for one
     };
 
     // One request as it arrived.
