@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Records/Correspondence/PenPalPendingCard.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetterClaim.hpp"
 #include "RoamCore/Records/Correspondence/WishResolveOutput.hpp"
 #include "RoamCore/Records/Hub/HubRequestSigner.hpp"
 #include "RoamCore/Records/Packs/ContentPackRelease.hpp"
@@ -41,6 +43,7 @@
 #include "TallyRoam/Platform/SecretStore.hpp"
 #include "TallyRoam/Services/Hub/HubClientError.hpp"
 #include "TallyRoam/Services/Hub/HubConfiguration.hpp"
+#include "TallyRoam/Services/Hub/HubCorrespondence.hpp"
 
 namespace roam::app {
 
@@ -115,6 +118,38 @@ class HubClient {
                                   const std::set<std::string>& symbols, Instant now);
     static constexpr const char* vehiclesFileName = "hub-vehicles.json";
 
+    // ---- stray letters --------------------------------------------------------------------------------
+    // Claims, forwards, receipts and acknowledgements need the hub's encounters and stray letters on;
+    // joining and leaving only a hub. A "disabled" answer is a result, not a failure, where it says so.
+
+    StrayParticipationResult setStrayLetterParticipation(
+        bool participating, std::int64_t choiceVersion, const std::optional<Cancellation>& cancellation = {});
+    // A claim the hub refuses outright (a 4xx other than 408 and 429) or answers with no letter leaves
+    // the claimant with its fallback; other failures are passed on so the claim is tried again.
+    StrayClaimResult claimStrayLetter(const StrayLetterClaim& claim,
+                                      const std::optional<Cancellation>& cancellation = {});
+    StrayForwardResult forwardStrayLetter(const Uuid& letterId, const EncounterAppearance& appearance,
+                                          const std::optional<Cancellation>& cancellation = {});
+    // The receipts of the user's forwarded letters; nothing when the hub has switched them off.
+    std::optional<std::vector<StrayReceipt>> strayLetterReceipts(
+        const std::optional<Cancellation>& cancellation = {});
+    // Fails with disabled unless the hub answers "ok".
+    void ackStrayLetter(const Uuid& letterId, const std::optional<Cancellation>& cancellation = {});
+
+    // ---- pen pals -------------------------------------------------------------------------------------
+    // None looks at the configuration's pen-pal flag; that is the flows' business.
+
+    // Fails with invalidResponse unless the hub answers "ok".
+    PenPalInbox penPals(const std::optional<Cancellation>& cancellation = {});
+    // Any status is a result, except "ok" without the relationship. A card to a passage needs the
+    // same-ride flag of the cached configuration.
+    PenPalWriteResult sendPenPalCard(const PenPalPendingCard& card,
+                                     const std::optional<Cancellation>& cancellation = {});
+    // Whether the hub answered "ok".
+    bool acknowledgePenPalCard(const Uuid& cardId, const std::optional<Cancellation>& cancellation = {});
+    // Fails with invalidResponse unless the hub answers "ok".
+    void endPenPal(const Uuid& relationshipId, const std::optional<Cancellation>& cancellation = {});
+
     // ---- what the endpoint operations are built from -------------------------------------------------
     struct QueryItem {
         std::string name;
@@ -142,6 +177,8 @@ class HubClient {
     HubRequestSigner::DeviceKey deviceKey();
     // The cached configuration, or HubClientError disabled when no hub is configured.
     HubConfig requireConfig() const;
+    // The gate of claims, forwards, receipts and acknowledgements.
+    void requireStrayLetters() const;
     void persist(const CachedHubConfig& cached) const;
 
     std::optional<std::string> baseURL_;

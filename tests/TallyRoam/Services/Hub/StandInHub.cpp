@@ -52,6 +52,15 @@ void sendJson(httplib::Response& response, const Document& document, int status 
 
 }  // namespace
 
+std::function<Instant()> steppingClock() {
+    auto last = std::make_shared<std::pair<std::mutex, double>>();
+    return [last] {
+        const std::lock_guard guard(last->first);
+        last->second = std::max(Instant::now().seconds, last->second + 1);
+        return Instant{last->second};
+    };
+}
+
 std::string internetDate(std::int64_t unixSeconds) {
     const std::time_t time = unixSeconds;
     std::tm parts{};
@@ -84,6 +93,7 @@ HubClientOptions StandInHub::clientOptions(std::shared_ptr<SecretStore> secrets,
                             .configFile = std::move(configFile),
                             .http = std::make_shared<CurlHttpClient>(trusting()),
                             .keyLoader = HubClient::deviceKeyLoader(std::move(secrets)),
+                            .clock = steppingClock(),
                             .requestTimeout = std::chrono::seconds(60),
                             .wishTimeout = std::chrono::seconds(60)};
 }

@@ -59,8 +59,8 @@ class StandInHub {
 
     const std::string& base() const { return https_.base(); }
     CurlHttpClientOptions trusting() const { return https_.trusting(); }
-    // A client of this hub that keeps its device key in `secrets`, with time-outs long enough for a
-    // loaded machine; a test of a time-out sets its own.
+    // A client of this hub that keeps its device key in `secrets`, signs with a stepping clock and
+    // has time-outs long enough for a loaded machine; a test of a time-out sets its own.
     HubClientOptions clientOptions(std::shared_ptr<SecretStore> secrets,
                                    std::optional<std::filesystem::path> configFile = {}) const;
 
@@ -127,6 +127,11 @@ class StandInHub {
 
     LoopbackHttps https_;
 };
+
+// The system's time, a second later than the last reading at least. The hub's timestamps are whole
+// seconds, so the same write signed twice within one would look like a replay; a test that writes the
+// same card again at once reads its clock from this.
+std::function<Instant()> steppingClock();
 
 // "2026-05-01T09:30:00Z" for seconds since 1970.
 std::string internetDate(std::int64_t unixSeconds);
