@@ -4,68 +4,15 @@
 
 #include <array>
 
-#include "tests/TallyRoam/Model/ModelFixture.hpp"
-#include "tests/TallyRoam/QtTestSupport.hpp"
-#include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
+#include "CorrespondenceFixture.hpp"
 
 namespace roam::app {
 namespace {
 
 using namespace testsupport;
-using namespace std::chrono_literals;
 using State = StrayLetterChoice::State;
-using Document = StandInHub::Document;
-
-// A real model over a data folder with a journey under way, the stand-in hub, and the flow between them
-// with a clock the test moves.
-struct ParticipationFixture {
-    TemporaryFolder folder;
-    StandInHub hub{folder.path()};
-    MemoryUserDefaults defaults;
-    std::unique_ptr<AppModel> model;
-    CorrespondenceFacts facts{.hubEncountersAvailable = true};
-    HubTaskTable tasks;
-    std::shared_ptr<HubClient> client =
-        std::make_shared<HubClient>(hub.clientOptions(std::make_shared<MemorySecretStore>()));
-    Instant now = fixedNow();
-    int exchangesBegun = 0;
-    int withdrawals = 0;
-    std::unique_ptr<StrayLetterParticipationFlow> flow;
-
-    explicit ParticipationFixture(std::optional<Json> storedChoice = std::nullopt) {
-        ensureApplication();
-        writeSaves(folder.path() / "data", journeyFrom("shanghai"), petRecord("pigeon"));
-        if (storedChoice)
-            defaults.set("strayLetterParticipation", *storedChoice);
-        model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
-                                                             .directory = folder.path() / "data",
-                                                             .now = fixedNow,
-                                                             .applicationContent = shippedContent()});
-        model->setEncountersEnabled(true);
-        flow = std::make_unique<StrayLetterParticipationFlow>(
-            *model, facts, client, tasks, [this] { return now; },
-            StrayLetterParticipationFlow::Hooks{.beginExchanges = [this] { ++exchangesBegun; },
-                                                .withdraw = [this] { ++withdrawals; }});
-    }
-
-    HubConfig hubConfig(bool strayLetters = true) const {
-        HubConfig config = HubConfig::defaults();
-        config.encountersEnabled = true;
-        config.strayLettersEnabled = strayLetters;
-        return config;
-    }
-    // Waits until no participation request is out.
-    void settle() {
-        ASSERT_TRUE(waitUntil([&] { return !tasks.isRunning(StrayLetterParticipationFlow::taskKey); }, 60s));
-    }
-    std::vector<std::string> participationBodies() const {
-        std::vector<std::string> out;
-        for (const auto& r : hub.received())
-            if (r.route.starts_with("POST /v1/stray-letters/"))
-                out.push_back(r.route.substr(23) + " " + r.body);
-        return out;
-    }
-};
+using ParticipationFixture = CorrespondenceFixture;
+using namespace std::chrono_literals;
 
 TEST(StrayLetterParticipation, AJoinConfirmedByTheHubOpensTheGate) {
     ParticipationFixture f;
