@@ -55,6 +55,10 @@ LocalizedText StrayLetterClaimFlow::strayCityNames(const City& city) {
     return inEachLanguage([&](const L10n& l10n) { return l10n.cityName(city); });
 }
 
+LocalizedText StrayLetterClaimFlow::strayTravelerNames(const EncounterAppearance& appearance) {
+    return inEachLanguage([&](const L10n& l10n) { return l10n.strayTraveler(appearance); });
+}
+
 std::optional<StrayLetter> StrayLetterClaimFlow::snapshotStrayTraveler(
     const ClaimedStrayLetter& claimed, const StrayLetterClaim& pending) const {
     const auto& catalog = model_.catalog();
@@ -62,8 +66,7 @@ std::optional<StrayLetter> StrayLetterClaimFlow::snapshotStrayTraveler(
         return std::nullopt;
     const City city = strayCity(claimed.originCityId).value_or(catalog->city(claimed.originCityId));
     const LocalizedText cityNames = strayCityNames(city);
-    const LocalizedText travelers =
-        inEachLanguage([&](const L10n& l10n) { return l10n.strayTraveler(claimed.senderAppearance); });
+    const LocalizedText travelers = strayTravelerNames(claimed.senderAppearance);
     const auto texts = catalog->strayTravelerLetter(claimed.letterId, cityNames, travelers);
     if (!texts)
         return std::nullopt;

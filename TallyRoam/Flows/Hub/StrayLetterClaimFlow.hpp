@@ -46,6 +46,8 @@ class StrayLetterClaimFlow : public QObject {
     // The city in the active catalog, else in the one loaded at start.
     std::optional<City> strayCity(std::string_view id) const;
     static LocalizedText strayCityNames(const City& city);
+    // How each language describes the look of the writer's (or forwarder's) pet.
+    static LocalizedText strayTravelerNames(const EncounterAppearance& appearance);
     static bool validStrayAppearance(const EncounterAppearance& appearance);
 
   private:

@@ -117,7 +117,7 @@ TEST(HubStrayLetters, ForwardsReceiptsAndAcknowledgements) {
     CorrespondenceFixture f;
     f.configure(Document::object());
     const auto forwarded = f.client().forwardStrayLetter(letterID, fox);
-    EXPECT_EQ(forwarded.status, "ok");
+    EXPECT_EQ(forwarded.status, "forwarded");
     EXPECT_TRUE(forwarded.forwardedAt.has_value());
     EXPECT_EQ(f.hub.forwardedLetters(), std::set<std::string>{letterID.text()});
     EXPECT_EQ(f.hub.received().back().target, "/v1/stray-letters/" + letterID.text() + "/forward");

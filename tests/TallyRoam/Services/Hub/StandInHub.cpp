@@ -365,7 +365,7 @@ void StandInHub::answer(const httplib::Request& request, const Received& arrival
     }
     if (route == "POST /v1/stray-letters/*/forward") {
         forwarded_.insert(idIn("/v1/stray-letters/"));
-        return sendJson(response, Document{{"status", "ok"}, {"forwardedAt", internetDate(unixNow())}});
+        return sendJson(response, Document{{"status", "forwarded"}, {"forwardedAt", internetDate(unixNow())}});
     }
     if (route == "GET /v1/stray-letters/receipts") {
         if (!strayOpen)
