@@ -153,6 +153,7 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
     // The processing after the day's scans, as the application runs it, with the weekly letter: what
     // it writes is in the mailbox before the reader comes, so a second pass finds nothing new to read.
     workflow(journey, care, evening, true);
+    const auto readingStart = std::chrono::steady_clock::now();
     if (reads) {
         std::vector<std::int64_t> ids;
         for (const Letter& letter : journey.letters)
@@ -181,6 +182,8 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
             MailWorkflow::recordCompanion({again, evening, calendar, true}, care);
         }
     }
+    const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - readingStart;
+    readingSeconds_ += reading.count();
 
     // The tick late in the evening: what the reading changed (today's companion day) reaches the day's
     // settlements. Ticks write no weekly letters.

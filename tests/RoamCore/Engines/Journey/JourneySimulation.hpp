@@ -15,6 +15,7 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Support/Calendar.hpp"
@@ -61,6 +62,11 @@ class JourneySimulation {
     void run(const DayHook& afterDay = {},
              const std::function<void(const JourneyState& before, const JourneyState& after, Instant now)>&
                  afterSync = {});
+
+    // One scan of day `index` (its position in `days()`) on any journey, with `today` as the usage so
+    // far at `now` and the days before as `run` hands them over; `run` calls it for every scan.
+    void sync(JourneyState& journey, const DayUsage& today, Instant now, std::size_t index,
+              const JourneyEngine::OutboundObserver& onOutbound = {}) const;
 
     const JourneyState& journey() const { return journey_; }
     JourneyState& journey() { return journey_; }
