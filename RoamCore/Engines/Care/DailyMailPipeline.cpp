@@ -1,7 +1,8 @@
 #include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
 
 #include <algorithm>
-#include <numeric>
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace roam::CareEngine {
 namespace {
 
 using Kind = Letter::Kind;
+
+// The regular stamps' dates of the journey, worked out when first asked for.
+using RegularDatesSource = std::function<const RegularStamps::RegularDates&()>;
 
 bool isProcessed(const CareState& care, std::int64_t id) {
     return std::find(care.processedLetterIds.begin(), care.processedLetterIds.end(), id) !=
@@ -77,7 +81,7 @@ std::vector<const Letter*> earlierLetters(const JourneyState& journey, std::int6
 // Steps 7 to 12: the story, the arrival stories and body, the enclosures; the letter is written back.
 void writeStory(JourneyState& journey, const CareState& care, std::size_t position,
                 DailyLetterContext& context, const ProcessInput& input,
-                const RegularStamps::RegularDates& regularDates) {
+                const RegularDatesSource& regularDates) {
     const CityCatalog& catalog = input.catalog;
     Letter letter = journey.letters[position];
     {
@@ -174,7 +178,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                                       SplitMix64::value(letterBodySalt));
 
     writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog});
-    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, regularDates});
+    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, regularDates()});
     journey.letters[position] = std::move(letter);
 }
 
@@ -236,7 +240,7 @@ void landBookkeeping(const Letter& letter, CareState& care, const DailyLetterCon
 }
 
 void finishDaily(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
-                 const RegularStamps::RegularDates& regularDates) {
+                 const RegularDatesSource& regularDates) {
     const Letter& stored = journey.letters[position];
     if (isProcessed(care, stored.id))
         return;
@@ -287,12 +291,26 @@ ProcessInput processInputAt(Instant at, const std::string& today, const CityCata
 void process(JourneyState& journey, CareState& care, const ProcessInput& input) {
     restoreHundredthCompanionDay(journey, care, input.calendar);
 
-    std::vector<std::size_t> order(journey.letters.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Letters are finished in id order, each once: only those the care record has not taken in yet
+    // are looked at, so a long history costs one pass over the letters and not a search per letter.
+    std::vector<std::int64_t> processed = care.processedLetterIds;
+    if (!std::is_sorted(processed.begin(), processed.end()))
+        std::sort(processed.begin(), processed.end());
+    std::vector<std::size_t> order;
+    for (std::size_t position = 0; position < journey.letters.size(); ++position)
+        if (!std::binary_search(processed.begin(), processed.end(), journey.letters[position].id))
+            order.push_back(position);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return journey.letters[a].id < journey.letters[b].id;
     });
-    const RegularStamps::RegularDates regularDates = RegularStamps::regularDates(journey, input.catalog);
+    // Worked out for the first letter that asks for a story, if any: finishing letters writes to
+    // nothing these dates are made of (the route and the day records).
+    std::optional<RegularStamps::RegularDates> dates;
+    const RegularDatesSource regularDates = [&]() -> const RegularStamps::RegularDates& {
+        if (!dates)
+            dates = RegularStamps::regularDates(journey, input.catalog);
+        return *dates;
+    };
 
     for (const std::size_t position : order) {
         const Letter& letter = journey.letters[position];
