@@ -41,6 +41,9 @@ struct Costs {
 Costs replay(const roam::test::MailSimulation& simulation, const Kept& kept, std::size_t firstDay) {
     roam::JourneyState journey = kept.journey;
     roam::CareState care = kept.care;
+    // A copy holds no room to grow, so its first new letter would move every letter once; the journey
+    // of a running application has grown into its room long before.
+    journey.letters.reserve(journey.letters.size() * 2);
     const roam::test::JourneySimulation& days = simulation.simulation();
     const roam::Calendar& calendar = simulation.calendar();
     Costs costs{0, 0, 0};

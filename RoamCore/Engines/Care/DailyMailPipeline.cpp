@@ -178,7 +178,10 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                                       SplitMix64::value(letterBodySalt));
 
     writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog});
-    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, regularDates()});
+    // Only a letter with arrivals can announce a regular: the others need no dates.
+    static const RegularStamps::RegularDates noDates;
+    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar,
+                                  letter.arrivals.empty() ? noDates : regularDates()});
     journey.letters[position] = std::move(letter);
 }
 
