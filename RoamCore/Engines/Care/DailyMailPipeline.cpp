@@ -29,8 +29,8 @@ namespace {
 
 using Kind = Letter::Kind;
 
-// The regular stamps' dates of the journey, worked out when first asked for.
-using RegularDatesSource = std::function<const RegularStamps::RegularDates&()>;
+// The regular stamps' dates of the cities a letter arrives in.
+using RegularDatesSource = std::function<RegularStamps::RegularDates(const Letter&)>;
 
 bool isProcessed(const CareState& care, std::int64_t id) {
     return std::find(care.processedLetterIds.begin(), care.processedLetterIds.end(), id) !=
@@ -179,9 +179,9 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
 
     writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog});
     // Only a letter with arrivals can announce a regular: the others need no dates.
-    static const RegularStamps::RegularDates noDates;
-    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar,
-                                  letter.arrivals.empty() ? noDates : regularDates()});
+    const RegularStamps::RegularDates dates =
+        letter.arrivals.empty() ? RegularStamps::RegularDates{} : regularDates(letter);
+    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, dates});
     journey.letters[position] = std::move(letter);
 }
 
@@ -306,13 +306,10 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return journey.letters[a].id < journey.letters[b].id;
     });
-    // Worked out for the first letter that asks for a story, if any: finishing letters writes to
-    // nothing these dates are made of (the route and the day records).
-    std::optional<RegularStamps::RegularDates> dates;
-    const RegularDatesSource regularDates = [&]() -> const RegularStamps::RegularDates& {
-        if (!dates)
-            dates = RegularStamps::regularDates(journey, input.catalog);
-        return *dates;
+    // Worked out for the letters that ask for a story, for the cities they arrive in: finishing
+    // letters writes to nothing these dates are made of (the route and the day records).
+    const RegularDatesSource regularDates = [&](const Letter& letter) {
+        return RegularStamps::regularDates(journey, input.catalog, letter.arrivals);
     };
 
     for (const std::size_t position : order) {
