@@ -73,8 +73,10 @@ std::vector<const Letter*> earlierLetters(const JourneyState& journey, std::int6
     for (const Letter& other : journey.letters)
         if (other.id < id)
             earlier.push_back(&other);
-    std::stable_sort(earlier.begin(), earlier.end(),
-                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    const auto byId = [](const Letter* a, const Letter* b) { return a->id < b->id; };
+    // Letters are mostly stored in id order already.
+    if (!std::is_sorted(earlier.begin(), earlier.end(), byId))
+        std::stable_sort(earlier.begin(), earlier.end(), byId);
     return earlier;
 }
 

@@ -106,7 +106,8 @@ class MailSimulation {
     const JourneySimulation& simulation() const { return simulation_; }
     double workflowSeconds() const { return workflowSeconds_; }
     std::int64_t workflowRuns() const { return workflowRuns_; }
-    // The time spent reading the mailbox: marking letters read, counting the days together and replying.
+    // The time the reading's calls took: marking letters read, counting the days together and replying
+    // (choosing what to read, the reader's part, left out).
     double readingSeconds() const { return readingSeconds_; }
 
   private:

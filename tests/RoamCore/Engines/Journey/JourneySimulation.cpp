@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <set>
 #include <sstream>
 
@@ -189,9 +190,12 @@ void JourneySimulation::run(const DayHook& afterDay,
     SplitMix64 minutes(seedKey(options_.seed, 0x5CA17135ULL));
     const auto scan = [&](const DayUsage& today, Instant now, std::size_t index) {
         const JourneyState before = afterSync ? journey_ : JourneyState{};
+        const auto start = std::chrono::steady_clock::now();
         sync(journey_, today, now, index, [this](const OutboundObservation& observation) {
             observations_.push_back(observation);
         });
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        syncSeconds_ += took.count();
         ++syncCount_;
         if (afterSync) {
             afterSync(before, journey_, now);

@@ -74,6 +74,8 @@ class JourneySimulation {
     const std::vector<SyntheticDay>& days() const { return days_; }
     const Calendar& calendar() const { return calendar_; }
     std::int64_t syncCount() const { return syncCount_; }
+    // The time the run's scans took in the day step, the callers' hooks left out.
+    double syncSeconds() const { return syncSeconds_; }
 
   private:
     const CityCatalog& catalog_;
@@ -83,6 +85,7 @@ class JourneySimulation {
     JourneyState journey_;
     std::vector<OutboundObservation> observations_;
     std::int64_t syncCount_ = 0;
+    double syncSeconds_ = 0;
 };
 
 // Everything that must hold after a scan, given the journey before it; one line per broken rule.
