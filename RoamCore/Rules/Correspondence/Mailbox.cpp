@@ -212,6 +212,25 @@ Letter storedEntry(const JourneyState& journey, std::size_t index) {
     return letter;
 }
 
+// Whether a mailbox entry delivered by `now` shows a card of this id: a stored letter holding it in
+// `held` (its own list), or the entry a card of the journey's `cards` shows in, whose moment
+// `entryTime` gives (none for a card the mailbox does not list).
+template <class Card, class Held, class EntryTime>
+bool shownBy(const std::vector<Letter>& stored, const std::vector<Card>& cards, const Uuid& id, Instant now,
+             const Held& held, const EntryTime& entryTime) {
+    const bool holding = std::any_of(stored.begin(), stored.end(), [&](const Letter& letter) {
+        const auto& list = held(letter);
+        return list && letter.deliverAt.seconds <= now.seconds &&
+               std::any_of(list->begin(), list->end(), [&](const Card& card) { return card.id == id; });
+    });
+    return holding || std::any_of(cards.begin(), cards.end(), [&](const Card& card) {
+               if (card.id != id)
+                   return false;
+               const std::optional<Instant> at = entryTime(card);
+               return at && at->seconds <= now.seconds;
+           });
+}
+
 // A stored letter that holds enclosures of its own, as an older record may.
 bool holdsEnclosures(const Letter& letter) {
     return letter.strayReply || letter.strayReceipts || letter.penPalCards || letter.transitEncounterCards;
@@ -336,20 +355,13 @@ bool Mailbox::markPenPalCardRead(JourneyState& journey, const Uuid& cardId, Inst
         return false;
     auto& cards = journey.penPals->cards;
     const std::vector<Letter>& stored = journey.letters;
-    // Whether an entry delivered by `now` shows a card of this id: a letter holding it, the letter it
-    // rides with, or its own.
-    const bool shown =
-        std::any_of(stored.begin(), stored.end(),
-                    [&](const Letter& letter) {
-                        return letter.penPalCards && letter.deliverAt.seconds <= now.seconds &&
-                               std::any_of(letter.penPalCards->begin(), letter.penPalCards->end(),
-                                           [&](const PenPalCard& held) { return held.id == cardId; });
-                    }) ||
-        std::any_of(cards.begin(), cards.end(), [&](const PenPalCard& card) {
-            if (card.id != cardId || !listed(card))
-                return false;
+    const bool shown = shownBy(
+        stored, cards, cardId, now, [](const Letter& letter) -> const auto& { return letter.penPalCards; },
+        [&](const PenPalCard& card) -> std::optional<Instant> {
+            if (!listed(card))
+                return std::nullopt;
             const auto at = carrier(stored, *card.delivery);
-            return (at ? stored[*at].deliverAt : card.delivery->deliverAt).seconds <= now.seconds;
+            return at ? stored[*at].deliverAt : card.delivery->deliverAt;
         });
     if (!shown)
         return false;
@@ -373,18 +385,11 @@ bool Mailbox::markTransitEncounterCardRead(JourneyState& journey, const Uuid& ca
     if (card == cards.end())
         return false;
     const std::vector<Letter>& stored = journey.letters;
-    const bool shown =
-        std::any_of(stored.begin(), stored.end(),
-                    [&](const Letter& letter) {
-                        return letter.transitEncounterCards && letter.deliverAt.seconds <= now.seconds &&
-                               std::any_of(letter.transitEncounterCards->begin(), letter.transitEncounterCards->end(),
-                                           [&](const TransitEncounterCard& held) { return held.id == cardId; });
-                    }) ||
-        std::any_of(cards.begin(), cards.end(), [&](const TransitEncounterCard& candidate) {
-            if (candidate.id != cardId)
-                return false;
+    const bool shown = shownBy(
+        stored, cards, cardId, now, [](const Letter& letter) -> const auto& { return letter.transitEncounterCards; },
+        [&](const TransitEncounterCard& candidate) -> std::optional<Instant> {
             const auto at = transitCarrier(stored, candidate);
-            return (at ? stored[*at].deliverAt : candidate.delivery.deliverAt).seconds <= now.seconds;
+            return at ? stored[*at].deliverAt : candidate.delivery.deliverAt;
         });
     if (!shown)
         return false;
