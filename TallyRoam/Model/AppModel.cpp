@@ -326,14 +326,10 @@ RootScreen AppModel::rootScreen() const {
 }
 
 ViewEnvironment AppModel::viewEnvironment() const {
-    const Language words = language();
-    AppTheme current = theme();
-    const ThemeScheme scheme = current.scheme;
-    return {.language = words,
-            .locale = std::string(rawValue(words)),
-            .theme = std::move(current),
-            .pets = catalog_ ? &catalog_->pets() : nullptr,
-            .colorScheme = scheme};
+    ViewEnvironment environment{.theme = theme(), .language = language(), .pets = std::nullopt};
+    if (catalog_)
+        environment.pets = catalog_->pets();
+    return environment;
 }
 
 void AppModel::refreshViewEnvironment() {

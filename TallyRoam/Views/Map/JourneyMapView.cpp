@@ -34,7 +34,7 @@ void JourneyMapView::follow(AppModel& model, int availableWidth, bool animate) {
 }
 
 void JourneyMapView::syncFrames() {
-    const AppTheme& theme = ViewEnvironment::of(this).theme;
+    const AppTheme& theme = environmentOf(this).theme;
     std::vector<QImage> frames;
     if (input_.state && input_.catalog) {
         const QImage marked = PixelMap::image(*input_.state, *input_.catalog, theme, input_.scope, true);

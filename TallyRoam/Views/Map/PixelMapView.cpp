@@ -21,7 +21,7 @@ class PixelMapView::Border final : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        PixelBorder::paint(painter, rect(), ViewEnvironment::of(this).theme, owner_->options_.borderColour,
+        PixelBorder::paint(painter, rect(), environmentOf(this).theme, owner_->options_.borderColour,
                            2);
     }
 

@@ -39,7 +39,7 @@ void BlockProgress::paintEvent(QPaintEvent*) {
     const int size = std::max(0, options_.size);
     if (blocks == 0 || size == 0)
         return;
-    const AppTheme& theme = ViewEnvironment::of(this).theme;
+    const AppTheme& theme = environmentOf(this).theme;
     const QColor lit = ThemeColors::color(theme, ThemeToken::mileageFill);
     const QColor unlit = options_.inactiveColour.value_or(ThemeColors::color(theme, ThemeToken::controlOff));
     QPainter painter(this);

@@ -43,7 +43,7 @@ void PixelBorderFrame::setColour(std::optional<QColor> colour) {
 
 void PixelBorderFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PixelBorder::paint(painter, rect(), ViewEnvironment::of(this).theme, colour_, width_);
+    PixelBorder::paint(painter, rect(), environmentOf(this).theme, colour_, width_);
 }
 
 }  // namespace roam::app

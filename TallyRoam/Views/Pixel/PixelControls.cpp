@@ -22,11 +22,11 @@ namespace {
 constexpr int borderWidth = 2;
 
 QString label(const QWidget* view, const std::string& key) {
-    return QString::fromStdString(ViewEnvironment::of(view).l10n()(key));
+    return QString::fromStdString(environmentOf(view).l10n()(key));
 }
 
 QColor colour(const QWidget* view, ThemeToken token) {
-    return ThemeColors::color(ViewEnvironment::of(view).theme, token);
+    return ThemeColors::color(environmentOf(view).theme, token);
 }
 
 void drawText(QPainter& painter, const QRect& box, const QString& text, QColor ink, Qt::Alignment alignment) {
@@ -54,7 +54,7 @@ void PixelButton::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), colour(this, ThemeToken::surfaceRaised));
     drawText(painter, rect().adjusted(inset, inset, -inset, -inset), label(this, labelKey_),
              colour(this, ThemeToken::text), Qt::AlignCenter);
-    PixelBorder::paint(painter, rect(), ViewEnvironment::of(this).theme, colour(this, ThemeToken::border),
+    PixelBorder::paint(painter, rect(), environmentOf(this).theme, colour(this, ThemeToken::border),
                        borderWidth);
 }
 
@@ -89,7 +89,7 @@ void PixelToggle::paintEvent(QPaintEvent*) {
     if (isChecked())
         drawText(painter, square, QStringLiteral("✓"), colour(this, ThemeToken::selectedText),
                  Qt::AlignCenter);
-    PixelBorder::paint(painter, square, ViewEnvironment::of(this).theme, colour(this, ThemeToken::border),
+    PixelBorder::paint(painter, square, environmentOf(this).theme, colour(this, ThemeToken::border),
                        borderWidth);
 }
 
@@ -263,7 +263,7 @@ PixelScrollArea::PixelScrollArea(QWidget* parent) : QScrollArea(parent) {
 
 void PixelScrollArea::recolour() {
     QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, ThemeColors::background(ViewEnvironment::of(this).theme));
+    palette.setColor(QPalette::Window, ThemeColors::background(environmentOf(this).theme));
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
 }

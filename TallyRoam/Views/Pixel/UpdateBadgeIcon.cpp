@@ -47,7 +47,7 @@ const QImage& UpdateBadgeIcon::image() {
 }
 
 void UpdateBadgeIcon::paintEvent(QPaintEvent*) {
-    const AppTheme& theme = ViewEnvironment::of(this).theme;
+    const AppTheme& theme = environmentOf(this).theme;
     // Drawn as a template: the arrow's visible pixels take the foreground colour.
     QImage tinted = image().copy();
     QPainter tint(&tinted);

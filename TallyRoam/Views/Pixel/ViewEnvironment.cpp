@@ -11,13 +11,6 @@
 
 namespace roam::app {
 
-ViewEnvironment ViewEnvironment::of(const AppModel& model) {
-    ViewEnvironment environment{.theme = model.theme(), .language = model.language(), .pets = std::nullopt};
-    if (model.catalog())
-        environment.pets = model.catalog()->pets();
-    return environment;
-}
-
 namespace {
 
 bool sameEnvironment(const ViewEnvironment& a, const ViewEnvironment& b) {
@@ -29,20 +22,20 @@ bool sameEnvironment(const ViewEnvironment& a, const ViewEnvironment& b) {
 
 }  // namespace
 
-const ViewEnvironment& ViewEnvironment::defaults() {
+const ViewEnvironment& defaultEnvironment() {
     static const ViewEnvironment standard{};
     return standard;
 }
 
-const ViewEnvironment& ViewEnvironment::of(const QWidget* widget) {
+const ViewEnvironment& environmentOf(const QWidget* widget) {
     for (const QWidget* at = widget; at != nullptr; at = at->parentWidget())
         if (const auto* root = qobject_cast<const LocalizedRoot*>(at))
             return root->environment();
-    return defaults();
+    return defaultEnvironment();
 }
 
 LocalizedRoot::LocalizedRoot(AppModel* model, QWidget* content, QWidget* parent)
-    : QWidget(parent), model_(model), environment_(ViewEnvironment::of(*model)) {
+    : QWidget(parent), model_(model), environment_(model->viewEnvironment()) {
     install(content);
     const auto changed = [this] { refresh(); };
     connect(model, &AppModel::appearancePreferenceChanged, this, changed);
@@ -67,7 +60,7 @@ void LocalizedRoot::install(QWidget* content) {
 
 void LocalizedRoot::refresh() {
     if (model_)
-        setEnvironment(ViewEnvironment::of(*model_));
+        setEnvironment(model_->viewEnvironment());
 }
 
 void LocalizedRoot::setEnvironment(ViewEnvironment environment) {

@@ -4,15 +4,12 @@
 // the pet catalog. The root of each window (`LocalizedRoot`) holds it; a view finds it by walking up
 // its parents, and a view outside any root gets the defaults (no theme definition, light, English).
 //
-//     const ViewEnvironment& environment = ViewEnvironment::of(this);
+//     const ViewEnvironment& environment = environmentOf(this);
 //     painter.fillRect(rect(), ThemeColors::background(environment.theme));
 
 #include <optional>
 
-#include "RoamCore/Content/Pets/PetCatalog.hpp"
-#include "RoamCore/Support/Language.hpp"
-#include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Model/ViewRoot.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,18 +18,9 @@ namespace roam::app {
 
 class AppModel;
 
-struct ViewEnvironment {
-    AppTheme theme;
-    Language language = Language::en;
-    std::optional<PetCatalog> pets;
-
-    L10n l10n() const { return L10n(language); }
-    // The environment of the nearest root above `widget`, else the defaults.
-    static const ViewEnvironment& of(const QWidget* widget);
-    static const ViewEnvironment& defaults();
-    // The model's theme, language and the pet catalog of its city catalog, as they are now.
-    static ViewEnvironment of(const AppModel& model);
-};
+// The environment of the nearest root above `widget`, else the defaults.
+const ViewEnvironment& environmentOf(const QWidget* widget);
+const ViewEnvironment& defaultEnvironment();
 
 // The root of every window and panel: shows one content widget filling it, over the theme's
 // background, and hands the model's theme, language and pet catalog down to every view inside. When

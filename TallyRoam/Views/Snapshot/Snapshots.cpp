@@ -93,7 +93,7 @@ void Snapshots::render(QWidget* view, QSize size, const std::string& name,
 
 void Snapshots::render(QWidget* view, QSize size, const std::string& name,
                        const std::filesystem::path& folder, AppModel& model, Options options) {
-    render(view, size, name, folder, ViewEnvironment::of(model), options);
+    render(view, size, name, folder, model.viewEnvironment(), options);
 }
 
 }  // namespace roam::app

@@ -265,7 +265,7 @@ std::optional<SpriteView::RenderState> SpriteView::renderState() const {
                             strip_->theme);
         return band;
     }
-    const ViewEnvironment& environment = ViewEnvironment::of(this);
+    const ViewEnvironment& environment = environmentOf(this);
     if (!input_.pet || !environment.pets)
         return std::nullopt;
     const AppTheme& theme = environment.theme;
@@ -345,7 +345,7 @@ std::optional<SpriteView::RenderState> SpriteView::renderState() const {
 }
 
 QSize SpriteView::sizeHint() const {
-    const ViewEnvironment& environment = ViewEnvironment::of(this);
+    const ViewEnvironment& environment = environmentOf(this);
     QSize sprite(16, 16);
     if (environment.pets && input_.pet) {
         const PixelSprite& body = environment.pets->sprite(*input_.pet, input_.form);

@@ -128,10 +128,10 @@ TEST(AppModelViewRoot, TheEnvironmentCarriesTheWordsThemeAndPetsAndAnnouncesACha
     app.model->setAppearancePreference(AppearancePreference{AppearancePreference::Kind::dark, {}});
     const ViewEnvironment environment = app.model->viewEnvironment();
     EXPECT_EQ(environment.language, Language::zhHans);
-    EXPECT_EQ(environment.locale, "zh-Hans");
+    EXPECT_EQ(environment.locale(), "zh-Hans");
     ASSERT_TRUE(environment.theme.definition.has_value());
-    EXPECT_EQ(environment.colorScheme, ThemeScheme::dark);
-    ASSERT_NE(environment.pets, nullptr);
+    EXPECT_EQ(environment.colorScheme(), ThemeScheme::dark);
+    ASSERT_TRUE(environment.pets.has_value());
     EXPECT_NE(environment.pets->find(PetID{"pigeon"}), nullptr);
     EXPECT_EQ(changes, 2);
 

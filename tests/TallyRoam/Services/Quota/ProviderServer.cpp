@@ -48,7 +48,7 @@ void ProviderServer::forget() {
     ++releases_;
 }
 
-std::vector<SeenRequest> ProviderServer::seen() const {
+std::vector<ProviderRequest> ProviderServer::seen() const {
     std::lock_guard guard(lock_);
     return seen_;
 }

@@ -41,7 +41,7 @@ struct ProviderReply {
     bool hang = false;  // answer only once the server stops: slower than any time-out
 };
 
-struct SeenRequest {
+struct ProviderRequest {
     std::string path;
     std::string authorization;
     std::string account;  // "ChatGPT-Account-Id"
@@ -53,7 +53,7 @@ class ProviderServer {
     explicit ProviderServer(const std::filesystem::path& folder);
 
     void reply(const std::string& path, ProviderReply reply);
-    std::vector<SeenRequest> seen() const;
+    std::vector<ProviderRequest> seen() const;
     // Forgets what was seen and lets every hanging answer go.
     void forget();
     int redirectTargetHits() const;
@@ -67,7 +67,7 @@ class ProviderServer {
   private:
     mutable std::mutex lock_;
     std::map<std::string, ProviderReply> replies_;
-    std::vector<SeenRequest> seen_;
+    std::vector<ProviderRequest> seen_;
     int redirectTargetHits_ = 0;
     std::atomic<int> releases_{0};
     std::unique_ptr<LoopbackHttps> https_;

@@ -36,18 +36,18 @@ TEST(LocalizedRoot, TheModelsAppearanceAndLanguageReachEveryViewInside) {
     root.setAttribute(Qt::WA_DontShowOnScreen);
     root.resize(240, 80);
     root.show();
-    ASSERT_EQ(ViewEnvironment::of(button).theme.scheme, ThemeScheme::light);
+    ASSERT_EQ(environmentOf(button).theme.scheme, ThemeScheme::light);
     const QColor lightBackground = QColor(root.grab().toImage().pixel(200, 70));
     EXPECT_EQ(lightBackground, ThemeColors::background(model.theme()));
     const int englishWidth = button->sizeHint().width();
 
     model.setAppearancePreference({AppearancePreference::Kind::dark, {}});
-    EXPECT_EQ(ViewEnvironment::of(button).theme.scheme, ThemeScheme::dark);
+    EXPECT_EQ(environmentOf(button).theme.scheme, ThemeScheme::dark);
     EXPECT_EQ(QColor(root.grab().toImage().pixel(200, 70)), ThemeColors::background(model.theme()));
     EXPECT_NE(ThemeColors::background(model.theme()), lightBackground);
 
     model.setLanguagePreference(LanguagePreference::zhHans);
-    EXPECT_EQ(ViewEnvironment::of(button).language, Language::zhHans);
+    EXPECT_EQ(environmentOf(button).language, Language::zhHans);
     EXPECT_NE(button->sizeHint().width(), englishWidth);  // "邮局" is measured anew
 }
 

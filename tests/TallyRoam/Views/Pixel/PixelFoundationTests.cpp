@@ -12,6 +12,8 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+
+#include <QLayout>
 #include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -57,8 +59,8 @@ TEST(ThemeColors, WithoutADefinitionOrForAMissingTokenThePlatformsPaletteAnswers
         }
     }
     EXPECT_TRUE(ThemeColors::series(AppTheme{}).empty());
-    EXPECT_FALSE(ViewEnvironment::defaults().theme.definition);
-    EXPECT_EQ(ViewEnvironment::defaults().theme.scheme, ThemeScheme::light);
+    EXPECT_FALSE(defaultEnvironment().theme.definition);
+    EXPECT_EQ(defaultEnvironment().theme.scheme, ThemeScheme::light);
 }
 
 TEST(PixelImage, OneImagePixelPerBufferPixelTransparentOrOpaque) {
@@ -110,15 +112,20 @@ TEST(BlockProgress, DrawsSquaresTwoPixelsApartInTheThemesColours) {
 TEST(PixelBorder, CoversTheOutermostPixelsAndKeepsTheSize) {
     ensureApplication();
     const ViewEnvironment dark = environment(ThemeScheme::dark);
-    auto* inner = new QWidget;
-    auto* framed = new PixelBorderFrame(inner, 2);
+    auto* framed = new PixelBorderFrame(new QWidget, 2);
     const QImage image = render(framed, {20, 10}, dark);
     ASSERT_EQ(image.size(), QSize(20, 10));
     for (const QPoint at : {QPoint(0, 0), QPoint(1, 1), QPoint(19, 9), QPoint(18, 5), QPoint(10, 8)})
         EXPECT_EQ(pixel(image, at.x(), at.y()), token(dark, ThemeToken::paperBorder))
             << at.x() << "," << at.y();
     EXPECT_EQ(pixel(image, 2, 2), token(dark, ThemeToken::background));
-    EXPECT_EQ(inner->geometry(), QRect(2, 2, 16, 6));
+
+    // The rendered frame went with its root; a frame of our own shows where the content sits.
+    auto* content = new QWidget;
+    PixelBorderFrame standalone(content, 2);
+    standalone.resize(20, 10);
+    standalone.layout()->activate();
+    EXPECT_EQ(content->geometry(), QRect(2, 2, 16, 6));
 }
 
 TEST(UpdateBadgeIcon, TheArrowTakesTheColourOfItsUrgency) {

@@ -80,7 +80,7 @@ TEST(Snapshots, AModelsThemeAndLanguageReachTheView) {
                     .themes = shippedThemes(),
                     .now = fixedNow,
                     .runtimeEnabled = false});
-    const ViewEnvironment environment = ViewEnvironment::of(model);
+    const ViewEnvironment environment = model.viewEnvironment();
     EXPECT_EQ(environment.language, Language::zhHans);
     EXPECT_EQ(environment.theme.scheme, ThemeScheme::dark);
     ASSERT_TRUE(environment.pets);
