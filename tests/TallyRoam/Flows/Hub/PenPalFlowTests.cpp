@@ -15,17 +15,7 @@ const EncounterAppearance ownPet{.species = "pigeon", .stage = "teen"};
 
 // A claimed hub letter the user forwarded yesterday, as the claim and forward flows leave it.
 StrayLetter forwardedLetter() {
-    StrayLetter letter;
-    letter.id = "traveler-1";
-    letter.foundDate = "2026-03-13";
-    letter.sender = {{"zh-Hans", "旅伴"}, {"en", "A fellow traveller"}};
-    letter.addressee = letter.sender;
-    letter.envelope = letter.sender;
-    letter.reply = letter.sender;
-    letter.letterId = hubLetterID;
-    letter.originCityId = "kyoto";
-    letter.senderAppearance = EncounterAppearance{.species = "snail", .stage = "juvenile"};
-    letter.hubClaimedAt = fixedNow().advanced(-2 * 86400);
+    StrayLetter letter = claimedHubLetter(hubLetterID, fixedNow().advanced(-2 * 86400));
     letter.forwardReported = true;
     letter.forwarderAppearance = ownPet;
     letter.hubForwardedAt = fixedNow().advanced(-86400);

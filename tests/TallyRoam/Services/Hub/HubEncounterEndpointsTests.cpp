@@ -2,34 +2,20 @@
 
 #include <array>
 
-#include "../../QtTestSupport.hpp"
-#include "StandInHub.hpp"
+#include "HubClientFixture.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 
 namespace roam::app {
 namespace {
 
 using testsupport::StandInHub;
-using testsupport::TemporaryFolder;
 using Kind = HubClientError::Kind;
 using Document = StandInHub::Document;
 
 const EncounterAppearance fox{.species = "fox", .stage = "teen"};
 const std::set<std::string> palette{".", "a", "b"};
 
-struct EncounterFixture {
-    TemporaryFolder folder;
-    StandInHub hub{folder.path()};
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
-    std::unique_ptr<HubClient> made = std::make_unique<HubClient>(hub.clientOptions(secrets));
-    HubClient& client() { return *made; }
-
-    // A client that has read the hub's configuration with these changes.
-    void configure(const Document& changes) {
-        hub.config.update(changes);
-        made = std::make_unique<HubClient>(hub.clientOptions(secrets));
-        client().refreshConfig(Instant::now());
-    }
+struct EncounterFixture : testsupport::HubClientFixture {
     EncounterStay stay() const {
         return EncounterStay::make(Uuid::random().text(), "kyoto", "2026-05-01",
                                    Instant::fromUnix(1777627800), fox, std::nullopt,
@@ -45,19 +31,9 @@ struct EncounterFixture {
     }
 };
 
-template <class Call>
-std::optional<Kind> failure(Call call) {
-    try {
-        call();
-    } catch (const HubClientError& error) {
-        return error.kind();
-    }
-    return std::nullopt;
-}
-
 TEST(HubStays, AcceptsAnAnswerOnlyInTheShapeItsStatusNeeds) {
     EncounterFixture f;
-    EXPECT_EQ(failure([&] { f.client().registerStay(f.stay(), palette, true); }),
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client().registerStay(f.stay(), palette, true); }),
               Kind::disabled);  // the defaults
     f.configure(Document::object());
     EXPECT_EQ(f.client().registerStay(f.stay(), palette, true).status, "waiting");
@@ -84,7 +60,8 @@ TEST(HubStays, AcceptsAnAnswerOnlyInTheShapeItsStatusNeeds) {
     };
     for (const Case& c : cases) {
         f.hub.script("GET /v1/stays/*", {.body = c.answer, .times = 1});
-        const auto failed = failure([&] { f.client().stayStatus(Uuid::random().text(), palette, true); });
+        const auto failed =
+            testsupport::hubFailure([&] { f.client().stayStatus(Uuid::random().text(), palette, true); });
         EXPECT_EQ(!failed, c.accepted) << c.answer;
         if (failed) {
             EXPECT_EQ(*failed, Kind::invalidResponse) << c.answer;
@@ -92,7 +69,8 @@ TEST(HubStays, AcceptsAnAnswerOnlyInTheShapeItsStatusNeeds) {
     }
 
     const std::size_t sentSoFar = f.hub.received().size();
-    EXPECT_EQ(failure([&] { f.client().stayStatus("not-a-uuid", palette, true); }), Kind::invalidRequest);
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client().stayStatus("not-a-uuid", palette, true); }),
+              Kind::invalidRequest);
     EXPECT_EQ(f.hub.received().size(), sentSoFar);
     const std::string lower = "5b0c3c29-6f0a-4a4e-9e52-0c6b4b7c9a11";
     f.client().stayStatus(lower, palette, true);
@@ -102,7 +80,8 @@ TEST(HubStays, AcceptsAnAnswerOnlyInTheShapeItsStatusNeeds) {
 TEST(HubFootprints, ChecksTheCityTheBandAndTheForms) {
     EncounterFixture f;
     f.configure(Document::object());
-    EXPECT_EQ(failure([&] { f.client().footprints("kyoto", true); }), Kind::disabled);  // no footprints flag
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client().footprints("kyoto", true); }),
+              Kind::disabled);  // no footprints flag
     f.configure({{"footprintsEnabled", true}});
     EXPECT_EQ(f.client().footprints("kyoto-2", true).band, Footprints::Band::none);
 
@@ -127,10 +106,11 @@ TEST(HubFootprints, ChecksTheCityTheBandAndTheForms) {
     };
     for (const Case& c : cases) {
         f.hub.script("GET /v1/footprints/*", {.body = c.answer, .times = 1});
-        EXPECT_EQ(failure([&] { f.client().footprints("kyoto", true); }), c.kind) << c.answer;
+        EXPECT_EQ(testsupport::hubFailure([&] { f.client().footprints("kyoto", true); }), c.kind) << c.answer;
     }
     for (const char* id : {"", "new york", "köln", "a/b"})
-        EXPECT_EQ(failure([&] { f.client().footprints(id, true); }), Kind::invalidRequest) << id;
+        EXPECT_EQ(testsupport::hubFailure([&] { f.client().footprints(id, true); }), Kind::invalidRequest)
+            << id;
 }
 
 TEST(HubPassages, RefusesWhatCannotTravelAndGatesTheSameRide) {
@@ -138,10 +118,10 @@ TEST(HubPassages, RefusesWhatCannotTravelAndGatesTheSameRide) {
     f.configure({{"transitEncountersEnabled", true}, {"sameRideEnabled", nullptr}});
     TransitPassage onAVehicle = f.passage();
     onAVehicle.vehicleId = "ferry-7";
-    EXPECT_EQ(failure([&] { f.client().registerPassage(onAVehicle); }), Kind::disabled);
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client().registerPassage(onAVehicle); }), Kind::disabled);
     TransitPassage flying = f.passage();
     flying.terrain = TransitTerrain::air;
-    EXPECT_EQ(failure([&] { f.client().registerPassage(flying); }), Kind::invalidRequest);
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client().registerPassage(flying); }), Kind::invalidRequest);
     EXPECT_EQ(f.client().registerPassage(f.passage()).status, PassageResponse::Status::waiting);
 
     f.configure({{"transitEncountersEnabled", true}, {"sameRideEnabled", true}});
@@ -156,7 +136,7 @@ TEST(HubPassages, RefusesWhatCannotTravelAndGatesTheSameRide) {
     for (const auto& [id, accepted] : vehicles) {
         TransitPassage p = f.passage();
         p.vehicleId = id;
-        EXPECT_EQ(!failure([&] { f.client().registerPassage(p); }), accepted) << id;
+        EXPECT_EQ(!testsupport::hubFailure([&] { f.client().registerPassage(p); }), accepted) << id;
     }
     f.hub.script("GET /v1/passages/*", {.body = R"({"status":"lost"})", .times = 1});
     EXPECT_THROW(f.client().passageStatus(Uuid::random()), DecodingError);
@@ -165,7 +145,7 @@ TEST(HubPassages, RefusesWhatCannotTravelAndGatesTheSameRide) {
 
     f.client().syncCollection({}, true);
     EXPECT_EQ(f.hub.received().back().body, R"({"collection":[]})");
-    EXPECT_EQ(failure([&] { f.client().syncCollection({"a"}, false); }), Kind::disabled);
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client().syncCollection({"a"}, false); }), Kind::disabled);
 }
 
 }  // namespace
