@@ -16,7 +16,11 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "TallyRoamTests";
     static char* argv[] = {name, nullptr};
-    // A widget application, so the views' tests can share the process with every other test.
+    // A widget application, so the views' tests can share the process with every other test; without
+    // a display (the binary run by hand on a server) it draws offscreen rather than failing to start.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static auto* application = new QApplication(argc, argv);  // lives until the process ends
     (void)application;
 }

@@ -23,6 +23,7 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -83,7 +84,10 @@ QWidget* controls() {
     scroll->setFixedHeight(90);
     auto* group = new PixelDisclosure("mail.all", new PixelToggle("mail.weekly"));
     group->setExpanded(true);
-    return column({row({new PixelButton("nav.journey"), disabled, new UpdateBadgeIcon(false),
+    auto* note =
+        new PixelLabel(PixelLabel::key("mail.empty"), {.token = ThemeToken::textMuted, .wraps = true});
+    return column({note,
+                   row({new PixelButton("nav.journey"), disabled, new UpdateBadgeIcon(false),
                         new UpdateBadgeIcon(true)}),
                    on, new PixelToggle("nav.mail"), group, new PixelDisclosure("mail.memory", new QWidget),
                    new BlockProgress({.progress = 0.25, .blocks = 10, .size = 8}),

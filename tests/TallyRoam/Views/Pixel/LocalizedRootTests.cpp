@@ -5,6 +5,7 @@
 
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -49,6 +50,25 @@ TEST(LocalizedRoot, TheModelsAppearanceAndLanguageReachEveryViewInside) {
     model.setLanguagePreference(LanguagePreference::zhHans);
     EXPECT_EQ(environmentOf(button).language, Language::zhHans);
     EXPECT_NE(button->sizeHint().width(), englishWidth);  // "邮局" is measured anew
+}
+
+TEST(PixelLabel, ShowsTextPlainlyFollowsTheLanguageAndWraps) {
+    ensureApplication();
+    auto* markup = new PixelLabel(PixelLabel::text("<b>Lyon</b> & co"));
+    auto* key = new PixelLabel(PixelLabel::key("mail.empty"), {.wraps = true});
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(markup);
+    layout->addWidget(key);
+    LocalizedRoot root(ViewEnvironment{.theme = AppTheme{}, .language = Language::en, .pets = std::nullopt},
+                       content);
+    EXPECT_EQ(markup->shownText(), QStringLiteral("<b>Lyon</b> & co"));
+    const QString english = key->shownText();
+    EXPECT_GT(key->heightForWidth(80), key->heightForWidth(2000));  // narrower: more lines
+    root.setEnvironment(
+        ViewEnvironment{.theme = AppTheme{}, .language = Language::zhHans, .pets = std::nullopt});
+    EXPECT_NE(key->shownText(), english);
+    EXPECT_EQ(key->shownText().toStdString(), L10n(Language::zhHans)("mail.empty"));
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+// Text in the pixel font and a theme colour, always plain text (never rich text, so words from
+// content or the hub cannot turn into markup). Given a localisation key it follows the window's
+// language; given a text it shows it as it is. Wraps at word boundaries when asked.
+//
+//     auto* empty = new PixelLabel(PixelLabel::key("mail.empty"), {.wraps = true});
+//     auto* city = new PixelLabel(PixelLabel::text(cityName), {.token = ThemeToken::textMuted});
+
+#include <string>
+
+#include "RoamCore/Records/World/ThemeDefinition.hpp"
+
+#include <QWidget>
+
+namespace roam::app {
+
+class PixelLabel final : public QWidget {
+  public:
+    struct Content {
+        std::string value;
+        bool isKey = false;
+    };
+    struct Style {
+        ThemeToken token = ThemeToken::text;
+        int points = 12;
+        bool wraps = false;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    static Content key(std::string key) { return {std::move(key), true}; }
+    static Content text(std::string text) { return {std::move(text), false}; }
+
+    explicit PixelLabel(Content content, Style style, QWidget* parent = nullptr);
+    explicit PixelLabel(Content content, QWidget* parent = nullptr);
+    void setContent(Content content);
+    // What is shown now, in the window's language.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return style_.wraps; }
+    int heightForWidth(int width) const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    int flags() const;
+    Content content_;
+    Style style_;
+};
+
+}  // namespace roam::app
