@@ -42,25 +42,35 @@ constexpr int clearChipPaddingX = 8;
 constexpr int chipPaddingY = 4;
 constexpr int borderWidth = 2;
 
+// What both chips share: the text, the pixel font, the hand cursor and the action on a click.
+void prepareChip(QAbstractButton& chip, const QString& text, QSizePolicy::Policy horizontal,
+                 std::function<void()> action) {
+    chip.setText(text);
+    chip.setFont(dashboardFont());
+    chip.setCursor(Qt::PointingHandCursor);
+    chip.setSizePolicy(horizontal, QSizePolicy::Fixed);
+    QObject::connect(&chip, &QAbstractButton::clicked, &chip, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+QSize chipSize(const QAbstractButton& chip, int paddingX) {
+    const QFontMetrics metrics(chip.font());
+    return {metrics.horizontalAdvance(chip.text()) + 2 * paddingX, metrics.height() + 2 * chipPaddingY};
+}
+
 }  // namespace
 
 Chip::Chip(const DashboardEnvironment& env, const std::string& title, bool isOn, std::function<void()> action,
            QWidget* parent)
     : QAbstractButton(parent), env_(env), isOn_(isOn) {
     env_.recordBody();
-    setText(QString::fromStdString(title));
-    setFont(dashboardFont());
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (action)
-            action();
-    });
+    prepareChip(*this, QString::fromStdString(title), QSizePolicy::Fixed, std::move(action));
 }
 
 QSize Chip::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2 * chipPaddingX, metrics.height() + 2 * chipPaddingY};
+    return chipSize(*this, chipPaddingX);
 }
 
 void Chip::paintEvent(QPaintEvent*) {
@@ -75,20 +85,13 @@ ClearChip::ClearChip(const DashboardEnvironment& env, const std::string& title, 
                      QWidget* parent)
     : QAbstractButton(parent), env_(env) {
     env_.recordBody();
-    setText(QString::fromStdString((*env_.l10n)("filter.chip", title)));
+    prepareChip(*this, QString::fromStdString((*env_.l10n)("filter.chip", title)), QSizePolicy::Maximum,
+                std::move(action));
     setAccessibleName(QString::fromStdString((*env_.l10n)("filter.clear", title)));
-    setFont(dashboardFont());
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (action)
-            action();
-    });
 }
 
 QSize ClearChip::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2 * clearChipPaddingX, metrics.height() + 2 * chipPaddingY};
+    return chipSize(*this, clearChipPaddingX);
 }
 
 void ClearChip::paintEvent(QPaintEvent*) {

@@ -382,5 +382,48 @@ TEST_F(DashboardPage, RendersInEveryLanguageSchemeAndSize) {
     }
 }
 
+// The page's other states at the small size: a picked day by hour, a picked day under a tool filter with
+// its clear chips, and a failed read with nothing to show yet.
+TEST_F(DashboardPage, RendersAPickedDayAFilterAndAFailure) {
+    const char* folder = std::getenv("TALLYROAM_DASHBOARD_PNG");
+    struct Case {
+        const char* name;
+        DashboardSelection selection;
+        bool failed;
+    };
+    const std::array<Case, 3> cases{
+        {{"day", {.day = "2024-03-09"}, false},
+         {"filtered", {.day = "2024-03-09", .client = "codex", .showModels = true}, false},
+         {"failed", {}, true}}};
+    for (const Language language : allLanguages) {
+        for (const Case& c : cases) {
+            std::unique_ptr<DashboardStore> empty;
+            DashboardStore* shown = store.get();
+            if (c.failed) {
+                empty = std::make_unique<DashboardStore>("2024-03-10");
+                shown = empty.get();
+            }
+            selection->setValue(c.selection);
+            DashboardTab tab(environment(language, ThemeScheme::light), shown, selection.get());
+            const L10n l10n(language);
+            if (c.failed)
+                tab.setPageState(
+                    {.noRecords = true, .failure = l10n("usage.recoverableFailure"), .retry = {}});
+            tab.resize(720, 800);
+            tab.show();
+            if (!c.failed) {
+                ASSERT_TRUE(testsupport::waitUntil([&] { return tab.showsCurrentSelection(); }, 60s));
+            }
+            settle();
+            const QImage image = tab.widget()->grab().toImage();
+            EXPECT_FALSE(image.isNull());
+            if (folder != nullptr) {
+                const std::string name = std::string(enumText(language)) + "-" + c.name + ".png";
+                image.save(QString::fromStdString((std::filesystem::path(folder) / name).string()), "PNG");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace roam::app
