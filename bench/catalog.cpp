@@ -5,17 +5,23 @@
 //
 // "SortedListFirstUse" is the one-off cost a fresh catalog pays for a language's first list (collation
 // of every active city); "x7400" repeats the same figures over 7,400 cities, the size the city table
-// is built for.
+// is built for. At the end the load is set against its floor: reading every file of the directory, and
+// reading them with a bare parse of the JSON ones.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "bench/BenchSupport.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace {
@@ -55,6 +61,26 @@ std::vector<std::string> keystrokes(const std::string& name) {
     for (std::size_t n = 1; n <= roam::text::graphemeCount(name); ++n)
         typed.push_back(roam::text::graphemePrefix(name, n));
     return typed;
+}
+
+// The bytes of every file below the content directory, with whether each is JSON.
+std::vector<std::pair<std::string, bool>> readFiles() {
+    std::vector<std::pair<std::string, bool>> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(bundledDirectory())) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.emplace_back(std::string(std::istreambuf_iterator<char>(in), {}), entry.path().extension() == ".json");
+    }
+    return files;
+}
+
+std::size_t readAndParse() {
+    std::size_t values = 0;
+    for (const auto& [bytes, json] : readFiles())
+        if (json)
+            values += roam::Json::parse(bytes).size();
+    return values;
 }
 
 void LoadBundledCatalog(benchmark::State& state) {
@@ -139,4 +165,21 @@ BENCHMARK(SortedListFirstUse_zhHans)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!bench::runRegistered(argc, argv))
+        return 1;
+    double load = bench::notMeasured;
+    double read = bench::notMeasured;
+    double parse = bench::notMeasured;
+    for (int round = 0; round < 5; ++round) {
+        bench::keepFastest(load, [] {
+            benchmark::DoNotOptimize(CityCatalog::load(bundledDirectory(), bundledDirectory()).all().size());
+        });
+        bench::keepFastest(read, [] { benchmark::DoNotOptimize(readFiles().size()); });
+        bench::keepFastest(parse, [] { benchmark::DoNotOptimize(readAndParse()); });
+    }
+    std::printf("\ncatalog load %.1f ms; reading its files %.1f ms (ratio %.1f), reading and a bare parse %.1f ms "
+                "(ratio %.1f); fastest of 5 rounds\n",
+                load * 1e3, read * 1e3, load / read, parse * 1e3, load / parse);
+    return 0;
+}
