@@ -218,3 +218,25 @@ TEST(AppModelConstruction, AnIdleStartWritesNothing) {
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+TEST(AppModelConstruction, ALoadedPetWithoutABondGetsOneFromItsCompanionDaysAndItIsSaved) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    Json care = Json::parse(fileBytes(folder.path() / "care.json"));
+    care.erase("bond");
+    writeBytes(folder.path() / "care.json", dumpJson(care));
+    MemoryUserDefaults defaults;
+    auto services = std::make_shared<RecordingServices>();
+    const auto model = start(folder.path(), defaults, services);
+    ASSERT_TRUE(model->care().has_value());
+    EXPECT_TRUE(model->care()->bond.has_value());
+    EXPECT_TRUE(Json::parse(fileBytes(folder.path() / "care.json")).contains("bond"));
+}
+
+}  // namespace
+}  // namespace roam::app
