@@ -23,7 +23,7 @@ struct ViewEnvironment {
     Language language = Language::en;  // of the words, the override or the resolved preference
     std::string locale;                // "en" or "zh-Hans"
     AppTheme theme;
-    const PetCatalog* pets = nullptr;  // the current catalog's pets; none without a catalog
+    const PetCatalog* pets = nullptr;              // the current catalog's pets; none without a catalog
     ThemeScheme colorScheme = ThemeScheme::light;  // the theme's
 };
 
