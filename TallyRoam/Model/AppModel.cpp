@@ -396,8 +396,7 @@ bool AppModel::persist() {
     if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
         return false;
     const auto fail = [this] {
-        setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::current_exception())));
-        refreshSaveStatus();
+        reportSaveFailure();
         return false;
     };
     try {
@@ -420,6 +419,11 @@ bool AppModel::persist() {
         return fail();
     }
     return true;
+}
+
+void AppModel::reportSaveFailure() {
+    setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::current_exception())));
+    refreshSaveStatus();
 }
 
 void AppModel::refreshSaveStatus() {
@@ -606,8 +610,7 @@ void AppModel::completeOnboarding() {
         store_->save(saves->journey);
         store_->save(saves->care);
     } catch (...) {
-        setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::current_exception())));
-        refreshSaveStatus();
+        reportSaveFailure();
         return;  // the flow stays open
     }
     JourneyState journey = std::move(saves->journey);

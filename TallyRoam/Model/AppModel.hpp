@@ -628,6 +628,8 @@ class AppModel : public QObject {
     void installNotificationOpenHandler();
     void openSaves();
     void resumeAfterRecovery();
+    // Inside a handler of a failed save: `lastError` wraps it, and the model shows what is on disk.
+    void reportSaveFailure();
     // The usage data and dashboard reads of the previous run, before a resume.
     void forgetUsage();
     void setOnboarding(std::optional<OnboardingStart> onboarding);

@@ -20,8 +20,8 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"
 
@@ -86,12 +86,15 @@ class ModelServices {
     virtual void makeDashboardDiskCache(const std::filesystem::path& /*dataDirectory*/) {}
     // The hub client: unconfigured in snapshot mode, else configured from the process and the cache
     // file "hub-config.json" in the data folder.
-    virtual HubStart makeHubClient(bool /*snapshot*/, const std::filesystem::path& /*configFile*/) { return {}; }
+    virtual HubStart makeHubClient(bool /*snapshot*/, const std::filesystem::path& /*configFile*/) {
+        return {};
+    }
     // The encounter scene cache in the folder "scenes" of the data folder (never in snapshot mode).
     virtual void makeSceneStore(const std::filesystem::path& /*folder*/, bool /*hubConfigured*/) {}
     // The content-pack updater over the packs folder, with its state file "content-pack-check.json";
     // made only with a content-pack store and a configured hub.
-    virtual void makeContentPackUpdater(const std::filesystem::path& /*packs*/, const std::filesystem::path& /*state*/,
+    virtual void makeContentPackUpdater(const std::filesystem::path& /*packs*/,
+                                        const std::filesystem::path& /*state*/,
                                         const std::string& /*appVersion*/) {}
     // The vehicle roster last cached by the hub client for this content, if any.
     virtual std::optional<CachedVehicles> cachedVehicles(const std::filesystem::path& /*dataDirectory*/,
@@ -100,7 +103,7 @@ class ModelServices {
     }
     // The snapshot mode's journey and pet for the home views.
     virtual std::optional<JourneyAndPet> homeExamples(const CityCatalog&, Instant /*now*/,
-                                                     const std::string& /*petName*/) {
+                                                      const std::string& /*petName*/) {
         return std::nullopt;
     }
     // The previous run's dashboard as its disk cache holds it; the dashboard store then takes it up
@@ -114,7 +117,9 @@ class ModelServices {
     // ---- while running
     // The first-run flow's journey and pet once it stands at its departure, made at `now` with the
     // pet's texts in `language`; none while it does not.
-    virtual std::optional<JourneyAndPet> onboardingSaves(Instant /*now*/, Language /*language*/) { return std::nullopt; }
+    virtual std::optional<JourneyAndPet> onboardingSaves(Instant /*now*/, Language /*language*/) {
+        return std::nullopt;
+    }
     // The first-run flow stands at its departure step.
     virtual bool onboardingAtDeparture() { return false; }
     // A dashboard refresh, once the run loop runs.

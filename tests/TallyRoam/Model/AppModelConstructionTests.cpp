@@ -36,15 +36,21 @@ struct Start {
 // service, an unconfigured hub no content-pack updater.
 TEST(AppModelConstruction, MakesItsServicesInOrder) {
     const std::vector<Start> cases = {
-        {"normal start, configured hub", false, true,
-         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item", "dashboard cache",
-          "hub hub-config.json", "scenes scenes", "pack updater content-pack-check.json", "cached vehicles",
+        {"normal start, configured hub",
+         false,
+         true,
+         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item",
+          "dashboard cache", "hub hub-config.json", "scenes scenes", "pack updater content-pack-check.json",
+          "cached vehicles", "load dashboard cache", "departure content", "notification handler", "weather"}},
+        {"normal start, no hub address",
+         false,
+         false,
+         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item",
+          "dashboard cache", "hub hub-config.json", "scenes scenes", "cached vehicles",
           "load dashboard cache", "departure content", "notification handler", "weather"}},
-        {"normal start, no hub address", false, false,
-         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item", "dashboard cache",
-          "hub hub-config.json", "scenes scenes", "cached vehicles", "load dashboard cache", "departure content", "notification handler",
-          "weather"}},
-        {"snapshot", true, true,
+        {"snapshot",
+         true,
+         true,
          {"dashboard store", "wish editor", "disabled updater en", "disabled quota", "silent notifications",
           "unmanaged login item", "dashboard cache", "unconfigured hub", "cached vehicles", "home examples"}},
     };
@@ -76,6 +82,7 @@ struct HubFlags {
 };
 
 TEST(AppModelConstruction, TheHubsFlagsComeFromItsLastConfiguration) {
+    // clang-format off
     const std::vector<HubFlags> cases = {
         {"nothing said", {}, false, std::nullopt, false, false, false},
         {"everything on",
@@ -95,6 +102,7 @@ TEST(AppModelConstruction, TheHubsFlagsComeFromItsLastConfiguration) {
           .transitEncountersEnabled = false, .routeCouriersEnabled = true, .sameRideEnabled = true},
          true, false, false, false, false},
     };
+    // clang-format on
     for (const HubFlags& test : cases) {
         TemporaryFolder folder;
         MemoryUserDefaults defaults;
@@ -214,6 +222,28 @@ TEST(AppModelConstruction, AnIdleStartWritesNothing) {
     EXPECT_EQ(fileBytes(folder.path() / "journey.json"), journey);
     EXPECT_EQ(fileBytes(folder.path() / "care.json"), care);
     EXPECT_EQ(std::count(services->calls.begin(), services->calls.end(), "widget"), 0);
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+TEST(AppModelConstruction, ALoadedPetWithoutABondGetsOneFromItsCompanionDaysAndItIsSaved) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    Json care = Json::parse(fileBytes(folder.path() / "care.json"));
+    care.erase("bond");
+    writeBytes(folder.path() / "care.json", dumpJson(care));
+    MemoryUserDefaults defaults;
+    auto services = std::make_shared<RecordingServices>();
+    const auto model = start(folder.path(), defaults, services);
+    ASSERT_TRUE(model->care().has_value());
+    EXPECT_TRUE(model->care()->bond.has_value());
+    EXPECT_TRUE(Json::parse(fileBytes(folder.path() / "care.json")).contains("bond"));
 }
 
 }  // namespace

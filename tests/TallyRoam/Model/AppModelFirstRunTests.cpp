@@ -58,7 +58,8 @@ TEST(AppModelFirstRun, DepartingWritesTheFlowsJourneyAndPetAndShowsTheHomeTab) {
     EXPECT_FALSE(app.model->lastError());
     EXPECT_EQ(app.displayChanges, 1);
     const auto at = [&](const char* call) {
-        return std::find(app.services->calls.begin(), app.services->calls.end(), call) - app.services->calls.begin();
+        return std::find(app.services->calls.begin(), app.services->calls.end(), call) -
+               app.services->calls.begin();
     };
     EXPECT_LT(at("departure content"), at("start run loop"));
     EXPECT_LT(at("start run loop"), static_cast<std::ptrdiff_t>(app.services->calls.size()));
