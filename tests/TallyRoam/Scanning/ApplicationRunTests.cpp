@@ -139,7 +139,10 @@ TEST(HeadlessApplication, KilledAtRandomMomentsItAlwaysRestartsOverWholeSavesAnd
         app.addUsage(200'000 + 10'000 * trial);
         app.launch();
         const int milliseconds = wait(random);
-        waitUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+        if (trial + 1 < 100)
+            waitUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+        else  // however loaded the machine, one run gets as far as its save
+            waitUntil([&] { return app.journeyBytes() != before; }, std::chrono::seconds(60));
         app.kill();
 
         const StoredSaves saved = app.saved();
