@@ -36,7 +36,7 @@ void PixelLabel::setContent(Content content) {
 QString PixelLabel::shownText() const {
     if (!content_.isKey)
         return QString::fromStdString(content_.value);
-    return QString::fromStdString(ViewEnvironment::of(this).l10n()(content_.value));
+    return QString::fromStdString(environmentOf(this).l10n()(content_.value));
 }
 
 int PixelLabel::flags() const {
@@ -65,7 +65,7 @@ int PixelLabel::heightForWidth(int width) const {
 void PixelLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(PixelFont::font(style_.points));
-    painter.setPen(ThemeColors::color(ViewEnvironment::of(this).theme, style_.token));
+    painter.setPen(ThemeColors::color(environmentOf(this).theme, style_.token));
     painter.drawText(rect(), flags(), shownText());
 }
 
