@@ -8,9 +8,10 @@
 #include "RoamCore/Content/Packs/ContentPackStore.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "TallyRoam/Model/DailyPerformanceHistory.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 
 #include <QProcessEnvironment>
@@ -318,7 +319,7 @@ void AppModel::refreshSaveStatus() {
 
     if (isLocked_) {
         services_->stopRunLoop();
-        hasStarted_ = false;
+        setHasStarted(false);
     }
     if (wasLocked != isLocked_ && isLocked_) {
         refreshWidget();
@@ -330,6 +331,11 @@ void AppModel::refreshSaveStatus() {
 void AppModel::resumeAfterRecovery() {
     raiseBackgroundGeneration();
     services_->forgetRun();
+    setDisplayedPetMoment(std::nullopt);
+    setWishReply(std::nullopt);
+    nightWorkObserver_ = NightWorkObserver();
+    workBreak_ = WorkBreakObserver();
+    forgetUsage();
     setRecoveryError(std::nullopt);
     refreshSaveStatus();
     if (isLocked_ || !catalog_)
@@ -345,11 +351,33 @@ void AppModel::resumeAfterRecovery() {
         setOnboarding(std::nullopt);
         setState(newJourney(*store_, *catalog_, clock_()));
     }
+    setEnrichAttempts({});
+    setPlaceAttempts({});
     setSelectedLetterID(std::nullopt);
     setMailRouteFilterID(std::nullopt);
+    setRitualLetterID(std::nullopt);
+    setDeferredReplyLetterID(std::nullopt);
     setLastError(nullptr);
     if (onLockChange)
         onLockChange();
+}
+
+void AppModel::forgetUsage() {
+    dashboardInputUpdatedAt_.reset();
+    setDashboardDays(std::nullopt);
+    setDashboardLoadedAt(std::nullopt);
+    setTodayHoursLoadedAt(std::nullopt);
+    setMonthHoursLoadedAt(std::nullopt);
+    setMonthDaysReadAt({});
+    setMonthHours({});
+    setTodayHours({});
+    setDashboardError(nullptr);
+    setJourneyScanPending(false);
+    setTodayTotals(std::nullopt);
+    setHistory({});
+    setHistoryDate(std::nullopt);
+    setLastScan(std::nullopt);
+    setUsageFailed(false);
 }
 
 void AppModel::restoreSave(const SaveBackup& backup) {
@@ -419,6 +447,75 @@ bool AppModel::prepareDataFolder() {
     }
 }
 
+// ---- derived
+
+std::string_view rawValue(DailyBondPerformance kind) {
+    switch (kind) {
+        case DailyBondPerformance::gift:
+            return "gift";
+        case DailyBondPerformance::goodNight:
+            return "goodNight";
+        case DailyBondPerformance::goodMorning:
+            return "goodMorning";
+        case DailyBondPerformance::hatchAnniversary:
+            return "hatchAnniversary";
+    }
+    return "gift";
+}
+
+std::string AppModel::petName() const {
+    if (care_)
+        return care_->petName;
+    if (!state_)
+        return {};
+    if (catalog_) {
+        if (const PetDefinition* pet = catalog_->pets().find(state_->pet)) {
+            if (const auto name = pet->names.find("zh-Hans"); name != pet->names.end())
+                return std::string(name->second);
+        }
+    }
+    return state_->pet.rawValue;
+}
+
+bool AppModel::canMatchSameRide() const {
+    return settings_.encountersEnabled && settings_.sameRideEnabled && hubSameRideEnabled_;
+}
+
+bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day) {
+    if (isSnapshot_ || isLocked_ || !state_ || !care_)
+        return false;
+    const std::string key = "bondPerformance." + std::to_string(state_->seed) + "." +
+                            care_->species.rawValue + "." + care_->hatchedAt + "." +
+                            std::string(rawValue(kind));
+    try {
+        return DailyPerformanceHistory::take(day, key, *defaults_);
+    } catch (const std::exception& error) {
+        // A ledger that cannot be written would let the performance repeat all day; it is skipped.
+        qWarning("The once-a-day record \"%s\" could not be written: %s", key.c_str(), error.what());
+        return false;
+    }
+}
+
+// ---- events
+
+EventOutcome AppModel::applyEventResult(EventResult result) {
+    if (result.revision != revision_)
+        return EventOutcome::stale;
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+        return EventOutcome::refused;
+    if (result.error) {
+        setLastError(std::move(result.error));
+        return EventOutcome::failed;
+    }
+    const bool changed = result.state != *state_ || (result.care && result.care != care_);
+    setState(std::move(result.state));
+    if (result.care)
+        setCare(std::move(result.care));
+    if (!result.savesChanged && !changed)
+        return EventOutcome::applied;
+    return persist() ? EventOutcome::applied : EventOutcome::saveFailed;
+}
+
 void AppModel::refreshWidget() {
     if (!isSnapshot_ && runtimeEnabled_)
         services_->refreshWidget();
@@ -426,17 +523,33 @@ void AppModel::refreshWidget() {
 
 // ---- tracked state
 
+template <class T>
+void AppModel::assignTracked(T& field, T value, void (AppModel::*changed)()) {
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
 void AppModel::setState(std::optional<JourneyState> state) {
     if (state == state_)
         return;
+    const auto weatherCity = [this](const std::optional<JourneyState>& journey) {
+        return journey ? services_->petWeatherCityID(*journey) : std::nullopt;
+    };
+    const std::optional<std::string> before = weatherCity(state_);
     state_ = std::move(state);
+    ++revision_;
     emit stateChanged();
+    if (weatherCity(state_) != before)
+        services_->schedulePetWeatherRefresh(std::nullopt);
 }
 
 void AppModel::setCare(std::optional<CareState> care) {
     if (care == care_)
         return;
     care_ = std::move(care);
+    ++revision_;
     emit careChanged();
 }
 
@@ -474,6 +587,13 @@ void AppModel::setRecoveryError(std::optional<AppError> error) {
         return;
     recoveryError_ = std::move(error);
     emit recoveryErrorChanged();
+}
+
+void AppModel::setDashboardError(std::exception_ptr error) {
+    if (!error && !dashboardError_)
+        return;
+    dashboardError_ = std::move(error);
+    emit dashboardErrorChanged();
 }
 
 void AppModel::setArchiveError(std::exception_ptr error) {
@@ -515,6 +635,284 @@ void AppModel::setSelectedLetterID(std::optional<std::int64_t> id) {
         return;
     selectedLetterID_ = id;
     emit selectedLetterIDChanged();
+}
+
+// main window: pages, sheets and what is on screen (tracked)
+
+void AppModel::setShowingStrayLetterConsent(bool value) {
+    assignTracked(showingStrayLetterConsent_, std::move(value), &AppModel::showingStrayLetterConsentChanged);
+}
+
+void AppModel::setShowingEncounterConsent(bool value) {
+    assignTracked(showingEncounterConsent_, std::move(value), &AppModel::showingEncounterConsentChanged);
+}
+
+void AppModel::setShowingEncounterOptOut(bool value) {
+    assignTracked(showingEncounterOptOut_, std::move(value), &AppModel::showingEncounterOptOutChanged);
+}
+
+void AppModel::setIsSavingWish(bool value) {
+    assignTracked(isSavingWish_, std::move(value), &AppModel::isSavingWishChanged);
+}
+
+void AppModel::setWishReply(std::optional<WishReply> value) {
+    assignTracked(wishReply_, std::move(value), &AppModel::wishReplyChanged);
+}
+
+void AppModel::setWishSaveGeneration(std::int64_t value) {
+    assignTracked(wishSaveGeneration_, std::move(value), &AppModel::wishSaveGenerationChanged);
+}
+
+void AppModel::setHomePage(HomePage value) {
+    assignTracked(homePage_, std::move(value), &AppModel::homePageChanged);
+}
+
+void AppModel::setDisplayedPetMoment(std::optional<PetMoment> value) {
+    assignTracked(displayedPetMoment_, std::move(value), &AppModel::displayedPetMomentChanged);
+}
+
+void AppModel::setPresentedBoxID(std::optional<std::string> value) {
+    assignTracked(presentedBoxID_, std::move(value), &AppModel::presentedBoxIDChanged);
+}
+
+void AppModel::setBoxResult(std::optional<BoxResult> value) {
+    assignTracked(boxResult_, std::move(value), &AppModel::boxResultChanged);
+}
+
+void AppModel::setPresentedStrayLetter(std::optional<StrayLetter> value) {
+    assignTracked(presentedStrayLetter_, std::move(value), &AppModel::presentedStrayLetterChanged);
+}
+
+void AppModel::setMainWindowPresented(bool value) {
+    assignTracked(mainWindowPresented_, std::move(value), &AppModel::mainWindowPresentedChanged);
+}
+
+void AppModel::setFloatingReaction(bool value) {
+    assignTracked(floatingReaction_, std::move(value), &AppModel::floatingReactionChanged);
+}
+
+void AppModel::setFloatingJump(bool value) {
+    assignTracked(floatingJump_, std::move(value), &AppModel::floatingJumpChanged);
+}
+
+void AppModel::setReactionIndex(std::int64_t value) {
+    assignTracked(reactionIndex_, std::move(value), &AppModel::reactionIndexChanged);
+}
+
+void AppModel::setCollectionTab(CollectionTab value) {
+    assignTracked(collectionTab_, std::move(value), &AppModel::collectionTabChanged);
+}
+
+void AppModel::setDataTab(DataTab value) {
+    assignTracked(dataTab_, std::move(value), &AppModel::dataTabChanged);
+}
+
+void AppModel::setRitualLetterID(std::optional<std::int64_t> value) {
+    assignTracked(ritualLetterID_, std::move(value), &AppModel::ritualLetterIDChanged);
+}
+
+void AppModel::setDeferredReplyLetterID(std::optional<std::int64_t> value) {
+    assignTracked(deferredReplyLetterID_, std::move(value), &AppModel::deferredReplyLetterIDChanged);
+}
+
+void AppModel::setShowingSettings(bool value) {
+    assignTracked(showingSettings_, std::move(value), &AppModel::showingSettingsChanged);
+}
+
+void AppModel::setShowingAccounts(bool value) {
+    assignTracked(showingAccounts_, std::move(value), &AppModel::showingAccountsChanged);
+}
+
+// usage, scan and dashboard bookkeeping (tracked unless noted)
+
+void AppModel::setLastScan(std::optional<Instant> value) {
+    assignTracked(lastScan_, std::move(value), &AppModel::lastScanChanged);
+}
+
+void AppModel::setUsageFailed(bool value) {
+    assignTracked(usageFailed_, std::move(value), &AppModel::usageFailedChanged);
+}
+
+void AppModel::setIsMoving(bool value) {
+    assignTracked(isMoving_, std::move(value), &AppModel::isMovingChanged);
+}
+
+void AppModel::setHistory(std::map<std::string, double> value) {
+    assignTracked(history_, std::move(value), &AppModel::historyChanged);
+}
+
+void AppModel::setTodayTotals(std::optional<UsageTotals> value) {
+    assignTracked(todayTotals_, std::move(value), &AppModel::todayTotalsChanged);
+}
+
+void AppModel::setDashboardDays(std::optional<std::vector<DayDetail>> value) {
+    assignTracked(dashboardDays_, std::move(value), &AppModel::dashboardDaysChanged);
+}
+
+void AppModel::setDashboardInputUpdatedAt(std::optional<Instant> value) {
+    dashboardInputUpdatedAt_ = std::move(value);
+}
+
+void AppModel::setHasStarted(bool value) {
+    assignTracked(hasStarted_, std::move(value), &AppModel::hasStartedChanged);
+}
+
+void AppModel::setScanOwner(std::optional<ScanOwner> value) {
+    assignTracked(scanOwner_, std::move(value), &AppModel::scanOwnerChanged);
+}
+
+void AppModel::setJourneyScanPending(bool value) {
+    assignTracked(journeyScanPending_, std::move(value), &AppModel::journeyScanPendingChanged);
+}
+
+void AppModel::setDashboardRefreshing(bool value) {
+    assignTracked(dashboardRefreshing_, std::move(value), &AppModel::dashboardRefreshingChanged);
+}
+
+void AppModel::setDashboardRefreshPending(bool value) {
+    assignTracked(dashboardRefreshPending_, std::move(value), &AppModel::dashboardRefreshPendingChanged);
+}
+
+void AppModel::setLastMovement(std::optional<Instant> value) {
+    assignTracked(lastMovement_, std::move(value), &AppModel::lastMovementChanged);
+}
+
+void AppModel::setHistoryDate(std::optional<std::string> value) {
+    assignTracked(historyDate_, std::move(value), &AppModel::historyDateChanged);
+}
+
+void AppModel::setDashboardLoadedAt(std::optional<Instant> value) {
+    assignTracked(dashboardLoadedAt_, std::move(value), &AppModel::dashboardLoadedAtChanged);
+}
+
+void AppModel::setTodayHoursLoadedAt(std::optional<Instant> value) {
+    assignTracked(todayHoursLoadedAt_, std::move(value), &AppModel::todayHoursLoadedAtChanged);
+}
+
+void AppModel::setMonthHoursLoadedAt(std::optional<Instant> value) {
+    assignTracked(monthHoursLoadedAt_, std::move(value), &AppModel::monthHoursLoadedAtChanged);
+}
+
+void AppModel::setMonthDaysReadAt(std::map<std::string, Instant> value) {
+    assignTracked(monthDaysReadAt_, std::move(value), &AppModel::monthDaysReadAtChanged);
+}
+
+void AppModel::setMonthHours(std::vector<HourUsage> value) {
+    assignTracked(monthHours_, std::move(value), &AppModel::monthHoursChanged);
+}
+
+void AppModel::setTodayHours(std::vector<HourUsage> value) {
+    assignTracked(todayHours_, std::move(value), &AppModel::todayHoursChanged);
+}
+
+// weather and letter enrichment bookkeeping
+
+void AppModel::setHomeWeatherLoading(bool value) {
+    homeWeatherLoading_ = std::move(value);
+}
+
+void AppModel::setHomeWeatherAttempt(std::optional<WeatherAttempt> value) {
+    homeWeatherAttempt_ = std::move(value);
+}
+
+void AppModel::setPetWeatherAttempts(std::map<std::string, Instant> value) {
+    petWeatherAttempts_ = std::move(value);
+}
+
+void AppModel::setEnrichAttempts(std::map<std::int64_t, std::int64_t> value) {
+    assignTracked(enrichAttempts_, std::move(value), &AppModel::enrichAttemptsChanged);
+}
+
+void AppModel::setPlaceAttempts(std::map<PlaceKey, std::int64_t> value) {
+    assignTracked(placeAttempts_, std::move(value), &AppModel::placeAttemptsChanged);
+}
+
+void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
+    assignTracked(enrichingPlaces_, std::move(value), &AppModel::enrichingPlacesChanged);
+}
+
+void AppModel::setEnrichingLetters(std::set<std::int64_t> value) {
+    assignTracked(enrichingLetters_, std::move(value), &AppModel::enrichingLettersChanged);
+}
+
+// the hub's feature flags and the correspondence bookkeeping (tracked unless noted)
+
+void AppModel::setHubEncountersAvailable(bool value) {
+    assignTracked(hubEncountersAvailable_, std::move(value), &AppModel::hubEncountersAvailableChanged);
+}
+
+void AppModel::setHubStrayLettersEnabled(std::optional<bool> value) {
+    assignTracked(hubStrayLettersEnabled_, std::move(value), &AppModel::hubStrayLettersEnabledChanged);
+}
+
+void AppModel::setHubPenPalsEnabled(std::optional<bool> value) {
+    assignTracked(hubPenPalsEnabled_, std::move(value), &AppModel::hubPenPalsEnabledChanged);
+}
+
+void AppModel::setHubTransitEncountersEnabled(bool value) {
+    assignTracked(hubTransitEncountersEnabled_, std::move(value),
+                  &AppModel::hubTransitEncountersEnabledChanged);
+}
+
+void AppModel::setHubRouteCouriersEnabled(bool value) {
+    assignTracked(hubRouteCouriersEnabled_, std::move(value), &AppModel::hubRouteCouriersEnabledChanged);
+}
+
+void AppModel::setHubSameRideEnabled(bool value) {
+    assignTracked(hubSameRideEnabled_, std::move(value), &AppModel::hubSameRideEnabledChanged);
+}
+
+void AppModel::setTransitPassageRetryAfter(std::map<std::string, Instant> value) {
+    transitPassageRetryAfter_ = std::move(value);
+}
+
+void AppModel::setPenPalHubEnabled(std::optional<bool> value) {
+    assignTracked(penPalHubEnabled_, std::move(value), &AppModel::penPalHubEnabledChanged);
+}
+
+void AppModel::setPenPalSyncedGeneration(std::optional<std::int64_t> value) {
+    assignTracked(penPalSyncedGeneration_, std::move(value), &AppModel::penPalSyncedGenerationChanged);
+}
+
+void AppModel::setLastPenPalSyncAttempt(std::optional<Instant> value) {
+    assignTracked(lastPenPalSyncAttempt_, std::move(value), &AppModel::lastPenPalSyncAttemptChanged);
+}
+
+void AppModel::setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value) {
+    assignTracked(penPalBusyInvitation_, std::move(value), &AppModel::penPalBusyInvitationChanged);
+}
+
+void AppModel::setPenPalReplyFailedFor(std::optional<Uuid> value) {
+    assignTracked(penPalReplyFailedFor_, std::move(value), &AppModel::penPalReplyFailedForChanged);
+}
+
+void AppModel::setLastStrayReceiptAttempt(std::optional<Instant> value) {
+    assignTracked(lastStrayReceiptAttempt_, std::move(value), &AppModel::lastStrayReceiptAttemptChanged);
+}
+
+void AppModel::setStrayParticipationRetry(std::optional<RetryAfter> value) {
+    assignTracked(strayParticipationRetry_, std::move(value), &AppModel::strayParticipationRetryChanged);
+}
+
+void AppModel::setHubSponsorContentEnabled(bool value) {
+    assignTracked(hubSponsorContentEnabled_, std::move(value), &AppModel::hubSponsorContentEnabledChanged);
+}
+
+void AppModel::setSnapshotEncountersAvailable(bool value) {
+    assignTracked(snapshotEncountersAvailable_, std::move(value),
+                  &AppModel::snapshotEncountersAvailableChanged);
+}
+
+void AppModel::setHubFootprintsAvailable(bool value) {
+    assignTracked(hubFootprintsAvailable_, std::move(value), &AppModel::hubFootprintsAvailableChanged);
+}
+
+void AppModel::setFootprintsOnline(bool value) {
+    assignTracked(footprintsOnline_, std::move(value), &AppModel::footprintsOnlineChanged);
+}
+
+void AppModel::setEncounterGeneration(std::int64_t value) {
+    assignTracked(encounterGeneration_, std::move(value), &AppModel::encounterGenerationChanged);
 }
 
 void AppModel::setNow(Instant now) {
