@@ -12,14 +12,13 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "bench/BenchSupport.hpp"
+#include "bench/SaveStoreOptions.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 #include "tests/SourceDir.hpp"
@@ -67,12 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     const fs::path data = pattern;
     {
-        roam::SaveStore store(data, {.now = [] { return roam::Instant::now(); },
-                                     .pets = roam::SavePetRules::from(catalog.pets()),
-                                     .items = catalog.items(),
-                                     .journeyMigrations = roam::JourneyMigrations::saveMigrations(catalog),
-                                     .careMigrations = roam::SaveMigrations(1),
-                                     .journeyCodec = roam::JourneySave::codec()});
+        roam::SaveStore store(data, bench::storeOptions(catalog));
         store.load();
         store.save(journey);
         store.save(care);

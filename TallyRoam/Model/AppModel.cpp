@@ -8,12 +8,18 @@
 #include "RoamCore/Content/Packs/ContentPackStore.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Engines/Memory/MemoryBook.hpp"
+#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/DailyPerformanceHistory.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QtGlobal>
 
@@ -87,25 +93,60 @@ AppModel::AppModel(Options options)
       defaults_(options.defaults),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
-    now_ = clock_();
+    for (void (AppModel::*changed)() : {&AppModel::languagePreferenceChanged, &AppModel::appearancePreferenceChanged,
+                                        &AppModel::systemSchemeChanged, &AppModel::catalogChanged})
+        connect(this, changed, this, &AppModel::refreshViewEnvironment);
+    services_->makeDashboardStore(DayKey::string(Instant::now(), Calendar::current()));
+    services_->makeWishEditor();
     if (const auto* file = dynamic_cast<const FileUserDefaults*>(defaults_); file && file->loadError())
         qWarning("The settings file could not be read (%s); it is kept aside and the settings start at "
                  "their defaults.",
                  file->loadError()->c_str());
     // Every setting is read once and stored without writing back or side effects.
     settings_ = Settings::read(*defaults_, {.snapshot = isSnapshot_});
-    services_->setUpdaterLanguage(language());
+    services_->makeUpdater(isSnapshot_ || !runtimeEnabled_, language());
+    now_ = clock_();
+    onboardingReader_ = std::move(options.onboardingReader);
+    services_->makeQuotaRuntime(isSnapshot_);
+    usageReader_ = std::move(options.usageReader);
+    hoursReader_ = std::move(options.hoursReader);
+    if (!isSnapshot_)
+        weatherReader_ = options.weatherReader ? std::move(options.weatherReader)
+                         : runtimeEnabled_     ? services_->defaultWeatherReader()
+                                               : WeatherReader();
+    wishTimeout_ = options.wishTimeout;
+    lazyContentRetryDelay_ = options.lazyContentRetryDelay;
+    watcherRoots_ = std::move(options.watcherRoots);
+    floatingReactionDuration_ = options.floatingReactionDuration;
+    services_->makeNotifications(runtimeEnabled_ && !isSnapshot_);
+    services_->makeLoginItem(!isSnapshot_ && runtimeEnabled_);
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
 
     if (options.keepsLocalMetrics && !isSnapshot_ && runtimeEnabled_)
         localMetrics_ = std::make_unique<LocalMetricsRecorder>(
             dataDirectory_, now_, options.metricsWrite ? std::move(options.metricsWrite)
                                                      : timerWrite(LocalMetricsRecorder::writeDelaySeconds));
+    services_->makeDashboardDiskCache(dataDirectory_);
 
-    loadContent(options);
+    const HubStart hub = services_->makeHubClient(isSnapshot_, dataDirectory_ / "hub-config.json");
+    hubConfigured_ = !isSnapshot_ && hub.configured;
+    hubEncountersAvailable_ = hub.encountersEnabled;
+    if (hub.strayLettersEnabled)
+        hubStrayLettersEnabled_ = *hub.strayLettersEnabled && hub.encountersEnabled;
+    hubPenPalsEnabled_ = hub.penPalsEnabled;
+    if (hub.encountersEnabled && hub.transitEncountersEnabled) {
+        hubTransitEncountersEnabled_ = *hub.transitEncountersEnabled;
+        hubRouteCouriersEnabled_ = hubTransitEncountersEnabled_ && hub.routeCouriersEnabled.value_or(false);
+        hubSameRideEnabled_ = hubTransitEncountersEnabled_ && hub.sameRideEnabled.value_or(false);
+    }
+    if (!isSnapshot_)
+        services_->makeSceneStore(dataDirectory_ / "scenes", hubConfigured_);
+
+    loadContent(options, hubConfigured_);
     if (settings_.appearancePreference.kind == AppearancePreference::Kind::theme &&
         (!themes_ || !themes_->find(settings_.appearancePreference.themeID)))
         settings_.appearancePreference = {};  // in memory only; the stored id stays as it was
+    refreshViewEnvironment();
 
     store_ = std::make_unique<SaveStore>(
         dataDirectory_,
@@ -126,16 +167,59 @@ AppModel::AppModel(Options options)
         return;  // no save file is read, nothing starts
     }
     if (isSnapshot_) {
-        isLocked_ = false;  // fixtures are drawn over the content; the saves are never read
+        // Fixtures are drawn over the content; the saves are never read.
+        const L10n words(language());
+        const std::optional<PetID> pet = catalog_->pets().defaultID();
+        const std::string name =
+            pet ? words.defaultPetName(pet->rawValue, catalog_->pets().find(*pet)) : std::string();
+        if (std::optional<JourneyAndPet> examples = services_->homeExamples(*catalog_, now_, name)) {
+            setState(std::move(examples->journey));
+            setCare(std::move(examples->care));
+        }
+        setLocked(false);
         return;
     }
     openSaves();
+    giveJourneyRemoteContentMap();
+    refreshSaveStatus();
+    if (!isLocked_ && !onboarding_)
+        restoreDashboardCache();
+    processLoadedLetters();
+    installNotificationOpenHandler();
     services_->schedulePetWeatherRefresh(std::nullopt);
+}
+
+void AppModel::restoreDashboardCache() {
+    std::optional<DashboardCacheSnapshot> cached = services_->loadDashboardDiskCache();
+    if (!cached)
+        return;
+    dashboardInputUpdatedAt_ = cached->updatedAt;
+    setDashboardLoadedAt(cached->historyReadAt);
+    setTodayHoursLoadedAt(cached->todayHoursReadAt);
+    setMonthHoursLoadedAt(cached->monthHoursReadAt);
+    setMonthDaysReadAt(cached->monthDaysReadAt.value_or(std::map<std::string, Instant>{}));
+    setMonthHours(std::move(cached->monthHours));
+    setTodayHours(std::move(cached->todayHours));
+    setDashboardDays(std::move(cached->days));
+    services_->updateDashboardInput();
+    const AppTheme current = theme();
+    services_->restoreDashboard(current.definition ? current.definition->series.size() : 1);
+}
+
+void AppModel::installNotificationOpenHandler() {
+    // The service may outlive the model; a click after the model is gone does nothing.
+    services_->setNotificationOpenHandler([model = QPointer<AppModel>(this)](std::optional<std::int64_t> letter) {
+        if (!model)
+            return;
+        model->openNotificationLetter(letter);
+        if (model && model->onNotificationOpen)
+            model->onNotificationOpen();
+    });
 }
 
 AppModel::~AppModel() = default;
 
-void AppModel::loadContent(const Options& options) {
+void AppModel::loadContent(const Options& options, bool hubConfigured) {
     fs::path own;
     if (options.applicationContent)
         own = *options.applicationContent;
@@ -146,6 +230,9 @@ void AppModel::loadContent(const Options& options) {
     std::optional<ContentPackStore> packs;
     if (!options.contentDirectory && !isSnapshot_)
         packs.emplace(dataDirectory_ / "content", own);
+    if (packs && hubConfigured)
+        services_->makeContentPackUpdater(dataDirectory_ / "content", dataDirectory_ / "content-pack-check.json",
+                                          appVersion());
     contentDirectory_ = options.contentDirectory ? *options.contentDirectory
                         : packs                  ? packs->activeDirectory(appVersion())
                                                  : own;
@@ -159,10 +246,31 @@ void AppModel::loadContent(const Options& options) {
         themes = loadThemes(options.themes, own);
         catalog = loadCatalog(options.catalog, own, std::nullopt);
     }
-    contentFailed_ = !usable(themes, catalog);
     themes_ = std::move(themes);
     bundledCatalog_ = catalog;
     catalog_ = std::move(catalog);
+    if (catalog_) {
+        if (std::optional<CachedVehicles> cached = services_->cachedVehicles(dataDirectory_, *catalog_))
+            lastVehicleCheck_ = cached->checkedAt;
+    }
+    loadRemoteContent();
+    contentFailed_ = !usable(themes_, bundledCatalog_);
+}
+
+void AppModel::loadRemoteContent() {
+    if (isSnapshot_ || !catalog_)
+        return;
+    try {
+        RemoteContentValidator validator(contentDirectory_, *catalog_);
+        const fs::path file = dataDirectory_ / std::string(RemoteContentStore::fileName);
+        RemoteCityContent content = RemoteContentStore::load(file, validator);
+        catalog_ = content.merging(*catalog_, validator.pictures);
+        souvenirPictures_ = validator.pictures;
+        remoteContentStore_ = std::make_unique<RemoteContentStore>(file, std::move(validator), std::move(content));
+    } catch (const std::exception&) {
+        // Content that cannot vouch for remote entries takes none; the catalog stays as loaded.
+        remoteContentStore_.reset();
+    }
 }
 
 fs::path AppModel::defaultDataDirectory(const std::map<std::string, std::string>& environment) {
@@ -207,6 +315,35 @@ Language AppModel::language() const {
         return *languageOverride_;
     const std::vector<std::string> preferred = systemLanguages_ ? systemLanguages_() : std::vector<std::string>{};
     return resolve(settings_.languagePreference, preferred);
+}
+
+// ---- the view root
+
+RootScreen AppModel::rootScreen() const {
+    if (isLocked_)
+        return RootScreen::recovery;
+    return onboarding_ ? RootScreen::onboarding : RootScreen::main;
+}
+
+ViewEnvironment AppModel::viewEnvironment() const {
+    const Language words = language();
+    AppTheme current = theme();
+    const ThemeScheme scheme = current.scheme;
+    return {.language = words,
+            .locale = std::string(rawValue(words)),
+            .theme = std::move(current),
+            .pets = catalog_ ? &catalog_->pets() : nullptr,
+            .colorScheme = scheme};
+}
+
+void AppModel::refreshViewEnvironment() {
+    auto now = std::make_tuple(language(), theme(), catalog_ ? catalog_->generation() + 1 : 0);
+    if (announcedEnvironment_ == now)
+        return;
+    const bool first = !announcedEnvironment_;
+    announcedEnvironment_ = std::move(now);
+    if (!first)
+        emit viewEnvironmentChanged();
 }
 
 // ---- appearance
@@ -257,7 +394,6 @@ void AppModel::openSaves() {
         else
             setState(newJourney(*store_, *catalog_, clock_()));
     }
-    refreshSaveStatus();
 }
 
 bool AppModel::persist() {
@@ -351,6 +487,7 @@ void AppModel::resumeAfterRecovery() {
         setOnboarding(std::nullopt);
         setState(newJourney(*store_, *catalog_, clock_()));
     }
+    giveJourneyRemoteContentMap();
     setEnrichAttempts({});
     setPlaceAttempts({});
     setSelectedLetterID(std::nullopt);
@@ -358,6 +495,10 @@ void AppModel::resumeAfterRecovery() {
     setRitualLetterID(std::nullopt);
     setDeferredReplyLetterID(std::nullopt);
     setLastError(nullptr);
+    processLoadedLetters();
+    services_->startRunLoop();
+    if (hasStarted_)
+        services_->scheduleDashboardRefresh();
     if (onLockChange)
         onLockChange();
 }
@@ -378,6 +519,139 @@ void AppModel::forgetUsage() {
     setHistoryDate(std::nullopt);
     setLastScan(std::nullopt);
     setUsageFailed(false);
+}
+
+bool AppModel::sponsorContentAllowed() const {
+    return settings_.sponsorContentEnabled && hubSponsorContentEnabled_;
+}
+
+void AppModel::giveJourneyRemoteContentMap() {
+    if (!hubConfigured_ || !state_ || state_->remoteContentByTrip)
+        return;
+    JourneyState journey = *state_;
+    journey.remoteContentByTrip.emplace();
+    setState(std::move(journey));
+}
+
+void AppModel::reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const {
+    const Calendar calendar = Calendar::current();
+    const Calendar gregorian = Calendar::gregorian(calendar.timeZoneID());
+    WardrobeRules::reconcile(care, {.letters = letters,
+                                    .at = at,
+                                    .catalog = *catalog_,
+                                    .calendar = calendar,
+                                    .gregorian = gregorian});
+}
+
+void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
+    if (isLocked_ || onboarding_ || !state_ || !care_ || !catalog_)
+        return;
+    services_->beginDepartureContent();
+    if (!state_ || !care_)
+        return;
+    const JourneyState& before = *state_;
+    const CareState& careBefore = *care_;
+    JourneyState journey = before;
+    CareState care = careBefore;
+    const Instant at = clock_();
+    const Calendar calendar = Calendar::current();
+    MailWorkflow::process(journey, care,
+                          {.catalog = *catalog_,
+                           .at = at,
+                           .calendar = calendar,
+                           .weeklyMail = weeklyMail,
+                           .sponsorContentEnabled = sponsorContentAllowed(),
+                           .deliveryTime = settings_.deliveryTime});
+    reconcileWardrobe(care, journey.letters, at);
+    if (journey == before && care == careBefore)
+        return;
+    const auto fulfilled = [](const CareState& record) {
+        return record.wishResolution ? record.wishResolution->fulfilledLetterId : std::nullopt;
+    };
+    if (fulfilled(care) != fulfilled(careBefore))
+        setWishReply(std::nullopt);
+    setState(std::move(journey));
+    setCare(std::move(care));
+    if (persistChanges)
+        persist();
+}
+
+void AppModel::processLoadedLetters() {
+    const bool running = !isLocked_ && !onboarding_;
+    if (!isSnapshot_ && running && state_ && catalog_ && care_) {
+        CareState care = *care_;
+        if (WishEngine::upgradeLegacy(care, state_->letters, *catalog_)) {
+            setCare(std::move(care));
+            persist();
+        }
+    }
+    processLetters(true, false);
+    if (isSnapshot_ || !running || !state_ || !care_)
+        return;
+    CareState care = *care_;
+    MailWorkflow::reconcileLoadedBond(care);
+    if (catalog_)
+        reconcileWardrobe(care, state_->letters, clock_());
+    if (care != *care_) {
+        setCare(std::move(care));
+        persist();
+    }
+}
+
+void AppModel::completeOnboarding() {
+    if (isLocked_ || isSnapshot_ || !onboarding_)
+        return;
+    const Instant at = clock_();
+    std::optional<JourneyAndPet> saves = services_->onboardingSaves(at, language());
+    if (!saves)
+        return;
+    MemoryBook::backfill(saves->journey, saves->care);
+    try {
+        store_->save(saves->journey);
+        store_->save(saves->care);
+    } catch (...) {
+        setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::current_exception())));
+        refreshSaveStatus();
+        return;  // the flow stays open
+    }
+    JourneyState journey = std::move(saves->journey);
+    if (hubConfigured_) {
+        TripContentSnapshot first;
+        first.cityID = journey.targetCityId;
+        journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{{1, std::move(first)}};
+    }
+    setState(std::move(journey));
+    setCare(std::move(saves->care));
+    setOnboarding(std::nullopt);
+    services_->beginDepartureContent();
+    persist();
+    setLastError(nullptr);
+    navigate(MainTab::home);
+    services_->startRunLoop();
+    if (onDisplayChange)
+        onDisplayChange();
+}
+
+void AppModel::navigate(MainTab tab) {
+    setDisplayedPetMoment(std::nullopt);
+    setRitualLetterID(std::nullopt);
+    setHomePage(HomePage::room);
+    setPresentedBoxID(std::nullopt);
+    setBoxResult(std::nullopt);
+    setPresentedStrayLetter(std::nullopt);
+    setTab(tab);
+    setShowingSettings(false);
+    setShowingAccounts(false);
+}
+
+void AppModel::openNotificationLetter(std::optional<std::int64_t> letterID) {
+    setNow(clock_());
+    setMailFilter(MailFilter::all);
+    const bool known = letterID && state_ &&
+                       std::any_of(state_->letters.begin(), state_->letters.end(),
+                                   [&](const Letter& letter) { return letter.id == *letterID && letter.deliverAt <= now_; });
+    setSelectedLetterID(known ? letterID : std::nullopt);
+    navigate(MainTab::mail);
 }
 
 void AppModel::restoreSave(const SaveBackup& backup) {
@@ -410,12 +684,31 @@ void AppModel::retryRecovery() {
     if (contentFailed_)
         return;
     store_->load();
+    if (onboarding_ && services_->onboardingAtDeparture()) {
+        refreshSaveStatus();
+        completeOnboarding();
+        return;
+    }
     resumeAfterRecovery();
+}
+
+void AppModel::applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base) {
+    CityCatalog merged = content.merging(base, souvenirPictures_.value_or(SouvenirPictures{}));
+    store_->updateItemLibrary(merged.items());
+    setCatalog(std::move(merged));
+}
+
+void AppModel::setCatalog(std::optional<CityCatalog> catalog) {
+    catalog_ = std::move(catalog);
+    emit catalogChanged();  // catalogs have no cheap equality; every replacement is a change
 }
 
 void AppModel::exportSave(const fs::path& to) {
     try {
-        store_->exportArchive(to, appVersion(), std::nullopt);
+        std::optional<std::string> remote;
+        if (remoteContentStore_)
+            remote = remoteContentStore_->exportArchiveData();
+        store_->exportArchive(to, appVersion(), remote ? std::optional<std::string_view>(*remote) : std::nullopt);
         setArchiveError(nullptr);
     } catch (...) {
         setArchiveError(std::current_exception());
@@ -424,6 +717,14 @@ void AppModel::exportSave(const fs::path& to) {
 
 bool AppModel::importSave(const ValidatedSaveArchive& archive) {
     raiseBackgroundGeneration();
+    if (archive.remoteContent && remoteContentStore_ && bundledCatalog_) {
+        try {
+            const RemoteCityContent merged = remoteContentStore_->mergeArchive(*archive.remoteContent);
+            applyRemoteContent(merged, *bundledCatalog_);
+        } catch (const std::exception&) {
+            // Archived city content that cannot be taken in costs the city content only; the saves go on.
+        }
+    }
     try {
         store_->importArchive(archive);
     } catch (...) {
@@ -556,15 +857,21 @@ void AppModel::setCare(std::optional<CareState> care) {
 void AppModel::setOnboarding(std::optional<OnboardingStart> onboarding) {
     if (onboarding == onboarding_)
         return;
+    const RootScreen before = rootScreen();
     onboarding_ = onboarding;
     emit onboardingChanged();
+    if (rootScreen() != before)
+        emit rootScreenChanged();
 }
 
 void AppModel::setLocked(bool locked) {
     if (locked == isLocked_)
         return;
+    const RootScreen before = rootScreen();
     isLocked_ = locked;
     emit isLockedChanged();
+    if (rootScreen() != before)
+        emit rootScreenChanged();
 }
 
 void AppModel::setRecoveryIssues(std::vector<SaveRecoveryIssue> issues) {

@@ -22,11 +22,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Remote/RemoteContentStore.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Records/Care/BoxResult.hpp"
 #include "RoamCore/Records/Correspondence/PenPalPendingCard.hpp"
@@ -34,6 +36,7 @@
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Records/Usage/WorkBreakObserver.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Rules/Pets/PetMoment.hpp"
 #include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
@@ -47,6 +50,7 @@
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
 #include "TallyRoam/Model/Settings.hpp"
+#include "TallyRoam/Model/ViewRoot.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
@@ -102,6 +106,19 @@ class AppModel : public QObject {
   public:
     using Clock = std::function<Instant()>;
 
+    // Readers of the usage tool and the outside world; each may be called from any thread and throws
+    // when it cannot read.
+    struct OnboardingUsage {
+        std::vector<DayDetail> days;
+        std::vector<HourUsage> hours;
+    };
+    using OnboardingReader = std::function<OnboardingUsage(const std::string& since, const std::string& until)>;
+    using UsageReader =
+        std::function<std::vector<DayDetail>(const std::optional<std::string>& since, const std::string& until)>;
+    using HoursReader = std::function<std::vector<HourUsage>(const std::string& since, const std::string& until)>;
+    using WeatherReader = std::function<std::optional<std::int64_t>(Coordinate)>;  // a weather code
+    using WatcherRoots = std::function<std::vector<std::filesystem::path>()>;
+
     struct Options {
         bool isSnapshot = false;
         std::optional<Language> languageOverride = {};
@@ -123,6 +140,15 @@ class AppModel : public QObject {
         // the runtime); a model built by another host does not.
         bool keepsLocalMetrics = false;
         std::unique_ptr<DelayedWrite> metricsWrite = {};  // none: the 60-second timer
+        // None: the application shell's usage tool readers, which it passes in.
+        OnboardingReader onboardingReader = {};
+        UsageReader usageReader = {};
+        HoursReader hoursReader = {};
+        WeatherReader weatherReader = {};  // none: the enricher's weather with the runtime, else none
+        WatcherRoots watcherRoots = {};
+        double wishTimeout = 10;              // seconds
+        double lazyContentRetryDelay = 20;    // seconds
+        double floatingReactionDuration = 3;  // seconds
     };
 
     // Cannot fail: unusable content or saves end in a locked model with its recovery issues.
@@ -150,6 +176,22 @@ class AppModel : public QObject {
     const SaveStore& store() const { return *store_; }
     UserDefaults& defaults() const { return *defaults_; }
     LocalMetricsRecorder* localMetrics() const { return localMetrics_.get(); }
+    const OnboardingReader& onboardingReader() const { return onboardingReader_; }
+    const UsageReader& usageReader() const { return usageReader_; }
+    const HoursReader& hoursReader() const { return hoursReader_; }
+    const WeatherReader& weatherReader() const { return weatherReader_; }  // none: no weather
+    const WatcherRoots& watcherRoots() const { return watcherRoots_; }
+    double wishTimeout() const { return wishTimeout_; }
+    double lazyContentRetryDelay() const { return lazyContentRetryDelay_; }
+    double floatingReactionDuration() const { return floatingReactionDuration_; }
+    // The hub client has an address (an unconfigured client never calls out).
+    bool hubConfigured() const { return hubConfigured_; }
+    // The store of hub-delivered city content; none in snapshot mode, without a catalog, or when the
+    // content directory could not vouch for it.
+    RemoteContentStore* remoteContentStore() const { return remoteContentStore_.get(); }
+    // When the hub's vehicle roster was last checked. Untracked.
+    const std::optional<Instant>& lastVehicleCheck() const { return lastVehicleCheck_; }
+    void setLastVehicleCheck(std::optional<Instant> at) { lastVehicleCheck_ = at; }
 
     // ---- loaded state (tracked)
     const std::optional<JourneyState>& state() const { return state_; }
@@ -184,6 +226,25 @@ class AppModel : public QObject {
     // The usage observers the scan drives; fresh ones after a recovery. Untracked.
     NightWorkObserver& nightWorkObserver() { return nightWorkObserver_; }
     WorkBreakObserver& workBreak() { return workBreak_; }
+
+    // ---- letters, the first run and navigation
+    // Sponsor content may be shown: the user's setting and the hub's flag both on.
+    bool sponsorContentAllowed() const;
+    // Runs the mail pipeline once over copies of the journey and the pet's record and settles the
+    // wardrobe; takes them, and saves with `persistChanges`, only when something changed. Nothing
+    // while locked, during the first run or without a journey, a pet record or a catalog.
+    void processLetters(bool persistChanges, bool weeklyMail);
+    // After a load or a recovery: brings an old wish up to date, processes the letters, and settles
+    // the bond and the wardrobe against the loaded letters, saving what changed.
+    void processLoadedLetters();
+    // The first-run flow departed: writes its journey and pet and shows them, or, when a write
+    // fails, reports it in `lastError` and keeps the flow open.
+    void completeOnboarding();
+    // Every tab switch: closes every open page, sheet, box, stray letter, moment card and ritual
+    // letter first.
+    void navigate(MainTab tab);
+    // A clicked morning-letter notification: the mail tab with that letter, when the journey has it.
+    void openNotificationLetter(std::optional<std::int64_t> letterID);
 
     // ---- events
     // The one way in for the core's work on an event: a result of the current revision replaces the
@@ -242,6 +303,13 @@ class AppModel : public QObject {
 
     // The language in force: the override, else the preference resolved against the system's.
     Language language() const;
+
+    // ---- the view root
+    // Which screen the main window shows; `rootScreenChanged` when that changes.
+    RootScreen rootScreen() const;
+    // The words, locale, theme, pets and scheme every view tree is drawn with; `viewEnvironmentChanged`
+    // when the language preference, the appearance or the catalog changed what it holds.
+    ViewEnvironment viewEnvironment() const;
 
     // ---- navigation and time (tracked)
     MainTab tab() const { return tab_; }
@@ -429,8 +497,11 @@ class AppModel : public QObject {
     void restoreSave(const SaveBackup& backup);
     void restartSave(SaveFile file);
     void retryRecovery();
-    // Writes both saves into an archive at `to`; a failure lands in `archiveError`. The remote city
-    // content joins the archive once its store exists.
+    // The catalog in use becomes `base` with hub-delivered city content added, and the saves take its
+    // item library.
+    void applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base);
+    // Writes both saves, with the remote city content, into an archive at `to`; a failure lands in
+    // `archiveError`.
     void exportSave(const std::filesystem::path& to);
     // Replaces both saves by a validated, confirmed archive and resumes over them. A failure lands in
     // `archiveError` and, as a failed restore, in `recoveryError`.
@@ -443,6 +514,7 @@ class AppModel : public QObject {
     std::function<void()> onLockChange;
     std::function<void()> onLanguageChange;
     std::function<void()> onDisplayChange;
+    std::function<void()> onNotificationOpen;
 
   signals:
     void stateChanged();
@@ -480,6 +552,8 @@ class AppModel : public QObject {
     void selectedLetterIDChanged();
     void nowChanged();
     void systemSchemeChanged();
+    void rootScreenChanged();
+    void viewEnvironmentChanged();
     void showingStrayLetterConsentChanged();
     void showingEncounterConsentChanged();
     void showingEncounterOptOutChanged();
@@ -545,12 +619,19 @@ class AppModel : public QObject {
     void encounterGenerationChanged();
 
   private:
-    void loadContent(const Options& options);
+    void loadContent(const Options& options, bool hubConfigured);
+    void loadRemoteContent();
+    void restoreDashboardCache();
+    void giveJourneyRemoteContentMap();
+    void refreshViewEnvironment();
+    void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const;
+    void installNotificationOpenHandler();
     void openSaves();
     void resumeAfterRecovery();
     // The usage data and dashboard reads of the previous run, before a resume.
     void forgetUsage();
     void setOnboarding(std::optional<OnboardingStart> onboarding);
+    void setCatalog(std::optional<CityCatalog> catalog);
     void setLocked(bool locked);
     void setRecoveryIssues(std::vector<SaveRecoveryIssue> issues);
     void setRecoveryError(std::optional<AppError> error);
@@ -582,6 +663,20 @@ class AppModel : public QObject {
     std::optional<ThemeCatalog> themes_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<LocalMetricsRecorder> localMetrics_;
+    OnboardingReader onboardingReader_;
+    UsageReader usageReader_;
+    HoursReader hoursReader_;
+    WeatherReader weatherReader_;
+    WatcherRoots watcherRoots_;
+    double wishTimeout_ = 10;
+    double lazyContentRetryDelay_ = 20;
+    double floatingReactionDuration_ = 3;
+    bool hubConfigured_ = false;
+    // What the view environment was last announced as: language, theme and catalog generation.
+    std::optional<std::tuple<Language, AppTheme, std::uint64_t>> announcedEnvironment_;
+    std::unique_ptr<RemoteContentStore> remoteContentStore_;
+    std::optional<SouvenirPictures> souvenirPictures_;  // of the content directory, for remote souvenirs
+    std::optional<Instant> lastVehicleCheck_;
 
     std::optional<JourneyState> state_;
     NightWorkObserver nightWorkObserver_;

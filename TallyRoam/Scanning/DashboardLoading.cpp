@@ -1,6 +1,7 @@
 // The dashboard's data: when its inputs are read again through the usage tool, how a read takes turns
 // with the scan at the tool's one slot, and what reaches the dashboard's store and its disk copy.
 
+#include <optional>
 #include <utility>
 
 #include "RoamCore/Records/Dashboard/MonthHourCache.hpp"
@@ -129,32 +130,32 @@ template <class Result>
 void RunLoop::readForDashboard(std::shared_ptr<Load> load, std::function<Result()> read,
                                std::function<void(Result)> stored, std::function<void()> next) {
     scanOwner_ = ScanOwner::dashboard;
-    worker_->pool.start([this, load, read = std::move(read), stored = std::move(stored), next = std::move(next)] {
-        std::optional<Result> result;
-        std::exception_ptr error;
-        try {
-            result = read();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, load, result = std::move(result), error, stored, next]() mutable {
-                if (error)
-                    return failLoad(load, error);
-                if (!loadStillCurrent(*load)) {
-                    scanOwner_.reset();
-                    return closeLoad(load);
-                }
-                stored(std::move(*result));
-                persistDashboardCache();
-                emit changed();
-                if (finishDashboardRead(*load))
-                    return next();
-                closeLoad(load);
-            },
-            Qt::QueuedConnection);
-    });
+    runOnWorker(
+        *worker_, this,
+        [read = std::move(read)] {
+            std::pair<std::optional<Result>, std::exception_ptr> outcome;
+            try {
+                outcome.first = read();
+            } catch (...) {
+                outcome.second = std::current_exception();
+            }
+            return outcome;
+        },
+        [this, load, stored = std::move(stored), next = std::move(next)](
+            std::pair<std::optional<Result>, std::exception_ptr> outcome, double) {
+            if (outcome.second)
+                return failLoad(load, outcome.second);
+            if (!loadStillCurrent(*load)) {
+                scanOwner_.reset();
+                return closeLoad(load);
+            }
+            stored(std::move(*outcome.first));
+            persistDashboardCache();
+            emit changed();
+            if (finishDashboardRead(*load))
+                return next();
+            closeLoad(load);
+        });
 }
 
 void RunLoop::historyStage(std::shared_ptr<Load> load) {

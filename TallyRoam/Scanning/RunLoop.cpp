@@ -205,18 +205,15 @@ void RunLoop::scan() {
 
     // The worker gets its own copies; the result comes back to the main thread through the event queue.
     timings_ = {};
-    worker_->pool.start([this, scan, readers = options_.readers, state = *model_.state(), calendar] {
-        const auto start = std::chrono::steady_clock::now();
-        ScanWork::ReadResult read = ScanWork::read(readers, scan->since, scan->today, state, scan->now, calendar);
-        const double took = secondsSince(start);
-        QMetaObject::invokeMethod(
-            this,
-            [this, scan, read = std::move(read), took]() mutable {
-                timings_.read = took;
-                readDone(scan, std::move(read));
-            },
-            Qt::QueuedConnection);
-    });
+    runOnWorker(
+        *worker_, this,
+        [scan, readers = options_.readers, state = *model_.state(), calendar] {
+            return ScanWork::read(readers, scan->since, scan->today, state, scan->now, calendar);
+        },
+        [this, scan](ScanWork::ReadResult read, double took) {
+            timings_.read = took;
+            readDone(scan, std::move(read));
+        });
 }
 
 void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
@@ -276,36 +273,37 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
     dispatchStep(std::move(scan));
 }
 
+DayStepInput RunLoop::stepInput(Instant now, std::vector<DayUsage> usage, JourneyEngine::HourlyUsage hourly,
+                                bool afterRead) const {
+    // After a read: the token backfill, the letters and the weekly ones in the same step. A tick steps
+    // by time alone, and its letters wait until it saw a change.
+    return {.state = *model_.state(),
+            .care = model_.care(),
+            .catalog = *model_.catalog(),
+            .calendar = Calendar::current(),
+            .now = now,
+            .usage = std::move(usage),
+            .hourly = std::move(hourly),
+            .deliveryTime = model_.deliveryTime(),
+            .sponsorContentEnabled = model_.sponsorContentEnabled(),
+            .weeklyMail = afterRead,
+            .backfill = afterRead,
+            .letters = afterRead,
+            .catchUpDays = options_.catchUpDays};
+}
+
 void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
     const auto start = std::chrono::steady_clock::now();
     ++scan->stepAttempts;
     scan->revision = revision_;
-    DayStepInput input{.state = *model_.state(),
-                       .care = model_.care(),
-                       .catalog = *model_.catalog(),
-                       .calendar = Calendar::current(),
-                       .now = scan->now,
-                       .usage = scan->usage,
-                       .hourly = scan->hourly,
-                       .deliveryTime = model_.deliveryTime(),
-                       .sponsorContentEnabled = model_.sponsorContentEnabled(),
-                       .weeklyMail = true,
-                       .backfill = true,
-                       .letters = true,
-                       .catchUpDays = options_.catchUpDays};
+    DayStepInput input = stepInput(scan->now, scan->usage, scan->hourly, true);
     timings_.handOff = secondsSince(start);
-    worker_->pool.start([this, scan, input = std::move(input)]() mutable {
-        const auto stepStart = std::chrono::steady_clock::now();
-        DayStepResult result = ScanWork::step(std::move(input));
-        const double took = secondsSince(stepStart);
-        QMetaObject::invokeMethod(
-            this,
-            [this, scan, result = std::move(result), took]() mutable {
-                timings_.dayStep = took;
-                stepDone(scan, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    runOnWorker(
+        *worker_, this, [input = std::move(input)]() mutable { return ScanWork::step(std::move(input)); },
+        [this, scan](DayStepResult result, double took) {
+            timings_.dayStep = took;
+            stepDone(scan, std::move(result));
+        });
 }
 
 void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
@@ -402,19 +400,7 @@ void RunLoop::tick() {
         const std::optional<Instant> observedAt =
             record != state.days.end() ? record->second.lastObservedAt : std::nullopt;
         DayUsage usage(state.openDate, day.fuel, day.byClient, day.tokens.value_or(0));
-        DayStepInput input{.state = state,
-                           .care = model_.care(),
-                           .catalog = *model_.catalog(),
-                           .calendar = calendar,
-                           .now = now,
-                           .usage = {usage},
-                           .hourly = {},
-                           .deliveryTime = model_.deliveryTime(),
-                           .sponsorContentEnabled = model_.sponsorContentEnabled(),
-                           .weeklyMail = false,
-                           .backfill = false,
-                           .letters = false,
-                           .catchUpDays = options_.catchUpDays};
+        const DayStepInput input = stepInput(now, {usage}, {}, false);
         DayStepResult result = ScanWork::step(input);
         JourneyState& next = result.state;
         if (auto entry = next.days.find(state.openDate); entry != next.days.end())

@@ -188,6 +188,8 @@ class RunLoop : public QObject {
     void readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read);
     void stepDone(std::shared_ptr<Scan> scan, DayStepResult result);
     void dispatchStep(std::shared_ptr<Scan> scan);
+    DayStepInput stepInput(Instant now, std::vector<DayUsage> usage, JourneyEngine::HourlyUsage hourly,
+                           bool afterRead) const;
     void finishScan(bool caughtUp);
     bool stillCurrent(const Scan& scan) const;
     struct Load;

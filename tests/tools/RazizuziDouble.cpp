@@ -87,16 +87,18 @@ std::vector<LogLine> readUsageLog(const char* path, const std::string& since, co
     return lines;
 }
 
+void addTokens(LogLine& sum, const LogLine& line) {
+    sum.input += line.input;
+    sum.output += line.output;
+    sum.cacheRead += line.cacheRead;
+    sum.cacheWrite += line.cacheWrite;
+    sum.reasoning += line.reasoning;
+}
+
 std::string dailyFromLog(const std::vector<LogLine>& lines) {
     std::map<std::string, std::map<std::pair<std::string, std::string>, LogLine>> days;
-    for (const LogLine& line : lines) {
-        LogLine& sum = days[line.date][{line.client, line.model}];
-        sum.input += line.input;
-        sum.output += line.output;
-        sum.cacheRead += line.cacheRead;
-        sum.cacheWrite += line.cacheWrite;
-        sum.reasoning += line.reasoning;
-    }
+    for (const LogLine& line : lines)
+        addTokens(days[line.date][{line.client, line.model}], line);
     std::ostringstream out;
     out << "{\"contributions\": [";
     const char* daySeparator = "";
@@ -119,14 +121,8 @@ std::string dailyFromLog(const std::vector<LogLine>& lines) {
 
 std::string hourlyFromLog(const std::vector<LogLine>& lines) {
     std::map<std::pair<std::string, int>, LogLine> hours;
-    for (const LogLine& line : lines) {
-        LogLine& sum = hours[{line.date, line.hour}];
-        sum.input += line.input;
-        sum.output += line.output;
-        sum.cacheRead += line.cacheRead;
-        sum.cacheWrite += line.cacheWrite;
-        sum.reasoning += line.reasoning;
-    }
+    for (const LogLine& line : lines)
+        addTokens(hours[{line.date, line.hour}], line);
     std::ostringstream out;
     out << "{\"entries\": [";
     const char* separator = "";

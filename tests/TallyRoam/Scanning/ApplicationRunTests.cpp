@@ -8,12 +8,10 @@
 #include <random>
 #include <set>
 
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
-#include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
@@ -25,13 +23,6 @@ namespace {
 
 using namespace testsupport;
 namespace fs = std::filesystem;
-
-struct Saved {
-    SaveLoadResult<JourneyState>::State journeyState;
-    SaveLoadResult<CareState>::State careState;
-    std::optional<JourneyState> journey;
-    std::optional<CareState> care;
-};
 
 class HeadlessApplication {
   public:
@@ -102,22 +93,7 @@ class HeadlessApplication {
     std::string journeyBytes() const { return fileBytes(data_ / "journey.json"); }
     std::string careBytes() const { return fileBytes(data_ / "care.json"); }
 
-    Saved saved() const {
-        const CityCatalog& catalog = shippedCatalog();
-        SaveStore store(data_, {.now = [] { return Instant::now(); },
-                                .pets = SavePetRules::from(catalog.pets()),
-                                .items = catalog.items(),
-                                .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
-                                .careMigrations = SaveMigrations(1),
-                                .journeyCodec = JourneySave::codec()});
-        store.load();
-        Saved saved{store.journey().state(), store.care().state(), std::nullopt, std::nullopt};
-        if (const JourneyState* journey = store.journey().record())
-            saved.journey = *journey;
-        if (const CareState* care = store.care().record())
-            saved.care = *care;
-        return saved;
-    }
+    StoredSaves saved() const { return readSaves(data_); }
 
     const std::string& today() const { return today_; }
 
@@ -139,7 +115,7 @@ TEST(HeadlessApplication, LeftRunningItScansAdvancesThePetAndSavesAndANewLogLine
     ASSERT_TRUE(waitUntil([&] { return app.journeyBytes() != journeyBefore; }, std::chrono::seconds(40)))
         << app.output();
     ASSERT_TRUE(waitUntil([&] { return app.careBytes() != careBefore; }, std::chrono::seconds(10))) << app.output();
-    const Saved saved = app.saved();
+    const StoredSaves saved = app.saved();
     ASSERT_TRUE(saved.journey && saved.care);
     EXPECT_GT(saved.journey->days.at(app.today()).fuel, 0);  // the pet is on its way
     EXPECT_EQ(saved.journey->days.at(app.today()).tokens, 3'000'000 + 1000);
@@ -166,7 +142,7 @@ TEST(HeadlessApplication, KilledAtRandomMomentsItAlwaysRestartsOverWholeSavesAnd
         waitUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
         app.kill();
 
-        const Saved saved = app.saved();
+        const StoredSaves saved = app.saved();
         ASSERT_EQ(saved.journeyState, SaveLoadResult<JourneyState>::State::loaded) << "trial " << trial;
         ASSERT_EQ(saved.careState, SaveLoadResult<CareState>::State::loaded) << "trial " << trial;
         const std::vector<Letter>& letters = saved.journey->letters;

@@ -4,9 +4,6 @@
 #include <fstream>
 #include <utility>
 
-#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
@@ -24,16 +21,6 @@ Instant loopStart() {
 }
 
 namespace {
-
-std::unique_ptr<SaveStore> saveStore(const fs::path& folder) {
-    const CityCatalog& catalog = shippedCatalog();
-    return std::make_unique<SaveStore>(folder, SaveStore::Options {.now = [] { return loopStart(); },
-                              .pets = SavePetRules::from(catalog.pets()),
-                              .items = catalog.items(),
-                              .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
-                              .careMigrations = SaveMigrations(1),
-                              .journeyCodec = JourneySave::codec()});
-}
 
 // The tool's readers, each read written down as it starts.
 UsageReaders logged(UsageReaders tool, std::shared_ptr<ReadLog> log) {
@@ -139,17 +126,15 @@ std::string LoopFixture::careBytes() const {
     return fileBytes(data / "care.json");
 }
 
-std::pair<std::optional<JourneyState>, std::optional<CareState>> LoopFixture::reload() const {
-    const std::unique_ptr<SaveStore> saved = saveStore(data);
-    SaveStore& store = *saved;
+StoredSaves readSaves(const fs::path& data) {
+    SaveStore store(data, saveStoreOptions());
     store.load();
-    std::optional<JourneyState> journey;
-    std::optional<CareState> care;
-    if (const JourneyState* record = store.journey().record())
-        journey = *record;
-    if (const CareState* record = store.care().record())
-        care = *record;
-    return {journey, care};
+    StoredSaves saved{store.journey().state(), store.care().state(), std::nullopt, std::nullopt};
+    if (const JourneyState* journey = store.journey().record())
+        saved.journey = *journey;
+    if (const CareState* care = store.care().record())
+        saved.care = *care;
+    return saved;
 }
 
 }  // namespace roam::app::testsupport

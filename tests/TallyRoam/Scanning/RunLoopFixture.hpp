@@ -71,6 +71,15 @@ struct ReadLog {
     std::vector<std::string> taken();
 };
 
+// The saves in a data folder as the next launch reads them.
+struct StoredSaves {
+    SaveLoadResult<JourneyState>::State journeyState;
+    SaveLoadResult<CareState>::State careState;
+    std::optional<JourneyState> journey;
+    std::optional<CareState> care;
+};
+StoredSaves readSaves(const std::filesystem::path& data);
+
 // 2026-03-14 08:00 UTC.
 Instant loopStart();
 
@@ -105,8 +114,10 @@ class LoopFixture {
     void advanceTo(Instant to) { clock.advanceTo(to, [this] { settle(); }); }
     std::string journeyBytes() const;
     std::string careBytes() const;
-    // The saves as the next launch reads them.
-    std::pair<std::optional<JourneyState>, std::optional<CareState>> reload() const;
+    std::pair<std::optional<JourneyState>, std::optional<CareState>> reload() const {
+        StoredSaves saved = readSaves(data);
+        return {std::move(saved.journey), std::move(saved.care)};
+    }
 
     ScopedEnvironment timeZone{"TZ", "UTC"};
     TemporaryFolder folder;
