@@ -25,6 +25,7 @@
 #include "RoamCore/Records/Usage/WorkBreakObserver.hpp"
 #include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "TallyRoam/Model/AppModel.hpp"  // ScanOwner
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Scanning/ScanWork.hpp"
 
@@ -99,7 +100,6 @@ struct ScanTimings {
     double longestMain() const;
 };
 
-enum class ScanOwner { journey, dashboard };
 enum class UsageDisplayState { pending, active, noRecords, failed };
 
 class RunLoop : public QObject {
