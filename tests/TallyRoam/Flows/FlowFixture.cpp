@@ -1,6 +1,7 @@
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 
 #include <map>
+#include <stdexcept>
 
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Support/Calendar.hpp"
@@ -82,6 +83,16 @@ std::optional<Letter> FlowWorld::firstLetter(const std::function<bool(const Lett
         if (matching(letter))
             return letter;
     return std::nullopt;
+}
+
+void FlowWorld::readOnEvenings(int firstDay, int lastDay) {
+    for (int day = firstDay; day <= lastDay; ++day) {
+        time = marchEvening(day).advanced(1800);
+        const std::optional<Letter> letter =
+            firstLetter([](const Letter& l) { return !l.read && l.kind == Letter::Kind::daily; });
+        if (!letter || letters->markRead(letter->id, true) != FlowOutcome::done)
+            throw std::runtime_error("no letter to read on day " + std::to_string(day));
+    }
 }
 
 void FlowWorld::breakJourneyFile() {

@@ -37,6 +37,9 @@ struct FlowWorld {
     void restart();
     // The first letter delivered by now that matches, none when there is none.
     std::optional<Letter> firstLetter(const std::function<bool(const Letter&)>& matching) const;
+    // Reads the newest unread travel letter on the evening of each of these days of March, so that each
+    // counts as a day together (four in a week earn a box). Leaves the clock on the last evening.
+    void readOnEvenings(int firstDay, int lastDay);
     // Makes the journey file unwritable: the next save of the journey fails.
     void breakJourneyFile();
 
