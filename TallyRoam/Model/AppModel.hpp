@@ -209,6 +209,8 @@ class AppModel : public QObject {
     const std::optional<AppError>& recoveryError() const { return recoveryError_; }
     const std::exception_ptr& archiveError() const { return archiveError_; }
     std::int64_t backgroundGeneration() const { return backgroundGeneration_; }
+    // Background work started before this call drops its result when it finishes.
+    void raiseBackgroundGeneration();
     // Raised whenever the journey or the pet's record changes; an event's result carries the revision
     // its inputs were taken at, so that a result that arrives late is recognised. Untracked.
     std::uint64_t revision() const { return revision_; }
@@ -638,7 +640,6 @@ class AppModel : public QObject {
     void setRecoveryIssues(std::vector<SaveRecoveryIssue> issues);
     void setRecoveryError(std::optional<AppError> error);
     void setArchiveError(std::exception_ptr error);
-    void raiseBackgroundGeneration();
     void writeSetting(std::string_view key, Json value);
     void removeSetting(std::string_view key);
     bool roadStripInUse() const;

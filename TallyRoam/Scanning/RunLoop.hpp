@@ -25,6 +25,7 @@
 #include "RoamCore/Records/Usage/WorkBreakObserver.hpp"
 #include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "TallyRoam/Model/AppModel.hpp"  // ScanOwner
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Scanning/ScanWork.hpp"
 

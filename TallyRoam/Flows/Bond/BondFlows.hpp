@@ -1,0 +1,63 @@
+#pragma once
+
+// The bond between the user and the pet: points for petting, clicking, greeting, a day spent together
+// and care, each with its daily cap, kept in the pet's record.
+//
+//     BondFlows bond(model, clock);
+//     if (bond.recordBond(BondSource::pet)) showHearts(bond.lastIncrease());
+
+#include <cstdint>
+#include <optional>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Care/BondState.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+namespace roam::app {
+
+// The last points that reached the saves, for the hearts' animation.
+struct BondIncrease {
+    std::int64_t serial = 0;  // one more on every increase, so two equal increases still show twice
+    std::int64_t points = 0;
+    bool filledToday = false;  // the day's points are all earned
+    bool operator==(const BondIncrease&) const = default;
+};
+
+// The bond a record has: its own, else the one its companion days give.
+BondState bondState(const CareState& care);
+
+// Grants the wardrobe what has fallen due by `at` (a bond heart, a festival, a friend's gift, a reward
+// letter); without a catalog nothing.
+void settleWardrobe(CareState& care, const JourneyState& journey, Instant at,
+                    const std::optional<CityCatalog>& catalog);
+
+// Adds the source's points to `care` on the day of `at`, then lets the wardrobe settle into it (its
+// rules look at the bond). The points earned; 0 leaves `care` untouched.
+std::int64_t addBondPoints(CareState& care, BondSource source, Instant at, const JourneyState& journey,
+                           const std::optional<CityCatalog>& catalog);
+
+class BondFlows {
+  public:
+    BondFlows(AppModel& model, AppModel::Clock clock) : model_(model), clock_(std::move(clock)) {}
+
+    // True when points were earned and saved; a failed save takes them back (see `lastOutcome`). Petting and
+    // greeting count as the day's interaction first, whatever happens to the points.
+    bool recordBond(BondSource source, std::optional<Instant> at = std::nullopt);
+
+    // Notes an increase that has been saved elsewhere (a letter's companion day).
+    void noteIncrease(std::int64_t points, bool filledToday);
+
+    const std::optional<BondIncrease>& lastIncrease() const { return lastIncrease_; }
+    FlowOutcome lastOutcome() const { return lastOutcome_; }
+
+  private:
+    AppModel& model_;
+    AppModel::Clock clock_;
+    std::optional<BondIncrease> lastIncrease_;
+    FlowOutcome lastOutcome_ = FlowOutcome::unchanged;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,13 @@
+#pragma once
+
+// Moving between the main window's tabs: whatever is open over a tab (a moment card, the reading
+// ritual, a room page, a box, a stray letter, settings, accounts) closes, and the home page returns to
+// the room, also when the tab shown is the one asked for.
+
+#include "TallyRoam/Model/AppModel.hpp"
+
+namespace roam::app {
+
+void navigate(AppModel& model, MainTab tab);
+
+}  // namespace roam::app

@@ -1,0 +1,156 @@
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Care/LetterSnapshot.hpp"
+#include "RoamCore/Rules/Care/HomeFloor.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Flows/Identity/Navigation.hpp"
+
+namespace roam::app {
+
+namespace {
+
+bool contains(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+std::optional<Item> InventoryFlows::carriedItem() const {
+    const auto& state = model_.state();
+    if (!state || !model_.care() || !model_.catalog() || state->phase == JourneyState::Phase::home)
+        return std::nullopt;
+    const std::optional<std::string> id =
+        CareEngine::carriedItem(model_.care()->bag, state->seed, state->nextLetterID());
+    if (!id)
+        return std::nullopt;
+    const Item* item = model_.catalog()->items().find(*id);
+    return item != nullptr ? std::optional<Item>(*item) : std::nullopt;
+}
+
+std::vector<std::string> InventoryFlows::heldGifts() const {
+    const auto& care = model_.care();
+    if (!care || !care->bag.gifts)
+        return {};
+    std::vector<std::string> held;
+    for (const std::string& gift : *care->bag.gifts) {
+        const bool onItsWay =
+            model_.state() && std::any_of(model_.state()->letters.begin(), model_.state()->letters.end(),
+                                          [&](const Letter& letter) {
+                                              return letter.friendGift && letter.friendGift->giftId == gift &&
+                                                     model_.now() < letter.deliverAt;
+                                          });
+        if (!onItsWay)
+            held.push_back(gift);
+    }
+    return held;
+}
+
+std::vector<Item> InventoryFlows::carryableItems() const {
+    if (!model_.care() || !model_.catalog())
+        return {};
+    const ItemLibrary& library = model_.catalog()->items();
+    std::vector<Item> items;
+    for (const Item& item : library.all())
+        if (contains(model_.care()->bag.owned, item.id))
+            items.push_back(item);
+    for (const std::string& gift : heldGifts())
+        if (const Item* item = library.find(gift))
+            items.push_back(*item);
+    return items;
+}
+
+std::optional<Item> InventoryFlows::ownedItem(const std::string& id) const {
+    if (!model_.catalog())
+        return std::nullopt;
+    const Item* item = model_.catalog()->items().find(id);
+    return item != nullptr ? std::optional<Item>(*item) : std::nullopt;
+}
+
+FlowOutcome InventoryFlows::setTodayItem(std::optional<std::string> id) {
+    if (!takesChanges(model_) || !model_.care())
+        return FlowOutcome::refused;
+    if (id && !contains(model_.care()->bag.owned, *id) && !contains(heldGifts(), *id))
+        return FlowOutcome::notFound;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    CareState care = *before.care;
+    care.bag.todayItem = id;
+    // Packing the bag is care for the pet: a point a day, saved with the choice.
+    if (id && !model_.isSnapshot() && model_.state())
+        addBondPoints(care, BondSource::care, clock_(), *model_.state(), model_.catalog());
+    if (care == *before.care)
+        return FlowOutcome::unchanged;
+    model_.setCare(std::move(care));
+    return commit(model_, before);
+}
+
+FlowOutcome InventoryFlows::setSouvenirShelved(const std::string& id, bool shelved) {
+    if (!takesChanges(model_) || !model_.care())
+        return FlowOutcome::refused;
+    const auto& souvenirs = model_.care()->souvenirs;
+    if (std::none_of(souvenirs.begin(), souvenirs.end(),
+                     [&](const CareState::Souvenir& s) { return s.id == id; }))
+        return FlowOutcome::notFound;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    CareState care = *before.care;
+    if (!CareEngine::setShelved(id, shelved, care) || care == *before.care)
+        return FlowOutcome::unchanged;
+    model_.setCare(std::move(care));
+    return commit(model_, before);
+}
+
+FlowOutcome InventoryFlows::openFloorParcel(const std::string& id) {
+    if (!takesChanges(model_) || !model_.state() || !model_.care())
+        return FlowOutcome::refused;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    if (!HomeFloor::openParcel(id, journey, *before.care))
+        return FlowOutcome::notFound;
+    model_.setState(std::move(journey));
+    return commit(model_, before);
+}
+
+std::string InventoryFlows::boxFinishKey() const {
+    return model_.care() && !model_.care()->weekly.boxes.empty() ? "box.next" : "box.keep";
+}
+
+void InventoryFlows::showBoxes() {
+    if (!model_.care() || model_.care()->weekly.boxes.empty())
+        return;
+    navigate(model_, MainTab::home);
+    model_.setHomePage(HomePage::box);
+    model_.setPresentedBoxID(model_.care()->weekly.boxes.front());
+}
+
+FlowOutcome InventoryFlows::openPresentedBox() {
+    if (!takesChanges(model_) || !model_.state() || !model_.care() || !model_.catalog())
+        return FlowOutcome::refused;
+    if (model_.boxResult() || !model_.presentedBoxID())
+        return FlowOutcome::notFound;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    CareState care = *before.care;
+    const Calendar calendar = Calendar::current();
+    const std::optional<BoxResult> result = CareEngine::openBox(
+        *model_.presentedBoxID(), care, {model_.catalog()->items(), *before.state, calendar});
+    if (!result)
+        return FlowOutcome::notFound;
+    model_.setCare(std::move(care));
+    const FlowOutcome outcome = commit(model_, before);
+    // The result is shown only when it was kept: after a failed save the box is still waiting.
+    if (outcome == FlowOutcome::done)
+        model_.setBoxResult(result);
+    return outcome;
+}
+
+void InventoryFlows::finishBox() {
+    if (!model_.boxResult())
+        return;
+    if (!model_.care() || model_.care()->weekly.boxes.empty())
+        return navigate(model_, MainTab::home);
+    model_.setPresentedBoxID(model_.care()->weekly.boxes.front());
+    model_.setBoxResult(std::nullopt);
+}
+
+}  // namespace roam::app

@@ -1,0 +1,57 @@
+#pragma once
+
+// The pet's bag, souvenirs, home-floor parcels and weekly boxes: what it carries today, the gifts it
+// holds, choosing the carried item, shelving a souvenir, opening a parcel and walking the box page
+// (present a box, open it, go on to the next or back to the room).
+//
+// Changes commit once through the model (see FlowOutcome); a choice of an item the bag does not hold,
+// a parcel already opened or a box already opened changes nothing and says so.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Content/Care/ItemLibrary.hpp"
+#include "RoamCore/Records/Care/BoxResult.hpp"
+#include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+namespace roam::app {
+
+class InventoryFlows {
+  public:
+    InventoryFlows(AppModel& model, AppModel::Clock clock) : model_(model), clock_(std::move(clock)) {}
+
+    // The item in the next letter; none while the pet is home.
+    std::optional<Item> carriedItem() const;
+    // Friends' gifts held now: a gift still riding in an undelivered letter is not the pet's yet.
+    std::vector<std::string> heldGifts() const;
+    // Today's choice: owned items in the library's order, then the held gifts.
+    std::vector<Item> carryableItems() const;
+    std::optional<Item> ownedItem(const std::string& id) const;
+
+    // None clears the choice. `notFound` for an item neither owned nor held; choosing an item also earns
+    // the day's care point, saved with the choice.
+    FlowOutcome setTodayItem(std::optional<std::string> id);
+    // `notFound` without such a souvenir; `unchanged` when the shelf is full.
+    FlowOutcome setSouvenirShelved(const std::string& id, bool shelved);
+    // `notFound` for a parcel that is not on the floor or was opened already.
+    FlowOutcome openFloorParcel(const std::string& id);
+
+    // The localisation key of the box page's finishing button: "box.next" while boxes wait.
+    std::string boxFinishKey() const;
+    // Presents the first waiting box on the home tab's box page; nothing without one.
+    void showBoxes();
+    // Opens the presented box. `notFound` when there is none or it was opened already (a result is
+    // shown, or the box is no longer waiting).
+    FlowOutcome openPresentedBox();
+    // Leaves an opened box: the next one, or the room after the last.
+    void finishBox();
+
+  private:
+    AppModel& model_;
+    AppModel::Clock clock_;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,122 @@
+#include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
+
+#include <vector>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "RoamCore/Engines/Journey/TravelFuel.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Rules/Road/RevisitStories.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
+
+namespace roam::app {
+
+std::string JourneyFlows::today() const {
+    return DayKey::string(model_.now(), Calendar::current());
+}
+
+std::optional<std::string> JourneyFlows::roadClueText() const {
+    if (!model_.state())
+        return std::nullopt;
+    const auto day = model_.state()->days.find(today());
+    if (day == model_.state()->days.end() || !day->second.roadClueDecision ||
+        !day->second.roadClueDecision->clue)
+        return std::nullopt;
+    return LetterComposer::localized(day->second.roadClueDecision->clue->texts, L10n(model_.language()));
+}
+
+bool JourneyFlows::roadClueWaiting() const {
+    return !model_.isLocked() && model_.state() && model_.state()->roadClueWaiting(today());
+}
+
+bool JourneyFlows::roadClueFound() const {
+    if (!model_.state())
+        return false;
+    const auto day = model_.state()->days.find(today());
+    return day != model_.state()->days.end() && day->second.roadClueFoundAt.has_value();
+}
+
+FlowOutcome JourneyFlows::pickUpRoadClue(Instant at) {
+    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state())
+        return FlowOutcome::refused;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    if (!journey.findRoadClue(DayKey::string(at, Calendar::current()), at))
+        return FlowOutcome::notFound;
+    model_.setState(std::move(journey));
+    return commit(model_, before);
+}
+
+bool JourneyFlows::canChangeStart() const {
+    return !model_.isLocked() && model_.state() && model_.state()->startDate == today();
+}
+
+FlowOutcome JourneyFlows::setStart(const std::string& cityId) {
+    if (!takesChanges(model_) || !canChangeStart() || !model_.catalog())
+        return FlowOutcome::refused;
+    const std::optional<City> city = model_.catalog()->find(cityId);
+    if (!city || city->status != "active")
+        return FlowOutcome::notFound;
+    if (cityId == model_.state()->homeCityId)
+        return FlowOutcome::unchanged;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    try {
+        JourneyEngine::setStart(journey, cityId, clock_(), Calendar::current(), *model_.catalog());
+    } catch (...) {
+        // The day step refused the move; the journey is as it was.
+        model_.setLastError(std::current_exception());
+        return FlowOutcome::unchanged;
+    }
+    // Work for the old start (departure content, enrichment) must not land on the new journey.
+    model_.raiseBackgroundGeneration();
+    model_.setState(std::move(journey));
+    model_.setEnrichAttempts({});
+    const FlowOutcome outcome = commit(model_, before);
+    if (outcome == FlowOutcome::done)
+        if (LocalMetricsRecorder* metrics = model_.localMetrics())
+            metrics->update(clock_(), [](DailyMetrics& day) {
+                day.outboundUsefulDays.reset();
+                day.longHaul.reset();
+            });
+    return outcome;
+}
+
+bool JourneyFlows::canDepartNow() const {
+    return takesChanges(model_) && !model_.scanOwner() && model_.state() &&
+           model_.state()->phase == JourneyState::Phase::pending;
+}
+
+FlowOutcome JourneyFlows::departNow() {
+    if (!canDepartNow() || !model_.catalog())
+        return FlowOutcome::refused;
+    const Instant now = clock_();
+    model_.setNow(now);
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    std::vector<OutboundObservation> outbound;
+    const std::optional<WishTarget> wish =
+        before.care ? std::optional<WishTarget>(WishEngine::target(*before.care)) : std::nullopt;
+    const std::set<std::string> revisits =
+        before.care ? RevisitStories::unlockedCities(*before.care, model_.catalog()->stories())
+                    : std::set<std::string>{};
+    JourneyEngine::departNow(
+        journey, now, Calendar::current(), *model_.catalog(), {}, wish, revisits,
+        [&](const OutboundObservation& observation) { outbound.push_back(observation); });
+    model_.setState(std::move(journey));
+    letters_.processLetters({.persistChanges = false, .weeklyMail = false});
+    if (model_.state()->totalKm > before.state->totalKm) {
+        model_.setIsMoving(true);
+        model_.setLastMovement(now);
+    }
+    const FlowOutcome outcome = commit(model_, before);
+    if (outcome == FlowOutcome::done)
+        if (LocalMetricsRecorder* metrics = model_.localMetrics())
+            metrics->recordOutbound(outbound, {}, now);
+    return outcome;
+}
+
+}  // namespace roam::app

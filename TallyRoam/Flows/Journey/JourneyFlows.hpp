@@ -1,0 +1,46 @@
+#pragma once
+
+// The journey actions the views call: the day's road clue (its text, whether it waits, picking it up),
+// moving the start on the journey's first day, and sending the pet off at once while it waits to go.
+
+#include <optional>
+#include <string>
+
+#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+namespace roam::app {
+
+class JourneyFlows {
+  public:
+    // `letters` (outliving this) runs the mail after an immediate departure.
+    JourneyFlows(AppModel& model, AppModel::Clock clock, LetterFlows& letters)
+        : model_(model), clock_(std::move(clock)), letters_(letters) {}
+
+    // Today is the day of the model's `now`.
+    std::optional<std::string> roadClueText() const;
+    bool roadClueWaiting() const;
+    bool roadClueFound() const;
+    // `notFound` when the clue of that day is not waiting (none drawn, or found already).
+    FlowOutcome pickUpRoadClue(Instant at);
+
+    // Only on the day the journey started.
+    bool canChangeStart() const;
+    // `notFound` for a city the catalog lacks or does not use; `unchanged` for the current start.
+    // Raises the background generation, so that work for the old start drops its result.
+    FlowOutcome setStart(const std::string& cityId);
+
+    // While the pet waits to depart and no usage read runs.
+    bool canDepartNow() const;
+    FlowOutcome departNow();
+
+  private:
+    std::string today() const;
+
+    AppModel& model_;
+    AppModel::Clock clock_;
+    LetterFlows& letters_;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,47 @@
+#pragma once
+
+// What a flow that changes the journey or the pet did, so that a caller can tell "nothing to do" from
+// "done" and "the write failed", and a user's tap on something that is gone is answered, not ignored.
+//
+// A flow works on copies and commits once: it assigns the journey, then the pet's record, and saves
+// both. When the save fails the model is put back to what the files hold (the journey the store has,
+// else the flow's starting journey; likewise the pet's record), so memory is never ahead of the disk;
+// the failure itself is the model's `lastError`.
+//
+//     const FlowSnapshot before = FlowSnapshot::of(model);
+//     model.setState(std::move(journey));
+//     return commit(model, before);
+
+#include <optional>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+
+namespace roam::app {
+
+class AppModel;
+
+enum class FlowOutcome {
+    done,        // changed and saved (or, where a flow says so, changed in memory only)
+    unchanged,   // there was nothing to change: no write happened
+    refused,     // the model takes no such change now (locked, first run, a record missing)
+    notFound,    // the letter, item or box asked for is not there (stale, already read or opened)
+    saveFailed,  // the write failed: the model is back to what the files hold, `lastError` says why
+};
+
+// The journey and pet record a flow started from.
+struct FlowSnapshot {
+    std::optional<JourneyState> state;
+    std::optional<CareState> care;
+
+    static FlowSnapshot of(const AppModel& model);
+};
+
+// Saves what the model now holds. On a failed write, puts the model back to what the files hold and
+// answers `saveFailed`; else `done`. A snapshot run writes nothing and answers `done`.
+FlowOutcome commit(AppModel& model, const FlowSnapshot& before);
+
+// True while the model takes a change to the journey or the pet: not locked and no first run.
+bool takesChanges(const AppModel& model);
+
+}  // namespace roam::app

@@ -1,0 +1,250 @@
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
+#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Identity/Navigation.hpp"
+
+namespace roam::app {
+
+namespace {
+
+std::optional<std::int64_t> fulfilledLetter(const std::optional<CareState>& care) {
+    return care && care->wishResolution ? care->wishResolution->fulfilledLetterId : std::nullopt;
+}
+
+bool isDelivered(const JourneyState& journey, std::int64_t letterId, Instant at) {
+    return std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
+        return letter.id == letterId && !(at < letter.deliverAt);
+    });
+}
+
+}  // namespace
+
+bool includes(MailFilter filter, const Letter& letter) {
+    switch (filter) {
+        case MailFilter::all:
+            return true;
+        case MailFilter::travel:
+            return letter.kind == Letter::Kind::daily;
+        case MailFilter::postcards:
+            return letter.kind == Letter::Kind::postcard || letter.kind == Letter::Kind::stray;
+        case MailFilter::weekly:
+            return letter.kind == Letter::Kind::weekly;
+        case MailFilter::serial:
+            return letter.kind == Letter::Kind::serial;
+        case MailFilter::memory:
+            return letter.kind == Letter::Kind::memory;
+    }
+    return false;
+}
+
+bool isAnswered(const Letter& letter) {
+    return letter.selectedReplyId.has_value() || (letter.interaction && letter.interaction->isCompleted());
+}
+
+bool sponsorContentAllowed(const AppModel& model) {
+    return model.sponsorContentEnabled() && model.hubSponsorContentEnabled();
+}
+
+// ---- what the mail tab shows
+
+std::vector<Letter> LetterFlows::letters() const {
+    return model_.state() ? JourneyEngine::deliveredLetters(*model_.state(), model_.now())
+                          : std::vector<Letter>{};
+}
+
+std::int64_t LetterFlows::unread() const {
+    return model_.state() ? JourneyEngine::unreadCount(*model_.state(), model_.now()) : 0;
+}
+
+std::vector<Letter> LetterFlows::filteredLetters() const {
+    std::vector<Letter> shown = letters();
+    const MailFilter filter = model_.mailFilter();
+    const std::optional<std::string>& route = model_.mailRouteFilterID();
+    std::erase_if(shown, [&](const Letter& letter) {
+        if (!includes(filter, letter))
+            return true;
+        // A letter outside every mail route is hidden while a route is chosen.
+        return route && (!letter.mailRouteSettlement || letter.mailRouteSettlement->routeId != *route);
+    });
+    return shown;
+}
+
+std::vector<MailRouteSettlement> LetterFlows::repairedMailRoutes() const {
+    return model_.state() ? roam::repairedMailRoutes(*model_.state(), model_.now())
+                          : std::vector<MailRouteSettlement>{};
+}
+
+// ---- changes
+
+FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
+    if (!takesChanges(model_) || !model_.state() || !model_.care() || !model_.catalog())
+        return FlowOutcome::refused;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    CareState care = *before.care;
+    const Instant at = clock_();
+    const Calendar calendar = Calendar::current();
+    MailWorkflow::process(journey, care,
+                          MailWorkflow::StepInput{.catalog = *model_.catalog(),
+                                                  .at = at,
+                                                  .calendar = calendar,
+                                                  .weeklyMail = options.weeklyMail,
+                                                  .sponsorContentEnabled = sponsorContentAllowed(model_),
+                                                  .deliveryTime = model_.deliveryTime()});
+    settleWardrobe(care, journey, at, model_.catalog());
+    // An idle tick must move no property and write nothing.
+    if (journey == *before.state && care == *before.care)
+        return FlowOutcome::unchanged;
+    // The wish card's answer line belongs to the wish it answered; a newly fulfilled wish retires it.
+    if (fulfilledLetter(before.care) != care.wishResolution.value_or(WishResolution{}).fulfilledLetterId)
+        model_.setWishReply(std::nullopt);
+    model_.setState(std::move(journey));
+    model_.setCare(std::move(care));
+    return options.persistChanges ? commit(model_, before) : FlowOutcome::done;
+}
+
+FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened) {
+    const Instant at = clock_();
+    if (!takesChanges(model_) || !model_.state())
+        return FlowOutcome::refused;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    const std::optional<Letter> letter = MailWorkflow::markRead(journey, letterId, at, true);
+    if (!letter)
+        return FlowOutcome::notFound;
+
+    std::optional<CareState> care = before.care;
+    std::int64_t bondPoints = 0;
+    const Calendar calendar = Calendar::current();
+    // A snapshot shows the letter read, and nothing the reading would settle.
+    if (!model_.isSnapshot() && care && model_.catalog()) {
+        const CityCatalog& catalog = *model_.catalog();
+        const std::optional<bool> newDay =
+            MailWorkflow::recordCompanion({*letter, at, calendar, /*includeEnclosures=*/true}, *care);
+        if (newDay) {
+            CareEngine::process(
+                journey, *care,
+                CareEngine::processInputAt(at, DayKey::string(at, calendar), catalog, calendar,
+                                           sponsorContentAllowed(model_), model_.deliveryTime()));
+        }
+        settleWardrobe(*care, journey, at, model_.catalog());
+        if (newDay == true)
+            bondPoints = addBondPoints(*care, BondSource::companionDay, at, journey, model_.catalog());
+    }
+    if (LocalMetricsRecorder* metrics = model_.localMetrics())
+        metrics->recordLetterRead(*letter, opened, journey, at);
+
+    const bool wasUnread = Mailbox::isUnreadInMailbox(*letter);
+    const bool settledMore = care != before.care || journey.letters.size() != before.state->letters.size();
+    model_.setState(std::move(journey));
+    model_.setCare(std::move(care));
+    if (!wasUnread && !settledMore)
+        return FlowOutcome::unchanged;
+    const FlowOutcome outcome = commit(model_, before);
+    if (outcome == FlowOutcome::done && bondPoints > 0 && bond_ != nullptr)
+        bond_->noteIncrease(bondPoints, model_.care()->bond->isFull(DayKey::string(at, calendar)));
+    return outcome;
+}
+
+template <class Change>
+FlowOutcome LetterFlows::answer(std::int64_t letterId, bool needsCare, Change change) {
+    const Instant at = clock_();
+    if (!takesChanges(model_) || !model_.state() || (needsCare && (!model_.care() || !model_.catalog())))
+        return FlowOutcome::refused;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    if (!isDelivered(*before.state, letterId, at))
+        return FlowOutcome::notFound;
+    const auto old = std::find_if(before.state->letters.begin(), before.state->letters.end(),
+                                  [&](const Letter& letter) { return letter.id == letterId; });
+    const bool answeredBefore = isAnswered(*old);
+
+    JourneyState journey = *before.state;
+    std::optional<CareState> care = before.care;
+    if (!change(journey, care, at))
+        return FlowOutcome::unchanged;
+    model_.setState(std::move(journey));
+    model_.setCare(std::move(care));
+    if (!answeredBefore)
+        if (LocalMetricsRecorder* metrics = model_.localMetrics())
+            metrics->update(at, [](DailyMetrics& day) { ++day.responses; });
+    return commit(model_, before);
+}
+
+FlowOutcome LetterFlows::reply(std::int64_t letterId, const std::string& optionId) {
+    return answer(letterId, true, [&](JourneyState& journey, std::optional<CareState>& care, Instant at) {
+        const Calendar calendar = Calendar::current();
+        return MailWorkflow::reply(journey, *care,
+                                   {.letterId = letterId,
+                                    .optionId = optionId,
+                                    .catalog = *model_.catalog(),
+                                    .at = at,
+                                    .calendar = calendar,
+                                    .deliveryTime = model_.deliveryTime()});
+    });
+}
+
+FlowOutcome LetterFlows::completeInteraction(std::int64_t letterId, std::optional<std::int64_t> choice) {
+    return answer(letterId, false, [&](JourneyState& journey, std::optional<CareState>&, Instant at) {
+        return MailWorkflow::completeInteraction(journey, letterId, choice, at);
+    });
+}
+
+std::optional<Letter> LetterFlows::followUp(const Letter& letter) const {
+    if (!letter.selectedReplyId)
+        return std::nullopt;
+    std::optional<Letter> next;
+    for (const Letter& candidate : letters())
+        if (candidate.id > letter.id && candidate.fulfilledReplyId == letter.selectedReplyId &&
+            (!next || candidate.id < next->id))
+            next = candidate;
+    return next;
+}
+
+// ---- opening a letter
+
+void LetterFlows::openNotificationLetter(std::optional<std::int64_t> letterId) {
+    // The letter was delivered just now: the model's time catches up so that it is in the list.
+    model_.setNow(clock_());
+    model_.setMailFilter(MailFilter::all);
+    const std::vector<Letter> delivered = letters();
+    const bool found = letterId && std::any_of(delivered.begin(), delivered.end(),
+                                               [&](const Letter& letter) { return letter.id == *letterId; });
+    model_.setSelectedLetterID(found ? letterId : std::nullopt);
+    navigate(model_, MainTab::mail);
+}
+
+bool LetterFlows::openCollectionLetter(std::optional<std::int64_t> letterId) {
+    if (!letterId)
+        return false;
+    const std::vector<Letter> delivered = letters();
+    const auto found = std::find_if(delivered.begin(), delivered.end(),
+                                    [&](const Letter& letter) { return letter.id == *letterId; });
+    if (found == delivered.end())
+        return false;
+    openFollowUp(*found);
+    return true;
+}
+
+void LetterFlows::openFollowUp(const Letter& letter) {
+    model_.setMailFilter(MailFilter::all);
+    model_.setSelectedLetterID(letter.id);
+    navigate(model_, MainTab::mail);
+}
+
+void LetterFlows::openMailRoute(const std::string& routeId) {
+    model_.setNow(clock_());
+    model_.setMailFilter(MailFilter::serial);  // clears the route filter, so it comes first
+    model_.setMailRouteFilterID(routeId);
+    const std::vector<Letter> shown = filteredLetters();
+    model_.setSelectedLetterID(shown.empty() ? std::nullopt : std::optional<std::int64_t>(shown.front().id));
+    navigate(model_, MainTab::mail);
+}
+
+}  // namespace roam::app

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the user and the run loop do with letters: the daily mail over the loaded journey and pet, which
+// letters are delivered, unread and shown under the mail filter, reading a letter with all it brings
+// (a day together, the pet's growth and bond, clothes, the reading metric), answering a letter, its
+// follow-up, and opening a letter from a notification, a collection or a mail route.
+//
+// Each change works on copies of the journey and the pet's record and commits them once (see
+// FlowOutcome): a letter that is not there changes nothing and says so.
+//
+//     LetterFlows letters(model, clock, &bond);
+//     letters.processLetters({.persistChanges = true});
+//     if (letters.markRead(id, /*opened=*/true) == FlowOutcome::notFound) …
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Rules/Letters/MailRouteRules.hpp"
+#include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+namespace roam::app {
+
+// Whether the mail tab lists `letter` under `filter`; only the letter's kind counts.
+bool includes(MailFilter filter, const Letter& letter);
+
+// Answered: a reply chosen, or its interaction completed.
+bool isAnswered(const Letter& letter);
+
+// The sponsor's stories and items may be used: the user allows them and so does the hub.
+bool sponsorContentAllowed(const AppModel& model);
+
+class LetterFlows {
+  public:
+    struct ProcessOptions {
+        bool persistChanges = false;  // the scan and the tick save on their own
+        bool weeklyMail = false;      // the scan writes the weekly letter
+    };
+
+    // `bond` (optional, outliving this) hears of the points a day together earned.
+    LetterFlows(AppModel& model, AppModel::Clock clock, BondFlows* bond = nullptr)
+        : model_(model), clock_(std::move(clock)), bond_(bond) {}
+
+    // ---- what the mail tab shows, at the model's `now`
+    std::vector<Letter> letters() const;  // delivered, the latest delivery first
+    std::int64_t unread() const;
+    std::vector<Letter> filteredLetters() const;
+    std::vector<MailRouteSettlement> repairedMailRoutes() const;
+
+    // ---- changes
+    // The daily mail once. `unchanged` when it found nothing to do (then no property moves and nothing
+    // is written); `done` when the records moved, saved only with `persistChanges`.
+    FlowOutcome processLetters(ProcessOptions options);
+    // Reads the letter: `opened` when the user opened it rather than collecting it with the others.
+    // `notFound` when no such letter is delivered. Re-reading a read letter that changes nothing else is
+    // kept in memory only (`unchanged`) and goes out with the next save.
+    FlowOutcome markRead(std::int64_t letterId, bool opened);
+    // Answers the letter's question. `notFound` for a letter not delivered, `unchanged` when the answer
+    // is not taken (say, the letter was answered already).
+    FlowOutcome reply(std::int64_t letterId, const std::string& optionId);
+    // Completes the letter's stamp, torn map, snapshots or porthole; as `reply`.
+    FlowOutcome completeInteraction(std::int64_t letterId, std::optional<std::int64_t> choice);
+
+    // The delivered letter that continues the answered one: the lowest-numbered later letter fulfilling
+    // its chosen reply.
+    std::optional<Letter> followUp(const Letter& letter) const;
+
+    // ---- opening a letter in the mail tab
+    void openNotificationLetter(std::optional<std::int64_t> letterId);
+    // False, changing nothing, when no such letter is delivered.
+    bool openCollectionLetter(std::optional<std::int64_t> letterId);
+    void openFollowUp(const Letter& letter);
+    void openMailRoute(const std::string& routeId);
+
+  private:
+    // A reply or an interaction: `change` answers on copies of the journey and pet record.
+    template <class Change>
+    FlowOutcome answer(std::int64_t letterId, bool needsCare, Change change);
+
+    AppModel& model_;
+    AppModel::Clock clock_;
+    BondFlows* bond_;
+};
+
+}  // namespace roam::app

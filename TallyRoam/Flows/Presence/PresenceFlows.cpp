@@ -1,0 +1,79 @@
+#include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Engines/Care/FirstOpen.hpp"
+#include "RoamCore/Rules/Rides/DriverMail.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+
+namespace roam::app {
+
+void PresenceFlows::setMainWindowPresented(bool presented) {
+    model_.setMainWindowPresented(presented);
+    if (!presented) {
+        model_.setDisplayedPetMoment(std::nullopt);
+        return;
+    }
+    processCompanionMail();
+    // A second pass when the room is on screen; the mail acts on the day's first opening only, so it
+    // finds nothing right after the first.
+    postOfficeDidDisplay(PostOfficeSurface::mainWindow);
+}
+
+FlowOutcome PresenceFlows::processCompanionMail() {
+    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.care() ||
+        !model_.catalog())
+        return FlowOutcome::refused;
+    const Instant now = clock_();
+    model_.setNow(now);
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    CareState care = *before.care;
+    const Calendar calendar = Calendar::current();
+    // No stray-letter claim is opened until the hub's stray letters can be used from here.
+    CareEngine::open(journey, care,
+                     CareEngine::OpenInput{.at = now,
+                                           .catalog = *model_.catalog(),
+                                           .calendar = calendar,
+                                           .sponsorContentEnabled = sponsorContentAllowed(model_),
+                                           .deliveryTime = model_.deliveryTime(),
+                                           .strayClaimAppearance = std::nullopt,
+                                           .findsStrayLetters = true});
+    if (journey == *before.state && care == *before.care)
+        return FlowOutcome::unchanged;
+    model_.setState(std::move(journey));
+    model_.setCare(std::move(care));
+    return commit(model_, before);
+}
+
+void PresenceFlows::postOfficeDidDisplay(PostOfficeSurface surface) {
+    if (surface != PostOfficeSurface::mainWindow)
+        return;
+    if (!model_.mainWindowPresented() || model_.tab() != MainTab::home ||
+        model_.homePage() != HomePage::room || model_.showingSettings() || model_.ritualLetterID())
+        return;
+    processCompanionMail();
+}
+
+FlowOutcome PresenceFlows::replyToDriver(std::int64_t letterId, PenPalCategory category) {
+    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.catalog())
+        return FlowOutcome::refused;
+    const FlowSnapshot before = FlowSnapshot::of(model_);
+    JourneyState journey = *before.state;
+    if (!DriverMail::replyToDriver(journey, letterId, category, clock_(), *model_.catalog()))
+        return FlowOutcome::notFound;
+    model_.setState(std::move(journey));
+    const FlowOutcome outcome = commit(model_, before);
+    if (outcome != FlowOutcome::done)
+        return outcome;
+    const auto& letters = model_.state()->letters;
+    const auto letter =
+        std::find_if(letters.begin(), letters.end(), [&](const Letter& l) { return l.id == letterId; });
+    if (letter != letters.end())
+        if (LocalMetricsRecorder* metrics = model_.localMetrics())
+            metrics->recordDriverReply(letter->deliverAt);
+    return outcome;
+}
+
+}  // namespace roam::app

@@ -1,0 +1,37 @@
+#pragma once
+
+// The main window coming on screen and the post office at home: the day's first opening brings the
+// companion mail (a reunion letter after days away, the day marked as opened, the day's mail), and the
+// pet answers a ride crew's postcard.
+
+#include <cstdint>
+
+#include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
+#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+namespace roam::app {
+
+enum class PostOfficeSurface { mainWindow, floating, notch };
+
+class PresenceFlows {
+  public:
+    PresenceFlows(AppModel& model, AppModel::Clock clock) : model_(model), clock_(std::move(clock)) {}
+
+    // Shown: the companion mail, then once more when the home room is what is on screen. Hidden: the
+    // moment card goes. The hub's stray-letter and pen-pal steps join here once the hub client does.
+    void setMainWindowPresented(bool presented);
+    // The day's first opening: `unchanged` on every later opening of the same day.
+    FlowOutcome processCompanionMail();
+    // Runs the companion mail when the home room is really on screen in the main window.
+    void postOfficeDidDisplay(PostOfficeSurface surface);
+    // The pet's answer to the driver postcard a read letter carries, once. Saves the journey alone;
+    // a failed write keeps the answer out of memory as well.
+    FlowOutcome replyToDriver(std::int64_t letterId, PenPalCategory category);
+
+  private:
+    AppModel& model_;
+    AppModel::Clock clock_;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+std::string careBytes(const FlowWorld& world) {
+    return fileBytes(world.folder.path() / "care.json");
+}
+
+// Four evenings together in the week of Monday 9 March: one box waits.
+struct BoxWorld : FlowWorld {
+    InventoryFlows inventory{*model, clock};
+    BoxWorld() { readOnEvenings(9, 12); }
+};
+
+TEST(InventoryFlows, AWeeklyBoxIsPresentedOpenedOnceAndFinished) {
+    BoxWorld world;
+    ASSERT_EQ(world.model->care()->weekly.boxes.size(), 1u);
+    const std::string box = world.model->care()->weekly.boxes.front();
+    const std::int64_t opened = world.model->care()->boxesOpened;
+    world.model->setTab(MainTab::mail);
+
+    world.inventory.showBoxes();
+    EXPECT_EQ(world.model->tab(), MainTab::home);
+    EXPECT_EQ(world.model->homePage(), HomePage::box);
+    EXPECT_EQ(world.model->presentedBoxID(), std::optional<std::string>(box));
+
+    EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::done);
+    ASSERT_TRUE(world.model->boxResult());
+    EXPECT_EQ(world.inventory.boxFinishKey(), "box.keep");  // that was the last one
+    const std::string saved = careBytes(world);
+    EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::notFound);  // its result is on screen
+    EXPECT_EQ(careBytes(world), saved);
+
+    world.inventory.finishBox();
+    EXPECT_EQ(world.model->homePage(), HomePage::room);
+    EXPECT_FALSE(world.model->presentedBoxID());
+    EXPECT_FALSE(world.model->boxResult());
+
+    world.restart();
+    EXPECT_TRUE(world.model->care()->weekly.boxes.empty());
+    EXPECT_EQ(world.model->care()->boxesOpened, opened + 1);
+}
+
+TEST(InventoryFlows, ABoxWhoseOpeningWasNotSavedStaysWaiting) {
+    BoxWorld world;
+    world.inventory.showBoxes();
+    const CareState care = *world.model->care();
+    world.breakJourneyFile();
+    EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::saveFailed);
+    EXPECT_EQ(*world.model->care(), care);
+    EXPECT_FALSE(world.model->boxResult());
+}
+
+TEST(InventoryFlows, TodaysItemMustBeInTheBagAndIsKeptAcrossARestart) {
+    BoxWorld world;
+    world.inventory.showBoxes();
+    ASSERT_EQ(world.inventory.openPresentedBox(), FlowOutcome::done);
+    const std::vector<Item> carryable = world.inventory.carryableItems();
+    ASSERT_FALSE(carryable.empty());
+    const std::string item = carryable.front().id;
+    const std::int64_t bond = bondState(*world.model->care()).points;
+
+    EXPECT_EQ(world.inventory.setTodayItem("no-such-item"), FlowOutcome::notFound);
+    EXPECT_EQ(world.inventory.setTodayItem(item), FlowOutcome::done);
+    EXPECT_EQ(bondState(*world.model->care()).points, bond + 1);  // packing the bag is a care point
+    EXPECT_EQ(world.inventory.setTodayItem(item), FlowOutcome::unchanged);
+
+    world.restart();
+    EXPECT_EQ(world.model->care()->bag.todayItem, std::optional<std::string>(item));
+    InventoryFlows after(*world.model, world.clock);
+    EXPECT_EQ(after.setTodayItem(std::nullopt), FlowOutcome::done);
+    world.restart();
+    EXPECT_FALSE(world.model->care()->bag.todayItem);
+}
+
+TEST(InventoryFlows, WhatIsNotThereChangesNothing) {
+    FlowWorld world;
+    InventoryFlows inventory(*world.model, world.clock);
+    const std::string saved = careBytes(world);
+    EXPECT_EQ(inventory.openFloorParcel("no-such-parcel"), FlowOutcome::notFound);
+    EXPECT_EQ(inventory.setSouvenirShelved("no-such-souvenir", true), FlowOutcome::notFound);
+    EXPECT_EQ(inventory.openPresentedBox(), FlowOutcome::notFound);  // none presented
+    inventory.showBoxes();                                           // none waiting
+    EXPECT_EQ(world.model->homePage(), HomePage::room);
+    inventory.finishBox();  // no result shown
+    EXPECT_EQ(careBytes(world), saved);
+}
+
+}  // namespace
+}  // namespace roam::app

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
+#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+std::string journeyBytes(const FlowWorld& world) {
+    return fileBytes(world.folder.path() / "journey.json");
+}
+
+TEST(JourneyFlows, TheDaysRoadClueIsPickedUpOnceAndStaysFoundAcrossARestart) {
+    FlowWorld world(2);
+    world.model->setNow(world.time);
+    JourneyFlows journey(*world.model, world.clock, *world.letters);
+    const std::optional<std::string> text = journey.roadClueText();
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(journey.roadClueWaiting());
+
+    EXPECT_EQ(journey.pickUpRoadClue(world.time), FlowOutcome::done);
+    EXPECT_FALSE(journey.roadClueWaiting());
+    EXPECT_TRUE(journey.roadClueFound());
+    EXPECT_EQ(journey.roadClueText(), text);  // the text stays readable once found
+    const std::string saved = journeyBytes(world);
+    EXPECT_EQ(journey.pickUpRoadClue(world.time), FlowOutcome::notFound);
+    EXPECT_EQ(journeyBytes(world), saved);
+
+    world.restart();
+    world.model->setNow(world.time);
+    JourneyFlows after(*world.model, world.clock, *world.letters);
+    EXPECT_TRUE(after.roadClueFound());
+}
+
+TEST(JourneyFlows, TheStartMovesOnlyOnTheFirstDayToAnotherActiveCity) {
+    FlowWorld world(1);
+    world.model->setNow(world.time);
+    JourneyFlows journey(*world.model, world.clock, *world.letters);
+    ASSERT_TRUE(journey.canChangeStart());
+    const std::int64_t generation = world.model->backgroundGeneration();
+    const std::string saved = journeyBytes(world);
+
+    struct Case {
+        const char* city;
+        FlowOutcome outcome;
+    };
+    for (const Case& c :
+         {Case{"no-such-city", FlowOutcome::notFound}, Case{"shanghai", FlowOutcome::unchanged}}) {
+        SCOPED_TRACE(c.city);
+        EXPECT_EQ(journey.setStart(c.city), c.outcome);
+        EXPECT_EQ(world.model->backgroundGeneration(), generation);
+        EXPECT_EQ(journeyBytes(world), saved);
+    }
+
+    EXPECT_EQ(journey.setStart("kyoto"), FlowOutcome::done);
+    EXPECT_EQ(world.model->state()->homeCityId, "kyoto");
+    EXPECT_GT(world.model->backgroundGeneration(), generation);  // work for Shanghai is now stale
+    world.restart();
+    EXPECT_EQ(world.model->state()->homeCityId, "kyoto");
+
+    world.time = marchEvening(2);
+    world.model->setNow(world.time);
+    JourneyFlows nextDay(*world.model, world.clock, *world.letters);
+    EXPECT_FALSE(nextDay.canChangeStart());
+    EXPECT_EQ(nextDay.setStart("paris"), FlowOutcome::refused);
+    EXPECT_EQ(world.model->state()->homeCityId, "kyoto");
+}
+
+TEST(JourneyFlows, APetAlreadyOnTheRoadCannotBeSentOffAgain) {
+    FlowWorld world(3);
+    JourneyFlows journey(*world.model, world.clock, *world.letters);
+    ASSERT_NE(world.model->state()->phase, JourneyState::Phase::pending);
+    const std::string saved = journeyBytes(world);
+    EXPECT_FALSE(journey.canDepartNow());
+    EXPECT_EQ(journey.departNow(), FlowOutcome::refused);
+    EXPECT_EQ(journeyBytes(world), saved);
+}
+
+}  // namespace
+}  // namespace roam::app

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+// What a flow left in the folder, to show that a refused or empty flow wrote nothing.
+struct Files {
+    std::string journey;
+    std::string care;
+    bool operator==(const Files&) const = default;
+};
+Files filesOf(const FlowWorld& world) {
+    return {fileBytes(world.folder.path() / "journey.json"), fileBytes(world.folder.path() / "care.json")};
+}
+
+// Counts the model's journey and pet signals.
+struct Signals {
+    int state = 0;
+    int care = 0;
+    explicit Signals(AppModel& model) {
+        QObject::connect(&model, &AppModel::stateChanged, [this] { ++state; });
+        QObject::connect(&model, &AppModel::careChanged, [this] { ++care; });
+    }
+};
+
+const Letter& letterIn(const JourneyState& journey, std::int64_t id) {
+    return *std::find_if(journey.letters.begin(), journey.letters.end(),
+                         [&](const Letter& letter) { return letter.id == id; });
+}
+
+std::optional<Letter> newestUnread(const FlowWorld& world) {
+    return world.firstLetter(
+        [](const Letter& letter) { return !letter.read && letter.kind == Letter::Kind::daily; });
+}
+
+TEST(LetterFlows, TheDailyMailRunTwiceFindsNothingTheSecondTime) {
+    FlowWorld world;
+    world.letters->processLetters({.persistChanges = true, .weeklyMail = true});
+    const Files saved = filesOf(world);
+    Signals heard(*world.model);
+
+    EXPECT_EQ(world.letters->processLetters({.persistChanges = true, .weeklyMail = true}),
+              FlowOutcome::unchanged);
+    EXPECT_EQ(heard.state, 0);
+    EXPECT_EQ(heard.care, 0);
+    EXPECT_EQ(filesOf(world), saved);
+}
+
+TEST(LetterFlows, ReadingALetterKeepsItReadAndTheDayTogetherAcrossARestart) {
+    FlowWorld world;
+    world.model->setNow(world.time);
+    const std::optional<Letter> letter = newestUnread(world);
+    ASSERT_TRUE(letter);
+    const std::int64_t unread = world.letters->unread();
+    Signals heard(*world.model);
+
+    EXPECT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::done);
+    EXPECT_EQ(world.letters->unread(), unread - 1);
+    EXPECT_EQ(heard.state, 1);  // one assignment per record, however much the reading settled
+    EXPECT_EQ(heard.care, 1);
+    ASSERT_TRUE(world.bond->lastIncrease());
+    EXPECT_EQ(world.bond->lastIncrease()->points, 3);
+
+    const JourneyState journey = *world.model->state();
+    const CareState care = *world.model->care();
+    world.restart();
+    EXPECT_EQ(*world.model->state(), journey);
+    EXPECT_EQ(*world.model->care(), care);
+    EXPECT_TRUE(letterIn(*world.model->state(), letter->id).read);
+    EXPECT_NE(std::find(care.companionDays.begin(), care.companionDays.end(), "2026-03-12"),
+              care.companionDays.end());
+}
+
+TEST(LetterFlows, ReadingALetterAgainChangesNothingAndWritesNothing) {
+    FlowWorld world;
+    const std::optional<Letter> letter = newestUnread(world);
+    ASSERT_TRUE(letter);
+    ASSERT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::done);
+    const Files saved = filesOf(world);
+    const std::optional<BondIncrease> increase = world.bond->lastIncrease();
+
+    EXPECT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::unchanged);
+    EXPECT_EQ(filesOf(world), saved);
+    EXPECT_EQ(world.bond->lastIncrease(), increase);  // the day together counts once
+}
+
+// Each answer to a letter that is not there changes nothing and says so.
+TEST(LetterFlows, ALetterThatIsNotThereIsAnsweredAsNotFoundAndNothingIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<FlowOutcome(LetterFlows&, std::int64_t)> flow;
+    };
+    const std::array cases{
+        Case{"read", [](LetterFlows& flows, std::int64_t id) { return flows.markRead(id, true); }},
+        Case{"reply", [](LetterFlows& flows, std::int64_t id) { return flows.reply(id, "yes"); }},
+        Case{"interaction",
+             [](LetterFlows& flows, std::int64_t id) { return flows.completeInteraction(id, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowWorld world;
+        const Letter newest = *newestUnread(world);
+        const Files saved = filesOf(world);
+        const JourneyState journey = *world.model->state();
+        Signals heard(*world.model);
+
+        EXPECT_EQ(c.flow(*world.letters, 9999), FlowOutcome::notFound);
+        world.time = newest.deliverAt.advanced(-1);  // a letter still on its way
+        EXPECT_EQ(c.flow(*world.letters, newest.id), FlowOutcome::notFound);
+
+        EXPECT_EQ(heard.state + heard.care, 0);
+        EXPECT_EQ(*world.model->state(), journey);
+        EXPECT_EQ(filesOf(world), saved);
+    }
+}
+
+TEST(LetterFlows, AnInteractionIsCompletedOnceAndKeptAcrossARestart) {
+    FlowWorld world;
+    const std::optional<Letter> letter =
+        world.firstLetter([](const Letter& l) { return l.interaction.has_value(); });
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(world.letters->completeInteraction(letter->id, 0), FlowOutcome::done);
+    const Files saved = filesOf(world);
+    EXPECT_EQ(world.letters->completeInteraction(letter->id, 0), FlowOutcome::unchanged);
+    EXPECT_EQ(filesOf(world), saved);
+
+    world.restart();
+    EXPECT_TRUE(isAnswered(letterIn(*world.model->state(), letter->id)));
+}
+
+TEST(LetterFlows, AFailedSaveLeavesTheModelAsTheFilesAre) {
+    FlowWorld world;
+    const std::optional<Letter> letter = newestUnread(world);
+    ASSERT_TRUE(letter);
+    const JourneyState journey = *world.model->state();
+    const CareState care = *world.model->care();
+    const std::string savedCare = fileBytes(world.folder.path() / "care.json");
+    world.breakJourneyFile();
+
+    EXPECT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::saveFailed);
+    EXPECT_TRUE(world.model->lastError());
+    EXPECT_EQ(world.model->state(), std::optional<JourneyState>(journey));
+    EXPECT_EQ(world.model->care(), std::optional<CareState>(care));
+    EXPECT_FALSE(letterIn(*world.model->state(), letter->id).read);
+    EXPECT_FALSE(world.bond->lastIncrease());  // no hearts for points that were not kept
+    EXPECT_EQ(fileBytes(world.folder.path() / "care.json"), savedCare);
+}
+
+TEST(LetterFlows, NoLetterChangesDuringTheFirstRun) {
+    ScopedEnvironment timeZone{"TZ", "UTC"};
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    ensureApplication();
+    AppModel model({.defaults = &defaults,
+                    .directory = folder.path(),
+                    .now = fixedNow,
+                    .applicationContent = shippedContent()});
+    ASSERT_TRUE(model.onboarding());
+    LetterFlows letters(model, fixedNow);
+    EXPECT_EQ(letters.processLetters({.persistChanges = true}), FlowOutcome::refused);
+    EXPECT_EQ(letters.markRead(1, true), FlowOutcome::refused);
+    EXPECT_EQ(letters.reply(1, "yes"), FlowOutcome::refused);
+    EXPECT_TRUE(letters.letters().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "journey.json"));
+}
+
+TEST(LetterFlows, EachMailFilterListsItsKindsOfLetter) {
+    using Kind = Letter::Kind;
+    struct Case {
+        MailFilter filter;
+        std::vector<Kind> kinds;
+    };
+    const std::array cases{
+        Case{MailFilter::all,
+             {Kind::departure, Kind::daily, Kind::logbook, Kind::postcard, Kind::reunion, Kind::weekly,
+              Kind::identity, Kind::serial, Kind::festival, Kind::stray, Kind::memory}},
+        Case{MailFilter::travel, {Kind::daily}},
+        Case{MailFilter::postcards, {Kind::postcard, Kind::stray}},
+        Case{MailFilter::weekly, {Kind::weekly}},
+        Case{MailFilter::serial, {Kind::serial}},
+        Case{MailFilter::memory, {Kind::memory}},
+    };
+    const std::array every{Kind::departure, Kind::daily,  Kind::logbook,  Kind::postcard,
+                           Kind::reunion,   Kind::weekly, Kind::identity, Kind::identityPreview,
+                           Kind::adventure, Kind::serial, Kind::festival, Kind::stray,
+                           Kind::memory};
+    for (const Case& c : cases)
+        for (const Kind kind : every) {
+            Letter letter;
+            letter.kind = kind;
+            const bool listed = c.filter == MailFilter::all ||
+                                std::find(c.kinds.begin(), c.kinds.end(), kind) != c.kinds.end();
+            EXPECT_EQ(includes(c.filter, letter), listed)
+                << static_cast<int>(c.filter) << " " << static_cast<int>(kind);
+        }
+}
+
+// Follow-ups: the lowest later letter that fulfils the chosen reply.
+TEST(LetterFlows, AFollowUpIsTheLowestLaterLetterFulfillingTheChosenReply) {
+    FlowWorld world;
+    JourneyState journey = *world.model->state();
+    const auto set = [&](std::int64_t id, std::optional<std::string> selected,
+                         std::optional<std::string> fulfils) {
+        Letter& letter = *std::find_if(journey.letters.begin(), journey.letters.end(),
+                                       [&](const Letter& candidate) { return candidate.id == id; });
+        letter.selectedReplyId = std::move(selected);
+        letter.fulfilledReplyId = std::move(fulfils);
+    };
+    set(3, "tea", std::nullopt);
+    set(2, std::nullopt, "tea");   // earlier than the answered letter
+    set(5, std::nullopt, "cake");  // a different reply
+    set(9, std::nullopt, "tea");
+    set(7, std::nullopt, "tea");
+    world.model->setState(journey);
+    world.model->setNow(world.time);
+
+    const std::optional<Letter> next = world.letters->followUp(letterIn(journey, 3));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->id, 7);
+    EXPECT_FALSE(world.letters->followUp(letterIn(journey, 4)));  // no reply chosen
+
+    world.model->setTab(MainTab::home);
+    world.model->setHomePage(HomePage::box);
+    world.letters->openFollowUp(*next);
+    EXPECT_EQ(world.model->tab(), MainTab::mail);
+    EXPECT_EQ(world.model->homePage(), HomePage::room);
+    EXPECT_EQ(world.model->selectedLetterID(), std::optional<std::int64_t>(7));
+}
+
+TEST(LetterFlows, OpeningALetterFromOutsideTheMailTab) {
+    FlowWorld world;
+    world.model->setNow(marchEvening(1));  // the model's time lags behind the clock
+    const Letter newest = *newestUnread(world);
+
+    world.letters->openNotificationLetter(newest.id);  // delivered by the clock's time
+    EXPECT_EQ(world.model->selectedLetterID(), std::optional<std::int64_t>(newest.id));
+    EXPECT_EQ(world.model->tab(), MainTab::mail);
+
+    world.model->setMailFilter(MailFilter::weekly);
+    world.letters->openNotificationLetter(9999);
+    EXPECT_EQ(world.model->selectedLetterID(), std::nullopt);
+    EXPECT_EQ(world.model->mailFilter(), MailFilter::all);
+
+    world.model->setTab(MainTab::collection);
+    EXPECT_FALSE(world.letters->openCollectionLetter(9999));
+    EXPECT_FALSE(world.letters->openCollectionLetter(std::nullopt));
+    EXPECT_EQ(world.model->tab(), MainTab::collection);
+    EXPECT_TRUE(world.letters->openCollectionLetter(newest.id));
+    EXPECT_EQ(world.model->tab(), MainTab::mail);
+
+    world.letters->openMailRoute("no-such-route");
+    EXPECT_EQ(world.model->mailFilter(), MailFilter::serial);
+    EXPECT_EQ(world.model->mailRouteFilterID(), std::optional<std::string>("no-such-route"));
+    EXPECT_TRUE(world.letters->filteredLetters().empty());
+    EXPECT_EQ(world.model->selectedLetterID(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace roam::app

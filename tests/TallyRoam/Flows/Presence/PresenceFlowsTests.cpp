@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
+#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+bool hasKind(const JourneyState& journey, Letter::Kind kind) {
+    return std::any_of(journey.letters.begin(), journey.letters.end(),
+                       [&](const Letter& letter) { return letter.kind == kind; });
+}
+
+// What the model holds is what the next launch reads.
+void expectKeptAcrossARestart(FlowWorld& world) {
+    const JourneyState journey = *world.model->state();
+    const CareState care = *world.model->care();
+    world.restart();
+    EXPECT_EQ(*world.model->state(), journey);
+    EXPECT_EQ(*world.model->care(), care);
+}
+
+TEST(PresenceFlows, OnlyTheDaysFirstOpeningBringsTheCompanionMail) {
+    FlowWorld world(5);
+    PresenceFlows presence(*world.model, world.clock);
+    EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::done);
+    const std::string saved = fileBytes(world.folder.path() / "journey.json");
+    EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::unchanged);
+    EXPECT_EQ(fileBytes(world.folder.path() / "journey.json"), saved);
+    expectKeptAcrossARestart(world);
+}
+
+TEST(PresenceFlows, TheRoomRunsTheMailOnlyWhenItIsReallyOnScreen) {
+    FlowWorld world(5);
+    PresenceFlows presence(*world.model, world.clock);
+    world.model->setMainWindowPresented(true);
+    world.model->setTab(MainTab::mail);
+    presence.postOfficeDidDisplay(PostOfficeSurface::mainWindow);
+    presence.postOfficeDidDisplay(PostOfficeSurface::floating);
+    EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::done);  // nothing had run it yet
+}
+
+// A user's week: the window opened on Thursday, three days away, back on Monday to a reunion letter;
+// a letter read every evening to Thursday, the box those evenings earned opened and its item packed.
+// After every step the saves hold what the model holds.
+TEST(PresenceFlows, AUsersWeekIsKeptStepByStep) {
+    FlowWorld world(5);
+    int stateChanges = 0;
+    const auto listen = [&] {
+        QObject::connect(world.model.get(), &AppModel::stateChanged, [&] { ++stateChanges; });
+    };
+    listen();
+    {
+        PresenceFlows presence(*world.model, world.clock);
+        presence.setMainWindowPresented(true);
+    }
+    EXPECT_GT(stateChanges, 0);
+    EXPECT_FALSE(hasKind(*world.model->state(), Letter::Kind::reunion));
+    expectKeptAcrossARestart(world);
+
+    world.time = marchEvening(9);
+    listen();
+    stateChanges = 0;
+    {
+        PresenceFlows presence(*world.model, world.clock);
+        presence.setMainWindowPresented(true);
+        EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::unchanged);  // a second opening that day
+    }
+    EXPECT_EQ(stateChanges, 1);
+    EXPECT_TRUE(hasKind(*world.model->state(), Letter::Kind::reunion));
+    expectKeptAcrossARestart(world);
+
+    for (int day = 9; day <= 12; ++day) {
+        SCOPED_TRACE(day);
+        world.readOnEvenings(day, day);
+        expectKeptAcrossARestart(world);
+    }
+    ASSERT_EQ(world.model->care()->weekly.boxes.size(), 1u);
+
+    {
+        InventoryFlows inventory(*world.model, world.clock);
+        inventory.showBoxes();
+        ASSERT_EQ(inventory.openPresentedBox(), FlowOutcome::done);
+        inventory.finishBox();
+    }
+    expectKeptAcrossARestart(world);
+    EXPECT_TRUE(world.model->care()->weekly.boxes.empty());
+
+    {
+        InventoryFlows inventory(*world.model, world.clock);
+        const std::vector<Item> items = inventory.carryableItems();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(inventory.setTodayItem(items.front().id), FlowOutcome::done);
+    }
+    expectKeptAcrossARestart(world);
+    EXPECT_TRUE(world.model->care()->bag.todayItem);
+}
+
+}  // namespace
+}  // namespace roam::app
