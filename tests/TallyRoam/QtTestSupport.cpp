@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QThread>
 #include <cstdlib>
 #include <memory>
@@ -15,7 +16,10 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "TallyRoamTests";
     static char* argv[] = {name, nullptr};
-    static auto* application = new QCoreApplication(argc, argv);  // lives until the process ends
+    // A widget application, so tests of views can build real widgets; offscreen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* application = new QApplication(argc, argv);  // lives until the process ends
     (void)application;
 }
 
