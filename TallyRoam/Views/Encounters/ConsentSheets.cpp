@@ -60,25 +60,25 @@ QVBoxLayout* frame(QWidget* sheet, const Colors& colors) {
     return column;
 }
 
-QPushButton* plainButton(const std::string& text, const Colors& colors) {
+QPushButton* button(const std::string& text, const QString& style) {
     auto* button = new QPushButton(QString::fromStdString(text));
     button->setFlat(true);
     button->setFont(pixelFont(12));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(colors.text));
+    button->setStyleSheet(style);
     return button;
 }
 
+QPushButton* plainButton(const std::string& text, const Colors& colors) {
+    return button(
+        text,
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(colors.text));
+}
+
 QPushButton* actionButton(const std::string& text, const Colors& colors) {
-    auto* button = new QPushButton(QString::fromStdString(text));
-    button->setFlat(true);
-    button->setFont(pixelFont(12));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid %3; "
-                                         "padding: 10px 14px; }")
-                              .arg(colors.actionText, colors.actionFill, colors.border));
-    return button;
+    return button(text, QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid %3; "
+                                       "padding: 10px 14px; }")
+                            .arg(colors.actionText, colors.actionFill, colors.border));
 }
 
 // The height the wrapped texts need at the sheet's width.
