@@ -18,6 +18,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "bench/BenchSupport.hpp"
+#include "bench/SaveStoreOptions.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 #include "tests/SourceDir.hpp"
@@ -30,15 +31,6 @@ namespace fs = std::filesystem;
 
 fs::path content() {
     return fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
-}
-
-roam::SaveStore::Options storeOptions(const roam::CityCatalog& catalog) {
-    return {.now = [] { return roam::Instant::now(); },
-            .pets = roam::SavePetRules::from(catalog.pets()),
-            .items = catalog.items(),
-            .journeyMigrations = roam::JourneyMigrations::saveMigrations(catalog),
-            .careMigrations = roam::SaveMigrations(1),
-            .journeyCodec = roam::JourneySave::codec()};
 }
 
 }  // namespace
@@ -58,7 +50,7 @@ int main(int argc, char** argv) {
         return 1;
     const fs::path data = pattern;
     {
-        roam::SaveStore store(data, storeOptions(catalog));
+        roam::SaveStore store(data, bench::storeOptions(catalog));
         store.load();
         store.save(journey);
         store.save(care);
@@ -82,7 +74,7 @@ int main(int argc, char** argv) {
         bench::keepFastest(catalogLoad, [&] { (void)roam::CityCatalog::load(content()); });
         bench::keepFastest(themesLoad, [&] { (void)roam::ThemeCatalog::load(content() / "themes"); });
         bench::keepFastest(storeLoad, [&] {
-            roam::SaveStore store(data, storeOptions(catalog));
+            roam::SaveStore store(data, bench::storeOptions(catalog));
             store.load();
         });
     }

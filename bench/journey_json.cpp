@@ -1,6 +1,6 @@
 // How long the letter list of a three-year journey (1,100 letters with the fields real letters fill)
 // takes to write and to read in the journey file's JSON form. Reading includes the text parse and every
-// key and type check; writing includes the text dump. Both are set against the bare nlohmann parse and
+// key and type check; writing streams the text as the save does. Both are set against the bare nlohmann parse and
 // dump of the same document, printed as the counters "vs_parse" and "vs_dump" and once more at the end.
 
 #include <benchmark/benchmark.h>
@@ -161,7 +161,13 @@ const std::vector<Letter>& letters() {
     return list;
 }
 
+// The letters as the save writes them: streamed into the text, without building a document.
 std::string encodeLetters(const std::vector<Letter>& list) {
+    return "{\"letters\":" + roam::encodeJsonText(list) + "}";
+}
+
+// The same text through a document, the way a pretty-printed or key-sorted dump still goes.
+std::string encodeThroughDocument(const std::vector<Letter>& list) {
     roam::Json document;
     roam::JsonObjectWriter(document).put("letters", list);
     return roam::dumpJson(document);
@@ -201,6 +207,8 @@ Times measure(int rounds) {
 }
 
 void BM_EncodeLetters(benchmark::State& state) {
+    if (encodeLetters(letters()) != encodeThroughDocument(letters()))
+        state.SkipWithError("the streamed text differs from the document's");
     for (auto _ : state)
         benchmark::DoNotOptimize(encodeLetters(letters()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * encoded().size()));

@@ -2,11 +2,10 @@
 // user opening, reading and answering as the simulation draws it; no saves). "workflow_per_day" is the
 // time of the day's mail workflow (the daily mail pipeline, its settlements and the journey's
 // bookkeeping) for one simulated day; "sync_per_day" the time of the same day's scans (`sync`) in the
-// same run; "ratio_to_sync" the first over the second.
+// same run (the day step alone, timed inside the simulation); "ratio_to_sync" the first over the second.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -15,8 +14,6 @@
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void MailWorkflowOverTwoYears(benchmark::State& state) {
     roam::test::MailSimulationOptions options;
@@ -27,12 +24,9 @@ void MailWorkflowOverTwoYears(benchmark::State& state) {
     std::int64_t days = 0;
     for (auto _ : state) {
         roam::test::MailSimulation simulation(roam::test::bundledCatalog(), options);
-        Clock::time_point mark = Clock::now();
-        simulation.run([&](roam::test::MailSimulation&, const std::string&) { mark = Clock::now(); },
-                       [&](const roam::JourneyState&, const roam::JourneyState&, roam::Instant) {
-                           sync += std::chrono::duration<double>(Clock::now() - mark).count();
-                           mark = Clock::now();
-                       });
+        // No hooks: a hook after every scan would have the simulation copy the journey for it.
+        simulation.run();
+        sync += simulation.simulation().syncSeconds();
         workflow += simulation.workflowSeconds();
         days += options.journey.days;
         benchmark::DoNotOptimize(simulation.care().processedLetterIds.size());

@@ -2,6 +2,8 @@
 
 #include "RoamCore/Support/IcuBridge.hpp"
 
+#include <algorithm>
+
 #include <unicode/brkiter.h>
 #include <unicode/casemap.h>
 #include <unicode/coll.h>
@@ -357,6 +359,15 @@ bool isCJKUnifiedIdeograph(char32_t codePoint) {
 // ---- case
 
 std::string lowercased(std::string_view text) {
+    // Plain ASCII, as ids and keys are, lower-cases letter by letter in the root locale: the same
+    // result without the round trip through ICU.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string lower(text);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return lower;
+    }
     return toUtf8(unicode(text).toLower(icu::Locale::getRoot()));
 }
 

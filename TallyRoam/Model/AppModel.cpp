@@ -8,11 +8,18 @@
 #include "RoamCore/Content/Packs/ContentPackStore.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Engines/Memory/MemoryBook.hpp"
+#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/DailyPerformanceHistory.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QtGlobal>
 
@@ -86,25 +93,60 @@ AppModel::AppModel(Options options)
       defaults_(options.defaults),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
-    now_ = clock_();
+    for (void (AppModel::*changed)() : {&AppModel::languagePreferenceChanged, &AppModel::appearancePreferenceChanged,
+                                        &AppModel::systemSchemeChanged, &AppModel::catalogChanged})
+        connect(this, changed, this, &AppModel::refreshViewEnvironment);
+    services_->makeDashboardStore(DayKey::string(Instant::now(), Calendar::current()));
+    services_->makeWishEditor();
     if (const auto* file = dynamic_cast<const FileUserDefaults*>(defaults_); file && file->loadError())
         qWarning("The settings file could not be read (%s); it is kept aside and the settings start at "
                  "their defaults.",
                  file->loadError()->c_str());
     // Every setting is read once and stored without writing back or side effects.
     settings_ = Settings::read(*defaults_, {.snapshot = isSnapshot_});
-    services_->setUpdaterLanguage(language());
+    services_->makeUpdater(isSnapshot_ || !runtimeEnabled_, language());
+    now_ = clock_();
+    onboardingReader_ = std::move(options.onboardingReader);
+    services_->makeQuotaRuntime(isSnapshot_);
+    usageReader_ = std::move(options.usageReader);
+    hoursReader_ = std::move(options.hoursReader);
+    if (!isSnapshot_)
+        weatherReader_ = options.weatherReader ? std::move(options.weatherReader)
+                         : runtimeEnabled_     ? services_->defaultWeatherReader()
+                                               : WeatherReader();
+    wishTimeout_ = options.wishTimeout;
+    lazyContentRetryDelay_ = options.lazyContentRetryDelay;
+    watcherRoots_ = std::move(options.watcherRoots);
+    floatingReactionDuration_ = options.floatingReactionDuration;
+    services_->makeNotifications(runtimeEnabled_ && !isSnapshot_);
+    services_->makeLoginItem(!isSnapshot_ && runtimeEnabled_);
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
 
     if (options.keepsLocalMetrics && !isSnapshot_ && runtimeEnabled_)
         localMetrics_ = std::make_unique<LocalMetricsRecorder>(
             dataDirectory_, now_, options.metricsWrite ? std::move(options.metricsWrite)
                                                      : timerWrite(LocalMetricsRecorder::writeDelaySeconds));
+    services_->makeDashboardDiskCache(dataDirectory_);
 
-    loadContent(options);
+    const HubStart hub = services_->makeHubClient(isSnapshot_, dataDirectory_ / "hub-config.json");
+    hubConfigured_ = !isSnapshot_ && hub.configured;
+    hubEncountersAvailable_ = hub.encountersEnabled;
+    if (hub.strayLettersEnabled)
+        hubStrayLettersEnabled_ = *hub.strayLettersEnabled && hub.encountersEnabled;
+    hubPenPalsEnabled_ = hub.penPalsEnabled;
+    if (hub.encountersEnabled && hub.transitEncountersEnabled) {
+        hubTransitEncountersEnabled_ = *hub.transitEncountersEnabled;
+        hubRouteCouriersEnabled_ = hubTransitEncountersEnabled_ && hub.routeCouriersEnabled.value_or(false);
+        hubSameRideEnabled_ = hubTransitEncountersEnabled_ && hub.sameRideEnabled.value_or(false);
+    }
+    if (!isSnapshot_)
+        services_->makeSceneStore(dataDirectory_ / "scenes", hubConfigured_);
+
+    loadContent(options, hubConfigured_);
     if (settings_.appearancePreference.kind == AppearancePreference::Kind::theme &&
         (!themes_ || !themes_->find(settings_.appearancePreference.themeID)))
         settings_.appearancePreference = {};  // in memory only; the stored id stays as it was
+    refreshViewEnvironment();
 
     store_ = std::make_unique<SaveStore>(
         dataDirectory_,
@@ -125,16 +167,59 @@ AppModel::AppModel(Options options)
         return;  // no save file is read, nothing starts
     }
     if (isSnapshot_) {
-        isLocked_ = false;  // fixtures are drawn over the content; the saves are never read
+        // Fixtures are drawn over the content; the saves are never read.
+        const L10n words(language());
+        const std::optional<PetID> pet = catalog_->pets().defaultID();
+        const std::string name =
+            pet ? words.defaultPetName(pet->rawValue, catalog_->pets().find(*pet)) : std::string();
+        if (std::optional<JourneyAndPet> examples = services_->homeExamples(*catalog_, now_, name)) {
+            setState(std::move(examples->journey));
+            setCare(std::move(examples->care));
+        }
+        setLocked(false);
         return;
     }
     openSaves();
+    giveJourneyRemoteContentMap();
+    refreshSaveStatus();
+    if (!isLocked_ && !onboarding_)
+        restoreDashboardCache();
+    processLoadedLetters();
+    installNotificationOpenHandler();
     services_->schedulePetWeatherRefresh(std::nullopt);
+}
+
+void AppModel::restoreDashboardCache() {
+    std::optional<DashboardCacheSnapshot> cached = services_->loadDashboardDiskCache();
+    if (!cached)
+        return;
+    dashboardInputUpdatedAt_ = cached->updatedAt;
+    setDashboardLoadedAt(cached->historyReadAt);
+    setTodayHoursLoadedAt(cached->todayHoursReadAt);
+    setMonthHoursLoadedAt(cached->monthHoursReadAt);
+    setMonthDaysReadAt(cached->monthDaysReadAt.value_or(std::map<std::string, Instant>{}));
+    setMonthHours(std::move(cached->monthHours));
+    setTodayHours(std::move(cached->todayHours));
+    setDashboardDays(std::move(cached->days));
+    services_->updateDashboardInput();
+    const AppTheme current = theme();
+    services_->restoreDashboard(current.definition ? current.definition->series.size() : 1);
+}
+
+void AppModel::installNotificationOpenHandler() {
+    // The service may outlive the model; a click after the model is gone does nothing.
+    services_->setNotificationOpenHandler([model = QPointer<AppModel>(this)](std::optional<std::int64_t> letter) {
+        if (!model)
+            return;
+        model->openNotificationLetter(letter);
+        if (model && model->onNotificationOpen)
+            model->onNotificationOpen();
+    });
 }
 
 AppModel::~AppModel() = default;
 
-void AppModel::loadContent(const Options& options) {
+void AppModel::loadContent(const Options& options, bool hubConfigured) {
     fs::path own;
     if (options.applicationContent)
         own = *options.applicationContent;
@@ -145,6 +230,9 @@ void AppModel::loadContent(const Options& options) {
     std::optional<ContentPackStore> packs;
     if (!options.contentDirectory && !isSnapshot_)
         packs.emplace(dataDirectory_ / "content", own);
+    if (packs && hubConfigured)
+        services_->makeContentPackUpdater(dataDirectory_ / "content", dataDirectory_ / "content-pack-check.json",
+                                          appVersion());
     contentDirectory_ = options.contentDirectory ? *options.contentDirectory
                         : packs                  ? packs->activeDirectory(appVersion())
                                                  : own;
@@ -158,10 +246,31 @@ void AppModel::loadContent(const Options& options) {
         themes = loadThemes(options.themes, own);
         catalog = loadCatalog(options.catalog, own, std::nullopt);
     }
-    contentFailed_ = !usable(themes, catalog);
     themes_ = std::move(themes);
     bundledCatalog_ = catalog;
     catalog_ = std::move(catalog);
+    if (catalog_) {
+        if (std::optional<CachedVehicles> cached = services_->cachedVehicles(dataDirectory_, *catalog_))
+            lastVehicleCheck_ = cached->checkedAt;
+    }
+    loadRemoteContent();
+    contentFailed_ = !usable(themes_, bundledCatalog_);
+}
+
+void AppModel::loadRemoteContent() {
+    if (isSnapshot_ || !catalog_)
+        return;
+    try {
+        RemoteContentValidator validator(contentDirectory_, *catalog_);
+        const fs::path file = dataDirectory_ / std::string(RemoteContentStore::fileName);
+        RemoteCityContent content = RemoteContentStore::load(file, validator);
+        catalog_ = content.merging(*catalog_, validator.pictures);
+        souvenirPictures_ = validator.pictures;
+        remoteContentStore_ = std::make_unique<RemoteContentStore>(file, std::move(validator), std::move(content));
+    } catch (const std::exception&) {
+        // Content that cannot vouch for remote entries takes none; the catalog stays as loaded.
+        remoteContentStore_.reset();
+    }
 }
 
 fs::path AppModel::defaultDataDirectory(const std::map<std::string, std::string>& environment) {
@@ -206,6 +315,31 @@ Language AppModel::language() const {
         return *languageOverride_;
     const std::vector<std::string> preferred = systemLanguages_ ? systemLanguages_() : std::vector<std::string>{};
     return resolve(settings_.languagePreference, preferred);
+}
+
+// ---- the view root
+
+RootScreen AppModel::rootScreen() const {
+    if (isLocked_)
+        return RootScreen::recovery;
+    return onboarding_ ? RootScreen::onboarding : RootScreen::main;
+}
+
+ViewEnvironment AppModel::viewEnvironment() const {
+    ViewEnvironment environment{.theme = theme(), .language = language(), .pets = std::nullopt};
+    if (catalog_)
+        environment.pets = catalog_->pets();
+    return environment;
+}
+
+void AppModel::refreshViewEnvironment() {
+    auto now = std::make_tuple(language(), theme(), catalog_ ? catalog_->generation() + 1 : 0);
+    if (announcedEnvironment_ == now)
+        return;
+    const bool first = !announcedEnvironment_;
+    announcedEnvironment_ = std::move(now);
+    if (!first)
+        emit viewEnvironmentChanged();
 }
 
 // ---- appearance
@@ -256,7 +390,6 @@ void AppModel::openSaves() {
         else
             setState(newJourney(*store_, *catalog_, clock_()));
     }
-    refreshSaveStatus();
 }
 
 bool AppModel::persist() {
@@ -318,7 +451,7 @@ void AppModel::refreshSaveStatus() {
 
     if (isLocked_) {
         services_->stopRunLoop();
-        hasStarted_ = false;
+        setHasStarted(false);
     }
     if (wasLocked != isLocked_ && isLocked_) {
         refreshWidget();
@@ -330,6 +463,11 @@ void AppModel::refreshSaveStatus() {
 void AppModel::resumeAfterRecovery() {
     raiseBackgroundGeneration();
     services_->forgetRun();
+    setDisplayedPetMoment(std::nullopt);
+    setWishReply(std::nullopt);
+    nightWorkObserver_ = NightWorkObserver();
+    workBreak_ = WorkBreakObserver();
+    forgetUsage();
     setRecoveryError(std::nullopt);
     refreshSaveStatus();
     if (isLocked_ || !catalog_)
@@ -345,11 +483,171 @@ void AppModel::resumeAfterRecovery() {
         setOnboarding(std::nullopt);
         setState(newJourney(*store_, *catalog_, clock_()));
     }
+    giveJourneyRemoteContentMap();
+    setEnrichAttempts({});
+    setPlaceAttempts({});
     setSelectedLetterID(std::nullopt);
     setMailRouteFilterID(std::nullopt);
+    setRitualLetterID(std::nullopt);
+    setDeferredReplyLetterID(std::nullopt);
     setLastError(nullptr);
+    processLoadedLetters();
+    services_->startRunLoop();
+    if (hasStarted_)
+        services_->scheduleDashboardRefresh();
     if (onLockChange)
         onLockChange();
+}
+
+void AppModel::forgetUsage() {
+    dashboardInputUpdatedAt_.reset();
+    setDashboardDays(std::nullopt);
+    setDashboardLoadedAt(std::nullopt);
+    setTodayHoursLoadedAt(std::nullopt);
+    setMonthHoursLoadedAt(std::nullopt);
+    setMonthDaysReadAt({});
+    setMonthHours({});
+    setTodayHours({});
+    setDashboardError(nullptr);
+    setJourneyScanPending(false);
+    setTodayTotals(std::nullopt);
+    setHistory({});
+    setHistoryDate(std::nullopt);
+    setLastScan(std::nullopt);
+    setUsageFailed(false);
+}
+
+bool AppModel::sponsorContentAllowed() const {
+    return settings_.sponsorContentEnabled && hubSponsorContentEnabled_;
+}
+
+void AppModel::giveJourneyRemoteContentMap() {
+    if (!hubConfigured_ || !state_ || state_->remoteContentByTrip)
+        return;
+    JourneyState journey = *state_;
+    journey.remoteContentByTrip.emplace();
+    setState(std::move(journey));
+}
+
+void AppModel::reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const {
+    const Calendar calendar = Calendar::current();
+    const Calendar gregorian = Calendar::gregorian(calendar.timeZoneID());
+    WardrobeRules::reconcile(care, {.letters = letters,
+                                    .at = at,
+                                    .catalog = *catalog_,
+                                    .calendar = calendar,
+                                    .gregorian = gregorian});
+}
+
+void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
+    if (isLocked_ || onboarding_ || !state_ || !care_ || !catalog_)
+        return;
+    services_->beginDepartureContent();
+    if (!state_ || !care_)
+        return;
+    const JourneyState& before = *state_;
+    const CareState& careBefore = *care_;
+    JourneyState journey = before;
+    CareState care = careBefore;
+    const Instant at = clock_();
+    const Calendar calendar = Calendar::current();
+    MailWorkflow::process(journey, care,
+                          {.catalog = *catalog_,
+                           .at = at,
+                           .calendar = calendar,
+                           .weeklyMail = weeklyMail,
+                           .sponsorContentEnabled = sponsorContentAllowed(),
+                           .deliveryTime = settings_.deliveryTime});
+    reconcileWardrobe(care, journey.letters, at);
+    if (journey == before && care == careBefore)
+        return;
+    const auto fulfilled = [](const CareState& record) {
+        return record.wishResolution ? record.wishResolution->fulfilledLetterId : std::nullopt;
+    };
+    if (fulfilled(care) != fulfilled(careBefore))
+        setWishReply(std::nullopt);
+    setState(std::move(journey));
+    setCare(std::move(care));
+    if (persistChanges)
+        persist();
+}
+
+void AppModel::processLoadedLetters() {
+    const bool running = !isLocked_ && !onboarding_;
+    if (!isSnapshot_ && running && state_ && catalog_ && care_) {
+        CareState care = *care_;
+        if (WishEngine::upgradeLegacy(care, state_->letters, *catalog_)) {
+            setCare(std::move(care));
+            persist();
+        }
+    }
+    processLetters(true, false);
+    if (isSnapshot_ || !running || !state_ || !care_)
+        return;
+    CareState care = *care_;
+    MailWorkflow::reconcileLoadedBond(care);
+    if (catalog_)
+        reconcileWardrobe(care, state_->letters, clock_());
+    if (care != *care_) {
+        setCare(std::move(care));
+        persist();
+    }
+}
+
+void AppModel::completeOnboarding() {
+    if (isLocked_ || isSnapshot_ || !onboarding_)
+        return;
+    const Instant at = clock_();
+    std::optional<JourneyAndPet> saves = services_->onboardingSaves(at, language());
+    if (!saves)
+        return;
+    MemoryBook::backfill(saves->journey, saves->care);
+    try {
+        store_->save(saves->journey);
+        store_->save(saves->care);
+    } catch (...) {
+        setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::current_exception())));
+        refreshSaveStatus();
+        return;  // the flow stays open
+    }
+    JourneyState journey = std::move(saves->journey);
+    if (hubConfigured_) {
+        TripContentSnapshot first;
+        first.cityID = journey.targetCityId;
+        journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{{1, std::move(first)}};
+    }
+    setState(std::move(journey));
+    setCare(std::move(saves->care));
+    setOnboarding(std::nullopt);
+    services_->beginDepartureContent();
+    persist();
+    setLastError(nullptr);
+    navigate(MainTab::home);
+    services_->startRunLoop();
+    if (onDisplayChange)
+        onDisplayChange();
+}
+
+void AppModel::navigate(MainTab tab) {
+    setDisplayedPetMoment(std::nullopt);
+    setRitualLetterID(std::nullopt);
+    setHomePage(HomePage::room);
+    setPresentedBoxID(std::nullopt);
+    setBoxResult(std::nullopt);
+    setPresentedStrayLetter(std::nullopt);
+    setTab(tab);
+    setShowingSettings(false);
+    setShowingAccounts(false);
+}
+
+void AppModel::openNotificationLetter(std::optional<std::int64_t> letterID) {
+    setNow(clock_());
+    setMailFilter(MailFilter::all);
+    const bool known = letterID && state_ &&
+                       std::any_of(state_->letters.begin(), state_->letters.end(),
+                                   [&](const Letter& letter) { return letter.id == *letterID && letter.deliverAt <= now_; });
+    setSelectedLetterID(known ? letterID : std::nullopt);
+    navigate(MainTab::mail);
 }
 
 void AppModel::restoreSave(const SaveBackup& backup) {
@@ -382,12 +680,31 @@ void AppModel::retryRecovery() {
     if (contentFailed_)
         return;
     store_->load();
+    if (onboarding_ && services_->onboardingAtDeparture()) {
+        refreshSaveStatus();
+        completeOnboarding();
+        return;
+    }
     resumeAfterRecovery();
+}
+
+void AppModel::applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base) {
+    CityCatalog merged = content.merging(base, souvenirPictures_.value_or(SouvenirPictures{}));
+    store_->updateItemLibrary(merged.items());
+    setCatalog(std::move(merged));
+}
+
+void AppModel::setCatalog(std::optional<CityCatalog> catalog) {
+    catalog_ = std::move(catalog);
+    emit catalogChanged();  // catalogs have no cheap equality; every replacement is a change
 }
 
 void AppModel::exportSave(const fs::path& to) {
     try {
-        store_->exportArchive(to, appVersion(), std::nullopt);
+        std::optional<std::string> remote;
+        if (remoteContentStore_)
+            remote = remoteContentStore_->exportArchiveData();
+        store_->exportArchive(to, appVersion(), remote ? std::optional<std::string_view>(*remote) : std::nullopt);
         setArchiveError(nullptr);
     } catch (...) {
         setArchiveError(std::current_exception());
@@ -396,6 +713,14 @@ void AppModel::exportSave(const fs::path& to) {
 
 bool AppModel::importSave(const ValidatedSaveArchive& archive) {
     raiseBackgroundGeneration();
+    if (archive.remoteContent && remoteContentStore_ && bundledCatalog_) {
+        try {
+            const RemoteCityContent merged = remoteContentStore_->mergeArchive(*archive.remoteContent);
+            applyRemoteContent(merged, *bundledCatalog_);
+        } catch (const std::exception&) {
+            // Archived city content that cannot be taken in costs the city content only; the saves go on.
+        }
+    }
     try {
         store_->importArchive(archive);
     } catch (...) {
@@ -419,6 +744,75 @@ bool AppModel::prepareDataFolder() {
     }
 }
 
+// ---- derived
+
+std::string_view rawValue(DailyBondPerformance kind) {
+    switch (kind) {
+        case DailyBondPerformance::gift:
+            return "gift";
+        case DailyBondPerformance::goodNight:
+            return "goodNight";
+        case DailyBondPerformance::goodMorning:
+            return "goodMorning";
+        case DailyBondPerformance::hatchAnniversary:
+            return "hatchAnniversary";
+    }
+    return "gift";
+}
+
+std::string AppModel::petName() const {
+    if (care_)
+        return care_->petName;
+    if (!state_)
+        return {};
+    if (catalog_) {
+        if (const PetDefinition* pet = catalog_->pets().find(state_->pet)) {
+            if (const auto name = pet->names.find("zh-Hans"); name != pet->names.end())
+                return std::string(name->second);
+        }
+    }
+    return state_->pet.rawValue;
+}
+
+bool AppModel::canMatchSameRide() const {
+    return settings_.encountersEnabled && settings_.sameRideEnabled && hubSameRideEnabled_;
+}
+
+bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day) {
+    if (isSnapshot_ || isLocked_ || !state_ || !care_)
+        return false;
+    const std::string key = "bondPerformance." + std::to_string(state_->seed) + "." +
+                            care_->species.rawValue + "." + care_->hatchedAt + "." +
+                            std::string(rawValue(kind));
+    try {
+        return DailyPerformanceHistory::take(day, key, *defaults_);
+    } catch (const std::exception& error) {
+        // A ledger that cannot be written would let the performance repeat all day; it is skipped.
+        qWarning("The once-a-day record \"%s\" could not be written: %s", key.c_str(), error.what());
+        return false;
+    }
+}
+
+// ---- events
+
+EventOutcome AppModel::applyEventResult(EventResult result) {
+    if (result.revision != revision_)
+        return EventOutcome::stale;
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+        return EventOutcome::refused;
+    if (result.error) {
+        setLastError(std::move(result.error));
+        return EventOutcome::failed;
+    }
+    const bool changed = result.state != *state_ || (result.care && result.care != care_);
+    setState(std::move(result.state));
+    if (result.care)
+        setCare(std::move(result.care));
+    if (!result.savesChanged && !changed)
+        return EventOutcome::applied;
+    return persist() ? EventOutcome::applied : EventOutcome::saveFailed;
+}
+
 void AppModel::refreshWidget() {
     if (!isSnapshot_ && runtimeEnabled_)
         services_->refreshWidget();
@@ -426,32 +820,54 @@ void AppModel::refreshWidget() {
 
 // ---- tracked state
 
+template <class T>
+void AppModel::assignTracked(T& field, T value, void (AppModel::*changed)()) {
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
 void AppModel::setState(std::optional<JourneyState> state) {
     if (state == state_)
         return;
+    const auto weatherCity = [this](const std::optional<JourneyState>& journey) {
+        return journey ? services_->petWeatherCityID(*journey) : std::nullopt;
+    };
+    const std::optional<std::string> before = weatherCity(state_);
     state_ = std::move(state);
+    ++revision_;
     emit stateChanged();
+    if (weatherCity(state_) != before)
+        services_->schedulePetWeatherRefresh(std::nullopt);
 }
 
 void AppModel::setCare(std::optional<CareState> care) {
     if (care == care_)
         return;
     care_ = std::move(care);
+    ++revision_;
     emit careChanged();
 }
 
 void AppModel::setOnboarding(std::optional<OnboardingStart> onboarding) {
     if (onboarding == onboarding_)
         return;
+    const RootScreen before = rootScreen();
     onboarding_ = onboarding;
     emit onboardingChanged();
+    if (rootScreen() != before)
+        emit rootScreenChanged();
 }
 
 void AppModel::setLocked(bool locked) {
     if (locked == isLocked_)
         return;
+    const RootScreen before = rootScreen();
     isLocked_ = locked;
     emit isLockedChanged();
+    if (rootScreen() != before)
+        emit rootScreenChanged();
 }
 
 void AppModel::setRecoveryIssues(std::vector<SaveRecoveryIssue> issues) {
@@ -474,6 +890,13 @@ void AppModel::setRecoveryError(std::optional<AppError> error) {
         return;
     recoveryError_ = std::move(error);
     emit recoveryErrorChanged();
+}
+
+void AppModel::setDashboardError(std::exception_ptr error) {
+    if (!error && !dashboardError_)
+        return;
+    dashboardError_ = std::move(error);
+    emit dashboardErrorChanged();
 }
 
 void AppModel::setArchiveError(std::exception_ptr error) {
@@ -515,6 +938,284 @@ void AppModel::setSelectedLetterID(std::optional<std::int64_t> id) {
         return;
     selectedLetterID_ = id;
     emit selectedLetterIDChanged();
+}
+
+// main window: pages, sheets and what is on screen (tracked)
+
+void AppModel::setShowingStrayLetterConsent(bool value) {
+    assignTracked(showingStrayLetterConsent_, std::move(value), &AppModel::showingStrayLetterConsentChanged);
+}
+
+void AppModel::setShowingEncounterConsent(bool value) {
+    assignTracked(showingEncounterConsent_, std::move(value), &AppModel::showingEncounterConsentChanged);
+}
+
+void AppModel::setShowingEncounterOptOut(bool value) {
+    assignTracked(showingEncounterOptOut_, std::move(value), &AppModel::showingEncounterOptOutChanged);
+}
+
+void AppModel::setIsSavingWish(bool value) {
+    assignTracked(isSavingWish_, std::move(value), &AppModel::isSavingWishChanged);
+}
+
+void AppModel::setWishReply(std::optional<WishReply> value) {
+    assignTracked(wishReply_, std::move(value), &AppModel::wishReplyChanged);
+}
+
+void AppModel::setWishSaveGeneration(std::int64_t value) {
+    assignTracked(wishSaveGeneration_, std::move(value), &AppModel::wishSaveGenerationChanged);
+}
+
+void AppModel::setHomePage(HomePage value) {
+    assignTracked(homePage_, std::move(value), &AppModel::homePageChanged);
+}
+
+void AppModel::setDisplayedPetMoment(std::optional<PetMoment> value) {
+    assignTracked(displayedPetMoment_, std::move(value), &AppModel::displayedPetMomentChanged);
+}
+
+void AppModel::setPresentedBoxID(std::optional<std::string> value) {
+    assignTracked(presentedBoxID_, std::move(value), &AppModel::presentedBoxIDChanged);
+}
+
+void AppModel::setBoxResult(std::optional<BoxResult> value) {
+    assignTracked(boxResult_, std::move(value), &AppModel::boxResultChanged);
+}
+
+void AppModel::setPresentedStrayLetter(std::optional<StrayLetter> value) {
+    assignTracked(presentedStrayLetter_, std::move(value), &AppModel::presentedStrayLetterChanged);
+}
+
+void AppModel::setMainWindowPresented(bool value) {
+    assignTracked(mainWindowPresented_, std::move(value), &AppModel::mainWindowPresentedChanged);
+}
+
+void AppModel::setFloatingReaction(bool value) {
+    assignTracked(floatingReaction_, std::move(value), &AppModel::floatingReactionChanged);
+}
+
+void AppModel::setFloatingJump(bool value) {
+    assignTracked(floatingJump_, std::move(value), &AppModel::floatingJumpChanged);
+}
+
+void AppModel::setReactionIndex(std::int64_t value) {
+    assignTracked(reactionIndex_, std::move(value), &AppModel::reactionIndexChanged);
+}
+
+void AppModel::setCollectionTab(CollectionTab value) {
+    assignTracked(collectionTab_, std::move(value), &AppModel::collectionTabChanged);
+}
+
+void AppModel::setDataTab(DataTab value) {
+    assignTracked(dataTab_, std::move(value), &AppModel::dataTabChanged);
+}
+
+void AppModel::setRitualLetterID(std::optional<std::int64_t> value) {
+    assignTracked(ritualLetterID_, std::move(value), &AppModel::ritualLetterIDChanged);
+}
+
+void AppModel::setDeferredReplyLetterID(std::optional<std::int64_t> value) {
+    assignTracked(deferredReplyLetterID_, std::move(value), &AppModel::deferredReplyLetterIDChanged);
+}
+
+void AppModel::setShowingSettings(bool value) {
+    assignTracked(showingSettings_, std::move(value), &AppModel::showingSettingsChanged);
+}
+
+void AppModel::setShowingAccounts(bool value) {
+    assignTracked(showingAccounts_, std::move(value), &AppModel::showingAccountsChanged);
+}
+
+// usage, scan and dashboard bookkeeping (tracked unless noted)
+
+void AppModel::setLastScan(std::optional<Instant> value) {
+    assignTracked(lastScan_, std::move(value), &AppModel::lastScanChanged);
+}
+
+void AppModel::setUsageFailed(bool value) {
+    assignTracked(usageFailed_, std::move(value), &AppModel::usageFailedChanged);
+}
+
+void AppModel::setIsMoving(bool value) {
+    assignTracked(isMoving_, std::move(value), &AppModel::isMovingChanged);
+}
+
+void AppModel::setHistory(std::map<std::string, double> value) {
+    assignTracked(history_, std::move(value), &AppModel::historyChanged);
+}
+
+void AppModel::setTodayTotals(std::optional<UsageTotals> value) {
+    assignTracked(todayTotals_, std::move(value), &AppModel::todayTotalsChanged);
+}
+
+void AppModel::setDashboardDays(std::optional<std::vector<DayDetail>> value) {
+    assignTracked(dashboardDays_, std::move(value), &AppModel::dashboardDaysChanged);
+}
+
+void AppModel::setDashboardInputUpdatedAt(std::optional<Instant> value) {
+    dashboardInputUpdatedAt_ = std::move(value);
+}
+
+void AppModel::setHasStarted(bool value) {
+    assignTracked(hasStarted_, std::move(value), &AppModel::hasStartedChanged);
+}
+
+void AppModel::setScanOwner(std::optional<ScanOwner> value) {
+    assignTracked(scanOwner_, std::move(value), &AppModel::scanOwnerChanged);
+}
+
+void AppModel::setJourneyScanPending(bool value) {
+    assignTracked(journeyScanPending_, std::move(value), &AppModel::journeyScanPendingChanged);
+}
+
+void AppModel::setDashboardRefreshing(bool value) {
+    assignTracked(dashboardRefreshing_, std::move(value), &AppModel::dashboardRefreshingChanged);
+}
+
+void AppModel::setDashboardRefreshPending(bool value) {
+    assignTracked(dashboardRefreshPending_, std::move(value), &AppModel::dashboardRefreshPendingChanged);
+}
+
+void AppModel::setLastMovement(std::optional<Instant> value) {
+    assignTracked(lastMovement_, std::move(value), &AppModel::lastMovementChanged);
+}
+
+void AppModel::setHistoryDate(std::optional<std::string> value) {
+    assignTracked(historyDate_, std::move(value), &AppModel::historyDateChanged);
+}
+
+void AppModel::setDashboardLoadedAt(std::optional<Instant> value) {
+    assignTracked(dashboardLoadedAt_, std::move(value), &AppModel::dashboardLoadedAtChanged);
+}
+
+void AppModel::setTodayHoursLoadedAt(std::optional<Instant> value) {
+    assignTracked(todayHoursLoadedAt_, std::move(value), &AppModel::todayHoursLoadedAtChanged);
+}
+
+void AppModel::setMonthHoursLoadedAt(std::optional<Instant> value) {
+    assignTracked(monthHoursLoadedAt_, std::move(value), &AppModel::monthHoursLoadedAtChanged);
+}
+
+void AppModel::setMonthDaysReadAt(std::map<std::string, Instant> value) {
+    assignTracked(monthDaysReadAt_, std::move(value), &AppModel::monthDaysReadAtChanged);
+}
+
+void AppModel::setMonthHours(std::vector<HourUsage> value) {
+    assignTracked(monthHours_, std::move(value), &AppModel::monthHoursChanged);
+}
+
+void AppModel::setTodayHours(std::vector<HourUsage> value) {
+    assignTracked(todayHours_, std::move(value), &AppModel::todayHoursChanged);
+}
+
+// weather and letter enrichment bookkeeping
+
+void AppModel::setHomeWeatherLoading(bool value) {
+    homeWeatherLoading_ = std::move(value);
+}
+
+void AppModel::setHomeWeatherAttempt(std::optional<WeatherAttempt> value) {
+    homeWeatherAttempt_ = std::move(value);
+}
+
+void AppModel::setPetWeatherAttempts(std::map<std::string, Instant> value) {
+    petWeatherAttempts_ = std::move(value);
+}
+
+void AppModel::setEnrichAttempts(std::map<std::int64_t, std::int64_t> value) {
+    assignTracked(enrichAttempts_, std::move(value), &AppModel::enrichAttemptsChanged);
+}
+
+void AppModel::setPlaceAttempts(std::map<PlaceKey, std::int64_t> value) {
+    assignTracked(placeAttempts_, std::move(value), &AppModel::placeAttemptsChanged);
+}
+
+void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
+    assignTracked(enrichingPlaces_, std::move(value), &AppModel::enrichingPlacesChanged);
+}
+
+void AppModel::setEnrichingLetters(std::set<std::int64_t> value) {
+    assignTracked(enrichingLetters_, std::move(value), &AppModel::enrichingLettersChanged);
+}
+
+// the hub's feature flags and the correspondence bookkeeping (tracked unless noted)
+
+void AppModel::setHubEncountersAvailable(bool value) {
+    assignTracked(hubEncountersAvailable_, std::move(value), &AppModel::hubEncountersAvailableChanged);
+}
+
+void AppModel::setHubStrayLettersEnabled(std::optional<bool> value) {
+    assignTracked(hubStrayLettersEnabled_, std::move(value), &AppModel::hubStrayLettersEnabledChanged);
+}
+
+void AppModel::setHubPenPalsEnabled(std::optional<bool> value) {
+    assignTracked(hubPenPalsEnabled_, std::move(value), &AppModel::hubPenPalsEnabledChanged);
+}
+
+void AppModel::setHubTransitEncountersEnabled(bool value) {
+    assignTracked(hubTransitEncountersEnabled_, std::move(value),
+                  &AppModel::hubTransitEncountersEnabledChanged);
+}
+
+void AppModel::setHubRouteCouriersEnabled(bool value) {
+    assignTracked(hubRouteCouriersEnabled_, std::move(value), &AppModel::hubRouteCouriersEnabledChanged);
+}
+
+void AppModel::setHubSameRideEnabled(bool value) {
+    assignTracked(hubSameRideEnabled_, std::move(value), &AppModel::hubSameRideEnabledChanged);
+}
+
+void AppModel::setTransitPassageRetryAfter(std::map<std::string, Instant> value) {
+    transitPassageRetryAfter_ = std::move(value);
+}
+
+void AppModel::setPenPalHubEnabled(std::optional<bool> value) {
+    assignTracked(penPalHubEnabled_, std::move(value), &AppModel::penPalHubEnabledChanged);
+}
+
+void AppModel::setPenPalSyncedGeneration(std::optional<std::int64_t> value) {
+    assignTracked(penPalSyncedGeneration_, std::move(value), &AppModel::penPalSyncedGenerationChanged);
+}
+
+void AppModel::setLastPenPalSyncAttempt(std::optional<Instant> value) {
+    assignTracked(lastPenPalSyncAttempt_, std::move(value), &AppModel::lastPenPalSyncAttemptChanged);
+}
+
+void AppModel::setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value) {
+    assignTracked(penPalBusyInvitation_, std::move(value), &AppModel::penPalBusyInvitationChanged);
+}
+
+void AppModel::setPenPalReplyFailedFor(std::optional<Uuid> value) {
+    assignTracked(penPalReplyFailedFor_, std::move(value), &AppModel::penPalReplyFailedForChanged);
+}
+
+void AppModel::setLastStrayReceiptAttempt(std::optional<Instant> value) {
+    assignTracked(lastStrayReceiptAttempt_, std::move(value), &AppModel::lastStrayReceiptAttemptChanged);
+}
+
+void AppModel::setStrayParticipationRetry(std::optional<RetryAfter> value) {
+    assignTracked(strayParticipationRetry_, std::move(value), &AppModel::strayParticipationRetryChanged);
+}
+
+void AppModel::setHubSponsorContentEnabled(bool value) {
+    assignTracked(hubSponsorContentEnabled_, std::move(value), &AppModel::hubSponsorContentEnabledChanged);
+}
+
+void AppModel::setSnapshotEncountersAvailable(bool value) {
+    assignTracked(snapshotEncountersAvailable_, std::move(value),
+                  &AppModel::snapshotEncountersAvailableChanged);
+}
+
+void AppModel::setHubFootprintsAvailable(bool value) {
+    assignTracked(hubFootprintsAvailable_, std::move(value), &AppModel::hubFootprintsAvailableChanged);
+}
+
+void AppModel::setFootprintsOnline(bool value) {
+    assignTracked(footprintsOnline_, std::move(value), &AppModel::footprintsOnlineChanged);
+}
+
+void AppModel::setEncounterGeneration(std::int64_t value) {
+    assignTracked(encounterGeneration_, std::move(value), &AppModel::encounterGenerationChanged);
 }
 
 void AppModel::setNow(Instant now) {

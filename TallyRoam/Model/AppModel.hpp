@@ -20,22 +20,37 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Remote/RemoteContentStore.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Records/Care/BoxResult.hpp"
+#include "RoamCore/Records/Correspondence/PenPalPendingCard.hpp"
+#include "RoamCore/Records/Correspondence/StrayLetter.hpp"
+#include "RoamCore/Records/Dashboard/HourUsage.hpp"
+#include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "RoamCore/Records/Usage/WorkBreakObserver.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
+#include "RoamCore/Rules/Pets/PetMoment.hpp"
+#include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"
+#include "RoamCore/Support/Uuid.hpp"
 #include "TallyRoam/Model/AppError.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Model/EventResult.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
 #include "TallyRoam/Model/Settings.hpp"
+#include "TallyRoam/Model/ViewRoot.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
@@ -45,6 +60,38 @@ namespace roam::app {
 
 enum class MainTab { home, journey, mail, collection, data };
 enum class MailFilter { all, travel, postcards, weekly, serial, memory };
+enum class HomePage { room, profile, box, arrangement, stray };
+enum class CollectionTab { passport, bag, souvenirs, menus, friends, couriers, rides, memories };
+enum class DataTab { dashboard, quota };
+// The pet's answer to the last wish.
+enum class WishReply { matched, unmatched, directionChanged };
+// Which usage read holds the usage tool.
+enum class ScanOwner { journey, dashboard };
+
+// A place-fact look-up: one letter in one language.
+struct PlaceKey {
+    std::int64_t letterID = 0;
+    Language language = Language::en;
+    auto operator<=>(const PlaceKey&) const = default;
+};
+
+// The last home-weather attempt: for which city, and when.
+struct WeatherAttempt {
+    std::string cityID;
+    Instant at;
+    bool operator==(const WeatherAttempt&) const = default;
+};
+
+// A back-off: not before `after`; the next wait doubles `delay` (seconds).
+struct RetryAfter {
+    Instant after;
+    double delay = 0;
+    bool operator==(const RetryAfter&) const = default;
+};
+
+// The pet performances that happen at most once a day; the raw value is part of the ledger's key.
+enum class DailyBondPerformance { gift, goodNight, goodMorning, hatchAnniversary };
+std::string_view rawValue(DailyBondPerformance kind);
 
 // The first-run flow while it waits for the user: its seed and the day it opened.
 struct OnboardingStart {
@@ -58,6 +105,19 @@ class AppModel : public QObject {
 
   public:
     using Clock = std::function<Instant()>;
+
+    // Readers of the usage tool and the outside world; each may be called from any thread and throws
+    // when it cannot read.
+    struct OnboardingUsage {
+        std::vector<DayDetail> days;
+        std::vector<HourUsage> hours;
+    };
+    using OnboardingReader = std::function<OnboardingUsage(const std::string& since, const std::string& until)>;
+    using UsageReader =
+        std::function<std::vector<DayDetail>(const std::optional<std::string>& since, const std::string& until)>;
+    using HoursReader = std::function<std::vector<HourUsage>(const std::string& since, const std::string& until)>;
+    using WeatherReader = std::function<std::optional<std::int64_t>(Coordinate)>;  // a weather code
+    using WatcherRoots = std::function<std::vector<std::filesystem::path>()>;
 
     struct Options {
         bool isSnapshot = false;
@@ -80,6 +140,15 @@ class AppModel : public QObject {
         // the runtime); a model built by another host does not.
         bool keepsLocalMetrics = false;
         std::unique_ptr<DelayedWrite> metricsWrite = {};  // none: the 60-second timer
+        // None: the application shell's usage tool readers, which it passes in.
+        OnboardingReader onboardingReader = {};
+        UsageReader usageReader = {};
+        HoursReader hoursReader = {};
+        WeatherReader weatherReader = {};  // none: the enricher's weather with the runtime, else none
+        WatcherRoots watcherRoots = {};
+        double wishTimeout = 10;              // seconds
+        double lazyContentRetryDelay = 20;    // seconds
+        double floatingReactionDuration = 3;  // seconds
     };
 
     // Cannot fail: unusable content or saves end in a locked model with its recovery issues.
@@ -107,9 +176,26 @@ class AppModel : public QObject {
     const SaveStore& store() const { return *store_; }
     UserDefaults& defaults() const { return *defaults_; }
     LocalMetricsRecorder* localMetrics() const { return localMetrics_.get(); }
+    const OnboardingReader& onboardingReader() const { return onboardingReader_; }
+    const UsageReader& usageReader() const { return usageReader_; }
+    const HoursReader& hoursReader() const { return hoursReader_; }
+    const WeatherReader& weatherReader() const { return weatherReader_; }  // none: no weather
+    const WatcherRoots& watcherRoots() const { return watcherRoots_; }
+    double wishTimeout() const { return wishTimeout_; }
+    double lazyContentRetryDelay() const { return lazyContentRetryDelay_; }
+    double floatingReactionDuration() const { return floatingReactionDuration_; }
+    // The hub client has an address (an unconfigured client never calls out).
+    bool hubConfigured() const { return hubConfigured_; }
+    // The store of hub-delivered city content; none in snapshot mode, without a catalog, or when the
+    // content directory could not vouch for it.
+    RemoteContentStore* remoteContentStore() const { return remoteContentStore_.get(); }
+    // When the hub's vehicle roster was last checked. Untracked.
+    const std::optional<Instant>& lastVehicleCheck() const { return lastVehicleCheck_; }
+    void setLastVehicleCheck(std::optional<Instant> at) { lastVehicleCheck_ = at; }
 
     // ---- loaded state (tracked)
     const std::optional<JourneyState>& state() const { return state_; }
+    // A change that moves the pet's weather city asks for a weather refresh.
     void setState(std::optional<JourneyState> state);
     const std::optional<CityCatalog>& catalog() const { return catalog_; }
     const std::optional<CareState>& care() const { return care_; }
@@ -123,6 +209,48 @@ class AppModel : public QObject {
     const std::optional<AppError>& recoveryError() const { return recoveryError_; }
     const std::exception_ptr& archiveError() const { return archiveError_; }
     std::int64_t backgroundGeneration() const { return backgroundGeneration_; }
+    // Raised whenever the journey or the pet's record changes; an event's result carries the revision
+    // its inputs were taken at, so that a result that arrives late is recognised. Untracked.
+    std::uint64_t revision() const { return revision_; }
+
+    // ---- derived
+    // The pet's name: the pet record's; else the Simplified Chinese name of the journey's species (its
+    // id when the catalog has no such name); else empty.
+    std::string petName() const;
+    // Shared rides may be matched: encounters, shared rides and the hub's shared rides all on.
+    bool canMatchSameRide() const;
+    // True the first time on `day` for this kind, journey and pet; false in snapshot mode, while
+    // locked and without a journey or a pet record (then nothing is written).
+    bool takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day);
+
+    // The usage observers the scan drives; fresh ones after a recovery. Untracked.
+    NightWorkObserver& nightWorkObserver() { return nightWorkObserver_; }
+    WorkBreakObserver& workBreak() { return workBreak_; }
+
+    // ---- letters, the first run and navigation
+    // Sponsor content may be shown: the user's setting and the hub's flag both on.
+    bool sponsorContentAllowed() const;
+    // Runs the mail pipeline once over copies of the journey and the pet's record and settles the
+    // wardrobe; takes them, and saves with `persistChanges`, only when something changed. Nothing
+    // while locked, during the first run or without a journey, a pet record or a catalog.
+    void processLetters(bool persistChanges, bool weeklyMail);
+    // After a load or a recovery: brings an old wish up to date, processes the letters, and settles
+    // the bond and the wardrobe against the loaded letters, saving what changed.
+    void processLoadedLetters();
+    // The first-run flow departed: writes its journey and pet and shows them, or, when a write
+    // fails, reports it in `lastError` and keeps the flow open.
+    void completeOnboarding();
+    // Every tab switch: closes every open page, sheet, box, stray letter, moment card and ritual
+    // letter first.
+    void navigate(MainTab tab);
+    // A clicked morning-letter notification: the mail tab with that letter, when the journey has it.
+    void openNotificationLetter(std::optional<std::int64_t> letterID);
+
+    // ---- events
+    // The one way in for the core's work on an event: a result of the current revision replaces the
+    // journey (and the pet's record when it carries one) and is saved when the saves changed; see
+    // EventOutcome for what else can happen.
+    EventOutcome applyEventResult(EventResult result);
 
     // ---- settings (tracked; each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
@@ -176,6 +304,13 @@ class AppModel : public QObject {
     // The language in force: the override, else the preference resolved against the system's.
     Language language() const;
 
+    // ---- the view root
+    // Which screen the main window shows; `rootScreenChanged` when that changes.
+    RootScreen rootScreen() const;
+    // The words, locale, theme, pets and scheme every view tree is drawn with; `viewEnvironmentChanged`
+    // when the language preference, the appearance or the catalog changed what it holds.
+    ViewEnvironment viewEnvironment() const;
+
     // ---- navigation and time (tracked)
     MainTab tab() const { return tab_; }
     void setTab(MainTab tab);
@@ -187,6 +322,160 @@ class AppModel : public QObject {
     void setSelectedLetterID(std::optional<std::int64_t> id);
     Instant now() const { return now_; }
     void setNow(Instant now);
+
+    // ---- main window: pages, sheets and what is on screen (tracked)
+    bool showingStrayLetterConsent() const { return showingStrayLetterConsent_; }
+    void setShowingStrayLetterConsent(bool value);
+    bool showingEncounterConsent() const { return showingEncounterConsent_; }
+    void setShowingEncounterConsent(bool value);
+    bool showingEncounterOptOut() const { return showingEncounterOptOut_; }
+    void setShowingEncounterOptOut(bool value);
+    bool isSavingWish() const { return isSavingWish_; }
+    void setIsSavingWish(bool value);
+    const std::optional<WishReply>& wishReply() const { return wishReply_; }
+    void setWishReply(std::optional<WishReply> value);
+    std::int64_t wishSaveGeneration() const { return wishSaveGeneration_; }
+    void setWishSaveGeneration(std::int64_t value);
+    HomePage homePage() const { return homePage_; }
+    void setHomePage(HomePage value);
+    const std::optional<PetMoment>& displayedPetMoment() const { return displayedPetMoment_; }
+    void setDisplayedPetMoment(std::optional<PetMoment> value);
+    const std::optional<std::string>& presentedBoxID() const { return presentedBoxID_; }
+    void setPresentedBoxID(std::optional<std::string> value);
+    const std::optional<BoxResult>& boxResult() const { return boxResult_; }
+    void setBoxResult(std::optional<BoxResult> value);
+    const std::optional<StrayLetter>& presentedStrayLetter() const { return presentedStrayLetter_; }
+    void setPresentedStrayLetter(std::optional<StrayLetter> value);
+    bool mainWindowPresented() const { return mainWindowPresented_; }
+    void setMainWindowPresented(bool value);
+    bool floatingReaction() const { return floatingReaction_; }
+    void setFloatingReaction(bool value);
+    bool floatingJump() const { return floatingJump_; }
+    void setFloatingJump(bool value);
+    std::int64_t reactionIndex() const { return reactionIndex_; }
+    void setReactionIndex(std::int64_t value);
+    CollectionTab collectionTab() const { return collectionTab_; }
+    void setCollectionTab(CollectionTab value);
+    DataTab dataTab() const { return dataTab_; }
+    void setDataTab(DataTab value);
+    const std::optional<std::int64_t>& ritualLetterID() const { return ritualLetterID_; }
+    void setRitualLetterID(std::optional<std::int64_t> value);
+    const std::optional<std::int64_t>& deferredReplyLetterID() const { return deferredReplyLetterID_; }
+    void setDeferredReplyLetterID(std::optional<std::int64_t> value);
+    bool showingSettings() const { return showingSettings_; }
+    void setShowingSettings(bool value);
+    bool showingAccounts() const { return showingAccounts_; }
+    void setShowingAccounts(bool value);
+
+    // ---- usage, scan and dashboard bookkeeping (tracked unless noted)
+    const std::optional<Instant>& lastScan() const { return lastScan_; }
+    void setLastScan(std::optional<Instant> value);
+    bool usageFailed() const { return usageFailed_; }
+    void setUsageFailed(bool value);
+    bool isMoving() const { return isMoving_; }
+    void setIsMoving(bool value);
+    const std::map<std::string, double>& history() const { return history_; }
+    void setHistory(std::map<std::string, double> value);
+    const std::optional<UsageTotals>& todayTotals() const { return todayTotals_; }
+    void setTodayTotals(std::optional<UsageTotals> value);
+    const std::optional<std::vector<DayDetail>>& dashboardDays() const { return dashboardDays_; }
+    void setDashboardDays(std::optional<std::vector<DayDetail>> value);
+    const std::exception_ptr& dashboardError() const { return dashboardError_; }
+    void setDashboardError(std::exception_ptr error);
+    const std::optional<Instant>& dashboardInputUpdatedAt() const {
+        return dashboardInputUpdatedAt_;
+    }  // untracked
+    void setDashboardInputUpdatedAt(std::optional<Instant> value);
+    bool hasStarted() const { return hasStarted_; }
+    void setHasStarted(bool value);
+    const std::optional<ScanOwner>& scanOwner() const { return scanOwner_; }
+    void setScanOwner(std::optional<ScanOwner> value);
+    bool journeyScanPending() const { return journeyScanPending_; }
+    void setJourneyScanPending(bool value);
+    bool dashboardRefreshing() const { return dashboardRefreshing_; }
+    void setDashboardRefreshing(bool value);
+    bool dashboardRefreshPending() const { return dashboardRefreshPending_; }
+    void setDashboardRefreshPending(bool value);
+    const std::optional<Instant>& lastMovement() const { return lastMovement_; }
+    void setLastMovement(std::optional<Instant> value);
+    const std::optional<std::string>& historyDate() const { return historyDate_; }
+    void setHistoryDate(std::optional<std::string> value);
+    const std::optional<Instant>& dashboardLoadedAt() const { return dashboardLoadedAt_; }
+    void setDashboardLoadedAt(std::optional<Instant> value);
+    const std::optional<Instant>& todayHoursLoadedAt() const { return todayHoursLoadedAt_; }
+    void setTodayHoursLoadedAt(std::optional<Instant> value);
+    const std::optional<Instant>& monthHoursLoadedAt() const { return monthHoursLoadedAt_; }
+    void setMonthHoursLoadedAt(std::optional<Instant> value);
+    const std::map<std::string, Instant>& monthDaysReadAt() const { return monthDaysReadAt_; }
+    void setMonthDaysReadAt(std::map<std::string, Instant> value);
+    const std::vector<HourUsage>& monthHours() const { return monthHours_; }
+    void setMonthHours(std::vector<HourUsage> value);
+    const std::vector<HourUsage>& todayHours() const { return todayHours_; }
+    void setTodayHours(std::vector<HourUsage> value);
+
+    // ---- weather and letter enrichment bookkeeping
+    bool homeWeatherLoading() const { return homeWeatherLoading_; }  // untracked
+    void setHomeWeatherLoading(bool value);
+    const std::optional<WeatherAttempt>& homeWeatherAttempt() const {
+        return homeWeatherAttempt_;
+    }  // untracked
+    void setHomeWeatherAttempt(std::optional<WeatherAttempt> value);
+    const std::map<std::string, Instant>& petWeatherAttempts() const {
+        return petWeatherAttempts_;
+    }  // untracked
+    void setPetWeatherAttempts(std::map<std::string, Instant> value);
+    const std::map<std::int64_t, std::int64_t>& enrichAttempts() const { return enrichAttempts_; }
+    void setEnrichAttempts(std::map<std::int64_t, std::int64_t> value);
+    const std::map<PlaceKey, std::int64_t>& placeAttempts() const { return placeAttempts_; }
+    void setPlaceAttempts(std::map<PlaceKey, std::int64_t> value);
+    const std::set<PlaceKey>& enrichingPlaces() const { return enrichingPlaces_; }
+    void setEnrichingPlaces(std::set<PlaceKey> value);
+    const std::set<std::int64_t>& enrichingLetters() const { return enrichingLetters_; }
+    void setEnrichingLetters(std::set<std::int64_t> value);
+
+    // ---- the hub's feature flags and the correspondence bookkeeping (tracked unless noted)
+    bool hubEncountersAvailable() const { return hubEncountersAvailable_; }
+    void setHubEncountersAvailable(bool value);
+    const std::optional<bool>& hubStrayLettersEnabled() const { return hubStrayLettersEnabled_; }
+    void setHubStrayLettersEnabled(std::optional<bool> value);
+    const std::optional<bool>& hubPenPalsEnabled() const { return hubPenPalsEnabled_; }
+    void setHubPenPalsEnabled(std::optional<bool> value);
+    bool hubTransitEncountersEnabled() const { return hubTransitEncountersEnabled_; }
+    void setHubTransitEncountersEnabled(bool value);
+    bool hubRouteCouriersEnabled() const { return hubRouteCouriersEnabled_; }
+    void setHubRouteCouriersEnabled(bool value);
+    bool hubSameRideEnabled() const { return hubSameRideEnabled_; }
+    void setHubSameRideEnabled(bool value);
+    const std::map<std::string, Instant>& transitPassageRetryAfter() const {
+        return transitPassageRetryAfter_;
+    }  // untracked
+    void setTransitPassageRetryAfter(std::map<std::string, Instant> value);
+    const std::optional<bool>& penPalHubEnabled() const { return penPalHubEnabled_; }
+    void setPenPalHubEnabled(std::optional<bool> value);
+    const std::optional<std::int64_t>& penPalSyncedGeneration() const { return penPalSyncedGeneration_; }
+    void setPenPalSyncedGeneration(std::optional<std::int64_t> value);
+    const std::optional<Instant>& lastPenPalSyncAttempt() const { return lastPenPalSyncAttempt_; }
+    void setLastPenPalSyncAttempt(std::optional<Instant> value);
+    const std::optional<PenPalPendingCard::Target>& penPalBusyInvitation() const {
+        return penPalBusyInvitation_;
+    }
+    void setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value);
+    const std::optional<Uuid>& penPalReplyFailedFor() const { return penPalReplyFailedFor_; }
+    void setPenPalReplyFailedFor(std::optional<Uuid> value);
+    const std::optional<Instant>& lastStrayReceiptAttempt() const { return lastStrayReceiptAttempt_; }
+    void setLastStrayReceiptAttempt(std::optional<Instant> value);
+    const std::optional<RetryAfter>& strayParticipationRetry() const { return strayParticipationRetry_; }
+    void setStrayParticipationRetry(std::optional<RetryAfter> value);
+    bool hubSponsorContentEnabled() const { return hubSponsorContentEnabled_; }
+    void setHubSponsorContentEnabled(bool value);
+    bool snapshotEncountersAvailable() const { return snapshotEncountersAvailable_; }
+    void setSnapshotEncountersAvailable(bool value);
+    bool hubFootprintsAvailable() const { return hubFootprintsAvailable_; }
+    void setHubFootprintsAvailable(bool value);
+    bool footprintsOnline() const { return footprintsOnline_; }
+    void setFootprintsOnline(bool value);
+    std::int64_t encounterGeneration() const { return encounterGeneration_; }
+    void setEncounterGeneration(std::int64_t value);
 
     // ---- saves and recovery
     // Today's metrics: whether the road strip is in use (the floating pet on, drawn as the strip).
@@ -208,8 +497,11 @@ class AppModel : public QObject {
     void restoreSave(const SaveBackup& backup);
     void restartSave(SaveFile file);
     void retryRecovery();
-    // Writes both saves into an archive at `to`; a failure lands in `archiveError`. The remote city
-    // content joins the archive once its store exists.
+    // The catalog in use becomes `base` with hub-delivered city content added, and the saves take its
+    // item library.
+    void applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base);
+    // Writes both saves, with the remote city content, into an archive at `to`; a failure lands in
+    // `archiveError`.
     void exportSave(const std::filesystem::path& to);
     // Replaces both saves by a validated, confirmed archive and resumes over them. A failure lands in
     // `archiveError` and, as a failed restore, in `recoveryError`.
@@ -222,6 +514,7 @@ class AppModel : public QObject {
     std::function<void()> onLockChange;
     std::function<void()> onLanguageChange;
     std::function<void()> onDisplayChange;
+    std::function<void()> onNotificationOpen;
 
   signals:
     void stateChanged();
@@ -259,12 +552,86 @@ class AppModel : public QObject {
     void selectedLetterIDChanged();
     void nowChanged();
     void systemSchemeChanged();
+    void rootScreenChanged();
+    void viewEnvironmentChanged();
+    void showingStrayLetterConsentChanged();
+    void showingEncounterConsentChanged();
+    void showingEncounterOptOutChanged();
+    void isSavingWishChanged();
+    void wishReplyChanged();
+    void wishSaveGenerationChanged();
+    void homePageChanged();
+    void displayedPetMomentChanged();
+    void presentedBoxIDChanged();
+    void boxResultChanged();
+    void presentedStrayLetterChanged();
+    void mainWindowPresentedChanged();
+    void floatingReactionChanged();
+    void floatingJumpChanged();
+    void reactionIndexChanged();
+    void collectionTabChanged();
+    void dataTabChanged();
+    void ritualLetterIDChanged();
+    void deferredReplyLetterIDChanged();
+    void showingSettingsChanged();
+    void showingAccountsChanged();
+    void lastScanChanged();
+    void usageFailedChanged();
+    void isMovingChanged();
+    void historyChanged();
+    void todayTotalsChanged();
+    void dashboardDaysChanged();
+    void dashboardErrorChanged();
+    void hasStartedChanged();
+    void scanOwnerChanged();
+    void journeyScanPendingChanged();
+    void dashboardRefreshingChanged();
+    void dashboardRefreshPendingChanged();
+    void lastMovementChanged();
+    void historyDateChanged();
+    void dashboardLoadedAtChanged();
+    void todayHoursLoadedAtChanged();
+    void monthHoursLoadedAtChanged();
+    void monthDaysReadAtChanged();
+    void monthHoursChanged();
+    void todayHoursChanged();
+    void enrichAttemptsChanged();
+    void placeAttemptsChanged();
+    void enrichingPlacesChanged();
+    void enrichingLettersChanged();
+    void hubEncountersAvailableChanged();
+    void hubStrayLettersEnabledChanged();
+    void hubPenPalsEnabledChanged();
+    void hubTransitEncountersEnabledChanged();
+    void hubRouteCouriersEnabledChanged();
+    void hubSameRideEnabledChanged();
+    void penPalHubEnabledChanged();
+    void penPalSyncedGenerationChanged();
+    void lastPenPalSyncAttemptChanged();
+    void penPalBusyInvitationChanged();
+    void penPalReplyFailedForChanged();
+    void lastStrayReceiptAttemptChanged();
+    void strayParticipationRetryChanged();
+    void hubSponsorContentEnabledChanged();
+    void snapshotEncountersAvailableChanged();
+    void hubFootprintsAvailableChanged();
+    void footprintsOnlineChanged();
+    void encounterGenerationChanged();
 
   private:
-    void loadContent(const Options& options);
+    void loadContent(const Options& options, bool hubConfigured);
+    void loadRemoteContent();
+    void restoreDashboardCache();
+    void giveJourneyRemoteContentMap();
+    void refreshViewEnvironment();
+    void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const;
+    void installNotificationOpenHandler();
     void openSaves();
     void resumeAfterRecovery();
+    // The usage data and dashboard reads of the previous run, before a resume.
+    void forgetUsage();
     void setOnboarding(std::optional<OnboardingStart> onboarding);
+    void setCatalog(std::optional<CityCatalog> catalog);
     void setLocked(bool locked);
     void setRecoveryIssues(std::vector<SaveRecoveryIssue> issues);
     void setRecoveryError(std::optional<AppError> error);
@@ -274,6 +641,8 @@ class AppModel : public QObject {
     void removeSetting(std::string_view key);
     bool roadStripInUse() const;
     void refreshWidget();
+    template <class T>
+    void assignTracked(T& field, T value, void (AppModel::*changed)());
     template <class T>
     void assignSetting(T& field, T value, std::string_view key, Json stored, void (AppModel::*changed)());
 
@@ -294,8 +663,24 @@ class AppModel : public QObject {
     std::optional<ThemeCatalog> themes_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<LocalMetricsRecorder> localMetrics_;
+    OnboardingReader onboardingReader_;
+    UsageReader usageReader_;
+    HoursReader hoursReader_;
+    WeatherReader weatherReader_;
+    WatcherRoots watcherRoots_;
+    double wishTimeout_ = 10;
+    double lazyContentRetryDelay_ = 20;
+    double floatingReactionDuration_ = 3;
+    bool hubConfigured_ = false;
+    // What the view environment was last announced as: language, theme and catalog generation.
+    std::optional<std::tuple<Language, AppTheme, std::uint64_t>> announcedEnvironment_;
+    std::unique_ptr<RemoteContentStore> remoteContentStore_;
+    std::optional<SouvenirPictures> souvenirPictures_;  // of the content directory, for remote souvenirs
+    std::optional<Instant> lastVehicleCheck_;
 
     std::optional<JourneyState> state_;
+    NightWorkObserver nightWorkObserver_;
+    WorkBreakObserver workBreak_;
     std::optional<CityCatalog> catalog_;
     std::optional<CareState> care_;
     std::optional<OnboardingStart> onboarding_;
@@ -305,13 +690,81 @@ class AppModel : public QObject {
     std::optional<AppError> recoveryError_;
     std::exception_ptr archiveError_;
     std::int64_t backgroundGeneration_ = 0;
+    std::uint64_t revision_ = 0;
     Settings settings_;
     MainTab tab_ = MainTab::home;
     MailFilter mailFilter_ = MailFilter::all;
     std::optional<std::string> mailRouteFilterID_;
     std::optional<std::int64_t> selectedLetterID_;
     Instant now_;
+    bool showingStrayLetterConsent_ = false;
+    bool showingEncounterConsent_ = false;
+    bool showingEncounterOptOut_ = false;
+    bool isSavingWish_ = false;
+    std::optional<WishReply> wishReply_;
+    std::int64_t wishSaveGeneration_ = 0;
+    HomePage homePage_ = HomePage::room;
+    std::optional<PetMoment> displayedPetMoment_;
+    std::optional<std::string> presentedBoxID_;
+    std::optional<BoxResult> boxResult_;
+    std::optional<StrayLetter> presentedStrayLetter_;
+    bool mainWindowPresented_ = false;
+    bool floatingReaction_ = false;
+    bool floatingJump_ = false;
+    std::int64_t reactionIndex_ = -1;
+    CollectionTab collectionTab_ = CollectionTab::passport;
+    DataTab dataTab_ = DataTab::dashboard;
+    std::optional<std::int64_t> ritualLetterID_;
+    std::optional<std::int64_t> deferredReplyLetterID_;
+    bool showingSettings_ = false;
+    bool showingAccounts_ = false;
+    std::optional<Instant> lastScan_;
+    bool usageFailed_ = false;
+    bool isMoving_ = false;
+    std::map<std::string, double> history_;
+    std::optional<UsageTotals> todayTotals_;
+    std::optional<std::vector<DayDetail>> dashboardDays_;
+    std::exception_ptr dashboardError_;
+    std::optional<Instant> dashboardInputUpdatedAt_;
     bool hasStarted_ = false;
+    std::optional<ScanOwner> scanOwner_;
+    bool journeyScanPending_ = false;
+    bool dashboardRefreshing_ = false;
+    bool dashboardRefreshPending_ = false;
+    std::optional<Instant> lastMovement_;
+    std::optional<std::string> historyDate_;
+    std::optional<Instant> dashboardLoadedAt_;
+    std::optional<Instant> todayHoursLoadedAt_;
+    std::optional<Instant> monthHoursLoadedAt_;
+    std::map<std::string, Instant> monthDaysReadAt_;
+    std::vector<HourUsage> monthHours_;
+    std::vector<HourUsage> todayHours_;
+    bool homeWeatherLoading_ = false;
+    std::optional<WeatherAttempt> homeWeatherAttempt_;
+    std::map<std::string, Instant> petWeatherAttempts_;
+    std::map<std::int64_t, std::int64_t> enrichAttempts_;
+    std::map<PlaceKey, std::int64_t> placeAttempts_;
+    std::set<PlaceKey> enrichingPlaces_;
+    std::set<std::int64_t> enrichingLetters_;
+    bool hubEncountersAvailable_ = false;
+    std::optional<bool> hubStrayLettersEnabled_;
+    std::optional<bool> hubPenPalsEnabled_;
+    bool hubTransitEncountersEnabled_ = false;
+    bool hubRouteCouriersEnabled_ = false;
+    bool hubSameRideEnabled_ = false;
+    std::map<std::string, Instant> transitPassageRetryAfter_;
+    std::optional<bool> penPalHubEnabled_;
+    std::optional<std::int64_t> penPalSyncedGeneration_;
+    std::optional<Instant> lastPenPalSyncAttempt_;
+    std::optional<PenPalPendingCard::Target> penPalBusyInvitation_;
+    std::optional<Uuid> penPalReplyFailedFor_;
+    std::optional<Instant> lastStrayReceiptAttempt_;
+    std::optional<RetryAfter> strayParticipationRetry_;
+    bool hubSponsorContentEnabled_ = false;
+    bool snapshotEncountersAvailable_ = false;
+    bool hubFootprintsAvailable_ = false;
+    bool footprintsOnline_ = false;
+    std::int64_t encounterGeneration_ = 0;
 };
 
 }  // namespace roam::app

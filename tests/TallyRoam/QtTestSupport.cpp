@@ -16,9 +16,7 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "TallyRoamTests";
     static char* argv[] = {name, nullptr};
-    // A widget application, so tests of views can build real widgets; offscreen unless told otherwise.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A widget application, so the views' tests can share the process with every other test.
     static auto* application = new QApplication(argc, argv);  // lives until the process ends
     (void)application;
 }

@@ -4,5 +4,6 @@ namespace roam::test {
 
 const char* razizuziDoublePath() { return TALLYROAM_RAZIZUZI_DOUBLE; }
 const char* instanceProbePath() { return TALLYROAM_INSTANCE_PROBE; }
+const char* applicationPath() { return TALLYROAM_APPLICATION; }
 
 }  // namespace roam::test

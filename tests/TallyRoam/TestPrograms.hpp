@@ -6,6 +6,7 @@ namespace roam::test {
 
 const char* razizuziDoublePath();
 const char* instanceProbePath();
+const char* applicationPath();  // the "tallyroam" executable itself
 
 }  // namespace roam::test
 

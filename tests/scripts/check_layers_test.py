@@ -55,7 +55,8 @@ APP_PLANTED = [
     ([("TallyRoam/Services/Hub/HubClient.hpp", "<curl/curl.h>")], "a service speaks libcurl itself", "system header"),
     ([("TallyRoam/Scanning/UsageSource.cpp", '"../Platform/ChildProcess.hpp"')], "a relative include hides its room",
      "repository's root"),
-    # Either include alone passes: together they close a loop between two rooms of one level.
+    # Services include the usage tool's reader (the quota runtime reads other tools' quotas through it), so
+    # the usage reader including a service closes a loop between two rooms of one level.
     ([("TallyRoam/Scanning/UsageSource.cpp", '"TallyRoam/Services/Hub/HubClient.hpp"'), HUB_INCLUDES_USAGE],
      "two rooms of one level in a loop", "include each other"),
 ]
@@ -63,7 +64,6 @@ APP_PLANTED = [
 APP_ALLOWED = [
     ("TallyRoam/Views/Home/HomeView.hpp", '"TallyRoam/Platform/FileWatcher.hpp"'),
     HUB_INCLUDES_USAGE,
-    ("TallyRoam/Scanning/UsageSource.cpp", '"TallyRoam/Services/Hub/HubClient.hpp"'),
     ("TallyRoam/Flows/Letters/ReplyFlow.hpp", '"TallyRoam/Services/Hub/HubClient.hpp"'),
     ("TallyRoam/main.cpp", '"TallyRoam/Views/Home/HomeView.hpp"'),
     ("TallyRoam/Model/AppError.cpp", "<QObject>"),

@@ -9,9 +9,15 @@
 //   flood        write standard output without end
 //   exit:N       exit with status N at once
 //   term-self    end by its own SIGTERM
+//   hourly-exit:N  exit with status N for the hourly report only; answer the rest normally
 // RAZIZUZI_DOUBLE_LOG, when set, names a file that receives one line per argument, then the line
 // "RAZIZUZI_EXTRA_DIRS=" with that variable's value (or "<unset>"), and for "graph" the octal modes
 // of the report file and its folder ("file-mode=600", "folder-mode=700").
+// RAZIZUZI_DOUBLE_USAGE, when set, names a usage log that replaces the fixed reports, the way the real
+// tool reads the coding tools' logs: one line per use, "yyyy-MM-ddTHH client model input output
+// cacheRead cacheWrite reasoning". The daily report sums the lines from --since through --until by day,
+// client and model; the hourly one by hour. Blank lines and lines starting with "#" are skipped. An
+// unreadable log answers as an empty one.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,6 +27,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +55,95 @@ constexpr std::string_view quotaReport = R"([
     {"label": "daily", "remaining_percent": 62.5, "remaining_label": "62%", "resets_at": "2025-03-15"}],
    "reset_credits": {"available_count": 3}}
 ])";
+
+struct LogLine {
+    std::string date;
+    int hour = 0;
+    std::string client;
+    std::string model;
+    long long input = 0, output = 0, cacheRead = 0, cacheWrite = 0, reasoning = 0;
+};
+
+std::vector<LogLine> readUsageLog(const char* path, const std::string& since, const std::string& until) {
+    std::vector<LogLine> lines;
+    std::ifstream in(path);
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#')
+            continue;
+        std::istringstream fields(text);
+        std::string stamp;
+        LogLine line;
+        if (!(fields >> stamp >> line.client >> line.model >> line.input >> line.output >> line.cacheRead >>
+              line.cacheWrite >> line.reasoning) ||
+            stamp.size() != 13 || stamp[10] != 'T')
+            continue;
+        line.date = stamp.substr(0, 10);
+        line.hour = std::atoi(stamp.c_str() + 11);
+        if ((!since.empty() && line.date < since) || line.date > until)
+            continue;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void addTokens(LogLine& sum, const LogLine& line) {
+    sum.input += line.input;
+    sum.output += line.output;
+    sum.cacheRead += line.cacheRead;
+    sum.cacheWrite += line.cacheWrite;
+    sum.reasoning += line.reasoning;
+}
+
+std::string dailyFromLog(const std::vector<LogLine>& lines) {
+    std::map<std::string, std::map<std::pair<std::string, std::string>, LogLine>> days;
+    for (const LogLine& line : lines)
+        addTokens(days[line.date][{line.client, line.model}], line);
+    std::ostringstream out;
+    out << "{\"contributions\": [";
+    const char* daySeparator = "";
+    for (const auto& [date, rows] : days) {
+        out << daySeparator << "{\"date\": \"" << date << "\", \"clients\": [";
+        daySeparator = ",";
+        const char* rowSeparator = "";
+        for (const auto& [key, sum] : rows) {
+            out << rowSeparator << "{\"client\": \"" << key.first << "\", \"modelId\": \"" << key.second
+                << "\", \"tokens\": {\"input\": " << sum.input << ", \"output\": " << sum.output
+                << ", \"cacheRead\": " << sum.cacheRead << ", \"cacheWrite\": " << sum.cacheWrite
+                << ", \"reasoning\": " << sum.reasoning << "}, \"cost\": 0, \"messages\": 1}";
+            rowSeparator = ",";
+        }
+        out << "], \"activeTimeMs\": 60000}";
+    }
+    out << "]}";
+    return out.str();
+}
+
+std::string hourlyFromLog(const std::vector<LogLine>& lines) {
+    std::map<std::pair<std::string, int>, LogLine> hours;
+    for (const LogLine& line : lines)
+        addTokens(hours[{line.date, line.hour}], line);
+    std::ostringstream out;
+    out << "{\"entries\": [";
+    const char* separator = "";
+    for (const auto& [key, sum] : hours) {
+        char hour[8];
+        std::snprintf(hour, sizeof hour, "%02d:00", key.second);
+        out << separator << "{\"hour\": \"" << key.first << ' ' << hour << "\", \"input\": " << sum.input
+            << ", \"output\": " << sum.output << ", \"cacheRead\": " << sum.cacheRead
+            << ", \"cacheWrite\": " << sum.cacheWrite << ", \"reasoning\": " << sum.reasoning << "}";
+        separator = ",";
+    }
+    out << "]}";
+    return out.str();
+}
+
+std::string flagValue(const std::vector<std::string>& arguments, std::string_view flag) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == flag)
+            return arguments[i + 1];
+    return {};
+}
 
 void sleepLong() {
     for (int i = 0; i < 600; ++i)
@@ -92,10 +190,19 @@ int answer(const std::vector<std::string>& arguments) {
                                               << "\nfolder-mode=" << (folder.st_mode & 0777) << '\n';
         }
         std::ofstream out(output, std::ios::trunc);
-        out << (garbage ? std::string_view("{\"contributions\": [oops") : dailyReport);
+        if (const char* usage = std::getenv("RAZIZUZI_DOUBLE_USAGE"); usage != nullptr && !garbage)
+            out << dailyFromLog(readUsageLog(usage, flagValue(arguments, "--since"), flagValue(arguments, "--until")));
+        else
+            out << (garbage ? std::string_view("{\"contributions\": [oops") : dailyReport);
         return out ? 0 : 1;
     }
     if (arguments[0] == "hourly" && has("--json") && has("--since") && has("--until")) {
+        if (const char* usage = std::getenv("RAZIZUZI_DOUBLE_USAGE"); usage != nullptr && !garbage) {
+            const std::string report =
+                hourlyFromLog(readUsageLog(usage, flagValue(arguments, "--since"), flagValue(arguments, "--until")));
+            std::fputs(report.c_str(), stdout);
+            return 0;
+        }
         std::fputs(garbage ? "\x01\x02 not json" : std::string(hourlyReport).c_str(), stdout);
         return 0;
     }
@@ -133,6 +240,8 @@ int main(int argc, char** argv) {
         return 1;
     } else if (mode.rfind("exit:", 0) == 0) {
         return std::atoi(mode.c_str() + 5);
+    } else if (mode.rfind("hourly-exit:", 0) == 0 && !arguments.empty() && arguments[0] == "hourly") {
+        return std::atoi(mode.c_str() + 12);
     } else if (mode == "term-self") {
         raise(SIGTERM);
         return 0;

@@ -1,7 +1,8 @@
 #include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
 
 #include <algorithm>
-#include <numeric>
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace roam::CareEngine {
 namespace {
 
 using Kind = Letter::Kind;
+
+// The regular stamps' dates of the cities a letter arrives in.
+using RegularDatesSource = std::function<RegularStamps::RegularDates(const Letter&)>;
 
 bool isProcessed(const CareState& care, std::int64_t id) {
     return std::find(care.processedLetterIds.begin(), care.processedLetterIds.end(), id) !=
@@ -69,15 +73,17 @@ std::vector<const Letter*> earlierLetters(const JourneyState& journey, std::int6
     for (const Letter& other : journey.letters)
         if (other.id < id)
             earlier.push_back(&other);
-    std::stable_sort(earlier.begin(), earlier.end(),
-                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    const auto byId = [](const Letter* a, const Letter* b) { return a->id < b->id; };
+    // Letters are mostly stored in id order already.
+    if (!std::is_sorted(earlier.begin(), earlier.end(), byId))
+        std::stable_sort(earlier.begin(), earlier.end(), byId);
     return earlier;
 }
 
 // Steps 7 to 12: the story, the arrival stories and body, the enclosures; the letter is written back.
 void writeStory(JourneyState& journey, const CareState& care, std::size_t position,
                 DailyLetterContext& context, const ProcessInput& input,
-                const RegularStamps::RegularDates& regularDates) {
+                const RegularDatesSource& regularDates) {
     const CityCatalog& catalog = input.catalog;
     Letter letter = journey.letters[position];
     {
@@ -174,7 +180,10 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                                       SplitMix64::value(letterBodySalt));
 
     writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog});
-    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, regularDates});
+    // Only a letter with arrivals can announce a regular: the others need no dates.
+    const RegularStamps::RegularDates dates =
+        letter.arrivals.empty() ? RegularStamps::RegularDates{} : regularDates(letter);
+    addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, dates});
     journey.letters[position] = std::move(letter);
 }
 
@@ -236,7 +245,7 @@ void landBookkeeping(const Letter& letter, CareState& care, const DailyLetterCon
 }
 
 void finishDaily(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
-                 const RegularStamps::RegularDates& regularDates) {
+                 const RegularDatesSource& regularDates) {
     const Letter& stored = journey.letters[position];
     if (isProcessed(care, stored.id))
         return;
@@ -287,12 +296,23 @@ ProcessInput processInputAt(Instant at, const std::string& today, const CityCata
 void process(JourneyState& journey, CareState& care, const ProcessInput& input) {
     restoreHundredthCompanionDay(journey, care, input.calendar);
 
-    std::vector<std::size_t> order(journey.letters.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Letters are finished in id order, each once: only those the care record has not taken in yet
+    // are looked at, so a long history costs one pass over the letters and not a search per letter.
+    std::vector<std::int64_t> processed = care.processedLetterIds;
+    if (!std::is_sorted(processed.begin(), processed.end()))
+        std::sort(processed.begin(), processed.end());
+    std::vector<std::size_t> order;
+    for (std::size_t position = 0; position < journey.letters.size(); ++position)
+        if (!std::binary_search(processed.begin(), processed.end(), journey.letters[position].id))
+            order.push_back(position);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return journey.letters[a].id < journey.letters[b].id;
     });
-    const RegularStamps::RegularDates regularDates = RegularStamps::regularDates(journey, input.catalog);
+    // Worked out for the letters that ask for a story, for the cities they arrive in: finishing
+    // letters writes to nothing these dates are made of (the route and the day records).
+    const RegularDatesSource regularDates = [&](const Letter& letter) {
+        return RegularStamps::regularDates(journey, input.catalog, letter.arrivals);
+    };
 
     for (const std::size_t position : order) {
         const Letter& letter = journey.letters[position];

@@ -61,15 +61,6 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
     const int hatchYear = calendar.year(*hatched);
     const std::string cutOffKey = DayKey::string(*cutOff, calendar);
 
-    Kinds processed = care.processedMemoryDays.value_or(Kinds{});
-    std::set<std::int64_t> letterIDs;
-    for (const Letter& letter : journey.letters) {
-        letterIDs.insert(letter.id);
-        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
-            !contains(processed, letter.memorySettlement->kind))
-            processed.push_back(letter.memorySettlement->kind);
-    }
-
     std::vector<MemorySettlement> candidates;
     if (std::optional<std::string> day = MemoryBook::hundredthCompanionDay(care.companionDays))
         candidates.push_back(MemorySettlement{MemorySettlement::Kind::hundredDays(), std::move(*day)});
@@ -77,6 +68,20 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
         if (const std::optional<Instant> day = MemoryLetterRules::anniversary(*hatched, year, calendar))
             candidates.push_back(MemorySettlement{MemorySettlement::Kind::anniversary(year - hatchYear),
                                                   DayKey::string(*day, calendar)});
+
+    // Of the letters' ids only those the candidates would take are of interest.
+    std::set<std::int64_t> candidateIDs;
+    for (const MemorySettlement& candidate : candidates)
+        candidateIDs.insert(MemoryLetterRules::letterID(candidate.kind));
+    Kinds processed = care.processedMemoryDays.value_or(Kinds{});
+    std::set<std::int64_t> letterIDs;
+    for (const Letter& letter : journey.letters) {
+        if (candidateIDs.contains(letter.id))
+            letterIDs.insert(letter.id);
+        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+            !contains(processed, letter.memorySettlement->kind))
+            processed.push_back(letter.memorySettlement->kind);
+    }
 
     const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, calendar);
     const MemoryLetterContent& content = input.catalog.memoryLetters();

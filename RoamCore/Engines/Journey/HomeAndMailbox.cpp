@@ -153,11 +153,7 @@ std::vector<Letter> deliveredLetters(const JourneyState& journey, Instant now) {
 }
 
 std::int64_t unreadCount(const JourneyState& journey, Instant now) {
-    std::int64_t count = 0;
-    for (const Letter& letter : Mailbox::letters(journey))
-        if (letter.deliverAt.seconds <= now.seconds && Mailbox::isUnreadInMailbox(letter))
-            ++count;
-    return count;
+    return Mailbox::unreadCount(journey, now);
 }
 
 }  // namespace roam::JourneyEngine

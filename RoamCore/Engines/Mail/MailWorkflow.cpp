@@ -80,10 +80,8 @@ bool completeInteraction(JourneyState& journey, std::int64_t letterId, std::opti
 
 std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Instant deliveredBy,
                                bool includeEnclosures) {
-    const std::vector<Letter> mailbox = Mailbox::letters(journey);
-    const auto found = std::find_if(mailbox.begin(), mailbox.end(),
-                                    [&](const Letter& letter) { return letter.id == letterId; });
-    if (found == mailbox.end() || deliveredBy < found->deliverAt)
+    std::optional<Letter> found = Mailbox::entry(journey, letterId);
+    if (!found || deliveredBy < found->deliverAt)
         return std::nullopt;
     const Letter& letter = *found;
 
@@ -122,7 +120,7 @@ std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Ins
                                      [&](const Letter& candidate) { return candidate.id == letterId; });
     if (stored != journey.letters.end())
         stored->read = true;
-    return letter;
+    return found;
 }
 
 }  // namespace roam::MailWorkflow

@@ -70,10 +70,18 @@ void backfill(const JourneyState& journey, CareState& care) {
 std::optional<std::string> hundredthCompanionDay(const std::vector<std::string>& days) {
     if (days.size() < hundred)
         return std::nullopt;
-    const std::set<std::string> distinct(days.begin(), days.end());
-    if (distinct.size() < hundred)
+    // Only the hundred earliest distinct days are kept while going through: a long life's days cost a
+    // comparison each, not a place in a set.
+    std::set<std::string_view> earliest;
+    for (const std::string& day : days) {
+        if (earliest.size() == hundred && !(day < *earliest.rbegin()))
+            continue;
+        if (earliest.insert(day).second && earliest.size() > hundred)
+            earliest.erase(std::prev(earliest.end()));
+    }
+    if (earliest.size() < hundred)
         return std::nullopt;
-    return *std::next(distinct.begin(), hundred - 1);
+    return std::string(*earliest.rbegin());
 }
 
 void recordCompanionMilestone(CareState& care) {

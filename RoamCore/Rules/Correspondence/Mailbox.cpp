@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace roam {
@@ -23,6 +24,36 @@ std::optional<std::size_t> carrier(const std::vector<Letter>& stored, const Stra
             found = i;
     }
     return found;
+}
+
+// A delivery whose day holds the moment `at`: only a letter delivered then can carry it.
+bool dayHolds(const StrayLetter::Delivery& delivery, double at) {
+    const double start = delivery.day.start.seconds;
+    return !(at < start) && at < start + delivery.day.duration;
+}
+
+// A transit encounter card rides with the day's own letter of its passage day: the first stored one.
+bool carriesTransitCard(const Letter& letter, const TransitEncounterCard& card) {
+    const bool dayLetter =
+        letter.kind == Letter::Kind::daily || (letter.kind == Letter::Kind::postcard && !letter.encounter);
+    return letter.date == card.passageDay && dayLetter && dayHolds(card.delivery, letter.deliverAt.seconds);
+}
+
+std::optional<std::size_t> transitCarrier(const std::vector<Letter>& stored, const TransitEncounterCard& card) {
+    const auto carrying = std::find_if(stored.begin(), stored.end(),
+                                       [&](const Letter& letter) { return carriesTransitCard(letter, card); });
+    if (carrying == stored.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(carrying - stored.begin());
+}
+
+// Stray replies and pen-pal cards without these never reach the mailbox.
+bool listed(const StrayLetter& stray) {
+    return stray.delivery && stray.replyDate;
+}
+
+bool listed(const PenPalCard& card) {
+    return card.delivery && card.receivedDate;
 }
 
 Letter standAlone(const JourneyState& journey, std::int64_t id, std::string date, std::string cityId,
@@ -51,6 +82,51 @@ bool isUnread(const StrayLetter::Delivery& delivery) {
     return !delivery.read;
 }
 
+// The stand-alone entries, one for each kind of enclosure that found no letter to ride with.
+Letter strayEntry(const JourneyState& journey, std::size_t k) {
+    const StrayLetter& stray = (*journey.strayLetters)[k];
+    Letter entry = standAlone(journey, Mailbox::firstStrayReplyId - static_cast<std::int64_t>(k), *stray.replyDate,
+                              journey.homeCityId, stray.reply, *stray.delivery);
+    entry.strayReply = stray;
+    return entry;
+}
+
+Letter receiptEntry(const JourneyState& journey, std::size_t k) {
+    const StrayLetterReceipt& receipt = (*journey.strayLetterReceipts)[k];
+    Letter entry = standAlone(journey, Mailbox::firstReceiptId + static_cast<std::int64_t>(k), receipt.date,
+                              receipt.originCityId, receipt.texts, receipt.delivery);
+    entry.strayReceipts = std::vector<StrayLetterReceipt>{receipt};
+    return entry;
+}
+
+Letter penPalEntry(const JourneyState& journey, std::size_t k) {
+    const PenPalCard& card = journey.penPals->cards[k];
+    Letter entry = standAlone(journey, Mailbox::firstPenPalCardId + static_cast<std::int64_t>(k),
+                              *card.receivedDate, card.cityId, card.texts, *card.delivery);
+    entry.penPalCards = std::vector<PenPalCard>{card};
+    return entry;
+}
+
+Letter transitEntry(const JourneyState& journey, std::size_t k) {
+    const TransitEncounterCard& card = (*journey.transitEncounterCards)[k];
+    Letter entry = standAlone(journey, Mailbox::firstTransitCardId + static_cast<std::int64_t>(k), card.passageDay,
+                              journey.homeCityId, card.texts, card.delivery);
+    entry.transitEncounterCards = std::vector<TransitEncounterCard>{card};
+    return entry;
+}
+
+// The position of a stand-alone entry's enclosure, decoded from the entry's id: within [first, first +
+// count) counting up, or down from `first` with `down`.
+std::optional<std::size_t> standAloneIndex(std::int64_t id, std::int64_t first, std::size_t count, bool down) {
+    // Both differences stay inside the range of the type for the negative ids stand-alone entries have.
+    if (id >= 0 || (down ? id > first : id < first))
+        return std::nullopt;
+    const auto k = static_cast<std::uint64_t>(down ? first - id : id - first);
+    if (k >= count)
+        return std::nullopt;
+    return static_cast<std::size_t>(k);
+}
+
 }  // namespace
 
 std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
@@ -61,78 +137,189 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
         const auto& strays = *journey.strayLetters;
         for (std::size_t k = 0; k < strays.size(); ++k) {
             const StrayLetter& stray = strays[k];
-            if (!stray.delivery || !stray.replyDate)
+            if (!listed(stray))
                 continue;
-            if (const auto at = carrier(stored, *stray.delivery)) {
+            if (const auto at = carrier(stored, *stray.delivery))
                 mailbox[*at].strayReply = stray;  // the last reply of a shared carrier is shown
-            } else {
-                Letter entry = standAlone(journey, firstStrayReplyId - static_cast<std::int64_t>(k),
-                                          *stray.replyDate, journey.homeCityId, stray.reply, *stray.delivery);
-                entry.strayReply = stray;
-                mailbox.push_back(std::move(entry));
-            }
+            else
+                mailbox.push_back(strayEntry(journey, k));
         }
     }
 
     if (journey.strayLetterReceipts) {
         const auto& receipts = *journey.strayLetterReceipts;
         for (std::size_t k = 0; k < receipts.size(); ++k) {
-            const StrayLetterReceipt& receipt = receipts[k];
-            if (const auto at = carrier(stored, receipt.delivery)) {
-                appendTo(mailbox[*at].strayReceipts, receipt);
-            } else {
-                Letter entry =
-                    standAlone(journey, firstReceiptId + static_cast<std::int64_t>(k), receipt.date,
-                               receipt.originCityId, receipt.texts, receipt.delivery);
-                entry.strayReceipts = std::vector<StrayLetterReceipt>{receipt};
-                mailbox.push_back(std::move(entry));
-            }
+            if (const auto at = carrier(stored, receipts[k].delivery))
+                appendTo(mailbox[*at].strayReceipts, receipts[k]);
+            else
+                mailbox.push_back(receiptEntry(journey, k));
         }
     }
 
     if (journey.penPals) {
         const auto& cards = journey.penPals->cards;
         for (std::size_t k = 0; k < cards.size(); ++k) {
-            const PenPalCard& card = cards[k];
             // The user's own cards have no delivery: they are never in the mailbox.
-            if (!card.delivery || !card.receivedDate)
+            if (!listed(cards[k]))
                 continue;
-            if (const auto at = carrier(stored, *card.delivery)) {
-                appendTo(mailbox[*at].penPalCards, card);
-            } else {
-                Letter entry = standAlone(journey, firstPenPalCardId + static_cast<std::int64_t>(k),
-                                          *card.receivedDate, card.cityId, card.texts, *card.delivery);
-                entry.penPalCards = std::vector<PenPalCard>{card};
-                mailbox.push_back(std::move(entry));
-            }
+            if (const auto at = carrier(stored, *cards[k].delivery))
+                appendTo(mailbox[*at].penPalCards, cards[k]);
+            else
+                mailbox.push_back(penPalEntry(journey, k));
         }
     }
 
     if (journey.transitEncounterCards) {
         const auto& cards = *journey.transitEncounterCards;
         for (std::size_t k = 0; k < cards.size(); ++k) {
-            const TransitEncounterCard& card = cards[k];
-            const double start = card.delivery.day.start.seconds;
-            const double end = start + card.delivery.day.duration;
-            // A card rides with the day's own letter of its passage day: the first stored one.
-            const auto carrying = std::find_if(stored.begin(), stored.end(), [&](const Letter& letter) {
-                const bool dayLetter = letter.kind == Letter::Kind::daily ||
-                                       (letter.kind == Letter::Kind::postcard && !letter.encounter);
-                const double at = letter.deliverAt.seconds;
-                return letter.date == card.passageDay && dayLetter && at >= start && at < end;
-            });
-            if (carrying != stored.end()) {
-                appendTo(mailbox[static_cast<std::size_t>(carrying - stored.begin())].transitEncounterCards,
-                         card);
-            } else {
-                Letter entry = standAlone(journey, firstTransitCardId + static_cast<std::int64_t>(k),
-                                          card.passageDay, journey.homeCityId, card.texts, card.delivery);
-                entry.transitEncounterCards = std::vector<TransitEncounterCard>{card};
-                mailbox.push_back(std::move(entry));
-            }
+            if (const auto at = transitCarrier(stored, cards[k]))
+                appendTo(mailbox[*at].transitEncounterCards, cards[k]);
+            else
+                mailbox.push_back(transitEntry(journey, k));
         }
     }
     return mailbox;
+}
+
+namespace {
+
+// The mailbox entry of the stored letter at `index`: the letter with what rides with it. Only what was
+// delivered on the letter's day can, so the carrier is looked for only then and building one entry
+// costs no walk over the whole mailbox per enclosure.
+Letter storedEntry(const JourneyState& journey, std::size_t index) {
+    const std::vector<Letter>& stored = journey.letters;
+    Letter letter = stored[index];
+    const double at = letter.deliverAt.seconds;
+    const auto carries = [&](const StrayLetter::Delivery& delivery) {
+        return dayHolds(delivery, at) && carrier(stored, delivery) == index;
+    };
+    if (journey.strayLetters)
+        for (const StrayLetter& stray : *journey.strayLetters)
+            if (listed(stray) && carries(*stray.delivery))
+                letter.strayReply = stray;
+    if (journey.strayLetterReceipts)
+        for (const StrayLetterReceipt& receipt : *journey.strayLetterReceipts)
+            if (carries(receipt.delivery))
+                appendTo(letter.strayReceipts, receipt);
+    if (journey.penPals)
+        for (const PenPalCard& card : journey.penPals->cards)
+            if (listed(card) && carries(*card.delivery))
+                appendTo(letter.penPalCards, card);
+    if (journey.transitEncounterCards)
+        for (const TransitEncounterCard& card : *journey.transitEncounterCards)
+            if (carriesTransitCard(letter, card) && transitCarrier(stored, card) == index)
+                appendTo(letter.transitEncounterCards, card);
+    return letter;
+}
+
+// Whether a mailbox entry delivered by `now` shows a card of this id: a stored letter holding it in
+// `held` (its own list), or the entry a card of the journey's `cards` shows in, whose moment
+// `entryTime` gives (none for a card the mailbox does not list).
+template <class Card, class Held, class EntryTime>
+bool shownBy(const std::vector<Letter>& stored, const std::vector<Card>& cards, const Uuid& id, Instant now,
+             const Held& held, const EntryTime& entryTime) {
+    const bool holding = std::any_of(stored.begin(), stored.end(), [&](const Letter& letter) {
+        const auto& list = held(letter);
+        return list && letter.deliverAt.seconds <= now.seconds &&
+               std::any_of(list->begin(), list->end(), [&](const Card& card) { return card.id == id; });
+    });
+    return holding || std::any_of(cards.begin(), cards.end(), [&](const Card& card) {
+               if (card.id != id)
+                   return false;
+               const std::optional<Instant> at = entryTime(card);
+               return at && at->seconds <= now.seconds;
+           });
+}
+
+// A stored letter that holds enclosures of its own, as an older record may.
+bool holdsEnclosures(const Letter& letter) {
+    return letter.strayReply || letter.strayReceipts || letter.penPalCards || letter.transitEncounterCards;
+}
+
+}  // namespace
+
+std::optional<Letter> Mailbox::entry(const JourneyState& journey, std::int64_t id) {
+    const std::vector<Letter>& stored = journey.letters;
+    const auto found =
+        std::find_if(stored.begin(), stored.end(), [&](const Letter& letter) { return letter.id == id; });
+    if (found != stored.end())
+        return storedEntry(journey, static_cast<std::size_t>(found - stored.begin()));
+
+    // The stand-alone entries, in the mailbox's order.
+    if (journey.strayLetters)
+        if (const auto k = standAloneIndex(id, firstStrayReplyId, journey.strayLetters->size(), true)) {
+            const StrayLetter& stray = (*journey.strayLetters)[*k];
+            if (listed(stray) && !carrier(stored, *stray.delivery))
+                return strayEntry(journey, *k);
+        }
+    if (journey.strayLetterReceipts)
+        if (const auto k = standAloneIndex(id, firstReceiptId, journey.strayLetterReceipts->size(), false))
+            if (!carrier(stored, (*journey.strayLetterReceipts)[*k].delivery))
+                return receiptEntry(journey, *k);
+    if (journey.penPals)
+        if (const auto k = standAloneIndex(id, firstPenPalCardId, journey.penPals->cards.size(), false)) {
+            const PenPalCard& card = journey.penPals->cards[*k];
+            if (listed(card) && !carrier(stored, *card.delivery))
+                return penPalEntry(journey, *k);
+        }
+    if (journey.transitEncounterCards)
+        if (const auto k = standAloneIndex(id, firstTransitCardId, journey.transitEncounterCards->size(), false))
+            if (!transitCarrier(stored, (*journey.transitEncounterCards)[*k]))
+                return transitEntry(journey, *k);
+    return std::nullopt;
+}
+
+std::int64_t Mailbox::unreadCount(const JourneyState& journey, Instant now) {
+    // An entry is unread when its letter is, or when something it shows is. Unread enclosures are few,
+    // so only their carriers are looked for; the letters themselves are counted in one pass.
+    const std::vector<Letter>& stored = journey.letters;
+    const auto delivered = [&](double at) { return at <= now.seconds; };
+    std::int64_t count = 0;
+    std::set<std::size_t> readCarriers;  // read letters made unread by what they show
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (!delivered(stored[i].deliverAt.seconds))
+            continue;
+        if (!stored[i].read)
+            ++count;
+        else if (holdsEnclosures(stored[i]) && isUnreadInMailbox(storedEntry(journey, i)))
+            readCarriers.insert(i);
+    }
+    const auto unreadEnclosure = [&](std::optional<std::size_t> at, const StrayLetter::Delivery& delivery) {
+        if (!at) {
+            if (delivered(delivery.deliverAt.seconds))
+                ++count;
+        } else if (stored[*at].read && delivered(stored[*at].deliverAt.seconds)) {
+            readCarriers.insert(*at);
+        }
+    };
+    if (journey.strayLetters) {
+        const auto& strays = *journey.strayLetters;
+        for (std::size_t k = 0; k < strays.size(); ++k) {
+            if (!listed(strays[k]) || !isUnread(*strays[k].delivery))
+                continue;
+            const auto at = carrier(stored, *strays[k].delivery);
+            // A letter shows the last reply it carries: an earlier one it hides counts for nothing.
+            const bool hidden = at && std::any_of(strays.begin() + static_cast<std::ptrdiff_t>(k) + 1, strays.end(),
+                                                  [&](const StrayLetter& later) {
+                                                      return listed(later) && carrier(stored, *later.delivery) == at;
+                                                  });
+            if (!hidden)
+                unreadEnclosure(at, *strays[k].delivery);
+        }
+    }
+    if (journey.strayLetterReceipts)
+        for (const StrayLetterReceipt& receipt : *journey.strayLetterReceipts)
+            if (isUnread(receipt.delivery))
+                unreadEnclosure(carrier(stored, receipt.delivery), receipt.delivery);
+    if (journey.penPals)
+        for (const PenPalCard& card : journey.penPals->cards)
+            if (listed(card) && isUnread(*card.delivery))
+                unreadEnclosure(carrier(stored, *card.delivery), *card.delivery);
+    if (journey.transitEncounterCards)
+        for (const TransitEncounterCard& card : *journey.transitEncounterCards)
+            if (isUnread(card.delivery))
+                unreadEnclosure(transitCarrier(stored, card), card.delivery);
+    return count + static_cast<std::int64_t>(readCarriers.size());
 }
 
 bool Mailbox::hasUnreadStrayCards(const Letter& letter) {
@@ -164,26 +351,28 @@ bool Mailbox::isUnreadInMailbox(const Letter& letter) {
 }
 
 bool Mailbox::markPenPalCardRead(JourneyState& journey, const Uuid& cardId, Instant now) {
-    for (const Letter& entry : Mailbox::letters(journey)) {
-        if (entry.deliverAt.seconds > now.seconds || !entry.penPalCards)
-            continue;
-        const auto& carried = *entry.penPalCards;
-        if (std::none_of(carried.begin(), carried.end(),
-                         [&](const PenPalCard& shown) { return shown.id == cardId; }))
-            continue;
-        if (!journey.penPals)
-            return false;
-        // The first copy not read yet: a pen pal's card may reach the device twice under one id.
-        auto& cards = journey.penPals->cards;
-        const auto unread = std::find_if(cards.begin(), cards.end(), [&](const PenPalCard& card) {
-            return card.id == cardId && card.delivery && !card.delivery->read;
+    if (!journey.penPals)
+        return false;
+    auto& cards = journey.penPals->cards;
+    const std::vector<Letter>& stored = journey.letters;
+    const bool shown = shownBy(
+        stored, cards, cardId, now, [](const Letter& letter) -> const auto& { return letter.penPalCards; },
+        [&](const PenPalCard& card) -> std::optional<Instant> {
+            if (!listed(card))
+                return std::nullopt;
+            const auto at = carrier(stored, *card.delivery);
+            return at ? stored[*at].deliverAt : card.delivery->deliverAt;
         });
-        if (unread == cards.end())
-            return false;
-        unread->delivery->read = true;
-        return true;
-    }
-    return false;
+    if (!shown)
+        return false;
+    // The first copy not read yet: a pen pal's card may reach the device twice under one id.
+    const auto unread = std::find_if(cards.begin(), cards.end(), [&](const PenPalCard& card) {
+        return card.id == cardId && card.delivery && !card.delivery->read;
+    });
+    if (unread == cards.end())
+        return false;
+    unread->delivery->read = true;
+    return true;
 }
 
 bool Mailbox::markTransitEncounterCardRead(JourneyState& journey, const Uuid& cardId, Instant now) {
@@ -195,17 +384,17 @@ bool Mailbox::markTransitEncounterCardRead(JourneyState& journey, const Uuid& ca
     });
     if (card == cards.end())
         return false;
-    for (const Letter& entry : Mailbox::letters(journey)) {
-        if (entry.deliverAt.seconds > now.seconds || !entry.transitEncounterCards)
-            continue;
-        const auto& carried = *entry.transitEncounterCards;
-        if (std::any_of(carried.begin(), carried.end(),
-                        [&](const TransitEncounterCard& shown) { return shown.id == cardId; })) {
-            card->delivery.read = true;
-            return true;
-        }
-    }
-    return false;
+    const std::vector<Letter>& stored = journey.letters;
+    const bool shown = shownBy(
+        stored, cards, cardId, now, [](const Letter& letter) -> const auto& { return letter.transitEncounterCards; },
+        [&](const TransitEncounterCard& candidate) -> std::optional<Instant> {
+            const auto at = transitCarrier(stored, candidate);
+            return at ? stored[*at].deliverAt : candidate.delivery.deliverAt;
+        });
+    if (!shown)
+        return false;
+    card->delivery.read = true;
+    return true;
 }
 
 }  // namespace roam

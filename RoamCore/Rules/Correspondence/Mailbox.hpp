@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -27,6 +28,13 @@ inline constexpr std::int64_t firstReceiptId = std::numeric_limits<std::int64_t>
 // The journey's letters in stored order, with enclosures added, then the stand-alone entries.
 // The user's own pen-pal cards, and any card or stray reply without a delivery, are not listed.
 std::vector<Letter> letters(const JourneyState& journey);
+
+// The one entry of `letters` with this id (the first, as a search of the list finds it), built alone:
+// a read of one letter copies that letter only. Nothing for an id the mailbox does not list.
+std::optional<Letter> entry(const JourneyState& journey, std::int64_t id);
+
+// How many entries of `letters` are delivered by `now` and unread in the mailbox, without building them.
+std::int64_t unreadCount(const JourneyState& journey, Instant now);
 
 // A stray reply with an unread delivery, or a receipt with one; a reply without a delivery never counts.
 bool hasUnreadStrayCards(const Letter& letter);

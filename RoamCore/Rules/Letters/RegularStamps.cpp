@@ -1,24 +1,47 @@
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "RoamCore/Content/World/CanonicalCityId.hpp"
 
 namespace roam::RegularStamps {
 
-RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalog) {
+namespace {
+
+// The dates of the cities `wanted` takes (all of them without a filter). Each city counts apart from
+// the others, so leaving some out changes nothing for the rest.
+template <class Wanted>
+RegularDates datesOf(const JourneyState& journey, const CityCatalog& catalog, const Wanted& wanted) {
+    // The route and the day records name the same few cities over and over: each spelling is made
+    // canonical once.
+    std::unordered_map<std::string_view, std::optional<std::string>> canonical;
+    const auto kept = [&](const std::string& entry) -> const std::optional<std::string>& {
+        auto [found, added] = canonical.try_emplace(entry);
+        if (added) {
+            std::string id = canonicalCityId(catalog, entry);
+            if (wanted(id))
+                found->second = std::move(id);
+        }
+        return found->second;
+    };
+
     std::map<std::string, std::int64_t> visits;
     for (const std::string& entry : journey.route)
-        ++visits[canonicalCityId(catalog, entry)];
+        if (const auto& id = kept(entry))
+            ++visits[*id];
 
     // The day records hold the arrivals in order; `days` is ordered by day key.
-    std::vector<std::pair<const std::string*, std::string>> arrivals;
+    std::vector<std::pair<const std::string*, const std::string*>> arrivals;
     std::map<std::string, std::int64_t> recorded;
     for (const auto& [day, record] : journey.days) {
         for (const std::string& arrival : record.arrivals) {
-            std::string id = canonicalCityId(catalog, arrival);
-            ++recorded[id];
-            arrivals.emplace_back(&day, std::move(id));
+            if (const auto& id = kept(arrival)) {
+                ++recorded[*id];
+                arrivals.emplace_back(&day, &*id);
+            }
         }
     }
 
@@ -36,13 +59,27 @@ RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalo
             dates.emplace(id, std::nullopt);
     }
     for (const auto& [day, id] : arrivals) {
-        const auto counter = running.find(id);
-        if (counter == running.end() || dates.contains(id))
+        const auto counter = running.find(*id);
+        if (counter == running.end() || dates.contains(*id))
             continue;
         if (++counter->second >= staysToBecomeRegular)
-            dates.emplace(id, *day);
+            dates.emplace(*id, *day);
     }
     return dates;
+}
+
+}  // namespace
+
+RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalog) {
+    return datesOf(journey, catalog, [](const std::string&) { return true; });
+}
+
+RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalog,
+                          const std::vector<std::string>& cities) {
+    std::set<std::string> wanted;
+    for (const std::string& city : cities)
+        wanted.insert(canonicalCityId(catalog, city));
+    return datesOf(journey, catalog, [&](const std::string& id) { return wanted.contains(id); });
 }
 
 std::vector<std::string> newRegulars(const Letter& letter, const RegularDates& dates,

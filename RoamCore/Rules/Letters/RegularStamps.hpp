@@ -26,6 +26,9 @@ inline constexpr std::int64_t staysToBecomeRegular = 3;
 using RegularDates = std::map<std::string, std::optional<std::string>>;
 
 RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalog);
+// The same, for the cities `cities` name (in any spelling) only: what a letter arriving in them needs.
+RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalog,
+                          const std::vector<std::string>& cities);
 
 // The cities of the letter's arrivals that became regulars on the letter's day, each once, in
 // order of first appearance.

@@ -188,6 +188,11 @@ TEST(Text, CaseMappingsIgnoreTheProcessLocale) {
     EXPECT_EQ(uppercased("stra\u00DFe"), "STRASSE");
     EXPECT_EQ(uppercased("cn"), "CN");
     EXPECT_EQ(lowercased("\u5317\u4EAC"), "\u5317\u4EAC");
+    // Plain ASCII takes a shorter way than text with any other character: both agree on every byte.
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c)
+        ascii += static_cast<char>(c);
+    EXPECT_EQ(lowercased(ascii) + "\u00E9", lowercased(ascii + "\u00C9"));
     EXPECT_EQ(caseFolded("Stra\u00DFE"), "strasse");
 
     struct Case {

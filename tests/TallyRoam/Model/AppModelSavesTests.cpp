@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -76,8 +75,10 @@ TEST(AppModelSaves, APetWithoutAJourneyStartsANewJourneyFromShanghaiWithThatPet)
     EXPECT_EQ(app.model->state()->homeCityId, "shanghai");
     EXPECT_EQ(app.model->state()->pet, PetID{"snail"});
     EXPECT_EQ(app.model->care()->petName, "Mochi");
-    // The new journey is the model's until it is saved; saving writes it privately.
-    EXPECT_FALSE(fs::exists(folder.path() / "journey.json"));
+    // Settling the letters at start opens the new journey's bookkeeping, which is saved, privately.
+    const Json stored = Json::parse(fileBytes(folder.path() / "journey.json"));
+    EXPECT_EQ(stored.at("seed").get<std::uint32_t>(), app.model->state()->seed);
+    EXPECT_EQ(stored.at("weeklyMailEligibleFrom").get<std::string>(), "2026-03-14");
     EXPECT_TRUE(app.model->persist());
     EXPECT_EQ(modeOf(folder.path() / "journey.json"), 0600u);
     EXPECT_EQ(modeOf(folder.path()), 0700u);
@@ -194,58 +195,6 @@ TEST(AppModelSaves, ARecoveryActionThatFailsSaysSo) {
         EXPECT_EQ(app.lockChanges, 0) << test.name;
     }
 }
-
-// A folder the saves cannot be written into: a small file system that is full or read-only. As root a
-// read-only mode bit stops nothing, so the test mounts one where it may and otherwise makes do with
-// the mode bit.
-class HostileFolder {
-  public:
-    explicit HostileFolder(const fs::path& at) : at_(at) {
-        fs::create_directories(at_);
-        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=512k,mode=0700") == 0;
-    }
-    ~HostileFolder() {
-        if (mounted_)
-            ::umount2(at_.c_str(), MNT_DETACH);
-        else
-            fs::permissions(at_, fs::perms::owner_all);
-    }
-    bool canFail() const { return mounted_ || ::geteuid() != 0; }
-    void makeReadOnly() {
-        if (mounted_)
-            ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=512k,mode=0700");
-        else
-            fs::permissions(at_, fs::perms::owner_read | fs::perms::owner_exec);
-    }
-    void makeWritable() {
-        if (mounted_)
-            ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT, "size=512k,mode=0700");
-        else
-            fs::permissions(at_, fs::perms::owner_all);
-    }
-    // Fills the file system to its last byte (only a mounted one can fill).
-    bool fill() {
-        if (!mounted_)
-            return false;
-        std::ofstream filler(at_ / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size()))
-            ;
-        filler.close();
-        std::ofstream tail(at_ / "filler-tail", std::ios::binary);
-        while (tail.put('x') && tail.flush())
-            ;
-        return true;
-    }
-    void empty() {
-        fs::remove(at_ / "filler");
-        fs::remove(at_ / "filler-tail");
-    }
-
-  private:
-    fs::path at_;
-    bool mounted_ = false;
-};
 
 struct SaveFailure {
     const char* name;
@@ -466,6 +415,35 @@ TEST(AppModelArchive, ADataFolderThatCannotBeMadeSaysSo) {
     EXPECT_TRUE(app.model->archiveError());
     EXPECT_TRUE(app.model->isLocked());  // the saves cannot be read from there either
     EXPECT_EQ(fileBytes(folder.path() / "taken"), "a file, not a folder");
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+TEST(AppModelArchive, ArchivedCityContentThatCannotBeTakenInStillImportsTheSaves) {
+    TemporaryFolder folder;
+    const JourneyState journey = journeyFrom("kyoto");
+    writeSaves(folder.path() / "a", journey, petRecord("snail"));
+    Launch source(folder.path() / "a");
+    source.model->exportSave(folder.path() / "saves.tallyroam");
+    ASSERT_FALSE(source.model->archiveError());
+
+    writeSaves(folder.path() / "b", journeyFrom("lisbon"), petRecord("pigeon"));
+    Launch target(folder.path() / "b");
+    ASSERT_NE(target.model->remoteContentStore(), nullptr);
+    ValidatedSaveArchive archive = target.model->store().validateArchive(folder.path() / "saves.tallyroam");
+    archive.remoteContent = "{ not city content";
+    int catalogChanges = 0;
+    QObject::connect(target.model.get(), &AppModel::catalogChanged, [&] { ++catalogChanges; });
+    EXPECT_TRUE(target.model->importSave(archive));
+    EXPECT_EQ(target.model->state()->homeCityId, journey.homeCityId);
+    EXPECT_EQ(catalogChanges, 0);
+    EXPECT_FALSE(target.model->archiveError());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -41,15 +43,19 @@ CareState petRecord(const std::string& species) {
     return CareState("Mochi", PetID{species}, "2026-03-01", Calendar::current());
 }
 
+SaveStore::Options saveStoreOptions() {
+    const CityCatalog& catalog = shippedCatalog();
+    return {.now = [] { return fixedNow(); },
+            .pets = SavePetRules::from(catalog.pets()),
+            .items = catalog.items(),
+            .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
+            .careMigrations = SaveMigrations(1),
+            .journeyCodec = JourneySave::codec()};
+}
+
 void writeSaves(const std::filesystem::path& folder, const std::optional<JourneyState>& journey,
                 const std::optional<CareState>& care) {
-    const CityCatalog& catalog = shippedCatalog();
-    SaveStore store(folder, {.now = [] { return fixedNow(); },
-                             .pets = SavePetRules::from(catalog.pets()),
-                             .items = catalog.items(),
-                             .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
-                             .careMigrations = SaveMigrations(1),
-                             .journeyCodec = JourneySave::codec()});
+    SaveStore store(folder, saveStoreOptions());
     store.load();
     if (journey)
         store.save(*journey);
@@ -80,6 +86,55 @@ unsigned modeOf(const std::filesystem::path& path) {
     if (stat(path.c_str(), &info) != 0)
         return 0;
     return info.st_mode & 0777;
+}
+
+HostileFolder::HostileFolder(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directories(at_);
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=512k,mode=0700") == 0;
+}
+
+HostileFolder::~HostileFolder() {
+    if (mounted_)
+        ::umount2(at_.c_str(), MNT_DETACH);
+    else
+        std::filesystem::permissions(at_, std::filesystem::perms::owner_all);
+}
+
+bool HostileFolder::canFail() const {
+    return mounted_ || ::geteuid() != 0;
+}
+
+void HostileFolder::makeReadOnly() {
+    if (mounted_)
+        ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=512k,mode=0700");
+    else
+        std::filesystem::permissions(at_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+}
+
+void HostileFolder::makeWritable() {
+    if (mounted_)
+        ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT, "size=512k,mode=0700");
+    else
+        std::filesystem::permissions(at_, std::filesystem::perms::owner_all);
+}
+
+bool HostileFolder::fill() {
+    if (!mounted_)
+        return false;
+    std::ofstream filler(at_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()))
+        ;
+    filler.close();
+    std::ofstream tail(at_ / "filler-tail", std::ios::binary);
+    while (tail.put('x') && tail.flush())
+        ;
+    return true;
+}
+
+void HostileFolder::empty() {
+    std::filesystem::remove(at_ / "filler");
+    std::filesystem::remove(at_ / "filler-tail");
 }
 
 }  // namespace roam::app::testsupport

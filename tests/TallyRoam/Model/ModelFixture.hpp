@@ -5,6 +5,7 @@
 // them.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
@@ -29,6 +31,9 @@ Instant fixedNow();
 // A journey from `city` on the shipped content, as a new journey starts.
 JourneyState journeyFrom(const std::string& city);
 CareState petRecord(const std::string& species);
+
+// The options of the save store the model makes, over the shipped content.
+SaveStore::Options saveStoreOptions();
 
 // Writes the records with the save store the model uses, as an earlier run would have.
 void writeSaves(const std::filesystem::path& folder, const std::optional<JourneyState>& journey,
@@ -54,10 +59,83 @@ class ManualWrite final : public DelayedWrite {
     std::function<void()> fire_;
 };
 
+// A folder the saves cannot be written into: a small file system that is full or read-only. As root a
+// read-only mode bit stops nothing, so it mounts one where it may and otherwise makes do with the
+// mode bit.
+class HostileFolder {
+  public:
+    explicit HostileFolder(const std::filesystem::path& at);
+    ~HostileFolder();
+    bool canFail() const;
+    void makeReadOnly();
+    void makeWritable();
+    // Fills the file system to its last byte (only a mounted one can fill).
+    bool fill();
+    void empty();
+
+  private:
+    std::filesystem::path at_;
+    bool mounted_ = false;
+};
+
 class RecordingServices final : public ModelServices {
   public:
     std::vector<std::string> calls;
     std::optional<std::string> weatherCity;
+    HubStart hub;
+    std::optional<CachedVehicles> vehicles;
+    std::optional<JourneyAndPet> examples;
+    std::optional<JourneyAndPet> firstRunSaves;
+    std::optional<DashboardCacheSnapshot> dashboardCache;
+    std::string examplesPetName;
+    std::optional<std::size_t> dashboardSeries;
+    std::function<void(std::optional<std::int64_t>)> openNotification;
+
+    void makeDashboardStore(const std::string&) override { calls.push_back("dashboard store"); }
+    void makeWishEditor() override { calls.push_back("wish editor"); }
+    void makeUpdater(bool disabled, Language language) override {
+        calls.push_back(std::string(disabled ? "disabled " : "") + "updater " + std::string(rawValue(language)));
+    }
+    void makeQuotaRuntime(bool disabled) override { calls.push_back(disabled ? "disabled quota" : "quota"); }
+    void makeNotifications(bool deliver) override { calls.push_back(deliver ? "notifications" : "silent notifications"); }
+    void makeLoginItem(bool systemManaged) override { calls.push_back(systemManaged ? "login item" : "unmanaged login item"); }
+    void makeDashboardDiskCache(const std::filesystem::path&) override { calls.push_back("dashboard cache"); }
+    HubStart makeHubClient(bool snapshot, const std::filesystem::path& file) override {
+        calls.push_back(snapshot ? "unconfigured hub" : "hub " + file.filename().string());
+        return hub;
+    }
+    void makeSceneStore(const std::filesystem::path& folder, bool) override {
+        calls.push_back("scenes " + folder.filename().string());
+    }
+    void makeContentPackUpdater(const std::filesystem::path&, const std::filesystem::path& state,
+                                const std::string&) override {
+        calls.push_back("pack updater " + state.filename().string());
+    }
+    std::optional<CachedVehicles> cachedVehicles(const std::filesystem::path&, const CityCatalog&) override {
+        calls.push_back("cached vehicles");
+        return vehicles;
+    }
+    std::optional<JourneyAndPet> homeExamples(const CityCatalog&, Instant, const std::string& petName) override {
+        calls.push_back("home examples");
+        examplesPetName = petName;
+        return examples;
+    }
+    std::optional<DashboardCacheSnapshot> loadDashboardDiskCache() override {
+        calls.push_back("load dashboard cache");
+        return dashboardCache;
+    }
+    void updateDashboardInput() override { calls.push_back("dashboard input"); }
+    void restoreDashboard(std::size_t series) override {
+        calls.push_back("restore dashboard");
+        dashboardSeries = series;
+    }
+    void setNotificationOpenHandler(std::function<void(std::optional<std::int64_t>)> open) override {
+        calls.push_back("notification handler");
+        openNotification = std::move(open);
+    }
+    std::optional<JourneyAndPet> onboardingSaves(Instant, Language) override { return firstRunSaves; }
+    void beginDepartureContent() override { calls.push_back("departure content"); }
+    void startRunLoop() override { calls.push_back("start run loop"); }
 
     void setUpdaterLanguage(Language language) override {
         calls.push_back("updater " + std::string(rawValue(language)));

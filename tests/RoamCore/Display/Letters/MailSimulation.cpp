@@ -153,20 +153,33 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
     // The processing after the day's scans, as the application runs it, with the weekly letter: what
     // it writes is in the mailbox before the reader comes, so a second pass finds nothing new to read.
     workflow(journey, care, evening, true);
+    // The reading's own calls are timed; choosing what to read stands in for the reader.
+    const auto timed = [this](const auto& reading) {
+        const auto start = std::chrono::steady_clock::now();
+        reading();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        readingSeconds_ += took.count();
+    };
     if (reads) {
         std::vector<std::int64_t> ids;
         for (const Letter& letter : journey.letters)
             if (!letter.read && !(evening < letter.deliverAt))
                 ids.push_back(letter.id);
         for (const std::int64_t id : ids) {
-            const std::optional<Letter> read = MailWorkflow::markRead(journey, id, evening, true);
+            std::optional<Letter> read;
+            timed([&] {
+                read = MailWorkflow::markRead(journey, id, evening, true);
+                if (read)
+                    MailWorkflow::recordCompanion({*read, evening, calendar, true}, care);
+            });
             if (!read)
                 continue;
-            MailWorkflow::recordCompanion({*read, evening, calendar, true}, care);
             if (replies && !read->replyOptions.empty() && !read->selectedReplyId && random.next() % 2 == 0) {
                 const std::string& option = read->replyOptions[random.next() % read->replyOptions.size()].id;
-                MailWorkflow::reply(journey, care,
-                                    {id, option, catalog_, evening, calendar, DeliveryTime::standard});
+                timed([&] {
+                    MailWorkflow::reply(journey, care,
+                                        {id, option, catalog_, evening, calendar, DeliveryTime::standard});
+                });
             }
         }
         // And the newest letter once more: a re-reading counts as a day together as well, so a day on
@@ -178,7 +191,7 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
                 newest = &letter;
         if (newest != nullptr) {
             const Letter again = *newest;
-            MailWorkflow::recordCompanion({again, evening, calendar, true}, care);
+            timed([&] { MailWorkflow::recordCompanion({again, evening, calendar, true}, care); });
         }
     }
 

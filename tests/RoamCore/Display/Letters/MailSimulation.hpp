@@ -106,6 +106,9 @@ class MailSimulation {
     const JourneySimulation& simulation() const { return simulation_; }
     double workflowSeconds() const { return workflowSeconds_; }
     std::int64_t workflowRuns() const { return workflowRuns_; }
+    // The time the reading's calls took: marking letters read, counting the days together and replying
+    // (choosing what to read, the reader's part, left out).
+    double readingSeconds() const { return readingSeconds_; }
 
   private:
     // After the reading, with draws keyed by the day: each waiting box is opened on its own draw, so
@@ -124,6 +127,7 @@ class MailSimulation {
     mutable std::unique_ptr<SaveStore> store_;  // loaded once, then reloaded after every day's saves
     mutable double workflowSeconds_ = 0;
     mutable std::int64_t workflowRuns_ = 0;
+    mutable double readingSeconds_ = 0;
 };
 
 }  // namespace roam::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <set>
 #include <sstream>
 
@@ -157,36 +158,44 @@ JourneySimulation::JourneySimulation(const CityCatalog& catalog, SimulationOptio
                                         options_.startDate, start, std::nullopt, std::nullopt, catalog_);
 }
 
+void JourneySimulation::sync(JourneyState& journey, const DayUsage& today, Instant now, std::size_t index,
+                             const JourneyEngine::OutboundObserver& onOutbound) const {
+    std::vector<DayUsage> finalized;
+    JourneyEngine::HourlyUsage hourly;
+    for (int back = kFinalizedDays; back >= 1; --back) {
+        if (index >= static_cast<std::size_t>(back)) {
+            const SyntheticDay& past = days_[index - static_cast<std::size_t>(back)];
+            finalized.push_back(past.usage());
+            if (back <= kHourlyDays) {
+                hourly[past.date] = past.hourly();
+            }
+        }
+    }
+    JourneyEngine::sync(journey, {.today = today,
+                                  .finalized = finalized,
+                                  .hourly = hourly,
+                                  .now = now,
+                                  .calendar = calendar_,
+                                  .catalog = catalog_,
+                                  .wishTags = {},
+                                  .wishTarget = std::nullopt,
+                                  .revisitCities = {},
+                                  .deliveryTime = DeliveryTime::standard,
+                                  .onOutbound = onOutbound});
+}
+
 void JourneySimulation::run(const DayHook& afterDay,
                             const std::function<void(const JourneyState& before, const JourneyState& after,
                                                      Instant now)>& afterSync) {
     SplitMix64 minutes(seedKey(options_.seed, 0x5CA17135ULL));
     const auto scan = [&](const DayUsage& today, Instant now, std::size_t index) {
-        std::vector<DayUsage> finalized;
-        JourneyEngine::HourlyUsage hourly;
-        for (int back = kFinalizedDays; back >= 1; --back) {
-            if (index >= static_cast<std::size_t>(back)) {
-                const SyntheticDay& past = days_[index - static_cast<std::size_t>(back)];
-                finalized.push_back(past.usage());
-                if (back <= kHourlyDays) {
-                    hourly[past.date] = past.hourly();
-                }
-            }
-        }
         const JourneyState before = afterSync ? journey_ : JourneyState{};
-        JourneyEngine::sync(journey_, {.today = today,
-                                       .finalized = finalized,
-                                       .hourly = hourly,
-                                       .now = now,
-                                       .calendar = calendar_,
-                                       .catalog = catalog_,
-                                       .wishTags = {},
-                                       .wishTarget = std::nullopt,
-                                       .revisitCities = {},
-                                       .deliveryTime = DeliveryTime::standard,
-                                       .onOutbound = [this](const OutboundObservation& observation) {
-                                           observations_.push_back(observation);
-                                       }});
+        const auto start = std::chrono::steady_clock::now();
+        sync(journey_, today, now, index, [this](const OutboundObservation& observation) {
+            observations_.push_back(observation);
+        });
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        syncSeconds_ += took.count();
         ++syncCount_;
         if (afterSync) {
             afterSync(before, journey_, now);

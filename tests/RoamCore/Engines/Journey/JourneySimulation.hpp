@@ -15,6 +15,7 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Support/Calendar.hpp"
@@ -62,12 +63,19 @@ class JourneySimulation {
              const std::function<void(const JourneyState& before, const JourneyState& after, Instant now)>&
                  afterSync = {});
 
+    // One scan of day `index` (its position in `days()`) on any journey, with `today` as the usage so
+    // far at `now` and the days before as `run` hands them over; `run` calls it for every scan.
+    void sync(JourneyState& journey, const DayUsage& today, Instant now, std::size_t index,
+              const JourneyEngine::OutboundObserver& onOutbound = {}) const;
+
     const JourneyState& journey() const { return journey_; }
     JourneyState& journey() { return journey_; }
     const std::vector<OutboundObservation>& observations() const { return observations_; }
     const std::vector<SyntheticDay>& days() const { return days_; }
     const Calendar& calendar() const { return calendar_; }
     std::int64_t syncCount() const { return syncCount_; }
+    // The time the run's scans took in the day step, the callers' hooks left out.
+    double syncSeconds() const { return syncSeconds_; }
 
   private:
     const CityCatalog& catalog_;
@@ -77,6 +85,7 @@ class JourneySimulation {
     JourneyState journey_;
     std::vector<OutboundObservation> observations_;
     std::int64_t syncCount_ = 0;
+    double syncSeconds_ = 0;
 };
 
 // Everything that must hold after a scan, given the journey before it; one line per broken rule.

@@ -123,5 +123,124 @@ TEST(Mailbox, APenPalCardIsMarkedReadOnceAndOnlyAfterItsCarrierArrived) {
     EXPECT_FALSE(Mailbox::isUnreadInMailbox(Mailbox::letters(journey)[0]));
 }
 
+
+StrayLetter::Delivery deliveryOn(std::string_view day, double hours, bool read) {
+    return {.day = {.start = at(day), .duration = 86400}, .deliverAt = at(day, hours), .read = read};
+}
+
+StrayLetter strayReply(std::string_view day, double hours, bool read) {
+    StrayLetter stray = StrayLetter::make("bottle", std::string(day), {}, {}, {}, {{"en", "A reply."}});
+    stray.replyDate = std::string(day);
+    stray.delivery = deliveryOn(day, hours, read);
+    return stray;
+}
+
+StrayLetterReceipt receiptOn(std::string_view day, double hours, bool read) {
+    StrayLetterReceipt receipt;
+    receipt.letterId = Uuid::random();
+    receipt.originCityId = "lima";
+    receipt.date = std::string(day);
+    receipt.delivery = deliveryOn(day, hours, read);
+    return receipt;
+}
+
+TransitEncounterCard transitCard(std::string_view day, double hours, bool read) {
+    TransitEncounterCard card;
+    card.id = Uuid::random();
+    card.passageDay = std::string(day);
+    card.delivery = deliveryOn(day, hours, read);
+    return card;
+}
+
+// A mailbox with every kind of enclosure, carried and standing alone, read and unread: two replies
+// sharing a carrier (the later, read one is shown), a reply without a delivery, a pen-pal card twice
+// under one id, the user's own card, a transit card whose day letter is a read postcard, and a letter
+// holding a card of its own.
+JourneyState everyKindOfEnclosure() {
+    JourneyState journey;
+    journey.homeCityId = "home";
+    Letter postcard = dailyLetter(5, "2025-03-07", 10);
+    postcard.kind = Letter::Kind::postcard;
+    Letter unread = dailyLetter(6, "2025-03-08", 9);
+    unread.read = false;
+    Letter holding = dailyLetter(10, "2025-03-15", 9);  // as an older record stored it
+    holding.transitEncounterCards = std::vector<TransitEncounterCard>{transitCard("2025-03-15", 8, false)};
+    journey.letters = {dailyLetter(1, "2025-03-05", 9), dailyLetter(2, "2025-03-05", 7),
+                       dailyLetter(3, "2025-03-06", 0), postcard, unread, dailyLetter(9, "2025-03-09", 12),
+                       holding};
+    StrayLetter undelivered = strayReply("2025-03-05", 8, false);
+    undelivered.delivery.reset();
+    journey.strayLetters = std::vector<StrayLetter>{strayReply("2025-03-05", 8, false), strayReply("2025-03-05", 9, true),
+                                                    undelivered, strayReply("2025-03-10", 8, false)};
+    journey.strayLetterReceipts =
+        std::vector<StrayLetterReceipt>{receiptOn("2025-03-06", 8, false), receiptOn("2025-03-11", 8, true),
+                                        receiptOn("2025-03-09", 1, false)};
+    PenPalCard own = incomingCard("2025-03-08", 8);
+    own.delivery.reset();
+    PenPalCard twice = incomingCard("2025-03-09", 7);
+    PenPalCard again = twice;
+    again.delivery->read = true;
+    PenPalState penPals;
+    penPals.cards = {own, twice, again, incomingCard("2025-03-12", 9)};
+    journey.penPals = penPals;
+    journey.transitEncounterCards = std::vector<TransitEncounterCard>{
+        transitCard("2025-03-07", 8, false), transitCard("2025-03-13", 8, false), transitCard("2025-03-09", 1, true)};
+    return journey;
+}
+
+TEST(Mailbox, OneEntryAndTheUnreadCountAgreeWithTheWholeList) {
+    JourneyState journey = everyKindOfEnclosure();
+    const auto agrees = [](const JourneyState& state) {
+        const std::vector<Letter> mailbox = Mailbox::letters(state);
+        for (const Letter& listed : mailbox) {
+            const std::optional<Letter> alone = Mailbox::entry(state, listed.id);
+            ASSERT_TRUE(alone) << "entry " << listed.id;
+            EXPECT_EQ(*alone, listed) << "entry " << listed.id;
+        }
+        for (const std::string_view day : {"2025-03-04", "2025-03-05", "2025-03-08", "2025-03-09", "2025-03-14", "2025-03-16"})
+            for (const double hours : {0.0, 8.0, 9.0, 23.0}) {
+                const Instant now = at(day, hours);
+                const auto expected = std::count_if(mailbox.begin(), mailbox.end(), [&](const Letter& letter) {
+                    return letter.deliverAt.seconds <= now.seconds && Mailbox::isUnreadInMailbox(letter);
+                });
+                EXPECT_EQ(Mailbox::unreadCount(state, now), expected) << day << " " << hours;
+            }
+    };
+    agrees(journey);
+    ASSERT_EQ(Mailbox::letters(journey).size(), 11u);
+
+    // Ids the list does not hold: an unknown letter, a carried or undelivered enclosure's position,
+    // the user's own card, and positions past every list.
+    for (const std::int64_t id :
+         {std::int64_t{4}, Mailbox::firstStrayReplyId, Mailbox::firstStrayReplyId - 2, Mailbox::firstStrayReplyId - 9,
+          Mailbox::firstReceiptId, Mailbox::firstReceiptId + 7, Mailbox::firstPenPalCardId,
+          Mailbox::firstPenPalCardId + 1, Mailbox::firstTransitCardId, Mailbox::firstTransitCardId + 5})
+        EXPECT_FALSE(Mailbox::entry(journey, id)) << id;
+
+    // Reading everything, one entry after another, keeps both in step until nothing is unread.
+    const std::vector<Letter> mailbox = Mailbox::letters(journey);
+    for (Letter& letter : journey.letters)
+        letter.read = true;
+    for (StrayLetter& stray : *journey.strayLetters)
+        if (stray.delivery)
+            stray.delivery->read = true;
+    agrees(journey);
+    for (const Letter& listed : mailbox)
+        if (listed.penPalCards)
+            for (const PenPalCard& card : *listed.penPalCards)
+                Mailbox::markPenPalCardRead(journey, card.id, at("2025-03-14"));
+    for (const Letter& listed : mailbox)
+        if (listed.transitEncounterCards)
+            for (const TransitEncounterCard& card : *listed.transitEncounterCards)
+                Mailbox::markTransitEncounterCardRead(journey, card.id, at("2025-03-14"));
+    agrees(journey);
+    EXPECT_EQ(Mailbox::unreadCount(journey, at("2025-03-16")), 3) << "two receipts, and the card the letter holds";
+    journey.letters.back().transitEncounterCards->front().delivery.read = true;
+    for (StrayLetterReceipt& receipt : *journey.strayLetterReceipts)
+        receipt.delivery.read = true;
+    agrees(journey);
+    EXPECT_EQ(Mailbox::unreadCount(journey, at("2025-03-16")), 0);
+}
+
 }  // namespace
 }  // namespace roam

@@ -57,17 +57,17 @@ class EnricherTest : public ::testing::Test {
                 .includePhoto = true,
                 .includePlace = true};
     }
-    testsupport::SeenRequest lastPlaceRequest() const {
+    testsupport::EnrichmentRequest lastPlaceRequest() const {
         const auto seen = servers.seen();
         const auto found =
             std::find_if(seen.rbegin(), seen.rend(), [](const auto& r) { return r.path != "/v1/forecast"; });
-        return found == seen.rend() ? testsupport::SeenRequest{} : *found;
+        return found == seen.rend() ? testsupport::EnrichmentRequest{} : *found;
     }
-    testsupport::SeenRequest firstPlaceRequest() const {
+    testsupport::EnrichmentRequest firstPlaceRequest() const {
         const auto seen = servers.seen();
         const auto found =
             std::find_if(seen.begin(), seen.end(), [](const auto& r) { return r.path != "/v1/forecast"; });
-        return found == seen.end() ? testsupport::SeenRequest{} : *found;
+        return found == seen.end() ? testsupport::EnrichmentRequest{} : *found;
     }
     // The lookup over a cache of its own, so each case of a table starts cold.
     Enricher::Lookup withCache(Enricher::PlaceCache& cache) const {

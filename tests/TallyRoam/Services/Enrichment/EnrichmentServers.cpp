@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 EnrichmentServers::EnrichmentServers(const std::filesystem::path& folder)
     : https_(folder, [this](httplib::Server& server, LoopbackServer& loopback) {
           server.Get(".*", [this, &loopback](const httplib::Request& request, httplib::Response& response) {
-              SeenRequest seen{.target = request.target,
+              EnrichmentRequest seen{.target = request.target,
                                .path = request.path,
                                .query = {},
                                .userAgent = request.get_header_value("User-Agent"),
@@ -57,7 +57,7 @@ void EnrichmentServers::answer(const std::string& path, CannedAnswer answer) {
     answers_[path] = std::move(answer);
 }
 
-std::vector<SeenRequest> EnrichmentServers::seen() const {
+std::vector<EnrichmentRequest> EnrichmentServers::seen() const {
     std::lock_guard guard(lock_);
     return seen_;
 }

@@ -29,7 +29,7 @@ struct CannedAnswer {
 };
 
 // What one request carried.
-struct SeenRequest {
+struct EnrichmentRequest {
     std::string target;  // path and query as sent, still percent-encoded
     std::string path;    // decoded
     std::map<std::string, std::string> query;
@@ -43,7 +43,7 @@ class EnrichmentServers {
 
     // Answers for a decoded path; a path with no answer gets 404.
     void answer(const std::string& path, CannedAnswer answer);
-    std::vector<SeenRequest> seen() const;
+    std::vector<EnrichmentRequest> seen() const;
     void forget();
 
     // The endpoints, and a lookup over the real HTTP client trusting this server with its own cache.
@@ -61,7 +61,7 @@ class EnrichmentServers {
   private:
     mutable std::mutex lock_;
     std::map<std::string, CannedAnswer> answers_;
-    std::vector<SeenRequest> seen_;
+    std::vector<EnrichmentRequest> seen_;
     LoopbackHttps https_;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+
+// The background tasks of the correspondence flows, at most one per key ("stray-participation",
+// "stray-claim", "stray-forward", "stray-receipts", "pen-pals"; "delete" is the encounter services'
+// removal of the user's hub records, which every correspondence task waits for). A task's hub call runs
+// on the thread pool; its result comes back on the receiver's thread, and not at all once the receiver
+// is gone.
+//
+//     if (auto cancellation = tasks.start("stray-claim"))
+//         runHubCall<StrayClaimResult>(this, [=] { return hub->claimStrayLetter(claim, *cancellation); },
+//                                      [this](HubCallOutcome<StrayClaimResult> outcome) { … });
+
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "TallyRoam/Platform/Cancellation.hpp"
+
+namespace roam::app {
+
+class HubTaskTable {
+  public:
+    bool isRunning(const std::string& key) const { return tasks_.contains(key); }
+    // Registers the task and gives its cancellation; nothing when one runs under the key.
+    std::optional<Cancellation> start(const std::string& key);
+    // The task has ended, on whatever path.
+    void finish(const std::string& key) { tasks_.erase(key); }
+    // Asks the task to stop; it stays registered until it ends by itself.
+    void cancel(const std::string& key);
+
+  private:
+    std::map<std::string, Cancellation> tasks_;
+};
+
+// The result of a hub call, or what it threw.
+template <class T>
+using HubCallOutcome = std::variant<T, std::exception_ptr>;
+
+template <class T>
+void runHubCall(QObject* receiver, std::function<T()> call, std::function<void(HubCallOutcome<T>)> done) {
+    QPointer<QObject> target(receiver);
+    QThreadPool::globalInstance()->start([target, call = std::move(call), done = std::move(done)]() mutable {
+        HubCallOutcome<T> outcome = [&]() -> HubCallOutcome<T> {
+            try {
+                return call();
+            } catch (...) {
+                return std::current_exception();
+            }
+        }();
+        if (!target)
+            return;
+        QMetaObject::invokeMethod(
+            target.data(),
+            [outcome = std::move(outcome), done = std::move(done)]() mutable { done(std::move(outcome)); },
+            Qt::QueuedConnection);
+    });
+}
+
+}  // namespace roam::app

@@ -1,0 +1,50 @@
+#pragma once
+
+// The accounts page: the user links and disconnects the three plan-quota sources here, and reads,
+// before linking, what will be read. It holds no state of its own: it draws accountsPage() of the quota
+// runtime's accounts and redraws whenever they change. Plain Qt widgets in the theme's colours; the
+// pixel controls of the rest of the application take their place once they exist.
+//
+//     AccountsView page(model, quota);
+//     page.onClose = [&] { showTabs(); };
+
+#include <functional>
+#include <map>
+
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/Quota/QuotaLink.hpp"
+#include "TallyRoam/Views/Accounts/AccountsPage.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
+#include <QWidget>
+
+class QPushButton;
+
+namespace roam::app {
+
+class AccountsView : public QWidget {
+    Q_OBJECT
+
+  public:
+    AccountsView(AppModel& model, QuotaLink& quota, QWidget* parent = nullptr);
+
+    // The close control was pressed; the main window goes back to its tabs. A link being read goes on.
+    std::function<void()> onClose;
+
+    const AccountsPage& page() const { return page_; }
+    QPushButton* closeButton() const { return close_; }
+    QPushButton* actionButton(QuotaSource source) const { return actions_.at(source); }
+
+  private:
+    void rebuild();
+    void act(QuotaSource source, AccountCard::Action action);
+
+    AppModel& model_;
+    QuotaLink& quota_;
+    AccountsPage page_;
+    QWidget* content_ = nullptr;
+    QPushButton* close_ = nullptr;
+    std::map<QuotaSource, QPushButton*> actions_;
+};
+
+}  // namespace roam::app

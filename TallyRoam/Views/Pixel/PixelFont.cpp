@@ -1,0 +1,60 @@
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "TallyRoam/Platform/ApplicationResources.hpp"
+
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace roam::app {
+
+namespace {
+
+// Where Debian's fonts-unifont puts the font; used when the resources carry no font of their own.
+const std::filesystem::path systemPixelFonts = "/usr/share/fonts/opentype/unifont";
+
+}  // namespace
+
+std::vector<std::filesystem::path> Theme::fontFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return files;
+    for (const auto& entry : entries)
+        if (entry.path().extension() == ".otf")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // the same order on every start
+    return files;
+}
+
+void Theme::registerFonts(const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders)
+        for (const auto& file : fontFiles(folder))
+            QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
+}
+
+void Theme::registerFonts() {
+    std::vector<std::filesystem::path> folders;
+    if (const auto resources = ApplicationResources::folder())
+        folders.push_back(*resources / "Fonts");
+    registerFonts(folders);
+    // Only the main plane of the system's copy: the package's other files answer to the same family.
+    if (!QFontDatabase::families().contains(QString::fromLatin1(PixelFont::family)))
+        QFontDatabase::addApplicationFont(
+            QString::fromStdString((systemPixelFonts / "unifont.otf").string()));
+}
+
+QFont PixelFont::font(int points) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(std::max(1, points * 4 / 3));
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+}  // namespace roam::app

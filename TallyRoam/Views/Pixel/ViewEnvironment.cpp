@@ -1,0 +1,87 @@
+// The model first: its core headers must come before Qt's keyword macros.
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+namespace {
+
+bool sameEnvironment(const ViewEnvironment& a, const ViewEnvironment& b) {
+    const auto generation = [](const std::optional<PetCatalog>& pets) {
+        return pets ? std::optional<std::uint64_t>(pets->generation()) : std::nullopt;
+    };
+    return a.theme == b.theme && a.language == b.language && generation(a.pets) == generation(b.pets);
+}
+
+}  // namespace
+
+const ViewEnvironment& defaultEnvironment() {
+    static const ViewEnvironment standard{};
+    return standard;
+}
+
+const ViewEnvironment& environmentOf(const QWidget* widget) {
+    for (const QWidget* at = widget; at != nullptr; at = at->parentWidget())
+        if (const auto* root = qobject_cast<const LocalizedRoot*>(at))
+            return root->environment();
+    return defaultEnvironment();
+}
+
+LocalizedRoot::LocalizedRoot(AppModel* model, QWidget* content, QWidget* parent)
+    : QWidget(parent), model_(model), environment_(model->viewEnvironment()) {
+    install(content);
+    const auto changed = [this] { refresh(); };
+    connect(model, &AppModel::appearancePreferenceChanged, this, changed);
+    connect(model, &AppModel::languagePreferenceChanged, this, changed);
+    connect(model, &AppModel::systemSchemeChanged, this, changed);
+    connect(model, &AppModel::catalogChanged, this, changed);
+}
+
+LocalizedRoot::LocalizedRoot(ViewEnvironment environment, QWidget* content, QWidget* parent)
+    : QWidget(parent), environment_(std::move(environment)) {
+    install(content);
+}
+
+void LocalizedRoot::install(QWidget* content) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    content_ = content;
+    if (content_ != nullptr)
+        layout->addWidget(content_);
+}
+
+void LocalizedRoot::refresh() {
+    if (model_)
+        setEnvironment(model_->viewEnvironment());
+}
+
+void LocalizedRoot::setEnvironment(ViewEnvironment environment) {
+    if (sameEnvironment(environment, environment_))
+        return;
+    const bool languageChanged = environment.language != environment_.language;
+    environment_ = std::move(environment);
+    if (languageChanged) {
+        for (QWidget* view : findChildren<QWidget*>()) {
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(view, &change);
+        }
+    }
+    for (QWidget* view : findChildren<QWidget*>())
+        view->update();
+    update();
+}
+
+void LocalizedRoot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemeColors::background(environment_.theme));
+}
+
+}  // namespace roam::app

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TallyRoam/Model/AppModel.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+std::unique_ptr<AppModel> start(const fs::path& data, UserDefaults& defaults,
+                                const std::shared_ptr<RecordingServices>& services, bool isSnapshot = false) {
+    ensureApplication();
+    return std::make_unique<AppModel>(AppModel::Options{.isSnapshot = isSnapshot,
+                                                        .languageOverride = Language::en,
+                                                        .defaults = &defaults,
+                                                        .directory = data,
+                                                        .now = fixedNow,
+                                                        .onboardingSeed = 5,
+                                                        .applicationContent = shippedContent(),
+                                                        .services = services});
+}
+
+struct Start {
+    const char* name;
+    bool isSnapshot;
+    bool hubConfigured;
+    std::vector<std::string> calls;
+};
+
+// What construction makes, and in which order, for a saved journey: a snapshot makes no outside
+// service, an unconfigured hub no content-pack updater.
+TEST(AppModelConstruction, MakesItsServicesInOrder) {
+    const std::vector<Start> cases = {
+        {"normal start, configured hub", false, true,
+         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item", "dashboard cache",
+          "hub hub-config.json", "scenes scenes", "pack updater content-pack-check.json", "cached vehicles",
+          "load dashboard cache", "departure content", "notification handler", "weather"}},
+        {"normal start, no hub address", false, false,
+         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item", "dashboard cache",
+          "hub hub-config.json", "scenes scenes", "cached vehicles", "load dashboard cache", "departure content", "notification handler",
+          "weather"}},
+        {"snapshot", true, true,
+         {"dashboard store", "wish editor", "disabled updater en", "disabled quota", "silent notifications",
+          "unmanaged login item", "dashboard cache", "unconfigured hub", "cached vehicles", "home examples"}},
+    };
+    for (const Start& test : cases) {
+        TemporaryFolder folder;
+        writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+        MemoryUserDefaults defaults;
+        auto services = std::make_shared<RecordingServices>();
+        services->hub.configured = test.hubConfigured;
+        const auto model = start(folder.path(), defaults, services, test.isSnapshot);
+        std::vector<std::string> made;
+        for (const std::string& call : services->calls)
+            if (call != "widget" && call != "postcard")  // the saves written on the way
+                made.push_back(call);
+        EXPECT_EQ(made, test.calls) << test.name;
+        EXPECT_EQ(model->hubConfigured(), test.hubConfigured && !test.isSnapshot) << test.name;
+        EXPECT_EQ(model->remoteContentStore() != nullptr, !test.isSnapshot) << test.name;
+    }
+}
+
+struct HubFlags {
+    const char* name;
+    HubStart hub;
+    bool encounters;
+    std::optional<bool> strayLetters;
+    bool transit;
+    bool couriers;
+    bool sameRide;
+};
+
+TEST(AppModelConstruction, TheHubsFlagsComeFromItsLastConfiguration) {
+    const std::vector<HubFlags> cases = {
+        {"nothing said", {}, false, std::nullopt, false, false, false},
+        {"everything on",
+         {.configured = true, .encountersEnabled = true, .strayLettersEnabled = true, .penPalsEnabled = true,
+          .transitEncountersEnabled = true, .routeCouriersEnabled = true, .sameRideEnabled = true},
+         true, true, true, true, true},
+        {"encounters off turn the rest off",
+         {.configured = true, .encountersEnabled = false, .strayLettersEnabled = true, .penPalsEnabled = {},
+          .transitEncountersEnabled = true, .routeCouriersEnabled = true, .sameRideEnabled = true},
+         false, false, false, false, false},
+        {"transit on, its flags missing",
+         {.configured = true, .encountersEnabled = true, .strayLettersEnabled = {}, .penPalsEnabled = {},
+          .transitEncountersEnabled = true, .routeCouriersEnabled = {}, .sameRideEnabled = {}},
+         true, std::nullopt, true, false, false},
+        {"transit off",
+         {.configured = true, .encountersEnabled = true, .strayLettersEnabled = false, .penPalsEnabled = {},
+          .transitEncountersEnabled = false, .routeCouriersEnabled = true, .sameRideEnabled = true},
+         true, false, false, false, false},
+    };
+    for (const HubFlags& test : cases) {
+        TemporaryFolder folder;
+        MemoryUserDefaults defaults;
+        auto services = std::make_shared<RecordingServices>();
+        services->hub = test.hub;
+        const auto model = start(folder.path(), defaults, services);
+        EXPECT_EQ(model->hubEncountersAvailable(), test.encounters) << test.name;
+        EXPECT_EQ(model->hubStrayLettersEnabled(), test.strayLetters) << test.name;
+        EXPECT_EQ(model->hubPenPalsEnabled(), test.hub.penPalsEnabled) << test.name;
+        EXPECT_EQ(model->hubTransitEncountersEnabled(), test.transit) << test.name;
+        EXPECT_EQ(model->hubRouteCouriersEnabled(), test.couriers) << test.name;
+        EXPECT_EQ(model->hubSameRideEnabled(), test.sameRide) << test.name;
+    }
+}
+
+TEST(AppModelConstruction, AConfiguredHubGivesTheJourneyAnEmptyRemoteContentMap) {
+    for (const bool configured : {false, true}) {
+        TemporaryFolder folder;
+        writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+        MemoryUserDefaults defaults;
+        auto services = std::make_shared<RecordingServices>();
+        services->hub.configured = configured;
+        const auto model = start(folder.path(), defaults, services);
+        ASSERT_TRUE(model->state().has_value());
+        EXPECT_EQ(model->state()->remoteContentByTrip.has_value(), configured);
+        if (configured) {
+            EXPECT_TRUE(model->state()->remoteContentByTrip->empty());
+        }
+    }
+}
+
+TEST(AppModelConstruction, ThePreviousDashboardComesBackFromItsCacheOutsideTheFirstRun) {
+    DashboardCacheSnapshot cached;
+    cached.updatedAt = fixedNow();
+    cached.historyReadAt = fixedNow();
+    cached.todayHours = {HourUsage{}};
+    cached.days = {DayDetail{}};
+    for (const bool firstRun : {false, true}) {
+        TemporaryFolder folder;
+        if (!firstRun)
+            writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+        MemoryUserDefaults defaults;
+        auto services = std::make_shared<RecordingServices>();
+        services->dashboardCache = cached;
+        const auto model = start(folder.path(), defaults, services);
+        if (firstRun) {
+            EXPECT_FALSE(model->dashboardDays().has_value());
+            EXPECT_FALSE(services->dashboardSeries.has_value());
+            continue;
+        }
+        EXPECT_EQ(model->dashboardInputUpdatedAt(), fixedNow());
+        EXPECT_EQ(model->dashboardLoadedAt(), fixedNow());
+        EXPECT_EQ(model->todayHours().size(), 1u);
+        ASSERT_TRUE(model->dashboardDays().has_value());
+        EXPECT_EQ(model->dashboardDays()->size(), 1u);
+        EXPECT_TRUE(model->monthDaysReadAt().empty());
+        EXPECT_EQ(services->dashboardSeries, model->theme().definition->series.size());
+        const auto input = std::find(services->calls.begin(), services->calls.end(), "dashboard input");
+        ASSERT_NE(input, services->calls.end());
+        EXPECT_EQ(*(input + 1), "restore dashboard");
+    }
+}
+
+TEST(AppModelConstruction, ASnapshotStartsFromTheHomeExamplesUnlocked) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    MemoryUserDefaults defaults;
+    auto services = std::make_shared<RecordingServices>();
+    services->examples = JourneyAndPet{journeyFrom("lisbon"), petRecord("snail")};
+    const auto model = start(folder.path(), defaults, services, true);
+    EXPECT_FALSE(model->isLocked());
+    ASSERT_TRUE(model->state().has_value());
+    EXPECT_EQ(model->state()->homeCityId, "lisbon");  // the saves are never read
+    EXPECT_EQ(model->care()->species, PetID{"snail"});
+    EXPECT_FALSE(services->examplesPetName.empty());  // the default pet's name in the snapshot's language
+    EXPECT_FALSE(model->weatherReader());
+}
+
+TEST(AppModelConstruction, ANotificationOpensItsLetterAndIsHarmlessOnceTheModelIsGone) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    MemoryUserDefaults defaults;
+    auto services = std::make_shared<RecordingServices>();
+    auto model = start(folder.path(), defaults, services);
+    ASSERT_FALSE(model->state()->letters.empty());
+    const std::int64_t letter = model->state()->letters.front().id;
+    int opened = 0;
+    model->onNotificationOpen = [&] { ++opened; };
+    model->setShowingSettings(true);
+    model->setMailFilter(MailFilter::weekly);
+
+    ASSERT_TRUE(services->openNotification);
+    services->openNotification(letter);
+    EXPECT_EQ(model->tab(), MainTab::mail);
+    EXPECT_EQ(model->mailFilter(), MailFilter::all);
+    EXPECT_EQ(model->selectedLetterID(), letter);
+    EXPECT_FALSE(model->showingSettings());
+    EXPECT_EQ(opened, 1);
+    services->openNotification(987654);  // a letter the journey does not have selects nothing
+    EXPECT_FALSE(model->selectedLetterID().has_value());
+
+    model.reset();
+    services->openNotification(letter);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST(AppModelConstruction, AnIdleStartWritesNothing) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    MemoryUserDefaults defaults;
+    auto services = std::make_shared<RecordingServices>();
+    start(folder.path(), defaults, services);  // the first start settles the loaded letters
+    const std::string journey = fileBytes(folder.path() / "journey.json");
+    const std::string care = fileBytes(folder.path() / "care.json");
+    services->calls.clear();
+    start(folder.path(), defaults, services);
+    EXPECT_EQ(fileBytes(folder.path() / "journey.json"), journey);
+    EXPECT_EQ(fileBytes(folder.path() / "care.json"), care);
+    EXPECT_EQ(std::count(services->calls.begin(), services->calls.end(), "widget"), 0);
+}
+
+}  // namespace
+}  // namespace roam::app

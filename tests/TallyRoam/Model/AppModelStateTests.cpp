@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Model/DailyPerformanceHistory.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+struct Opened {
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
+    std::unique_ptr<AppModel> model;
+
+    explicit Opened(std::optional<JourneyState> journey = journeyFrom("kyoto"),
+                    std::optional<CareState> care = petRecord("pigeon"), bool isSnapshot = false) {
+        ensureApplication();
+        writeSaves(folder.path(), journey, care);
+        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = isSnapshot,
+                                                             .defaults = &defaults,
+                                                             .directory = folder.path(),
+                                                             .now = fixedNow,
+                                                             .applicationContent = shippedContent(),
+                                                             .services = services});
+        services->calls.clear();
+    }
+};
+
+struct TrackedProperty {
+    const char* name;
+    std::function<void(AppModel&)> setFirst;   // to a value other than the initial one
+    std::function<void(AppModel&)> setSecond;  // to yet another value
+    void (AppModel::*changed)();
+};
+
+// A tracked property announces a change once per new value and never for the value it already holds.
+TEST(AppModelState, ATrackedPropertySignalsOnlyWhenItsValueChanges) {
+    const std::vector<TrackedProperty> cases = {
+        {"a flag", [](AppModel& m) { m.setShowingSettings(true); },
+         [](AppModel& m) { m.setShowingSettings(false); }, &AppModel::showingSettingsChanged},
+        {"a page", [](AppModel& m) { m.setHomePage(HomePage::box); },
+         [](AppModel& m) { m.setHomePage(HomePage::stray); }, &AppModel::homePageChanged},
+        {"an optional number", [](AppModel& m) { m.setRitualLetterID(4); },
+         [](AppModel& m) { m.setRitualLetterID(std::nullopt); }, &AppModel::ritualLetterIDChanged},
+        {"a map",
+         [](AppModel& m) {
+             m.setHistory({{"2026-03-14", 1.5}});
+         },
+         [](AppModel& m) {
+             m.setHistory({{"2026-03-14", 2.0}});
+         },
+         &AppModel::historyChanged},
+        {"a set",
+         [](AppModel& m) {
+             m.setEnrichingPlaces({PlaceKey{1, Language::en}});
+         },
+         [](AppModel& m) {
+             m.setEnrichingPlaces({PlaceKey{1, Language::zhHans}});
+         },
+         &AppModel::enrichingPlacesChanged},
+        {"a hub flag", [](AppModel& m) { m.setHubStrayLettersEnabled(false); },
+         [](AppModel& m) { m.setHubStrayLettersEnabled(std::nullopt); },
+         &AppModel::hubStrayLettersEnabledChanged},
+    };
+    for (const TrackedProperty& test : cases) {
+        Opened app;
+        int announced = 0;
+        QObject::connect(app.model.get(), test.changed, [&] { ++announced; });
+        test.setFirst(*app.model);
+        test.setFirst(*app.model);
+        EXPECT_EQ(announced, 1) << test.name;
+        test.setSecond(*app.model);
+        test.setSecond(*app.model);
+        EXPECT_EQ(announced, 2) << test.name;
+    }
+}
+
+TEST(AppModelState, ThePetsNameIsTheRecordsElseTheSpeciesChineseName) {
+    Opened named;
+    EXPECT_EQ(named.model->petName(), "Mochi");
+
+    // A damaged pet record: the journey loads, the record does not.
+    JourneyState journey = journeyFrom("kyoto");
+    journey.pet = PetID{"pigeon"};
+    Opened unnamed(journey, std::nullopt);
+    writeBytes(unnamed.folder.path() / "care.json", "{ damaged");
+    MemoryUserDefaults defaults;
+    const AppModel locked({.languageOverride = Language::en,
+                           .defaults = &defaults,
+                           .directory = unnamed.folder.path(),
+                           .now = fixedNow,
+                           .applicationContent = shippedContent()});
+    ASSERT_TRUE(locked.state().has_value());
+    ASSERT_FALSE(locked.care().has_value());
+    EXPECT_EQ(locked.petName(), "咕咕");  // in either interface language
+
+    Opened firstRun(std::nullopt, std::nullopt);
+    EXPECT_EQ(firstRun.model->petName(), "");
+}
+
+TEST(AppModelState, APetPerformanceHappensOncePerDayAndKind) {
+    Opened app;
+    EXPECT_TRUE(app.model->takeDailyBondPerformance(DailyBondPerformance::gift, "2026-03-14"));
+    EXPECT_FALSE(app.model->takeDailyBondPerformance(DailyBondPerformance::gift, "2026-03-14"));
+    EXPECT_TRUE(app.model->takeDailyBondPerformance(DailyBondPerformance::goodNight, "2026-03-14"));
+    EXPECT_TRUE(app.model->takeDailyBondPerformance(DailyBondPerformance::gift, "2026-03-15"));
+    const std::string key = "bondPerformance.7.pigeon.2026-03-01.gift";  // the fixture journey's seed
+    EXPECT_EQ(DailyPerformanceHistory::days(key, app.defaults),
+              (std::vector<std::string>{"2026-03-14", "2026-03-15"}));
+
+    Opened snapshot(journeyFrom("kyoto"), petRecord("pigeon"), true);
+    EXPECT_FALSE(snapshot.model->takeDailyBondPerformance(DailyBondPerformance::gift, "2026-03-14"));
+    Opened firstRun(std::nullopt, std::nullopt);
+    EXPECT_FALSE(firstRun.model->takeDailyBondPerformance(DailyBondPerformance::gift, "2026-03-14"));
+    EXPECT_FALSE(snapshot.defaults.value(key).has_value());
+    EXPECT_FALSE(firstRun.defaults.value(key).has_value());
+}
+
+TEST(DailyPerformanceHistory, KeepsTheSevenLatestDaysAndReadsASingleDay) {
+    MemoryUserDefaults defaults;
+    for (int day = 1; day <= 8; ++day)
+        EXPECT_TRUE(DailyPerformanceHistory::take("2026-03-0" + std::to_string(day), "show", defaults));
+    const std::vector<std::string> kept = DailyPerformanceHistory::days("show", defaults);
+    ASSERT_EQ(kept.size(), 7u);
+    EXPECT_EQ(kept.front(), "2026-03-02");
+    EXPECT_EQ(kept.back(), "2026-03-08");
+
+    defaults.set("one", "2026-03-01");
+    EXPECT_EQ(DailyPerformanceHistory::days("one", defaults), std::vector<std::string>{"2026-03-01"});
+    EXPECT_FALSE(DailyPerformanceHistory::take("2026-03-01", "one", defaults));
+    defaults.set("odd", 3);
+    EXPECT_TRUE(DailyPerformanceHistory::days("odd", defaults).empty());
+}
+
+TEST(AppModelState, SharedRidesMatchOnlyWithAllThreeSwitchesOn) {
+    Opened app;
+    app.model->setEncountersEnabled(true);
+    app.model->setSameRideEnabled(true);
+    EXPECT_FALSE(app.model->canMatchSameRide());  // the hub has not offered shared rides
+    app.model->setHubSameRideEnabled(true);
+    EXPECT_TRUE(app.model->canMatchSameRide());
+    app.model->setSameRideEnabled(false);
+    EXPECT_FALSE(app.model->canMatchSameRide());
+}
+
+TEST(AppModelState, AJourneyChangeAsksForWeatherOnlyWhenThePetsWeatherCityMoves) {
+    Opened app;
+    app.services->weatherCity = "kyoto";
+    JourneyState moved = *app.model->state();
+    moved.totalKm += 5;
+    app.model->setState(moved);  // the same weather city
+    EXPECT_TRUE(app.services->calls.empty());
+    app.model->setState(std::nullopt);  // from a city to none
+    EXPECT_EQ(app.services->calls, std::vector<std::string>{"weather"});
+}
+
+TEST(AppModelState, ARecoveryForgetsThePreviousRunsReadsAndPages) {
+    Opened app;
+    writeBytes(app.folder.path() / "journey.json", "{ damaged");
+    app.model->retryRecovery();
+    ASSERT_TRUE(app.model->isLocked());
+    app.model->setRitualLetterID(3);
+    app.model->setDeferredReplyLetterID(4);
+    app.model->setWishReply(WishReply::matched);
+    app.model->setHistory({{"2026-03-14", 3.0}});
+    app.model->setLastScan(fixedNow());
+    app.model->setUsageFailed(true);
+    app.model->setEnrichAttempts({{3, 2}});
+    app.model->setMonthHours({HourUsage{}});
+
+    app.model->restartSave(SaveFile::journey);
+    ASSERT_FALSE(app.model->isLocked());
+    EXPECT_FALSE(app.model->ritualLetterID().has_value());
+    EXPECT_FALSE(app.model->deferredReplyLetterID().has_value());
+    EXPECT_FALSE(app.model->wishReply().has_value());
+    EXPECT_TRUE(app.model->history().empty());
+    EXPECT_FALSE(app.model->lastScan().has_value());
+    EXPECT_FALSE(app.model->usageFailed());
+    EXPECT_TRUE(app.model->enrichAttempts().empty());
+    EXPECT_TRUE(app.model->monthHours().empty());
+}
+
+}  // namespace
+}  // namespace roam::app
