@@ -146,11 +146,14 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
     const Language language = model_.language();
     const std::string key(rawValue(language));
     const PlaceKey place{letterId, language};
-    const int attempts = enrichAttempts_.contains(letterId) ? enrichAttempts_.at(letterId) : 0;
+    const auto& attemptsByLetter = model_.enrichAttempts();
+    const std::int64_t attempts = attemptsByLetter.contains(letterId) ? attemptsByLetter.at(letterId) : 0;
     const bool wantsWeather = weatherAndPhoto && !letter->enrichmentDone &&
-                              attempts < weatherAndPhotoAttempts && !enrichingLetters_.contains(letterId);
-    const int lookups = placeAttempts_.contains(place) ? placeAttempts_.at(place) : 0;
-    const bool busy = enrichingPlaces_.contains(place);
+                              attempts < weatherAndPhotoAttempts &&
+                              !model_.enrichingLetters().contains(letterId);
+    const auto& lookupsByPlace = model_.placeAttempts();
+    const std::int64_t lookups = lookupsByPlace.contains(place) ? lookupsByPlace.at(place) : 0;
+    const bool busy = model_.enrichingPlaces().contains(place);
     const auto title = city->wikipedia.find(key);
     const bool needsPlace = !letter->place.contains(key) &&
                             ((title != city->wikipedia.end() && !title->second.empty()) || city->wikidata) &&
@@ -168,13 +171,21 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
         query.includeWeather = true;
         query.includePhoto = lookups < placeAttempts;
         query.includePlace = needsPlace;
-        enrichAttempts_[letterId] = attempts + 1;
-        enrichingLetters_.insert(letterId);
+        auto counts = model_.enrichAttempts();
+        counts[letterId] = attempts + 1;
+        model_.setEnrichAttempts(std::move(counts));
+        auto running = model_.enrichingLetters();
+        running.insert(letterId);
+        model_.setEnrichingLetters(std::move(running));
     }
     const bool placeOrPhoto = query.includePhoto || query.includePlace;
     if (placeOrPhoto) {
-        placeAttempts_[place] = lookups + 1;
-        enrichingPlaces_.insert(place);
+        auto counts = model_.placeAttempts();
+        counts[place] = lookups + 1;
+        model_.setPlaceAttempts(std::move(counts));
+        auto running = model_.enrichingPlaces();
+        running.insert(place);
+        model_.setEnrichingPlaces(std::move(running));
     }
     // On the road the weather is where the pet is; the place is the city it travels to.
     query.coordinate =
@@ -201,10 +212,16 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
 }
 
 void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
-    if (pending.weatherAndPhoto)
-        enrichingLetters_.erase(pending.letterId);
-    if (pending.placeOrPhoto)
-        enrichingPlaces_.erase(pending.place);
+    if (pending.weatherAndPhoto) {
+        auto running = model_.enrichingLetters();
+        running.erase(pending.letterId);
+        model_.setEnrichingLetters(std::move(running));
+    }
+    if (pending.placeOrPhoto) {
+        auto running = model_.enrichingPlaces();
+        running.erase(pending.place);
+        model_.setEnrichingPlaces(std::move(running));
+    }
 
     const auto ended = [&] { emit lookupEnded(pending.letterId); };
     if (model_.isLocked() || model_.backgroundGeneration() != pending.generation || !model_.state())
@@ -267,6 +284,22 @@ std::optional<std::filesystem::path> LetterEnrichment::photoURL(const Letter& le
     if (!letter.photoFile || !isPlainPhotoName(*letter.photoFile))
         return std::nullopt;
     return dataDirectory / photosFolder / *letter.photoFile;
+}
+
+const std::map<std::int64_t, std::int64_t>& LetterEnrichment::enrichAttempts() const {
+    return model_.enrichAttempts();
+}
+
+const std::map<PlaceKey, std::int64_t>& LetterEnrichment::placeLookups() const {
+    return model_.placeAttempts();
+}
+
+const std::set<std::int64_t>& LetterEnrichment::enrichingLetters() const {
+    return model_.enrichingLetters();
+}
+
+const std::set<PlaceKey>& LetterEnrichment::enrichingPlaces() const {
+    return model_.enrichingPlaces();
 }
 
 std::optional<std::filesystem::path> LetterEnrichment::photoURL(const Letter& letter) const {
