@@ -45,6 +45,22 @@ bool isPlainPhotoName(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The model's bookkeeping is replaced whole, so each change is one announced assignment.
+template <class Map>
+Map with(Map map, const typename Map::key_type& key, typename Map::mapped_type value) {
+    map[key] = value;
+    return map;
+}
+
+template <class Set>
+Set marked(Set set, const typename Set::key_type& key, bool on) {
+    if (on)
+        set.insert(key);
+    else
+        set.erase(key);
+    return set;
+}
+
 }  // namespace
 
 LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader, EncounterSceneStore* scenes,
@@ -171,21 +187,13 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
         query.includeWeather = true;
         query.includePhoto = lookups < placeAttempts;
         query.includePlace = needsPlace;
-        auto counts = model_.enrichAttempts();
-        counts[letterId] = attempts + 1;
-        model_.setEnrichAttempts(std::move(counts));
-        auto running = model_.enrichingLetters();
-        running.insert(letterId);
-        model_.setEnrichingLetters(std::move(running));
+        model_.setEnrichAttempts(with(model_.enrichAttempts(), letterId, attempts + 1));
+        model_.setEnrichingLetters(marked(model_.enrichingLetters(), letterId, true));
     }
     const bool placeOrPhoto = query.includePhoto || query.includePlace;
     if (placeOrPhoto) {
-        auto counts = model_.placeAttempts();
-        counts[place] = lookups + 1;
-        model_.setPlaceAttempts(std::move(counts));
-        auto running = model_.enrichingPlaces();
-        running.insert(place);
-        model_.setEnrichingPlaces(std::move(running));
+        model_.setPlaceAttempts(with(model_.placeAttempts(), place, lookups + 1));
+        model_.setEnrichingPlaces(marked(model_.enrichingPlaces(), place, true));
     }
     // On the road the weather is where the pet is; the place is the city it travels to.
     query.coordinate =
@@ -212,16 +220,10 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
 }
 
 void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
-    if (pending.weatherAndPhoto) {
-        auto running = model_.enrichingLetters();
-        running.erase(pending.letterId);
-        model_.setEnrichingLetters(std::move(running));
-    }
-    if (pending.placeOrPhoto) {
-        auto running = model_.enrichingPlaces();
-        running.erase(pending.place);
-        model_.setEnrichingPlaces(std::move(running));
-    }
+    if (pending.weatherAndPhoto)
+        model_.setEnrichingLetters(marked(model_.enrichingLetters(), pending.letterId, false));
+    if (pending.placeOrPhoto)
+        model_.setEnrichingPlaces(marked(model_.enrichingPlaces(), pending.place, false));
 
     const auto ended = [&] { emit lookupEnded(pending.letterId); };
     if (model_.isLocked() || model_.backgroundGeneration() != pending.generation || !model_.state())
