@@ -57,8 +57,13 @@ std::optional<StrayLetterChoice> StrayLetterChoice::fromPreference(const Json& s
         !version->is_number_integer())
         return std::nullopt;
     const std::optional<State> parsed = enumFromText<State>(state->get<std::string>());
+    // A version is 1 through 2^53 - 1, the hub's largest exact integer; an unsigned number past the
+    // signed range must not wrap into it.
+    constexpr std::int64_t largestVersion = 9007199254740991;
+    if (!parsed || (version->is_number_unsigned() && version->get<std::uint64_t>() > std::uint64_t(largestVersion)))
+        return std::nullopt;
     const std::int64_t number = version->get<std::int64_t>();
-    if (!parsed || number < 1)
+    if (number < 1 || number > largestVersion)
         return std::nullopt;
     return StrayLetterChoice{*parsed, number};
 }

@@ -14,6 +14,7 @@ struct CorrespondenceFacts {
     bool snapshotEncountersAvailable = false;  // snapshot mode pretends the hub does
     bool mainWindowPresented = false;
     std::optional<bool> hubPenPalsEnabled{};  // the hub's pen-pal switch; absent until read
+    bool hubSameRideEnabled = false;          // the hub's same-ride switch
     std::int64_t encounterGeneration = 0;     // raised when encounters are switched off
 };
 

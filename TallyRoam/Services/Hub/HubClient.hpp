@@ -32,6 +32,8 @@
 #include "RoamCore/Records/Correspondence/PenPalPendingCard.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetterClaim.hpp"
 #include "RoamCore/Records/Correspondence/WishResolveOutput.hpp"
+#include "RoamCore/Records/Encounters/EncounterStay.hpp"
+#include "RoamCore/Records/Encounters/TransitPassage.hpp"
 #include "RoamCore/Records/Hub/HubRequestSigner.hpp"
 #include "RoamCore/Records/Packs/ContentPackRelease.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
@@ -44,6 +46,7 @@
 #include "TallyRoam/Services/Hub/HubClientError.hpp"
 #include "TallyRoam/Services/Hub/HubConfiguration.hpp"
 #include "TallyRoam/Services/Hub/HubCorrespondence.hpp"
+#include "TallyRoam/Services/Hub/HubEncounters.hpp"
 
 namespace roam::app {
 
@@ -118,6 +121,20 @@ class HubClient {
                                   const std::set<std::string>& symbols, Instant now);
     static constexpr const char* vehiclesFileName = "hub-vehicles.json";
 
+    // ---- encounters -----------------------------------------------------------------------------------
+    // Each needs the hub's encounters on; `palette` holds the characters a courier's sprite may use.
+
+    StayResponse registerStay(const EncounterStay& stay, const std::set<std::string>& palette, bool enabled);
+    // The id must be a UUID text; it goes into the path as given.
+    StayResponse stayStatus(std::string_view stayID, const std::set<std::string>& palette, bool enabled);
+    // Also needs the footprints flag. Fails with disabled when the hub answers so.
+    Footprints footprints(std::string_view cityID, bool enabled);
+    // Needs the transit flag, and the same-ride flag for a passage on a vehicle. An "air" passage, or
+    // a vehicle id outside [a-z0-9][a-z0-9-]{0,95}, is refused before anything else.
+    PassageResponse registerPassage(const TransitPassage& passage);
+    PassageResponse passageStatus(const Uuid& passageID);
+    void syncCollection(const std::vector<std::string>& collection, bool enabled);
+
     // ---- stray letters --------------------------------------------------------------------------------
     // Claims, forwards, receipts and acknowledgements need the hub's encounters and stray letters on;
     // joining and leaving only a hub. A "disabled" answer is a result, not a failure, where it says so.
@@ -179,6 +196,9 @@ class HubClient {
     HubConfig requireConfig() const;
     // The gate of claims, forwards, receipts and acknowledgements.
     void requireStrayLetters() const;
+    // The gate of the encounter operations: a hub, a cached configuration with encounters on.
+    HubConfig requireEncounters(bool enabled) const;
+    PassageResponse passageResponse(HttpRequest request, const HubConfig& config);
     void persist(const CachedHubConfig& cached) const;
 
     std::optional<std::string> baseURL_;
@@ -198,5 +218,7 @@ class HubClient {
 // Reads an answer by the hub's date rule: an internet date-time with or without fractional seconds and
 // with "Z" or a signed hours:minutes offset. Throws HubClientError invalidResponse otherwise.
 Instant hubDate(std::string_view text);
+// How the client writes a date for the hub: UTC, whole seconds, "2026-05-01T09:30:00Z".
+std::string internetDateTime(Instant at);
 
 }  // namespace roam::app

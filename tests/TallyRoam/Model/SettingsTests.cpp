@@ -58,6 +58,16 @@ TEST(Settings, StoredValuesReadAsTheSettingOrItsDefault) {
          [](const Settings& s) { return s.strayLetterChoice == StrayLetterChoice{StrayLetterChoice::State::joined, 3}; }},
         {"stray choice of version 0", "strayLetterParticipation", Json{{"state", "joined"}, {"version", 0}},
          [](const Settings& s) { return !s.strayLetterChoice; }},
+        {"stray choice at the largest version", "strayLetterParticipation",
+         Json{{"state", "off"}, {"version", 9007199254740991LL}},
+         [](const Settings& s) {
+             return s.strayLetterChoice == StrayLetterChoice{StrayLetterChoice::State::off, 9007199254740991LL};
+         }},
+        {"stray choice past the largest version", "strayLetterParticipation",
+         Json{{"state", "off"}, {"version", 9007199254740992LL}}, [](const Settings& s) { return !s.strayLetterChoice; }},
+        {"stray choice of a version beyond signed range", "strayLetterParticipation",
+         Json{{"state", "off"}, {"version", 18446744073709551615ULL}},
+         [](const Settings& s) { return !s.strayLetterChoice; }},
         {"stray choice of an unknown state", "strayLetterParticipation", Json{{"state", "paused"}, {"version", 2}},
          [](const Settings& s) { return !s.strayLetterChoice; }},
         {"stray choice with a fractional version", "strayLetterParticipation",

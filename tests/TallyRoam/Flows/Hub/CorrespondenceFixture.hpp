@@ -74,4 +74,20 @@ struct CorrespondenceFixture {
     }
 };
 
+// A hub letter found on the road and claimed at `claimedAt`, as the claim flow stores it.
+inline StrayLetter claimedHubLetter(const Uuid& letterId, Instant claimedAt) {
+    StrayLetter letter;
+    letter.id = "traveler-1";
+    letter.foundDate = "2026-03-13";
+    letter.sender = {{"zh-Hans", "旅伴"}, {"en", "A fellow traveller"}};
+    letter.addressee = letter.sender;
+    letter.envelope = letter.sender;
+    letter.reply = letter.sender;
+    letter.letterId = letterId;
+    letter.originCityId = "kyoto";
+    letter.senderAppearance = EncounterAppearance{.species = "snail", .stage = "juvenile"};
+    letter.hubClaimedAt = claimedAt;
+    return letter;
+}
+
 }  // namespace roam::app::testsupport

@@ -19,19 +19,9 @@ const Uuid hubLetterID = *Uuid::parse("5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11");
 const Uuid ownLetterID = *Uuid::parse("9A8B7C6D-5E4F-4A3B-8C2D-1E0F9A8B7C6D");
 const EncounterAppearance ownPet{.species = "pigeon", .stage = "teen"};
 
-// A hub letter found on the road, already claimed, as the claim flow stores it.
+// A claimed hub letter, forwarded by the user when `reported` is present.
 StrayLetter claimedLetter(Instant claimedAt, std::optional<bool> reported) {
-    StrayLetter letter;
-    letter.id = "traveler-1";
-    letter.foundDate = "2026-03-13";
-    letter.sender = {{"zh-Hans", "旅伴"}, {"en", "A fellow traveller"}};
-    letter.addressee = letter.sender;
-    letter.envelope = letter.sender;
-    letter.reply = letter.sender;
-    letter.letterId = hubLetterID;
-    letter.originCityId = "kyoto";
-    letter.senderAppearance = EncounterAppearance{.species = "snail", .stage = "juvenile"};
-    letter.hubClaimedAt = claimedAt;
+    StrayLetter letter = claimedHubLetter(hubLetterID, claimedAt);
     letter.forwardReported = reported;
     if (reported)
         letter.forwarderAppearance = ownPet;

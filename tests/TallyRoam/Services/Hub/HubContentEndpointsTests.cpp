@@ -4,9 +4,9 @@
 
 #include "../../Model/ModelFixture.hpp"
 #include "../../QtTestSupport.hpp"
+#include "HubClientFixture.hpp"
 #include "RoamCore/Records/Pets/PetPalette.hpp"
 #include "RoamCore/Support/FileRead.hpp"
-#include "StandInHub.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 
 namespace roam::app {
@@ -32,16 +32,6 @@ struct ContentFixture {
     }
 };
 
-template <class Call>
-std::optional<Kind> failure(Call call) {
-    try {
-        call();
-    } catch (const HubClientError& error) {
-        return error.kind();
-    }
-    return std::nullopt;
-}
-
 TEST(HubWishes, KeepsAllowedTagsOnceInTheHubsOrderAndRefusesOtherSources) {
     ContentFixture f;
     f.hub.wishAnswer = {
@@ -55,15 +45,17 @@ TEST(HubWishes, KeepsAllowedTagsOnceInTheHubsOrderAndRefusesOtherSources) {
     EXPECT_EQ(sent.body, R"({"allowedTags":["a","b"],"language":"en","text":"quiet temples"})");
 
     f.hub.wishAnswer = {{"tags", {"a"}}, {"source", "guess"}};
-    EXPECT_EQ(failure([&] { f.client.resolveWish("x", Language::zhHans, {"a"}, true); }),
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client.resolveWish("x", Language::zhHans, {"a"}, true); }),
               Kind::wishUnavailable);
     f.hub.wishAnswer = {{"source", "model"}};
     EXPECT_THROW(f.client.resolveWish("x", Language::en, {"a"}, true), DecodingError);
 
     const std::size_t sentSoFar = f.hub.received().size();
-    EXPECT_EQ(failure([&] { f.client.resolveWish("x", Language::en, {"a"}, false); }), Kind::disabled);
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client.resolveWish("x", Language::en, {"a"}, false); }),
+              Kind::disabled);
     f.configure({{"wishResolveEnabled", false}});
-    EXPECT_EQ(failure([&] { f.client.resolveWish("x", Language::en, {"a"}, true); }), Kind::disabled);
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client.resolveWish("x", Language::en, {"a"}, true); }),
+              Kind::disabled);
     EXPECT_EQ(f.hub.received().size(), sentSoFar + 1);  // only the configuration was fetched
 }
 
@@ -116,7 +108,8 @@ TEST(HubCityContent, ChecksTheEnvelopeAndWritesEachRecordAgainSorted) {
 
     const std::size_t sentSoFar = f.hub.received().size();
     for (const char* id : {"", "new york", "köln", "../config", "a%2Fb"})
-        EXPECT_EQ(failure([&] { f.client.cityContentResult(id, Language::en, true); }), Kind::invalidRequest)
+        EXPECT_EQ(testsupport::hubFailure([&] { f.client.cityContentResult(id, Language::en, true); }),
+                  Kind::invalidRequest)
             << id;
     EXPECT_EQ(f.hub.received().size(), sentSoFar);
 }
@@ -131,10 +124,10 @@ TEST(HubContentPacks, ListsTheReleasesOfSchemaOneUnsigned) {
     EXPECT_FALSE(f.hub.received().back().headers.contains("x-roam-signature"));
 
     f.hub.script("GET /v1/content-packs", {.body = R"({"schemaVersion":2,"packs":[]})"});
-    EXPECT_EQ(failure([&] { f.client.contentPacks(); }), Kind::invalidResponse);
+    EXPECT_EQ(testsupport::hubFailure([&] { f.client.contentPacks(); }), Kind::invalidResponse);
     f.hub.script("GET /v1/content-packs", {.body = R"({"schemaVersion":1,"packs":[]})"});
     EXPECT_TRUE(f.client.contentPacks().empty());
-    EXPECT_EQ(failure([] { HubClient({}).contentPacks(); }), Kind::disabled);
+    EXPECT_EQ(testsupport::hubFailure([] { HubClient({}).contentPacks(); }), Kind::disabled);
 }
 
 TEST(HubVehicles, KeepsAnAcceptedRosterForThisHubAndLeavesItWhenARosterIsRefused) {

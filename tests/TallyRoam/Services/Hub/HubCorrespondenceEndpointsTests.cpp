@@ -2,15 +2,13 @@
 
 #include <array>
 
-#include "../../QtTestSupport.hpp"
-#include "StandInHub.hpp"
+#include "HubClientFixture.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 
 namespace roam::app {
 namespace {
 
 using testsupport::StandInHub;
-using testsupport::TemporaryFolder;
 using Kind = HubClientError::Kind;
 using Document = StandInHub::Document;
 
@@ -18,19 +16,7 @@ const Uuid letterID = *Uuid::parse("5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11");
 const EncounterAppearance fox{.species = "fox", .stage = "teen"};
 const Document foxDocument{{"species", "fox"}, {"stage", "teen"}};
 
-struct CorrespondenceFixture {
-    TemporaryFolder folder;
-    StandInHub hub{folder.path()};
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
-    std::unique_ptr<HubClient> made = std::make_unique<HubClient>(hub.clientOptions(secrets));
-    HubClient& client() { return *made; }
-
-    // The hub's configuration document changed, and fetched by the client (which fetches once a day).
-    void configure(const Document& changes) {
-        hub.config.update(changes);
-        made = std::make_unique<HubClient>(hub.clientOptions(secrets));
-        client().refreshConfig(Instant::now());
-    }
+struct CorrespondenceFixture : testsupport::HubClientFixture {
     StrayLetterClaim claim() const {
         return {.id = Uuid::random(), .requestedAt = Instant::now(), .appearance = fox, .fallback = {}};
     }

@@ -325,6 +325,19 @@ void StandInHub::answer(const httplib::Request& request, const Received& arrival
                                            {"items", Document::array()}});
     }
 
+    // ---- encounters: nobody else is in town ---------------------------------------------------------
+    if (route == "POST /v1/stays" || route == "GET /v1/stays/*" || route == "POST /v1/passages" ||
+        route == "GET /v1/passages/*")
+        return sendJson(response, Document{{"status", "waiting"}});
+    if (route == "GET /v1/footprints/*")
+        return sendJson(response,
+                        Document{{"status", "ok"},
+                                 {"cityId", path.substr(std::string_view("/v1/footprints/").size())},
+                                 {"band", "none"},
+                                 {"appearances", Document::array()}});
+    if (route == "PUT /v1/sync")
+        return sendJson(response, Document::object());
+
     // ---- stray letters ------------------------------------------------------------------------------
     if (route == "POST /v1/stray-letters/join" || route == "POST /v1/stray-letters/leave") {
         if (!strayOpen)
@@ -365,7 +378,8 @@ void StandInHub::answer(const httplib::Request& request, const Received& arrival
     }
     if (route == "POST /v1/stray-letters/*/forward") {
         forwarded_.insert(idIn("/v1/stray-letters/"));
-        return sendJson(response, Document{{"status", "forwarded"}, {"forwardedAt", internetDate(unixNow())}});
+        return sendJson(response,
+                        Document{{"status", "forwarded"}, {"forwardedAt", internetDate(unixNow())}});
     }
     if (route == "GET /v1/stray-letters/receipts") {
         if (!strayOpen)

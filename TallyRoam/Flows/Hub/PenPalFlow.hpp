@@ -1,0 +1,103 @@
+#pragma once
+
+// Pen pals: a relationship started through the hub from a stray letter whose forward the hub recorded,
+// then cards taken in turns until one side ends it. One outgoing card (or one end) waits at a time in
+// the journey's pen-pal state, saved before it is sent and sent again with the same id until the hub
+// has answered it. The sync sends what waits, reads the hub's inbox, merges it into the journey and
+// acknowledges the cards that are stored, at most every 30 s while something waits or no inbox has been
+// read under the current journey, else every 300 s.
+//
+// Runs on the main thread; only the hub requests leave it. Every step after a hub call checks that the
+// sync is still current (not cancelled, not locked, the same journey, no deletion of the user's hub
+// records running) and drops what it received otherwise.
+
+// The model first: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <QObject>
+#include <memory>
+
+#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
+#include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
+#include "TallyRoam/Services/Hub/HubClient.hpp"
+
+namespace roam::app {
+
+class PenPalFlow : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr const char* taskKey = "pen-pals";
+    static constexpr double startWindow =
+        604800;  // a stray letter starts a pen pal within 7 days of its forward
+    static constexpr double busyInterval = 30;
+    static constexpr double restInterval = 300;
+
+    PenPalFlow(AppModel& model, const CorrespondenceFacts& facts,
+               const StrayLetterParticipationFlow& participation, const StrayLetterClaimFlow& claims,
+               std::shared_ptr<HubClient> hub, HubTaskTable& tasks, std::function<Instant()> clock);
+
+    // What the views may offer.
+    bool canStartPenPal(const StrayLetter& letter, std::optional<Instant> at = {}) const;
+    bool canReplyToPenPal(const Uuid& relationshipId, std::optional<Instant> at = {}) const;
+
+    // Queues one card (to a stray letter's writer, or a reply) from the user's pet as others see it,
+    // saves and syncs; false when not allowed or the save failed. Cards to a shared ride are not offered.
+    bool queueCard(PenPalCategory category, const PenPalPendingCard::Target& target,
+                   const EncounterAppearance& pet);
+    // Ends a relationship here at once and tells the hub at the next sync.
+    void endPenPal(const Uuid& relationshipId);
+    // Marks a delivered incoming card read; no sync, since acknowledgements do not wait for reading.
+    void markCardRead(const Uuid& cardId);
+    // The user left the exchange: the open relationship ends here, the hub is not told.
+    void closeForWithdrawal();
+    void beginSync();
+
+    const std::optional<bool>& penPalHubEnabled() const { return penPalHubEnabled_; }
+    const std::optional<std::int64_t>& syncedGeneration() const { return syncedGeneration_; }
+    const std::vector<RideInvitation>& rideInvitations() const { return rideInvitations_; }
+    const std::optional<PenPalPendingCard::Target>& busyInvitation() const { return busyInvitation_; }
+    const std::optional<Uuid>& replyFailedFor() const { return replyFailedFor_; }
+
+  signals:
+    void changed();
+
+  private:
+    bool canWritePenPals() const;
+    bool canPullPenPals() const;
+    bool canInvitePenPal() const;
+    bool canMatchSameRide() const;
+    bool current(std::int64_t generation, const Cancellation& cancellation) const;
+    std::optional<PenPalState> pals() const;
+    bool save(PenPalState pals);
+
+    void sendEnd(std::int64_t generation, Cancellation cancellation);
+    void sendCard(std::int64_t generation, Cancellation cancellation);
+    void readInbox(std::int64_t generation, Cancellation cancellation, bool acknowledgeAfter);
+    void acknowledge(std::int64_t generation, Cancellation cancellation, std::vector<Uuid> cards,
+                     std::size_t index, bool anyAccepted);
+    void endSync(std::int64_t generation, Cancellation cancellation, bool failed);
+
+    bool acceptWrite(const PenPalWriteResult& result, const PenPalPendingCard& card, PenPalState pals);
+    bool handleInbox(const PenPalInbox& inbox);
+    void merge(const PenPalRecord& record, PenPalState& pals, std::optional<Uuid> sourceLetter,
+               std::optional<Uuid> sourcePassage) const;
+
+    AppModel& model_;
+    const CorrespondenceFacts& facts_;
+    const StrayLetterParticipationFlow& participation_;
+    const StrayLetterClaimFlow& claims_;
+    std::shared_ptr<HubClient> hub_;
+    HubTaskTable& tasks_;
+    std::function<Instant()> clock_;
+
+    std::optional<bool> penPalHubEnabled_;
+    std::optional<std::int64_t> syncedGeneration_;
+    std::vector<RideInvitation> rideInvitations_;
+    std::optional<Instant> lastSyncAttempt_;
+    std::optional<PenPalPendingCard::Target> busyInvitation_;
+    std::optional<Uuid> replyFailedFor_;
+};
+
+}  // namespace roam::app
