@@ -63,17 +63,12 @@ class TripFootprintsTest : public ::testing::Test {
         QObject::connect(footprints.get(), &TripFootprints::footprintsChanged, [this] { ++changes; });
         footprints->setHubFootprintsAvailable(true);
     }
-    // Reports the path and waits until the report and any fetch it started have landed.
+    // Reports the path and waits until the report has landed (a fetch it starts is waited for by the test).
     void reportPath(bool online) {
         ASSERT_TRUE(report);
         const int before = changes;
-        const int asked = fetched;
         report(online);
         ASSERT_TRUE(waitUntil([&] { return changes > before; }, generous));
-        if (online && fetched > asked) {
-            ASSERT_TRUE(waitUntil([&] { return footprints->visible().has_value() || failing; }, generous));
-            QCoreApplication::processEvents();
-        }
     }
 };
 
@@ -82,8 +77,8 @@ TEST_F(TripFootprintsTest, TheDestinationsFootprintsAreFetchedOncePerKeyWhileOnl
     EXPECT_EQ(fetched, 0);
     EXPECT_FALSE(footprints->visible());
     reportPath(true);
+    ASSERT_TRUE(waitUntil([&] { return footprints->visible().has_value(); }, generous));
     EXPECT_EQ(fetched, 1);
-    ASSERT_TRUE(footprints->visible());
     EXPECT_EQ(footprints->visible()->cityId, "shanghai");
 
     footprints->refreshIfNeeded();
