@@ -108,6 +108,32 @@ void cache(const std::string& bytes, const fs::path& folder, const fs::path& fil
     }
 }
 
+// Joins the fetch already running for `key`, or runs `work` on this thread as the one every later
+// caller for the key joins until it ends; the caller that ran it clears the entry.
+template <class Key, class Result, class Work>
+Result joinOrRun(std::mutex& lock, std::map<Key, std::shared_future<Result>>& running, const Key& key,
+                 Work work) {
+    std::packaged_task<Result()> task;
+    std::shared_future<Result> shared;
+    {
+        std::lock_guard guard(lock);
+        if (const auto found = running.find(key); found != running.end()) {
+            shared = found->second;
+        } else {
+            task = std::packaged_task<Result()>(std::move(work));
+            shared = task.get_future().share();
+            running.emplace(key, shared);
+        }
+    }
+    if (!task.valid())
+        return shared.get();
+    task();
+    Result result = shared.get();
+    std::lock_guard guard(lock);
+    running.erase(key);
+    return result;
+}
+
 }  // namespace
 
 EncounterSceneStore::EncounterSceneStore(Options options)
@@ -200,64 +226,48 @@ std::optional<EncounterScenePack> EncounterSceneStore::load(const std::string& c
     if (cached && (cached->schemaVersion == 2 || !v2BaseURL_))
         return cached;
 
-    std::shared_future<std::optional<EncounterScenePack>> shared;
-    bool started = false;
-    std::packaged_task<std::optional<EncounterScenePack>()> task;
+    const std::string file = cityID + ".json";
+    std::optional<std::string> v1;
     {
         std::lock_guard guard(lock_);
-        if (const auto running = inFlight_.find(cityID); running != inFlight_.end()) {
-            shared = running->second;
-        } else {
-            const std::string file = cityID + ".json";
-            const auto v2 = v2BaseURL_ ? std::optional(joined(*v2BaseURL_, file)) : std::nullopt;
-            const auto v1 = baseURL_ ? std::optional(joined(*baseURL_, file)) : std::nullopt;
-            const auto hub = fallbackHubURL_
-                                 ? std::optional(joined(*fallbackHubURL_, "v1/cities/" + cityID + "/scenes"))
-                                 : std::nullopt;
-            task = std::packaged_task<std::optional<EncounterScenePack>()>(
-                [download = download_, folder = cacheDirectory_, v2, v1, hub, cached, cityID, city] {
-                    const auto fetch = [&](const std::string& url, std::int64_t version,
-                                           std::int64_t limit) -> std::optional<EncounterScenePack> {
-                        if (!download)
-                            return std::nullopt;
-                        std::string bytes;
-                        try {
-                            bytes = download(url, limit);
-                        } catch (...) {
-                            return std::nullopt;
-                        }
-                        if (static_cast<std::int64_t>(bytes.size()) > limit)
-                            return std::nullopt;
-                        auto pack = decodedPack(bytes, cityID, version, city);
-                        if (pack)
-                            cache(bytes, version == 2 ? folder / "v2" : folder, cityID + ".json");
-                        return pack;
-                    };
-                    if (v2)
-                        if (auto pack = fetch(*v2, 2, v2PackLimit))
-                            return pack;
-                    // A cached version 1 pack is final for the older sources.
-                    if (cached)
-                        return cached;
-                    for (const auto& url : {v1, hub})
-                        if (url)
-                            if (auto pack = fetch(*url, 1, v1PackLimit))
-                                return pack;
-                    return std::optional<EncounterScenePack>();
-                });
-            shared = task.get_future().share();
-            inFlight_.emplace(cityID, shared);
-            started = true;
-        }
+        v1 = baseURL_ ? std::optional(joined(*baseURL_, file)) : std::nullopt;
     }
-    if (!started)
-        return shared.get();
-    // The caller that started the fetch runs it on its own thread, then clears its entry.
-    task();
-    auto result = shared.get();
-    std::lock_guard guard(lock_);
-    inFlight_.erase(cityID);
-    return result;
+    const auto v2 = v2BaseURL_ ? std::optional(joined(*v2BaseURL_, file)) : std::nullopt;
+    const auto hub = fallbackHubURL_
+                         ? std::optional(joined(*fallbackHubURL_, "v1/cities/" + cityID + "/scenes"))
+                         : std::nullopt;
+    return joinOrRun(lock_, inFlight_, cityID,
+                     [download = download_, folder = cacheDirectory_, file, v2, v1, hub, cached, cityID,
+                      city]() -> std::optional<EncounterScenePack> {
+                         const auto fetch = [&](const std::string& url, std::int64_t version,
+                                                std::int64_t limit) -> std::optional<EncounterScenePack> {
+                             if (!download)
+                                 return std::nullopt;
+                             std::string bytes;
+                             try {
+                                 bytes = download(url, limit);
+                             } catch (...) {
+                                 return std::nullopt;
+                             }
+                             if (static_cast<std::int64_t>(bytes.size()) > limit)
+                                 return std::nullopt;
+                             auto pack = decodedPack(bytes, cityID, version, city);
+                             if (pack)
+                                 cache(bytes, version == 2 ? folder / "v2" : folder, file);
+                             return pack;
+                         };
+                         if (v2)
+                             if (auto pack = fetch(*v2, 2, v2PackLimit))
+                                 return pack;
+                         // A cached version 1 pack is final for the older sources.
+                         if (cached)
+                             return cached;
+                         for (const auto& url : {v1, hub})
+                             if (url)
+                                 if (auto pack = fetch(*url, 1, v1PackLimit))
+                                     return pack;
+                         return std::nullopt;
+                     });
 }
 
 std::optional<fs::path> EncounterSceneStore::loadImage(const EncounterSceneImage& image) {
@@ -270,48 +280,28 @@ std::optional<fs::path> EncounterSceneStore::loadImage(const EncounterSceneImage
         return std::nullopt;
     const std::string remote = joined(*v2BaseURL_, "img/" + image.sha256 + ".png");
 
-    std::shared_future<std::optional<fs::path>> shared;
-    std::packaged_task<std::optional<fs::path>()> task;
-    bool started = false;
-    {
-        std::lock_guard guard(lock_);
-        if (const auto running = inFlightImages_.find(image); running != inFlightImages_.end()) {
-            shared = running->second;
-        } else {
-            task = std::packaged_task<std::optional<fs::path>()>([download = download_,
-                                                                  folder = artDirectory_, local, remote,
-                                                                  image]() -> std::optional<fs::path> {
-                if (!download)
-                    return std::nullopt;
-                std::string bytes;
-                try {
-                    bytes = download(remote, image.bytes);
-                } catch (...) {
-                    return std::nullopt;
-                }
-                if (!decodeImage(bytes, image))
-                    return std::nullopt;
-                try {
-                    PrivateStorage::createDirectory(folder);
-                    PrivateStorage::writeReplacingAtomically(std::string_view(bytes), local);
-                    PrivateStorage::secureFile(local);
-                } catch (const std::exception&) {
-                    return std::nullopt;  // an image that is not cached is not used
-                }
-                return local;
-            });
-            shared = task.get_future().share();
-            inFlightImages_.emplace(image, shared);
-            started = true;
-        }
-    }
-    if (!started)
-        return shared.get();
-    task();
-    auto result = shared.get();
-    std::lock_guard guard(lock_);
-    inFlightImages_.erase(image);
-    return result;
+    return joinOrRun(
+        lock_, inFlightImages_, image,
+        [download = download_, folder = artDirectory_, local, remote, image]() -> std::optional<fs::path> {
+            if (!download)
+                return std::nullopt;
+            std::string bytes;
+            try {
+                bytes = download(remote, image.bytes);
+            } catch (...) {
+                return std::nullopt;
+            }
+            if (!decodeImage(bytes, image))
+                return std::nullopt;
+            try {
+                PrivateStorage::createDirectory(folder);
+                PrivateStorage::writeReplacingAtomically(std::string_view(bytes), local);
+                PrivateStorage::secureFile(local);
+            } catch (const std::exception&) {
+                return std::nullopt;  // an image that is not cached is not used
+            }
+            return local;
+        });
 }
 
 void EncounterSceneStore::setBaseURL(std::optional<std::string> baseURL) {

@@ -9,18 +9,6 @@ namespace roam::app::EncounterStays {
 
 namespace {
 
-std::string stageOf(PetForm form) {
-    switch (form) {
-        case PetForm::juvenile:
-            return "juvenile";
-        case PetForm::teen:
-            return "teen";
-        case PetForm::hatchling:
-            break;
-    }
-    return "hatchling";
-}
-
 bool atOrAfter(Instant now, const std::optional<Instant>& date) {
     return !date || now.seconds >= date->seconds;
 }
@@ -59,8 +47,8 @@ std::optional<EncounterStay> open(const OpenInput& in) {
         excluded = std::vector<std::int64_t>(visited.begin(), visited.end());
     EncounterStay stay =
         EncounterStay::make(in.stayId, city, today, journey.phaseSince.advanced(stayLength),
-                            {.species = journey.pet.rawValue, .stage = stageOf(in.form)}, mode, excluded,
-                            DayKey::string(in.now, Calendar::gregorian(in.calendar.timeZoneID())));
+                            {.species = journey.pet.rawValue, .stage = std::string(enumText(in.form))}, mode,
+                            excluded, DayKey::string(in.now, Calendar::gregorian(in.calendar.timeZoneID())));
     // The registration goes out at once; the date only spaces out later attempts.
     stay.registerRetryAfter = in.now.advanced(retryAfter);
     return stay;

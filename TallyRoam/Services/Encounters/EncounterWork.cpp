@@ -6,6 +6,8 @@
 #include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
 #include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
+#include "TallyRoam/Services/Encounters/TransitEncounterWork.hpp"
+#include "TallyRoam/Services/Encounters/TripFootprints.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
@@ -48,6 +50,22 @@ EncounterWork::EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub,
     }
 }
 
+void EncounterWork::attach(TripFootprints* footprints, TransitEncounterWork* transit) {
+    footprints_ = footprints;
+    transit_ = transit;
+    tellDeletion();
+}
+
+void EncounterWork::tellDeletion() {
+    const bool running = tasks_.contains("delete");
+    if (footprints_ != nullptr)
+        footprints_->setDeletionRunning(running);
+    if (transit_ != nullptr) {
+        transit_->setDeletionRunning(running);
+        transit_->setEncounterGeneration(generation_);
+    }
+}
+
 // ---- consent
 
 void EncounterWork::setHubEncountersAvailable(bool available) {
@@ -82,6 +100,12 @@ void EncounterWork::confirmEncounterConsent() {
     showingConsent_ = false;
     model_.setEncountersEnabled(true);
     emit sheetsChanged();
+    if (footprints_ != nullptr) {
+        footprints_->forgetLastAttempt();
+        footprints_->refreshIfNeeded();
+    }
+    if (transit_ != nullptr)
+        transit_->begin();
 }
 
 void EncounterWork::dismissSheets() {
@@ -98,6 +122,12 @@ void EncounterWork::disableEncounters(bool deleteRecords) {
     ++generation_;
     for (const auto& [key, cancellation] : tasks_)
         cancellation.cancel();
+    if (footprints_ != nullptr)
+        footprints_->stop();
+    if (transit_ != nullptr) {
+        transit_->setEncounterGeneration(generation_);
+        transit_->abandon();
+    }
     emit sheetsChanged();
     if (!deleteRecords || model_.isSnapshot() || !hub_)
         return;
@@ -115,6 +145,7 @@ void EncounterWork::disableEncounters(bool deleteRecords) {
     }
     model_.defaults().set(deletionPendingKey, true);
     tasks_.insert_or_assign("delete", Cancellation());
+    tellDeletion();
     sendDeletionWhenIdle();
 }
 
@@ -161,6 +192,8 @@ std::set<std::string> EncounterWork::spritePalette() const {
 
 void EncounterWork::end(const std::string& key) {
     tasks_.erase(key);
+    if (key == "delete")
+        tellDeletion();
     emit taskEnded(QString::fromStdString(key));
     if (tasks_.contains("delete") && key != "delete")
         sendDeletionWhenIdle();
@@ -169,6 +202,10 @@ void EncounterWork::end(const std::string& key) {
 void EncounterWork::begin(const JourneyState& previous, const Calendar& calendar) {
     if (tasks_.contains("delete") && deletionRetryAt_)
         sendDeletionWhenIdle();
+    if (footprints_ != nullptr)
+        footprints_->refreshIfNeeded();
+    if (transit_ != nullptr)
+        transit_->begin();
     if (model_.isSnapshot() || model_.isLocked() || !model_.encountersEnabled() || !encountersAvailable() ||
         tasks_.contains("delete") || !model_.state() || !hub_)
         return;

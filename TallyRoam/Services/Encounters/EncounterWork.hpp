@@ -34,6 +34,8 @@ namespace roam::app {
 class AppModel;
 class EncounterSceneStore;
 class LetterEnrichment;
+class TransitEncounterWork;
+class TripFootprints;
 
 class EncounterWork : public QObject {
     Q_OBJECT
@@ -46,6 +48,9 @@ class EncounterWork : public QObject {
     // `hub` none: no hub is configured. The model, the scene store and the letters outlive this object.
     EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub, EncounterSceneStore* scenes,
                   LetterEnrichment* letters, QObject* parent = nullptr);
+
+    // The footprints and the transit work that each pass, consent and the switch-off also drive.
+    void attach(TripFootprints* footprints, TransitEncounterWork* transit);
 
     // ---- consent
     void setHubEncountersAvailable(bool available);
@@ -94,12 +99,15 @@ class EncounterWork : public QObject {
     void syncCollection(const std::string& today);
     void sendDeletionWhenIdle();
     void end(const std::string& key);
+    void tellDeletion();
     std::set<std::string> spritePalette() const;
 
     AppModel& model_;
     std::shared_ptr<EncounterHub> hub_;
     EncounterSceneStore* scenes_;
     LetterEnrichment* letters_;
+    TripFootprints* footprints_ = nullptr;
+    TransitEncounterWork* transit_ = nullptr;
     bool hubEncountersAvailable_ = false;
     bool snapshotEncountersAvailable_ = false;
     bool showingConsent_ = false;

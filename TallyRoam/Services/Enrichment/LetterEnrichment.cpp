@@ -45,6 +45,22 @@ bool isPlainPhotoName(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The model's bookkeeping is replaced whole, so each change is one announced assignment.
+template <class Map>
+Map with(Map map, const typename Map::key_type& key, typename Map::mapped_type value) {
+    map[key] = value;
+    return map;
+}
+
+template <class Set>
+Set marked(Set set, const typename Set::key_type& key, bool on) {
+    if (on)
+        set.insert(key);
+    else
+        set.erase(key);
+    return set;
+}
+
 }  // namespace
 
 LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader, EncounterSceneStore* scenes,
@@ -146,11 +162,14 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
     const Language language = model_.language();
     const std::string key(rawValue(language));
     const PlaceKey place{letterId, language};
-    const int attempts = enrichAttempts_.contains(letterId) ? enrichAttempts_.at(letterId) : 0;
+    const auto& attemptsByLetter = model_.enrichAttempts();
+    const std::int64_t attempts = attemptsByLetter.contains(letterId) ? attemptsByLetter.at(letterId) : 0;
     const bool wantsWeather = weatherAndPhoto && !letter->enrichmentDone &&
-                              attempts < weatherAndPhotoAttempts && !enrichingLetters_.contains(letterId);
-    const int lookups = placeAttempts_.contains(place) ? placeAttempts_.at(place) : 0;
-    const bool busy = enrichingPlaces_.contains(place);
+                              attempts < weatherAndPhotoAttempts &&
+                              !model_.enrichingLetters().contains(letterId);
+    const auto& lookupsByPlace = model_.placeAttempts();
+    const std::int64_t lookups = lookupsByPlace.contains(place) ? lookupsByPlace.at(place) : 0;
+    const bool busy = model_.enrichingPlaces().contains(place);
     const auto title = city->wikipedia.find(key);
     const bool needsPlace = !letter->place.contains(key) &&
                             ((title != city->wikipedia.end() && !title->second.empty()) || city->wikidata) &&
@@ -168,13 +187,13 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
         query.includeWeather = true;
         query.includePhoto = lookups < placeAttempts;
         query.includePlace = needsPlace;
-        enrichAttempts_[letterId] = attempts + 1;
-        enrichingLetters_.insert(letterId);
+        model_.setEnrichAttempts(with(model_.enrichAttempts(), letterId, attempts + 1));
+        model_.setEnrichingLetters(marked(model_.enrichingLetters(), letterId, true));
     }
     const bool placeOrPhoto = query.includePhoto || query.includePlace;
     if (placeOrPhoto) {
-        placeAttempts_[place] = lookups + 1;
-        enrichingPlaces_.insert(place);
+        model_.setPlaceAttempts(with(model_.placeAttempts(), place, lookups + 1));
+        model_.setEnrichingPlaces(marked(model_.enrichingPlaces(), place, true));
     }
     // On the road the weather is where the pet is; the place is the city it travels to.
     query.coordinate =
@@ -202,9 +221,9 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
 
 void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
     if (pending.weatherAndPhoto)
-        enrichingLetters_.erase(pending.letterId);
+        model_.setEnrichingLetters(marked(model_.enrichingLetters(), pending.letterId, false));
     if (pending.placeOrPhoto)
-        enrichingPlaces_.erase(pending.place);
+        model_.setEnrichingPlaces(marked(model_.enrichingPlaces(), pending.place, false));
 
     const auto ended = [&] { emit lookupEnded(pending.letterId); };
     if (model_.isLocked() || model_.backgroundGeneration() != pending.generation || !model_.state())
@@ -267,6 +286,22 @@ std::optional<std::filesystem::path> LetterEnrichment::photoURL(const Letter& le
     if (!letter.photoFile || !isPlainPhotoName(*letter.photoFile))
         return std::nullopt;
     return dataDirectory / photosFolder / *letter.photoFile;
+}
+
+const std::map<std::int64_t, std::int64_t>& LetterEnrichment::enrichAttempts() const {
+    return model_.enrichAttempts();
+}
+
+const std::map<PlaceKey, std::int64_t>& LetterEnrichment::placeLookups() const {
+    return model_.placeAttempts();
+}
+
+const std::set<std::int64_t>& LetterEnrichment::enrichingLetters() const {
+    return model_.enrichingLetters();
+}
+
+const std::set<PlaceKey>& LetterEnrichment::enrichingPlaces() const {
+    return model_.enrichingPlaces();
 }
 
 std::optional<std::filesystem::path> LetterEnrichment::photoURL(const Letter& letter) const {

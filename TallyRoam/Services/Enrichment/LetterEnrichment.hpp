@@ -25,13 +25,13 @@
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Records/Encounters/EncounterScenePack.hpp"
 #include "RoamCore/Support/Language.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
 
 #include <QObject>
 
 namespace roam::app {
 
-class AppModel;
 class EncounterSceneStore;
 class HttpClient;
 
@@ -42,11 +42,7 @@ class LetterEnrichment : public QObject {
     // Blocks; called on a worker thread, several at once.
     using Reader = std::function<Enrichment(const Enricher::Query&)>;
 
-    struct PlaceKey {
-        std::int64_t letterId = 0;
-        Language language = Language::en;
-        auto operator<=>(const PlaceKey&) const = default;
-    };
+    using PlaceKey = roam::app::PlaceKey;
 
     static constexpr int weatherAndPhotoAttempts = 3;
     static constexpr int placeAttempts = 3;
@@ -77,10 +73,11 @@ class LetterEnrichment : public QObject {
     void attachEncounterImage(const EncounterSceneImage& image, const EncounterPhoto& photo,
                               std::int64_t generation);
 
-    const std::map<std::int64_t, int>& enrichAttempts() const { return enrichAttempts_; }
-    const std::map<PlaceKey, int>& placeLookups() const { return placeAttempts_; }
-    const std::set<std::int64_t>& enrichingLetters() const { return enrichingLetters_; }
-    const std::set<PlaceKey>& enrichingPlaces() const { return enrichingPlaces_; }
+    // The counters and in-flight marks, kept on the model for the run.
+    const std::map<std::int64_t, std::int64_t>& enrichAttempts() const;
+    const std::map<PlaceKey, std::int64_t>& placeLookups() const;
+    const std::set<std::int64_t>& enrichingLetters() const;
+    const std::set<PlaceKey>& enrichingPlaces() const;
 
   signals:
     // A lookup for the letter came back, whether its result was applied or dropped.
@@ -98,7 +95,7 @@ class LetterEnrichment : public QObject {
         bool weatherAndPhoto = false;
         bool placeOrPhoto = false;
         bool askedPlace = false;
-        int attemptsBefore = 0;
+        std::int64_t attemptsBefore = 0;
     };
 
     void enrich(std::int64_t letterId, bool weatherAndPhoto);
@@ -111,10 +108,6 @@ class LetterEnrichment : public QObject {
     AppModel& model_;
     Reader reader_;
     EncounterSceneStore* scenes_;
-    std::map<std::int64_t, int> enrichAttempts_;
-    std::map<PlaceKey, int> placeAttempts_;
-    std::set<std::int64_t> enrichingLetters_;
-    std::set<PlaceKey> enrichingPlaces_;
 };
 
 }  // namespace roam::app

@@ -1,0 +1,138 @@
+#pragma once
+
+// The model's side of the daily transit passage: while the pet is on the road, today's passage is
+// prepared in the journey, registered with the hub or asked after, and each answer or failure becomes
+// the passage's new state. Retry times live in memory only (60 s after a registration, 900 s after a
+// status query), so after a restart every open passage is due at once.
+//
+//     TransitEncounterWork transit(model, hub);
+//     transit.setHubTransitEncountersEnabled(config.encountersEnabled &&
+//     isOn(config.transitEncountersEnabled)); transit.begin();                       // on the tick, while no
+//     usage read holds the scan slot
+//
+// One task at a time works through the due passages, one hub call after another; a result is applied
+// to a fresh copy of the journey, guarded by the passage's stored status and both generations.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
+#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Records/Encounters/TransitPassage.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Uuid.hpp"
+#include "TallyRoam/Platform/Cancellation.hpp"
+
+#include <QObject>
+
+namespace roam::app {
+
+class AppModel;
+
+// The hub's answer about a passage.
+struct PassageAnswer {
+    std::string status;  // "waiting", "paired", "courier", "missed" or "disabled"
+    std::optional<EncounterAppearance> partner = std::nullopt;
+    std::optional<CourierSnapshot> courier = std::nullopt;
+    std::optional<bool> sameRide = std::nullopt;
+};
+
+// A refused passage request; `httpStatus` for an answer outside 200 to 299, none for the hub client's
+// own refusals (disabled, an invalid request or answer). Any other exception is a transport failure.
+class TransitHubError : public std::runtime_error {
+  public:
+    TransitHubError(std::optional<int> httpStatus, const std::string& message)
+        : std::runtime_error(message), httpStatus_(httpStatus) {}
+    std::optional<int> httpStatus() const { return httpStatus_; }
+
+  private:
+    std::optional<int> httpStatus_;
+};
+
+class TransitHub {
+  public:
+    virtual ~TransitHub() = default;
+    virtual PassageAnswer registerPassage(const TransitPassage& passage) = 0;
+    virtual PassageAnswer passageStatus(const Uuid& passageID) = 0;
+};
+
+namespace TransitEncounters {
+
+inline constexpr double registrationRetry = 60;  // s
+inline constexpr double statusRetry = 900;       // s
+
+// What an answer means for the passage: the status to record (none: nothing), with what, and whether
+// the next attempt waits the status interval.
+struct Outcome {
+    std::optional<TransitPassage::Status> record = std::nullopt;
+    std::optional<EncounterAppearance> partner = std::nullopt;
+    std::optional<CourierSnapshot> courier = std::nullopt;
+    bool sameRide = false;
+    bool waitStatusInterval = false;
+};
+// `palette` is the set of the catalog's sprite characters; none without a catalog.
+Outcome outcome(const PassageAnswer& answer, const std::optional<std::set<std::string>>& palette);
+// What a refused request records: "abandoned" for 404, and for 400 or 409 unless carried over.
+std::optional<TransitPassage::Status> outcome(std::optional<int> httpStatus, bool carriedOver);
+// A pending passage of an earlier day that asks for a courier or a vehicle.
+bool isCarriedOver(const TransitPassage& passage, const std::string& today);
+
+}  // namespace TransitEncounters
+
+class TransitEncounterWork : public QObject {
+    Q_OBJECT
+
+  public:
+    // `hub` none: no hub is configured. The model outlives this object.
+    TransitEncounterWork(AppModel& model, std::shared_ptr<TransitHub> hub, QObject* parent = nullptr);
+
+    void setHubTransitEncountersEnabled(bool enabled) { hubTransit_ = enabled; }
+    void setHubRouteCouriersEnabled(bool enabled) { hubRouteCouriers_ = enabled; }
+    void setHubSameRideEnabled(bool enabled) { hubSameRide_ = enabled; }
+    // While the hub deletes the user's records nothing happens here.
+    void setDeletionRunning(bool running) { deletionRunning_ = running; }
+    // Encounters switched off: the encounter generation the work started under is over.
+    void setEncounterGeneration(std::int64_t generation) { encounterGeneration_ = generation; }
+
+    void begin();
+    void abandon();
+    void cancel();
+    bool isRunning() const { return running_.has_value(); }
+    const std::map<Uuid, Instant>& retryTimes() const { return retryAfter_; }
+
+  signals:
+    void taskEnded();
+
+  private:
+    struct Pass {
+        std::vector<TransitPassage> due{};
+        std::optional<Uuid> prepared = std::nullopt;
+        std::int64_t generation = 0;
+        std::int64_t encounterGeneration = 0;
+        std::size_t next = 0;
+    };
+
+    bool gate() const;
+    bool canMatchSameRide() const;
+    EncounterAppearance ownAppearance() const;
+    void step(Pass pass);
+    void finish();
+    void save(const TransitPassage& passage, TransitPassage::Status status,
+              const TransitEncounters::Outcome& outcome);
+
+    AppModel& model_;
+    std::shared_ptr<TransitHub> hub_;
+    bool hubTransit_ = false;
+    bool hubRouteCouriers_ = false;
+    bool hubSameRide_ = false;
+    bool deletionRunning_ = false;
+    std::int64_t encounterGeneration_ = 0;
+    std::map<Uuid, Instant> retryAfter_;
+    std::optional<Cancellation> running_;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,107 @@
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Platform/OffMainThread.hpp"
+
+#include "TallyRoam/Services/Encounters/TripFootprints.hpp"
+
+#include <QPointer>
+
+namespace roam::app {
+
+TripFootprints::TripFootprints(AppModel& model, Fetch fetch, MonitorFactory monitors, QObject* parent)
+    : QObject(parent), model_(model), fetch_(std::move(fetch)), monitors_(std::move(monitors)) {}
+
+void TripFootprints::setHubFootprintsAvailable(bool available) {
+    hubAvailable_ = available;
+    if (!available) {
+        ++fetchGeneration_;
+        if (footprints_) {
+            footprints_.reset();
+            emit footprintsChanged();
+        }
+    }
+}
+
+std::optional<FootprintsAttempt> TripFootprints::attempt() const {
+    if (model_.isLocked() || model_.onboarding() || !model_.state())
+        return std::nullopt;
+    const JourneyState& journey = *model_.state();
+    if (journey.phase != JourneyPhase::outbound || journey.targetCityId == journey.homeCityId)
+        return std::nullopt;
+    return FootprintsAttempt{.cityID = journey.targetCityId,
+                             .trip = journey.tripCount + 1,
+                             .saveGeneration = model_.backgroundGeneration(),
+                             .day = DayKey::string(model_.now(), Calendar::current())};
+}
+
+void TripFootprints::stopWatching() {
+    if (monitor_) {
+        monitor_.reset();
+        ++monitorGeneration_;
+        online_ = false;
+        emit footprintsChanged();
+    }
+}
+
+void TripFootprints::stop() {
+    ++fetchGeneration_;
+    footprints_.reset();
+    stopWatching();
+}
+
+void TripFootprints::refreshIfNeeded() {
+    const auto key = attempt();
+    if (model_.isSnapshot() || !model_.encountersEnabled() || !hubAvailable_ || deletionRunning_ || !key ||
+        !fetch_)
+        return stopWatching();
+    if (monitors_ && !monitor_) {
+        monitor_ = monitors_();
+        const std::int64_t generation = ++monitorGeneration_;
+        QPointer<TripFootprints> self(this);
+        // Reports may come from any thread; they are handled on this object's.
+        monitor_->start([self, generation](bool online) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, generation, online] {
+                    if (!self || self->monitorGeneration_ != generation || !self->monitor_)
+                        return;
+                    self->online_ = online;
+                    emit self->footprintsChanged();
+                    if (online)
+                        self->refreshIfNeeded();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    if (!online_ || lastAttempt_ == key)
+        return;
+    footprints_.reset();
+    lastAttempt_ = key;
+    const std::int64_t generation = ++fetchGeneration_;
+    runOffMainThread(
+        this,
+        [fetch = fetch_, cityID = key->cityID]() -> std::optional<HubFootprints> {
+            try {
+                return fetch(cityID);
+            } catch (...) {
+                return std::nullopt;  // no footprints for this key; not asked again
+            }
+        },
+        [generation, key](TripFootprints& self, std::optional<HubFootprints> answer) {
+            if (self.fetchGeneration_ != generation || self.attempt() != key)
+                return;
+            self.footprints_ = std::move(answer);
+            emit self.footprintsChanged();
+        });
+}
+
+std::optional<HubFootprints> TripFootprints::visible() const {
+    if (model_.isSnapshot())
+        return snapshot_;
+    if (!model_.encountersEnabled() || !hubAvailable_ || !online_)
+        return std::nullopt;
+    const auto key = attempt();
+    return key && key == lastAttempt_ ? footprints_ : std::nullopt;
+}
+
+}  // namespace roam::app

@@ -1,0 +1,95 @@
+#pragma once
+
+// The hub's traveller footprints for the city the pet travels out to: how many other users' pets the
+// hub counts there ("none", "few", "some", "many") and up to three of their anonymous looks. Fetched
+// once per attempt key (city, trip, save generation, day), only while the network is reachable; a fetch
+// held back while offline starts when the connection returns. Nothing is saved.
+//
+//     TripFootprints footprints(model, hubFootprints, makeMonitor);
+//     footprints.setHubFootprintsAvailable(config.encountersEnabled && isOn(config.footprintsEnabled));
+//     footprints.refreshIfNeeded();              // at the start of each encounter pass
+//     row.show(footprints.visible());
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+
+#include <QObject>
+
+namespace roam::app {
+
+class AppModel;
+
+struct HubFootprints {
+    std::string cityId;
+    std::string band;                              // "none", "few", "some" or "many"
+    std::vector<EncounterAppearance> appearances;  // at most three, none under "none"
+    bool operator==(const HubFootprints&) const = default;
+};
+
+struct FootprintsAttempt {
+    std::string cityID;
+    std::int64_t trip = 0;  // the trip under way: tripCount + 1
+    std::int64_t saveGeneration = 0;
+    std::string day;
+    bool operator==(const FootprintsAttempt&) const = default;
+};
+
+// Reports whether the network path is usable; the first report comes after start().
+class NetworkMonitor {
+  public:
+    virtual ~NetworkMonitor() = default;
+    virtual void start(std::function<void(bool online)> report) = 0;
+};
+
+class TripFootprints : public QObject {
+    Q_OBJECT
+
+  public:
+    // The hub's footprints of a city; blocks on a worker thread, throws on any failure.
+    using Fetch = std::function<HubFootprints(const std::string& cityID)>;
+    // A new monitor; none when the model's run-time services are off (then nothing is ever fetched).
+    using MonitorFactory = std::function<std::unique_ptr<NetworkMonitor>()>;
+
+    TripFootprints(AppModel& model, Fetch fetch, MonitorFactory monitors, QObject* parent = nullptr);
+
+    void setHubFootprintsAvailable(bool available);
+    // While the hub deletes the user's records nothing is fetched.
+    void setDeletionRunning(bool running) { deletionRunning_ = running; }
+    void setSnapshotFootprints(std::optional<HubFootprints> footprints) { snapshot_ = std::move(footprints); }
+    // Consent given again: the same key is fetched anew.
+    void forgetLastAttempt() { lastAttempt_.reset(); }
+    // Encounters switched off: the fetch, the answer and the monitor go.
+    void stop();
+
+    void refreshIfNeeded();
+    std::optional<HubFootprints> visible() const;
+    std::optional<FootprintsAttempt> attempt() const;
+    bool isOnline() const { return online_; }
+
+  signals:
+    void footprintsChanged();
+
+  private:
+    void stopWatching();
+
+    AppModel& model_;
+    Fetch fetch_;
+    MonitorFactory monitors_;
+    bool hubAvailable_ = false;
+    bool deletionRunning_ = false;
+    bool online_ = false;
+    std::unique_ptr<NetworkMonitor> monitor_;
+    std::int64_t monitorGeneration_ = 0;  // reports of a monitor that was replaced are ignored
+    std::int64_t fetchGeneration_ = 0;    // an answer of a fetch that was replaced is ignored
+    std::optional<FootprintsAttempt> lastAttempt_;
+    std::optional<HubFootprints> footprints_;
+    std::optional<HubFootprints> snapshot_;
+};
+
+}  // namespace roam::app
