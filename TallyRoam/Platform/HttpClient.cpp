@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "TallyRoam/Platform/OffMainThread.hpp"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QRunnable>
@@ -293,10 +295,9 @@ std::vector<HttpRequest> FakeHttpClient::requests() const {
 
 void postHttpRequest(std::shared_ptr<HttpClient> client, HttpRequest request, QObject* receiver,
                      std::function<void(HttpOutcome)> done) {
-    QPointer<QObject> target(receiver);
-    QThreadPool::globalInstance()->start([client = std::move(client), request = std::move(request), target,
-                                          done = std::move(done)]() mutable {
-        HttpOutcome outcome = [&]() -> HttpOutcome {
+    runOffMainThread(
+        receiver,
+        [client = std::move(client), request = std::move(request)]() -> HttpOutcome {
             try {
                 return client->send(request);
             } catch (const HttpError& error) {
@@ -304,14 +305,8 @@ void postHttpRequest(std::shared_ptr<HttpClient> client, HttpRequest request, QO
             } catch (const std::exception& error) {
                 return HttpError(HttpError::Kind::transport, error.what());
             }
-        }();
-        if (!target)
-            return;
-        QMetaObject::invokeMethod(
-            target.data(),
-            [outcome = std::move(outcome), done = std::move(done)]() mutable { done(std::move(outcome)); },
-            Qt::QueuedConnection);
-    });
+        },
+        [done = std::move(done)](QObject&, HttpOutcome outcome) { done(std::move(outcome)); });
 }
 
 }  // namespace roam::app

@@ -10,7 +10,7 @@
 //     HttpResponse response = client.send({.url = "https://hub.example/config", .maxBodyBytes = 1 << 20});
 //
 // send() blocks: call it on a worker thread, or through postHttpRequest, which brings the result back to
-// the receiver's thread.
+// the main thread.
 
 #include <QObject>
 #include <chrono>
@@ -119,7 +119,7 @@ void check(const std::string& url);
 
 using HttpOutcome = std::variant<HttpResponse, HttpError>;
 
-// Sends on the global thread pool and calls done on the receiver's thread; nothing is called when the
+// Sends on the global thread pool and calls done on the main thread; nothing is called when the
 // receiver is gone by then.
 void postHttpRequest(std::shared_ptr<HttpClient> client, HttpRequest request, QObject* receiver,
                      std::function<void(HttpOutcome)> done);

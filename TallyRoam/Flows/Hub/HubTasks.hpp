@@ -3,8 +3,8 @@
 // The background tasks of the correspondence flows, at most one per key ("stray-participation",
 // "stray-claim", "stray-forward", "stray-receipts", "pen-pals"; "delete" is the encounter services'
 // removal of the user's hub records, which every correspondence task waits for). A task's hub call runs
-// on the thread pool; its result comes back on the receiver's thread, and not at all once the receiver
-// is gone.
+// on the thread pool; its result comes back on the main thread, and not at all once the receiver is
+// gone.
 //
 //     if (auto cancellation = tasks.start("stray-claim"))
 //         runHubCall<StrayClaimResult>(this, [=] { return hub->claimStrayLetter(claim, *cancellation); },
@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "TallyRoam/Platform/Cancellation.hpp"
+#include "TallyRoam/Platform/OffMainThread.hpp"
 
 namespace roam::app {
 
@@ -44,22 +45,16 @@ using HubCallOutcome = std::variant<T, std::exception_ptr>;
 
 template <class T>
 void runHubCall(QObject* receiver, std::function<T()> call, std::function<void(HubCallOutcome<T>)> done) {
-    QPointer<QObject> target(receiver);
-    QThreadPool::globalInstance()->start([target, call = std::move(call), done = std::move(done)]() mutable {
-        HubCallOutcome<T> outcome = [&]() -> HubCallOutcome<T> {
+    runOffMainThread(
+        receiver,
+        [call = std::move(call)]() -> HubCallOutcome<T> {
             try {
                 return call();
             } catch (...) {
                 return std::current_exception();
             }
-        }();
-        if (!target)
-            return;
-        QMetaObject::invokeMethod(
-            target.data(),
-            [outcome = std::move(outcome), done = std::move(done)]() mutable { done(std::move(outcome)); },
-            Qt::QueuedConnection);
-    });
+        },
+        [done = std::move(done)](QObject&, HubCallOutcome<T> outcome) { done(std::move(outcome)); });
 }
 
 }  // namespace roam::app
