@@ -513,5 +513,45 @@ TEST(RunLoopMonth, AMonthOfScansAndTicksGivesTheJourneyAndLettersOfTheCoreDriven
     EXPECT_EQ(*savedCare, direct.care);
 }
 
+TEST(RunLoop, TheModelsHooksReachTheLoopOnceItIsAttached) {
+    LoopFixture app;
+    app.appendUsage(workingDay("2026-03-14"));
+    // Built before the loop: the model's hooks reached nothing.
+    EXPECT_TRUE(app.dashboard.todays.empty());
+
+    app.hooks->startRunLoop();
+    EXPECT_TRUE(app.loop->hasStarted());
+    EXPECT_TRUE(app.model->hasStarted());
+    app.settle();
+    ASSERT_EQ(app.loop->scansRead(), 1);
+    EXPECT_EQ(app.model->lastScan(), app.clock.now());
+    EXPECT_EQ(app.model->todayTotals()->input, 9 * 400'000);
+
+    // The scan set the model's time, whose day the model handed on to the store.
+    EXPECT_EQ(app.dashboard.todays, std::vector<std::string>{"2026-03-14"});
+    app.hooks->updateDashboardToday("2026-03-15");
+    EXPECT_EQ(app.dashboard.todays.back(), "2026-03-15");
+
+    app.hooks->stopRunLoop();
+    EXPECT_FALSE(app.model->hasStarted());
+    EXPECT_EQ(app.loop->timerCount(), 0u);
+
+    app.hooks->forgetRun();
+    EXPECT_FALSE(app.model->lastScan().has_value());
+    EXPECT_FALSE(app.model->todayTotals().has_value());
+    EXPECT_TRUE(app.model->history().empty());
+    EXPECT_EQ(app.dashboard.clears, 1);
+
+    const int prepares = app.dashboard.prepares;
+    app.hooks->scheduleDashboardRefresh();
+    app.settle();
+    EXPECT_GT(app.dashboard.prepares, prepares);
+
+    // Detached: the hooks do nothing.
+    app.hooks->attach(nullptr);
+    app.hooks->startRunLoop();
+    EXPECT_FALSE(app.model->hasStarted());
+}
+
 }  // namespace
 }  // namespace roam::app
