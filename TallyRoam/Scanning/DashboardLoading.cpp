@@ -35,29 +35,66 @@ bool RunLoop::dashboardVisible() const {
     return options_.isDashboardVisible && options_.isDashboardVisible();
 }
 
-std::vector<HourUsage> RunLoop::dashboardHours() const {
+std::vector<HourUsage> combinedDashboardHours(const std::vector<HourUsage>& todayHours,
+                                              const std::vector<HourUsage>& monthHours) {
     std::vector<HourUsage> hours;
-    const std::string* todayDate = dashboard_.todayHours.empty() ? nullptr : &dashboard_.todayHours.front().date;
-    for (const HourUsage& hour : dashboard_.monthHours)
+    const std::string* todayDate = todayHours.empty() ? nullptr : &todayHours.front().date;
+    for (const HourUsage& hour : monthHours)
         if (todayDate == nullptr || hour.date != *todayDate)
             hours.push_back(hour);
-    hours.insert(hours.end(), dashboard_.todayHours.begin(), dashboard_.todayHours.end());
+    hours.insert(hours.end(), todayHours.begin(), todayHours.end());
     return hours;
+}
+
+std::vector<HourUsage> RunLoop::dashboardHours() const {
+    return combinedDashboardHours(model_.todayHours(), model_.monthHours());
 }
 
 void RunLoop::handDashboardInput() {
     if (options_.dashboard != nullptr)
-        options_.dashboard->update(dashboard_.days, dashboardHours(), dashboard_.updatedAt);
+        options_.dashboard->update(model_.dashboardDays(), dashboardHours(), model_.dashboardInputUpdatedAt());
 }
 
 void RunLoop::persistDashboardCache() {
-    if (model_.isSnapshot() || !dashboard_.days || !dashboard_.updatedAt || options_.dashboard == nullptr)
+    if (model_.isSnapshot() || !model_.dashboardDays() || !model_.dashboardInputUpdatedAt() || options_.dashboard == nullptr)
         return;
-    options_.dashboard->writeDiskCopy(dashboard_);
+    options_.dashboard->writeDiskCopy(dashboardData());
+}
+
+DashboardData RunLoop::dashboardData() const {
+    return {.days = model_.dashboardDays(),
+            .todayHours = model_.todayHours(),
+            .monthHours = model_.monthHours(),
+            .monthDaysReadAt = model_.monthDaysReadAt(),
+            .updatedAt = model_.dashboardInputUpdatedAt(),
+            .historyReadAt = model_.dashboardLoadedAt(),
+            .todayHoursReadAt = model_.todayHoursLoadedAt(),
+            .monthHoursReadAt = model_.monthHoursLoadedAt()};
+}
+
+void RunLoop::storeDashboard(DashboardData data) {
+    model_.setDashboardDays(std::move(data.days));
+    model_.setTodayHours(std::move(data.todayHours));
+    model_.setMonthHours(std::move(data.monthHours));
+    model_.setMonthDaysReadAt(std::move(data.monthDaysReadAt));
+    model_.setDashboardInputUpdatedAt(data.updatedAt);
+    model_.setDashboardLoadedAt(data.historyReadAt);
+    model_.setTodayHoursLoadedAt(data.todayHoursReadAt);
+    model_.setMonthHoursLoadedAt(data.monthHoursReadAt);
+}
+
+const std::optional<std::vector<DayDetail>>& RunLoop::dashboardDays() const { return model_.dashboardDays(); }
+const std::exception_ptr& RunLoop::dashboardError() const { return model_.dashboardError(); }
+bool RunLoop::dashboardRefreshing() const { return model_.dashboardRefreshing(); }
+bool RunLoop::dashboardRefreshPending() const { return model_.dashboardRefreshPending(); }
+
+void RunLoop::updateDashboardToday(const std::string& dayKey) {
+    if (options_.dashboard != nullptr)
+        options_.dashboard->updateToday(dayKey);
 }
 
 void RunLoop::restoreDashboard(DashboardData data) {
-    dashboard_ = std::move(data);
+    storeDashboard(std::move(data));
     handDashboardInput();
 }
 
@@ -71,9 +108,9 @@ RunLoop::Staleness RunLoop::dashboardStaleness(Instant now, bool background) con
             return false;
         return now.seconds - stamp->seconds >= limit;
     };
-    return {.history = stale(dashboard_.historyReadAt, recentLimit),
-            .today = stale(dashboard_.todayHoursReadAt, recentLimit),
-            .month = stale(dashboard_.monthHoursReadAt, monthLimit)};
+    return {.history = stale(model_.dashboardLoadedAt(), recentLimit),
+            .today = stale(model_.todayHoursLoadedAt(), recentLimit),
+            .month = stale(model_.monthHoursLoadedAt(), monthLimit)};
 }
 
 void RunLoop::scheduleDashboardRefresh() {
@@ -84,21 +121,21 @@ void RunLoop::scheduleDashboardRefresh() {
     const bool hasPresentation = options_.dashboard != nullptr && options_.dashboard->hasPresentation();
     if (!flags.history && !flags.today && !flags.month && hasPresentation)
         return;
-    if (!dashboardTask_ && !dashboardRefreshing_) {
-        dashboardRefreshPending_ = false;
+    if (!dashboardTask_ && !model_.dashboardRefreshing()) {
+        model_.setDashboardRefreshPending(false);
         dashboardTask_ = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 loadDashboard(!dashboardVisible(), [this] {
                     dashboardTask_ = false;
-                    if (dashboardRefreshPending_)
+                    if (model_.dashboardRefreshPending())
                         scheduleDashboardRefresh();
                 });
             },
             Qt::QueuedConnection);
     } else {
-        dashboardRefreshPending_ = true;
+        model_.setDashboardRefreshPending(true);
     }
 }
 
@@ -111,7 +148,7 @@ void RunLoop::loadDashboard(bool background, std::function<void()> done) {
         if (done)
             done();
     };
-    if (model_.isLocked() || model_.onboarding() || dashboardRefreshing_)
+    if (model_.isLocked() || model_.onboarding() || model_.dashboardRefreshing())
         return endNow();
     auto load = std::make_shared<Load>();
     load->generation = model_.backgroundGeneration();
@@ -119,17 +156,17 @@ void RunLoop::loadDashboard(bool background, std::function<void()> done) {
     load->today = DayKey::string(load->now, Calendar::current());
     load->flags = dashboardStaleness(load->now, background);
     // A dashboard read never overtakes a scan that runs, waits out its gap or was asked for.
-    if (scanOwner_ || isScanScheduled() || journeyScanPending_)
+    if (model_.scanOwner() || isScanScheduled() || model_.journeyScanPending())
         return endNow();
     load->done = std::move(done);
-    dashboardRefreshing_ = true;
+    model_.setDashboardRefreshing(true);
     historyStage(std::move(load));
 }
 
 template <class Result>
 void RunLoop::readForDashboard(std::shared_ptr<Load> load, std::function<Result()> read,
                                std::function<void(Result)> stored, std::function<void()> next) {
-    scanOwner_ = ScanOwner::dashboard;
+    model_.setScanOwner(ScanOwner::dashboard);
     runOnWorker(
         *worker_, this,
         [read = std::move(read)] {
@@ -146,7 +183,7 @@ void RunLoop::readForDashboard(std::shared_ptr<Load> load, std::function<Result(
             if (outcome.second)
                 return failLoad(load, outcome.second);
             if (!loadStillCurrent(*load)) {
-                scanOwner_.reset();
+                model_.setScanOwner(std::nullopt);
                 return closeLoad(load);
             }
             stored(std::move(*outcome.first));
@@ -164,9 +201,9 @@ void RunLoop::historyStage(std::shared_ptr<Load> load) {
     readForDashboard<std::vector<DayDetail>>(
         load, [readers = options_.readers, today = load->today] { return readers.daily(std::nullopt, today); },
         [this, load](std::vector<DayDetail> days) {
-            dashboard_.updatedAt = load->now;
-            dashboard_.historyReadAt = load->now;
-            dashboard_.days = std::move(days);
+            model_.setDashboardInputUpdatedAt(load->now);
+            model_.setDashboardLoadedAt(load->now);
+            model_.setDashboardDays(std::move(days));
             handDashboardInput();
         },
         [this, load] { todayStage(load); });
@@ -178,9 +215,9 @@ void RunLoop::todayStage(std::shared_ptr<Load> load) {
     readForDashboard<std::vector<HourUsage>>(
         load, [readers = options_.readers, today = load->today] { return readers.hours(today, today); },
         [this, load](std::vector<HourUsage> hours) {
-            dashboard_.updatedAt = clock_.now();
-            dashboard_.todayHoursReadAt = load->now;
-            dashboard_.todayHours = std::move(hours);
+            model_.setDashboardInputUpdatedAt(clock_.now());
+            model_.setTodayHoursLoadedAt(load->now);
+            model_.setTodayHours(std::move(hours));
             handDashboardInput();
         },
         [this, load] { monthStage(load); });
@@ -192,19 +229,19 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
     const Calendar calendar = Calendar::current();
     const MonthHourCache::Window window = MonthHourCache::window(load->now, calendar);
     std::vector<HourUsage> kept;
-    for (const HourUsage& hour : dashboard_.monthHours)
+    for (const HourUsage& hour : model_.monthHours())
         if (window.first <= hour.date && hour.date <= window.last)
             kept.push_back(hour);
     std::map<std::string, Instant> readAt;
-    for (const auto& [day, at] : dashboard_.monthDaysReadAt)
+    for (const auto& [day, at] : model_.monthDaysReadAt())
         if (window.first <= day && day <= window.last)
             readAt.emplace(day, at);
     const std::optional<std::string> start = MonthHourCache::readStart(window.first, window.last, readAt, calendar);
     if (!start) {
-        dashboard_.monthHoursReadAt = load->now;
-        dashboard_.monthDaysReadAt = std::move(readAt);
-        if (kept != dashboard_.monthHours) {
-            dashboard_.monthHours = std::move(kept);
+        model_.setMonthHoursLoadedAt(load->now);
+        model_.setMonthDaysReadAt(std::move(readAt));
+        if (kept != model_.monthHours()) {
+            model_.setMonthHours(std::move(kept));
             handDashboardInput();
         }
         persistDashboardCache();
@@ -214,13 +251,13 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
         load, [readers = options_.readers, from = *start, last = window.last] { return readers.hours(from, last); },
         [this, load, from = *start, last = window.last, kept = std::move(kept), readAt = std::move(readAt),
          calendar](std::vector<HourUsage> read) mutable {
-            dashboard_.updatedAt = clock_.now();
-            dashboard_.monthHoursReadAt = load->now;
+            model_.setDashboardInputUpdatedAt(clock_.now());
+            model_.setMonthHoursLoadedAt(load->now);
             if (from <= last) {
                 for (std::optional<std::string> day = from; day && *day <= last; day = DayKey::next(*day, calendar))
                     readAt[*day] = load->now;
             }
-            dashboard_.monthDaysReadAt = std::move(readAt);
+            model_.setMonthDaysReadAt(std::move(readAt));
             std::vector<HourUsage> hours;
             for (HourUsage& hour : kept)
                 if (hour.date < from)
@@ -228,38 +265,38 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
             for (HourUsage& hour : read)
                 if (from <= hour.date && hour.date <= last)
                     hours.push_back(std::move(hour));
-            dashboard_.monthHours = std::move(hours);
+            model_.setMonthHours(std::move(hours));
             handDashboardInput();
         },
         [this, load] { completeLoad(load); });
 }
 
 bool RunLoop::finishDashboardRead(const Load& load) {
-    scanOwner_.reset();
+    model_.setScanOwner(std::nullopt);
     if (!loadStillCurrent(load))
         return false;
-    if (journeyScanPending_) {
+    if (model_.journeyScanPending()) {
         if (options_.dashboard != nullptr)
             options_.dashboard->prepare();
         scan();  // takes the slot; the load's later stages wait for the next refresh
     } else if (options_.dashboard != nullptr) {
         options_.dashboard->prepare();
     }
-    return !scanOwner_ && !isScanScheduled() && !journeyScanPending_ && loadStillCurrent(load);
+    return !model_.scanOwner() && !isScanScheduled() && !model_.journeyScanPending() && loadStillCurrent(load);
 }
 
 void RunLoop::completeLoad(std::shared_ptr<Load> load) {
-    dashboardError_ = nullptr;
+    model_.setDashboardError(nullptr);
     if (loadStillCurrent(*load) && options_.dashboard != nullptr)
         options_.dashboard->prepare();
     closeLoad(std::move(load));
 }
 
 void RunLoop::failLoad(std::shared_ptr<Load> load, std::exception_ptr error) {
-    scanOwner_.reset();
+    model_.setScanOwner(std::nullopt);
     if (loadStillCurrent(*load)) {
-        dashboardError_ = std::move(error);
-        if (journeyScanPending_)
+        model_.setDashboardError(std::move(error));
+        if (model_.journeyScanPending())
             scan();
         if (loadStillCurrent(*load) && options_.dashboard != nullptr)
             options_.dashboard->prepare();
@@ -268,10 +305,10 @@ void RunLoop::failLoad(std::shared_ptr<Load> load, std::exception_ptr error) {
 }
 
 void RunLoop::closeLoad(std::shared_ptr<Load> load) {
-    dashboardRefreshing_ = false;
-    if (journeyScanPending_)
+    model_.setDashboardRefreshing(false);
+    if (model_.journeyScanPending())
         scheduleScan(true);
-    if (!dashboardTask_ && dashboardRefreshPending_)
+    if (!dashboardTask_ && model_.dashboardRefreshPending())
         scheduleDashboardRefresh();
     emit changed();
     if (load->done)

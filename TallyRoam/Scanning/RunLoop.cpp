@@ -60,8 +60,6 @@ RunLoop::RunLoop(Options options)
         options_.readers = UsageReaders::tool({.resourcesFolder = ApplicationResources::folder(),
                                                .home = std::nullopt,
                                                .cancellation = worker_->cancellation});
-    connect(&model_, &AppModel::stateChanged, this, [this] { ++revision_; });
-    connect(&model_, &AppModel::careChanged, this, [this] { ++revision_; });
     connect(&model_, &AppModel::isLockedChanged, this, [this] {
         if (model_.isLocked())
             stop();
@@ -86,13 +84,13 @@ void RunLoop::start() {
         services_->startOnboardingReading();
         return;
     }
-    if (hasStarted_ || !model_.runtimeEnabled())
+    if (model_.hasStarted() || !model_.runtimeEnabled())
         return;
     if (model_.store().journey().state() == SaveLoadResult<JourneyState>::State::missing)
         model_.persist();  // a journey made new at launch is written at once
     if (model_.isLocked())
         return;
-    hasStarted_ = true;
+    model_.setHasStarted(true);
 
     if (!watcher_) {
         watcher_ = std::make_unique<FileWatcher>(
@@ -125,30 +123,30 @@ void RunLoop::stop() {
     scheduledScan_.reset();
     scheduledNow_ = false;
     ++scheduleToken_;
-    hasStarted_ = false;
+    model_.setHasStarted(false);
 }
 
 void RunLoop::forgetRun() {
-    lastScan_.reset();
-    usageFailed_ = false;
+    model_.setLastScan(std::nullopt);
+    model_.setUsageFailed(false);
     scanError_ = nullptr;
-    todayTotals_.reset();
-    history_.clear();
-    historyDate_.reset();
+    model_.setTodayTotals(std::nullopt);
+    model_.setHistory({});
+    model_.setHistoryDate(std::nullopt);
     if (options_.dashboard != nullptr && !model_.isSnapshot())
         options_.dashboard->clearDiskCopy();
-    dashboard_ = {};
-    dashboardError_ = nullptr;
+    storeDashboard({});
+    model_.setDashboardError(nullptr);
     handDashboardInput();
-    journeyScanPending_ = false;
-    isMoving_ = false;
-    lastMovement_.reset();
+    model_.setJourneyScanPending(false);
+    model_.setIsMoving(false);
+    model_.setLastMovement(std::nullopt);
     emit changed();
 }
 
 void RunLoop::wake() {
-    nightWork_ = NightWorkObserver();
-    workBreak_ = WorkBreakObserver();
+    model_.nightWorkObserver() = NightWorkObserver();
+    model_.workBreak() = WorkBreakObserver();
     scheduleScan(false);
     if (!model_.isLocked() && !model_.onboarding() && !model_.isSnapshot())
         services_->refreshQuotas();
@@ -159,7 +157,7 @@ void RunLoop::wake() {
 void RunLoop::scheduleScan(bool immediately) {
     if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || isScanScheduled())
         return;
-    const double elapsed = lastScan_ ? clock_.now().seconds - lastScan_->seconds : std::numeric_limits<double>::infinity();
+    const double elapsed = model_.lastScan() ? clock_.now().seconds - model_.lastScan()->seconds : std::numeric_limits<double>::infinity();
     const double delay = immediately ? 0 : std::max(0.0, scanGap - elapsed);
     const std::uint64_t token = ++scheduleToken_;
     const auto run = [this, token] {
@@ -185,14 +183,14 @@ bool RunLoop::stillCurrent(const Scan& scan) const {
 void RunLoop::scan() {
     if (model_.isLocked() || model_.onboarding() || !model_.state() || !model_.catalog())
         return;
-    if (scanOwner_ == ScanOwner::dashboard) {
-        journeyScanPending_ = true;
+    if (model_.scanOwner() == ScanOwner::dashboard) {
+        model_.setJourneyScanPending(true);
         return;
     }
-    if (scanOwner_ == ScanOwner::journey)
+    if (model_.scanOwner() == ScanOwner::journey)
         return;
-    journeyScanPending_ = false;
-    scanOwner_ = ScanOwner::journey;
+    model_.setJourneyScanPending(false);
+    model_.setScanOwner(ScanOwner::journey);
 
     auto scan = std::make_shared<Scan>();
     scan->generation = model_.backgroundGeneration();
@@ -201,7 +199,7 @@ void RunLoop::scan() {
     const Calendar calendar = Calendar::current();
     scan->today = DayKey::string(scan->now, calendar);
     if (!model_.isSnapshot())
-        scan->since = UsageScan::since(*model_.state(), scan->now, historyDate_, calendar);
+        scan->since = UsageScan::since(*model_.state(), scan->now, model_.historyDate(), calendar);
 
     // The worker gets its own copies; the result comes back to the main thread through the event queue.
     timings_ = {};
@@ -221,9 +219,9 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
         return finishScan(false);
     ++scansRead_;
     if (read.error) {
-        lastScan_ = scan->now;
+        model_.setLastScan(scan->now);
         scanError_ = read.error;
-        usageFailed_ = true;
+        model_.setUsageFailed(true);
         model_.setLastError(read.error);
         emit changed();
         return finishScan(false);
@@ -243,30 +241,31 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
     for (const DayDetail& day : read.days)
         if (day.date == scan->today)
             todayDays.push_back(day);
-    todayTotals_ = UsageLedger(todayDays).totals;
+    model_.setTodayTotals(UsageLedger(todayDays).totals);
 
     if (model_.isSnapshot()) {
-        dashboard_.updatedAt = scan->now;
-        dashboard_.days = read.days;
+        model_.setDashboardInputUpdatedAt(scan->now);
+        model_.setDashboardDays(read.days);
         handDashboardInput();
-    } else if (!read.days.empty() && dashboard_.days) {
+    } else if (!read.days.empty() && model_.dashboardDays()) {
         std::vector<DayDetail> merged;
-        for (DayDetail& day : *dashboard_.days)
+        for (const DayDetail& day : *model_.dashboardDays())
             if (std::none_of(read.days.begin(), read.days.end(),
                              [&](const DayDetail& fresh) { return fresh.date == day.date; }))
-                merged.push_back(std::move(day));
+                merged.push_back(day);
         merged.insert(merged.end(), read.days.begin(), read.days.end());
-        dashboard_.updatedAt = scan->now;
-        dashboard_.days = std::move(merged);
+        model_.setDashboardInputUpdatedAt(scan->now);
+        model_.setDashboardDays(std::move(merged));
         handDashboardInput();
         persistDashboardCache();
     }
 
-    if (historyDate_ != scan->today) {
-        history_.clear();
+    if (model_.historyDate() != scan->today) {
+        std::map<std::string, double> history;
         for (const DayUsage& day : scan->usage)
-            history_[day.date] = static_cast<double>(day.observedTokens) / 1'000'000.0;
-        historyDate_ = scan->today;
+            history[day.date] = static_cast<double>(day.observedTokens) / 1'000'000.0;
+        model_.setHistory(std::move(history));
+        model_.setHistoryDate(scan->today);
     }
     timings_.takeRead = secondsSince(start);
     emit changed();
@@ -295,7 +294,7 @@ DayStepInput RunLoop::stepInput(Instant now, std::vector<DayUsage> usage, Journe
 void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
     const auto start = std::chrono::steady_clock::now();
     ++scan->stepAttempts;
-    scan->revision = revision_;
+    scan->revision = model_.revision();
     DayStepInput input = stepInput(scan->now, scan->usage, scan->hourly, true);
     timings_.handOff = secondsSince(start);
     runOnWorker(
@@ -309,13 +308,13 @@ void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
 void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     if (!stillCurrent(*scan) || !model_.state() || !model_.catalog())
         return finishScan(false);
-    if (revision_ != scan->revision) {
+    if (model_.revision() != scan->revision) {
         // The user changed the journey while it was stepped: step the new one.
         if (scan->stepAttempts < stepAttemptLimit)
             return dispatchStep(std::move(scan));
         return finishScan(false);
     }
-    lastScan_ = scan->now;
+    model_.setLastScan(scan->now);
     if (result.error) {
         // The journey is left as it was; the next scan tries again.
         qWarning("The day step failed; the journey is kept as it was.");
@@ -333,26 +332,22 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
             todayUsage = day;
             break;
         }
-    nightWork_.observe(todayUsage, scan->now, next, model_.catalog()->usageEvents(), calendar);
+    model_.nightWorkObserver().observe(todayUsage, scan->now, next, model_.catalog()->usageEvents(), calendar);
     const bool moved = next.totalKm > previous.totalKm;
     const std::size_t previousLetters = previous.letters.size();
-    model_.setState(std::move(next));
-    model_.setCare(std::move(result.care));
-    if (moved) {
-        isMoving_ = true;
-        lastMovement_ = scan->now;
-        workBreak_.moved(scan->now);
-    }
     model_.setLastError(nullptr);
     scanError_ = nullptr;
-    usageFailed_ = false;
-    model_.setNow(scan->now);
-    emit changed();
+    model_.setUsageFailed(false);
     timings_.apply = secondsSince(applyStart);
 
+    // The result goes in through the model's one way in for the core's work, which saves it.
     const auto saveStart = std::chrono::steady_clock::now();
-    const bool saved = model_.persist();
+    const bool saved = apply(scan->revision, std::move(next), std::move(result.care));
     timings_.save = secondsSince(saveStart);
+    if (moved)
+        this->moved(scan->now);
+    model_.setNow(scan->now);
+    emit changed();
     if (saved) {
         if (LocalMetricsRecorder* metrics = model_.localMetrics()) {
             const std::vector<Letter>& letters = model_.state()->letters;
@@ -372,11 +367,30 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     finishScan(result.behind);
 }
 
+bool RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care) {
+    if (model_.isSnapshot()) {
+        // The snapshot's fixtures move on screen and are never saved.
+        model_.setState(std::move(state));
+        model_.setCare(std::move(care));
+        return false;
+    }
+    const EventOutcome outcome = model_.applyEventResult(
+        {.revision = revision, .error = nullptr, .state = std::move(state), .care = std::move(care),
+         .deliveredLetterIDs = {}, .arrivals = {}, .departures = {}, .savesChanged = false});
+    return outcome == EventOutcome::applied;
+}
+
+void RunLoop::moved(Instant at) {
+    model_.setIsMoving(true);
+    model_.setLastMovement(at);
+    model_.workBreak().moved(at);
+}
+
 void RunLoop::finishScan(bool behind) {
-    scanOwner_.reset();
-    if (journeyScanPending_ || behind)
+    model_.setScanOwner(std::nullopt);
+    if (model_.journeyScanPending() || behind)
         scheduleScan(true);
-    if (hasStarted_)
+    if (model_.hasStarted())
         scheduleDashboardRefresh();
     emit scanFinished();
 }
@@ -392,7 +406,7 @@ void RunLoop::tick() {
     services_->refreshHubConfiguration();
     const Calendar calendar = Calendar::current();
 
-    if (!scanOwner_ && !model_.onboarding() && model_.state() && model_.catalog() &&
+    if (!model_.scanOwner() && !model_.onboarding() && model_.state() && model_.catalog() &&
         model_.state()->openDate == DayKey::string(now, calendar)) {
         const JourneyState& state = *model_.state();
         const auto record = state.days.find(state.openDate);
@@ -400,6 +414,7 @@ void RunLoop::tick() {
         const std::optional<Instant> observedAt =
             record != state.days.end() ? record->second.lastObservedAt : std::nullopt;
         DayUsage usage(state.openDate, day.fuel, day.byClient, day.tokens.value_or(0));
+        const std::uint64_t revision = model_.revision();
         const DayStepInput input = stepInput(now, {usage}, {}, false);
         DayStepResult result = ScanWork::step(input);
         JourneyState& next = result.state;
@@ -409,27 +424,23 @@ void RunLoop::tick() {
             const JourneyState previous = state;
             ScanWork::processLetters(next, result.care, input, now);
             const bool moved = next.totalKm > previous.totalKm;
-            model_.setState(std::move(next));
-            model_.setCare(std::move(result.care));
-            if (moved) {
-                isMoving_ = true;
-                lastMovement_ = now;
-                workBreak_.moved(now);
-            }
-            if (model_.persist()) {
+            const bool saved = apply(revision, std::move(next), std::move(result.care));
+            if (moved)
+                this->moved(now);
+            if (saved) {
                 if (LocalMetricsRecorder* metrics = model_.localMetrics())
                     metrics->recordOutbound(result.outbound, {}, now);
                 services_->beginEncounterWork(previous);
             }
         }
     }
-    if (!scanOwner_)
+    if (!model_.scanOwner())
         services_->beginTransitEncounterWork();
-    if (lastMovement_ && now.seconds - lastMovement_->seconds > stillnessSeconds)
-        isMoving_ = false;
+    if (model_.lastMovement() && now.seconds - model_.lastMovement()->seconds > stillnessSeconds)
+        model_.setIsMoving(false);
     if (model_.state())
-        workBreak_.check(now, model_.state()->seed, calendar);
-    if (hasStarted_)
+        model_.workBreak().check(now, model_.state()->seed, calendar);
+    if (model_.hasStarted())
         scheduleDashboardRefresh();
     services_->receiveWardrobeDeliveries(now);
     services_->refreshWidget();
@@ -437,10 +448,27 @@ void RunLoop::tick() {
     emit changed();
 }
 
+// ---- the loop's state, as the model holds it
+
+bool RunLoop::hasStarted() const { return model_.hasStarted(); }
+bool RunLoop::isIdle() const {
+    return !model_.scanOwner() && !scheduledNow_ && !model_.dashboardRefreshing() && !dashboardTask_;
+}
+const std::optional<RunLoop::ScanOwner>& RunLoop::scanOwner() const { return model_.scanOwner(); }
+bool RunLoop::journeyScanPending() const { return model_.journeyScanPending(); }
+const std::optional<Instant>& RunLoop::lastScan() const { return model_.lastScan(); }
+bool RunLoop::usageFailed() const { return model_.usageFailed(); }
+const std::optional<UsageTotals>& RunLoop::todayTotals() const { return model_.todayTotals(); }
+const std::map<std::string, double>& RunLoop::history() const { return model_.history(); }
+const std::optional<std::string>& RunLoop::historyDate() const { return model_.historyDate(); }
+bool RunLoop::isMoving() const { return model_.isMoving(); }
+const std::optional<Instant>& RunLoop::lastMovement() const { return model_.lastMovement(); }
+const WorkBreakObserver& RunLoop::workBreak() const { return model_.workBreak(); }
+
 // ---- what the views show
 
 UsageDisplayState RunLoop::usageDisplayState() const {
-    if (usageFailed_)
+    if (model_.usageFailed())
         return UsageDisplayState::failed;
     if (const std::exception_ptr& error = model_.lastError()) {
         try {
@@ -450,19 +478,20 @@ UsageDisplayState RunLoop::usageDisplayState() const {
         } catch (...) {
         }
     }
-    if (!todayTotals_ && !dashboard_.days && history_.empty() && !lastScan_)
+    const std::map<std::string, double>& history = model_.history();
+    if (!model_.todayTotals() && !model_.dashboardDays() && history.empty() && !model_.lastScan())
         return UsageDisplayState::pending;
     if (model_.state() && model_.state()->totalKm > 0)
         return UsageDisplayState::active;
-    if (std::any_of(history_.begin(), history_.end(), [](const auto& entry) { return entry.second > 0; }))
+    if (std::any_of(history.begin(), history.end(), [](const auto& entry) { return entry.second > 0; }))
         return UsageDisplayState::active;
     const auto tokens = [](const UsageTotals& t) {
         return t.input + t.output + t.cacheRead + t.cacheWrite + t.reasoning;
     };
-    if (todayTotals_ && tokens(*todayTotals_) > 0)
+    if (model_.todayTotals() && tokens(*model_.todayTotals()) > 0)
         return UsageDisplayState::active;
-    if (dashboard_.days)
-        for (const DayDetail& day : *dashboard_.days)
+    if (model_.dashboardDays())
+        for (const DayDetail& day : *model_.dashboardDays())
             for (const UsageRow& row : day.rows)
                 if (tokens(row.tokens) >= 1)
                     return UsageDisplayState::active;

@@ -25,7 +25,7 @@
 #include "RoamCore/Records/Usage/WorkBreakObserver.hpp"
 #include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "TallyRoam/Model/AppModel.hpp"  // ScanOwner
+#include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Scanning/ScanWork.hpp"
 
@@ -36,7 +36,6 @@
 
 namespace roam::app {
 
-class AppModel;
 class SessionEvents;
 struct RunLoopWorker;
 
@@ -86,7 +85,14 @@ class DashboardSink {
     virtual void prepare() = 0;
     virtual void writeDiskCopy(const DashboardData& data) = 0;
     virtual void clearDiskCopy() = 0;
+    // The day the store's presentation counts as today (a day key).
+    virtual void updateToday(const std::string& /*dayKey*/) {}
 };
+
+// Today's hours after the month's, without the month's rows of the day today's hours are for: what the
+// dashboard's store charts.
+std::vector<HourUsage> combinedDashboardHours(const std::vector<HourUsage>& todayHours,
+                                              const std::vector<HourUsage>& monthHours);
 
 // Where the last scan spent its time, in seconds: on the worker (the usage reports; the day step and the
 // letters) and in each of its slices on the main thread.
@@ -106,8 +112,8 @@ class RunLoop : public QObject {
     Q_OBJECT
 
   public:
-    // Which usage read holds the usage tool.
-    enum class ScanOwner { journey, dashboard };
+    // Which usage read holds the usage tool: the model's own field.
+    using ScanOwner = roam::app::ScanOwner;
 
     static constexpr double scanInterval = 1800, scanTolerance = 120;
     static constexpr double quotaInterval = 600, quotaTolerance = 60;
@@ -146,35 +152,39 @@ class RunLoop : public QObject {
     void tick();
     void wake();
 
-    bool hasStarted() const { return hasStarted_; }
+    // The loop's state is the model's: these read it there.
+    bool hasStarted() const;
     bool isScanScheduled() const { return scheduledScan_ != nullptr || scheduledNow_; }
     // No usage read is running and none is about to start at once (a scan may wait out its gap).
-    bool isIdle() const { return !scanOwner_ && !scheduledNow_ && !dashboardRefreshing_ && !dashboardTask_; }
-    const std::optional<ScanOwner>& scanOwner() const { return scanOwner_; }
-    bool journeyScanPending() const { return journeyScanPending_; }
-    const std::optional<Instant>& lastScan() const { return lastScan_; }
-    bool usageFailed() const { return usageFailed_; }
+    bool isIdle() const;
+    const std::optional<ScanOwner>& scanOwner() const;
+    bool journeyScanPending() const;
+    const std::optional<Instant>& lastScan() const;
+    bool usageFailed() const;
     const std::exception_ptr& scanError() const { return scanError_; }
-    const std::optional<UsageTotals>& todayTotals() const { return todayTotals_; }
-    const std::map<std::string, double>& history() const { return history_; }
-    const std::optional<std::string>& historyDate() const { return historyDate_; }
+    const std::optional<UsageTotals>& todayTotals() const;
+    const std::map<std::string, double>& history() const;
+    const std::optional<std::string>& historyDate() const;
     // ---- the dashboard's data
-    const std::optional<std::vector<DayDetail>>& dashboardDays() const { return dashboard_.days; }
-    const DashboardData& dashboardData() const { return dashboard_; }
+    const std::optional<std::vector<DayDetail>>& dashboardDays() const;
+    // The dashboard's input as the model holds it.
+    DashboardData dashboardData() const;
     // Today's hours after the month's, without the month's rows of the day today's hours are for.
     std::vector<HourUsage> dashboardHours() const;
-    const std::exception_ptr& dashboardError() const { return dashboardError_; }
-    bool dashboardRefreshing() const { return dashboardRefreshing_; }
-    bool dashboardRefreshPending() const { return dashboardRefreshPending_; }
+    const std::exception_ptr& dashboardError() const;
+    bool dashboardRefreshing() const;
+    bool dashboardRefreshPending() const;
     // At launch, the disk copy: shown at once, and its stamps decide what the first refresh reads.
     void restoreDashboard(DashboardData data);
     // The one entry for automatic refreshes: reads what is stale, one load at a time.
     void scheduleDashboardRefresh();
+    // The dashboard store's today, when the model's day changes.
+    void updateDashboardToday(const std::string& dayKey);
     // Reads the stale inputs through the usage tool, taking turns with the scan; `done` runs at its end.
     void loadDashboard(bool background, std::function<void()> done = {});
-    bool isMoving() const { return isMoving_; }
-    const std::optional<Instant>& lastMovement() const { return lastMovement_; }
-    const WorkBreakObserver& workBreak() const { return workBreak_; }
+    bool isMoving() const;
+    const std::optional<Instant>& lastMovement() const;
+    const WorkBreakObserver& workBreak() const;
     std::size_t timerCount() const { return timers_.size(); }
     const FileWatcher* watcher() const { return watcher_.get(); }
     // How many scans ran their usage read to its end, successfully or not.
@@ -203,6 +213,10 @@ class RunLoop : public QObject {
     bool dashboardVisible() const;
     void handDashboardInput();
     void persistDashboardCache();
+    void storeDashboard(DashboardData data);
+    void moved(Instant at);
+    // A day step's result into the model over the revision it started from; true when it was saved.
+    bool apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care);
     void historyStage(std::shared_ptr<Load> load);
     void todayStage(std::shared_ptr<Load> load);
     void monthStage(std::shared_ptr<Load> load);
@@ -219,35 +233,16 @@ class RunLoop : public QObject {
     AppModel& model_;
     RunLoopClock& clock_;
     std::shared_ptr<RunLoopServices> services_;
-    bool hasStarted_ = false;
     std::unique_ptr<FileWatcher> watcher_;
     std::vector<std::unique_ptr<RunLoopTimer>> timers_;
     bool wakeConnected_ = false;
     std::unique_ptr<RunLoopTimer> scheduledScan_;
     bool scheduledNow_ = false;
     std::uint64_t scheduleToken_ = 0;
-    std::optional<ScanOwner> scanOwner_;
-    bool journeyScanPending_ = false;
-    std::optional<Instant> lastScan_;
-    bool usageFailed_ = false;
     std::exception_ptr scanError_;
-    std::optional<UsageTotals> todayTotals_;
-    std::map<std::string, double> history_;
-    std::optional<std::string> historyDate_;
-    DashboardData dashboard_;
-    std::exception_ptr dashboardError_;
-    bool dashboardRefreshing_ = false;
     bool dashboardTask_ = false;
-    bool dashboardRefreshPending_ = false;
-    bool isMoving_ = false;
-    std::optional<Instant> lastMovement_;
-    NightWorkObserver nightWork_;
-    WorkBreakObserver workBreak_;
     std::int64_t scansRead_ = 0;
     ScanTimings timings_;
-    // Raised whenever the model's journey or pet record changes: a day step's result is applied only
-    // over the records it was computed from.
-    std::uint64_t revision_ = 0;
     // Last: destroyed first, so no work is left running over the rest.
     std::unique_ptr<RunLoopWorker> worker_;
 };

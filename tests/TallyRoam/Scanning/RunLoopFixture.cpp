@@ -81,7 +81,8 @@ LoopFixture::LoopFixture(LoopFixtureOptions options)
                                                          .directory = data,
                                                          .now = [this] { return clock.now(); },
                                                          .onboardingSeed = 11,
-                                                         .applicationContent = shippedContent()});
+                                                         .applicationContent = shippedContent(),
+                                                         .services = hooks});
     RunLoop::Options loopOptions{.model = model.get(),
                                  .clock = &clock,
                                  .sessionEvents = options.sessionEvents != nullptr ? options.sessionEvents
@@ -96,9 +97,11 @@ LoopFixture::LoopFixture(LoopFixtureOptions options)
     dashboardVisible = options.dashboardVisible;
     loopOptions.readers = logged(UsageReaders::tool(options.readOptions.value_or(UsageReadOptions{})), reads);
     loop = std::make_unique<RunLoop>(std::move(loopOptions));
+    hooks->attach(loop.get());
 }
 
 LoopFixture::~LoopFixture() {
+    hooks->attach(nullptr);
     loop.reset();
     model.reset();
 }

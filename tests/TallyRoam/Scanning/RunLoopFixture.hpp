@@ -15,6 +15,7 @@
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
+#include "TallyRoam/Scanning/RunLoopHooks.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 
@@ -47,6 +48,7 @@ class RecordingDashboard final : public DashboardSink {
     int prepares = 0;
     std::vector<DashboardData> written;
     int clears = 0;
+    std::vector<std::string> todays;
 
     void update(const std::optional<std::vector<DayDetail>>& newDays, const std::vector<HourUsage>& newHours,
                 std::optional<Instant>) override {
@@ -58,6 +60,7 @@ class RecordingDashboard final : public DashboardSink {
     void prepare() override { ++prepares; }
     void writeDiskCopy(const DashboardData& data) override { written.push_back(data); }
     void clearDiskCopy() override { ++clears; }
+    void updateToday(const std::string& dayKey) override { todays.push_back(dayKey); }
 };
 
 // Every usage read the loop made, as "daily <since> <until>" or "hours <since> <until>", and the most
@@ -130,6 +133,8 @@ class LoopFixture {
     ScopedEnvironment extra{"RAZIZUZI_EXTRA_DIRS", nullptr};
     SteppedClock clock{loopStart()};
     MemoryUserDefaults defaults;
+    // The model reaches the loop through these, as in the application.
+    std::shared_ptr<RunLoopHooks> hooks = std::make_shared<RunLoopHooks>();
     std::unique_ptr<AppModel> model;
     SessionEvents sessionEvents;
     std::shared_ptr<RecordingLoopServices> services = std::make_shared<RecordingLoopServices>();

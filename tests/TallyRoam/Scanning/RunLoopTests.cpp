@@ -110,14 +110,29 @@ TEST(RunLoop, AScanReadsTheUsageMovesThePetWritesLettersAndSavesWithNobodyClicki
     EXPECT_GT(journey.totalKm, 0);
     EXPECT_GT(deliveredLetters(journey, app.clock.now()), 0);
     EXPECT_NE(app.journeyBytes(), journeyBefore);
-    EXPECT_NE(app.careBytes(), careBefore);
+    // The model settled the pet's record against the loaded letters when it was built and wrote it then;
+    // the first day's scans bring no letter that changes it.
+    EXPECT_EQ(app.careBytes(), careBefore);
     // What is on disk is what the model holds.
-    const auto [savedJourney, savedCare] = app.reload();
-    ASSERT_TRUE(savedJourney && savedCare);
-    EXPECT_EQ(*savedJourney, journey);
-    EXPECT_EQ(*savedCare, *app.model->care());
+    {
+        const auto [savedJourney, savedCare] = app.reload();
+        ASSERT_TRUE(savedJourney && savedCare);
+        EXPECT_EQ(*savedJourney, journey);
+        EXPECT_EQ(*savedCare, *app.model->care());
+    }
     EXPECT_GT(app.services->count("notifications"), 0u);
     EXPECT_GT(app.services->count("transit"), 0u);
+
+    // The next morning's letter arrives, is taken into the pet's record, and both saves hold it.
+    const std::size_t lettersBefore = app.model->state()->letters.size();
+    app.advance(12 * hour);
+    EXPECT_GT(app.model->state()->letters.size(), lettersBefore);
+    EXPECT_FALSE(app.model->care()->processedLetterIds.empty());
+    EXPECT_NE(app.careBytes(), careBefore);
+    const auto [savedJourney, savedCare] = app.reload();
+    ASSERT_TRUE(savedJourney && savedCare);
+    EXPECT_EQ(*savedJourney, *app.model->state());
+    EXPECT_EQ(*savedCare, *app.model->care());
 }
 
 TEST(RunLoop, ANewLogLineLeadsToALaterScanThroughTheWatcher) {
@@ -496,6 +511,46 @@ TEST(RunLoopMonth, AMonthOfScansAndTicksGivesTheJourneyAndLettersOfTheCoreDriven
     ASSERT_TRUE(savedJourney && savedCare);
     EXPECT_EQ(*savedJourney, direct.state);
     EXPECT_EQ(*savedCare, direct.care);
+}
+
+TEST(RunLoop, TheModelsHooksReachTheLoopOnceItIsAttached) {
+    LoopFixture app;
+    app.appendUsage(workingDay("2026-03-14"));
+    // Built before the loop: the model's hooks reached nothing.
+    EXPECT_TRUE(app.dashboard.todays.empty());
+
+    app.hooks->startRunLoop();
+    EXPECT_TRUE(app.loop->hasStarted());
+    EXPECT_TRUE(app.model->hasStarted());
+    app.settle();
+    ASSERT_EQ(app.loop->scansRead(), 1);
+    EXPECT_EQ(app.model->lastScan(), app.clock.now());
+    EXPECT_EQ(app.model->todayTotals()->input, 9 * 400'000);
+
+    // The scan set the model's time, whose day the model handed on to the store.
+    EXPECT_EQ(app.dashboard.todays, std::vector<std::string>{"2026-03-14"});
+    app.hooks->updateDashboardToday("2026-03-15");
+    EXPECT_EQ(app.dashboard.todays.back(), "2026-03-15");
+
+    app.hooks->stopRunLoop();
+    EXPECT_FALSE(app.model->hasStarted());
+    EXPECT_EQ(app.loop->timerCount(), 0u);
+
+    app.hooks->forgetRun();
+    EXPECT_FALSE(app.model->lastScan().has_value());
+    EXPECT_FALSE(app.model->todayTotals().has_value());
+    EXPECT_TRUE(app.model->history().empty());
+    EXPECT_EQ(app.dashboard.clears, 1);
+
+    const int prepares = app.dashboard.prepares;
+    app.hooks->scheduleDashboardRefresh();
+    app.settle();
+    EXPECT_GT(app.dashboard.prepares, prepares);
+
+    // Detached: the hooks do nothing.
+    app.hooks->attach(nullptr);
+    app.hooks->startRunLoop();
+    EXPECT_FALSE(app.model->hasStarted());
 }
 
 }  // namespace
