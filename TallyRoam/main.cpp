@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TallyRoam"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYROAM_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("tallyroam"));
+    QApplication::setDesktopFileName(QStringLiteral("zaza.quon.pikkapak"));
     // The tray keeps the application going when its window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     return roam::app::Application::run(std::vector<std::string>(argv, argv + argc));
