@@ -1,11 +1,9 @@
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Platform/FolderOwner.hpp"
 
 namespace roam::app {
 
@@ -71,18 +69,14 @@ SnapshotCheck checkSnapshot(std::span<const std::string> arguments, const std::m
 }
 
 std::optional<std::string> dataFolderRefusal(const std::filesystem::path& folder) {
-    struct stat link {};
-    if (::lstat(folder.c_str(), &link) != 0)
-        return std::nullopt;  // missing: made ours by the lock
-    const uid_t me = ::geteuid();
-    if (link.st_uid != me && !S_ISLNK(link.st_mode))
+    switch (folderOwner(folder)) {
+    case FolderOwner::missing:  // made ours by the lock
+    case FolderOwner::us:
+        return std::nullopt;
+    case FolderOwner::anotherUser:
         return std::string("launch.foreignDataFolder");
-    if (S_ISLNK(link.st_mode)) {
-        struct stat target {};
-        if (::stat(folder.c_str(), &target) != 0)
-            return std::string("launch.danglingDataFolder");
-        if (target.st_uid != me)
-            return std::string("launch.foreignDataFolder");
+    case FolderOwner::danglingLink:
+        return std::string("launch.danglingDataFolder");
     }
     return std::nullopt;
 }
