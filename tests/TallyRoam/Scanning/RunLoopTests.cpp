@@ -110,14 +110,29 @@ TEST(RunLoop, AScanReadsTheUsageMovesThePetWritesLettersAndSavesWithNobodyClicki
     EXPECT_GT(journey.totalKm, 0);
     EXPECT_GT(deliveredLetters(journey, app.clock.now()), 0);
     EXPECT_NE(app.journeyBytes(), journeyBefore);
-    EXPECT_NE(app.careBytes(), careBefore);
+    // The model settled the pet's record against the loaded letters when it was built and wrote it then;
+    // the first day's scans bring no letter that changes it.
+    EXPECT_EQ(app.careBytes(), careBefore);
     // What is on disk is what the model holds.
-    const auto [savedJourney, savedCare] = app.reload();
-    ASSERT_TRUE(savedJourney && savedCare);
-    EXPECT_EQ(*savedJourney, journey);
-    EXPECT_EQ(*savedCare, *app.model->care());
+    {
+        const auto [savedJourney, savedCare] = app.reload();
+        ASSERT_TRUE(savedJourney && savedCare);
+        EXPECT_EQ(*savedJourney, journey);
+        EXPECT_EQ(*savedCare, *app.model->care());
+    }
     EXPECT_GT(app.services->count("notifications"), 0u);
     EXPECT_GT(app.services->count("transit"), 0u);
+
+    // The next morning's letter arrives, is taken into the pet's record, and both saves hold it.
+    const std::size_t lettersBefore = app.model->state()->letters.size();
+    app.advance(12 * hour);
+    EXPECT_GT(app.model->state()->letters.size(), lettersBefore);
+    EXPECT_FALSE(app.model->care()->processedLetterIds.empty());
+    EXPECT_NE(app.careBytes(), careBefore);
+    const auto [savedJourney, savedCare] = app.reload();
+    ASSERT_TRUE(savedJourney && savedCare);
+    EXPECT_EQ(*savedJourney, *app.model->state());
+    EXPECT_EQ(*savedCare, *app.model->care());
 }
 
 TEST(RunLoop, ANewLogLineLeadsToALaterScanThroughTheWatcher) {
