@@ -206,8 +206,23 @@ TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLi
     EXPECT_TRUE(application.mainWindow()->isVisible());
     EXPECT_GE(application.mainWindow()->width(), MainWindowHost::minimumWidth);
     EXPECT_GE(application.model()->state()->letters.size(), 2u);
-    if (const char* shot = std::getenv("TALLYROAM_SHELL_SCREENSHOT"))
-        application.mainWindow()->grab().save(QString::fromUtf8(shot));
+    if (const char* shots = std::getenv("TALLYROAM_SHELL_SCREENSHOTS")) {
+        // For looking at: both languages, light and dark, the smallest and the usual size.
+        MainWindowHost& window = *application.mainWindow();
+        for (const auto language : {LanguagePreference::en, LanguagePreference::zhHans})
+            for (const char* scheme : {"light", "dark"})
+                for (const QSize size : {QSize(MainWindowHost::minimumWidth, MainWindowHost::minimumHeight),
+                                         QSize(MainWindowHost::defaultWidth, MainWindowHost::defaultHeight)}) {
+                    application.model()->setLanguagePreference(language);
+                    application.model()->systemAppearanceChanged(scheme[0] == 'd' ? ThemeScheme::dark : ThemeScheme::light);
+                    window.resize(size);
+                    QCoreApplication::processEvents();
+                    window.grab().save(QString("%1/main-%2-%3-%4.png")
+                                           .arg(shots, QString::fromUtf8(rawValue(language).data()), scheme)
+                                           .arg(size.width()));
+                }
+        application.model()->setLanguagePreference(LanguagePreference::system);
+    }
 
     EXPECT_EQ(secondCopy({"pikkapak://letter/8"}), 0);
     ASSERT_TRUE(waitUntil([&] { return application.model()->selectedLetterID() == 8; }, 10s));
