@@ -196,8 +196,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             tray_->setToolTip(QString::fromStdString(model_->viewEnvironment().l10n()("app.name")));
     };
     model_->onNotificationOpen = [this] { openMain(true); };
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    model_->systemAppearanceChanged(window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light);
+    followAppearance();
+    qApp->installEventFilter(this);  // the desktop's palette changes with its light or dark style
 
     updater_ = std::make_unique<AppUpdater>(false, model_->language(), *defaults_, std::nullopt);
     auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
@@ -225,6 +225,17 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
         openWidget(*pending);
     return std::nullopt;
+}
+
+void Application::followAppearance() {
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    model_->systemAppearanceChanged(window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && model_)
+        followAppearance();
+    return QObject::eventFilter(watched, event);
 }
 
 void Application::followTray() {

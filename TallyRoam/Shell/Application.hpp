@@ -71,7 +71,11 @@ class Application final : public QObject {
     void perform(StatusAction action);
     std::vector<StatusMenuEntry> menuEntries() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void followAppearance();
     void fillMenu(QMenu& menu);
     void followTray();
     QImage statusImage() const;
