@@ -29,7 +29,21 @@ std::vector<DesktopNotification> RecordingNotifier::posted() const {
 }
 
 DBusNotifier::DBusNotifier(QDBusConnection connection, QString applicationName, QObject* parent)
-    : QObject(parent), connection_(std::move(connection)), applicationName_(std::move(applicationName)) {}
+    : QObject(parent), connection_(std::move(connection)), applicationName_(std::move(applicationName)) {
+    // Only signals sent by the owner of the notification service's name reach us.
+    connection_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                        SLOT(actionInvoked(uint, QString)));
+}
+
+void DBusNotifier::actionInvoked(uint serverID, const QString& action) {
+    if (action != QLatin1String("default"))
+        return;
+    for (const auto& [identifier, id] : serverIDs_)
+        if (id == serverID && clickable_.contains(identifier)) {
+            emit activated(QString::fromStdString(identifier));
+            return;
+        }
+}
 
 QString DBusNotifier::bodyText(const std::string& body, bool serverReadsMarkup) {
     const QString text = QString::fromStdString(body);
@@ -79,12 +93,15 @@ void DBusNotifier::send(const DesktopNotification& notification) {
     const uint replaces = previous != serverIDs_.end() ? previous->second : 0;
     auto message = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     message << applicationName_ << replaces << QString() << QString::fromStdString(notification.title)
-            << bodyText(notification.body, readsMarkup_.value_or(true)) << QStringList() << QVariantMap()
+            << bodyText(notification.body, readsMarkup_.value_or(true))
+            << (notification.opensOnClick ? QStringList{QStringLiteral("default"), QString()} : QStringList())
+            << QVariantMap()
             << static_cast<int>(-1);
     auto* watcher =
         new QDBusPendingCallWatcher(connection_.asyncCall(message, callTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, identifier, key = notification.identifier](QDBusPendingCallWatcher* call) {
+            [this, identifier, key = notification.identifier,
+             opensOnClick = notification.opensOnClick](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
                 const QDBusPendingReply<uint> reply = *call;
                 if (reply.isError()) {
@@ -92,6 +109,10 @@ void DBusNotifier::send(const DesktopNotification& notification) {
                 } else {
                     if (!key.empty())
                         serverIDs_[key] = reply.value();
+                    if (!key.empty() && opensOnClick)
+                        clickable_.insert(key);
+                    else
+                        clickable_.erase(key);
                     emit shown(identifier, reply.value());
                 }
                 inFlight_.erase(key);

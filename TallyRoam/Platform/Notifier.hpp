@@ -21,6 +21,7 @@ struct DesktopNotification {
     std::string identifier;  // a later notification with the same identifier replaces this one
     std::string title;
     std::string body;
+    bool opensOnClick = false;  // offers the server's default action; a click is reported as `activated`
 
     bool operator==(const DesktopNotification&) const = default;
 };
@@ -58,8 +59,11 @@ class DBusNotifier final : public QObject, public Notifier {
     // The server's id for the notification, once it has been shown.
     void shown(const QString& identifier, uint serverID);
     void failed(const QString& identifier, const QString& reason);
+    // The user clicked one of our notifications that opens on click.
+    void activated(const QString& identifier);
 
   private:
+    Q_SLOT void actionInvoked(uint serverID, const QString& action);
     void withCapabilities(std::function<void()> then);
     void send(const DesktopNotification& notification);
 
@@ -69,6 +73,7 @@ class DBusNotifier final : public QObject, public Notifier {
     std::vector<std::function<void()>> waiting_;
     std::map<std::string, uint> serverIDs_;
     std::set<std::string> inFlight_;
+    std::set<std::string> clickable_;
     std::map<std::string, DesktopNotification> queued_;
 };
 

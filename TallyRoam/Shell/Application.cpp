@@ -1,0 +1,386 @@
+#include <cstdio>
+#include <random>
+
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Model/ModelServices.hpp"
+#include "TallyRoam/Platform/InstanceChannel.hpp"
+#include "TallyRoam/Platform/InstanceLock.hpp"
+#include "TallyRoam/Platform/Notifier.hpp"
+#include "TallyRoam/Platform/SessionEvents.hpp"
+#include "TallyRoam/Platform/SingleInstance.hpp"
+#include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Scanning/RunLoop.hpp"
+#include "TallyRoam/Scanning/RunLoopClock.hpp"
+#include "TallyRoam/Shell/LaunchOptions.hpp"
+#include "TallyRoam/Shell/LetterNotifications.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
+
+#include "TallyRoam/Shell/Application.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QSystemTrayIcon>
+
+namespace roam::app {
+
+namespace {
+
+void writeError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+Language systemLanguage() {
+    std::vector<std::string> languages;
+    for (const QString& language : QLocale::system().uiLanguages())
+        languages.push_back(language.toStdString());
+    return resolveLanguage(languages);
+}
+
+// The model's and the run loop's hooks into the shell; both are made before the loop they reach.
+class ShellHooks final : public ModelServices, public RunLoopServices {
+  public:
+    RunLoop* loop = nullptr;
+    LetterNotifications* notifications = nullptr;
+    std::function<void(std::optional<std::int64_t>)> openLetter;
+
+    void stopRunLoop() override {
+        if (loop != nullptr)
+            loop->stop();
+    }
+    void forgetRun() override {
+        if (loop != nullptr)
+            loop->forgetRun();
+    }
+    void setNotificationOpenHandler(std::function<void(std::optional<std::int64_t>)> open) override {
+        openLetter = std::move(open);
+    }
+    void checkNotifications() override {
+        if (notifications != nullptr)
+            notifications->evaluate(Instant::now());
+    }
+};
+
+}  // namespace
+
+void openWidgetDestination(AppModel& model, const WidgetDestination& destination) {
+    const auto* letter = std::get_if<WidgetDestination::Letter>(&destination.value);
+    const std::optional<JourneyState>& state = model.state();
+    const bool known = letter && !model.isLocked() && !model.onboarding() && state &&
+                       std::any_of(state->letters.begin(), state->letters.end(),
+                                   [&](const Letter& each) { return each.id == letter->id; });
+    if (!known) {
+        model.navigate(MainTab::home);
+        return;
+    }
+    model.openNotificationLetter(letter->id);  // the clock's now, all mail, the letter selected, the mail tab
+    model.setDeferredReplyLetterID(std::nullopt);
+    JourneyState journey = *state;
+    if (MailWorkflow::markRead(journey, letter->id, model.now(), true)) {
+        model.setState(std::move(journey));
+        model.persist();
+    }
+}
+
+Application::Application(Options options) : options_(std::move(options)) {
+    if (!options_.content)
+        options_.content = placeholderContent;
+    if (!options_.trayAvailable)
+        options_.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+}
+
+Application::~Application() {
+    delete mainWindow_.data();
+    if (loop_)
+        loop_->stop();
+}
+
+int Application::run(const std::vector<std::string>& arguments) {
+    return run(arguments, Options{});
+}
+
+int Application::run(const std::vector<std::string>& arguments, Options options) {
+    // Every mode draws in the pixel font, so it is there before any window shows.
+    Theme::registerFonts();
+    switch (launchModeOf(arguments)) {
+    case LaunchMode::measureDashboard:
+        return DashboardMeasurement::runIfAsked(arguments).value_or(1);
+    case LaunchMode::snapshot: {
+        FileUserDefaults defaults(FileUserDefaults::standardFile());
+        const SnapshotCheck check = checkSnapshot(arguments, AppModel::processEnvironment(), defaults.string("language"),
+                                                  systemLanguage(), QDir::currentPath().toStdString());
+        const Language language = check.refusal ? check.refusal->language
+                                                : check.request->language.value_or(systemLanguage());
+        const L10n l10n(language);
+        if (check.refusal) {
+            writeError(l10n(check.refusal->key));
+            return 1;
+        }
+        // The renderer that writes every surface is not part of this build yet.
+        writeError(l10n("snapshot.notAvailable"));
+        return 1;
+    }
+    case LaunchMode::normal:
+        break;
+    }
+    Application application(std::move(options));
+    if (const std::optional<int> status = application.start(arguments))
+        return *status;
+    return QApplication::exec();
+}
+
+std::optional<int> Application::start(const std::vector<std::string>& arguments) {
+    const std::filesystem::path folder = AppModel::defaultDataDirectory(AppModel::processEnvironment());
+    if (const std::optional<std::string> refusal = dataFolderRefusal(folder)) {
+        writeError(L10n(systemLanguage())(*refusal, folder.string()));
+        return 1;
+    }
+    const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
+    std::string request(InstanceChannel::activateMessage);
+    for (const std::string& link : links)
+        if (WidgetDestination::fromURL(link)) {
+            request = link;
+            break;
+        }
+    SingleInstanceOutcome outcome;
+    try {
+        outcome = SingleInstance::start(folder, request);
+    } catch (const std::exception& error) {
+        writeError("Could not lock " + folder.string() + ": " + error.what() + "\n");
+        return 1;
+    }
+    if (!outcome.lock)
+        return 0;  // the running copy has it
+    lock_ = std::move(outcome.lock);
+    openURLs(links);  // parked until the start is done
+
+    channel_ = std::make_unique<InstanceChannel>(outcome.canonicalFolder);
+    connect(channel_.get(), &InstanceChannel::activateRequested, this, [this] { openMain(true); });
+    connect(channel_.get(), &InstanceChannel::urlReceived, this,
+            [this](const QString& url) { openURLs({url.toStdString()}); });
+    channel_->listen();
+
+    defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
+    const auto hooks = std::make_shared<ShellHooks>();
+    std::random_device random;
+    model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),
+                                                          .directory = outcome.canonicalFolder,
+                                                          .onboardingSeed = random(),
+                                                          .systemLanguages =
+                                                              [] {
+                                                                  std::vector<std::string> languages;
+                                                                  for (const QString& each : QLocale::system().uiLanguages())
+                                                                      languages.push_back(each.toStdString());
+                                                                  return languages;
+                                                              },
+                                                          .services = hooks,
+                                                          .keepsLocalMetrics = true});
+    model_->onLockChange = [this] {
+        if (!model_->isLocked() && loop_)
+            loop_->start();  // after a recovery
+        updateSurfaces();
+    };
+    model_->onDisplayChange = [this] { updateSurfaces(); };
+    model_->onLanguageChange = [this] {
+        if (mainWindow_)
+            mainWindow_->retitle();
+        if (tray_)
+            tray_->setToolTip(QString::fromStdString(model_->viewEnvironment().l10n()("app.name")));
+    };
+    model_->onNotificationOpen = [this] { openMain(true); };
+    followAppearance();
+    qApp->installEventFilter(this);  // the desktop's palette changes with its light or dark style
+
+    updater_ = std::make_unique<AppUpdater>(false, model_->language(), *defaults_, std::nullopt);
+    auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
+    notifications_ = std::make_unique<LetterNotifications>(*model_, *defaults_, notifier);
+    notifications_->onOpenLetter = [hooks](std::optional<std::int64_t> id) {
+        if (hooks->openLetter)
+            hooks->openLetter(id);
+    };
+    connect(notifier, &DBusNotifier::activated, notifications_.get(), &LetterNotifications::activated);
+    hooks->notifications = notifications_.get();
+
+    sessionEvents_ = std::make_unique<DBusSessionEvents>();
+    clock_ = std::make_unique<SystemRunLoopClock>();
+    loop_ = std::make_unique<RunLoop>(RunLoop::Options{
+        .model = model_.get(), .clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .services = hooks});
+    hooks->loop = loop_.get();
+
+    followTray();
+    trayWatch_.setInterval(5000);
+    connect(&trayWatch_, &QTimer::timeout, this, &Application::followTray);
+    trayWatch_.start();
+
+    loop_->start();
+    updateSurfaces();
+    if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
+        openWidget(*pending);
+    return std::nullopt;
+}
+
+void Application::followAppearance() {
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    model_->systemAppearanceChanged(window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && model_)
+        followAppearance();
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::followTray() {
+    const bool available = options_.trayAvailable();
+    if (available && !tray_) {
+        trayMenu_ = std::make_unique<QMenu>();
+        connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] {
+            trayMenu_->clear();
+            fillMenu(*trayMenu_);
+        });
+        fillMenu(*trayMenu_);
+        tray_ = new QSystemTrayIcon(QIcon(QPixmap::fromImage(statusImage())), this);
+        tray_->setToolTip(QString::fromStdString(model_->viewEnvironment().l10n()("app.name")));
+        tray_->setContextMenu(trayMenu_.get());
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                perform(StatusAction::openMain);
+        });
+        tray_->show();
+    } else if (!available && tray_) {
+        delete tray_;
+        tray_ = nullptr;
+        trayMenu_.reset();
+        openMain(false);  // the window stands in for the tray, without a word about it
+    } else if (!available && !mainWindow_) {
+        openMain(false);
+    }
+    if (mainWindow_)
+        mainWindow_->setClosingQuits(tray_ == nullptr);
+}
+
+QImage Application::statusImage() const {
+    QImage image(16, 17, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const std::optional<CityCatalog>& catalog = model_->catalog();
+    if (!catalog)
+        return image;
+    const std::optional<PetID> pet = model_->state() ? std::optional(model_->state()->pet) : catalog->pets().defaultID();
+    if (!pet)
+        return image;
+    const QImage frame = Sprites::image({.pet = *pet}, catalog->pets());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(image.rect(), frame);
+    return image;
+}
+
+void Application::updateSurfaces() {
+    if (tray_)
+        tray_->setIcon(QIcon(QPixmap::fromImage(statusImage())));
+    if (model_->isLocked() || model_->onboarding())
+        openMain(false);
+    // The notch and floating surfaces come with their own controllers; until then there is nothing to show.
+}
+
+std::vector<StatusMenuEntry> Application::menuEntries() const {
+    StatusMenuState state;
+    if (updater_->availableUpdate())
+        state.availableUpdate = updater_->availableUpdate()->version;
+    state.updatesFromPackages = !updater_->isAvailable();
+    state.lockedOrOnboarding = model_->isLocked() || model_->onboarding().has_value();
+    if (loop_ && loop_->todayTotals())
+        state.todayTokens = loop_->todayTotals()->total();
+    if (const std::optional<JourneyState>& journey = model_->state())
+        for (const Letter& letter : journey->letters)
+            if (!letter.read && letter.deliverAt <= model_->now())
+                ++state.unread;
+    state.usageError = model_->lastError();
+    state.notchEnabled = model_->notchEnabled();
+    state.floatingEnabled = model_->floatingEnabled();
+    return statusMenu(state, model_->viewEnvironment().l10n());
+}
+
+void Application::fillMenu(QMenu& menu) {
+    for (const StatusMenuEntry& entry : menuEntries()) {
+        if (entry.title.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(entry.title));
+        action->setEnabled(entry.enabled);
+        if (entry.checked) {
+            action->setCheckable(true);
+            action->setChecked(*entry.checked);
+        }
+        if (entry.action == StatusAction::quit)
+            action->setShortcut(QKeySequence::Quit);
+        connect(action, &QAction::triggered, this, [this, what = entry.action] { perform(what); });
+    }
+}
+
+void Application::perform(StatusAction action) {
+    switch (action) {
+    case StatusAction::none:
+    case StatusAction::checkForUpdates:  // no updater here: distributions update the package
+        return;
+    case StatusAction::openMain:
+        model_->navigate(MainTab::home);
+        openMain(true);
+        return;
+    case StatusAction::refresh:
+        loop_->scheduleScan(true);
+        return;
+    case StatusAction::toggleNotch:
+        model_->setNotchEnabled(!model_->notchEnabled());
+        return;
+    case StatusAction::toggleFloating:
+        model_->setFloatingEnabled(!model_->floatingEnabled());
+        return;
+    case StatusAction::openSettings:
+        model_->setShowingSettings(true);
+        openMain(true);
+        return;
+    case StatusAction::quit:
+        QApplication::quit();
+        return;
+    }
+}
+
+void Application::openURLs(const std::vector<std::string>& urls) {
+    const std::optional<WidgetDestination> destination = WidgetDestination::firstOf(urls);
+    if (!destination)
+        return;
+    if (lock_ && loop_)
+        openWidget(*destination);
+    else
+        pendingWidgetOpen_ = destination;
+}
+
+void Application::openWidget(const WidgetDestination& destination) {
+    model_->recordMetricsMainWindowOpen();
+    openWidgetDestination(*model_, destination);
+    openMain(false);
+}
+
+void Application::openMain(bool userInitiated) {
+    if (userInitiated)
+        model_->recordMetricsMainWindowOpen();
+    if (!mainWindow_) {
+        mainWindow_ = new MainWindowHost(*model_, options_.content);
+        mainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        mainWindow_->setMenuFiller([this](QMenu& menu) { fillMenu(menu); });
+        mainWindow_->setClosingQuits(tray_ == nullptr);
+    }
+    mainWindow_->present();
+}
+
+}  // namespace roam::app

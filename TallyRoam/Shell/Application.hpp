@@ -1,0 +1,104 @@
+#pragma once
+
+// The application as the desktop sees it: picks the launch mode from the arguments and, for a normal
+// start, takes the data folder's lock (or hands the request to the copy that holds it), builds the model
+// and its run loop, puts the pet in the tray and owns the main window for the life of the process.
+//
+//     QApplication qt(argc, argv);
+//     return Application::run(std::vector<std::string>(argv, argv + argc));
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TallyRoam/Shell/AppUpdater.hpp"
+#include "TallyRoam/Shell/StatusMenu.hpp"
+#include "TallyRoam/Shell/WidgetDestination.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "TallyRoam/Shell/MainWindowHost.hpp"
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace roam::app {
+
+class AppModel;
+class DBusSessionEvents;
+class FileUserDefaults;
+class InstanceChannel;
+class InstanceLock;
+class LetterNotifications;
+class RunLoop;
+class SystemRunLoopClock;
+
+class Application final : public QObject {
+    Q_OBJECT
+
+  public:
+    struct Options {
+        // The main window's content; none: the placeholder (the pet and its city).
+        MainWindowHost::ContentFactory content = {};
+        // Whether the desktop offers a tray; none: asked of the platform, now and every few seconds.
+        std::function<bool()> trayAvailable = {};
+    };
+
+    // Runs the mode the arguments ask for and gives the process's exit status.
+    static int run(const std::vector<std::string>& arguments);
+    static int run(const std::vector<std::string>& arguments, Options options);
+
+    explicit Application(Options options);
+    ~Application() override;
+
+    // A normal start; none when it has finished (keep the event loop running), else the exit status.
+    std::optional<int> start(const std::vector<std::string>& arguments);
+
+    AppModel* model() const { return model_.get(); }
+    MainWindowHost* mainWindow() const { return mainWindow_; }
+    QSystemTrayIcon* tray() const { return tray_; }
+    const AppUpdater* updater() const { return updater_.get(); }
+
+    // The deep links of the arguments, or of a second copy: opened at once after the start, else parked.
+    void openURLs(const std::vector<std::string>& urls);
+    void openWidget(const WidgetDestination& destination);
+    void openMain(bool userInitiated);
+    void updateSurfaces();
+    void perform(StatusAction action);
+    std::vector<StatusMenuEntry> menuEntries() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void followAppearance();
+    void fillMenu(QMenu& menu);
+    void followTray();
+    QImage statusImage() const;
+
+    Options options_;
+    std::unique_ptr<InstanceLock> lock_;
+    std::unique_ptr<InstanceChannel> channel_;
+    std::unique_ptr<FileUserDefaults> defaults_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<DBusSessionEvents> sessionEvents_;
+    std::unique_ptr<SystemRunLoopClock> clock_;
+    std::unique_ptr<RunLoop> loop_;
+    std::unique_ptr<AppUpdater> updater_;
+    std::unique_ptr<LetterNotifications> notifications_;
+    std::optional<WidgetDestination> pendingWidgetOpen_;
+    QPointer<MainWindowHost> mainWindow_;
+    QSystemTrayIcon* tray_ = nullptr;
+    std::unique_ptr<QMenu> trayMenu_;
+    QTimer trayWatch_;
+};
+
+// The model's side of a widget link: a known letter on the mail tab, selected and read; anything else
+// (the post office, a letter while locked or in the first run, an unknown number) the home tab.
+void openWidgetDestination(AppModel& model, const WidgetDestination& destination);
+
+}  // namespace roam::app

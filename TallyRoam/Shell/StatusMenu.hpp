@@ -1,0 +1,40 @@
+#pragma once
+
+// The status item's menu as a list of entries, rebuilt from the model every time it opens. The tray
+// icon and the main window's context menu both show this list, so a desktop without a tray loses none
+// of its actions.
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TallyRoam/Localization/L10n.hpp"
+
+namespace roam::app {
+
+enum class StatusAction { none, checkForUpdates, openMain, refresh, toggleNotch, toggleFloating, openSettings, quit };
+
+struct StatusMenuEntry {
+    std::string title;  // empty for a separator
+    StatusAction action = StatusAction::none;
+    bool enabled = true;
+    std::optional<bool> checked;  // a switch's state; none for a plain item
+    bool operator==(const StatusMenuEntry&) const = default;
+};
+
+struct StatusMenuState {
+    std::optional<std::string> availableUpdate = {};  // the found version
+    bool updatesFromPackages = false;             // no updater here: updates come with the system's packages
+    bool lockedOrOnboarding = false;
+    std::optional<std::int64_t> todayTokens = {};
+    std::int64_t unread = 0;
+    std::exception_ptr usageError = {};
+    bool notchEnabled = false;
+    bool floatingEnabled = false;
+};
+
+std::vector<StatusMenuEntry> statusMenu(const StatusMenuState& state, const L10n& l10n);
+
+}  // namespace roam::app

@@ -1,0 +1,89 @@
+#include "TallyRoam/Shell/LaunchOptions.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/TallyRoam/QtTestSupport.hpp"
+
+namespace roam::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LaunchOptions, TheMeasurementComesBeforeTheSnapshotWhichComesBeforeANormalStart) {
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(launchModeOf(Args{"tallyroam", "--snapshot", "out", "--measure-dashboard"}), LaunchMode::measureDashboard);
+    EXPECT_EQ(launchModeOf(Args{"tallyroam", "--snapshot", "out"}), LaunchMode::snapshot);
+    EXPECT_EQ(launchModeOf(Args{"tallyroam", "pikkapak://letter/4"}), LaunchMode::normal);
+}
+
+TEST(LaunchOptions, SnapshotChecksRunInOrderAndSpeakTheRightLanguage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> data;
+        std::optional<std::string> stored;
+        std::string key;  // empty: accepted
+        Language language = Language::zhHans;
+    };
+    const std::vector<Case> cases{
+        {{"t", "--snapshot", "out", "--language"}, "/d", "en", "snapshot.invalidLanguage", Language::zhHans},
+        {{"t", "--snapshot", "out", "--language", "fr"}, "/d", "en", "snapshot.invalidLanguage", Language::zhHans},
+        {{"t", "--snapshot", "out", "--language", "en", "--appearance", "sepia"}, "/d", {}, "snapshot.invalidAppearance",
+         Language::en},
+        {{"t", "--snapshot", "out", "--appearance", "sepia"}, "/d", "en", "snapshot.invalidAppearance", Language::en},
+        {{"t", "--snapshot", "out", "--appearance", "sepia"}, "/d", "system", "snapshot.invalidAppearance",
+         Language::zhHans},
+        {{"t", "--snapshot", "out"}, "", {}, "snapshot.missingDataDirectory", Language::zhHans},
+        {{"t", "--snapshot", "out"}, std::nullopt, {}, "snapshot.missingDataDirectory", Language::zhHans},
+        {{"t", "--snapshot"}, "/d", {}, "snapshot.missingOutput", Language::zhHans},
+        {{"t", "--snapshot", "--language", "en"}, "/d", {}, "snapshot.missingOutput", Language::en},
+        {{"t", "--snapshot", "out", "--language", "en", "--appearance", "dark"}, "/d", {}, "", Language::en},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> environment;
+        if (c.data)
+            environment["TALLY_ROAM_DATA_DIR"] = *c.data;
+        const SnapshotCheck check = checkSnapshot(c.arguments, environment, c.stored, Language::zhHans, "/work");
+        const std::string where = c.arguments.back();
+        if (c.key.empty()) {
+            ASSERT_TRUE(check.request) << where;
+            EXPECT_EQ(check.request->output, fs::path("/work/out"));
+            EXPECT_EQ(check.request->language, Language::en);
+            EXPECT_EQ(check.request->appearance, ThemeScheme::dark);
+        } else {
+            ASSERT_TRUE(check.refusal) << where;
+            EXPECT_EQ(check.refusal->key, c.key) << where;
+            EXPECT_EQ(check.refusal->language, c.language) << where;
+        }
+    }
+}
+
+TEST(LaunchOptions, AFolderOfAnotherUserOrALinkToOneIsRefusedAndNothingIsWritten) {
+    testsupport::TemporaryFolder temporary;
+    const fs::path mine = temporary.path() / "mine";
+    fs::create_directories(mine);
+    fs::path foreign = "/usr";  // root's, when the tests run as a plain user
+    if (::geteuid() == 0) {
+        foreign = temporary.path() / "theirs";
+        fs::create_directories(foreign);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    }
+    fs::create_directory_symlink(foreign, temporary.path() / "link-to-theirs");
+    fs::create_directory_symlink(mine, temporary.path() / "link-to-mine");
+    fs::create_directory_symlink(temporary.path() / "gone", temporary.path() / "dangling");
+
+    EXPECT_EQ(dataFolderRefusal(mine), std::nullopt);
+    EXPECT_EQ(dataFolderRefusal(temporary.path() / "missing"), std::nullopt);
+    EXPECT_EQ(dataFolderRefusal(temporary.path() / "link-to-mine"), std::nullopt);
+    EXPECT_EQ(dataFolderRefusal(foreign), "launch.foreignDataFolder");
+    EXPECT_EQ(dataFolderRefusal(temporary.path() / "link-to-theirs"), "launch.foreignDataFolder");
+    EXPECT_EQ(dataFolderRefusal(temporary.path() / "dangling"), "launch.danglingDataFolder");
+    EXPECT_FALSE(fs::exists(temporary.path() / "gone"));
+}
+
+}  // namespace
+}  // namespace roam::app

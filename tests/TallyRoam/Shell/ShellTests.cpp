@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Shell/Application.hpp"
+#include "TallyRoam/Shell/LetterNotifications.hpp"
+#include "TallyRoam/Shell/StatusMenu.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/PrivateBus.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/TestPrograms.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QDBusMessage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QVariantMap>
+
+namespace roam::app {
+
+// A notification server on the private bus: records what it shows and can report a click.
+class NotificationServerStandIn : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+  public:
+    struct Shown {
+        QString summary;
+        QString body;
+        QStringList actions;
+    };
+    std::vector<Shown> shown;
+
+  public slots:
+    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
+                const QStringList& actions, const QVariantMap&, int) {
+        shown.push_back({summary, body, actions});
+        return static_cast<uint>(shown.size() + 40);
+    }
+};
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using testsupport::waitUntil;
+
+// ---- the status menu
+
+std::vector<std::string> titles(const std::vector<StatusMenuEntry>& entries) {
+    std::vector<std::string> result;
+    for (const StatusMenuEntry& entry : entries)
+        result.push_back(entry.title.empty() ? "—" : entry.title);
+    return result;
+}
+
+TEST(StatusMenu, LockedSavesLeaveOnlyOpenAndQuitAndTodaysLineCountsTokensAndMail) {
+    const L10n l10n(Language::en);
+    StatusMenuState locked{.lockedOrOnboarding = true, .notchEnabled = true};
+    EXPECT_EQ(titles(statusMenu(locked, l10n)), (std::vector<std::string>{"Open TallyRoam", "Quit TallyRoam"}));
+    locked.availableUpdate = "2.1";
+    EXPECT_EQ(titles(statusMenu(locked, l10n)).size(), 4u);
+
+    struct Case {
+        std::optional<std::int64_t> tokens;
+        std::int64_t unread;
+        std::string line;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, 0, "Today: 0 km"},
+                                           {2'600'000, 0, "Today: 3 km"},
+                                           {1'000'000, 1234, "Today: 1 km · New mail: 1,234"}}) {
+        const StatusMenuState open{.updatesFromPackages = true, .todayTokens = c.tokens, .unread = c.unread,
+                                   .notchEnabled = true};
+        const std::vector<StatusMenuEntry> entries = statusMenu(open, l10n);
+        ASSERT_GE(entries.size(), 10u);
+        EXPECT_EQ(entries[0].title, "Open the Post Office");
+        EXPECT_EQ(entries[1].title, c.line);
+        EXPECT_FALSE(entries[1].enabled);
+        EXPECT_EQ(entries[4].checked, true);   // the notch switch
+        EXPECT_EQ(entries[5].checked, false);  // the floating pet
+        EXPECT_EQ(entries.back().action, StatusAction::quit);
+        // No updater: the menu says where updates come from, as a line that cannot be clicked.
+        EXPECT_FALSE(entries[entries.size() - 2].enabled);
+        EXPECT_EQ(entries[entries.size() - 2].title, "Updates come with your system’s packages");
+    }
+}
+
+// ---- the morning letter
+
+Letter letter(std::int64_t id, Instant deliverAt, Letter::Kind kind = Letter::Kind::daily) {
+    Letter made;
+    made.id = id;
+    made.kind = kind;
+    made.deliverAt = deliverAt;
+    made.cityId = "shanghai";
+    (*made.texts)["en"] = "The tea house opens at dawn. I waited outside with the cats.";
+    (*made.texts)["zh-Hans"] = "茶馆天一亮就开门。我和猫一起在门外等着。";
+    return made;
+}
+
+TEST(LetterNotifications, TheLatestDueLetterIsChosenOnceADayAndPastTheLastOneCovered) {
+    const Calendar utc = Calendar::gregorian("UTC");
+    const Instant now = testsupport::fixedNow();  // 10:00
+    const Instant morning = Instant{now.seconds - 3600};
+    JourneyState journey = testsupport::journeyFrom("shanghai");
+    journey.letters = {letter(41, morning), letter(42, morning), letter(43, Instant{now.seconds + 60}),
+                       letter(44, morning, Letter::Kind::departure)};
+    journey.letters.push_back(letter(45, morning));
+    journey.letters.back().read = true;
+    journey.letters.push_back(letter(46, morning));
+    journey.letters.back().photoFile = "photo.png";
+
+    MemoryUserDefaults defaults;
+    auto choice = LetterNotifications::choose(journey, now, utc, defaults);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->letterID, 42);  // same instant: the larger id
+    EXPECT_EQ(choice->coveredID, 42);
+
+    defaults.set(LetterNotifications::lastSentJourneyKey, LetterNotifications::journeyKey(journey));
+    defaults.set(LetterNotifications::lastSentLetterKey, 42);
+    EXPECT_FALSE(LetterNotifications::choose(journey, now, utc, defaults));  // nothing new
+    defaults.set(LetterNotifications::lastSentJourneyKey, "1:2020-01-01");   // another journey starts afresh
+    EXPECT_EQ(LetterNotifications::choose(journey, now, utc, defaults)->letterID, 42);
+    defaults.set(LetterNotifications::lastSentDateKey, DayKey::string(now, utc));
+    EXPECT_FALSE(LetterNotifications::choose(journey, now, utc, defaults));  // already sent today
+
+    // A memory letter counts on its own day only, whatever the stored id; the others' largest id is kept.
+    MemoryUserDefaults fresh;
+    fresh.set(LetterNotifications::lastSentJourneyKey, LetterNotifications::journeyKey(journey));
+    fresh.set(LetterNotifications::lastSentLetterKey, 40);
+    journey.letters.push_back(letter(5, Instant{now.seconds - 60}, Letter::Kind::memory));
+    choice = LetterNotifications::choose(journey, now, utc, fresh);
+    EXPECT_EQ(choice->letterID, 5);
+    EXPECT_EQ(choice->coveredID, 42);
+    journey.letters.back().deliverAt = Instant{now.seconds - 86400};
+    EXPECT_EQ(LetterNotifications::choose(journey, now, utc, fresh)->letterID, 42);
+}
+
+TEST(LetterNotifications, FirstSentenceIsTrimmedAndEmptyTextHasNone) {
+    EXPECT_EQ(LetterNotifications::firstSentence("  The tea house opens at dawn. I waited."), "The tea house opens at dawn.");
+    EXPECT_EQ(LetterNotifications::firstSentence("茶馆天一亮就开门。我等着。"), "茶馆天一亮就开门。");
+    EXPECT_EQ(LetterNotifications::firstSentence("   "), "");
+}
+
+// ---- the running application
+
+// A data folder with a journey and a pet, plus private config and runtime folders, as the process sees them.
+class RunningShell : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::ensureApplication();
+        fs::create_directories(data);
+        fs::create_directories(config);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        JourneyState journey = testsupport::journeyFrom("shanghai");
+        const Instant delivered{Instant::now().seconds - 3600};
+        journey.letters.push_back(letter(7, delivered));
+        journey.letters.push_back(letter(8, delivered));
+        testsupport::writeSaves(data, journey, testsupport::petRecord(journey.pet.rawValue));
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
+        result.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(data.string()));
+        result.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+        result.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        result.insert("QT_QPA_PLATFORM", "offscreen");
+        result.insert("PATH", "/usr/bin:/bin");
+        return result;
+    }
+
+    // The second copy, run as the user would: its exit status, or -1 when it did not end.
+    int secondCopy(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QString::fromUtf8(test::applicationPath()), arguments);
+        if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30s)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    testsupport::TemporaryFolder temporary;
+    fs::path data = temporary.path() / "data";
+    fs::path config = temporary.path() / "config";
+    fs::path runtime = temporary.path() / "run";
+    testsupport::ScopedEnvironment dataVariable{"TALLY_ROAM_DATA_DIR", data.c_str()};
+    testsupport::ScopedEnvironment configVariable{"XDG_CONFIG_HOME", config.c_str()};
+    testsupport::ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR", runtime.c_str()};
+};
+
+TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLink) {
+    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
+    ASSERT_NE(application.mainWindow(), nullptr);
+    EXPECT_TRUE(application.mainWindow()->isVisible());
+    EXPECT_GE(application.mainWindow()->width(), MainWindowHost::minimumWidth);
+    EXPECT_GE(application.model()->state()->letters.size(), 2u);
+    if (const char* shots = std::getenv("TALLYROAM_SHELL_SCREENSHOTS")) {
+        // For looking at: both languages, light and dark, the smallest and the usual size.
+        MainWindowHost& window = *application.mainWindow();
+        for (const auto language : {LanguagePreference::en, LanguagePreference::zhHans})
+            for (const char* scheme : {"light", "dark"})
+                for (const QSize size : {QSize(MainWindowHost::minimumWidth, MainWindowHost::minimumHeight),
+                                         QSize(MainWindowHost::defaultWidth, MainWindowHost::defaultHeight)}) {
+                    application.model()->setLanguagePreference(language);
+                    application.model()->systemAppearanceChanged(scheme[0] == 'd' ? ThemeScheme::dark : ThemeScheme::light);
+                    window.resize(size);
+                    QCoreApplication::processEvents();
+                    window.grab().save(QString("%1/main-%2-%3-%4.png")
+                                           .arg(shots, QString::fromUtf8(rawValue(language).data()), scheme)
+                                           .arg(size.width()));
+                }
+        application.model()->setLanguagePreference(LanguagePreference::system);
+    }
+
+    EXPECT_EQ(secondCopy({"pikkapak://letter/8"}), 0);
+    ASSERT_TRUE(waitUntil([&] { return application.model()->selectedLetterID() == 8; }, 10s));
+    EXPECT_EQ(application.model()->tab(), MainTab::mail);
+    const auto& letters = application.model()->state()->letters;
+    EXPECT_TRUE(std::find_if(letters.begin(), letters.end(), [](const Letter& l) { return l.id == 8; })->read);
+
+    // Links that are not ours fall back: an unknown letter shows the post office, a malformed one
+    // only brings the window forward; the first copy keeps running either way.
+    EXPECT_EQ(secondCopy({"pikkapak://letter/999"}), 0);
+    ASSERT_TRUE(waitUntil([&] { return application.model()->tab() == MainTab::home; }, 10s));
+    for (const char* bad : {"pikkapak://letter/042", "pikkapak://letter/8/x", "pikkapak://elsewhere/8",
+                            "pikkapak://letter/99999999999999999999"})
+        EXPECT_EQ(secondCopy({bad}), 0) << bad;
+    EXPECT_EQ(application.model()->tab(), MainTab::home);
+    EXPECT_TRUE(application.mainWindow()->isVisible());
+}
+
+TEST_F(RunningShell, AFolderOfAnotherUserIsRefusedAndNothingIsWrittenThere) {
+    const fs::path theirs = temporary.path() / "theirs";
+    fs::create_directories(theirs);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    else
+        GTEST_SKIP() << "making a folder of another user needs root";
+    fs::create_directory_symlink(theirs, temporary.path() / "link");
+    for (const fs::path& folder : {theirs, temporary.path() / "link"}) {
+        QProcess process;
+        QProcessEnvironment variables = environment();
+        variables.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(folder.string()));
+        variables.insert("LANG", "C");
+        process.setProcessEnvironment(variables);
+        process.start(QString::fromUtf8(test::applicationPath()), {});
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30s));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("belongs to another user"));
+        EXPECT_TRUE(fs::is_empty(theirs));
+    }
+}
+
+TEST_F(RunningShell, TheMorningLetterIsPostedOnceAndItsClickOpensTheLetter) {
+    testsupport::PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.whyNot();
+    auto serverConnection = bus.connect("shell-notification-server");
+    NotificationServerStandIn server;
+    ASSERT_TRUE(serverConnection.registerService("org.freedesktop.Notifications"));
+    ASSERT_TRUE(serverConnection.registerObject("/org/freedesktop/Notifications", &server,
+                                                QDBusConnection::ExportAllSlots));
+
+    MemoryUserDefaults defaults;
+    AppModel model({.defaults = &defaults, .directory = data, .runtimeEnabled = false});
+    model.setMorningNotificationsEnabled(true);
+    DBusNotifier notifier(bus.connect("shell-notification-client"));
+    LetterNotifications notifications(model, defaults, &notifier);
+    std::vector<std::optional<std::int64_t>> opened;
+    notifications.onOpenLetter = [&](std::optional<std::int64_t> id) { opened.push_back(id); };
+    QObject::connect(&notifier, &DBusNotifier::activated, &notifications, &LetterNotifications::activated);
+
+    const Instant now = Instant::now();
+    notifications.evaluate(now);
+    notifications.evaluate(now);  // the same day: nothing more
+    ASSERT_TRUE(waitUntil([&] { return !server.shown.empty(); }, 5s));
+    ASSERT_EQ(server.shown.size(), 1u);
+    EXPECT_EQ(server.shown[0].body.toStdString(), "The tea house opens at dawn.");
+    EXPECT_TRUE(server.shown[0].actions.contains("default"));
+    EXPECT_EQ(defaults.integer(LetterNotifications::lastSentLetterKey), 8);
+
+    // A click from anyone but the server's owner is not heard; the server's own click opens letter 8.
+    auto stranger = bus.connect("shell-stranger");
+    for (QDBusConnection* sender : {&stranger, &serverConnection}) {
+        auto click = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                                                "ActionInvoked");
+        click << uint(41) << QStringLiteral("default");
+        sender->send(click);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !opened.empty(); }, 5s));
+    EXPECT_EQ(opened, (std::vector<std::optional<std::int64_t>>{8}));
+}
+
+}  // namespace
+}  // namespace roam::app
+
+#include "ShellTests.moc"
