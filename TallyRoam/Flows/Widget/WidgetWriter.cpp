@@ -1,10 +1,17 @@
 #include "TallyRoam/Flows/Widget/WidgetWriter.hpp"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <exception>
 
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "RoamCore/Display/Pixels/PixelPng.hpp"
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
@@ -13,6 +20,7 @@
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Flows/Widget/WidgetFolder.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +67,50 @@ std::optional<double> progressOf(const JourneyState& journey) {
             break;
     }
     return std::nullopt;
+}
+
+constexpr std::string_view postcardKind = PostcardWidgetSnapshot::kind;
+// A stored place photo larger than this was not put there by the application.
+constexpr std::uintmax_t maximumPhotoBytes = 32 * 1024 * 1024;
+constexpr int placeSide = 320;
+
+std::optional<std::vector<std::uint8_t>> readPhoto(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (error || !fs::is_regular_file(status) || fs::file_size(file, error) > maximumPhotoBytes || error)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return std::nullopt;
+    return bytes;
+}
+
+// The photo at no more than 320 pixels on its longest side, turned as it was taken, as PNG.
+std::vector<std::uint8_t> placeThumbnail(const std::vector<std::uint8_t>& bytes) {
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.width() > placeSide || image.height() > placeSide)
+        image = image.scaled(placeSide, placeSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!image.save(&out, "PNG", 0))
+        return {};
+    return {png.begin(), png.end()};
+}
+
+std::string regionLabel(const LocalizedText& region, Language language, const L10n& l10n) {
+    std::string label(textPick(region, language).value_or(std::string_view()));
+    const auto english = region.find("en");
+    if (english != region.end() && label == english->second && label.starts_with("the "))
+        label.erase(0, 4);
+    return label.empty() ? l10n("city.unknown") : label;
 }
 
 void logFailure(const char* what, const std::exception& error) {
@@ -158,6 +210,153 @@ void WidgetWriter::refreshWidget() {
 void WidgetWriter::refreshPostcardWidget() {
     if (!active())
         return;
+    const std::optional<fs::path> directory = options_.sharedDirectory();
+    bool changed = false;
+    try {
+        changed = writePostcardWidgetSnapshot(directory, options_.dataDirectoryOverride());
+    } catch (const std::exception& error) {
+        logFailure("postcards", error);
+    }
+    if (changed)
+        reload(*directory, postcardKind);
+}
+
+std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& letter, const AppTheme& theme) const {
+    using Artwork = PostcardWidgetArtwork;
+    const auto reuse = [&](const Artwork::Source& source) -> std::optional<Artwork> {
+        const auto found = artwork_.find(letter.id);
+        if (found != artwork_.end() && found->second.source == source)
+            return found->second;
+        return std::nullopt;
+    };
+    const CityCatalog& catalog = *model_.catalog();
+    if (letter.encounter) {
+        const EncounterPhoto& photo = *letter.encounter;
+        const fs::path art = model_.dataDirectory() / "encounter-art";
+        std::optional<fs::file_time_type> modified;
+        if (photo.scene && photo.scene->image) {
+            std::error_code error;
+            const fs::file_time_type time = fs::last_write_time(art / (photo.scene->image->sha256 + ".png"), error);
+            if (!error)
+                modified = time;
+        }
+        Artwork::Source source =
+            Artwork::Encounter{photo, theme.definition ? theme.definition->id : "content-recovery", modified};
+        if (auto kept = reuse(source))
+            return kept;
+        ++drawn_;
+        const PixelBuffer drawn = EncounterPostcardArt::image(photo, catalog.city(photo.cityId), catalog.pets(), theme, art);
+        return Artwork::make(std::move(source), EncounterPostcardArt::upscale(drawn, drawn.width == 120 ? 4 : 2));
+    }
+    if (const auto route = letter.routeCourierPhoto()) {
+        Artwork::Source source = Artwork::Route{route->photo};
+        if (auto kept = reuse(source))
+            return kept;
+        ++drawn_;
+        return Artwork::make(std::move(source),
+                             EncounterPostcardArt::upscale(EncounterPostcardArt::transitPicture(route->photo.pixels()), 4));
+    }
+    if (!letter.photoFile || fs::path(*letter.photoFile).has_parent_path())
+        return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> bytes = readPhoto(model_.dataDirectory() / "photos" / *letter.photoFile);
+    if (!bytes)
+        return std::nullopt;
+    Artwork::Source source = Artwork::Place{std::move(*bytes)};
+    if (auto kept = reuse(source))
+        return kept;
+    ++drawn_;
+    std::vector<std::uint8_t> png = placeThumbnail(std::get<Artwork::Place>(source).bytes);
+    return Artwork::make(std::move(source), std::move(png));
+}
+
+bool WidgetWriter::writePostcardWidgetSnapshot(const std::optional<fs::path>& directory,
+                                               const std::optional<std::string>& dataDirectoryOverride) {
+    if (dataDirectoryOverride || !directory)
+        return false;
+    const WidgetFolder folder(*directory);
+    const auto removeUnused = [&](const std::set<std::string>& keep) {
+        for (const std::string& name : folder.names()) {
+            if (!PostcardWidgetSnapshot::isImageName(name) || keep.contains(name))
+                continue;
+            try {
+                folder.remove(name);
+            } catch (const std::exception&) {
+                // Left for the next pass.
+            }
+        }
+    };
+    if (model_.isLocked() || model_.onboarding() || !model_.state() || !model_.catalog()) {
+        artwork_.clear();
+        const bool removed = folder.remove(PostcardWidgetSnapshot::fileName);
+        removeUnused({});
+        return removed;
+    }
+    const JourneyState& journey = *model_.state();
+    const CityCatalog& catalog = *model_.catalog();
+    const Language language = model_.language();
+    const L10n l10n(language);
+    const AppTheme theme = model_.theme();
+    const std::string petName = model_.petName();
+
+    std::vector<PostcardWidgetSnapshot::Candidate> candidates;
+    std::map<std::int64_t, PostcardWidgetArtwork> table;
+    std::optional<std::int64_t> pinned;
+    for (const Letter* letter :
+         PostcardWidgetSnapshot::rankedLetters(journey.letters, journey.pinnedPostcardLetterID, model_.now())) {
+        if (static_cast<std::int64_t>(candidates.size()) >= PostcardWidgetSnapshot::candidateLimit)
+            break;
+        std::optional<PostcardWidgetArtwork> artwork = artworkFor(*letter, theme);
+        if (!artwork)
+            continue;
+        std::string location;
+        if (const auto route = !letter->encounter ? letter->routeCourierPhoto() : std::nullopt) {
+            location = regionLabel(route->card.region, language, l10n) + " · " + l10n.day(route->card.passageDay);
+        } else {
+            const std::string& city = letter->encounter ? letter->encounter->cityId
+                                      : letter->transitTargetId ? *letter->transitTargetId
+                                                                : letter->cityId;
+            const std::string& day = letter->encounter ? letter->encounter->localDate : letter->date;
+            location = l10n.cityName(catalog.city(city)) + " · " + l10n.day(day);
+        }
+        const std::string title =
+            LetterComposer::text(*letter, {.l10n = l10n, .petName = petName, .catalog = catalog, .letters = journey.letters})
+                .title;
+        if (journey.pinnedPostcardLetterID == letter->id)
+            pinned = letter->id;
+        candidates.push_back({letter->id, title, location, std::nullopt, artwork->name});
+        table.insert_or_assign(letter->id, std::move(*artwork));
+    }
+    artwork_ = std::move(table);
+
+    std::optional<std::string> petKey;
+    if (candidates.empty())
+        if (const auto snapshot = journeyWidgetSnapshot(model_))
+            petKey = snapshot->petKey;
+    PostcardWidgetSnapshot next(candidates, pinned, std::string(rawValue(language)), theme.scheme == ThemeScheme::dark,
+                                petKey);
+    const std::optional<PostcardWidgetSnapshot> previous = PostcardWidgetSnapshot::load(*directory);
+    if (previous)
+        next.continueRotation(*previous, model_.now(), Calendar::current());
+
+    std::map<std::string, const std::vector<std::uint8_t>*> missing;
+    std::set<std::string> keep;
+    for (const auto& [id, artwork] : artwork_) {
+        keep.insert(artwork.name);
+        if (!folder.contains(artwork.name))
+            missing.emplace(artwork.name, &artwork.png);
+    }
+    const bool unchanged = previous && *previous == next;
+    if (!unchanged || !missing.empty()) {
+        for (const auto& [name, png] : missing)
+            folder.write(name, *png);
+        if (!unchanged) {
+            Json json;
+            to_json(json, next);
+            folder.write(PostcardWidgetSnapshot::fileName, json.dump());
+        }
+    }
+    removeUnused(keep);
+    return !unchanged || !missing.empty();
 }
 
 }  // namespace roam::app

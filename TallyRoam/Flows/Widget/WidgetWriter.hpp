@@ -10,10 +10,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "RoamCore/Display/Letters/PostcardWidgetSnapshot.hpp"
 #include "RoamCore/Display/Save/WidgetSnapshot.hpp"
+#include "TallyRoam/Flows/Widget/PostcardWidgetArtwork.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {
@@ -47,6 +50,18 @@ class WidgetWriter {
     void refreshWidget();
     void refreshPostcardWidget();
 
+    // Brings "postcard.json" and the postcard pictures in the folder in line with the delivered
+    // letters; true when the widget should reload. Pictures are written before the record that names
+    // them, and pictures it no longer names are removed after it. Throws as writeWidgetSnapshot does.
+    bool writePostcardWidgetSnapshot(const std::optional<std::filesystem::path>& directory,
+                                     const std::optional<std::string>& dataDirectoryOverride);
+    // After an appearance change: the postcard files with the same gates, and a reload when they changed.
+    void writePostcardWidget() { refreshPostcardWidget(); }
+
+    // The pictures of the offered postcards by letter number, kept between passes.
+    const std::map<std::int64_t, PostcardWidgetArtwork>& postcardArtwork() const { return artwork_; }
+    int postcardsDrawn() const { return drawn_; }
+
     // The record last written or found equal to the file, in this process.
     const std::optional<WidgetSnapshot>& writtenWidgetSnapshot() const { return written_; }
     // How many pet portraits were drawn, for the tests of the portrait's reuse.
@@ -55,11 +70,15 @@ class WidgetWriter {
   private:
     bool active() const;
     void reload(const std::filesystem::path& directory, std::string_view kind) const;
+    // The letter's picture, reused from the previous pass when it was drawn from an equal source.
+    std::optional<PostcardWidgetArtwork> artworkFor(const Letter& letter, const AppTheme& theme) const;
+    mutable int drawn_ = 0;
 
     const AppModel& model_;
     Options options_;
     std::optional<WidgetSnapshot> written_;
     int portraitsDrawn_ = 0;
+    std::map<std::int64_t, PostcardWidgetArtwork> artwork_;
 };
 
 }  // namespace roam::app
