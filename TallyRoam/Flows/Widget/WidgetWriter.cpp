@@ -113,9 +113,6 @@ std::string regionLabel(const LocalizedText& region, Language language, const L1
     return label.empty() ? l10n("city.unknown") : label;
 }
 
-void logFailure(const char* what, const std::exception& error) {
-    qWarning("The widget's %s could not be written: %s", what, error.what());
-}
 
 }  // namespace
 
@@ -188,38 +185,34 @@ void WidgetWriter::reload(const fs::path& directory, std::string_view kind) cons
     try {
         WidgetFolder(directory).requestReload(kind);
     } catch (const std::exception& error) {
-        logFailure("reload request", error);
+        qWarning("The widget reload request could not be written: %s", error.what());
     }
+}
+
+void WidgetWriter::refresh(bool (WidgetWriter::*write)(const std::optional<fs::path>&, const std::optional<std::string>&),
+                           std::string_view kind) {
+    if (!active())
+        return;
+    const std::optional<fs::path> directory = options_.sharedDirectory();
+    bool changed = false;
+    try {
+        changed = (this->*write)(directory, options_.dataDirectoryOverride());
+    } catch (const std::exception& error) {
+        qWarning("The %.*s widget's files could not be written: %s", static_cast<int>(kind.size()), kind.data(),
+                 error.what());
+    }
+    if (changed)
+        reload(*directory, kind);
 }
 
 void WidgetWriter::refreshWidget() {
     if (!active())
         return;
-    const std::optional<fs::path> directory = options_.sharedDirectory();
-    bool changed = false;
-    try {
-        changed = writeWidgetSnapshot(directory, options_.dataDirectoryOverride());
-    } catch (const std::exception& error) {
-        logFailure("journey snapshot", error);
-    }
-    if (changed)
-        reload(*directory, journeyKind);
+    refresh(&WidgetWriter::writeWidgetSnapshot, journeyKind);
     refreshPostcardWidget();
 }
 
-void WidgetWriter::refreshPostcardWidget() {
-    if (!active())
-        return;
-    const std::optional<fs::path> directory = options_.sharedDirectory();
-    bool changed = false;
-    try {
-        changed = writePostcardWidgetSnapshot(directory, options_.dataDirectoryOverride());
-    } catch (const std::exception& error) {
-        logFailure("postcards", error);
-    }
-    if (changed)
-        reload(*directory, postcardKind);
-}
+void WidgetWriter::refreshPostcardWidget() { refresh(&WidgetWriter::writePostcardWidgetSnapshot, postcardKind); }
 
 std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& letter, const AppTheme& theme) const {
     using Artwork = PostcardWidgetArtwork;

@@ -70,6 +70,10 @@ class WidgetWriter {
   private:
     bool active() const;
     void reload(const std::filesystem::path& directory, std::string_view kind) const;
+    // One gated pass of a writer; a failure is logged, a change asks for a reload of that kind.
+    void refresh(bool (WidgetWriter::*write)(const std::optional<std::filesystem::path>&,
+                                             const std::optional<std::string>&),
+                 std::string_view kind);
     // The letter's picture, reused from the previous pass when it was drawn from an equal source.
     std::optional<PostcardWidgetArtwork> artworkFor(const Letter& letter, const AppTheme& theme) const;
     mutable int drawn_ = 0;
