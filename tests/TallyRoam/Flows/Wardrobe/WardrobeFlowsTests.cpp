@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+struct WardrobeLaunch {
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<WardrobeFlows> wardrobe;
+
+    explicit WardrobeLaunch(bool snapshot = false) {
+        ensureApplication();
+        writeSaves(data(), journeyFrom("kyoto"), petRecord("snail"));
+        open(snapshot);
+    }
+    fs::path data() const { return folder.path() / "data"; }
+    void open(bool snapshot = false) {
+        wardrobe.reset();
+        model.reset();
+        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = snapshot,
+                                                             .defaults = &defaults,
+                                                             .directory = data(),
+                                                             .now = fixedNow,
+                                                             .applicationContent = shippedContent()});
+        wardrobe = std::make_unique<WardrobeFlows>(*model);
+    }
+    // Daily letters delivered before now, so the fifteenth reward letter is among them.
+    void addDailyLetters(int count) {
+        JourneyState journey = *model->state();
+        std::int64_t id = journey.letters.empty() ? 1 : journey.letters.back().id + 1;
+        for (int i = 0; i < count; ++i, ++id) {
+            Letter letter;
+            letter.id = id;
+            letter.kind = Letter::Kind::daily;
+            letter.date = "2026-03-01";
+            letter.pet = journey.pet;
+            letter.cityId = "kyoto";
+            letter.deliverAt = fixedNow().advanced(-86400.0 + i);
+            journey.letters.push_back(letter);
+        }
+        model->setState(journey);
+    }
+    std::string careBytes() const { return fileBytes(data() / "care.json"); }
+};
+
+TEST(WardrobeFlows, TheFifteenthLetterBringsTheHatWhichIsWornAndKeptAcrossARestart) {
+    WardrobeLaunch app;
+    EXPECT_TRUE(app.wardrobe->wardrobeWearing().empty());
+    const std::string before = app.careBytes();
+    app.wardrobe->receiveWardrobeDeliveries(fixedNow());  // nothing due: no save
+    EXPECT_EQ(app.careBytes(), before);
+
+    app.addDailyLetters(15);
+    app.wardrobe->receiveWardrobeDeliveries(fixedNow());
+    ASSERT_TRUE(app.model->care()->wardrobe.has_value());
+    EXPECT_TRUE(app.model->care()->wardrobe->owned.contains("trial-hat"));
+    EXPECT_NE(app.careBytes(), before);
+
+    const L10n l10n(Language::en);
+    const auto rewards = WardrobeRules::letterRewards(app.model->state()->letters, *app.model->catalog());
+    ASSERT_FALSE(rewards.empty());
+    const std::optional<std::string> line = app.wardrobe->wardrobeEnclosure(*rewards.front().letter, l10n);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_TRUE(line->starts_with("Tucked inside: "));
+    EXPECT_FALSE(app.wardrobe->wardrobeEnclosure(app.model->state()->letters.front(), l10n).has_value());
+
+    app.wardrobe->toggleWardrobeItem("trial-hat");
+    EXPECT_EQ(app.wardrobe->wardrobeWearing().at(WardrobeSlot::head), "trial-hat");
+    app.open();
+    EXPECT_EQ(app.wardrobe->wardrobeWearing().at(WardrobeSlot::head), "trial-hat");
+    app.wardrobe->toggleWardrobeItem("trial-hat");
+    EXPECT_TRUE(app.wardrobe->wardrobeWearing().empty());
+    app.open();
+    EXPECT_TRUE(app.wardrobe->wardrobeWearing().empty());
+}
+
+TEST(WardrobeFlows, AnItemNotOwnedChangesNothingAndSavesNothing) {
+    WardrobeLaunch app;
+    app.addDailyLetters(15);
+    app.wardrobe->receiveWardrobeDeliveries(fixedNow());
+    const std::string before = app.careBytes();
+    for (const char* item : {"trial-backpack", "no-such-item", ""}) {
+        SCOPED_TRACE(item);
+        app.wardrobe->toggleWardrobeItem(item);
+        EXPECT_EQ(app.careBytes(), before);
+        EXPECT_TRUE(app.wardrobe->wardrobeWearing().empty());
+    }
+}
+
+TEST(WardrobeFlows, AFriendsNoteMentionsTheGiftOnItsDayAndTheTwoAfter) {
+    WardrobeLaunch app;
+    // A friend of the content's own form: five everyday notes and one for the gift.
+    FriendContent::Entry friendEntry;
+    friendEntry.id = "otter";
+    for (int i = 0; i < 5; ++i)
+        friendEntry.notes.push_back(LocalizedText{{"en", "note " + std::to_string(i)}, {"zh-Hans", "便条"}});
+    friendEntry.wardrobeGiftNote = LocalizedText{{"en", "Does the scarf fit?"}, {"zh-Hans", "围巾合适吗？"}};
+    const FriendContent::Entry* entry = &friendEntry;
+    CareState care = *app.model->care();
+    care.wardrobe = WardrobeState::make({WardrobeRules::friendGiftItemID(entry->id)}, {});
+    app.model->setCare(care);
+    const JourneyState& journey = *app.model->state();
+    const Calendar calendar = Calendar::current();
+    const std::int64_t giftDay = DayKey::ordinal(fixedNow(), calendar);
+    app.defaults.set(WardrobeFlows::friendGiftDaysKey(journey, care),
+                     Json{{entry->id, DayKey::string(giftDay, calendar)}});
+    const L10n l10n(Language::en);
+    const std::string gift = *LetterComposer::localized(*entry->wardrobeGiftNote, l10n);
+    const struct {
+        std::int64_t offset;
+        bool mentions;
+    } cases[] = {{-1, false}, {0, true}, {1, true}, {2, true}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const std::string note =
+            app.wardrobe->friendNote(*entry, journey, DayKey::string(giftDay + c.offset, calendar), l10n);
+        EXPECT_EQ(note == gift, c.mentions);
+        EXPECT_FALSE(note.empty());
+    }
+    // A value of another type counts as no gift days.
+    app.defaults.set(WardrobeFlows::friendGiftDaysKey(journey, care), Json("2026-03-14"));
+    EXPECT_NE(app.wardrobe->friendNote(*entry, journey, DayKey::string(giftDay, calendar), l10n), gift);
+}
+
+TEST(WardrobeFlows, SnapshotModeGrantsAndTogglesNothing) {
+    WardrobeLaunch app(true);
+    if (app.model->state())
+        app.addDailyLetters(15);
+    const std::optional<CareState> before = app.model->care();
+    app.wardrobe->receiveWardrobeDeliveries(fixedNow());
+    app.wardrobe->toggleWardrobeItem("trial-hat");
+    EXPECT_EQ(app.model->care(), before);
+}
+
+}  // namespace
+}  // namespace roam::app
