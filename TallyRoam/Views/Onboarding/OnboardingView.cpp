@@ -104,14 +104,43 @@ class Tile final : public QAbstractButton {
     Look look_;
 };
 
+// A filled, bordered box around a layout of its own (the letter's paper, the text fields).
+class Panel final : public QWidget {
+  public:
+    Panel(ThemeToken fill, ThemeToken border) : fill_(fill), border_(border) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const AppTheme& theme = environmentOf(this).theme;
+        QPainter painter(this);
+        painter.fillRect(rect(), ThemeColors::color(theme, fill_));
+        PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, border_), 2);
+    }
+
+  private:
+    ThemeToken fill_;
+    ThemeToken border_;
+};
+
+// A text field inside its bordered box.
+QWidget* framed(QLineEdit* field) {
+    auto* panel = new Panel(ThemeToken::surfaceRaised, ThemeToken::border);
+    auto* inside = new QVBoxLayout(panel);
+    inside->setContentsMargins(2, 2, 2, 2);
+    inside->addWidget(field);
+    return panel;
+}
+
 constexpr Tile::Look chosenLook{ThemeToken::selectedFill, ThemeToken::selectedText, ThemeToken::selectedFill};
 constexpr Tile::Look plainLook{ThemeToken::surfaceRaised, ThemeToken::text, ThemeToken::border};
 
 // The home page's map: the largest whole scale that fits the width less 4 points and half the height.
 class HomeMap final : public QWidget {
   public:
-    explicit HomeMap(QWidget* parent) : QWidget(parent), map_(new PixelMapView({}, this)) {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The page's height bounds the map: it watches the page's size.
+    explicit HomeMap(QWidget* page) : QWidget(page), map_(new PixelMapView({}, this)) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        page->installEventFilter(this);
     }
     void set(QImage image, QColor border, QString label) {
         image_ = std::move(image);
@@ -120,14 +149,17 @@ class HomeMap final : public QWidget {
         map_->setAccessibleName(label);
         relayout();
     }
-    void setAvailableHeight(int height) {
-        availableHeight_ = height;
-        relayout();
-    }
-    QSize sizeHint() const override { return {width(), scale_ * image_.height() + 8}; }
+    QSize sizeHint() const override { return {width(), scale_ * image_.height()}; }
 
   protected:
     void resizeEvent(QResizeEvent*) override { relayout(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            availableHeight_ = parentWidget()->height();
+            relayout();
+        }
+        return false;
+    }
 
   private:
     void relayout() {
@@ -136,11 +168,12 @@ class HomeMap final : public QWidget {
         const int byWidth = std::max(width() - 4, 0) / image_.width();
         const int byHeight = static_cast<int>(availableHeight_ * 0.5) / image_.height();
         const int scale = std::max(0, std::min(byWidth, byHeight));
-        map_->setAvailableWidth(image_.width() * scale);
-        map_->setGeometry(0, 0, width(), scale * image_.height() + 8);
+        const QSize size = image_.size() * scale;
+        map_->setAvailableWidth(size.width());
+        map_->setGeometry((width() - size.width()) / 2, 0, size.width(), size.height());
         if (scale != scale_) {
             scale_ = scale;
-            updateGeometry();
+            setFixedHeight(size.height());
         }
     }
     PixelMapView* map_;
@@ -393,7 +426,7 @@ QWidget* OnboardingView::homePage() {
     searchField_->setTextMargins(8, 6, 8, 6);
     connect(searchField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { flow_->setSearch(text.toStdString()); });
-    column->addWidget(new PixelBorderFrame(searchField_, 2));
+    column->addWidget(framed(searchField_));
     auto* scroll = new PixelScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -402,10 +435,11 @@ QWidget* OnboardingView::homePage() {
     cityList_->setContentsMargins(0, 0, 8, 0);
     cityList_->setSpacing(4);
     scroll->setWidget(listHost);
+    scroll->setMinimumHeight(1);  // the list gives way first on a short page
     column->addWidget(scroll, 1);
     column->addWidget(hint(qs(l10n("onboarding.homeHint"))));
     auto shownSearch = std::make_shared<std::optional<std::string>>();
-    updatePage_ = [this, name, map, page, shownSearch] {
+    updatePage_ = [this, name, map, shownSearch] {
         const ViewEnvironment& environment = environmentOf(this);
         const L10n l10n = environment.l10n();
         const City city = flow_->catalog().city(flow_->homeCityId());
@@ -414,7 +448,6 @@ QWidget* OnboardingView::homePage() {
         map->set(PixelMap::homeImage(city, environment.theme),
                  ThemeColors::color(environment.theme, ThemeToken::mapBorder),
                  qs(l10n("onboarding.homeMap", cityName.toStdString())));
-        map->setAvailableHeight(page->height());
         if (*shownSearch != flow_->search()) {
             *shownSearch = flow_->search();
             while (QLayoutItem* item = cityList_->takeAt(0)) {
@@ -465,7 +498,7 @@ QWidget* OnboardingView::hatchPage() {
     nameField_->setTextMargins(12, 12, 12, 12);
     connect(nameField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { flow_->setPetName(text.toStdString()); });
-    column->addWidget(new PixelBorderFrame(nameField_, 2));
+    column->addWidget(framed(nameField_));
     column->addWidget(hint(qs(l10n("onboarding.nameHint"))));
     nameProblem_ = hint({});
     column->addWidget(nameProblem_);
@@ -499,7 +532,7 @@ QWidget* OnboardingView::logbookPage() {
     column->setSpacing(16);
     QLabel* reading = hint({});
     column->addWidget(reading);
-    auto* paper = new QWidget;
+    auto* paper = new Panel(ThemeToken::paper, ThemeToken::border);
     auto* letter = new QVBoxLayout(paper);
     letter->setContentsMargins(20, 20, 20, 20);
     letter->setSpacing(12);
@@ -512,11 +545,9 @@ QWidget* OnboardingView::logbookPage() {
     letter->addWidget(title);
     letter->addWidget(voice);
     letter->addWidget(signature);
-    auto* framed = new PixelBorderFrame(paper, 2);
-    framed->setAutoFillBackground(true);
-    column->addWidget(framed);
+    column->addWidget(paper);
     column->addStretch(1);
-    updatePage_ = [this, reading, title, voice, signature, framed] {
+    updatePage_ = [this, reading, title, voice, signature] {
         const ViewEnvironment& environment = environmentOf(this);
         const L10n l10n = environment.l10n();
         reading->setText(qs(l10n("onboarding.reading")));
@@ -531,9 +562,6 @@ QWidget* OnboardingView::logbookPage() {
             voice->setText(qs(text.voice));
             signature->setText(qs(text.signature));
         }
-        QPalette palette = framed->palette();
-        palette.setColor(QPalette::Window, ThemeColors::color(environment.theme, ThemeToken::paper));
-        framed->setPalette(palette);
     };
     return page;
 }

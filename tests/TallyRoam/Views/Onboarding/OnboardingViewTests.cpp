@@ -13,6 +13,7 @@
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Views/Onboarding/OnboardingView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
@@ -199,7 +200,10 @@ TEST(OnboardingView, EveryPageDrawsOnTheThemesBackgroundInEveryLanguageAndScheme
                             flow->setSpecies(shippedCatalog().pets().defaultID());
                         if (raw == 5)
                             flow->toggleItem("raincoat");
-                        const QImage image = render(new OnboardingView(flow.get(), [] {}), size, env);
+                        // The renderer lets the page settle, as the map takes its scale from the page's height.
+                        const QImage image =
+                            Snapshots::capture(new OnboardingView(flow.get(), [] {}), size, env, {.settle = 30ms})
+                                .convertToFormat(QImage::Format_RGB32);
                         ASSERT_EQ(image.size(), size);
                         EXPECT_EQ(pixel(image, 2, 2), token(env, ThemeToken::background));
                         if (keep != nullptr) {
