@@ -220,3 +220,19 @@ TEST(OnboardingView, EveryPageDrawsOnTheThemesBackgroundInEveryLanguageAndScheme
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+// Stopped between the model's two writes: the journey is on disk, the pet's record is not.
+TEST(OnboardingView, AStartAfterOnlyTheJourneyWasWrittenIsNoFirstRunOverHalfASave) {
+    testsupport::TemporaryFolder folder;
+    testsupport::writeSaves(folder.path(), testsupport::journeyFrom("kyoto"), std::nullopt);
+    App next(folder.path());
+    EXPECT_NE(next.model->rootScreen(), RootScreen::onboarding);
+    EXPECT_TRUE(next.model->isLocked() || next.model->care().has_value())
+        << "a journey without its pet is either recovered or refused, never run half";
+}
+
+}  // namespace
+}  // namespace roam::app
