@@ -122,6 +122,29 @@ class Panel final : public QWidget {
     ThemeToken border_;
 };
 
+// A plain text field in the pixel font whose edits go to `edited`.
+QLineEdit* textField(QWidget* parent, int points, int margin, const QString& placeholder, const QString& text,
+                     std::function<void(std::string)> edited) {
+    auto* field = new QLineEdit(parent);
+    field->setFont(PixelFont::font(points));
+    field->setPlaceholderText(placeholder);
+    field->setText(text);
+    field->setFrame(false);
+    field->setTextMargins(margin, margin / 2 + 3, margin, margin / 2 + 3);
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [edited = std::move(edited)](const QString& typed) { edited(typed.toStdString()); });
+    return field;
+}
+
+// A vertical pixel scroll area over `content`, without a frame.
+PixelScrollArea* scrolling(QWidget* content) {
+    auto* scroll = new PixelScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
 // A text field inside its bordered box.
 QWidget* framed(QLineEdit* field) {
     auto* panel = new Panel(ThemeToken::surfaceRaised, ThemeToken::border);
@@ -353,12 +376,8 @@ void OnboardingView::buildPage() {
     if (flow_->step() == OnboardingFlow::Step::home) {
         page_ = content;
     } else {
-        auto* scroll = new PixelScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
         content->setContentsMargins(2, 2, 2, 2);
-        scroll->setWidget(content);
-        page_ = scroll;
+        page_ = scrolling(content);
     }
     pageHolder_->layout()->addWidget(page_);
     page_->show();
@@ -418,23 +437,17 @@ QWidget* OnboardingView::homePage() {
     column->addWidget(name);
     auto* map = new HomeMap(page);
     column->addWidget(map);
-    searchField_ = new QLineEdit(page);
-    searchField_->setFont(PixelFont::font(12));
-    searchField_->setPlaceholderText(qs(l10n("onboarding.search")));
-    searchField_->setText(qs(flow_->search()));
-    searchField_->setFrame(false);
-    searchField_->setTextMargins(8, 6, 8, 6);
-    connect(searchField_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { flow_->setSearch(text.toStdString()); });
+    searchField_ = textField(page, 12, 8, qs(l10n("onboarding.search")), qs(flow_->search()),
+                             [flow = flow_](std::string text) {
+                                 if (flow)
+                                     flow->setSearch(std::move(text));
+                             });
     column->addWidget(framed(searchField_));
-    auto* scroll = new PixelScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto* listHost = new QWidget;
     cityList_ = new QVBoxLayout(listHost);
     cityList_->setContentsMargins(0, 0, 8, 0);
     cityList_->setSpacing(4);
-    scroll->setWidget(listHost);
+    PixelScrollArea* scroll = scrolling(listHost);
     scroll->setMinimumHeight(1);  // the list gives way first on a short page
     column->addWidget(scroll, 1);
     column->addWidget(hint(qs(l10n("onboarding.homeHint"))));
@@ -490,14 +503,11 @@ QWidget* OnboardingView::hatchPage() {
     connect(egg, &QAbstractButton::clicked, this, [this] { flow_->setHatchFrame(2); });
     hatchButton_ = egg;
     column->addWidget(egg);
-    nameField_ = new QLineEdit(page);
-    nameField_->setFont(PixelFont::font(24));
-    nameField_->setPlaceholderText(qs(l10n("onboarding.name")));
-    nameField_->setText(qs(flow_->petName()));
-    nameField_->setFrame(false);
-    nameField_->setTextMargins(12, 12, 12, 12);
-    connect(nameField_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { flow_->setPetName(text.toStdString()); });
+    nameField_ = textField(page, 24, 12, qs(l10n("onboarding.name")), qs(flow_->petName()),
+                           [flow = flow_](std::string text) {
+                               if (flow)
+                                   flow->setPetName(std::move(text));
+                           });
     column->addWidget(framed(nameField_));
     column->addWidget(hint(qs(l10n("onboarding.nameHint"))));
     nameProblem_ = hint({});
