@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Model/ModelServices.hpp"
+#include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Views/Onboarding/OnboardingView.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/TestPrograms.hpp"
+#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+using Step = OnboardingFlow::Step;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The shell's part: the model's first-run saves come from its flow.
+class FirstRunServices final : public ModelServices {
+  public:
+    AppModel* model = nullptr;
+    std::optional<JourneyAndPet> onboardingSaves(Instant now, Language language) override {
+        return model ? OnboardingFlow::savesOf(*model, now, language) : std::nullopt;
+    }
+    bool onboardingAtDeparture() override { return model && OnboardingFlow::isAtDeparture(*model); }
+};
+
+struct App {
+    MemoryUserDefaults defaults;
+    std::shared_ptr<FirstRunServices> services = std::make_shared<FirstRunServices>();
+    std::unique_ptr<AppModel> model;
+
+    explicit App(const fs::path& data) {
+        ensureApplication();
+        defaults.set("language", std::string("en"));
+        model = std::make_unique<AppModel>(AppModel::Options{.languageOverride = Language::en,
+                                                             .defaults = &defaults,
+                                                             .directory = data,
+                                                             .now = fixedNow,
+                                                             .onboardingSeed = 11,
+                                                             .applicationContent = shippedContent(),
+                                                             .services = services});
+        services->model = model.get();
+    }
+};
+
+void click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A usage log the double reads like the real tool reads the coding tools' logs.
+fs::path usageLog(const fs::path& folder) {
+    const fs::path log = folder / "usage.log";
+    std::ofstream(log) << "2026-03-09T09 codex gpt-5 600000 100000 0 0 0\n"
+                          "2026-03-10T10 claude sonnet 300000 50000 0 0 0\n"
+                          "2026-03-12T09 codex gpt-5 500000 90000 0 0 0\n";
+    return log;
+}
+
+TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
+    TemporaryFolder folder;
+    const fs::path data = folder.path() / "data";
+    const fs::path log = usageLog(folder.path());
+    ScopedEnvironment tool{"TALLY_ROAM_RAZIZUZI", RAZIZUZI_DOUBLE_PATH};
+    ScopedEnvironment usage{"RAZIZUZI_DOUBLE_USAGE", log.c_str()};
+    ScopedEnvironment mode{"RAZIZUZI_DOUBLE_MODE", nullptr};
+    App app(data);
+    ASSERT_EQ(app.model->rootScreen(), RootScreen::onboarding);
+
+    auto* view = new OnboardingView(app.model.get());
+    LocalizedRoot root(app.model.get(), view);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.resize(760, 780);
+    root.show();
+    OnboardingFlow* flow = view->flow();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_TRUE(flow->isReading() || flow->isReadOver());  // the 30-day read is under way
+
+    // Eggs: nothing to go on with until an egg is chosen.
+    EXPECT_FALSE(view->continueButton()->isEnabled());
+    const PetID species = shippedCatalog().pets().all().back().id;
+    click(view->choice(species.rawValue));
+    click(view->continueButton());
+    ASSERT_EQ(flow->step(), Step::home);
+
+    // Home: the catalog's city search, in Chinese as well as English.
+    QTest::keyClicks(view->searchField(), QStringLiteral("Kyo"));
+    EXPECT_NE(view->choice("kyoto"), nullptr);
+    view->searchField()->selectAll();
+    QTest::keyClick(view->searchField(), Qt::Key_Backspace);
+    QTest::sendKeyEvent(QTest::Click, view->searchField(), Qt::Key_unknown, QStringLiteral("京都"), Qt::NoModifier);
+    EXPECT_EQ(flow->search(), "京都");
+    ASSERT_NE(view->choice("kyoto"), nullptr);
+    click(view->choice("kyoto"));
+    EXPECT_EQ(flow->homeCityId(), "kyoto");
+    click(view->continueButton());
+    ASSERT_EQ(flow->step(), Step::hatch);
+
+    // Hatch: the egg skips the animation; a name too long or empty is refused with its hint.
+    click(view->hatchButton());
+    EXPECT_EQ(flow->hatchFrame(), 2);
+    view->nameField()->selectAll();
+    QTest::keyClicks(view->nameField(), QStringLiteral("abcdefghijklm"));
+    EXPECT_EQ(view->nameProblemText().toStdString(), L10n(Language::en)("onboarding.nameLong"));
+    EXPECT_FALSE(view->continueButton()->isEnabled());
+    view->nameField()->selectAll();
+    QTest::keyClick(view->nameField(), Qt::Key_Backspace);
+    EXPECT_EQ(view->nameProblemText().toStdString(), L10n(Language::en)("onboarding.nameEmpty"));
+    QTest::keyClicks(view->nameField(), QStringLiteral("  <b>Pip</b> "));
+    EXPECT_TRUE(view->nameProblemText().isEmpty());
+    click(view->continueButton());
+    ASSERT_EQ(flow->step(), Step::logbook);
+
+    // Logbook: the read of the double's log gives the letter its logbook.
+    ASSERT_TRUE(waitUntil([&] { return flow->isReadOver(); }, 60s));
+    EXPECT_TRUE(flow->logbook().has_value());
+    click(view->continueButton());
+    ASSERT_EQ(flow->step(), Step::depart);
+    EXPECT_TRUE(flow->historyMedianKm().has_value());
+
+    // Departure: the item of the day, then off it goes.
+    click(view->choice("raincoat"));
+    click(view->choice("sketchbook"));
+    click(view->choice("sketchbook"));  // a second tap clears it
+    EXPECT_FALSE(flow->todayItem());
+    click(view->choice("raincoat"));
+    click(view->continueButton());
+
+    EXPECT_EQ(app.model->rootScreen(), RootScreen::main);
+    ASSERT_TRUE(app.model->state() && app.model->care());
+    EXPECT_EQ(app.model->state()->homeCityId, "kyoto");
+    EXPECT_EQ(app.model->care()->bag.todayItem, "raincoat");
+    EXPECT_EQ(app.model->petName(), "<b>Pip</b>");  // kept as typed (trimmed), shown as plain text
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->flow(), nullptr);  // the flow is let go
+
+    // The next start finds both saves.
+    root.hide();
+    App next(data);
+    EXPECT_EQ(next.model->rootScreen(), RootScreen::main);
+    EXPECT_EQ(next.model->petName(), "<b>Pip</b>");
+    ASSERT_TRUE(next.model->state());
+    EXPECT_EQ(next.model->state()->homeCityId, "kyoto");
+}
+
+TEST(OnboardingView, QuittingAtAnyPageResumesTheFirstRunWithNoSaveWritten) {
+    for (int raw = 1; raw <= 5; ++raw) {
+        TemporaryFolder folder;
+        ScopedEnvironment tool{"TALLY_ROAM_RAZIZUZI", (folder.path() / "not-installed").c_str()};
+        {
+            App app(folder.path());
+            OnboardingFlow* flow = OnboardingFlow::of(*app.model);
+            ASSERT_NE(flow, nullptr);
+            flow->startReading();
+            flow->setSpecies(shippedCatalog().pets().defaultID());
+            while (static_cast<int>(flow->step()) < raw)
+                flow->advance(L10n(Language::en));
+        }  // quit here
+        App next(folder.path());
+        EXPECT_EQ(next.model->rootScreen(), RootScreen::onboarding) << raw;
+        EXPECT_FALSE(next.model->state()) << raw;
+        EXPECT_FALSE(next.model->care()) << raw;
+    }
+}
+
+// Every page in both languages, light and dark, small and large. Set TALLYROAM_VIEW_PNGS to a folder
+// to keep the pictures.
+TEST(OnboardingView, EveryPageDrawsOnTheThemesBackgroundInEveryLanguageAndScheme) {
+    ensureApplication();
+    const char* keep = std::getenv("TALLYROAM_VIEW_PNGS");
+    for (const Language language : {Language::en, Language::zhHans})
+        for (const ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
+            for (int raw = 1; raw <= 5; ++raw)
+                for (const bool welcome : {false, true}) {
+                    if (welcome && raw != 4)
+                        continue;
+                    for (const QSize size : {QSize(760, 780), QSize(480, 560)}) {
+                        const ViewEnvironment env = environment(scheme, language);
+                        auto flow = OnboardingFlow::snapshot(shippedCatalog(), fixedNow(), env.l10n(),
+                                                             *OnboardingFlow::stepFromRaw(raw), welcome);
+                        if (raw == 1)
+                            flow->setSpecies(shippedCatalog().pets().defaultID());
+                        if (raw == 5)
+                            flow->toggleItem("raincoat");
+                        // The renderer lets the page settle, as the map takes its scale from the page's height.
+                        const QImage image =
+                            Snapshots::capture(new OnboardingView(flow.get(), [] {}), size, env, {.settle = 30ms})
+                                .convertToFormat(QImage::Format_RGB32);
+                        ASSERT_EQ(image.size(), size);
+                        EXPECT_EQ(pixel(image, 2, 2), token(env, ThemeToken::background));
+                        if (keep != nullptr) {
+                            const std::string name = std::string("onboarding-") + std::to_string(raw) +
+                                                     (welcome ? "-welcome" : "") + "-" +
+                                                     std::string(rawValue(language)) + "-" +
+                                                     (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
+                                                     std::to_string(size.width()) + ".png";
+                            image.save(QString::fromStdString((fs::path(keep) / name).string()));
+                        }
+                    }
+                }
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+// Stopped between the model's two writes: the journey is on disk, the pet's record is not.
+TEST(OnboardingView, AStartAfterOnlyTheJourneyWasWrittenIsNoFirstRunOverHalfASave) {
+    testsupport::TemporaryFolder folder;
+    testsupport::writeSaves(folder.path(), testsupport::journeyFrom("kyoto"), std::nullopt);
+    App next(folder.path());
+    EXPECT_NE(next.model->rootScreen(), RootScreen::onboarding);
+    EXPECT_TRUE(next.model->isLocked() || next.model->care().has_value())
+        << "a journey without its pet is either recovered or refused, never run half";
+}
+
+}  // namespace
+}  // namespace roam::app
