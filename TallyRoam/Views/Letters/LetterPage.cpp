@@ -2,6 +2,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
+#include "TallyRoam/Services/Enrichment/Enricher.hpp"
 
 namespace roam::app {
 
@@ -42,6 +43,12 @@ const Letter::Place* letterPlace(const Letter& letter, Language language) {
     return found == letter.place.end() ? nullptr : &found->second;
 }
 
+std::optional<std::string> letterWeatherLine(const Letter& letter, const L10n& l10n) {
+    if (!letter.weatherCode || !letter.temperatureC)
+        return std::nullopt;
+    return std::to_string(*letter.temperatureC) + "°C " + Enricher::weatherName(*letter.weatherCode, l10n);
+}
+
 std::optional<std::filesystem::path> letterPhotoPath(const Letter& letter,
                                                      const std::filesystem::path& dataDirectory) {
     if (!letter.photoFile || !SaveArchiveChecks::isPlainFileName(*letter.photoFile))
@@ -74,6 +81,9 @@ LetterPage letterPage(const Letter& letter, const LetterPageInput& input) {
     page.voice = text.voice;
     page.signature = text.signature;
     page.enclosedCards = enclosedCards(letter, input.l10n);
+    page.weather = letterWeatherLine(letter, input.l10n);
+    if (place)
+        page.place = *place;
     return page;
 }
 

@@ -48,6 +48,8 @@ struct LetterPage {
     std::string voice;
     std::string signature;  // may be empty
     std::vector<EnclosedCard> enclosedCards;
+    std::optional<std::string> weather;  // the weather line under "letter.weatherSource"
+    std::optional<Letter::Place> place;  // in the words' language only
 
     bool operator==(const LetterPage&) const = default;
 };
@@ -58,6 +60,9 @@ LetterPage letterPage(const Letter& letter, const LetterPageInput& input);
 // name: a name from a save file must never lead the path out of that folder.
 std::optional<std::filesystem::path> letterPhotoPath(const Letter& letter,
                                                      const std::filesystem::path& dataDirectory);
+
+// "12°C Clear": the temperature and the weather's name, when the letter has both.
+std::optional<std::string> letterWeatherLine(const Letter& letter, const L10n& l10n);
 
 // The place in the words' language, with no fallback to the other one.
 const Letter::Place* letterPlace(const Letter& letter, Language language);

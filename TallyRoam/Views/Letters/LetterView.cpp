@@ -110,6 +110,7 @@ void LetterView::rebuild() {
     if (page_) {
         addFace(column, *page_);
         addEnclosedCards(column, *page_);
+        addLocalPlace(column, *page_);
     }
     outer->addWidget(content_, 0, Qt::AlignTop);
     // A page rebuilt while on screen shows and lays out at once, so what is read right after is placed.
@@ -159,6 +160,23 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page) {
         stack->add(new PaperRule, pageGap);
         stack->add(new PaperText(card.title, pixelStyle(12, ThemeToken::paperCompanionText)), pageGap);
         stack->add(new PaperText(card.text, bodyStyle()), pageGap);
+    }
+}
+
+void LetterView::addLocalPlace(PaperColumn* stack, const LetterPage& page) {
+    if (!page.weather && !page.place)
+        return;
+    stack->add(new PaperRule, pageGap);
+    PaperText::Style small = bodyStyle();
+    small.font.setPointSize(13);
+    small.lineSpacing = 0;
+    if (page.weather)
+        stack->add(new PaperText(environmentOf(this).l10n()("letter.weatherSource", *page.weather), small),
+                   pageGap);
+    if (page.place) {
+        stack->add(new PaperText(page.place->title, pixelStyle(12)), pageGap);
+        small.lineSpacing = 3;
+        stack->add(new PaperText(page.place->summary, small), pageGap);
     }
 }
 

@@ -52,6 +52,7 @@ class LetterView final : public QWidget {
     std::optional<Letter> currentLetter() const;
     void addFace(PaperColumn* stack, const LetterPage& page);
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
+    void addLocalPlace(PaperColumn* stack, const LetterPage& page);
 
     QPointer<AppModel> model_;
     std::optional<Letter> ownLetter_;  // without the model

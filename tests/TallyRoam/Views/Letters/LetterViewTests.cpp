@@ -8,6 +8,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Services/Enrichment/Enricher.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -67,6 +68,10 @@ Letter fullLetter(const JourneyState& journey, std::int64_t id) {
         both("Your letter reached Lisbon in a fishing boat's mail bag.", "你的信搭着渔船的邮袋到了里斯本。");
     receipt.date = "2026-03-12";
     letter.strayReceipts = std::vector{receipt, StrayLetterReceipt{}};
+    letter.weatherCode = 0;
+    letter.temperatureC = -3;
+    letter.place["en"] = {.title = "The Bund", .summary = longEnglish.substr(0, 200), .url = std::nullopt};
+    letter.place["zh-Hans"] = {.title = "外滩", .summary = longChinese.substr(0, 150), .url = std::nullopt};
     return letter;
 }
 
@@ -146,6 +151,28 @@ TEST(LetterPage, EnclosuresComeInOrderAndAStrayLetterShowsNone) {
     letter.kind = Letter::Kind::stray;
     EXPECT_TRUE(letterPage(letter, {.l10n = english, .petName = "Mochi", .catalog = shippedCatalog()})
                     .enclosedCards.empty());
+}
+
+TEST(LetterPage, TheWeatherLineNeedsBothCodeAndTemperatureAndThePlaceHasNoFallback) {
+    const L10n english(Language::en);
+    struct Case {
+        std::optional<std::int64_t> code;
+        std::optional<std::int64_t> temperature;
+        std::optional<std::string> line;
+    };
+    const std::array cases{Case{0, -3, "-3°C " + Enricher::weatherName(0, english)},
+                           Case{0, 0, "0°C " + Enricher::weatherName(0, english)},
+                           Case{std::nullopt, 12, std::nullopt}, Case{61, std::nullopt, std::nullopt}};
+    for (const Case& test : cases) {
+        Letter letter;
+        letter.weatherCode = test.code;
+        letter.temperatureC = test.temperature;
+        EXPECT_EQ(letterWeatherLine(letter, english), test.line);
+    }
+    Letter letter;
+    letter.place["zh-Hans"] = {.title = "外滩", .summary = "", .url = std::nullopt};
+    EXPECT_EQ(letterPlace(letter, Language::en), nullptr);
+    ASSERT_NE(letterPlace(letter, Language::zhHans), nullptr);
 }
 
 TEST(LetterPage, AnUnknownDayKeyIsShownAsStored) {
