@@ -98,6 +98,21 @@ struct LetterApp {
     }
 };
 
+// The model's letter selected and its page on screen inside the model's root, laid out.
+struct OnScreen {
+    LetterView* view;
+    std::unique_ptr<LocalizedRoot> root;
+
+    OnScreen(AppModel& model, std::int64_t letter, QSize size = {420, 900}) {
+        model.setSelectedLetterID(letter);
+        view = new LetterView(&model);
+        root = std::make_unique<LocalizedRoot>(&model, view);
+        root->resize(size);
+        root->show();
+        QCoreApplication::processEvents();  // the layout requests the show posted
+    }
+};
+
 std::vector<const PaperText*> texts(const QWidget& view) {
     std::vector<const PaperText*> pieces;
     for (const PaperText* piece : view.findChildren<PaperText*>())
@@ -187,12 +202,8 @@ TEST(LetterView, ShowsTheSelectedLetterAndFollowsTheSelectionAndLanguage) {
     ensureApplication();
     LetterApp app;
     ASSERT_TRUE(app.model->state());
-    app.model->setSelectedLetterID(900);
-    auto* view = new LetterView(app.model.get());
-    LocalizedRoot root(app.model.get(), view);
-    root.resize(420, 900);
-    root.show();
-    QCoreApplication::processEvents();
+    const OnScreen screen(*app.model, 900);
+    LetterView* view = screen.view;
     ASSERT_TRUE(view->page());
     EXPECT_EQ(view->letterID(), 900);
     EXPECT_TRUE(shows(*view, "A return visit"));
@@ -215,12 +226,8 @@ TEST(LetterView, LetterTextIsPlainTextNeverMarkup) {
     Letter marked = fullLetter(journeyFrom("shanghai"), 901);
     marked.leadTexts = both("<b>bold</b> &amp; <img src=x>", "<b>粗</b>");
     LetterApp app({marked});
-    app.model->setSelectedLetterID(901);
-    auto* view = new LetterView(app.model.get());
-    LocalizedRoot root(app.model.get(), view);
-    root.resize(420, 900);
-    root.show();
-    QCoreApplication::processEvents();
+    const OnScreen screen(*app.model, 901);
+    LetterView* view = screen.view;
     ASSERT_TRUE(view->page());
     ASSERT_EQ(view->page()->lead, "<b>bold</b> &amp; <img src=x>");
     EXPECT_TRUE(shows(*view, *view->page()->lead));
@@ -246,11 +253,8 @@ TEST(LetterView, APhotoOutsideThePhotosFolderIsNeverRead) {
         int photos;
     };
     for (const Case test : {Case{902, 1}, Case{903, 0}}) {
-        app.model->setSelectedLetterID(test.id);
-        auto* view = new LetterView(app.model.get());
-        LocalizedRoot root(app.model.get(), view);
-        root.resize(600, 1200);
-        root.show();
+        const OnScreen screen(*app.model, test.id, {600, 1200});
+        LetterView* view = screen.view;
         const auto photos = view->findChildren<PaperPhoto*>();
         ASSERT_EQ(photos.size(), test.photos) << test.id;
         if (!photos.empty()) {
