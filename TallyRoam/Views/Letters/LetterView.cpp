@@ -1,0 +1,204 @@
+#include "TallyRoam/Views/Letters/LetterView.hpp"
+
+#include <algorithm>
+
+#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
+#include <QEvent>
+#include <QImageReader>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+namespace {
+
+PaperText::Style pixelStyle(int points, ThemeToken colour = ThemeToken::paperText) {
+    return {.font = PixelFont::font(points), .colour = colour};
+}
+
+PaperText::Style bodyStyle(ThemeToken colour = ThemeToken::paperText, bool semibold = false) {
+    return {.font = PaperText::bodyFont(semibold), .colour = colour, .lineSpacing = 4};
+}
+
+// A picture file the letter names; none when it is missing or holds no image.
+std::optional<QImage> readPhoto(const std::filesystem::path& file) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+}  // namespace
+
+LetterView::LetterView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+    new QVBoxLayout(this);
+    if (model != nullptr) {
+        connect(model, &AppModel::stateChanged, this, &LetterView::rebuild);
+        connect(model, &AppModel::selectedLetterIDChanged, this, &LetterView::rebuild);
+        connect(model, &AppModel::catalogChanged, this, &LetterView::rebuild);
+    }
+    rebuild();
+}
+
+LetterView::LetterView(Letter letter, CityCatalog catalog, std::string petName, QWidget* parent)
+    : QWidget(parent),
+      ownLetter_(std::move(letter)),
+      ownCatalog_(std::move(catalog)),
+      ownPetName_(std::move(petName)) {
+    new QVBoxLayout(this);
+    rebuild();
+}
+
+std::optional<std::int64_t> LetterView::letterID() const {
+    const std::optional<Letter> letter = currentLetter();
+    return letter ? std::optional(letter->id) : std::nullopt;
+}
+
+std::optional<Letter> LetterView::currentLetter() const {
+    if (model_.isNull())
+        return ownLetter_;
+    const auto& selected = model_->selectedLetterID();
+    const auto& journey = model_->state();
+    if (!selected || !journey)
+        return std::nullopt;
+    const auto found = std::find_if(journey->letters.begin(), journey->letters.end(),
+                                    [&](const Letter& letter) { return letter.id == *selected; });
+    return found == journey->letters.end() ? std::nullopt : std::optional(*found);
+}
+
+void LetterView::rebuild() {
+    const ViewEnvironment& environment = environmentOf(this);
+    builtFor_ = environment.language;
+    if (content_ != nullptr) {
+        // Deleted later: a root handing a language change down still holds a list of these widgets.
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+        content_ = nullptr;
+    }
+    page_.reset();
+
+    const std::optional<Letter> letter = currentLetter();
+    const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
+                                                 : (model_->catalog() ? &*model_->catalog() : nullptr);
+    if (letter && catalog != nullptr) {
+        const L10n l10n = environment.l10n();
+        const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
+        const std::string petName = model_.isNull() ? ownPetName_ : model_->petName();
+        page_ = letterPage(
+            *letter,
+            {.l10n = l10n,
+             .petName = petName,
+             .catalog = *catalog,
+             .journey = journey,
+             .dataDirectory = model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory())});
+    }
+
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    outer->setContentsMargins(borderWidth + padding, borderWidth + padding, borderWidth + padding,
+                              borderWidth + padding);
+    content_ = new QWidget(this);
+    auto* column = new PaperColumn(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (page_) {
+        addFace(column, *page_);
+        addEnclosedCards(column, *page_);
+        addLocalPlace(column, *page_);
+    }
+    outer->addWidget(content_, 0, Qt::AlignTop);
+    // A page rebuilt while on screen shows and lays out at once, so what is read right after is placed.
+    content_->show();
+    outer->activate();
+    update();
+}
+
+void LetterView::addFace(PaperColumn* stack, const LetterPage& page) {
+    // The heading's lines stand closer together than the page's parts.
+    constexpr int headingGap = 6;
+    stack->add(new PaperText(page.title, pixelStyle(24)), pageGap);
+    stack->add(new PaperText(page.date, pixelStyle(12, ThemeToken::paperMuted)), headingGap);
+    const L10n l10n = environmentOf(this).l10n();
+    for (const std::string& name : page.routeStamps) {
+        PaperText::Style style = pixelStyle(12, ThemeToken::paperCompanionText);
+        style.paddingX = 8;
+        style.paddingY = 4;
+        style.borderWidth = 2;
+        auto* stamp = new PaperText(name, style);
+        stamp->setAccessibleName(QString::fromStdString(l10n("letter.routeStamp", name)));
+        stack->add(stamp, headingGap);
+    }
+    if (page.revisit)
+        stack->add(new PaperText(*page.revisit, pixelStyle(12, ThemeToken::paperCompanionText)), headingGap);
+
+    if (page.photo)
+        if (std::optional<QImage> image = readPhoto(*page.photo)) {
+            auto* photo = new PaperPhoto(std::move(*image));
+            photo->setAccessibleName(QString::fromStdString(page.photoLabel));
+            stack->add(photo, pageGap);
+        }
+    if (page.lead)
+        stack->add(new PaperText(*page.lead, bodyStyle(ThemeToken::paperCompanionText, true)), pageGap);
+    for (const std::string& tag : page.sponsorTags)
+        stack->add(new PaperText(tag, pixelStyle(12, ThemeToken::paperMuted)), pageGap);
+    stack->add(new PaperText(page.voice, bodyStyle()), pageGap);
+    if (!page.signature.empty()) {
+        PaperText::Style style = pixelStyle(12);
+        style.alignment = Qt::AlignTrailing;
+        stack->add(new PaperText(page.signature, style), pageGap);
+    }
+}
+
+void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page) {
+    for (const EnclosedCard& card : page.enclosedCards) {
+        stack->add(new PaperRule, pageGap);
+        stack->add(new PaperText(card.title, pixelStyle(12, ThemeToken::paperCompanionText)), pageGap);
+        stack->add(new PaperText(card.text, bodyStyle()), pageGap);
+    }
+}
+
+void LetterView::addLocalPlace(PaperColumn* stack, const LetterPage& page) {
+    if (!page.weather && !page.place)
+        return;
+    stack->add(new PaperRule, pageGap);
+    PaperText::Style small = bodyStyle();
+    small.font.setPointSize(13);
+    small.lineSpacing = 0;
+    if (page.weather)
+        stack->add(new PaperText(environmentOf(this).l10n()("letter.weatherSource", *page.weather), small),
+                   pageGap);
+    if (page.place) {
+        stack->add(new PaperText(page.place->title, pixelStyle(12)), pageGap);
+        small.lineSpacing = 3;
+        stack->add(new PaperText(page.place->summary, small), pageGap);
+    }
+}
+
+void LetterView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+void LetterView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Made before it was placed under a root, the page may have been composed in the default words.
+    if (environmentOf(this).language != builtFor_)
+        rebuild();
+}
+
+void LetterView::paintEvent(QPaintEvent*) {
+    const AppTheme& theme = environmentOf(this).theme;
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemeColors::color(theme, ThemeToken::paper));
+    PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, ThemeToken::paperBorder),
+                       borderWidth);
+}
+
+}  // namespace roam::app

@@ -1,0 +1,66 @@
+#pragma once
+
+// One letter of the pet as a page of paper: its heading (title, day, route stamps, revisit line), its
+// photo, lead, sponsor tags, body and signature, then the replies and receipts enclosed from other
+// users' pets. Made with the model it shows the model's selected letter and follows the journey, the
+// selection and the language; made with a letter alone it shows that letter and leaves out everything
+// that needs the model. It starts nothing when it comes on screen: the mail tab that hosts it opens
+// the letter.
+//
+//     auto* view = new LetterView(&model);   // the selected letter, inside the mail tab's scroll area
+
+#include <optional>
+#include <string>
+
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Letters/LetterPage.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QPointer>
+#include <QWidget>
+
+namespace roam::app {
+
+class PaperColumn;
+
+class LetterView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit LetterView(AppModel* model, QWidget* parent = nullptr);
+    // Without the model: this letter, composed with this catalog and pet name.
+    LetterView(Letter letter, CityCatalog catalog, std::string petName, QWidget* parent = nullptr);
+
+    // The letter shown, as last composed; none when the selection names no letter of the journey.
+    const std::optional<LetterPage>& page() const { return page_; }
+    std::optional<std::int64_t> letterID() const;
+
+    // The padding inside the page and its border, in pixels.
+    static constexpr int padding = 14;
+    static constexpr int borderWidth = 3;
+    static constexpr int pageGap = 10;  // between the page's parts
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void rebuild();
+    std::optional<Letter> currentLetter() const;
+    void addFace(PaperColumn* stack, const LetterPage& page);
+    void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
+    void addLocalPlace(PaperColumn* stack, const LetterPage& page);
+
+    QPointer<AppModel> model_;
+    std::optional<Letter> ownLetter_;  // without the model
+    std::optional<CityCatalog> ownCatalog_;
+    std::string ownPetName_;
+    std::optional<LetterPage> page_;
+    QWidget* content_ = nullptr;
+    Language builtFor_ = Language::en;
+};
+
+}  // namespace roam::app

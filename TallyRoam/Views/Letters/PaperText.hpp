@@ -1,0 +1,90 @@
+#pragma once
+
+// The pieces the letter page is made of: a wrapping plain text on paper, the paper's divider and the
+// letter's photo. A text is never read as markup, never cut and never elided: it takes as many lines
+// as the page's width needs, breaking Chinese between any two characters and English between words.
+//
+//     auto* body = new PaperText(page.voice, {.font = PaperText::bodyFont(), .lineSpacing = 4});
+
+#include <optional>
+#include <string>
+
+#include "RoamCore/Records/World/ThemeDefinition.hpp"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+namespace roam::app {
+
+class PaperText final : public QWidget {
+    Q_OBJECT
+
+  public:
+    struct Style {
+        QFont font;
+        ThemeToken colour = ThemeToken::paperText;
+        Qt::Alignment alignment = Qt::AlignLeading;
+        int lineSpacing = 0;  // pixels added under every line
+        int paddingX = 0;
+        int paddingY = 0;
+        int borderWidth = 0;  // drawn in the text's colour
+    };
+
+    PaperText(const std::string& text, Style style, QWidget* parent = nullptr);
+
+    // The letter's prose: the system font at 14 points.
+    static QFont bodyFont(bool semibold = false);
+
+    QString text() const { return text_; }
+    const Style& style() const { return style_; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Lays the text out in `width` pixels; paints it too when a painter is given. Returns the height.
+    int layOut(int width, QPainter* painter) const;
+
+    QString text_;
+    Style style_;
+};
+
+// The full-width rule between the page's parts: 2 pixels of paperRule.
+class PaperRule final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit PaperRule(QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The letter's place photo: stretched without smoothing into a 2 : 1 box at most 480 wide, centred,
+// in a 2-pixel border.
+class PaperPhoto final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int maximumWidth = 480;
+
+    PaperPhoto(QImage image, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QRect box() const;  // where the photo is drawn, border included
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage image_;
+};
+
+}  // namespace roam::app
