@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <vector>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -69,9 +70,14 @@ void LocalizedRoot::setEnvironment(ViewEnvironment environment) {
     const bool languageChanged = environment.language != environment_.language;
     environment_ = std::move(environment);
     if (languageChanged) {
-        for (QWidget* view : findChildren<QWidget*>()) {
+        // A view may rebuild its children on the change: those it deletes are skipped, never touched.
+        const QList<QWidget*> views = findChildren<QWidget*>();
+        std::vector<QPointer<QWidget>> guarded(views.begin(), views.end());
+        for (const QPointer<QWidget>& view : guarded) {
+            if (!view)
+                continue;
             QEvent change(QEvent::LanguageChange);
-            QCoreApplication::sendEvent(view, &change);
+            QCoreApplication::sendEvent(view.data(), &change);
         }
     }
     for (QWidget* view : findChildren<QWidget*>())

@@ -52,6 +52,40 @@ TEST(LocalizedRoot, TheModelsAppearanceAndLanguageReachEveryViewInside) {
     EXPECT_NE(button->sizeHint().width(), englishWidth);  // "邮局" is measured anew
 }
 
+// A view that rebuilds its children when the language changes deletes widgets the root was about to tell.
+class Rebuilding final : public QWidget {
+  public:
+    Rebuilding() { rebuild(); }
+    int rebuilds = 0;
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange)
+            rebuild();
+        QWidget::changeEvent(event);
+    }
+
+  private:
+    void rebuild() {
+        ++rebuilds;
+        qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        for (int i = 0; i < 3; ++i)
+            new PixelLabel(PixelLabel::Content{"nav.mail"}, this);
+    }
+};
+
+TEST(LocalizedRoot, AViewThatRebuildsItsChildrenOnALanguageChangeIsToldOnce) {
+    ensureApplication();
+    ViewEnvironment english{.theme = {}, .language = Language::en, .pets = std::nullopt};
+    auto* content = new Rebuilding;
+    LocalizedRoot root(english, content);
+    ViewEnvironment chinese = english;
+    chinese.language = Language::zhHans;
+    root.setEnvironment(chinese);
+    EXPECT_EQ(content->rebuilds, 2);
+    EXPECT_EQ(content->findChildren<QWidget*>().size(), 3);
+}
+
 TEST(PixelLabel, ShowsTextPlainlyFollowsTheLanguageAndWraps) {
     ensureApplication();
     auto* markup = new PixelLabel(PixelLabel::text("<b>Lyon</b> & co"));
