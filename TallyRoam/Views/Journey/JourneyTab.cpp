@@ -98,6 +98,11 @@ void JourneyTab::resizeEvent(QResizeEvent* event) {
     refresh();
 }
 
+void JourneyTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void JourneyTab::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)

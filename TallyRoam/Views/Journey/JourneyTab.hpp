@@ -31,6 +31,7 @@ class JourneyTab final : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;  // the root's language is known once shown
 
   private:
     void refresh();

@@ -146,6 +146,11 @@ void MailTab::openLetter(std::int64_t id) {
         model_->setSelectedLetterID(id);
 }
 
+void MailTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void MailTab::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)

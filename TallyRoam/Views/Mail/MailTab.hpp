@@ -68,6 +68,7 @@ class MailTab final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;  // the root's language is known once shown
 
   private:
     void refresh();
