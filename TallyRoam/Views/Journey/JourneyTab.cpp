@@ -3,6 +3,8 @@
 
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Views/Journey/JourneyDisplay.hpp"
+#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Map/JourneyMapView.hpp"
 #include "TallyRoam/Views/Map/MapLayout.hpp"
@@ -67,6 +69,21 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     row->addWidget(chips_, 0, Qt::AlignTop);
     column->addWidget(mapRow_);
 
+    status_ = new QWidget;
+    auto* status = new QHBoxLayout(status_);
+    status->setContentsMargins(0, 0, 0, 0);
+    status->setSpacing(12);
+    statusTitle_ = plainLabel(12);
+    statusTitle_->setWordWrap(true);
+    progress_ = new BlockProgress({.progress = 0, .blocks = 20, .size = 6});
+    statusDetail_ = plainLabel(12);
+    statusDetail_->setWordWrap(true);
+    status->addWidget(statusTitle_, 0);
+    status->addWidget(progress_, 0, Qt::AlignVCenter);
+    status->addStretch(1);
+    status->addWidget(statusDetail_, 0);
+    column->addWidget(status_);
+
     auto* figures = new QVBoxLayout;
     figures->setSpacing(4);
     cumulativeTitle_ = plainLabel(12);
@@ -114,6 +131,7 @@ void JourneyTab::refresh() {
     const L10n l10n = environment.l10n();
     const bool hasJourney = model_ && model_->state() && model_->catalog();
     mapRow_->setVisible(hasJourney);
+    status_->setVisible(hasJourney);
     cumulativeTitle_->setVisible(hasJourney);
     cumulative_->setVisible(hasJourney);
     earth_->setVisible(hasJourney);
@@ -140,6 +158,15 @@ void JourneyTab::refresh() {
                     .borderColour = ThemeColors::color(environment.theme, ThemeToken::mapBorder),
                     .animate = !model_->isSnapshot(),
                     .scope = scope});
+
+    const JourneyStatusDisplay status = journeyStatus(journey, model_->now(), *model_->catalog(), l10n);
+    paintLabel(statusTitle_, environment.theme, ThemeToken::text);
+    paintLabel(statusDetail_, environment.theme, ThemeToken::textMuted);
+    statusTitle_->setText(QString::fromStdString(status.title));
+    statusDetail_->setText(QString::fromStdString(status.detail));
+    progress_->setVisible(status.progress.has_value());
+    progress_->setProgress(status.progress.value_or(0));
+    map_->setAccessibleName(QString::fromStdString(l10n("map.description", status.title, status.detail)));
 
     paintLabel(cumulativeTitle_, environment.theme, ThemeToken::text);
     paintLabel(cumulative_, environment.theme, ThemeToken::mileageText);

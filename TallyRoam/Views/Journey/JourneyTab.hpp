@@ -1,7 +1,7 @@
 #pragma once
 
-// The journey tab: the trip's pixel map with the region / world choice beside it, and the journey's
-// cumulative distance with the share of the Earth it makes. It keeps no state: it reads the model
+// The journey tab: the trip's pixel map with the region / world choice beside it, the two status
+// lines (with the block bar while the pet travels), and the journey's cumulative distance with the share of the Earth it makes. It keeps no state: it reads the model
 // again on every change it follows, and writes only the map scope.
 //
 //     auto* journey = new JourneyTab(&model);
@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace roam::app {
 
+class BlockProgress;
 class JourneyMapView;
 class NavButton;
 
@@ -27,6 +28,9 @@ class JourneyTab final : public QWidget {
 
     NavButton* scopeChip(JourneyMapScope scope) const;
     JourneyMapView* map() const { return map_; }
+    QLabel* statusTitle() const { return statusTitle_; }
+    QLabel* statusDetail() const { return statusDetail_; }
+    BlockProgress* progress() const { return progress_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +47,10 @@ class JourneyTab final : public QWidget {
     QWidget* chips_ = nullptr;
     NavButton* region_ = nullptr;
     NavButton* world_ = nullptr;
+    QWidget* status_ = nullptr;
+    QLabel* statusTitle_ = nullptr;
+    BlockProgress* progress_ = nullptr;
+    QLabel* statusDetail_ = nullptr;
     QLabel* cumulativeTitle_ = nullptr;
     QLabel* cumulative_ = nullptr;
     QLabel* earth_ = nullptr;
