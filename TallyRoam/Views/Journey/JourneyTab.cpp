@@ -4,6 +4,7 @@
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Views/Journey/JourneyDisplay.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Map/JourneyMapView.hpp"
@@ -18,23 +19,6 @@
 #include <QVBoxLayout>
 
 namespace roam::app {
-
-namespace {
-
-QLabel* plainLabel(int points) {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(PixelFont::font(points));
-    return label;
-}
-
-void paintLabel(QLabel* label, const AppTheme& theme, ThemeToken token) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ThemeColors::color(theme, token));
-    label->setPalette(palette);
-}
-
-}  // namespace
 
 JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
     auto* column = new QVBoxLayout(this);

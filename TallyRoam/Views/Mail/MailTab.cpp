@@ -5,6 +5,7 @@
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Views/Mail/MailDisplay.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -25,21 +26,6 @@ namespace {
 constexpr int pad = 6;
 constexpr int mark = 6;
 constexpr int gap = 6;
-
-QLabel* paneLabel(int points) {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(PixelFont::font(points));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-void paintLabel(QLabel* label, const AppTheme& theme, ThemeToken token) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ThemeColors::color(theme, token));
-    label->setPalette(palette);
-}
 
 }  // namespace
 
@@ -113,8 +99,8 @@ MailTab::MailTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(mod
     auto* paneLayout = new QVBoxLayout(pane);
     paneLayout->setContentsMargins(12, 0, 12, 12);
     paneLayout->setSpacing(6);
-    paneTitle_ = paneLabel(16);
-    paneDay_ = paneLabel(12);
+    paneTitle_ = plainLabel(16, true);
+    paneDay_ = plainLabel(12, true);
     paneLayout->addWidget(paneTitle_);
     paneLayout->addWidget(paneDay_);
     paneLayout->addStretch(1);

@@ -6,6 +6,7 @@
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -22,20 +23,6 @@
 namespace roam::app {
 
 namespace {
-
-QLabel* mutedLabel(bool wraps) {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(PixelFont::font());
-    label->setWordWrap(wraps);
-    return label;
-}
-
-void paintLabel(QLabel* label, const AppTheme& theme, ThemeToken token) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ThemeColors::color(theme, token));
-    label->setPalette(palette);
-}
 
 // A page in a vertical pixel scroll area, padded 12 points.
 QWidget* scrolled(QWidget* content) {
@@ -73,7 +60,8 @@ MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(paren
     }
     bar->addSpacing(8);
     bar->addStretch(1);
-    status_ = mutedLabel(false);
+    status_ = plainLabel(12, false);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bar->addWidget(status_);
     settings_ = new NavButton("nav.settings");
     connect(settings_, &QAbstractButton::clicked, this, [this] {
@@ -89,7 +77,7 @@ MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(paren
     auto* failure = new QHBoxLayout(failure_);
     failure->setContentsMargins(12, 0, 12, 8);
     failure->setSpacing(12);
-    failureText_ = mutedLabel(true);
+    failureText_ = plainLabel(12, true);
     failure->addWidget(failureText_, 1, Qt::AlignTop);
     retry_ = new NavButton("action.retry");
     connect(retry_, &QAbstractButton::clicked, this, [this] {
@@ -139,10 +127,10 @@ QWidget* MainWindowView::placeholder(const char* titleKey) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 24, 12, 12);
     layout->setSpacing(8);
-    auto* title = mutedLabel(true);
+    auto* title = plainLabel(12, true);
     title->setProperty("titleKey", QString::fromUtf8(titleKey));
     title->setFont(PixelFont::font(16));
-    auto* note = mutedLabel(true);
+    auto* note = plainLabel(12, true);
     note->setProperty("titleKey", QStringLiteral("main.pageComing"));
     layout->addWidget(title);
     layout->addWidget(note);
