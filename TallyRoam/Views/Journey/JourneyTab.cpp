@@ -1,0 +1,163 @@
+// The core's headers (through the model) first: they must come before Qt's keyword macros.
+#include "TallyRoam/Views/Journey/JourneyTab.hpp"
+
+#include "RoamCore/Records/Usage/Format.hpp"
+#include "TallyRoam/Views/Journey/JourneyDisplay.hpp"
+#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Main/PlainText.hpp"
+#include "TallyRoam/Views/Pixel/BlockProgress.hpp"
+#include "TallyRoam/Views/Main/NavButton.hpp"
+#include "TallyRoam/Views/Map/JourneyMapView.hpp"
+#include "TallyRoam/Views/Map/MapLayout.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    mapRow_ = new QWidget;
+    auto* row = new QHBoxLayout(mapRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    inset_ = new QWidget;
+    inset_->setFixedWidth(0);
+    map_ = new JourneyMapView;
+    map_->setAccessibleName(QStringLiteral("map"));
+    chips_ = new QWidget;
+    auto* chips = new QVBoxLayout(chips_);
+    chips->setContentsMargins(6, 6, 6, 6);
+    chips->setSpacing(4);
+    region_ = new NavButton("journey.mapScope.region");
+    world_ = new NavButton("journey.mapScope.world");
+    for (auto [chip, scope] : {std::pair{region_, JourneyMapScope::region}, std::pair{world_, JourneyMapScope::world}}) {
+        chips->addWidget(chip, 0, Qt::AlignRight);
+        connect(chip, &QAbstractButton::clicked, this, [this, scope] {
+            if (model_)
+                model_->setJourneyMapScope(scope);
+        });
+    }
+    chips->addStretch(1);
+    row->addWidget(inset_);
+    row->addWidget(map_, 0, Qt::AlignTop);
+    row->addStretch(1);
+    row->addWidget(chips_, 0, Qt::AlignTop);
+    column->addWidget(mapRow_);
+
+    status_ = new QWidget;
+    auto* status = new QHBoxLayout(status_);
+    status->setContentsMargins(0, 0, 0, 0);
+    status->setSpacing(12);
+    statusTitle_ = plainLabel(12);
+    statusTitle_->setWordWrap(true);
+    progress_ = new BlockProgress({.progress = 0, .blocks = 20, .size = 6});
+    statusDetail_ = plainLabel(12);
+    statusDetail_->setWordWrap(true);
+    status->addWidget(statusTitle_, 0);
+    status->addWidget(progress_, 0, Qt::AlignVCenter);
+    status->addStretch(1);
+    status->addWidget(statusDetail_, 0);
+    column->addWidget(status_);
+
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(4);
+    cumulativeTitle_ = plainLabel(12);
+    cumulative_ = plainLabel(24);
+    earth_ = plainLabel(12);
+    earth_->setWordWrap(true);
+    figures->addWidget(cumulativeTitle_);
+    figures->addWidget(cumulative_);
+    figures->addWidget(earth_);
+    column->addLayout(figures);
+    empty_ = plainLabel(12);
+    column->addWidget(empty_);
+    column->addStretch(1);
+
+    if (model_) {
+        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::journeyMapScopeChanged,
+                            &AppModel::nowChanged})
+            connect(model_, signal, this, &JourneyTab::refresh);
+    }
+    refresh();
+}
+
+NavButton* JourneyTab::scopeChip(JourneyMapScope scope) const {
+    return scope == JourneyMapScope::world ? world_ : region_;
+}
+
+void JourneyTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void JourneyTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void JourneyTab::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+}
+
+void JourneyTab::refresh() {
+    const ViewEnvironment& environment = environmentOf(this);
+    const L10n l10n = environment.l10n();
+    const bool hasJourney = model_ && model_->state() && model_->catalog();
+    mapRow_->setVisible(hasJourney);
+    status_->setVisible(hasJourney);
+    cumulativeTitle_->setVisible(hasJourney);
+    cumulative_->setVisible(hasJourney);
+    earth_->setVisible(hasJourney);
+    empty_->setVisible(!hasJourney);
+    paintLabel(empty_, environment.theme, ThemeToken::textMuted);
+    empty_->setText(QString::fromStdString(l10n("journey.none")));
+    if (!hasJourney)
+        return;
+
+    const JourneyState& journey = *model_->state();
+    const JourneyMapScope scope = model_->journeyMapScope();
+    const bool offersScope = MapViewport::trip(journey, *model_->catalog()).tripBounds.has_value();
+    chips_->setVisible(offersScope);
+    region_->setSelected(scope == JourneyMapScope::region);
+    world_->setSelected(scope == JourneyMapScope::world);
+    chips_->setAccessibleName(QString::fromStdString(l10n("journey.mapScope.label")));
+
+    const int chipsWidth = offersScope ? chips_->sizeHint().width() : 0;
+    const JourneyMapFrame frame = journeyMapFrame(std::max(0, width() - chipsWidth));
+    inset_->setFixedWidth(frame.leadingInset);
+    map_->setInput({.state = model_->state(),
+                    .catalog = model_->catalog(),
+                    .availableWidth = frame.mapWidth,
+                    .borderColour = ThemeColors::color(environment.theme, ThemeToken::mapBorder),
+                    .animate = !model_->isSnapshot(),
+                    .scope = scope});
+
+    const JourneyStatusDisplay status = journeyStatus(journey, model_->now(), *model_->catalog(), l10n);
+    paintLabel(statusTitle_, environment.theme, ThemeToken::text);
+    paintLabel(statusDetail_, environment.theme, ThemeToken::textMuted);
+    statusTitle_->setText(QString::fromStdString(status.title));
+    statusDetail_->setText(QString::fromStdString(status.detail));
+    progress_->setVisible(status.progress.has_value());
+    progress_->setProgress(status.progress.value_or(0));
+    map_->setAccessibleName(QString::fromStdString(l10n("map.description", status.title, status.detail)));
+
+    paintLabel(cumulativeTitle_, environment.theme, ThemeToken::text);
+    paintLabel(cumulative_, environment.theme, ThemeToken::mileageText);
+    paintLabel(earth_, environment.theme, ThemeToken::textMuted);
+    cumulativeTitle_->setText(QString::fromStdString(l10n("journey.cumulative")));
+    cumulative_->setText(QString::fromStdString(Format::km(journey.totalKm)));
+    earth_->setText(QString::fromStdString(l10n("journey.earth", std::int64_t{earthShare(journey.totalKm)})));
+}
+
+}  // namespace roam::app

@@ -1,0 +1,88 @@
+#pragma once
+
+// The mail tab: a narrow column of the delivered letters under the model's filter, newest first, beside
+// a reading pane for the one shown. The filter and the selection live in the model; the tab keeps only
+// the last opened stray letter, so it stays readable after it leaves the list. Until the letter page
+// lands the pane shows the letter's title and day; `letterOpened` tells whoever hosts the letter page
+// which letter to open, every time the shown letter changes.
+//
+//     auto* mail = new MailTab(&model);
+//     connect(mail, &MailTab::letterOpened, letters, &LetterHost::open);
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace roam::app {
+
+class PixelScrollArea;
+
+// One row of the list: the unread mark, the title (wrapped, never cut) and the day.
+class MailRow final : public QAbstractButton {
+    Q_OBJECT
+
+  public:
+    MailRow(std::int64_t letterID, QString title, QString day, bool unread, bool shown, QWidget* parent = nullptr);
+    std::int64_t letterID() const { return letterID_; }
+    bool isShown() const { return shown_; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QRect titleBox(int width) const;
+    std::int64_t letterID_;
+    QString title_;
+    QString day_;
+    bool unread_;
+    bool shown_;
+};
+
+class MailTab final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MailTab(AppModel* model, QWidget* parent = nullptr);
+
+    // Opens the letter in the pane: what showing a letter does, also for the default (newest) one.
+    void openLetter(std::int64_t id);
+    std::vector<MailRow*> rows() const;
+    std::optional<std::int64_t> shownLetterID() const;
+    QLabel* paneText() const { return paneTitle_; }
+
+  signals:
+    void letterOpened(std::int64_t id);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;  // the root's language is known once shown
+
+  private:
+    void refresh();
+    void filterChanged();
+    void open(const Letter& letter);
+
+    QPointer<AppModel> model_;
+    std::optional<Letter> readingCard_;
+    std::optional<std::int64_t> opened_;
+    PixelScrollArea* list_ = nullptr;
+    QWidget* listContent_ = nullptr;
+    QVBoxLayout* listLayout_ = nullptr;
+    QLabel* paneTitle_ = nullptr;
+    QLabel* paneDay_ = nullptr;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,285 @@
+// The core's headers (through the model) first: they must come before Qt's keyword macros.
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
+
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "TallyRoam/Views/Journey/JourneyTab.hpp"
+#include "TallyRoam/Views/Mail/MailTab.hpp"
+#include "TallyRoam/Views/Main/NavButton.hpp"
+#include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Views/Main/PlainText.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+namespace {
+
+// A page in a vertical pixel scroll area, padded 12 points.
+QWidget* scrolled(QWidget* content) {
+    auto* area = new PixelScrollArea;
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* padded = new QWidget;
+    auto* layout = new QVBoxLayout(padded);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(content);
+    area->setWidget(padded);
+    return area;
+}
+
+}  // namespace
+
+MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+    setMinimumSize(minimumWindowSize);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 12, 12, 12);
+    bar->setSpacing(4);
+    for (MainTab tab : allMainTabs) {
+        auto* button = new NavButton(std::string(labelKey(tab)));
+        button->setObjectName(QStringLiteral("tab.") + QString::fromUtf8(rawValue(tab).data(), rawValue(tab).size()));
+        connect(button, &QAbstractButton::clicked, this, [this, tab] {
+            if (model_)
+                model_->navigate(tab);
+        });
+        tabs_[tab] = button;
+        bar->addWidget(button);
+    }
+    bar->addSpacing(8);
+    bar->addStretch(1);
+    status_ = plainLabel(12, false);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(status_);
+    settings_ = new NavButton("nav.settings");
+    connect(settings_, &QAbstractButton::clicked, this, [this] {
+        if (!model_)
+            return;
+        model_->setShowingAccounts(false);
+        model_->setShowingSettings(true);
+    });
+    bar->addWidget(settings_);
+    root->addLayout(bar);
+
+    failure_ = new QWidget;
+    auto* failure = new QHBoxLayout(failure_);
+    failure->setContentsMargins(12, 0, 12, 8);
+    failure->setSpacing(12);
+    failureText_ = plainLabel(12, true);
+    failure->addWidget(failureText_, 1, Qt::AlignTop);
+    retry_ = new NavButton("action.retry");
+    connect(retry_, &QAbstractButton::clicked, this, [this] {
+        if (onRetry)
+            onRetry();
+    });
+    failure->addWidget(retry_, 0, Qt::AlignTop);
+    root->addWidget(failure_);
+
+    sections_ = new QWidget;
+    sectionsLayout_ = new QHBoxLayout(sections_);
+    sectionsLayout_->setContentsMargins(12, 0, 12, 8);
+    sectionsLayout_->setSpacing(4);
+    root->addWidget(sections_);
+
+    pages_ = new QStackedWidget;
+    journey_ = new JourneyTab(model_);
+    mail_ = new MailTab(model_);
+    pageWidgets_ = {
+        {Page::accounts, placeholder("nav.quota")},     {Page::settings, placeholder("nav.settings")},
+        {Page::home, placeholder("nav.postOffice")},    {Page::journey, scrolled(journey_)},
+        {Page::mail, mail_},                            {Page::collection, placeholder("nav.collection")},
+        {Page::dashboard, placeholder("nav.dashboard")}, {Page::quota, placeholder("nav.quota")},
+    };
+    auto* mailFrame = new QWidget;
+    auto* mailLayout = new QVBoxLayout(mailFrame);
+    mailLayout->setContentsMargins(12, 0, 12, 0);
+    mailLayout->addWidget(mail_);
+    pageWidgets_[Page::mail] = mailFrame;
+    for (const auto& [page, widget] : pageWidgets_)
+        pages_->addWidget(widget);
+    root->addWidget(pages_, 1);
+
+    if (model_) {
+        for (auto signal : {&AppModel::tabChanged, &AppModel::mailFilterChanged, &AppModel::collectionTabChanged,
+                            &AppModel::dataTabChanged, &AppModel::showingSettingsChanged,
+                            &AppModel::showingAccountsChanged, &AppModel::lastScanChanged, &AppModel::lastErrorChanged,
+                            &AppModel::usageFailedChanged, &AppModel::stateChanged, &AppModel::careChanged,
+                            &AppModel::nowChanged})
+            connect(model_, signal, this, &MainWindowView::refresh);
+    }
+    refresh();
+}
+
+QWidget* MainWindowView::placeholder(const char* titleKey) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 24, 12, 12);
+    layout->setSpacing(8);
+    auto* title = plainLabel(12, true);
+    title->setProperty("titleKey", QString::fromUtf8(titleKey));
+    title->setFont(PixelFont::font(16));
+    auto* note = plainLabel(12, true);
+    note->setProperty("titleKey", QStringLiteral("main.pageComing"));
+    layout->addWidget(title);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    notes_.push_back(title);
+    notes_.push_back(note);
+    return page;
+}
+
+void MainWindowView::setPageWidget(Page page, QWidget* widget) {
+    QWidget* old = pageWidgets_.at(page);
+    const int index = pages_->indexOf(old);
+    pages_->insertWidget(index, widget);
+    pages_->removeWidget(old);
+    old->deleteLater();
+    pageWidgets_[page] = widget;
+    refresh();
+}
+
+MainWindowView::Page MainWindowView::page() const {
+    if (!model_)
+        return Page::home;
+    if (model_->showingAccounts())
+        return Page::accounts;
+    if (model_->showingSettings())
+        return Page::settings;
+    switch (model_->tab()) {
+        case MainTab::home: return Page::home;
+        case MainTab::journey: return Page::journey;
+        case MainTab::mail: return Page::mail;
+        case MainTab::collection: return Page::collection;
+        case MainTab::data: return model_->dataTab() == DataTab::quota ? Page::quota : Page::dashboard;
+    }
+    return Page::home;
+}
+
+std::vector<NavButton*> MainWindowView::sectionChips() const {
+    std::vector<NavButton*> chips;
+    for (int i = 0; i < sectionsLayout_->count(); ++i)
+        if (auto* chip = dynamic_cast<NavButton*>(sectionsLayout_->itemAt(i)->widget()))
+            chips.push_back(chip);
+    return chips;
+}
+
+void MainWindowView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void MainWindowView::refresh() {
+    const ViewEnvironment& environment = environmentOf(this);
+    const L10n l10n = environment.l10n();
+    for (QLabel* note : notes_) {
+        paintLabel(note, environment.theme, ThemeToken::textMuted);
+        note->setText(QString::fromStdString(l10n(note->property("titleKey").toString().toStdString())));
+    }
+    if (!model_)
+        return;
+
+    const bool settings = model_->showingSettings();
+    const std::int64_t unread = model_->state() ? Mailbox::unreadCount(*model_->state(), model_->now()) : 0;
+    for (const auto& [tab, button] : tabs_) {
+        button->setSelected(!settings && model_->tab() == tab);
+        button->setMarked(tab == MainTab::mail && unread > 0);
+    }
+    settings_->setSelected(settings);
+
+    paintLabel(status_, environment.theme, ThemeToken::textMuted);
+    const std::optional<Instant>& lastScan = model_->lastScan();
+    status_->setVisible(lastScan.has_value());
+    if (lastScan)
+        status_->setText(QString::fromStdString(l10n("status.updated", l10n.time(*lastScan))));
+
+    failure_->setVisible(model_->lastError() != nullptr || model_->usageFailed());
+    paintLabel(failureText_, environment.theme, ThemeToken::textMuted);
+    failureText_->setText(QString::fromStdString(
+        model_->usageFailed() || !model_->lastError() ? l10n("usage.recoverableFailure") : l10n.error(model_->lastError())));
+
+    const Page shown = page();
+    pages_->setCurrentWidget(pageWidgets_.at(shown));
+    rebuildSections();
+}
+
+void MainWindowView::rebuildSections() {
+    struct Section {
+        std::string_view key;
+        bool on;
+        std::function<void()> action;
+    };
+    std::vector<Section> wanted;
+    const bool fullPage = model_->showingAccounts() || model_->showingSettings();
+    if (!fullPage) {
+        switch (model_->tab()) {
+            case MainTab::mail:
+                for (MailFilter filter : allMailFilters)
+                    wanted.push_back({labelKey(filter), model_->mailFilter() == filter,
+                                      [this, filter] { model_->setMailFilter(filter); }});
+                break;
+            case MainTab::collection: {
+                const CareState* care = model_->care() ? &*model_->care() : nullptr;
+                const JourneyState* journey = model_->state() ? &*model_->state() : nullptr;
+                for (CollectionTab section : visibleCollectionTabs(care, journey, false))
+                    wanted.push_back({labelKey(section), model_->collectionTab() == section,
+                                      [this, section] { model_->setCollectionTab(section); }});
+                break;
+            }
+            case MainTab::data:
+                for (DataTab section : allDataTabs)
+                    wanted.push_back({labelKey(section), model_->dataTab() == section,
+                                      [this, section] { model_->setDataTab(section); }});
+                break;
+            case MainTab::home:
+            case MainTab::journey: break;
+        }
+    }
+
+    // The same row again only changes which chip is on, so the chip in focus keeps it.
+    const std::vector<NavButton*> chips = sectionChips();
+    const bool same = chips.size() == wanted.size() &&
+                      std::ranges::equal(chips, wanted, [](NavButton* chip, const Section& section) {
+                          return chip->property("labelKey").toString().toStdString() == section.key;
+                      });
+    if (same) {
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            chips[i]->setSelected(wanted[i].on);
+        return;
+    }
+    while (QLayoutItem* item = sectionsLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();  // the chip whose click asked for this is still in its handler
+        }
+        delete item;
+    }
+    for (Section& section : wanted) {
+        auto* chip = new NavButton(std::string(section.key));
+        chip->setProperty("labelKey", QString::fromUtf8(section.key.data(), static_cast<qsizetype>(section.key.size())));
+        chip->setSelected(section.on);
+        connect(chip, &QAbstractButton::clicked, this, std::move(section.action));
+        sectionsLayout_->addWidget(chip);
+    }
+    sectionsLayout_->addStretch(1);
+    sections_->setVisible(!wanted.empty());
+}
+
+}  // namespace roam::app

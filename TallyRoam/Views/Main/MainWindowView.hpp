@@ -1,0 +1,86 @@
+#pragma once
+
+// The whole content of the main window: the bar of main tabs with the status time and the settings
+// button, a line while the last usage read failed, the row of section chips of the mail, collection
+// and data tabs, and the current page. It keeps no state: everything it shows follows from the model,
+// and a click goes through the model (`navigate` for a tab, the setters for sections and filters).
+// Pages still to come (home, collection, settings) show a short note in their place.
+//
+//     auto* view = new MainWindowView(&model);
+//     view->onRetry = [&] { runLoop.scheduleScan(true); };
+//     window.setCentralWidget(new LocalizedRoot(&model, view));
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+
+namespace roam::app {
+
+class JourneyTab;
+class MailTab;
+class NavButton;
+
+class MainWindowView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // What the content area shows.
+    enum class Page { accounts, settings, home, journey, mail, collection, dashboard, quota };
+
+    explicit MainWindowView(AppModel* model, QWidget* parent = nullptr);
+
+    // Asked for by the failure line's retry chip: an immediate usage read.
+    std::function<void()> onRetry;
+
+    // The window: opens at 940 × 800, never smaller than 760 × 520.
+    static constexpr QSize openingSize{940, 800};
+    static constexpr QSize minimumWindowSize{760, 520};
+
+    Page page() const;
+    // Puts the host's own page in place of a placeholder (the dashboard and quota pages need services
+    // the model does not hold); the view takes ownership.
+    void setPageWidget(Page page, QWidget* widget);
+    QWidget* pageWidget(Page page) const { return pageWidgets_.at(page); }
+    NavButton* tabButton(MainTab tab) const { return tabs_.at(tab); }
+    NavButton* settingsButton() const { return settings_; }
+    std::vector<NavButton*> sectionChips() const;
+    QLabel* statusLine() const { return status_; }
+    QWidget* failureLine() const { return failure_; }
+    JourneyTab* journeyTab() const { return journey_; }
+    MailTab* mailTab() const { return mail_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void refresh();
+    void rebuildSections();
+    QWidget* placeholder(const char* titleKey);
+
+    QPointer<AppModel> model_;
+    std::map<MainTab, NavButton*> tabs_;
+    NavButton* settings_ = nullptr;
+    QLabel* status_ = nullptr;
+    QWidget* failure_ = nullptr;
+    QLabel* failureText_ = nullptr;
+    NavButton* retry_ = nullptr;
+    QWidget* sections_ = nullptr;
+    QHBoxLayout* sectionsLayout_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    std::map<Page, QWidget*> pageWidgets_;
+    JourneyTab* journey_ = nullptr;
+    MailTab* mail_ = nullptr;
+    std::vector<QLabel*> notes_;
+};
+
+}  // namespace roam::app

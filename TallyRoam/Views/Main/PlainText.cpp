@@ -1,0 +1,23 @@
+#include "TallyRoam/Views/Main/PlainText.hpp"
+
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+
+namespace roam::app {
+
+QLabel* plainLabel(int points, bool wraps) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(PixelFont::font(points));
+    label->setWordWrap(wraps);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void paintLabel(QLabel* label, const AppTheme& theme, ThemeToken token) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ThemeColors::color(theme, token));
+    label->setPalette(palette);
+}
+
+}  // namespace roam::app

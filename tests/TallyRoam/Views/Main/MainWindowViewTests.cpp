@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Journey/JourneyTab.hpp"
+#include "TallyRoam/Views/Mail/MailTab.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Main/NavButton.hpp"
+#include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Views/Map/JourneyMapView.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+using Kind = Letter::Kind;
+
+// A journey with letters of several kinds, delivered before the fixed moment, the newest unread.
+JourneyState journeyWithMail() {
+    JourneyState journey = journeyFrom("shanghai");
+    const Letter base = journey.letters.empty() ? Letter{} : journey.letters.front();
+    std::int64_t id = journey.letters.empty() ? 0 : journey.letters.back().id;
+    const auto add = [&](Kind kind, double hoursAgo, bool read) {
+        Letter letter = base;
+        letter.id = ++id;
+        letter.kind = kind;
+        letter.deliverAt = fixedNow().advanced(-hoursAgo * 3600);
+        letter.read = read;
+        journey.letters.push_back(letter);
+    };
+    add(Kind::daily, 30, true);
+    add(Kind::postcard, 20, true);
+    add(Kind::daily, 2, false);
+    return journey;
+}
+
+// The main window over a real model on a real data folder and settings file; `restart` is a new run.
+struct Window {
+    TemporaryFolder folder;
+    std::unique_ptr<FileUserDefaults> defaults;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<LocalizedRoot> root;
+    MainWindowView* view = nullptr;
+
+    explicit Window(const std::optional<JourneyState>& journey = journeyWithMail()) {
+        writeSaves(folder.path(), journey, petRecord("pigeon"));
+        start();
+    }
+
+    void start() {
+        root.reset();
+        model.reset();
+        defaults = std::make_unique<FileUserDefaults>(folder.path() / "defaults.json");
+        model = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults.get(),
+                                                             .directory = folder.path(),
+                                                             .catalog = shippedCatalog(),
+                                                             .themes = shippedThemes(),
+                                                             .now = fixedNow,
+                                                             .runtimeEnabled = false});
+        view = new MainWindowView(model.get());
+        root = std::make_unique<LocalizedRoot>(model.get(), view);
+        root->resize(MainWindowView::openingSize);
+        root->show();
+    }
+
+    std::vector<NavButton*> selectedTabs() const {
+        std::vector<NavButton*> selected;
+        for (MainTab tab : allMainTabs)
+            if (view->tabButton(tab)->isSelected())
+                selected.push_back(view->tabButton(tab));
+        return selected;
+    }
+};
+
+TEST(MainWindowView, ClickingATabShowsItsPageAndHighlightsOnlyIt) {
+    ensureApplication();
+    Window window;
+    struct Case {
+        MainTab tab;
+        MainWindowView::Page page;
+        std::size_t chips;
+    };
+    const std::vector<Case> cases{
+        {MainTab::journey, MainWindowView::Page::journey, 0},
+        {MainTab::mail, MainWindowView::Page::mail, allMailFilters.size()},
+        {MainTab::data, MainWindowView::Page::dashboard, allDataTabs.size()},
+        {MainTab::collection, MainWindowView::Page::collection, 6},
+        {MainTab::home, MainWindowView::Page::home, 0},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(window.view->tabButton(c.tab), Qt::LeftButton);
+        EXPECT_EQ(window.model->tab(), c.tab);
+        EXPECT_EQ(window.view->page(), c.page);
+        EXPECT_EQ(window.selectedTabs(), std::vector{window.view->tabButton(c.tab)});
+        EXPECT_EQ(window.view->sectionChips().size(), c.chips) << rawValue(c.tab);
+    }
+}
+
+TEST(MainWindowView, TheKeyboardReachesEveryTabAndEachCarriesItsLabelAsItsName) {
+    ensureApplication();
+    Window window;
+    for (MainTab tab : allMainTabs) {
+        NavButton* button = window.view->tabButton(tab);
+        EXPECT_EQ(button->accessibleName().toStdString(), L10n(Language::en)(labelKey(tab)));
+        EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(window.model->tab(), tab);
+    }
+}
+
+TEST(MainWindowView, TheSettingsPageHidesTheTabHighlightAndAnyTabLeavesIt) {
+    ensureApplication();
+    Window window;
+    window.model->navigate(MainTab::journey);
+    window.model->setShowingAccounts(true);
+    EXPECT_EQ(window.view->page(), MainWindowView::Page::accounts);
+    EXPECT_EQ(window.selectedTabs(), std::vector{window.view->tabButton(MainTab::journey)});
+
+    QTest::mouseClick(window.view->settingsButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.model->showingAccounts());
+    EXPECT_EQ(window.view->page(), MainWindowView::Page::settings);
+    EXPECT_TRUE(window.view->settingsButton()->isSelected());
+    EXPECT_TRUE(window.selectedTabs().empty());
+
+    QTest::mouseClick(window.view->tabButton(MainTab::journey), Qt::LeftButton);
+    EXPECT_EQ(window.view->page(), MainWindowView::Page::journey);
+    EXPECT_FALSE(window.view->settingsButton()->isSelected());
+}
+
+TEST(MainWindowView, TheMailTabIsMarkedWhileALetterIsUnread) {
+    ensureApplication();
+    Window window;
+    EXPECT_TRUE(window.view->tabButton(MainTab::mail)->isMarked());
+    const int marked = window.view->tabButton(MainTab::mail)->sizeHint().width();
+
+    Window quiet(journeyFrom("shanghai"));
+    JourneyState read = *quiet.model->state();
+    for (Letter& letter : read.letters)
+        letter.read = true;
+    quiet.model->setState(read);
+    EXPECT_FALSE(quiet.view->tabButton(MainTab::mail)->isMarked());
+    EXPECT_EQ(quiet.view->tabButton(MainTab::mail)->sizeHint().width(),
+              marked - NavButton::mark - NavButton::markGap);
+}
+
+TEST(MainWindowView, TheMapScopeChosenOnTheJourneyTabIsStoredAndReadBackAfterARestart) {
+    ensureApplication();
+    Window window;
+    QTest::mouseClick(window.view->tabButton(MainTab::journey), Qt::LeftButton);
+    JourneyTab* journey = window.view->journeyTab();
+    const JourneyMapScope other =
+        window.model->journeyMapScope() == JourneyMapScope::world ? JourneyMapScope::region : JourneyMapScope::world;
+    ASSERT_TRUE(journey->scopeChip(other)->isVisible());
+
+    QTest::mouseClick(journey->scopeChip(other), Qt::LeftButton);
+    EXPECT_EQ(window.model->journeyMapScope(), other);
+    EXPECT_TRUE(journey->scopeChip(other)->isSelected());
+    EXPECT_EQ(journey->map()->input().scope, other);
+
+    window.start();
+    EXPECT_EQ(window.model->journeyMapScope(), other);
+    EXPECT_TRUE(window.view->journeyTab()->scopeChip(other)->isSelected());
+    EXPECT_EQ(window.view->journeyTab()->map()->input().scope, other);
+}
+
+TEST(MainWindowView, TheMailTabFiltersItsListAndOpensTheLetterClicked) {
+    ensureApplication();
+    Window window;
+    QTest::mouseClick(window.view->tabButton(MainTab::mail), Qt::LeftButton);
+    MailTab* mail = window.view->mailTab();
+    QSignalSpy opened(mail, &MailTab::letterOpened);
+
+    // With nothing chosen the newest letter is shown and opened, and the selection stays empty.
+    const std::vector<MailRow*> all = mail->rows();
+    ASSERT_EQ(all.size(), window.model->state()->letters.size());
+    EXPECT_TRUE(all.front()->isShown());
+    EXPECT_EQ(mail->shownLetterID(), all.front()->letterID());
+    EXPECT_EQ(window.model->selectedLetterID(), std::nullopt);
+    ASSERT_EQ(opened.count(), 0);  // it was opened when the tab was built
+
+    const std::int64_t older = all.back()->letterID();
+    QTest::mouseClick(all.back(), Qt::LeftButton);
+    EXPECT_EQ(window.model->selectedLetterID(), older);
+    EXPECT_EQ(mail->shownLetterID(), older);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.takeFirst().at(0).toLongLong(), older);
+
+    // The postcards chip lists the one postcard only; the weekly chip none, with its empty text.
+    const auto chip = [&](MailFilter filter) {
+        return window.view->sectionChips().at(static_cast<std::size_t>(std::ranges::find(allMailFilters, filter) -
+                                                                       allMailFilters.begin()));
+    };
+    QTest::mouseClick(chip(MailFilter::postcards), Qt::LeftButton);
+    EXPECT_EQ(window.model->mailFilter(), MailFilter::postcards);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(mail->rows().size(), 1U);
+    EXPECT_TRUE(chip(MailFilter::postcards)->isSelected());
+    EXPECT_FALSE(chip(MailFilter::all)->isSelected());
+
+    QTest::mouseClick(chip(MailFilter::weekly), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mail->rows().empty());
+    EXPECT_EQ(mail->paneText()->text().toStdString(), L10n(Language::en)("mail.weeklyEmpty"));
+}
+
+TEST(MainWindowView, AFailedUsageReadShowsTheFailureLineWithItsRetry) {
+    ensureApplication();
+    Window window;
+    EXPECT_FALSE(window.view->failureLine()->isVisible());
+    int retries = 0;
+    window.view->onRetry = [&] { ++retries; };
+    window.model->setLastError(std::make_exception_ptr(std::runtime_error("disk")));
+    EXPECT_TRUE(window.view->failureLine()->isVisible());
+    const auto buttons = window.view->failureLine()->findChildren<NavButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    EXPECT_EQ(retries, 1);
+}
+
+}  // namespace
+}  // namespace roam::app

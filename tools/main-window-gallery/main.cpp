@@ -1,0 +1,138 @@
+// main-window-gallery OUTPUT_DIRECTORY [JOURNEY…]
+//
+// Renders the main window through the offscreen renderer, one PNG per tab, journey, language, scheme
+// and size: "<journey>-<tab>-<size>-<language>-<scheme>.png". The journeys come from the test
+// simulation over the shipped content: "fresh" (its first day), "road" (the first day the pet is on
+// its way), "home" (the first day it is back home after a trip) and "years" (three years). Naming
+// some journeys renders only those. Exit status: 0 written, 1 a journey could not be made, 2 for a
+// wrong command line.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/World/ThemeDefinition.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "tests/SourceDir.hpp"
+
+#include <QApplication>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace roam;
+using namespace roam::app;
+
+fs::path content() {
+    return fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+}
+
+struct Journey {
+    std::string name;
+    JourneyState state;
+};
+
+// Runs the simulation until `wanted` holds after a day (or to its end); none when it never does.
+std::optional<JourneyState> simulate(const CityCatalog& catalog, int days,
+                                     const std::function<bool(const JourneyState&, int day)>& wanted) {
+    test::SimulationOptions options;
+    options.days = days;
+    test::JourneySimulation simulation(catalog, options);
+    std::optional<JourneyState> found;
+    int day = 0;
+    simulation.run([&](test::JourneySimulation& running, const std::string&) {
+        ++day;
+        if (!found && wanted(running.journey(), day))
+            found = running.journey();
+    });
+    return found;
+}
+
+// The moment the journey's newest letter arrived, so every letter counts as delivered.
+Instant lastDelivery(const JourneyState& journey) {
+    Instant last = Instant::fromUnix(0);
+    for (const Letter& letter : journey.letters)
+        last = std::max(last, letter.deliverAt);
+    return last.advanced(3600);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: main-window-gallery OUTPUT_DIRECTORY [fresh|road|home|years…]\n");
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    std::vector<std::string> only(argv + 2, argv + argc);
+    const auto wanted = [&](const std::string& name) {
+        return only.empty() || std::ranges::find(only, name) != only.end();
+    };
+    Theme::registerFonts();
+    const CityCatalog catalog = CityCatalog::load(content());
+    const ThemeCatalog themes = ThemeCatalog::load(content() / "themes");
+
+    std::vector<Journey> journeys;
+    const std::vector<std::pair<std::string, std::function<std::optional<JourneyState>()>>> makers{
+        {"fresh", [&] { return simulate(catalog, 1, [](const JourneyState&, int) { return true; }); }},
+        {"road", [&] { return simulate(catalog, 60, [](const JourneyState& j, int) {
+             return j.phase == JourneyPhase::outbound && j.totalKm > 0; }); }},
+        {"home", [&] { return simulate(catalog, 365, [](const JourneyState& j, int) {
+             return j.phase == JourneyPhase::home && j.totalKm > 0; }); }},
+        {"years", [&] { return simulate(catalog, 3 * 365, [](const JourneyState&, int day) { return day == 3 * 365; }); }},
+    };
+    for (const auto& [name, make] : makers) {
+        if (!wanted(name))
+            continue;
+        std::optional<JourneyState> state = make();
+        if (!state) {
+            std::fprintf(stderr, "main-window-gallery: no %s journey in the simulation\n", name.c_str());
+            return 1;
+        }
+        journeys.push_back({name, std::move(*state)});
+    }
+
+    const std::vector<std::pair<const char*, QSize>> sizes{{"small", MainWindowView::minimumWindowSize},
+                                                           {"large", QSize(1280, 900)}};
+    fs::create_directories(folder);
+    for (const Journey& journey : journeys) {
+        const Instant now = lastDelivery(journey.state);
+        for (Language language : {Language::en, Language::zhHans})
+            for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
+                MemoryUserDefaults defaults;
+                AppModel model({.isSnapshot = true,
+                                .languageOverride = language,
+                                .appearanceOverride = scheme,
+                                .defaults = &defaults,
+                                .directory = fs::temp_directory_path() / "main-window-gallery",  // never read
+                                .catalog = catalog,
+                                .themes = themes,
+                                .now = [now] { return now; },
+                                .runtimeEnabled = false});
+                // A snapshot model never reads saves: it is handed the journey.
+                model.setState(journey.state);
+                model.setCare(CareState("Mochi", journey.state.pet, journey.state.startDate, Calendar::current()));
+                model.setLastScan(now);
+                for (MainTab tab : allMainTabs)
+                    for (const auto& [sizeName, size] : sizes) {
+                        model.navigate(tab);
+                        const std::string name = journey.name + "-" + std::string(rawValue(tab)) + "-" + sizeName +
+                                                 "-" + std::string(rawValue(language)) + "-" +
+                                                 (scheme == ThemeScheme::dark ? "dark" : "light");
+                        Snapshots::render(new MainWindowView(&model), size, name, folder, model);
+                    }
+            }
+    }
+    return 0;
+}
