@@ -134,19 +134,6 @@ std::string_view emptyKey(MailFilter filter) {
     return "mail.empty";
 }
 
-bool includes(MailFilter filter, const Letter& letter) {
-    using Kind = Letter::Kind;
-    switch (filter) {
-        case MailFilter::all: return true;
-        case MailFilter::travel: return letter.kind == Kind::daily;
-        case MailFilter::postcards: return letter.kind == Kind::postcard || letter.kind == Kind::stray;
-        case MailFilter::weekly: return letter.kind == Kind::weekly;
-        case MailFilter::serial: return letter.kind == Kind::serial;
-        case MailFilter::memory: return letter.kind == Kind::memory;
-    }
-    return false;
-}
-
 std::vector<CollectionTab> visibleCollectionTabs(const CareState* care, const JourneyState* journey,
                                                  bool couriers) {
     std::vector<CollectionTab> shown;

@@ -15,6 +15,7 @@
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {
@@ -50,8 +51,7 @@ std::string_view labelKey(DataTab section);
 // What the mail tab says when the filter lists no letter.
 std::string_view emptyKey(MailFilter filter);
 
-// Whether the filter lists the letter; only its kind counts.
-bool includes(MailFilter filter, const Letter& letter);
+// Whether the filter lists a letter is the letter flows' `includes(filter, letter)`.
 
 // The collection sections on offer, in their order: friends only once a friend is known (met on the
 // road, a pen pal, or a driver who became one), couriers only when `couriers`.
