@@ -12,11 +12,13 @@
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
+#include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
+#include "TallyRoam/Shell/RootContent.hpp"
 
 #include "TallyRoam/Shell/Application.hpp"
 
@@ -67,6 +69,12 @@ class ShellHooks final : public ModelServices, public RunLoopServices {
         if (notifications != nullptr)
             notifications->evaluate(Instant::now());
     }
+    // The first run's saves come from its flow, which lives with the model.
+    AppModel* model = nullptr;
+    std::optional<JourneyAndPet> onboardingSaves(Instant now, Language language) override {
+        return model != nullptr ? OnboardingFlow::savesOf(*model, now, language) : std::nullopt;
+    }
+    bool onboardingAtDeparture() override { return model != nullptr && OnboardingFlow::isAtDeparture(*model); }
 };
 
 }  // namespace
@@ -92,7 +100,7 @@ void openWidgetDestination(AppModel& model, const WidgetDestination& destination
 
 Application::Application(Options options) : options_(std::move(options)) {
     if (!options_.content)
-        options_.content = placeholderContent;
+        options_.content = rootContent;
     if (!options_.trayAvailable)
         options_.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 }
@@ -183,6 +191,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                               },
                                                           .services = hooks,
                                                           .keepsLocalMetrics = true});
+    hooks->model = model_.get();
     model_->onLockChange = [this] {
         if (!model_->isLocked() && loop_)
             loop_->start();  // after a recovery

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the main window shows for the model's root screen: the first-run pages while the pet is not yet
+// hatched, the tabs once it is, and the resting pet while the saves are locked (the recovery screen is
+// not built yet). It follows the root screen as it changes: finishing the first run shows the tabs.
+//
+//     MainWindowHost window(model, rootContent);
+
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace roam::app {
+
+class RootContent final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit RootContent(AppModel& model, QWidget* parent = nullptr);
+    RootScreen screen() const { return screen_; }
+    QWidget* current() const { return current_; }
+
+  private:
+    void follow();
+
+    AppModel& model_;
+    RootScreen screen_;
+    QPointer<QWidget> current_;
+};
+
+// The window's content factory that makes a `RootContent`.
+QWidget* rootContent(AppModel& model);
+
+}  // namespace roam::app
