@@ -36,11 +36,11 @@ class StandInEncounterHub final : public EncounterHub {
   public:
     std::atomic<int> failDeletions{0};
 
-    StayAnswer registerStay(const EncounterStay& stay, const std::set<std::string>&) override {
+    StayResponse registerStay(const EncounterStay& stay, const std::set<std::string>&) override {
         record("register " + stay.cityId + " " + stay.appearance.species);
         return paired();
     }
-    StayAnswer stayStatus(const std::string& stayID, const std::set<std::string>&) override {
+    StayResponse stayStatus(const std::string& stayID, const std::set<std::string>&) override {
         record("status " + stayID);
         return paired();
     }
@@ -60,9 +60,9 @@ class StandInEncounterHub final : public EncounterHub {
     }
 
   private:
-    static StayAnswer paired() {
+    static StayResponse paired() {
         return {.status = "paired",
-                .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"},
+                .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}},
                 .pairedAt = fixedNow(),
                 .spotIndex = 1};
     }
