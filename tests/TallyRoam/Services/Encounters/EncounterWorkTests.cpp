@@ -16,6 +16,8 @@
 #include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
 
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
+#include "TallyRoam/Services/Encounters/HubEncounterAdapters.hpp"
+#include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
 
 #include <QBuffer>
 #include <QImage>
@@ -159,6 +161,62 @@ class EncounterWorkTest : public ::testing::Test {
         return true;
     }
 };
+
+// The same work over the hub client and the loopback stand-in of the hub.
+class EncounterWorkOverTheHubTest : public EncounterWorkTest {
+  protected:
+    TemporaryFolder hubFolder;
+    testsupport::StandInHub standIn{hubFolder.path()};
+    std::shared_ptr<HubClient> client;
+
+    void SetUp() override {
+        EncounterWorkTest::SetUp();
+        standIn.config.update({{"encountersEnabled", true}});
+        client = std::make_shared<HubClient>(standIn.clientOptions(std::make_shared<MemorySecretStore>()));
+        client->refreshConfig(Instant::now());
+        work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client),
+                                               scenes.get(), letters.get());
+        work->setHubEncountersAvailable(true);
+    }
+};
+
+TEST_F(EncounterWorkOverTheHubTest, AConsentedStayGoesOutSignedAndThePartnersSceneIsKept) {
+    standIn.script(
+        "POST /v1/stays",
+        {.body = R"({"status":"paired","partner":{"appearance":{"species":"pigeon","stage":"teen"}},)"
+                 R"("pairedAt":"2026-03-14T09:30:00.250Z","spotIndex":1})"});
+    work->begin(previous, utc);
+    EXPECT_EQ(standIn.count("POST /v1/stays"), 0u);
+
+    work->requestEncountersEnabled(true);
+    work->confirmEncounterConsent();
+    work->begin(previous, utc);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& photos = model->state()->encounterPhotos;
+            return idle() && photos && !photos->empty() && photos->front().scene &&
+                   photos->front().scene->image;
+        },
+        generous));
+
+    const auto stays = standIn.received();
+    const auto sent =
+        std::find_if(stays.begin(), stays.end(), [](const auto& r) { return r.route == "POST /v1/stays"; });
+    ASSERT_NE(sent, stays.end());
+    EXPECT_TRUE(sent->signatureChecked);
+    EXPECT_EQ(standIn.refusedSignatures(), 0u);
+    const auto body = nlohmann::json::parse(sent->body);
+    EXPECT_EQ(body["cityId"], "kyoto");
+    EXPECT_EQ(body["stayId"], model->state()->encounterStaysByTrip->begin()->second.stayId);
+
+    EXPECT_TRUE(model->state()->encounterStaysByTrip->begin()->second.registered);
+    const EncounterPhoto photo = model->state()->encounterPhotos->front();
+    EXPECT_EQ(photo.partner.species, "pigeon");
+    EXPECT_EQ(photo.scene->id, "bridge");
+    EXPECT_EQ(photo.scene->image, image);
+    launch();
+    EXPECT_EQ(model->state()->encounterPhotos->front(), photo);
+}
 
 TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) {
     // Without consent nothing is sent.
