@@ -149,6 +149,11 @@ class EncounterWorkTest : public ::testing::Test {
         work = std::make_unique<EncounterWork>(*model, hub, scenes.get(), letters.get());
         work->setHubEncountersAvailable(true);
     }
+    // The first encounter photo is kept with its scene and the scene's picture.
+    bool photoWithPicture() const {
+        const auto& photos = model->state()->encounterPhotos;
+        return photos && !photos->empty() && photos->front().scene && photos->front().scene->image;
+    }
     bool idle() const {
         for (const auto& key : {"sync", "delete"})
             if (work->isRunning(key))
@@ -191,13 +196,7 @@ TEST_F(EncounterWorkOverTheHubTest, AConsentedStayGoesOutSignedAndThePartnersSce
     work->requestEncountersEnabled(true);
     work->confirmEncounterConsent();
     work->begin(previous, utc);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto& photos = model->state()->encounterPhotos;
-            return idle() && photos && !photos->empty() && photos->front().scene &&
-                   photos->front().scene->image;
-        },
-        generous));
+    ASSERT_TRUE(waitUntil([&] { return idle() && photoWithPicture(); }, generous));
 
     const auto stays = standIn.received();
     const auto sent =
@@ -231,13 +230,7 @@ TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) 
 
     // The stay goes out, the partner comes back, the photo is kept with its spot and picture.
     work->begin(previous, utc);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto& photos = model->state()->encounterPhotos;
-            return idle() && photos && !photos->empty() && photos->front().scene &&
-                   photos->front().scene->image;
-        },
-        generous));
+    ASSERT_TRUE(waitUntil([&] { return idle() && photoWithPicture(); }, generous));
     const auto calls = hub->calls();
     ASSERT_GE(calls.size(), 1u);
     EXPECT_EQ(calls.front(), "register kyoto " + previous.pet.rawValue);
