@@ -31,10 +31,11 @@ class EncounterHub {
   public:
     virtual ~EncounterHub() = default;
     // POST "/v1/stays"; the answer is checked against the sprite palette (courier sprites).
-    virtual StayAnswer registerStay(const EncounterStay& stay,
-                                    const std::set<std::string>& spritePalette) = 0;
+    virtual StayResponse registerStay(const EncounterStay& stay,
+                                      const std::set<std::string>& spritePalette) = 0;
     // GET "/v1/stays/<id>".
-    virtual StayAnswer stayStatus(const std::string& stayID, const std::set<std::string>& spritePalette) = 0;
+    virtual StayResponse stayStatus(const std::string& stayID,
+                                    const std::set<std::string>& spritePalette) = 0;
     // PUT "/v1/sync" with {"collection": […]}.
     virtual void syncCollection(const std::vector<std::string>& collection) = 0;
     // DELETE "/v1/me".

@@ -131,7 +131,7 @@ bool failed(EncounterStay& stay, bool registering, StayFailure failure, Instant 
     return false;
 }
 
-std::optional<EncounterPhoto> photo(const StayAnswer& answer, const EncounterStay& stay,
+std::optional<EncounterPhoto> photo(const StayResponse& answer, const EncounterStay& stay,
                                     const std::string& localDate,
                                     const std::optional<EncounterScenePack>& pack,
                                     std::optional<EncounterSceneImage>* image) {
@@ -149,8 +149,8 @@ std::optional<EncounterPhoto> photo(const StayAnswer& answer, const EncounterSta
     if (answer.status == "paired") {
         if (!answer.partner)
             return std::nullopt;
-        return EncounterPhoto::meeting(stay.cityId, *answer.partner, localDate, stay.appearance, spotIndex,
-                                       scene);
+        return EncounterPhoto::meeting(stay.cityId, answer.partner->appearance, localDate, stay.appearance,
+                                       spotIndex, scene);
     }
     if (!answer.courier)
         return std::nullopt;

@@ -26,17 +26,9 @@
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "TallyRoam/Services/Hub/HubEncounters.hpp"
 
 namespace roam::app {
-
-// The hub's answer about one stay.
-struct StayAnswer {
-    std::string status;  // "waiting", "paired" or "courier"
-    std::optional<EncounterAppearance> partner = std::nullopt;
-    std::optional<Instant> pairedAt = std::nullopt;
-    std::optional<CourierSnapshot> courier = std::nullopt;
-    std::optional<std::int64_t> spotIndex = std::nullopt;
-};
 
 // How a stay request failed, as far as retrying goes.
 enum class StayFailure {
@@ -83,7 +75,7 @@ bool failed(EncounterStay& stay, bool registering, StayFailure failure, Instant 
 
 // The photo an answer makes, with its scene taken from `pack` (without the spot's picture reference,
 // which `image` receives); none for "waiting" or anything else.
-std::optional<EncounterPhoto> photo(const StayAnswer& answer, const EncounterStay& stay,
+std::optional<EncounterPhoto> photo(const StayResponse& answer, const EncounterStay& stay,
                                     const std::string& localDate,
                                     const std::optional<EncounterScenePack>& pack,
                                     std::optional<EncounterSceneImage>* image = nullptr);

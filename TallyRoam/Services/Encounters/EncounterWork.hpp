@@ -85,7 +85,7 @@ class EncounterWork : public QObject {
         std::int64_t encounterGeneration = 0;
     };
     struct Outcome {
-        std::optional<StayAnswer> answer;
+        std::optional<StayResponse> answer;
         StayFailure failure = StayFailure::retryable;
         std::optional<EncounterScenePack> pack;
     };

@@ -11,27 +11,28 @@ namespace roam::app {
 
 namespace TransitEncounters {
 
-Outcome outcome(const PassageAnswer& answer, const std::optional<std::set<std::string>>& palette) {
+Outcome outcome(const PassageResponse& answer, const std::optional<std::set<std::string>>& palette) {
     using Status = TransitPassage::Status;
-    if (answer.status == "waiting")
-        return {.record = Status::waiting, .waitStatusInterval = true};
-    if (answer.status == "paired") {
-        if (!answer.partner || !answer.partner->isAcceptable())
-            return {};
-        return {
-            .record = Status::paired, .partner = answer.partner, .sameRide = answer.sameRide.value_or(false)};
+    switch (answer.status) {
+        case PassageResponse::Status::waiting:
+            return {.record = Status::waiting, .waitStatusInterval = true};
+        case PassageResponse::Status::paired:
+            if (!answer.partner || !answer.partner->appearance.isAcceptable())
+                return {};
+            return {.record = Status::paired,
+                    .partner = answer.partner->appearance,
+                    .sameRide = answer.sameRide.value_or(false)};
+        case PassageResponse::Status::courier:
+            // Only a route courier belongs on the road, and only one drawn in the local palette.
+            if (!answer.courier || answer.courier->tier != CourierSnapshot::Tier::route || !palette ||
+                !answer.courier->isValid(*palette))
+                return {};
+            return {.record = Status::paired, .courier = answer.courier};
+        case PassageResponse::Status::missed:
+            return {.record = Status::missed};
+        case PassageResponse::Status::disabled:
+            return {.waitStatusInterval = true};
     }
-    if (answer.status == "courier") {
-        // Only a route courier belongs on the road, and only one drawn in the local palette.
-        if (!answer.courier || answer.courier->tier != CourierSnapshot::Tier::route || !palette ||
-            !answer.courier->isValid(*palette))
-            return {};
-        return {.record = Status::paired, .courier = answer.courier};
-    }
-    if (answer.status == "missed")
-        return {.record = Status::missed};
-    if (answer.status == "disabled")
-        return {.waitStatusInterval = true};
     return {};
 }
 
@@ -142,7 +143,7 @@ void TransitEncounterWork::step(Pass pass) {
     }
 
     struct Reply {
-        std::optional<PassageAnswer> answer;
+        std::optional<PassageResponse> answer;
         std::optional<int> httpStatus;
     };
     runOffMainThread(

@@ -26,20 +26,13 @@
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Uuid.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
+#include "TallyRoam/Services/Hub/HubEncounters.hpp"
 
 #include <QObject>
 
 namespace roam::app {
 
 class AppModel;
-
-// The hub's answer about a passage.
-struct PassageAnswer {
-    std::string status;  // "waiting", "paired", "courier", "missed" or "disabled"
-    std::optional<EncounterAppearance> partner = std::nullopt;
-    std::optional<CourierSnapshot> courier = std::nullopt;
-    std::optional<bool> sameRide = std::nullopt;
-};
 
 // A refused passage request; `httpStatus` for an answer outside 200 to 299, none for the hub client's
 // own refusals (disabled, an invalid request or answer). Any other exception is a transport failure.
@@ -56,8 +49,8 @@ class TransitHubError : public std::runtime_error {
 class TransitHub {
   public:
     virtual ~TransitHub() = default;
-    virtual PassageAnswer registerPassage(const TransitPassage& passage) = 0;
-    virtual PassageAnswer passageStatus(const Uuid& passageID) = 0;
+    virtual PassageResponse registerPassage(const TransitPassage& passage) = 0;
+    virtual PassageResponse passageStatus(const Uuid& passageID) = 0;
 };
 
 namespace TransitEncounters {
@@ -75,7 +68,7 @@ struct Outcome {
     bool waitStatusInterval = false;
 };
 // `palette` is the set of the catalog's sprite characters; none without a catalog.
-Outcome outcome(const PassageAnswer& answer, const std::optional<std::set<std::string>>& palette);
+Outcome outcome(const PassageResponse& answer, const std::optional<std::set<std::string>>& palette);
 // What a refused request records: "abandoned" for 404, and for 400 or 409 unless carried over.
 std::optional<TransitPassage::Status> outcome(std::optional<int> httpStatus, bool carriedOver);
 // A pending passage of an earlier day that asks for a courier or a vehicle.

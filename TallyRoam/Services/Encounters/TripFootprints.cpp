@@ -80,14 +80,14 @@ void TripFootprints::refreshIfNeeded() {
     const std::int64_t generation = ++fetchGeneration_;
     runOffMainThread(
         this,
-        [fetch = fetch_, cityID = key->cityID]() -> std::optional<HubFootprints> {
+        [fetch = fetch_, cityID = key->cityID]() -> std::optional<Footprints> {
             try {
                 return fetch(cityID);
             } catch (...) {
                 return std::nullopt;  // no footprints for this key; not asked again
             }
         },
-        [generation, key](TripFootprints& self, std::optional<HubFootprints> answer) {
+        [generation, key](TripFootprints& self, std::optional<Footprints> answer) {
             if (self.fetchGeneration_ != generation || self.attempt() != key)
                 return;
             self.footprints_ = std::move(answer);
@@ -95,7 +95,7 @@ void TripFootprints::refreshIfNeeded() {
         });
 }
 
-std::optional<HubFootprints> TripFootprints::visible() const {
+std::optional<Footprints> TripFootprints::visible() const {
     if (model_.isSnapshot())
         return snapshot_;
     if (!model_.encountersEnabled() || !hubAvailable_ || !online_)

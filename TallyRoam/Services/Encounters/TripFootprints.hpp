@@ -18,19 +18,13 @@
 
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Services/Hub/HubEncounters.hpp"
 
 #include <QObject>
 
 namespace roam::app {
 
 class AppModel;
-
-struct HubFootprints {
-    std::string cityId;
-    std::string band;                              // "none", "few", "some" or "many"
-    std::vector<EncounterAppearance> appearances;  // at most three, none under "none"
-    bool operator==(const HubFootprints&) const = default;
-};
 
 struct FootprintsAttempt {
     std::string cityID;
@@ -52,7 +46,7 @@ class TripFootprints : public QObject {
 
   public:
     // The hub's footprints of a city; blocks on a worker thread, throws on any failure.
-    using Fetch = std::function<HubFootprints(const std::string& cityID)>;
+    using Fetch = std::function<Footprints(const std::string& cityID)>;
     // A new monitor; none when the model's run-time services are off (then nothing is ever fetched).
     using MonitorFactory = std::function<std::unique_ptr<NetworkMonitor>()>;
 
@@ -61,14 +55,14 @@ class TripFootprints : public QObject {
     void setHubFootprintsAvailable(bool available);
     // While the hub deletes the user's records nothing is fetched.
     void setDeletionRunning(bool running) { deletionRunning_ = running; }
-    void setSnapshotFootprints(std::optional<HubFootprints> footprints) { snapshot_ = std::move(footprints); }
+    void setSnapshotFootprints(std::optional<Footprints> footprints) { snapshot_ = std::move(footprints); }
     // Consent given again: the same key is fetched anew.
     void forgetLastAttempt() { lastAttempt_.reset(); }
     // Encounters switched off: the fetch, the answer and the monitor go.
     void stop();
 
     void refreshIfNeeded();
-    std::optional<HubFootprints> visible() const;
+    std::optional<Footprints> visible() const;
     std::optional<FootprintsAttempt> attempt() const;
     bool isOnline() const { return online_; }
 
@@ -88,8 +82,8 @@ class TripFootprints : public QObject {
     std::int64_t monitorGeneration_ = 0;  // reports of a monitor that was replaced are ignored
     std::int64_t fetchGeneration_ = 0;    // an answer of a fetch that was replaced is ignored
     std::optional<FootprintsAttempt> lastAttempt_;
-    std::optional<HubFootprints> footprints_;
-    std::optional<HubFootprints> snapshot_;
+    std::optional<Footprints> footprints_;
+    std::optional<Footprints> snapshot_;
 };
 
 }  // namespace roam::app

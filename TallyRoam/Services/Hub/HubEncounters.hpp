@@ -24,10 +24,10 @@ struct EncounterPartner {
 
 struct StayResponse {
     std::string status;  // "waiting", "paired" or "courier" once accepted
-    std::optional<EncounterPartner> partner;
-    std::optional<Instant> pairedAt;
-    std::optional<CourierSnapshot> courier;
-    std::optional<std::int64_t> spotIndex;  // 0 through 7
+    std::optional<EncounterPartner> partner = std::nullopt;
+    std::optional<Instant> pairedAt = std::nullopt;
+    std::optional<CourierSnapshot> courier = std::nullopt;
+    std::optional<std::int64_t> spotIndex = std::nullopt;  // 0 through 7
 
     static StayResponse fromJson(const Json& json, const JsonPath& path);
     bool operator==(const StayResponse&) const = default;
@@ -36,9 +36,9 @@ struct StayResponse {
 struct PassageResponse {
     enum class Status { waiting, paired, courier, missed, disabled };
     Status status = Status::waiting;
-    std::optional<EncounterPartner> partner;
-    std::optional<CourierSnapshot> courier;
-    std::optional<bool> sameRide;
+    std::optional<EncounterPartner> partner = std::nullopt;
+    std::optional<CourierSnapshot> courier = std::nullopt;
+    std::optional<bool> sameRide = std::nullopt;
 
     static PassageResponse fromJson(const Json& json, const JsonPath& path);
     bool operator==(const PassageResponse&) const = default;
@@ -56,7 +56,7 @@ struct Footprints {
     enum class Band { none, few, some, many };
     std::string cityId;
     Band band = Band::none;
-    std::vector<EncounterAppearance> appearances;  // at most three
+    std::vector<EncounterAppearance> appearances{};  // at most three
 
     static Footprints fromJson(const Json& json, const JsonPath& path);
     bool operator==(const Footprints&) const = default;

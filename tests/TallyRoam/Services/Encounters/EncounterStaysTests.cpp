@@ -211,10 +211,10 @@ TEST(EncounterStays, AnAnswerMakesAPhotoWithTheSpotsSceneWhenThePackIsCached) {
             EncounterSceneImage{.sha256 = std::string(64, 'b'), .width = 240, .height = 136, .bytes = 10};
         pack.spots.push_back(spot);
     }
-    const StayAnswer paired{.status = "paired",
-                            .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"},
-                            .pairedAt = fixedNow(),
-                            .spotIndex = 4};
+    const StayResponse paired{.status = "paired",
+                              .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}},
+                              .pairedAt = fixedNow(),
+                              .spotIndex = 4};
     std::optional<EncounterSceneImage> image;
     const auto photo = EncounterStays::photo(paired, r.stay, "2026-03-14", pack, &image);
     ASSERT_TRUE(photo);

@@ -16,6 +16,8 @@
 #include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
 
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
+#include "TallyRoam/Services/Encounters/HubEncounterAdapters.hpp"
+#include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
 
 #include <QBuffer>
 #include <QImage>
@@ -36,11 +38,11 @@ class StandInEncounterHub final : public EncounterHub {
   public:
     std::atomic<int> failDeletions{0};
 
-    StayAnswer registerStay(const EncounterStay& stay, const std::set<std::string>&) override {
+    StayResponse registerStay(const EncounterStay& stay, const std::set<std::string>&) override {
         record("register " + stay.cityId + " " + stay.appearance.species);
         return paired();
     }
-    StayAnswer stayStatus(const std::string& stayID, const std::set<std::string>&) override {
+    StayResponse stayStatus(const std::string& stayID, const std::set<std::string>&) override {
         record("status " + stayID);
         return paired();
     }
@@ -60,9 +62,9 @@ class StandInEncounterHub final : public EncounterHub {
     }
 
   private:
-    static StayAnswer paired() {
+    static StayResponse paired() {
         return {.status = "paired",
-                .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"},
+                .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}},
                 .pairedAt = fixedNow(),
                 .spotIndex = 1};
     }
@@ -147,6 +149,11 @@ class EncounterWorkTest : public ::testing::Test {
         work = std::make_unique<EncounterWork>(*model, hub, scenes.get(), letters.get());
         work->setHubEncountersAvailable(true);
     }
+    // The first encounter photo is kept with its scene and the scene's picture.
+    bool photoWithPicture() const {
+        const auto& photos = model->state()->encounterPhotos;
+        return photos && !photos->empty() && photos->front().scene && photos->front().scene->image;
+    }
     bool idle() const {
         for (const auto& key : {"sync", "delete"})
             if (work->isRunning(key))
@@ -159,6 +166,56 @@ class EncounterWorkTest : public ::testing::Test {
         return true;
     }
 };
+
+// The same work over the hub client and the loopback stand-in of the hub.
+class EncounterWorkOverTheHubTest : public EncounterWorkTest {
+  protected:
+    TemporaryFolder hubFolder;
+    testsupport::StandInHub standIn{hubFolder.path()};
+    std::shared_ptr<HubClient> client;
+
+    void SetUp() override {
+        EncounterWorkTest::SetUp();
+        standIn.config.update({{"encountersEnabled", true}});
+        client = std::make_shared<HubClient>(standIn.clientOptions(std::make_shared<MemorySecretStore>()));
+        client->refreshConfig(Instant::now());
+        work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client),
+                                               scenes.get(), letters.get());
+        work->setHubEncountersAvailable(true);
+    }
+};
+
+TEST_F(EncounterWorkOverTheHubTest, AConsentedStayGoesOutSignedAndThePartnersSceneIsKept) {
+    standIn.script(
+        "POST /v1/stays",
+        {.body = R"({"status":"paired","partner":{"appearance":{"species":"pigeon","stage":"teen"}},)"
+                 R"("pairedAt":"2026-03-14T09:30:00.250Z","spotIndex":1})"});
+    work->begin(previous, utc);
+    EXPECT_EQ(standIn.count("POST /v1/stays"), 0u);
+
+    work->requestEncountersEnabled(true);
+    work->confirmEncounterConsent();
+    work->begin(previous, utc);
+    ASSERT_TRUE(waitUntil([&] { return idle() && photoWithPicture(); }, generous));
+
+    const auto stays = standIn.received();
+    const auto sent =
+        std::find_if(stays.begin(), stays.end(), [](const auto& r) { return r.route == "POST /v1/stays"; });
+    ASSERT_NE(sent, stays.end());
+    EXPECT_TRUE(sent->signatureChecked);
+    EXPECT_EQ(standIn.refusedSignatures(), 0u);
+    const auto body = nlohmann::json::parse(sent->body);
+    EXPECT_EQ(body["cityId"], "kyoto");
+    EXPECT_EQ(body["stayId"], model->state()->encounterStaysByTrip->begin()->second.stayId);
+
+    EXPECT_TRUE(model->state()->encounterStaysByTrip->begin()->second.registered);
+    const EncounterPhoto photo = model->state()->encounterPhotos->front();
+    EXPECT_EQ(photo.partner.species, "pigeon");
+    EXPECT_EQ(photo.scene->id, "bridge");
+    EXPECT_EQ(photo.scene->image, image);
+    launch();
+    EXPECT_EQ(model->state()->encounterPhotos->front(), photo);
+}
 
 TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) {
     // Without consent nothing is sent.
@@ -173,13 +230,7 @@ TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) 
 
     // The stay goes out, the partner comes back, the photo is kept with its spot and picture.
     work->begin(previous, utc);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto& photos = model->state()->encounterPhotos;
-            return idle() && photos && !photos->empty() && photos->front().scene &&
-                   photos->front().scene->image;
-        },
-        generous));
+    ASSERT_TRUE(waitUntil([&] { return idle() && photoWithPicture(); }, generous));
     const auto calls = hub->calls();
     ASSERT_GE(calls.size(), 1u);
     EXPECT_EQ(calls.front(), "register kyoto " + previous.pet.rawValue);

@@ -28,25 +28,29 @@ TEST(TransitEncounters, AnswersBecomeThePassagesNextState) {
     const std::set<std::string> palette{"."};
     struct Case {
         const char* name;
-        PassageAnswer answer;
+        PassageResponse answer;
         std::optional<Status> record;
         bool wait;
     };
     const std::vector<Case> cases{
-        {"waiting", {.status = "waiting"}, Status::waiting, true},
+        {"waiting", {.status = PassageResponse::Status::waiting}, Status::waiting, true},
         {"paired",
-         {.status = "paired", .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"}},
+         {.status = PassageResponse::Status::paired,
+          .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}}},
          Status::paired,
          false},
-        {"paired without a partner", {.status = "paired"}, std::nullopt, false},
+        {"paired without a partner", {.status = PassageResponse::Status::paired}, std::nullopt, false},
         {"paired with a strange species",
-         {.status = "paired", .partner = EncounterAppearance{.species = "pi geon", .stage = "teen"}},
+         {.status = PassageResponse::Status::paired,
+          .partner = EncounterPartner{{.species = "pi geon", .stage = "teen"}}},
          std::nullopt,
          false},
-        {"an epic courier on the road", {.status = "courier", .courier = epic}, std::nullopt, false},
-        {"missed", {.status = "missed"}, Status::missed, false},
-        {"disabled", {.status = "disabled"}, std::nullopt, true},
-        {"anything else", {.status = "lost"}, std::nullopt, false},
+        {"an epic courier on the road",
+         {.status = PassageResponse::Status::courier, .courier = epic},
+         std::nullopt,
+         false},
+        {"missed", {.status = PassageResponse::Status::missed}, Status::missed, false},
+        {"disabled", {.status = PassageResponse::Status::disabled}, std::nullopt, true},
     };
     for (const auto& c : cases) {
         const auto outcome = TransitEncounters::outcome(c.answer, palette);
@@ -54,9 +58,9 @@ TEST(TransitEncounters, AnswersBecomeThePassagesNextState) {
         EXPECT_EQ(outcome.waitStatusInterval, c.wait) << c.name;
     }
     EXPECT_FALSE(
-        TransitEncounters::outcome(
-            {.status = "paired", .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"}},
-            palette)
+        TransitEncounters::outcome({.status = PassageResponse::Status::paired,
+                                    .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}}},
+                                   palette)
             .sameRide);
 
     struct Refusal {
@@ -73,15 +77,15 @@ TEST(TransitEncounters, AnswersBecomeThePassagesNextState) {
 
 class StandInTransitHub final : public TransitHub {
   public:
-    PassageAnswer answer{.status = "paired",
-                         .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"}};
+    PassageResponse answer{.status = PassageResponse::Status::paired,
+                           .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}}};
     std::optional<int> refuse;
 
-    PassageAnswer registerPassage(const TransitPassage& passage) override {
+    PassageResponse registerPassage(const TransitPassage& passage) override {
         record("register " + passage.passageId.text());
         return reply();
     }
-    PassageAnswer passageStatus(const Uuid& id) override {
+    PassageResponse passageStatus(const Uuid& id) override {
         record("status " + id.text());
         return reply();
     }
@@ -91,7 +95,7 @@ class StandInTransitHub final : public TransitHub {
     }
 
   private:
-    PassageAnswer reply() {
+    PassageResponse reply() {
         if (refuse)
             throw TransitHubError(refuse, "refused");
         return answer;
@@ -140,7 +144,7 @@ class TransitEncounterWorkTest : public ::testing::Test {
 };
 
 TEST_F(TransitEncounterWorkTest, AWaitingPassageIsAskedAfterAndItsPairingKept) {
-    hub->answer = {.status = "waiting"};
+    hub->answer = {.status = PassageResponse::Status::waiting};
     run();
     EXPECT_EQ(hub->calls(), (std::vector<std::string>{"status " + waiting.passageId.text()}));
     EXPECT_EQ(transit->retryTimes().at(waiting.passageId), fixedNow().advanced(900));
@@ -149,7 +153,8 @@ TEST_F(TransitEncounterWorkTest, AWaitingPassageIsAskedAfterAndItsPairingKept) {
     run();
     EXPECT_EQ(hub->calls().size(), 1u);
 
-    hub->answer = {.status = "paired", .partner = EncounterAppearance{.species = "pigeon", .stage = "teen"}};
+    hub->answer = {.status = PassageResponse::Status::paired,
+                   .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}}};
     model->setNow(fixedNow().advanced(900));
     run();
     EXPECT_EQ(hub->calls().size(), 2u);

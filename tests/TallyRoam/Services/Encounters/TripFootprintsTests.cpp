@@ -56,8 +56,9 @@ class TripFootprintsTest : public ::testing::Test {
                 ++fetched;
                 if (failing)
                     throw std::runtime_error("The hub did not answer.");
-                return HubFootprints{
-                    .cityId = city, .band = "few", .appearances = {{.species = "pigeon", .stage = "teen"}}};
+                return Footprints{.cityId = city,
+                                  .band = Footprints::Band::few,
+                                  .appearances = {{.species = "pigeon", .stage = "teen"}}};
             },
             [this] { return std::make_unique<ManualMonitor>(&report); });
         QObject::connect(footprints.get(), &TripFootprints::footprintsChanged, [this] { ++changes; });
