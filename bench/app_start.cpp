@@ -61,16 +61,10 @@ int main(int argc, char** argv) {
                                                .deliveryTime = {}};
     roam::MailWorkflow::process(journey, care, settle);
 
-    std::string pattern = (fs::temp_directory_path() / "app-start-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    const std::optional<fs::path> folder = bench::writeSaves("app-start", catalog, journey, care);
+    if (!folder)
         return 1;
-    const fs::path data = pattern;
-    {
-        roam::SaveStore store(data, bench::storeOptions(catalog));
-        store.load();
-        store.save(journey);
-        store.save(care);
-    }
+    const fs::path& data = *folder;
     const auto start = [&] {
         roam::app::MemoryUserDefaults defaults;
         const roam::app::AppModel model({.defaults = &defaults,

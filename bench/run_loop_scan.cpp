@@ -62,16 +62,10 @@ int main(int argc, char** argv) {
     const roam::Calendar calendar = roam::Calendar::current();
     const roam::CareState care("Mochi", journey.pet, journey.startDate, calendar);
 
-    std::string pattern = (fs::temp_directory_path() / "run-loop-scan-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    const std::optional<fs::path> folder = bench::writeSaves("run-loop-scan", catalog, journey, care);
+    if (!folder)
         return 1;
-    const fs::path data = pattern;
-    {
-        roam::SaveStore store(data, bench::storeOptions(catalog));
-        store.load();
-        store.save(journey);
-        store.save(care);
-    }
+    const fs::path& data = *folder;
 
     StillClock clock(roam::DayKey::date(journey.openDate, calendar)->advanced(20 * 3600));
     roam::app::MemoryUserDefaults defaults;
