@@ -12,6 +12,7 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 
 namespace roam {
@@ -93,13 +94,29 @@ DateFormat DateFormat::fromPattern(std::string_view locale, const Calendar& cale
 DateFormat DateFormat::fromSkeleton(std::string_view locale, const Calendar& calendar,
                                     std::string_view skeleton) {
     const icu::Locale icuLocale = localeFor(locale, calendar);
+    // A pattern generator loads the locale's whole pattern data, which costs far more than the
+    // formatting it serves; the best pattern for a locale and a skeleton never changes, so each is
+    // looked up once per process.
+    static std::mutex cacheMutex;
+    static std::map<std::string, std::string, std::less<>> bestPatterns;
+    const std::string key = std::string(icuLocale.getName()) + '\n' + std::string(skeleton);
+    {
+        std::lock_guard lock(cacheMutex);
+        if (const auto found = bestPatterns.find(key); found != bestPatterns.end())
+            return fromPattern(locale, calendar, found->second);
+    }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icuLocale, status));
     check(status, "no pattern generator for \"" + std::string(locale) + "\"");
     const icu::UnicodeString best = generator->getBestPattern(unicode(skeleton), status);
     check(status, "no pattern for the skeleton \"" + std::string(skeleton) + "\"");
-    return fromPattern(locale, calendar, utf8(best));
+    std::string pattern = utf8(best);
+    {
+        std::lock_guard lock(cacheMutex);
+        bestPatterns.emplace(key, pattern);
+    }
+    return fromPattern(locale, calendar, pattern);
 }
 
 DateFormat DateFormat::fromStyles(std::string_view locale, const Calendar& calendar, Style date, Style time) {

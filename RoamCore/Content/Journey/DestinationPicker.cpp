@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/World/CanonicalCityId.hpp"
@@ -16,29 +17,44 @@ constexpr const Configuration& config = configuration;
 // in degrees can be skipped without its haversine distance.
 constexpr double kmPerDegreeLatitude = 111.19492664455873;
 
-std::vector<std::string> canonicalRoute(const CityCatalog& catalog, const std::vector<std::string>& route) {
-    std::vector<std::string> canonical;
-    canonical.reserve(route.size());
-    for (const std::string& id : route)
-        canonical.push_back(canonicalCityId(catalog, id));
+// The route with every entry made canonical, and the set of places it holds. A long route names the
+// same few cities over and over, so each spelling is made canonical once.
+struct CanonicalRoute {
+    std::unordered_map<std::string_view, std::string> spellings;
+    std::vector<const std::string*> entries;  // into `spellings`, in route order
+    std::set<std::string> visited;
+};
+
+CanonicalRoute canonicalRoute(const CityCatalog& catalog, const std::vector<std::string>& route) {
+    CanonicalRoute canonical;
+    canonical.entries.reserve(route.size());
+    for (const std::string& id : route) {
+        auto [found, added] = canonical.spellings.try_emplace(id);
+        if (added) {
+            found->second = canonicalCityId(catalog, id);
+            canonical.visited.insert(found->second);
+        }
+        canonical.entries.push_back(&found->second);
+    }
     return canonical;
 }
 
 // The last few route cities before the current one: a route that ends with the current city
 // does not spend one of the excluded places on it.
-std::set<std::string> recentCities(const std::vector<std::string>& canonicalRoute,
-                                   const std::string& current) {
-    auto end = canonicalRoute.end();
-    if (!canonicalRoute.empty() && canonicalRoute.back() == current)
+std::set<std::string> recentCities(const CanonicalRoute& route, const std::string& current) {
+    const std::vector<const std::string*>& entries = route.entries;
+    auto end = entries.end();
+    if (!entries.empty() && *entries.back() == current)
         --end;
-    const auto available = static_cast<std::int64_t>(end - canonicalRoute.begin());
-    const auto begin = end - std::min(available, config.excludedRecentCities);
-    return std::set<std::string>(begin, end);
+    const auto available = static_cast<std::int64_t>(end - entries.begin());
+    std::set<std::string> recent;
+    for (auto entry = end - std::min(available, config.excludedRecentCities); entry != end; ++entry)
+        recent.insert(**entry);
+    return recent;
 }
 
 // Every active city but the current one, without the recent ones unless that leaves nothing.
-std::vector<const City*> candidates(const std::string& current,
-                                    const std::vector<std::string>& canonicalRoute,
+std::vector<const City*> candidates(const std::string& current, const CanonicalRoute& canonicalRoute,
                                     const CityCatalog& catalog) {
     std::vector<const City*> others;
     for (const City& city : catalog.active())
@@ -90,10 +106,10 @@ std::size_t draw(const std::vector<std::int64_t>& weights, SplitMix64& generator
     return weights.size() - 1;  // unreachable: r is below the total
 }
 
-std::string drawCity(const std::vector<const City*>& cities, const std::vector<std::string>& canonicalRoute,
+std::string drawCity(const std::vector<const City*>& cities, const CanonicalRoute& canonicalRoute,
                      const std::set<std::string>& stampedCountries, const WishTarget& wishTarget,
                      const std::set<std::string>& revisitCities, SplitMix64& generator) {
-    const std::set<std::string> visited(canonicalRoute.begin(), canonicalRoute.end());
+    const std::set<std::string>& visited = canonicalRoute.visited;
     std::vector<std::int64_t> weights;
     weights.reserve(cities.size());
     for (const City* city : cities)
@@ -162,7 +178,7 @@ double effectiveMedianKm(double medianKm) {
 std::string pick(const PickInput& input) {
     const auto& [from, currentCityId, route, stampedCountries, medianKm, wishTarget, revisitCities, catalog,
                  seed, tripCount, redrawingForWish] = input;
-    const std::vector<std::string> route_ = canonicalRoute(catalog, route);
+    const CanonicalRoute route_ = canonicalRoute(catalog, route);
     const std::string current = canonicalCityId(catalog, currentCityId);
     const std::set<std::string> recent = recentCities(route_, current);
 
@@ -227,7 +243,7 @@ std::string first(const Coordinate& from, std::string_view currentCityId,
                   const std::vector<std::string>& route, const std::set<std::string>& stampedCountries,
                   const std::set<std::string>& wishTags, const std::set<std::string>& revisitCities,
                   std::optional<double> historyMedianKm, const CityCatalog& catalog, std::uint32_t seed) {
-    const std::vector<std::string> route_ = canonicalRoute(catalog, route);
+    const CanonicalRoute route_ = canonicalRoute(catalog, route);
     const std::string current = canonicalCityId(catalog, currentCityId);
     const std::vector<const City*> all = candidates(current, route_, catalog);
     std::vector<const City*> rich;
@@ -269,7 +285,7 @@ bool isLongHaulWish(const WishTarget& wishTarget, const Coordinate& from, std::s
                     const std::vector<std::string>& route, double medianKm, const CityCatalog& catalog) {
     if (!wishTarget.hasPlaces())
         return false;
-    const std::vector<std::string> route_ = canonicalRoute(catalog, route);
+    const CanonicalRoute route_ = canonicalRoute(catalog, route);
     const std::string current = canonicalCityId(catalog, currentCityId);
     std::vector<const City*> matches = matching(candidates(current, route_, catalog), wishTarget);
     if (matches.empty())

@@ -223,14 +223,27 @@ void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage,
 // every letter and day of the journey on each call.
 class StepRollback {
   public:
-    explicit StepRollback(JourneyState& journey) : journey_(journey), letterCount_(journey.letters.size()) {
+    // The letters, the route and the stamps only grow during a step, so they are kept in place and
+    // cut back to their old length on a failure; of the day records only the open ones can change.
+    // Copying the rest of the journey is cheap however long its history.
+    explicit StepRollback(JourneyState& journey)
+        : journey_(journey),
+          letterCount_(journey.letters.size()),
+          routeCount_(journey.route.size()),
+          stampCount_(journey.stamps.size()) {
         std::vector<Letter> letters = std::move(journey.letters);
         std::map<std::string, DayRecord> days = std::move(journey.days);
+        std::vector<std::string> route = std::move(journey.route);
+        std::vector<Stamp> stamps = std::move(journey.stamps);
         journey.letters.clear();
         journey.days.clear();
+        journey.route.clear();
+        journey.stamps.clear();
         saved_ = journey;
         journey.letters = std::move(letters);
         journey.days = std::move(days);
+        journey.route = std::move(route);
+        journey.stamps = std::move(stamps);
         openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
     }
     StepRollback(const StepRollback&) = delete;
@@ -248,16 +261,24 @@ class StepRollback {
     void restore() noexcept {
         journey_.letters.erase(journey_.letters.begin() + static_cast<std::ptrdiff_t>(letterCount_),
                                journey_.letters.end());
+        journey_.route.resize(std::min(journey_.route.size(), routeCount_));
+        journey_.stamps.erase(journey_.stamps.begin() +
+                                  static_cast<std::ptrdiff_t>(std::min(journey_.stamps.size(), stampCount_)),
+                              journey_.stamps.end());
         journey_.days.erase(journey_.days.lower_bound(saved_.openDate), journey_.days.end());
         journey_.days.merge(openDays_);
         saved_.letters = std::move(journey_.letters);
         saved_.days = std::move(journey_.days);
+        saved_.route = std::move(journey_.route);
+        saved_.stamps = std::move(journey_.stamps);
         journey_ = std::move(saved_);
     }
 
     JourneyState& journey_;
     JourneyState saved_;
     std::size_t letterCount_;
+    std::size_t routeCount_;
+    std::size_t stampCount_;
     std::map<std::string, DayRecord> openDays_;
     bool committed_ = false;
 };

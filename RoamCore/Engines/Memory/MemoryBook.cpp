@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 
@@ -37,32 +39,65 @@ constexpr Instant distantFuture{std::numeric_limits<double>::max()};
 }  // namespace
 
 void backfill(const JourneyState& journey, CareState& care) {
-    const Letter* first = lowestNumbered(journey, [](const Letter&) { return true; });
+    // One pass over the letters gathers what every kind of special day is read from: a long life's
+    // letters are walked once, not once per kind.
+    const Letter* first = nullptr;
+    const Letter* daily = nullptr;
+    std::vector<const Letter*> routeFinals;
+    std::vector<const Letter*> festivalFirsts;
+    std::vector<const Letter*> anniversaries;
+    for (const Letter& letter : journey.letters) {
+        if (first == nullptr || letter.id < first->id)
+            first = &letter;
+        switch (letter.kind) {
+            case Letter::Kind::daily:
+                if (daily == nullptr || letter.id < daily->id)
+                    daily = &letter;
+                break;
+            case Letter::Kind::serial:
+                if (letter.deliverAt <= distantFuture && letter.mailRouteSettlement &&
+                    letter.mailRouteSettlement->completesRoute())
+                    routeFinals.push_back(&letter);
+                break;
+            case Letter::Kind::festival:
+                if (letter.festivalSettlement && letter.festivalSettlement->first)
+                    festivalFirsts.push_back(&letter);
+                break;
+            case Letter::Kind::memory:
+                if (letter.memorySettlement &&
+                    letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary)
+                    anniversaries.push_back(&letter);
+                break;
+            default:
+                break;
+        }
+    }
+
     std::optional<std::int64_t> hatchLetter;
     if (first != nullptr && first->date == care.hatchedAt)
         hatchLetter = first->id;
     record(CareState::SpecialDay{Kind::hatched, care.hatchedAt, hatchLetter}, care);
 
-    if (const Letter* daily =
-            lowestNumbered(journey, [](const Letter& letter) { return letter.kind == Letter::Kind::daily; }))
+    if (daily != nullptr)
         record(CareState::SpecialDay{Kind::firstLetter, daily->date, daily->id}, care);
 
     if (care.metFriends)
         for (const CareState::MetFriend& met : *care.metFriends)
             record(CareState::SpecialDay{Kind::friendMet, met.date, met.letterId}, care);
 
-    for (const Letter& letter : repairedMailRouteLetters(journey, distantFuture))
-        record(CareState::SpecialDay{Kind::mailRouteRepaired, letter.date, letter.id}, care);
+    // The first letter to complete each route, as the mail route rules count a repair.
+    std::stable_sort(routeFinals.begin(), routeFinals.end(),
+                     [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    std::set<std::string_view> routes;
+    for (const Letter* letter : routeFinals)
+        if (routes.insert(letter->mailRouteSettlement->routeId).second)
+            record(CareState::SpecialDay{Kind::mailRouteRepaired, letter->date, letter->id}, care);
 
-    for (const Letter& letter : journey.letters)
-        if (letter.kind == Letter::Kind::festival && letter.festivalSettlement &&
-            letter.festivalSettlement->first)
-            record(CareState::SpecialDay{Kind::festivalFirst, letter.date, letter.id}, care);
+    for (const Letter* letter : festivalFirsts)
+        record(CareState::SpecialDay{Kind::festivalFirst, letter->date, letter->id}, care);
 
-    for (const Letter& letter : journey.letters)
-        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
-            letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary)
-            record(CareState::SpecialDay{Kind::anniversary, letter.memorySettlement->date, letter.id}, care);
+    for (const Letter* letter : anniversaries)
+        record(CareState::SpecialDay{Kind::anniversary, letter->memorySettlement->date, letter->id}, care);
 
     recordCompanionMilestone(care);
 }

@@ -335,6 +335,9 @@ TEST(DayStep, AnOverflowMidwayLeavesTheJourneyAsItWas) {
     journey.phase = Phase::pending;
     journey.phaseSince = at(2025, 3, 6, 23, 50);
     journey.legFuel = std::numeric_limits<std::int64_t>::max() - 10;
+    // The step keeps the growing lists in place and cuts them back on a failure: they come back whole.
+    journey.route = {"far", "far"};
+    journey.stamps.push_back(Stamp{"EQ", "far", "2025-03-01"});
     const JourneyState before = journey;
 
     try {
