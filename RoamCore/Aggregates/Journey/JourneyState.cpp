@@ -1,6 +1,7 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <set>
 
@@ -209,6 +210,20 @@ std::int64_t JourneyState::cost(const City& from, const City& to) {
 }
 
 // ---- derived values
+
+const Letter* JourneyState::letterWithId(std::int64_t id) const {
+    const auto byId = [](const Letter& letter, std::int64_t wanted) { return letter.id < wanted; };
+    const auto found = std::lower_bound(letters.begin(), letters.end(), id, byId);
+    if (found != letters.end() && found->id == id)
+        return &*found;
+    const auto anywhere =
+        std::find_if(letters.begin(), letters.end(), [id](const Letter& letter) { return letter.id == id; });
+    return anywhere == letters.end() ? nullptr : &*anywhere;
+}
+
+Letter* JourneyState::letterWithId(std::int64_t id) {
+    return const_cast<Letter*>(std::as_const(*this).letterWithId(id));
+}
 
 std::int64_t JourneyState::tokensPerKm() const {
     return phase == Phase::returning ? returningTokensPerKm : outboundTokensPerKm;

@@ -160,6 +160,10 @@ struct JourneyState {
     static std::int64_t cost(const City& from, const City& to);
 
     // ---- derived values
+    // The stored letter with this id, or null. Letters are written in id order, so it is found by
+    // halving; a list out of that order (an old or edited save) is still searched whole.
+    const Letter* letterWithId(std::int64_t id) const;
+    Letter* letterWithId(std::int64_t id);
     std::int64_t tokensPerKm() const;
     double travelFundKm() const;  // always at the outbound rate
     double legProgress() const;   // 0 at home; not clamped

@@ -116,9 +116,7 @@ std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Ins
                     match->delivery.read = true;
             }
     }
-    const auto stored = std::find_if(journey.letters.begin(), journey.letters.end(),
-                                     [&](const Letter& candidate) { return candidate.id == letterId; });
-    if (stored != journey.letters.end())
+    if (Letter* stored = journey.letterWithId(letterId))
         stored->read = true;
     return found;
 }

@@ -240,10 +240,8 @@ bool holdsEnclosures(const Letter& letter) {
 
 std::optional<Letter> Mailbox::entry(const JourneyState& journey, std::int64_t id) {
     const std::vector<Letter>& stored = journey.letters;
-    const auto found =
-        std::find_if(stored.begin(), stored.end(), [&](const Letter& letter) { return letter.id == id; });
-    if (found != stored.end())
-        return storedEntry(journey, static_cast<std::size_t>(found - stored.begin()));
+    if (const Letter* found = journey.letterWithId(id))
+        return storedEntry(journey, static_cast<std::size_t>(found - stored.data()));
 
     // The stand-alone entries, in the mailbox's order.
     if (journey.strayLetters)
