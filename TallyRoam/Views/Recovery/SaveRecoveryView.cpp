@@ -23,6 +23,17 @@ PixelLabel* text(std::string shown, ThemeToken token = ThemeToken::text, int poi
     return new PixelLabel(PixelLabel::text(std::move(shown)), {.token = token, .points = points, .wraps = true});
 }
 
+// A path may break after any separator: a long file name would otherwise run out of its block.
+std::string breakable(const std::string& path) {
+    std::string shown;
+    for (char c : path) {
+        shown += c;
+        if (c == '/' || c == '.' || c == '-' || c == '_')
+            shown += "\u200B";
+    }
+    return shown;
+}
+
 QWidget* row(std::initializer_list<QWidget*> children) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
@@ -117,13 +128,13 @@ QWidget* SaveRecoveryView::issueBlock(const SaveRecoveryIssue& issue) {
     switch (issue.problem) {
         case Problem::corrupted: {
             block->add(text(l10n("recovery.corrupted")));
-            block->add(text(issue.detail, ThemeToken::textMuted));
+            block->add(text(breakable(issue.detail), ThemeToken::textMuted));
             if (update)
                 break;
             if (!issue.backups.empty()) {
                 block->add(text(l10n("recovery.choose")));
                 for (const SaveBackup& backup : issue.backups) {
-                    PixelLabel* file = text(backup.url.filename().string(), ThemeToken::textMuted);
+                    PixelLabel* file = text(breakable(backup.url.filename().string()), ThemeToken::textMuted);
                     FramedAction* restore = action("action.restore", [this, backup] {
                         if (actions_.restore)
                             actions_.restore(backup);

@@ -38,14 +38,19 @@ SettingsCard::SettingsCard(Style style, QWidget* parent) : QWidget(parent), styl
 }
 
 void SettingsCard::add(QWidget* widget, int indent) {
-    if (indent <= 0) {
+    // An action keeps its own width at the leading edge: in the column itself it would narrow the
+    // wrapping texts below it.
+    const bool action = dynamic_cast<FramedAction*>(widget) != nullptr;
+    if (indent <= 0 && !action) {
         column_->addWidget(widget);
         return;
     }
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(indent, 0, 0, 0);
+    row->setContentsMargins(std::max(indent, 0), 0, 0, 0);
     row->addWidget(widget);
+    if (action)
+        row->addStretch(1);
     column_->addWidget(holder);
 }
 

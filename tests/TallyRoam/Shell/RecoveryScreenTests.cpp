@@ -66,9 +66,10 @@ struct Window {
     template <class T>
     std::vector<T*> shown() const {
         std::vector<T*> found;
-        for (T* widget : root->findChildren<T*>())
-            if (widget->isVisibleTo(root.get()))
-                found.push_back(widget);
+        // The pixel views carry no meta-object of their own: they are told apart by their C++ type.
+        for (QWidget* widget : root->findChildren<QWidget*>())
+            if (auto* typed = dynamic_cast<T*>(widget); typed != nullptr && widget->isVisibleTo(root.get()))
+                found.push_back(typed);
         return found;
     }
     // A screen made anew shows once its queued show has run, and the old one goes.

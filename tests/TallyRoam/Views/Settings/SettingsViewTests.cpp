@@ -75,9 +75,10 @@ struct Page {
     }
     template <class T>
     T* shown(const QString& name) const {
-        for (T* widget : root->findChildren<T*>(name))
-            if (widget->isVisibleTo(root.get()))
-                return widget;
+        // The pixel views carry no meta-object of their own: they are told apart by their C++ type.
+        for (QWidget* widget : root->findChildren<QWidget*>(name))
+            if (auto* typed = dynamic_cast<T*>(widget); typed != nullptr && widget->isVisibleTo(root.get()))
+                return typed;
         return nullptr;
     }
     void click(const char* name) {
