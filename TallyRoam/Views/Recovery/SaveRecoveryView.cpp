@@ -66,6 +66,13 @@ void SaveRecoveryView::changeEvent(QEvent* event) {
         rebuild();
 }
 
+void SaveRecoveryView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Made before it had a window, the screen may have been worded in another language.
+    if (environmentOf(this).language != builtLanguage_)
+        rebuild();
+}
+
 FramedAction* SaveRecoveryView::action(const char* key, std::function<void()> perform) {
     auto* button = new FramedAction(environmentOf(this).l10n()(key),
                                     {.horizontal = 16, .vertical = 10, .fill = ThemeToken::background});
@@ -76,6 +83,7 @@ FramedAction* SaveRecoveryView::action(const char* key, std::function<void()> pe
 }
 
 void SaveRecoveryView::rebuild() {
+    builtLanguage_ = environmentOf(this).language;
     const L10n l10n = environmentOf(this).l10n();
     auto* scroll = new PixelScrollArea;
     scroll->setObjectName("recoveryScroll");

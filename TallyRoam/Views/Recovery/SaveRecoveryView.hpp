@@ -40,6 +40,7 @@ class SaveRecoveryView final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void rebuild();
@@ -51,6 +52,7 @@ class SaveRecoveryView final : public QWidget {
     Actions actions_;
     std::optional<SaveFile> confirmingRestart_;
     QPointer<QWidget> content_;
+    Language builtLanguage_ = Language::en;
 };
 
 }  // namespace roam::app
