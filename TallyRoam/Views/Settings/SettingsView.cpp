@@ -7,6 +7,7 @@
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/LocalMetricsPanel.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 
@@ -330,6 +331,21 @@ QWidget* SettingsView::aboutGroup(const L10n& l10n) {
         card->add(note);
     }
     card->add(explanation(l10n("settings.privacy")));
+    std::optional<std::string> hatchedAt;
+    if (model_.care())
+        hatchedAt = model_.care()->hatchedAt;
+    const bool wasOpen = metrics_ && metrics_->isExpanded();
+    auto* metrics = new LocalMetricsPanel(
+        model_.localMetrics(), hatchedAt, model_.now(), std::nullopt, std::nullopt,
+        [this](const std::string& title, const std::string& confirm, const std::string& cancel) {
+            const FileChooser chooser = runtime_.chooserFor(window());
+            return chooser.confirm && chooser.confirm(title, {}, confirm, cancel);
+        });
+    metrics->setObjectName("metrics");
+    if (wasOpen)
+        metrics->setExpanded(true);  // it stays open while the page is made again
+    metrics_ = metrics;
+    card->add(metrics);
     return card;
 }
 

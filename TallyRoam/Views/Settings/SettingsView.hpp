@@ -18,6 +18,8 @@
 
 namespace roam::app {
 
+class LocalMetricsPanel;
+
 class SettingsView final : public QWidget {
   public:
     static constexpr int widest = 580;
@@ -46,6 +48,7 @@ class SettingsView final : public QWidget {
     AppModel& model_;
     SettingsRuntime& runtime_;
     QPointer<QWidget> content_;
+    QPointer<LocalMetricsPanel> metrics_;
     bool rebuildPending_ = false;
 };
 

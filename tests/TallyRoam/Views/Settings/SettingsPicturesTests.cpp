@@ -11,6 +11,7 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Recovery/SaveRecoveryView.hpp"
+#include "TallyRoam/Views/Settings/LocalMetricsPanel.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -113,6 +114,25 @@ TEST(SettingsPictures, TheRecoveryScreenFitsInEveryLookAndWidth) {
     const std::vector<SaveRecoveryIssue> content = {issue(SaveFile::journey, Problem::content, "")};
     check(new SaveRecoveryView(content, std::nullopt, {}), {420, 500}, environment(ThemeScheme::light, Language::zhHans),
           "recovery-content-small-zh-Hans-light");
+}
+
+TEST(SettingsPictures, TheMetricsPanelFitsInEveryLookAndWidth) {
+    ensureApplication();
+    LocalMetricsSummary sample;
+    sample.weekdayOpenRate = 0.8;
+    sample.promptLetterRate = 0.3333;
+    sample.responseRate = 1;
+    sample.day21 = LocalMetricsSummary::OpenWeek{.openDays = 3, .isComplete = false};
+    sample.day30 = LocalMetricsSummary::OpenWeek{.openDays = 5, .isComplete = true};
+    sample.ritualMinutes = 2.5;
+    sample.captures = 12;
+    sample.fuel = LocalMetricsSummary::FuelComparison{.recent = 182400, .previous = 175230.5};
+    sample.outboundTripsByUsefulDays = {{1, 2}, {3, 1}};
+    const Width widths[] = {{"small", {380, 1200}}, {"large", {760, 1000}}};
+    for (const Look& look : looks)
+        for (const Width& width : widths)
+            check(new LocalMetricsPanel(nullptr, std::nullopt, Instant{}, std::nullopt, sample, {}), width.size,
+                  environment(look.scheme, look.language), std::string("metrics-") + width.name + "-" + look.name);
 }
 
 }  // namespace
