@@ -6,6 +6,7 @@
 #include "TallyRoam/Views/Onboarding/OnboardingView.hpp"
 #include "TallyRoam/Views/Recovery/SaveRecoveryView.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
+#include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QVBoxLayout>
@@ -38,15 +39,7 @@ class RecoveryHost final : public QWidget {
             .retry = [&model] { model.retryRecovery(); },
             .quit = [] { settingsRuntime().quitApplication(); },
         };
-        auto* next = new SaveRecoveryView(model.recoveryIssues(), model.recoveryError(), std::move(actions));
-        if (screen_) {
-            layout()->replaceWidget(screen_, next);
-            screen_->hide();
-            screen_->deleteLater();  // the change may come from inside the screen being replaced
-        } else {
-            layout()->addWidget(next);
-        }
-        screen_ = next;
+        swapContent(this, screen_, new SaveRecoveryView(model.recoveryIssues(), model.recoveryError(), std::move(actions)));
     }
 
     AppModel& model_;

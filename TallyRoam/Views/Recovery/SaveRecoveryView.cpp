@@ -114,14 +114,7 @@ void SaveRecoveryView::rebuild() {
 
     scroll->setWidget(page);
     scroll->setWidgetResizable(true);
-    if (content_) {
-        layout()->replaceWidget(content_, scroll);
-        content_->hide();
-        content_->deleteLater();
-    } else {
-        layout()->addWidget(scroll);
-    }
-    content_ = scroll;
+    swapContent(this, content_, scroll);
 }
 
 QWidget* SaveRecoveryView::issueBlock(const SaveRecoveryIssue& issue) {

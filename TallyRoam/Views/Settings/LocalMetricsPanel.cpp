@@ -78,9 +78,18 @@ std::vector<MetricLine> lines(const LocalMetricsSummary& s, const L10n& l10n) {
     const auto week = [&](const std::optional<LocalMetricsSummary::OpenWeek>& value) {
         return shown(value, [&](const LocalMetricsSummary::OpenWeek& w) { return openWeek(w, l10n); });
     };
+    // The share aims carry their number as an argument, so the percent sign is written by the formatter.
+    const auto aim = [&](const char* target) -> std::optional<std::string> {
+        if (target == nullptr)
+            return std::nullopt;
+        if (std::string_view(target) == "metrics.target80")
+            return l10n(target, std::int64_t{80});
+        if (std::string_view(target) == "metrics.target50")
+            return l10n(target, std::int64_t{50});
+        return l10n(target);
+    };
     const auto line = [&](const char* title, std::pair<std::string, bool> value, const char* target = nullptr) {
-        return MetricLine{l10n(title), value.first, target ? std::optional<std::string>(l10n(target)) : std::nullopt,
-                          value.second};
+        return MetricLine{l10n(title), value.first, aim(target), value.second};
     };
     std::optional<double> recent, previous;
     if (s.fuel) {

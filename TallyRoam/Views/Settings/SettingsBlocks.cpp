@@ -27,6 +27,17 @@ QColor colour(const QWidget* view, ThemeToken token) {
 
 }  // namespace
 
+void swapContent(QWidget* host, QPointer<QWidget>& current, QWidget* next) {
+    if (current) {
+        host->layout()->replaceWidget(current, next);
+        current->hide();
+        current->deleteLater();
+    } else {
+        host->layout()->addWidget(next);
+    }
+    current = next;
+}
+
 // ---- card
 
 SettingsCard::SettingsCard(Style style, QWidget* parent) : QWidget(parent), style_(style) {

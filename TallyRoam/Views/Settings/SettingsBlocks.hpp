@@ -18,10 +18,15 @@
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace roam::app {
+
+// Puts `next` in the place of `current` in `host`'s layout (or adds it when there is none yet). The old
+// widget is hidden at once and deleted later: the change may come from a click inside it.
+void swapContent(QWidget* host, QPointer<QWidget>& current, QWidget* next);
 
 // A column of widgets inside a 2-pixel border, on an optional fill.
 class SettingsCard final : public QWidget {

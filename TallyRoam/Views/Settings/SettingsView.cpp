@@ -156,14 +156,7 @@ void SettingsView::rebuild() {
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(page, 1, Qt::AlignTop);
     line->addStretch(0);
-    if (content_) {
-        layout()->replaceWidget(content_, holder);
-        content_->hide();
-        content_->deleteLater();
-    } else {
-        layout()->addWidget(holder);
-    }
-    content_ = holder;
+    swapContent(this, content_, holder);
 }
 
 QWidget* SettingsView::languageGroup(const L10n& l10n) {

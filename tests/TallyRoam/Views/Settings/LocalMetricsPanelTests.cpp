@@ -48,7 +48,7 @@ TEST(MetricTexts, AMissingValueIsADashAnnouncedAsNotMeasured) {
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0].value, "\u2014");
     EXPECT_TRUE(lines[0].missing);
-    EXPECT_EQ(lines[0].target, l10n("metrics.target80"));
+    EXPECT_EQ(lines[0].target, "Aim: 80%");
     EXPECT_EQ(lines[2].value, "50%");
     EXPECT_EQ(lines[13].value, "1,200");
     EXPECT_EQ(lines[14].value, "800.3");
