@@ -737,6 +737,11 @@ bool AppModel::importSave(const ValidatedSaveArchive& archive) {
     return true;
 }
 
+void AppModel::reportRefusedArchive(std::exception_ptr error) {
+    setArchiveError(error);
+    setRecoveryError(AppError(AppError::Kind::restore, error));
+}
+
 bool AppModel::prepareDataFolder() {
     try {
         PrivateStorage::createDirectory(dataDirectory_);

@@ -508,6 +508,9 @@ class AppModel : public QObject {
     // Replaces both saves by a validated, confirmed archive and resumes over them. A failure lands in
     // `archiveError` and, as a failed restore, in `recoveryError`.
     bool importSave(const ValidatedSaveArchive& archive);
+    // An archive the user picked was refused before anything was replaced: `archiveError` holds the
+    // failure and `recoveryError` a failed restore carrying it.
+    void reportRefusedArchive(std::exception_ptr error);
     // Creates the data folder privately; a failure lands in `archiveError`. True when it exists.
     bool prepareDataFolder();
 

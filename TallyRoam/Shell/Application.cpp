@@ -6,6 +6,7 @@
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
+#include "TallyRoam/Platform/LoginItem.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
@@ -17,6 +18,7 @@
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
 
@@ -65,6 +67,16 @@ class ShellHooks final : public ModelServices, public RunLoopServices {
     void setNotificationOpenHandler(std::function<void(std::optional<std::int64_t>)> open) override {
         openLetter = std::move(open);
     }
+    // Start at login: the desktop's autostart entry for this executable; none outside a normal run.
+    std::unique_ptr<XdgAutostart> autostart;
+    std::unique_ptr<LoginItemSetting> loginItem;
+    void makeLoginItem(bool systemManaged) override {
+        if (systemManaged)
+            autostart = std::make_unique<XdgAutostart>(XdgAutostart::standardFolder(),
+                                                       QCoreApplication::applicationFilePath().toStdString());
+        loginItem = std::make_unique<LoginItemSetting>(autostart.get());
+        settingsRuntime().loginItem = loginItem.get();
+    }
     void checkNotifications() override {
         if (notifications != nullptr)
             notifications->evaluate(Instant::now());
@@ -107,6 +119,7 @@ Application::Application(Options options) : options_(std::move(options)) {
 
 Application::~Application() {
     delete mainWindow_.data();
+    settingsRuntime() = SettingsRuntime{};  // it reaches into this application and its model's hooks
     if (loop_)
         loop_->stop();
 }
@@ -209,6 +222,18 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     qApp->installEventFilter(this);  // the desktop's palette changes with its light or dark style
 
     updater_ = std::make_unique<AppUpdater>(false, model_->language(), *defaults_, std::nullopt);
+    settingsRuntime().updates = [this] {
+        UpdatesState state;
+        if (updater_->availableUpdate())
+            state.availableUpdate = UpdatesState::Available{updater_->availableUpdate()->version,
+                                                            updater_->availableUpdate()->critical};
+        state.isAvailable = updater_->isAvailable();
+        state.canCheckForUpdates = updater_->canCheckForUpdates();
+        state.automaticallyChecksForUpdates = updater_->automaticallyChecksForUpdates();
+        state.receivesBetaUpdates = updater_->receivesBetaUpdates();
+        return state;
+    };
+    settingsRuntime().setBetaUpdates = [this](bool on) { updater_->setReceivesBetaUpdates(on); };
     auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
     notifications_ = std::make_unique<LetterNotifications>(*model_, *defaults_, notifier);
     notifications_->onOpenLetter = [hooks](std::optional<std::int64_t> id) {

@@ -4,12 +4,47 @@
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Onboarding/OnboardingView.hpp"
+#include "TallyRoam/Views/Recovery/SaveRecoveryView.hpp"
+#include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
+#include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QVBoxLayout>
 
 namespace roam::app {
 
 namespace {
+
+// The recovery screen over the model's issues and last failure, made again whenever either changes.
+class RecoveryHost final : public QWidget {
+  public:
+    explicit RecoveryHost(AppModel& model) : model_(model) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        rebuild();
+        connect(&model_, &AppModel::recoveryIssuesChanged, this, &RecoveryHost::rebuild);
+        connect(&model_, &AppModel::recoveryErrorChanged, this, &RecoveryHost::rebuild);
+    }
+
+  private:
+    void rebuild() {
+        AppModel& model = model_;
+        SaveRecoveryView::Actions actions{
+            .restore = [&model](const SaveBackup& backup) { model.restoreSave(backup); },
+            .import =
+                [&model, this](SaveFile file) {
+                    SaveArchivePanels::importSave(model, file, settingsRuntime().chooserFor(window()));
+                },
+            .restart = [&model](SaveFile file) { model.restartSave(file); },
+            .retry = [&model] { model.retryRecovery(); },
+            .quit = [] { settingsRuntime().quitApplication(); },
+        };
+        swapContent(this, screen_, new SaveRecoveryView(model.recoveryIssues(), model.recoveryError(), std::move(actions)));
+    }
+
+    AppModel& model_;
+    QPointer<QWidget> screen_;
+};
 
 QWidget* contentFor(RootScreen screen, AppModel& model) {
     switch (screen) {
@@ -18,7 +53,7 @@ QWidget* contentFor(RootScreen screen, AppModel& model) {
         case RootScreen::main:
             return new MainWindowView(&model);
         case RootScreen::recovery:
-            break;
+            return new RecoveryHost(model);
     }
     return placeholderContent(model);
 }

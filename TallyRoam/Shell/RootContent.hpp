@@ -1,8 +1,8 @@
 #pragma once
 
 // What the main window shows for the model's root screen: the first-run pages while the pet is not yet
-// hatched, the tabs once it is, and the resting pet while the saves are locked (the recovery screen is
-// not built yet). It follows the root screen as it changes: finishing the first run shows the tabs.
+// hatched, the tabs once it is, and the recovery screen while the saves are locked or the content
+// failed to load. It follows the root screen as it changes: finishing the first run shows the tabs.
 //
 //     MainWindowHost window(model, rootContent);
 

@@ -11,6 +11,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/SettingsView.hpp"
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(paren
     journey_ = new JourneyTab(model_);
     mail_ = new MailTab(model_);
     pageWidgets_ = {
-        {Page::accounts, placeholder("nav.quota")},     {Page::settings, placeholder("nav.settings")},
+        {Page::accounts, placeholder("nav.quota")},     {Page::settings, model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings")},
         {Page::home, placeholder("nav.postOffice")},    {Page::journey, scrolled(journey_)},
         {Page::mail, mail_},                            {Page::collection, placeholder("nav.collection")},
         {Page::dashboard, placeholder("nav.dashboard")}, {Page::quota, placeholder("nav.quota")},

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the settings page and the recovery screen reach beyond the model: the start-at-login switch, the
+// file dialogs, the version-and-updates state, quitting and opening a folder or web page. One per
+// process; the shell fills it at start, tests put in their own.
+//
+//     settingsRuntime().loginItem = &loginItem;
+//     settingsRuntime().chooser = scriptedChooser;   // tests: files picked without a dialog
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "TallyRoam/Platform/LoginItem.hpp"
+#include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
+
+class QWidget;
+
+namespace roam::app {
+
+// What the about section shows of the software updates.
+struct UpdatesState {
+    struct Available {
+        std::string version;
+        bool critical = false;
+    };
+    std::optional<Available> availableUpdate;
+    bool isAvailable = false;  // false: updates come with the system's packages
+    bool canCheckForUpdates = false;
+    bool automaticallyChecksForUpdates = false;
+    bool receivesBetaUpdates = false;
+};
+
+struct SettingsRuntime {
+    // None: a switch that manages nothing (it says so under it).
+    LoginItemSetting* loginItem = nullptr;
+    // None: the desktop's dialogs over the window.
+    std::optional<FileChooser> chooser;
+    std::function<UpdatesState()> updates;
+    std::function<void()> checkForUpdates;
+    std::function<void(bool)> setAutomaticChecks;
+    std::function<void(bool)> setBetaUpdates;
+    // None: the application quits.
+    std::function<void()> quit;
+    // None: the desktop opens it. False when nothing could open it.
+    std::function<bool(const std::string& address)> open;
+
+    FileChooser chooserFor(QWidget* parent) const;
+    bool openAddress(const std::string& address) const;
+    void quitApplication() const;
+};
+
+SettingsRuntime& settingsRuntime();
+
+}  // namespace roam::app

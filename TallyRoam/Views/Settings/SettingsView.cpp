@@ -1,0 +1,345 @@
+// The core's headers (through the model) first: they must come before Qt's keyword macros.
+#include "TallyRoam/Views/Settings/SettingsView.hpp"
+
+#include <array>
+#include <vector>
+
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/LocalMetricsPanel.hpp"
+#include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
+#include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
+
+#include <QEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+namespace {
+
+PixelLabel* explanation(std::string text, ThemeToken token = ThemeToken::textMuted) {
+    return new PixelLabel(PixelLabel::text(std::move(text)), {.token = token, .wraps = true});
+}
+
+SettingsCard* group(const L10n& l10n, const char* key) {
+    auto* card = new SettingsCard({.fill = ThemeToken::surfaceRaised});
+    card->setObjectName(key);
+    card->add(new PixelLabel(PixelLabel::text(l10n(key)), {.token = ThemeToken::textMuted, .wraps = true}));
+    return card;
+}
+
+template <class Value>
+struct Choice {
+    Value value;
+    std::string label;
+};
+
+// A row holding a picker over `choices`, writing the chosen value with `write`.
+template <class Value, class Write>
+SettingsRow* pickerRow(const L10n& l10n, const char* rowKey, const char* pickerKey, const Value& current,
+                       std::vector<Choice<Value>> choices, std::string currentLabel, Write write) {
+    std::vector<std::string> labels;
+    std::optional<std::size_t> selected;
+    for (std::size_t index = 0; index < choices.size(); ++index) {
+        labels.push_back(choices[index].label);
+        if (choices[index].value == current)
+            selected = index;
+    }
+    auto* picker = new PixelPicker(l10n(pickerKey), std::move(currentLabel), std::move(labels), selected,
+                                   [choices, write](std::size_t index) { write(choices[index].value); });
+    picker->setObjectName(pickerKey);
+    auto* row = new SettingsRow(l10n(rowKey), picker);
+    row->setObjectName(QStringLiteral("row:%1").arg(rowKey));
+    return row;
+}
+
+template <class Value>
+std::string labelOf(const std::vector<Choice<Value>>& choices, const Value& value) {
+    for (const auto& choice : choices)
+        if (choice.value == value)
+            return choice.label;
+    return {};
+}
+
+PixelToggle* toggle(const char* key, bool on, std::function<void(bool)> write) {
+    auto* shown = new PixelToggle(key);
+    shown->setObjectName(key);
+    shown->setChecked(on);
+    // `clicked`, not `toggled`: the model writes the value back and the page follows it.
+    QObject::connect(shown, &QAbstractButton::clicked, shown, [write = std::move(write)](bool value) { write(value); });
+    return shown;
+}
+
+FramedAction* action(const L10n& l10n, const char* key, std::function<void()> perform) {
+    auto* button = new FramedAction(l10n(key));
+    button->setObjectName(key);
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(perform));
+    return button;
+}
+
+}  // namespace
+
+SettingsView::SettingsView(AppModel& model, QWidget* parent) : SettingsView(model, settingsRuntime(), parent) {}
+
+SettingsView::SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* parent)
+    : QWidget(parent), model_(model), runtime_(runtime) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    for (auto signal : {&AppModel::languagePreferenceChanged, &AppModel::appearancePreferenceChanged,
+                        &AppModel::notchEnabledChanged, &AppModel::floatingEnabledChanged,
+                        &AppModel::floatingScaleChanged, &AppModel::floatingStyleChanged,
+                        &AppModel::roadStripPositionChanged, &AppModel::roadStripWidthChanged,
+                        &AppModel::roadStripHeightChanged, &AppModel::morningNotificationsEnabledChanged,
+                        &AppModel::deliveryTimeChanged, &AppModel::cityContentEnabledChanged,
+                        &AppModel::sponsorContentEnabledChanged, &AppModel::wishResolveEnabledChanged,
+                        &AppModel::archiveErrorChanged, &AppModel::viewEnvironmentChanged})
+        connect(&model_, signal, this, &SettingsView::rebuildSoon);
+    rebuild();
+}
+
+void SettingsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuildSoon();
+}
+
+void SettingsView::rebuildSoon() {
+    // A change usually comes from a control of this very page: it is made again once the click is over.
+    if (rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] { rebuild(); });
+}
+
+std::string SettingsView::appearanceName(const AppModel& model, const AppearancePreference& value, const L10n& l10n) {
+    switch (value.kind) {
+        case AppearancePreference::Kind::system:
+            return l10n("appearance.system");
+        case AppearancePreference::Kind::dark:
+            return l10n("appearance.dark");
+        case AppearancePreference::Kind::light:
+            return l10n("appearance.light");
+        case AppearancePreference::Kind::theme:
+            break;
+    }
+    const std::string code(rawValue(l10n.language() == Language::en ? Language::en : Language::zhHans));
+    if (model.themes())
+        for (const ThemeDefinition& theme : model.themes()->all)
+            if (theme.id == value.themeID)
+                return theme.names.contains(code) ? theme.names.at(code) : value.themeID;
+    return value.themeID;
+}
+
+void SettingsView::rebuild() {
+    rebuildPending_ = false;
+    const L10n l10n = model_.viewEnvironment().l10n();
+    auto* page = new QWidget;
+    page->setObjectName("settingsPage");
+    page->setMaximumWidth(widest);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(languageGroup(l10n));
+    column->addWidget(appearanceGroup(l10n));
+    column->addWidget(displayGroup(l10n));
+    column->addWidget(notificationsGroup(l10n));
+    column->addWidget(privacyGroup(l10n));
+    column->addWidget(dataGroup(l10n));
+    column->addWidget(aboutGroup(l10n));
+
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(page, 1, Qt::AlignTop);
+    line->addStretch(0);
+    swapContent(this, content_, holder);
+}
+
+QWidget* SettingsView::languageGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.language");
+    std::vector<Choice<LanguagePreference>> choices = {{LanguagePreference::system, l10n("language.system")},
+                                                       {LanguagePreference::zhHans, l10n("language.zhHans")},
+                                                       {LanguagePreference::en, l10n("language.en")}};
+    const LanguagePreference current = model_.languagePreference();
+    card->add(pickerRow(l10n, "settings.interfaceAndLetters", "settings.language", current, choices,
+                        labelOf(choices, current), [this](LanguagePreference v) { model_.setLanguagePreference(v); }));
+    return card;
+}
+
+QWidget* SettingsView::appearanceGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.appearance");
+    std::vector<Choice<AppearancePreference>> choices = {
+        {{AppearancePreference::Kind::system, {}}, l10n("appearance.system")},
+        {{AppearancePreference::Kind::dark, {}}, l10n("appearance.dark")},
+        {{AppearancePreference::Kind::light, {}}, l10n("appearance.light")}};
+    if (model_.themes())
+        for (const ThemeDefinition& theme : model_.themes()->all)
+            if (theme.id != "night" && theme.id != "day") {
+                const auto value = AppearancePreference::theme(theme.id);
+                choices.push_back({value, appearanceName(model_, value, l10n)});
+            }
+    const AppearancePreference current = model_.appearancePreference();
+    card->add(pickerRow(l10n, "settings.appearance", "settings.appearance", current, choices,
+                        appearanceName(model_, current, l10n),
+                        [this](const AppearancePreference& v) { model_.setAppearancePreference(v); }));
+    return card;
+}
+
+QWidget* SettingsView::displayGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.display");
+    card->add(toggle("settings.notch", model_.notchEnabled(), [this](bool v) { model_.setNotchEnabled(v); }));
+    card->add(toggle("settings.floating", model_.floatingEnabled(), [this](bool v) { model_.setFloatingEnabled(v); }));
+
+    std::vector<Choice<FloatingStyle>> styles = {{FloatingStyle::card, l10n("roadStrip.style.card")},
+                                                 {FloatingStyle::roadStrip, l10n("roadStrip.style.strip")}};
+    card->add(pickerRow(l10n, "roadStrip.style.setting", "roadStrip.style.setting", model_.floatingStyle(), styles,
+                        labelOf(styles, model_.floatingStyle()), [this](FloatingStyle v) { model_.setFloatingStyle(v); }));
+    if (model_.floatingStyle() == FloatingStyle::card) {
+        std::vector<Choice<FloatingScale>> scales = {{FloatingScale::standard, l10n("floating.scale.1")},
+                                                     {FloatingScale::medium, l10n("floating.scale.1.5")},
+                                                     {FloatingScale::large, l10n("floating.scale.2")}};
+        card->add(pickerRow(l10n, "floating.scale.setting", "floating.scale.setting", model_.floatingScale(), scales,
+                            labelOf(scales, model_.floatingScale()),
+                            [this](FloatingScale v) { model_.setFloatingScale(v); }));
+    } else {
+        std::vector<Choice<RoadStripPosition>> positions = {
+            {RoadStripPosition::bottom, l10n("roadStrip.position.bottom")},
+            {RoadStripPosition::top, l10n("roadStrip.position.top")}};
+        card->add(pickerRow(l10n, "roadStrip.position.setting", "roadStrip.position.setting",
+                            model_.roadStripPosition(), positions, labelOf(positions, model_.roadStripPosition()),
+                            [this](RoadStripPosition v) { model_.setRoadStripPosition(v); }));
+        std::vector<Choice<RoadStripWidth>> widths = {{RoadStripWidth::half, l10n("roadStrip.width.half")},
+                                                      {RoadStripWidth::full, l10n("roadStrip.width.full")}};
+        card->add(pickerRow(l10n, "roadStrip.width.setting", "roadStrip.width.setting", model_.roadStripWidth(),
+                            widths, labelOf(widths, model_.roadStripWidth()),
+                            [this](RoadStripWidth v) { model_.setRoadStripWidth(v); }));
+        std::vector<Choice<RoadStripHeight>> heights = {{RoadStripHeight::low, l10n("roadStrip.height.low")},
+                                                        {RoadStripHeight::medium, l10n("roadStrip.height.medium")},
+                                                        {RoadStripHeight::high, l10n("roadStrip.height.high")}};
+        card->add(pickerRow(l10n, "roadStrip.height.setting", "roadStrip.height.setting", model_.roadStripHeight(),
+                            heights, labelOf(heights, model_.roadStripHeight()),
+                            [this](RoadStripHeight v) { model_.setRoadStripHeight(v); }));
+    }
+
+    LoginItemSetting* login = runtime_.loginItem;
+    card->add(toggle("settings.login", login != nullptr && login->isOn(), [this](bool on) {
+        if (runtime_.loginItem != nullptr)
+            runtime_.loginItem->setEnabled(on);
+        rebuildSoon();
+    }));
+    const std::optional<std::string> key =
+        login != nullptr ? login->explanationKey() : std::optional<std::string>("settings.loginUnavailable");
+    if (key) {
+        PixelLabel* note = explanation(l10n(*key));
+        note->setObjectName("loginExplanation");
+        card->add(note);
+    }
+    return card;
+}
+
+QWidget* SettingsView::notificationsGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.notifications");
+    card->add(toggle("settings.morningMail", model_.morningNotificationsEnabled(),
+                     [this](bool v) { model_.setMorningNotificationsEnabled(v); }));
+    std::vector<Choice<DeliveryTime>> times;
+    for (std::int64_t hour = 0; hour < 24; ++hour)
+        for (std::int64_t minute : {0, 30}) {
+            const DeliveryTime time{.hour = hour, .minute = minute};
+            times.push_back({time, time.rawValue()});
+        }
+    card->add(pickerRow(l10n, "settings.deliveryTime", "settings.deliveryTime", model_.deliveryTime(), times,
+                        model_.deliveryTime().rawValue(), [this](DeliveryTime v) { model_.setDeliveryTime(v); }));
+    card->add(explanation(l10n("settings.deliveryHint")));
+    return card;
+}
+
+QWidget* SettingsView::privacyGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.accountPrivacy");
+    card->add(action(l10n, "accounts.manage", [this] { model_.setShowingAccounts(true); }));
+    card->add(toggle("settings.cityContent", model_.cityContentEnabled(),
+                     [this](bool v) { model_.setCityContentEnabled(v); }));
+    card->add(toggle("settings.sponsorContent", model_.sponsorContentEnabled(),
+                     [this](bool v) { model_.setSponsorContentEnabled(v); }));
+    card->add(explanation(l10n("settings.sponsorContentHint")));
+    card->add(toggle("settings.wishResolve", model_.wishResolveEnabled(),
+                     [this](bool v) { model_.setWishResolveEnabled(v); }));
+    return card;
+}
+
+QWidget* SettingsView::dataGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.data");
+    card->add(action(l10n, "settings.export",
+                     [this] { SaveArchivePanels::exportSave(model_, runtime_.chooserFor(window())); }));
+    card->add(action(l10n, "settings.import",
+                     [this] { SaveArchivePanels::importSave(model_, std::nullopt, runtime_.chooserFor(window())); }));
+    card->add(explanation(l10n("settings.exportHint")));
+    card->add(action(l10n, "settings.openDataFolder", [this] {
+        if (model_.prepareDataFolder())
+            runtime_.openAddress(QUrl::fromLocalFile(QString::fromStdString(model_.dataDirectory().string()))
+                                     .toString()
+                                     .toStdString());
+    }));
+    if (model_.archiveError()) {
+        PixelLabel* note = explanation(l10n.error(model_.archiveError()), ThemeToken::quotaLowText);
+        note->setObjectName("archiveError");
+        card->add(note);
+    }
+    return card;
+}
+
+QWidget* SettingsView::aboutGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.about");
+    PixelLabel* version = explanation(l10n("settings.version", AppModel::appVersion()), ThemeToken::text);
+    version->setObjectName("version");
+    card->add(version);
+    const UpdatesState updates = runtime_.updates ? runtime_.updates() : UpdatesState{};
+    if (updates.availableUpdate)
+        card->add(action(l10n, updates.availableUpdate->critical ? "update.availableCritical" : "update.available",
+                         [this] {
+                             if (runtime_.checkForUpdates)
+                                 runtime_.checkForUpdates();
+                         }));
+    if (updates.isAvailable) {
+        FramedAction* check = action(l10n, "update.check", [this] {
+            if (runtime_.checkForUpdates)
+                runtime_.checkForUpdates();
+        });
+        check->setEnabled(updates.canCheckForUpdates);
+        card->add(check);
+        card->add(toggle("update.auto", updates.automaticallyChecksForUpdates, [this](bool v) {
+            if (runtime_.setAutomaticChecks)
+                runtime_.setAutomaticChecks(v);
+        }));
+        card->add(toggle("update.beta", updates.receivesBetaUpdates, [this](bool v) {
+            if (runtime_.setBetaUpdates)
+                runtime_.setBetaUpdates(v);
+        }));
+    } else {
+        PixelLabel* note = explanation(l10n("menu.updatesFromPackages"));
+        note->setObjectName("updatesFromPackages");
+        card->add(note);
+    }
+    card->add(explanation(l10n("settings.privacy")));
+    std::optional<std::string> hatchedAt;
+    if (model_.care())
+        hatchedAt = model_.care()->hatchedAt;
+    const bool wasOpen = metrics_ && metrics_->isExpanded();
+    auto* metrics = new LocalMetricsPanel(
+        model_.localMetrics(), hatchedAt, model_.now(), std::nullopt, std::nullopt,
+        [this](const std::string& title, const std::string& confirm, const std::string& cancel) {
+            const FileChooser chooser = runtime_.chooserFor(window());
+            return chooser.confirm && chooser.confirm(title, {}, confirm, cancel);
+        });
+    metrics->setObjectName("metrics");
+    if (wasOpen)
+        metrics->setExpanded(true);  // it stays open while the page is made again
+    metrics_ = metrics;
+    card->add(metrics);
+    return card;
+}
+
+}  // namespace roam::app
