@@ -25,7 +25,6 @@ constexpr int borderWidth = 2;
 HomeCard::HomeCard(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(10);
-    column_->setAlignment(Qt::AlignTop);
 }
 
 void HomeCard::add(QWidget* child) {
@@ -97,10 +96,13 @@ void HomeButton::paintEvent(QPaintEvent*) {
     painter.drawText(textRect(rect()), static_cast<int>(align) | Qt::TextWordWrap, text());
 }
 
-DayCell::DayCell(QWidget* parent) : QWidget(parent) {}
+DayCell::DayCell(QWidget* parent) : QWidget(parent) {
+    setMinimumHeight(2 * QFontMetrics(PixelFont::font(12)).height() + 4);
+}
 
-void DayCell::show(std::string label, std::string mark, ThemeToken token) {
+void DayCell::show(std::string label, std::string narrow, std::string mark, ThemeToken token) {
     label_ = std::move(label);
+    narrow_ = std::move(narrow);
     mark_ = std::move(mark);
     token_ = token;
     update();
@@ -115,8 +117,13 @@ void DayCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(PixelFont::font(12));
     painter.setPen(ThemeColors::color(environmentOf(this).theme, token_));
-    const int line = QFontMetrics(painter.font()).height();
-    painter.drawText(QRect(0, 0, width(), line), Qt::AlignCenter, QString::fromStdString(label_));
+    const QFontMetrics metrics(painter.font());
+    const int line = metrics.height();
+    // Neighbouring names must not touch: below a clear gap the narrow name is shown.
+    const QString label = QString::fromStdString(label_);
+    const bool fits = metrics.horizontalAdvance(label) + 6 <= width() || narrow_.empty();
+    painter.drawText(QRect(0, 0, width(), line), Qt::AlignCenter,
+                     fits ? label : QString::fromStdString(narrow_));
     painter.drawText(QRect(0, line + 4, width(), line), Qt::AlignCenter, QString::fromStdString(mark_));
 }
 
@@ -124,7 +131,6 @@ WeekCard::WeekCard(AppModel* model, QWidget* parent) : HomeCard(parent), model_(
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(new PixelLabel(PixelLabel::key("home.week")), 0, Qt::AlignTop);
-    heading->addStretch(1);
     progress_ = new PixelLabel(
         PixelLabel::text(""),
         {.token = ThemeToken::textMuted, .wraps = true, .alignment = Qt::AlignRight | Qt::AlignTop});
@@ -163,6 +169,11 @@ std::vector<std::string> WeekCard::marks() const {
     return shown;
 }
 
+void WeekCard::showEvent(QShowEvent* event) {
+    HomeCard::showEvent(event);
+    refresh();  // the window's language is known once shown
+}
+
 void WeekCard::changeEvent(QEvent* event) {
     HomeCard::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
@@ -177,9 +188,10 @@ void WeekCard::refresh() {
     const std::optional<std::string> progress = week.progressText(l10n);
     progress_->setContent(PixelLabel::text(progress.value_or("")));
     progress_->setVisible(progress.has_value());
+    const std::vector<std::string> narrow = l10n.weekdays();
     for (std::size_t i = 0; i < week.days.size() && i < cells_.size(); ++i) {
         const WeekDisplay::Day& day = week.days[i];
-        cells_[i]->show(day.label, day.stamped ? "●" : "·",
+        cells_[i]->show(day.label, i < narrow.size() ? narrow[i] : std::string(), day.stamped ? "●" : "·",
                         day.stamped || day.today ? ThemeToken::text : ThemeToken::textMuted);
         cells_[i]->setAccessibleName(QString::fromStdString(l10n.day(day.id, true)));
         cells_[i]->setAccessibleDescription(day.stamped ? QString::fromStdString(l10n("home.week.stamped"))

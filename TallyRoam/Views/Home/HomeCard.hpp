@@ -43,7 +43,8 @@ class HomeCard : public QWidget {
 class DayCell final : public QWidget {
   public:
     explicit DayCell(QWidget* parent = nullptr);
-    void show(std::string label, std::string mark, ThemeToken token);
+    // `narrow` stands in for the label when the cell is too small for it.
+    void show(std::string label, std::string narrow, std::string mark, ThemeToken token);
     const std::string& mark() const { return mark_; }
     QSize sizeHint() const override;
 
@@ -52,6 +53,7 @@ class DayCell final : public QWidget {
 
   private:
     std::string label_;
+    std::string narrow_;
     std::string mark_;
     ThemeToken token_ = ThemeToken::textMuted;
 };
@@ -92,6 +94,7 @@ class WeekCard final : public HomeCard {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     QPointer<AppModel> model_;

@@ -62,7 +62,7 @@ HomeTab::HomeTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(mod
     pageLayout->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding);
     pageLayout->addStretch(1);
     column_ = new QWidget;
-    pageLayout->addWidget(column_, 0, Qt::AlignTop);
+    pageLayout->addWidget(column_);
     pageLayout->addStretch(1);
     scroll_->setWidget(page_);
 
@@ -77,7 +77,7 @@ HomeTab::HomeTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(mod
     auto* side = new QVBoxLayout(side_);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(12);
-    top->addWidget(side_, 0, Qt::AlignTop);
+    top->addWidget(side_);
     column->addLayout(top);
 
     // Who the pet is, with the way to its profile and to arranging the room.
@@ -120,8 +120,10 @@ HomeTab::HomeTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(mod
 
     week_ = new WeekCard(model);
     side->addWidget(week_);
+    side->addStretch(1);
     wish_ = new WishCard(model);
     column->addWidget(wish_);
+    column->addStretch(1);
 
     connect(room_, &RoomScene::selectionChanged, this, &HomeTab::setSelection);
     connect(profile_, &QAbstractButton::clicked, this, [this] {
@@ -169,6 +171,7 @@ void HomeTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A fresh look at the room: no souvenir is selected, and the day's post may be waiting.
     setSelection(std::nullopt);
+    refresh();  // the window's language is known once shown
     relayout();
     if (model_ && !model_->isSnapshot())
         PresenceFlows(*model_, clockOf(model_)).postOfficeDidDisplay(PostOfficeSurface::mainWindow);

@@ -367,7 +367,7 @@ void RoomScene::paintEvent(QPaintEvent*) {
                              origin.y() + HomeRoomLayout::crateLabelCenter.y() * scale_);
         QRect box(QPoint(0, 0), size);
         box.moveCenter(centre.toPoint());
-        box.moveRight(std::min(box.right(), origin.x() + 240 * scale_ - 2));
+        box.moveRight(std::min(box.right(), origin.x() + 240 * scale_ - 4));
         painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
         PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
         painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));

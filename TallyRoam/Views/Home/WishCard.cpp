@@ -99,6 +99,11 @@ void WishCard::discard() {
     refresh();
 }
 
+void WishCard::showEvent(QShowEvent* event) {
+    HomeCard::showEvent(event);
+    refresh();  // the window's language and theme are known once shown
+}
+
 void WishCard::changeEvent(QEvent* event) {
     HomeCard::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)

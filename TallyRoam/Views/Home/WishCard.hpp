@@ -44,6 +44,7 @@ class WishCard final : public HomeCard {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void submit();
