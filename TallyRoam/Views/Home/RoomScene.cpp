@@ -350,11 +350,8 @@ void RoomScene::paintEvent(QPaintEvent*) {
         return QRectF(origin.x() + rect.x() * scale_, origin.y() + rect.y() * scale_, rect.width() * scale_,
                       rect.height() * scale_);
     };
-    const QImage& frame = frames_[static_cast<std::size_t>(phase_) % frames_.size()];
     painter.setClipRect(QRect(origin, QSize(240 * scale_, height())));
-    painter.drawImage(QRect(origin, frame.size() * scale_), frame);
-    if (!floor_.isNull())
-        painter.drawImage(QRect(origin, floor_.size() * scale_), floor_);
+    painter.drawImage(origin, composedFrame());
     for (const Sprite& sprite : sprites_)
         painter.drawImage(toView(sprite.rect).toRect(), sprite.image);
 
@@ -393,6 +390,25 @@ void RoomScene::paintEvent(QPaintEvent*) {
     painter.setClipping(false);
     PixelBorder::paint(painter, QRect(origin, QSize(240 * scale_, height())), theme,
                        ThemeColors::color(theme, ThemeToken::border), 2);
+}
+
+const QImage& RoomScene::composedFrame() {
+    const std::size_t index = static_cast<std::size_t>(phase_) % frames_.size();
+    composed_.resize(frames_.size());
+    Composed& composed = composed_[index];
+    const QImage& frame = frames_[index];
+    if (composed.frame == frame.cacheKey() && composed.floor == floor_.cacheKey() && composed.scale == scale_)
+        return composed.image;
+    const int rows = std::max(frame.height(), floor_.height());
+    QImage image(frame.width() * scale_, rows * scale_, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawImage(QRect(QPoint(0, 0), frame.size() * scale_), frame);
+    if (!floor_.isNull())
+        painter.drawImage(QRect(QPoint(0, 0), floor_.size() * scale_), floor_);
+    painter.end();
+    composed = {frame.cacheKey(), floor_.cacheKey(), scale_, std::move(image)};
+    return composed.image;
 }
 
 void RoomScene::clickAt(QPoint point) {

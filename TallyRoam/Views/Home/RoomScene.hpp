@@ -108,6 +108,16 @@ class RoomScene final : public QWidget {
     RoomPixels::RoomInput input_;
     std::vector<QImage> frames_;
     QImage floor_;
+    // Each phase's room with the floor over it at the view's scale, made on its first paint: a frame
+    // step is then a single copy. Remade when the pictures or the scale change.
+    struct Composed {
+        qint64 frame = 0;
+        qint64 floor = 0;
+        int scale = 0;
+        QImage image;
+    };
+    std::vector<Composed> composed_;
+    const QImage& composedFrame();
     struct Sprite {
         QImage image;
         QRectF rect;
