@@ -5,6 +5,7 @@
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Home/RoomArrangementPage.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -206,8 +207,10 @@ HomePagesView::HomePagesView(AppModel* model, QWidget* parent) : QWidget(parent)
     stack_ = new QStackedWidget;
     room_ = new HomeTab(model);
     box_ = new BoxView(model);
+    arrangement_ = new RoomArrangementPage(model);
     stack_->addWidget(room_);
     stack_->addWidget(box_);
+    stack_->addWidget(arrangement_);
     layout->addWidget(stack_);
     if (model_)
         connect(model_, &AppModel::homePageChanged, this, &HomePagesView::follow);
@@ -215,8 +218,13 @@ HomePagesView::HomePagesView(AppModel* model, QWidget* parent) : QWidget(parent)
 }
 
 void HomePagesView::follow() {
-    stack_->setCurrentWidget(model_ && model_->homePage() == HomePage::box ? static_cast<QWidget*>(box_)
-                                                                           : static_cast<QWidget*>(room_));
+    const HomePage page = model_ ? model_->homePage() : HomePage::room;
+    QWidget* shown = room_;
+    if (page == HomePage::box)
+        shown = box_;
+    else if (page == HomePage::arrangement)
+        shown = arrangement_;
+    stack_->setCurrentWidget(shown);
 }
 
 }  // namespace roam::app

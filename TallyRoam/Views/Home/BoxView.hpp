@@ -24,6 +24,7 @@ class HomeButton;
 class HomeTab;
 class PixelArtView;
 class PixelLabel;
+class RoomArrangementPage;
 
 class BoxView final : public QWidget {
     Q_OBJECT
@@ -64,8 +65,8 @@ class BoxView final : public QWidget {
     HomeButton* action_ = nullptr;
 };
 
-// The home tab's pages in one place: the room, and the box page while the model shows a box. The
-// other home pages are shown by the room until they have pages of their own.
+// The home tab's pages in one place: the room, the box page while the model shows a box, and the
+// arrangement page. The profile and stray-letter pages show the room until they have pages of their own.
 class HomePagesView final : public QWidget {
     Q_OBJECT
 
@@ -73,6 +74,7 @@ class HomePagesView final : public QWidget {
     explicit HomePagesView(AppModel* model, QWidget* parent = nullptr);
     HomeTab* room() const { return room_; }
     BoxView* box() const { return box_; }
+    RoomArrangementPage* arrangement() const { return arrangement_; }
 
   private:
     void follow();
@@ -80,6 +82,7 @@ class HomePagesView final : public QWidget {
     QStackedWidget* stack_ = nullptr;
     HomeTab* room_ = nullptr;
     BoxView* box_ = nullptr;
+    RoomArrangementPage* arrangement_ = nullptr;
 };
 
 }  // namespace roam::app

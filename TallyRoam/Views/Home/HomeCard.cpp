@@ -65,8 +65,9 @@ QRect HomeButton::textRect(const QRect& bounds) const {
 
 QSize HomeButton::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font(12));
-    return {metrics.horizontalAdvance(text()) + 2 * style_.padding + 2,
-            metrics.height() + 2 * style_.padding};
+    const QRect lines = metrics.boundingRect(QRect(0, 0, 10000, 10000), 0, text());
+    return {lines.width() + 2 * style_.padding + 2,
+            std::max(lines.height(), metrics.height()) + 2 * style_.padding};
 }
 
 QSize HomeButton::minimumSizeHint() const {
