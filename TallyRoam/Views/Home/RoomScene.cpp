@@ -52,26 +52,6 @@ QRectF grown(const QRectF& rect, double by) {
     return rect.adjusted(-by, -by, by, by);
 }
 
-std::string weatherKey(WindowWeather weather) {
-    switch (weather) {
-        case WindowWeather::clear:
-            return "weather.clear";
-        case WindowWeather::partlyCloudy:
-            return "weather.partlyCloudy";
-        case WindowWeather::cloudy:
-            return "weather.overcast";
-        case WindowWeather::fog:
-            return "weather.fog";
-        case WindowWeather::rain:
-            return "weather.rain";
-        case WindowWeather::snow:
-            return "weather.snow";
-        case WindowWeather::storm:
-            return "weather.thunderstorm";
-    }
-    return "weather.unknown";
-}
-
 }  // namespace
 
 RoomScene::RoomScene(AppModel* model, ViewTimers* timers, QWidget* parent)
@@ -177,7 +157,7 @@ void RoomScene::refresh() {
     const std::vector<Letter> letters = LetterFlows(*model_, clock).letters();
     const std::optional<PetBubble> petBubble = PetBubble::current(letters, care);
     const std::optional<std::pair<Item, std::string>> memory = home.souvenirMemory();
-    const bool rainy = window.weather == WindowWeather::rain || window.weather == WindowWeather::storm;
+    const bool rainy = window.weather && WindowWeathers::isWet(*window.weather);
     const bool watchesRain =
         rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated &&
         (!petBubble || std::holds_alternative<PetBubble::Bag>(petBubble->kind)) && !memory;
@@ -212,7 +192,7 @@ void RoomScene::refresh() {
         windowText =
             l10n(*window.sunset == WindowSunset::vivid ? "room.windowSunset" : "room.windowSunsetCloudy");
     else if (window.weather)
-        windowText = l10n(weatherKey(*window.weather));
+        windowText = l10n(WindowWeathers::nameKey(*window.weather));
     roomLabel_ = windowText ? l10n("home.windowWeather", stageName, *windowText) : stageName;
     setAccessibleDescription(QString::fromStdString(roomLabel_));
 

@@ -5,9 +5,8 @@
 
 #include "RoamCore/Rules/Care/RoomDecor.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
-#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 
 namespace roam::app {
 namespace {
@@ -120,25 +119,7 @@ TEST(HomeFlows, UnreadLettersAreReadByDayThenDeliveryThenNumber) {
 
 // A pet old enough to arrange its room, at the tea-corner stage, holding the library's first souvenirs.
 struct ArrangingWorld : HomeWorld {
-    std::vector<std::string> souvenirs;
-    ArrangingWorld() {
-        CareState care = *model->care();
-        care.companionDays.clear();
-        care.souvenirs.clear();
-        for (int day = 0; day < 45; ++day)
-            care.companionDays.push_back(
-                DayKey::string(marchEvening(1).advanced(-86400.0 * (45 - day)), Calendar::gregorian("UTC")));
-        for (const Item& item : model->catalog()->items().all())
-            if (item.kind == "souvenir" && souvenirs.size() < 3 &&
-                !model->catalog()->items().isRemote(item.id)) {
-                souvenirs.push_back(item.id);
-                CareState::Souvenir souvenir;
-                souvenir.id = item.id;
-                care.souvenirs.push_back(souvenir);
-            }
-        model->setCare(care);
-        model->persist();
-    }
+    std::vector<std::string> souvenirs = growUpWithSouvenirs(*model);
 };
 
 TEST(HomeFlows, PlacingASouvenirIsCheckedSavedAndMovesItOutOfItsOldSlot) {

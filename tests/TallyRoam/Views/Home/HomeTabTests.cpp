@@ -13,7 +13,7 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
-#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QLineEdit>
@@ -42,31 +42,13 @@ TEST(HomeTabGeometry, TheRoomTakesAWholeScaleAndTheCardsTheRest) {
         EXPECT_EQ(HomeTabGeometry::of(c.tab), c.expected) << c.tab;
 }
 
-// The travelled world with the home tab shown in a real window root over its model.
-struct HomeTabWorld : FlowWorld {
-    std::unique_ptr<LocalizedRoot> root;
-    HomeTab* tab = nullptr;
-
-    HomeTabWorld() {
-        model->setNow(time);
-        show();
-    }
-    void show() {
-        tab = new HomeTab(model.get());
-        root = std::make_unique<LocalizedRoot>(model.get(), tab);
-        root->resize(1000, 900);
-        root->show();
-        QCoreApplication::processEvents();
-    }
-    void restart() {
-        root.reset();
-        FlowWorld::restart();
-        model->setNow(time);
-        show();
-    }
+// The travelled world with the home tab on screen.
+struct HomeTabWorld : ShownWorld<HomeTab> {
+    HomeTabWorld() : ShownWorld({1000, 900}) {}
+    HomeTab* tab() const { return view; }
     HomeFlows home() const { return HomeFlows(*model, clock); }
     QPoint inRoom(const QRectF& roomRect) const {
-        RoomScene* room = tab->room();
+        RoomScene* room = view->room();
         return room->roomOrigin() + (roomRect.center() * room->scale()).toPoint();
     }
 };
@@ -75,18 +57,18 @@ TEST(HomeTab, TheMainButtonOpensTheFirstUnreadLetterAndThenFindsThePet) {
     HomeTabWorld world;
     const std::vector<Letter> unread = world.home().unreadInReadingOrder();
     ASSERT_FALSE(unread.empty());
-    EXPECT_EQ(world.tab->mainAction()->text().toStdString(), L10n(Language::en)("home.openMail"));
-    QTest::mouseClick(world.tab->mainAction(), Qt::LeftButton);
+    EXPECT_EQ(world.tab()->mainAction()->text().toStdString(), L10n(Language::en)("home.openMail"));
+    QTest::mouseClick(world.tab()->mainAction(), Qt::LeftButton);
     EXPECT_EQ(world.model->ritualLetterID(), std::optional(unread.front().id));
     world.home().collectAllRitualLetters();
-    EXPECT_EQ(world.tab->mainAction()->text().toStdString(), L10n(Language::en)("home.findPet"));
-    QTest::mouseClick(world.tab->mainAction(), Qt::LeftButton);
+    EXPECT_EQ(world.tab()->mainAction()->text().toStdString(), L10n(Language::en)("home.findPet"));
+    QTest::mouseClick(world.tab()->mainAction(), Qt::LeftButton);
     EXPECT_EQ(world.model->tab(), MainTab::journey);
 }
 
 TEST(HomeTab, AWishTypedAndSavedIsThereAfterARestart) {
     HomeTabWorld world;
-    WishCard* wish = world.tab->wishCard();
+    WishCard* wish = world.tab()->wishCard();
     QTest::keyClicks(wish->field(), "somewhere by the sea");
     EXPECT_TRUE(wish->hasUnsavedChanges());
     ASSERT_TRUE(wish->saveButton()->isVisible());
@@ -97,14 +79,14 @@ TEST(HomeTab, AWishTypedAndSavedIsThereAfterARestart) {
     EXPECT_FALSE(wish->hasUnsavedChanges());
     world.restart();
     EXPECT_EQ(world.model->care()->wish, std::optional<std::string>("somewhere by the sea"));
-    EXPECT_EQ(world.tab->wishCard()->field()->text(), QString("somewhere by the sea"));
+    EXPECT_EQ(world.tab()->wishCard()->field()->text(), QString("somewhere by the sea"));
 }
 
 TEST(HomeTab, TheWeekCardOpensTheWaitingBoxAndItsContentIsKept) {
     HomeTabWorld world;
     world.readOnEvenings(9, 12);  // four evenings together: a box waits
     world.model->setNow(world.time);
-    HomeButton* open = world.tab->weekCard()->openBoxes();
+    HomeButton* open = world.tab()->weekCard()->openBoxes();
     ASSERT_TRUE(open->isVisible());
     const std::int64_t opened = world.model->care()->boxesOpened;
     QTest::mouseClick(open, Qt::LeftButton);
@@ -112,57 +94,42 @@ TEST(HomeTab, TheWeekCardOpensTheWaitingBoxAndItsContentIsKept) {
     ASSERT_EQ(InventoryFlows(*world.model, world.clock).openPresentedBox(), FlowOutcome::done);
     world.restart();
     EXPECT_EQ(world.model->care()->boxesOpened, opened + 1);
-    EXPECT_FALSE(world.tab->weekCard()->openBoxes()->isVisible());
+    EXPECT_FALSE(world.tab()->weekCard()->openBoxes()->isVisible());
 }
 
 TEST(HomeTab, ArrangingIsOfferedToAnOlderPetAndAPlacedSouvenirShowsAndSpeaks) {
     HomeTabWorld world;
-    EXPECT_FALSE(world.tab->arrangeButton()->isVisible());  // too young yet
-    CareState care = *world.model->care();
-    care.companionDays.clear();
-    for (int day = 0; day < 45; ++day)
-        care.companionDays.push_back(
-            DayKey::string(marchEvening(1).advanced(-86400.0 * (45 - day)), Calendar::gregorian("UTC")));
-    care.souvenirs.clear();
-    std::string souvenir;
-    for (const Item& item : world.model->catalog()->items().all())
-        if (item.kind == "souvenir" && souvenir.empty()) {
-            souvenir = item.id;
-            CareState::Souvenir owned;
-            owned.id = item.id;
-            care.souvenirs.push_back(owned);
-        }
-    world.model->setCare(care);
-    ASSERT_TRUE(world.model->persist());
-    ASSERT_TRUE(world.tab->arrangeButton()->isVisible());
-    QTest::mouseClick(world.tab->arrangeButton(), Qt::LeftButton);
+    EXPECT_FALSE(world.tab()->arrangeButton()->isVisible());  // too young yet
+    const std::string souvenir = growUpWithSouvenirs(*world.model, 1).front();
+    ASSERT_TRUE(world.tab()->arrangeButton()->isVisible());
+    QTest::mouseClick(world.tab()->arrangeButton(), Qt::LeftButton);
     EXPECT_EQ(world.model->homePage(), HomePage::arrangement);
     ASSERT_TRUE(world.home().placeSouvenir(souvenir, RoomSlot::teaTable));
 
     world.restart();
-    RoomScene* room = world.tab->room();
+    RoomScene* room = world.tab()->room();
     ASSERT_GT(room->scale(), 0);
     EXPECT_EQ(room->roomInput().placements.count(RoomSlot::teaTable), 1u);
     // A click on the placed souvenir opens its bubble; a click on the side column lets it go.
     QTest::mouseClick(room, Qt::LeftButton, {}, world.inRoom({139, 120, 12, 12}));
-    EXPECT_EQ(world.tab->selectedSouvenir(), std::optional(souvenir));
+    EXPECT_EQ(world.tab()->selectedSouvenir(), std::optional(souvenir));
     ASSERT_TRUE(room->bubble());
     EXPECT_EQ(room->bubble()->region, QRectF(8, 3, 224, 37));
-    QTest::mouseClick(world.tab->weekCard(), Qt::LeftButton);
-    EXPECT_FALSE(world.tab->selectedSouvenir());
+    QTest::mouseClick(world.tab()->weekCard(), Qt::LeftButton);
+    EXPECT_FALSE(world.tab()->selectedSouvenir());
     EXPECT_FALSE(room->bubble() && room->bubble()->region == QRectF(8, 3, 224, 37));
 }
 
 TEST(HomeTab, TheCabinetOpensTheSouvenirCollection) {
     HomeTabWorld world;
-    QTest::mouseClick(world.tab->room(), Qt::LeftButton, {}, world.inRoom({53, 43, 36, 25}));
+    QTest::mouseClick(world.tab()->room(), Qt::LeftButton, {}, world.inRoom({53, 43, 36, 25}));
     EXPECT_EQ(world.model->tab(), MainTab::collection);
     EXPECT_EQ(world.model->collectionTab(), CollectionTab::souvenirs);
 }
 
 TEST(RoomScene, TheRoomLabelNamesTheStageAndTheWindow) {
     HomeTabWorld world;
-    RoomScene* room = world.tab->room();
+    RoomScene* room = world.tab()->room();
     const L10n en(Language::en);
     const std::string stage = en("room.stage." + std::to_string(world.home().postOfficeStage()->rawValue()));
     EXPECT_EQ(room->roomLabel(), stage);

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "RoamCore/Rules/Care/RoomDecor.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
 #include "TallyRoam/Views/Home/HomeCard.hpp"
@@ -12,7 +11,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
-#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QTest>
@@ -23,52 +22,21 @@ namespace {
 using namespace testsupport;
 using namespace std::chrono_literals;
 
-// A pet of 45 days (old enough to arrange, the tea corner open) owning three souvenirs, with the home
-// pages on screen.
-struct ArrangingWorld : FlowWorld {
+// A pet old enough to arrange, owning three souvenirs, with the home pages on screen.
+struct ArrangingWorld : ShownWorld<HomePagesView> {
     std::vector<std::string> souvenirs;
-    std::unique_ptr<LocalizedRoot> root;
-    HomePagesView* pages = nullptr;
-
-    ArrangingWorld() {
-        model->setNow(time);
-        CareState care = *model->care();
-        care.companionDays.clear();
-        for (int day = 0; day < 45; ++day)
-            care.companionDays.push_back(
-                DayKey::string(marchEvening(1).advanced(-86400.0 * (45 - day)), Calendar::gregorian("UTC")));
-        care.souvenirs.clear();
-        for (const Item& item : model->catalog()->items().all())
-            if (item.kind == "souvenir" && souvenirs.size() < 3 &&
-                !model->catalog()->items().isRemote(item.id)) {
-                souvenirs.push_back(item.id);
-                CareState::Souvenir owned;
-                owned.id = item.id;
-                care.souvenirs.push_back(owned);
-            }
-        model->setCare(care);
-        model->persist();
-        show();
-    }
-    void show() {
-        pages = new HomePagesView(model.get());
-        root = std::make_unique<LocalizedRoot>(model.get(), pages);
-        root->resize(1000, 1100);
-        root->show();
-        QCoreApplication::processEvents();
-    }
-    void restart() {
+    ArrangingWorld() : ShownWorld({1000, 1100}) {
+        souvenirs = growUpWithSouvenirs(*model);
         root.reset();
-        FlowWorld::restart();
-        model->setNow(time);
-        show();
+        show();  // the pages made before the pet grew up are made again
     }
-    RoomArrangementPage* page() const { return pages->arrangement(); }
+    HomePagesView* pages() const { return view; }
+    RoomArrangementPage* page() const { return view->arrangement(); }
 };
 
 TEST(RoomArrangementPage, ASouvenirTappedGoesIntoTheChosenSlotAndStaysThereAfterARestart) {
     ArrangingWorld world;
-    QTest::mouseClick(world.pages->room()->arrangeButton(), Qt::LeftButton);
+    QTest::mouseClick(world.pages()->room()->arrangeButton(), Qt::LeftButton);
     ASSERT_EQ(world.model->homePage(), HomePage::arrangement);
     ASSERT_TRUE(world.page()->isVisible());
     ASSERT_EQ(world.page()->souvenirButtons().size(), 3u);
@@ -84,7 +52,7 @@ TEST(RoomArrangementPage, ASouvenirTappedGoesIntoTheChosenSlotAndStaysThereAfter
     world.restart();
     EXPECT_EQ(RoomDecor::item(RoomSlot::teaTable, *world.model->care()), std::optional(world.souvenirs[1]));
     // Back in the room the souvenir sits at the tea table.
-    EXPECT_EQ(world.pages->room()->room()->roomInput().placements.at(RoomSlot::teaTable).id,
+    EXPECT_EQ(world.pages()->room()->room()->roomInput().placements.at(RoomSlot::teaTable).id,
               world.souvenirs[1]);
 
     HomeFlows(*world.model, world.clock).showRoomArrangement();
