@@ -2,6 +2,7 @@
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "TallyRoam/Views/Home/BoxView.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
@@ -99,7 +100,7 @@ MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(paren
     mail_ = new MailTab(model_);
     pageWidgets_ = {
         {Page::accounts, placeholder("nav.quota")},     {Page::settings, model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings")},
-        {Page::home, placeholder("nav.postOffice")},    {Page::journey, scrolled(journey_)},
+        {Page::home, new HomePagesView(model_)},       {Page::journey, scrolled(journey_)},
         {Page::mail, mail_},                            {Page::collection, placeholder("nav.collection")},
         {Page::dashboard, placeholder("nav.dashboard")}, {Page::quota, placeholder("nav.quota")},
     };

@@ -1,0 +1,435 @@
+// The core's headers (through the model) first: they must come before Qt's keyword macros.
+#include "TallyRoam/Views/Home/RoomScene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Records/Care/HomeVisits.hpp"
+#include "RoamCore/Records/Care/RoomLayout.hpp"
+#include "RoamCore/Rules/Care/RoomLayoutRules.hpp"
+#include "RoamCore/Rules/Correspondence/StrayLetterRules.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Home/HomeFlows.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Views/Home/HomeDisplay.hpp"
+#include "TallyRoam/Views/Home/RoomArt.hpp"
+#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace roam::app {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QRectF souvenirBubbleRegion{8, 3, 224, 37};
+constexpr double returnedRecently = 3600;  // s after coming home the pet still says so
+
+QRectF petBubbleRegion(PetForm form) {
+    return {96, form == PetForm::hatchling ? 83.0 : 76.0, 76, 25};
+}
+
+QRectF rectOf(const RoomLayout::Bounds& b) {
+    return {static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.width),
+            static_cast<double>(b.height)};
+}
+
+QRectF grown(const QRectF& rect, double by) {
+    return rect.adjusted(-by, -by, by, by);
+}
+
+}  // namespace
+
+RoomScene::RoomScene(AppModel* model, ViewTimers* timers, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      timers_(timers != nullptr ? timers : &ViewTimers::qt()),
+      frameTimer_(timers_->make()),
+      forgetTimer_(timers_->make()) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(false);
+    DisplaySleepMonitor::shared().listen(this, [this] { restartTimers(); });
+    if (model_)
+        for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
+                            &AppModel::nowChanged, &AppModel::viewEnvironmentChanged})
+            connect(model_, signal, this, &RoomScene::refresh);
+    refresh();
+}
+
+RoomScene::~RoomScene() {
+    DisplaySleepMonitor::shared().removeObserver(this);
+}
+
+void RoomScene::setAvailableWidth(int width) {
+    if (width == availableWidth_)
+        return;
+    availableWidth_ = width;
+    refresh();
+}
+
+void RoomScene::setWindowSource(WindowSource source) {
+    window_ = std::move(source);
+    refresh();
+}
+
+void RoomScene::setSelectedSouvenir(std::optional<std::string> id) {
+    if (id == selected_)
+        return;  // the same selection keeps its five seconds running
+    selected_ = std::move(id);
+    if (selected_)
+        forgetTimer_->start({.interval = 5000ms, .tolerance = 0ms, .repeats = false},
+                            [this] { select(std::nullopt); });
+    else
+        forgetTimer_->stop();
+    refresh();
+}
+
+void RoomScene::select(std::optional<std::string> id) {
+    const bool changed = id != selected_;
+    setSelectedSouvenir(id);
+    if (changed)
+        emit selectionChanged(selected_);
+}
+
+QPoint RoomScene::roomOrigin() const {
+    return {(availableWidth_ - 240 * scale_) / 2, 0};
+}
+
+QSize RoomScene::sizeHint() const {
+    return {availableWidth_, 192 * scale_};
+}
+
+void RoomScene::refresh() {
+    hotspots_.clear();
+    sprites_.clear();
+    bubble_.reset();
+    crateLabel_.reset();
+    frames_.clear();
+    floor_ = {};
+    scale_ = std::max(0, availableWidth_ / 240);
+    updateGeometry();
+    update();
+    if (!model_ || !model_->state() || !model_->care() || !model_->catalog() || scale_ == 0)
+        return;
+    const ViewEnvironment& environment = environmentOf(this);
+    if (!environment.pets)
+        return;
+    const PetCatalog& pets = *environment.pets;
+    const L10n l10n = environment.l10n();
+    const JourneyState& journey = *model_->state();
+    const CareState& care = *model_->care();
+    const CityCatalog& catalog = *model_->catalog();
+    const Calendar calendar = Calendar::current();
+    const Instant now = model_->now();
+    const AppModel::Clock clock = [m = model_] { return m->now(); };
+    const HomeFlows home(*model_, clock);
+    const InventoryFlows inventory(*model_, clock);
+    const PostOfficeStage stage = home.postOfficeStage().value_or(PostOfficeStage::drafty);
+
+    std::vector<Item> shelf;
+    for (const CareState::Souvenir& souvenir : RoomLayout::shelf(care))
+        if (std::optional<Item> item = inventory.ownedItem(souvenir.id))
+            shelf.push_back(std::move(*item));
+    const std::map<RoomSlot, Item> placements = roomItems(care, catalog, stage);
+    const bool napping = RoomLayout::isNapping(journey, std::nullopt, now, calendar);
+    const std::optional<FriendContent::Entry> visitor = home.visitingFriend();
+    const CalendarDay day = DayKey::day(now, calendar);
+    const bool note = napping || HomeVisits::leavesNote(journey.seed, day);
+    const bool seated =
+        !napping && visitor && !note && journey.petIsHome() && stage >= PostOfficeStage::teaCorner;
+    const bool recentlyHome = journey.phase == JourneyState::Phase::home && journey.homecoming &&
+                              now.since(journey.homecoming->returnedAt) < returnedRecently;
+    const Window window = window_ ? window_() : Window{};
+    const std::vector<Letter> letters = LetterFlows(*model_, clock).letters();
+    const std::optional<PetBubble> petBubble = PetBubble::current(letters, care);
+    const std::optional<std::pair<Item, std::string>> memory = home.souvenirMemory();
+    const bool rainy = window.weather && WindowWeathers::isWet(*window.weather);
+    const bool watchesRain =
+        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated &&
+        (!petBubble || std::holds_alternative<PetBubble::Bag>(petBubble->kind)) && !memory;
+    const PetForm form = petForm(*model_);
+
+    input_ = RoomPixels::RoomInput{.pet = journey.pet,
+                                   .shelf = shelf,
+                                   .form = form,
+                                   .identity = petIdentity(*model_),
+                                   .placements = placements,
+                                   .nightcap = false,
+                                   .napping = napping,
+                                   .petIsHome = journey.petIsHome(),
+                                   .routeMap = {},
+                                   .decoration = home.festivalDecoration(),
+                                   .storedCount = RoomLayout::storedSouvenirCount(care, roomStage(stage)),
+                                   .stage = roomStage(stage),
+                                   .weather = window.weather,
+                                   .sunset = window.sunset,
+                                   .byWindow = watchesRain,
+                                   .phase = 0};
+    frames_ = RoomArt::frames(input_, environment.theme, pets);
+    const HomeFloorDisplay floor = HomeFloorDisplay::make(
+        {.journey = journey, .care = care, .now = now, .catalog = catalog, .l10n = l10n}, calendar);
+    const auto rows = static_cast<std::int64_t>(std::ceil(static_cast<double>(height()) / scale_));
+    floor_ = RoomArt::floor(floor, rows, environment.theme, pets);
+
+    // The room's words for those who cannot see it: its stage, and the window when it shows anything.
+    const std::string stageName = l10n("room.stage." + std::to_string(stage.rawValue()));
+    std::optional<std::string> windowText;
+    if (window.sunset)
+        windowText =
+            l10n(*window.sunset == WindowSunset::vivid ? "room.windowSunset" : "room.windowSunsetCloudy");
+    else if (window.weather)
+        windowText = l10n(WindowWeathers::nameKey(*window.weather));
+    roomLabel_ = windowText ? l10n("home.windowWeather", stageName, *windowText) : stageName;
+    setAccessibleDescription(QString::fromStdString(roomLabel_));
+
+    // Click targets, bottom first; a click takes the last one under it.
+    hotspots_.push_back({"cabinet", HomeRoomLayout::cabinet, l10n("home.allSouvenirs"), [this] {
+                             select(std::nullopt);
+                             model_->setCollectionTab(CollectionTab::souvenirs);
+                             model_->navigate(MainTab::collection);
+                         }});
+    for (std::size_t i = 0; i < shelf.size(); ++i)
+        hotspots_.push_back({"shelf:" + shelf[i].id,
+                             grown(rectOf(RoomLayout::shelfItemBounds(static_cast<std::int64_t>(i))), 1),
+                             l10n.itemName(shelf[i]), [this, id = shelf[i].id] { select(id); }});
+    for (const auto& [slot, item] : placements)
+        hotspots_.push_back(
+            {"slot:" + std::string(RoomSlots::rawValue(slot)), grown(rectOf(RoomLayout::slotBounds(slot)), 1),
+             l10n("room.placedItem", l10n("room.slot." + std::string(RoomSlots::rawValue(slot))),
+                  l10n.itemName(item)),
+             [this, id = item.id] { select(id); }});
+    if (journey.petIsHome())
+        hotspots_.push_back({"pet", grown(rectOf(RoomLayout::petBounds(form, napping || watchesRain)), 2),
+                             l10n("home.profile"), [this] {
+                                 select(std::nullopt);
+                                 model_->navigate(MainTab::home);
+                                 model_->setHomePage(HomePage::profile);
+                             }});
+    if (visitor) {
+        const std::string name =
+            LetterComposer::localized(visitor->name, l10n).value_or(l10n("friends.unknown"));
+        const QRectF rect = note     ? HomeRoomLayout::visitNote
+                            : seated ? HomeRoomLayout::seatedVisitor
+                                     : HomeRoomLayout::visitor;
+        sprites_.push_back({note ? Sprites::visitNote(pets) : Sprites::image(visitor->sprite, pets), rect});
+        hotspots_.push_back({"friend", note ? grown(rect, 2) : rect,
+                             l10n(note     ? "home.friendNote"
+                                  : seated ? "home.friendTea"
+                                           : "home.friendVisit",
+                                  name),
+                             [this] { select(std::nullopt); }});
+    }
+    if (StrayLetterRules::strayLetterAtDoor(journey)) {
+        sprites_.push_back({Sprites::strayEnvelope(pets), HomeRoomLayout::strayLetter});
+        hotspots_.push_back({"stray", HomeRoomLayout::strayLetter, l10n("stray.doorLabel"), [this] {
+                                 select(std::nullopt);
+                                 HomeFlows(*model_, [m = model_] { return m->now(); }).showStrayLetter();
+                             }});
+    }
+    for (std::size_t i = 0; i < floor.floor.parcels.size(); ++i) {
+        const HomeFloorParcel& parcel = floor.floor.parcels[i];
+        const std::optional<Item> item = inventory.ownedItem(parcel.itemID);
+        hotspots_.push_back(
+            {"parcel:" + std::to_string(i), rectOf(RoomLayout::parcel(static_cast<std::int64_t>(i))),
+             l10n("floor.parcel.open", item ? l10n.itemName(*item) : parcel.itemID),
+             [this, id = parcel.id()] {
+                 select(std::nullopt);
+                 InventoryFlows(*model_, [m = model_] { return m->now(); }).openFloorParcel(id);
+             }});
+    }
+    const std::string crate = floor.crateLabel(l10n);
+    const bool crateReady = std::holds_alternative<RoomFloor::Crate::Ready>(floor.floor.crate.state);
+    hotspots_.push_back(
+        {"crate", rectOf(RoomLayout::crate), l10n("floor.crate.label", crate), [this, crateReady] {
+             select(std::nullopt);
+             if (crateReady)
+                 InventoryFlows(*model_, [m = model_] { return m->now(); }).showBoxes();
+         }});
+    if (!std::holds_alternative<RoomFloor::Crate::Opened>(floor.floor.crate.state))
+        crateLabel_ = crate;
+
+    // One bubble at most: the first of these that applies.
+    const std::optional<Item> selectedItem = selected_ ? inventory.ownedItem(*selected_) : std::nullopt;
+    const QRectF petRegion = petBubbleRegion(form);
+    if (selectedItem)
+        bubble_ = Bubble{souvenirBubbleRegion,
+                         LetterComposer::localized(selectedItem->descriptions, l10n).value_or("")};
+    else if (journey.phase == JourneyState::Phase::pending)
+        bubble_ = Bubble{
+            petRegion, l10n("home.status.pendingBubble", l10n.cityName(catalog.city(journey.targetCityId)))};
+    else if (recentlyHome)
+        bubble_ = Bubble{petRegion, l10n("home.bubble.returned")};
+    else if (journey.petIsHome() && !napping && !watchesRain && petBubble)
+        bubble_ = Bubble{
+            petRegion, l10n(std::holds_alternative<PetBubble::Reply>(petBubble->kind)  ? "home.bubble.reply"
+                            : std::holds_alternative<PetBubble::Mail>(petBubble->kind) ? "home.bubble.mail"
+                                                                                       : "home.bubble.bag")};
+    else if (journey.petIsHome() && !napping && memory)
+        bubble_ = Bubble{petRegion, memory->second};
+    if (bubble_) {
+        const QRectF region = bubble_->region;
+        hotspots_.push_back(
+            {"bubble", region, bubble_->text, [this, petBubble, memory, selectedItem] {
+                 if (selectedItem) {
+                     select(std::nullopt);
+                 } else if (petBubble && std::holds_alternative<PetBubble::Mail>(petBubble->kind)) {
+                     HomeFlows(*model_, [m = model_] { return m->now(); }).activateHomeAction();
+                 } else if (petBubble && std::holds_alternative<PetBubble::Bag>(petBubble->kind)) {
+                     model_->setCollectionTab(CollectionTab::bag);
+                     model_->navigate(MainTab::collection);
+                 } else if (memory) {
+                     select(memory->first.id);
+                 }
+             }});
+    }
+    restartTimers();
+}
+
+void RoomScene::restartTimers() {
+    const bool animates = frames_.size() > 1 && isVisible() &&
+                          DisplaySleepMonitor::shared().motionAllowed(*this) &&
+                          !(model_ && model_->isSnapshot());
+    if (!animates) {
+        frameTimer_->stop();
+        phase_ = 0;
+        return;
+    }
+    if (!frameTimer_->isActive())
+        frameTimer_->start({.interval = 750ms, .tolerance = 50ms, .repeats = true},
+                           [this] { advancePhase(); });
+}
+
+void RoomScene::advancePhase() {
+    if (frames_.empty())
+        return;
+    phase_ = (phase_ + 1) % static_cast<int>(frames_.size());
+    update();
+}
+
+void RoomScene::paintEvent(QPaintEvent*) {
+    if (scale_ == 0 || frames_.empty())
+        return;
+    QPainter painter(this);
+    const AppTheme& theme = environmentOf(this).theme;
+    const QPoint origin = roomOrigin();
+    const auto toView = [&](const QRectF& rect) {
+        return QRectF(origin.x() + rect.x() * scale_, origin.y() + rect.y() * scale_, rect.width() * scale_,
+                      rect.height() * scale_);
+    };
+    painter.setClipRect(QRect(origin, QSize(240 * scale_, height())));
+    painter.drawImage(origin, composedFrame());
+    for (const Sprite& sprite : sprites_)
+        painter.drawImage(toView(sprite.rect).toRect(), sprite.image);
+
+    painter.setFont(PixelFont::font(12));
+    const QFontMetrics metrics(painter.font());
+    if (crateLabel_) {
+        const QString text = QString::fromStdString(*crateLabel_);
+        const QSize size(metrics.horizontalAdvance(text) + 12, metrics.height() + 8);
+        const QPointF centre(origin.x() + HomeRoomLayout::crateLabelCenter.x() * scale_,
+                             origin.y() + HomeRoomLayout::crateLabelCenter.y() * scale_);
+        QRect box(QPoint(0, 0), size);
+        box.moveCenter(centre.toPoint());
+        box.moveRight(std::min(box.right(), origin.x() + 240 * scale_ - 4));
+        painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
+        PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
+        painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+    if (bubble_) {
+        const QRect region = toView(bubble_->region).toRect();
+        const QString text = QString::fromStdString(bubble_->text);
+        // One line when it fits, else wrapped to the region; the bubble never leaves the room.
+        const int oneLine = metrics.horizontalAdvance(text);
+        const int maxWidth = std::max(24, 240 * scale_ - 8);
+        const int textWidth = std::min(oneLine, std::max(region.width() - 16, maxWidth / 2));
+        const QRect textRect = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text);
+        QRect box(0, 0, textRect.width() + 16, textRect.height() + 16);
+        box.moveCenter(QPoint(region.center().x(), region.center().y()));
+        box.moveBottom(std::max(region.bottom(), box.height()));
+        box.moveLeft(std::clamp(box.left(), origin.x() + 4, origin.x() + 240 * scale_ - box.width() - 4));
+        painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
+        PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
+        painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
+        painter.drawText(box.adjusted(8, 8, -8, -8), Qt::TextWordWrap, text);
+    }
+    painter.setClipping(false);
+    PixelBorder::paint(painter, QRect(origin, QSize(240 * scale_, height())), theme,
+                       ThemeColors::color(theme, ThemeToken::border), 2);
+}
+
+const QImage& RoomScene::composedFrame() {
+    const std::size_t index = static_cast<std::size_t>(phase_) % frames_.size();
+    composed_.resize(frames_.size());
+    Composed& composed = composed_[index];
+    const QImage& frame = frames_[index];
+    if (composed.frame == frame.cacheKey() && composed.floor == floor_.cacheKey() && composed.scale == scale_)
+        return composed.image;
+    const int rows = std::max(frame.height(), floor_.height());
+    QImage image(frame.width() * scale_, rows * scale_, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawImage(QRect(QPoint(0, 0), frame.size() * scale_), frame);
+    if (!floor_.isNull())
+        painter.drawImage(QRect(QPoint(0, 0), floor_.size() * scale_), floor_);
+    painter.end();
+    composed = {frame.cacheKey(), floor_.cacheKey(), scale_, std::move(image)};
+    return composed.image;
+}
+
+void RoomScene::clickAt(QPoint point) {
+    if (scale_ == 0)
+        return;
+    const QPointF room = QPointF(point - roomOrigin()) / scale_;
+    for (auto it = hotspots_.rbegin(); it != hotspots_.rend(); ++it)
+        if (it->rect.contains(room)) {
+            const std::function<void()> action = it->action;  // the action may rebuild the list
+            action();
+            return;
+        }
+    select(std::nullopt);
+}
+
+void RoomScene::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clickAt(event->position().toPoint());
+}
+
+void RoomScene::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A taller scene continues the floor down: the floor picture follows the height.
+    if (event->oldSize().height() != height())
+        refresh();
+}
+
+void RoomScene::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+}
+
+void RoomScene::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void RoomScene::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    restartTimers();
+}
+
+}  // namespace roam::app

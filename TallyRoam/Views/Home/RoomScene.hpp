@@ -1,0 +1,132 @@
+#pragma once
+
+// The pet's pixel room at the top of the home tab: the room picture in its four animation phases, the
+// floor below it, a visiting friend, a stray letter at the door, one speech bubble and the crate's
+// label, all drawn at a whole-number scale and centred on whole points. Clicks land on the painted
+// objects: the cabinet, the shelf and placed souvenirs, the pet, the friend, the letter at the door and
+// the floor's parcels and crate. The view derives everything from the model whenever it changes;
+// the selected souvenir belongs to the home tab, which hands it in and hears of changes.
+//
+//     auto* room = new RoomScene(&model);
+//     room->setAvailableWidth(480);   // scale 2
+//     connect(room, &RoomScene::selectionChanged, tab, &HomeTab::setSelection);
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Display/Pixels/RoomPixels.hpp"
+#include "RoamCore/Records/Pixels/WindowSunset.hpp"
+#include "RoamCore/Records/Pixels/WindowWeather.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Sprites/ViewTimers.hpp"
+
+#include <QImage>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+namespace roam::app {
+
+class RoomScene final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // What is seen through the window: the home city's weather, and its sunset glow.
+    struct Window {
+        std::optional<WindowWeather> weather;
+        std::optional<WindowSunset> sunset;
+    };
+    using WindowSource = std::function<Window()>;
+
+    // The bubble on show: where (room pixels) and what it says.
+    struct Bubble {
+        QRectF region;
+        std::string text;
+        bool operator==(const Bubble&) const = default;
+    };
+    // A click target in room pixels, topmost last.
+    struct Hotspot {
+        std::string
+            id;  // "cabinet", "shelf:<item>", "slot:<slot>", "pet", "friend", "stray", "parcel:<n>", "crate"
+        QRectF rect;
+        std::string label;
+        std::function<void()> action;
+    };
+
+    explicit RoomScene(AppModel* model, ViewTimers* timers = nullptr, QWidget* parent = nullptr);
+    ~RoomScene() override;
+
+    void setAvailableWidth(int width);
+    void setWindowSource(WindowSource source);
+    void setSelectedSouvenir(std::optional<std::string> id);
+    const std::optional<std::string>& selectedSouvenir() const { return selected_; }
+
+    int scale() const { return scale_; }
+    // The room's top-left corner in the view's own points.
+    QPoint roomOrigin() const;
+    const std::optional<Bubble>& bubble() const { return bubble_; }
+    const std::vector<Hotspot>& hotspots() const { return hotspots_; }
+    const RoomPixels::RoomInput& roomInput() const { return input_; }
+    int phase() const { return phase_; }
+    // The accessible description of the room: its stage and what the window shows.
+    const std::string& roomLabel() const { return roomLabel_; }
+    // Runs the topmost hotspot under the point (view points); a click on none clears the selection.
+    void clickAt(QPoint point);
+    // Moves to the next animation phase (the view's own timer does this every 0.75 s).
+    void advancePhase();
+    // Rebuilds everything from the model.
+    void refresh();
+
+    QSize sizeHint() const override;
+
+  signals:
+    void selectionChanged(std::optional<std::string> id);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void select(std::optional<std::string> id);
+    void restartTimers();
+
+    QPointer<AppModel> model_;
+    ViewTimers* timers_;
+    std::unique_ptr<ViewTimer> frameTimer_;
+    std::unique_ptr<ViewTimer> forgetTimer_;  // the bubble of a selected souvenir closes after 5 s
+    WindowSource window_;
+    int availableWidth_ = 0;
+    int scale_ = 0;
+    int phase_ = 0;
+    std::optional<std::string> selected_;
+    RoomPixels::RoomInput input_;
+    std::vector<QImage> frames_;
+    QImage floor_;
+    // Each phase's room with the floor over it at the view's scale, made on its first paint: a frame
+    // step is then a single copy. Remade when the pictures or the scale change.
+    struct Composed {
+        qint64 frame = 0;
+        qint64 floor = 0;
+        int scale = 0;
+        QImage image;
+    };
+    std::vector<Composed> composed_;
+    const QImage& composedFrame();
+    struct Sprite {
+        QImage image;
+        QRectF rect;
+    };
+    std::vector<Sprite> sprites_;  // the friend or its note, the letter at the door
+    std::optional<Bubble> bubble_;
+    std::optional<std::string> crateLabel_;
+    std::vector<Hotspot> hotspots_;
+    std::string roomLabel_;
+};
+
+}  // namespace roam::app
