@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Letters/Postcards/EncounterPostcard.hpp"
+#include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -151,7 +154,7 @@ void LetterView::rebuild() {
     if (postcard_)
         column->add(new EncounterPostcard(*postcard_), pageGap);
     else if (page_)
-        addFace(column, *page_);
+        addFace(column, *page_, *letter, *catalog);
     if (page_) {
         addEnclosedCards(column, *page_);
         addLocalPlace(column, *page_);
@@ -165,7 +168,8 @@ void LetterView::rebuild() {
     update();
 }
 
-void LetterView::addFace(PaperColumn* stack, const LetterPage& page) {
+void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                         const CityCatalog& catalog) {
     // The heading's lines stand closer together than the page's parts.
     constexpr int headingGap = 6;
     stack->add(new PaperText(page.title, pixelStyle(24)), pageGap);
@@ -182,6 +186,7 @@ void LetterView::addFace(PaperColumn* stack, const LetterPage& page) {
     }
     if (page.revisit)
         stack->add(new PaperText(*page.revisit, pixelStyle(12, ThemeToken::paperCompanionText)), headingGap);
+    addMailRouteScene(stack, letter, catalog);
 
     if (page.photo)
         if (std::optional<QImage> image = readPhoto(*page.photo)) {
@@ -199,6 +204,28 @@ void LetterView::addFace(PaperColumn* stack, const LetterPage& page) {
         style.alignment = Qt::AlignTrailing;
         stack->add(new PaperText(page.signature, style), pageGap);
     }
+}
+
+void LetterView::addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
+    if (!letter.mailRouteSettlement)
+        return;
+    const MailRouteScene* scene =
+        catalog.mailRoutes().scene(letter.mailRouteSettlement->routeId, letter.mailRouteSettlement->chapter);
+    if (scene == nullptr)
+        return;
+    const bool withModel = !model_.isNull();
+    const std::vector<QImage>& frames =
+        sceneFrames_.frames({.scene = *scene,
+                             .pet = letter.pet,
+                             .form = withModel ? petForm(*model_) : PetForm::hatchling,
+                             .identity = withModel ? petIdentity(*model_) : std::nullopt,
+                             .pets = catalog.pets()});
+    auto* view = new MailRouteSceneView(frames, static_cast<int>(scene->width()),
+                                        static_cast<int>(scene->height()), scene->interval);
+    const L10n l10n = environmentOf(this).l10n();
+    view->setAccessibleName(QString::fromStdString(
+        LetterComposer::localized(letter.mailRouteSettlement->chapterTitle, l10n).value_or(std::string())));
+    stack->add(view, pageGap);
 }
 
 void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page) {

@@ -20,6 +20,7 @@
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
 #include "TallyRoam/Views/Letters/Postcards/PostcardFace.hpp"
 #include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
+#include "TallyRoam/Views/Letters/Scenes/MailRouteSceneArt.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include <QPointer>
@@ -61,7 +62,9 @@ class LetterView final : public QWidget {
   private:
     void rebuild();
     std::optional<Letter> currentLetter() const;
-    void addFace(PaperColumn* stack, const LetterPage& page);
+    void addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                 const CityCatalog& catalog);
+    void addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
@@ -75,7 +78,8 @@ class LetterView final : public QWidget {
     std::optional<PostcardFace> postcard_;
     std::optional<ReplyArea> replyArea_;
     std::unique_ptr<LetterFlows> flows_;  // with the model only
-    bool builtDelivered_ = false;         // whether the letter was delivered when last composed
+    bool builtDelivered_ = false;
+    MailRouteSceneFrames sceneFrames_;  // whether the letter was delivered when last composed
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
 };
