@@ -218,7 +218,6 @@ TEST(LetterView, AnEncounterPostcardTakesThePlaceOfThePageAndTheSectionsStillFol
 
 TEST(LetterView, EveryPostcardFitsInBothLanguagesThemesAndSizes) {
     ensureApplication();
-    const char* gallery = std::getenv("TALLYROAM_LETTER_GALLERY");  // where to leave the pictures to look at
     const std::vector<TransitEncounterCard> samples = transitCards();
     TransitEncounterCard ride = samples[0];
     ride.sameRidePhoto = sameRidePhoto();
@@ -238,24 +237,18 @@ TEST(LetterView, EveryPostcardFitsInBothLanguagesThemesAndSizes) {
             for (const ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
                 for (const Size size : {Size{"small", {340, 2000}}, Size{"large", {720, 1500}}}) {
                     auto* view = new LetterView(kind.letter, shippedCatalog(), "Mochi");
-                    LocalizedRoot root(environment(scheme, language), view);
-                    root.setAttribute(Qt::WA_DontShowOnScreen);
-                    root.resize(size.size);
-                    root.show();
-                    QCoreApplication::processEvents();
+                    InLook shown(view, scheme, language, size.size);
                     const std::string name =
                         std::string("postcard-") + kind.name + "-" + std::string(rawValue(language)) + "-" +
                         (scheme == ThemeScheme::light ? "light" : "dark") + "-" + size.name;
                     ASSERT_TRUE(view->postcard()) << name;
                     expectEveryPieceWhole(*view, name);
                     for (const PostcardPicture* picture : view->findChildren<PostcardPicture*>()) {
-                        const int shown = picture->scaleFor(picture->width()) *
-                                          static_cast<int>(view->postcard()->picture.width);
-                        EXPECT_LE(picture->badgeRect().right(), shown) << name;  // the badge stays on it
+                        const int drawnWidth = picture->scaleFor(picture->width()) *
+                                               static_cast<int>(view->postcard()->picture.width);
+                        EXPECT_LE(picture->badgeRect().right(), drawnWidth) << name;  // the badge stays on it
                     }
-                    if (gallery != nullptr)
-                        root.grab().save(
-                            QString::fromStdString((fs::path(gallery) / (name + ".png")).string()));
+                    shown.keep(name);
                 }
 }
 

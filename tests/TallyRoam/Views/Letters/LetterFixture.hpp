@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QCoreApplication>
 
@@ -155,5 +158,24 @@ void inEveryLook(std::initializer_list<GallerySize> sizes, Look look) {
                      std::string(rawValue(language)) + "-" +
                          (scheme == ThemeScheme::light ? "light" : "dark") + "-" + size.name);
 }
+
+// A view shown in a root of its own look, never on screen, laid out; `keep` leaves its picture in the
+// folder TALLYROAM_LETTER_GALLERY names, for a person to look at.
+struct InLook {
+    LocalizedRoot root;
+
+    InLook(QWidget* view, ThemeScheme scheme, Language language, QSize size)
+        : root(environment(scheme, language), view) {
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(size);
+        root.show();
+        QCoreApplication::processEvents();  // the layout requests the show posted
+    }
+    void keep(const std::string& name) {
+        if (const char* gallery = std::getenv("TALLYROAM_LETTER_GALLERY"))
+            root.grab().save(
+                QString::fromStdString((std::filesystem::path(gallery) / (name + ".png")).string()));
+    }
+};
 
 }  // namespace roam::app::letterfixture

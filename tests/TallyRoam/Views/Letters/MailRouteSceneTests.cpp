@@ -99,7 +99,6 @@ Letter routeLetter(std::int64_t id, std::int64_t chapter) {
 
 TEST(LetterView, AMailRouteChapterShowsItsSceneOnlyWhenItHasOne) {
     ensureApplication();
-    const char* gallery = std::getenv("TALLYROAM_LETTER_GALLERY");  // where to leave the pictures to look at
     struct Case {
         std::int64_t chapter;
         bool scene;
@@ -109,11 +108,7 @@ TEST(LetterView, AMailRouteChapterShowsItsSceneOnlyWhenItHasOne) {
             {{"small", {340, 1900}}, {"large", {720, 1400}}},
             [&](Language language, ThemeScheme scheme, const GallerySize& size, const std::string& look) {
                 auto* view = new LetterView(routeLetter(1, test.chapter), shippedCatalog(), "Mochi");
-                LocalizedRoot root(environment(scheme, language), view);
-                root.setAttribute(Qt::WA_DontShowOnScreen);
-                root.resize(size.size);
-                root.show();
-                QCoreApplication::processEvents();
+                InLook shown(view, scheme, language, size.size);
                 const auto scenes = view->findChildren<MailRouteSceneView*>();
                 ASSERT_EQ(scenes.size(), test.scene ? 1u : 0u) << look;
                 if (!test.scene)
@@ -124,9 +119,7 @@ TEST(LetterView, AMailRouteChapterShowsItsSceneOnlyWhenItHasOne) {
                 EXPECT_EQ(scenes[0]->art()->frameCount(), 4);
                 EXPECT_TRUE(scenes[0]->rect().contains(scenes[0]->artRect())) << name;
                 expectEveryPieceWhole(*view, name);
-                if (gallery != nullptr)
-                    root.grab().save(
-                        QString::fromStdString((std::filesystem::path(gallery) / (name + ".png")).string()));
+                shown.keep(name);
             });
 }
 

@@ -164,7 +164,6 @@ TEST(LetterView, ALetterArrivingOnTheModelsClockShowsItsOptions) {
 
 TEST(LetterView, TheReplyAreaFitsInBothLanguagesThemesAndSizes) {
     ensureApplication();
-    const char* gallery = std::getenv("TALLYROAM_LETTER_GALLERY");  // where to leave the pictures to look at
     Letter answered = askingLetter(925);
     answered.selectedReplyId = "stay";
     LetterApp app({askingLetter(924), answered});
@@ -175,19 +174,13 @@ TEST(LetterView, TheReplyAreaFitsInBothLanguagesThemesAndSizes) {
                                                                           const std::string& look) {
             app.model->setSelectedLetterID(id);
             auto* view = new LetterView(app.model.get());
-            LocalizedRoot root(environment(scheme, language), view);
-            root.setAttribute(Qt::WA_DontShowOnScreen);
-            root.resize(size.size);
-            root.show();
-            QCoreApplication::processEvents();
+            InLook shown(view, scheme, language, size.size);
             const std::string name = std::string("reply-") + (id == 924 ? "open-" : "answered-") + look;
             ASSERT_TRUE(view->replyArea()) << name;
             EXPECT_TRUE(shows(*view, id == 924 ? view->replyArea()->heading : view->replyArea()->remembered))
                 << name;
             expectEveryPieceWhole(*view, name);
-            if (gallery != nullptr)
-                root.grab().save(
-                    QString::fromStdString((std::filesystem::path(gallery) / (name + ".png")).string()));
+            shown.keep(name);
         });
 }
 
