@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Letters/Postcards/EncounterPostcard.hpp"
+#include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -40,7 +45,11 @@ std::optional<QImage> readPhoto(const std::filesystem::path& file) {
 LetterView::LetterView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
     new QVBoxLayout(this);
     if (model != nullptr) {
+        flows_ = std::make_unique<LetterFlows>(*model, [model] { return model->now(); });
         connect(model, &AppModel::stateChanged, this, &LetterView::rebuild);
+        connect(model, &AppModel::isLockedChanged, this, &LetterView::rebuild);
+        connect(model, &AppModel::deferredReplyLetterIDChanged, this, &LetterView::rebuild);
+        connect(model, &AppModel::nowChanged, this, &LetterView::followTime);
         connect(model, &AppModel::selectedLetterIDChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::catalogChanged, this, &LetterView::rebuild);
     }
@@ -54,6 +63,19 @@ LetterView::LetterView(Letter letter, CityCatalog catalog, std::string petName, 
       ownPetName_(std::move(petName)) {
     new QVBoxLayout(this);
     rebuild();
+}
+
+void LetterView::setClock(AppModel::Clock clock) {
+    if (!model_.isNull())
+        flows_ = std::make_unique<LetterFlows>(*model_, std::move(clock));
+}
+
+void LetterView::followTime() {
+    // The page changes with the time only when the letter arrives; rebuilding on every tick would take
+    // the keyboard's place away.
+    const std::optional<Letter> letter = currentLetter();
+    if (letter && (letter->deliverAt <= model_->now()) != builtDelivered_)
+        rebuild();
 }
 
 std::optional<std::int64_t> LetterView::letterID() const {
@@ -84,6 +106,8 @@ void LetterView::rebuild() {
         content_ = nullptr;
     }
     page_.reset();
+    postcard_.reset();
+    replyArea_.reset();
 
     const std::optional<Letter> letter = currentLetter();
     const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
@@ -99,6 +123,26 @@ void LetterView::rebuild() {
              .catalog = *catalog,
              .journey = journey,
              .dataDirectory = model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory())});
+        postcard_ = letterPostcard(
+            *letter,
+            {.catalog = *catalog,
+             .l10n = l10n,
+             .theme = environment.theme,
+             .imageDirectory =
+                 model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory() / "encounter-art")},
+            {.dateText = page_->date, .voice = page_->voice, .signature = page_->signature});
+        if (!model_.isNull()) {
+            builtDelivered_ = letter->deliverAt <= model_->now();
+            const std::optional<Letter> followUp = flows_->followUp(*letter);
+            const std::span<const Letter> letters =
+                journey != nullptr ? std::span<const Letter>(journey->letters) : std::span<const Letter>();
+            replyArea_ = roam::app::replyArea(*letter, {.l10n = l10n,
+                                                        .now = model_->now(),
+                                                        .deferredLetterID = model_->deferredReplyLetterID(),
+                                                        .isLocked = model_->isLocked(),
+                                                        .followUp = followUp ? &*followUp : nullptr,
+                                                        .letters = letters});
+        }
     }
 
     auto* outer = static_cast<QVBoxLayout*>(layout());
@@ -107,11 +151,16 @@ void LetterView::rebuild() {
     content_ = new QWidget(this);
     auto* column = new PaperColumn(content_);
     column->setContentsMargins(0, 0, 0, 0);
+    if (postcard_)
+        column->add(new EncounterPostcard(*postcard_), pageGap);
+    else if (page_)
+        addFace(column, *page_, *letter, *catalog);
     if (page_) {
-        addFace(column, *page_);
         addEnclosedCards(column, *page_);
         addLocalPlace(column, *page_);
     }
+    if (replyArea_)
+        addReplyArea(column, *replyArea_);
     outer->addWidget(content_, 0, Qt::AlignTop);
     // A page rebuilt while on screen shows and lays out at once, so what is read right after is placed.
     content_->show();
@@ -119,7 +168,8 @@ void LetterView::rebuild() {
     update();
 }
 
-void LetterView::addFace(PaperColumn* stack, const LetterPage& page) {
+void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                         const CityCatalog& catalog) {
     // The heading's lines stand closer together than the page's parts.
     constexpr int headingGap = 6;
     stack->add(new PaperText(page.title, pixelStyle(24)), pageGap);
@@ -136,6 +186,7 @@ void LetterView::addFace(PaperColumn* stack, const LetterPage& page) {
     }
     if (page.revisit)
         stack->add(new PaperText(*page.revisit, pixelStyle(12, ThemeToken::paperCompanionText)), headingGap);
+    addMailRouteScene(stack, letter, catalog);
 
     if (page.photo)
         if (std::optional<QImage> image = readPhoto(*page.photo)) {
@@ -153,6 +204,28 @@ void LetterView::addFace(PaperColumn* stack, const LetterPage& page) {
         style.alignment = Qt::AlignTrailing;
         stack->add(new PaperText(page.signature, style), pageGap);
     }
+}
+
+void LetterView::addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
+    if (!letter.mailRouteSettlement)
+        return;
+    const MailRouteScene* scene =
+        catalog.mailRoutes().scene(letter.mailRouteSettlement->routeId, letter.mailRouteSettlement->chapter);
+    if (scene == nullptr)
+        return;
+    const bool withModel = !model_.isNull();
+    const std::vector<QImage>& frames =
+        sceneFrames_.frames({.scene = *scene,
+                             .pet = letter.pet,
+                             .form = withModel ? petForm(*model_) : PetForm::hatchling,
+                             .identity = withModel ? petIdentity(*model_) : std::nullopt,
+                             .pets = catalog.pets()});
+    auto* view = new MailRouteSceneView(frames, static_cast<int>(scene->width()),
+                                        static_cast<int>(scene->height()), scene->interval);
+    const L10n l10n = environmentOf(this).l10n();
+    view->setAccessibleName(QString::fromStdString(
+        LetterComposer::localized(letter.mailRouteSettlement->chapterTitle, l10n).value_or(std::string())));
+    stack->add(view, pageGap);
 }
 
 void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page) {
@@ -178,6 +251,46 @@ void LetterView::addLocalPlace(PaperColumn* stack, const LetterPage& page) {
         small.lineSpacing = 3;
         stack->add(new PaperText(page.place->summary, small), pageGap);
     }
+}
+
+void LetterView::addReplyArea(PaperColumn* stack, const ReplyArea& area) {
+    stack->add(new PaperRule, pageGap);
+    const std::int64_t letterId = *letterID();
+    if (area.state == ReplyArea::State::answered) {
+        stack->add(new PaperText(area.yourReply, {.font = PaperText::bodyFont()}), pageGap);
+        stack->add(new PaperText(area.remembered, pixelStyle(12, ThemeToken::paperCompanionText)), pageGap);
+        if (area.followUp) {
+            auto* button = new PaperButton({{*area.followUp, pixelStyle(12, ThemeToken::paperCompanionText)}},
+                                           {.padding = 0, .borderWidth = 0});
+            const std::int64_t followUpId = *area.followUpID;
+            connect(button, &QAbstractButton::clicked, this, [this, followUpId] {
+                const auto& journey = model_->state();
+                if (!journey)
+                    return;
+                for (const Letter& letter : journey->letters)
+                    if (letter.id == followUpId)
+                        return flows_->openFollowUp(letter);
+            });
+            stack->add(button, pageGap);
+        }
+        return;
+    }
+    stack->add(new PaperText(area.heading, pixelStyle(12, ThemeToken::paperMuted)), pageGap);
+    for (const ReplyOption& option : area.options) {
+        auto* button = new PaperButton({{option.text, {.font = PaperText::bodyFont()}},
+                                        {option.habit, pixelStyle(12, ThemeToken::paperCompanionText)}},
+                                       {.border = ThemeToken::paperCompanionText});
+        button->setObjectName(QString::fromStdString("reply-" + option.id));
+        button->setEnabled(area.optionsEnabled);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, letterId, id = option.id] { flows_->reply(letterId, id); });
+        stack->add(button, pageGap);
+    }
+    auto* later = new PaperButton({{area.later, pixelStyle(12)}}, {});
+    later->setObjectName(QStringLiteral("reply-later"));
+    connect(later, &QAbstractButton::clicked, this,
+            [this, letterId] { model_->setDeferredReplyLetterID(letterId); });
+    stack->add(later, pageGap);
 }
 
 void LetterView::changeEvent(QEvent* event) {

@@ -9,13 +9,18 @@
 //
 //     auto* view = new LetterView(&model);   // the selected letter, inside the mail tab's scroll area
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
+#include "TallyRoam/Views/Letters/Postcards/PostcardFace.hpp"
+#include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
+#include "TallyRoam/Views/Letters/Scenes/MailRouteSceneArt.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include <QPointer>
@@ -36,11 +41,18 @@ class LetterView final : public QWidget {
     // The letter shown, as last composed; none when the selection names no letter of the journey.
     const std::optional<LetterPage>& page() const { return page_; }
     std::optional<std::int64_t> letterID() const;
+    // The reply area as last composed; none when the page shows none.
+    const std::optional<ReplyArea>& replyArea() const { return replyArea_; }
+    // The postcard shown in place of the letter page; none when the page shows.
+    const std::optional<PostcardFace>& postcard() const { return postcard_; }
 
     // The padding inside the page and its border, in pixels.
     static constexpr int padding = 14;
     static constexpr int borderWidth = 3;
     static constexpr int pageGap = 10;  // between the page's parts
+
+    // The clock the letter's answers are stamped with; the model's moment unless a host gives its own.
+    void setClock(AppModel::Clock clock);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -50,15 +62,24 @@ class LetterView final : public QWidget {
   private:
     void rebuild();
     std::optional<Letter> currentLetter() const;
-    void addFace(PaperColumn* stack, const LetterPage& page);
+    void addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                 const CityCatalog& catalog);
+    void addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
+    void addReplyArea(PaperColumn* stack, const ReplyArea& area);
+    void followTime();
 
     QPointer<AppModel> model_;
     std::optional<Letter> ownLetter_;  // without the model
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
     std::optional<LetterPage> page_;
+    std::optional<PostcardFace> postcard_;
+    std::optional<ReplyArea> replyArea_;
+    std::unique_ptr<LetterFlows> flows_;  // with the model only
+    bool builtDelivered_ = false;
+    MailRouteSceneFrames sceneFrames_;  // whether the letter was delivered when last composed
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
 };

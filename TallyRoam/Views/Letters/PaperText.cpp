@@ -76,6 +76,7 @@ void PaperText::paintEvent(QPaintEvent*) {
     const ViewEnvironment& environment = environmentOf(this);
     const QColor colour = ThemeColors::color(environment.theme, style_.colour);
     QPainter painter(this);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.5);  // inside a disabled button
     painter.setPen(colour);
     painter.setFont(style_.font);
     layOut(width(), &painter);
