@@ -400,15 +400,26 @@ void StandInHub::answer(const httplib::Request& request, const Received& arrival
                 return &r;
         return nullptr;
     };
-    if (route == "GET /v1/pen-pals")
-        return sendJson(
-            response,
-            Document{{"status", "ok"}, {"enabled", penPalsOpen}, {"relationships", relationships_}});
+    if (route == "GET /v1/pen-pals") {
+        Document inbox{{"status", "ok"}, {"enabled", penPalsOpen}, {"relationships", relationships_}};
+        if (!rideInvitations.is_null())
+            inbox["rideInvitations"] = rideInvitations;
+        return sendJson(response, inbox);
+    }
     if (route == "POST /v1/pen-pals/start" || route == "POST /v1/pen-pals/send") {
         if (!penPalsOpen)
             return sendJson(response, Document{{"status", "disabled"}});
         Document* into = nullptr;
         if (route.ends_with("/start")) {
+            if (body.contains("passageId")) {
+                const bool invited =
+                    rideInvitations.is_array() &&
+                    std::any_of(rideInvitations.begin(), rideInvitations.end(), [&](const Document& i) {
+                        return i.value("passageId", "") == body.value("passageId", "-");
+                    });
+                if (!invited)
+                    return sendJson(response, Document{{"status", "unavailable"}});
+            }
             Document appearance{{"species", "fox"}, {"stage", "juvenile"}};
             for (const auto& [claimId, claim] : claims_)
                 if (claim.contains("letter") && claim["letter"]["letterId"] == body.value("letterId", ""))
