@@ -278,6 +278,7 @@ void StandInHub::install(httplib::Server& server) {
         server.Get(pattern, handle);
         server.Post(pattern, handle);
         server.Put(pattern, handle);
+        server.Delete(pattern, handle);
     }
 }
 
@@ -337,6 +338,14 @@ void StandInHub::answer(const httplib::Request& request, const Received& arrival
                                  {"appearances", Document::array()}});
     if (route == "PUT /v1/sync")
         return sendJson(response, Document::object());
+    // The user leaves: whatever the hub kept of them goes, their pen pals see the relationships end.
+    if (route == "DELETE /v1/me") {
+        participating_.reset();
+        for (auto& r : relationships_)
+            if (!r.contains("endedAt"))
+                r["endedAt"] = internetDate(unixNow());
+        return sendJson(response, Document{{"status", "ok"}});
+    }
 
     // ---- stray letters ------------------------------------------------------------------------------
     if (route == "POST /v1/stray-letters/join" || route == "POST /v1/stray-letters/leave") {
