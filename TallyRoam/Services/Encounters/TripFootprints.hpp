@@ -18,6 +18,7 @@
 
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Platform/NetworkMonitor.hpp"
 #include "TallyRoam/Services/Hub/HubEncounters.hpp"
 
 #include <QObject>
@@ -32,13 +33,6 @@ struct FootprintsAttempt {
     std::int64_t saveGeneration = 0;
     std::string day;
     bool operator==(const FootprintsAttempt&) const = default;
-};
-
-// Reports whether the network path is usable; the first report comes after start().
-class NetworkMonitor {
-  public:
-    virtual ~NetworkMonitor() = default;
-    virtual void start(std::function<void(bool online)> report) = 0;
 };
 
 class TripFootprints : public QObject {
