@@ -115,7 +115,7 @@ class EncounterWorkTest : public ::testing::Test {
         letters = std::make_unique<LetterEnrichment>(*model, LetterEnrichment::Reader{}, scenes.get());
         work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client),
                                                scenes.get(), letters.get());
-        work->setHubEncountersAvailable(true);
+        model->setHubEncountersAvailable(true);
     }
     // What reached the hub, by route, in order.
     std::vector<std::string> routes() const {
@@ -177,9 +177,9 @@ TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) 
     EXPECT_TRUE(routes().empty());
 
     work->requestEncountersEnabled(true);
-    ASSERT_TRUE(work->showingEncounterConsent());
+    ASSERT_TRUE(model->showingEncounterConsent());
     work->confirmEncounterConsent();
-    EXPECT_FALSE(work->showingEncounterConsent());
+    EXPECT_FALSE(model->showingEncounterConsent());
     EXPECT_TRUE(model->encountersEnabled());
 
     // The stay goes out, the partner comes back, the photo is kept with its spot and picture.
@@ -214,7 +214,7 @@ TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) 
     }
 
     // Consent withdrawn with the records deleted: the hub is asked to delete, and nothing more is sent.
-    work->setHubEncountersAvailable(true);
+    model->setHubEncountersAvailable(true);
     work->disableEncounters(true);
     EXPECT_FALSE(model->encountersEnabled());
     ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
@@ -251,6 +251,48 @@ TEST_F(EncounterWorkTest, ADeletionThatFailedIsSentAgainUntilTheHubConfirmsIt) {
     ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
     EXPECT_EQ(routes(), (std::vector<std::string>{"DELETE /v1/me", "DELETE /v1/me", "DELETE /v1/me"}));
     EXPECT_FALSE(defaults.contains(EncounterWork::deletionPendingKey));
+}
+
+TEST_F(EncounterWorkTest, TheSwitchAsksBeforeEitherWayAndOnlyWhereItCanMove) {
+    using State = StrayLetterChoice::State;
+    struct Case {
+        const char* what;
+        bool available;
+        bool enabled;
+        std::optional<State> choice;
+        bool on;  // the way the user moves the switch
+        bool consentSheet;
+        bool optOutSheet;
+    };
+    const Case cases[] = {
+        {"on, offered", true, false, {}, true, true, false},
+        {"on, already on", true, true, {}, true, false, false},
+        {"on, not offered", false, false, {}, true, false, false},
+        {"off, offered", true, true, {}, false, false, true},
+        {"off, already off", true, false, State::joined, false, false, false},
+        {"off, not offered, no stray letters", false, true, {}, false, false, false},
+        {"off, not offered, stray letters joined", false, true, State::joined, false, false, true},
+        {"off, not offered, stray letters joining", false, true, State::joining, false, false, true},
+        {"off, not offered, stray letters leaving", false, true, State::leaving, false, false, true},
+        {"off, not offered, stray letters off", false, true, State::off, false, false, false},
+    };
+    for (const Case& c : cases) {
+        model->setHubEncountersAvailable(c.available);
+        model->setEncountersEnabled(c.enabled);
+        model->setStrayLetterChoice(
+            c.choice ? std::optional(StrayLetterChoice{.state = *c.choice, .version = 1}) : std::nullopt);
+        work->dismissSheets();
+        work->requestEncountersEnabled(c.on);
+        EXPECT_EQ(model->showingEncounterConsent(), c.consentSheet) << c.what;
+        EXPECT_EQ(model->showingEncounterOptOut(), c.optOutSheet) << c.what;
+        EXPECT_EQ(model->encountersEnabled(), c.enabled) << c.what;  // only the sheets move it
+    }
+    // The consent is taken only from its sheet.
+    model->setHubEncountersAvailable(true);
+    model->setEncountersEnabled(false);
+    work->dismissSheets();
+    work->confirmEncounterConsent();
+    EXPECT_FALSE(model->encountersEnabled());
 }
 
 }  // namespace

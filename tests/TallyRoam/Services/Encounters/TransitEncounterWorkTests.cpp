@@ -134,7 +134,7 @@ class TransitEncounterWorkTest : public ::testing::Test {
                                                              .now = fixedNow,
                                                              .applicationContent = shippedContent()});
         transit = std::make_unique<TransitEncounterWork>(*model, hub);
-        transit->setHubTransitEncountersEnabled(true);
+        model->setHubTransitEncountersEnabled(true);
     }
     Status statusNow() const { return model->state()->transitPassages->front().status; }
     void run() {
