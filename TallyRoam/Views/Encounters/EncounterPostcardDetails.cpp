@@ -71,6 +71,22 @@ EncounterPostcardDetails EncounterPostcardDetails::city(const EncounterPhoto& ph
     return details;
 }
 
+EncounterPostcardDetails EncounterPostcardDetails::routeCourier(const TransitEncounterCard& card,
+                                                                const CourierDisplay& display,
+                                                                const L10n& l10n) {
+    const std::string region = LetterComposer::localized(card.region, l10n).value_or(l10n("city.unknown"));
+    const std::string otherCode(rawValue(otherLanguage(l10n.language())));
+    EncounterPostcardDetails details;
+    details.accessibilityLabel = l10n("couriers.route.photoAccessibility", region, display.name);
+    details.badge = display.tier;
+    details.location = region;
+    details.detailIcon = Icon::pin;
+    details.alternateName = card.region.contains(otherCode) ? card.region.at(otherCode) : "";
+    details.heading = display.name;
+    details.stampCode = "POST";
+    return details;
+}
+
 EncounterPostcardDetails EncounterPostcardDetails::sameRide(const TransitEncounterCard& card,
                                                             const SameRidePhoto& photo, const L10n& l10n) {
     const std::string rideWord = l10n("sameRide.postcard");

@@ -3,7 +3,8 @@
 // The words of an encounter postcard, one value for the three kinds (a meeting in a city, with another
 // user's pet or a courier; two pets on the same vehicle): the picture's spoken label and badge, the
 // place line with its name in the other language, the heading and the postal stamp, and for a
-// courier its own section. The frame view shows any of them the same way.
+// courier its own section. A courier met on the road has no section: the card is the courier's own. The frame
+// view shows any of them the same way.
 //
 //     const auto details = EncounterPostcardDetails::city(photo, catalog.city(photo.cityId), catalog, l10n);
 //     auto* card = new EncounterPostcardFrame(picture, details, dateText, voice, signature);
@@ -46,6 +47,9 @@ struct EncounterPostcardDetails {
     // A meeting in `city` (the catalog's placeholder for an id it does not know).
     static EncounterPostcardDetails city(const EncounterPhoto& photo, const City& city,
                                          const CityCatalog& catalog, const L10n& l10n);
+    // A courier met on the road between cities.
+    static EncounterPostcardDetails routeCourier(const TransitEncounterCard& card,
+                                                 const CourierDisplay& display, const L10n& l10n);
     // Two pets on the same vehicle.
     static EncounterPostcardDetails sameRide(const TransitEncounterCard& card, const SameRidePhoto& photo,
                                              const L10n& l10n);

@@ -256,6 +256,36 @@ void EncounterPostcardView::showEvent(QShowEvent* event) {
     rebuild();  // now under its root: the root's theme and language
 }
 
+RouteCourierPostcardView::RouteCourierPostcardView(TransitEncounterCard card, RouteCourierPhoto photo,
+                                                   QWidget* parent)
+    : QWidget(parent), card_(std::move(card)), photo_(std::move(photo)) {
+    hostLayout(this);
+    rebuild();
+}
+
+void RouteCourierPostcardView::rebuild() {
+    const L10n l10n = environmentOf(this).l10n();
+    const CourierDisplay display = CourierDisplay::of(photo_.courier, l10n);
+    content_ = EncounterPostcardFrame::Content{
+        .picture = EncounterPostcardArt::transitPicture(photo_.pixels()),
+        .details = EncounterPostcardDetails::routeCourier(card_, display, l10n),
+        .dateText = dayText(card_.passageDay, l10n),
+        .voice = display.intro,
+        .signature = {}};
+    replaceFrame(this, frame_, *content_);
+}
+
+void RouteCourierPostcardView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+void RouteCourierPostcardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    rebuild();
+}
+
 SameRidePostcardView::SameRidePostcardView(TransitEncounterCard card, SameRidePhoto photo, QWidget* parent)
     : QWidget(parent), card_(std::move(card)), photo_(std::move(photo)) {
     hostLayout(this);

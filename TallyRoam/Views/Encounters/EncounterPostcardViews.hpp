@@ -96,6 +96,27 @@ class EncounterPostcardView final : public QWidget {
     QWidget* frame_ = nullptr;
 };
 
+// A courier met on the road: its photo, its name as heading, its introduction as the words.
+class RouteCourierPostcardView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    RouteCourierPostcardView(TransitEncounterCard card, RouteCourierPhoto photo, QWidget* parent = nullptr);
+
+    const std::optional<EncounterPostcardFrame::Content>& content() const { return content_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void rebuild();
+    TransitEncounterCard card_;
+    RouteCourierPhoto photo_;
+    std::optional<EncounterPostcardFrame::Content> content_;
+    QWidget* frame_ = nullptr;
+};
+
 // Two pets on the same vehicle: the ride's photo, the vehicle as heading, the other traveller as place.
 class SameRidePostcardView final : public QWidget {
     Q_OBJECT

@@ -149,6 +149,26 @@ TEST(EncounterPostcardDetails, ASharedRideIsHeadedByItsVehicle) {
               "同车旅伴的明信片");
 }
 
+TEST(EncounterPostcardDetails, ARouteCourierIsHeadedByItsNameOverItsRegion) {
+    TransitEncounterCard card;
+    card.region = {{"zh-Hans", "东海"}, {"en", "the East China Sea"}};
+    const L10n english(Language::en);
+    const CourierDisplay display = CourierDisplay::of(rareCourier(), english);
+    const auto details = EncounterPostcardDetails::routeCourier(card, display, english);
+    EXPECT_EQ(details.heading, "Maple Fox");
+    EXPECT_EQ(details.badge, "Rare");
+    EXPECT_EQ(details.location, "the East China Sea");
+    EXPECT_EQ(details.alternateName, "东海");
+    EXPECT_EQ(details.accessibilityLabel,
+              "Your pet meeting the courier Maple Fox on the way over the East China Sea");
+    EXPECT_FALSE(details.courier.has_value());  // the card is the courier's own
+
+    card.region.clear();  // a region without a name
+    const auto nameless = EncounterPostcardDetails::routeCourier(card, display, L10n(Language::zhHans));
+    EXPECT_EQ(nameless.location, L10n(Language::zhHans)("city.unknown"));
+    EXPECT_EQ(nameless.alternateName, "");
+}
+
 // Written where the developer can look at it when TALLYROAM_LOOK_DIR is set.
 void lookAt(const QImage& image, const std::string& name) {
     if (const char* folder = std::getenv("TALLYROAM_LOOK_DIR"))
@@ -246,6 +266,14 @@ TEST(EncounterPostcardViews, ASharedRideAndACourierLayOutWithoutCuttingAWord) {
                 expectLaidOut(*courier, "courier " + name);
                 lookAt(root.grab().toImage(), "postcard-courier-" + name);
             }
+
+    RouteCourierPhoto route{.courier = rareCourier(), .rgb = photo.rgb};
+    TransitEncounterCard routeCard = card;
+    routeCard.region = {{"zh-Hans", "东海"}, {"en", "the East China Sea"}};
+    for (const Language language : allLanguages)
+        lookAt(render(new RouteCourierPostcardView(routeCard, route), {360, 620},
+                      environment(ThemeScheme::light, language)),
+               "postcard-route-" + variant(language, ThemeScheme::light, 360));
 
     // A 120-pixel ride photo is enlarged four times; a ride without words has no paragraph.
     card.texts.clear();
