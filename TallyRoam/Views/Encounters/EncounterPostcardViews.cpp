@@ -80,26 +80,6 @@ std::string dayText(const std::string& dayKey, const L10n& l10n) {
     return l10n.day(dayKey, true);
 }
 
-// Swaps the shown frame for a new one of `content`.
-void replaceFrame(QWidget* host, QWidget*& frame, const EncounterPostcardFrame::Content& content) {
-    if (frame != nullptr) {
-        // Deleted later: a root handing a language change down still holds a list of these widgets.
-        frame->hide();
-        frame->setParent(nullptr);
-        frame->deleteLater();
-    }
-    frame = new EncounterPostcardFrame(content, host);
-    host->layout()->addWidget(frame);
-    frame->show();
-    host->layout()->activate();
-}
-
-QVBoxLayout* hostLayout(QWidget* host) {
-    auto* layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
 }  // namespace
 
 // ---- the picture ----------------------------------------------------------------------------------
@@ -225,93 +205,81 @@ EncounterPostcardFrame::EncounterPostcardFrame(const Content& content, QWidget* 
 
 // ---- the three kinds ------------------------------------------------------------------------------
 
-EncounterPostcardView::EncounterPostcardView(Input input, QWidget* parent)
-    : QWidget(parent), input_(std::move(input)) {
-    hostLayout(this);
-    rebuild();
+EncounterPostcardHost::EncounterPostcardHost(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void EncounterPostcardView::rebuild() {
-    const ViewEnvironment& environment = environmentOf(this);
-    const L10n l10n = environment.l10n();
-    const City city = input_.catalog.city(input_.photo.cityId);
-    content_ = EncounterPostcardFrame::Content{
-        .picture = EncounterPostcardArt::image(input_.photo, city, input_.catalog.pets(), environment.theme,
-                                               input_.imageDirectory),
-        .details = EncounterPostcardDetails::city(input_.photo, city, input_.catalog, l10n),
-        .dateText = input_.dateText.empty() ? dayText(input_.photo.localDate, l10n) : input_.dateText,
-        .voice = input_.voice,
-        .signature = input_.signature};
-    replaceFrame(this, frame_, *content_);
+void EncounterPostcardHost::rebuild() {
+    content_ = makeContent(environmentOf(this));
+    if (frame_ != nullptr) {
+        // Deleted later: a root handing a language change down still holds a list of these widgets.
+        frame_->hide();
+        frame_->setParent(nullptr);
+        frame_->deleteLater();
+    }
+    frame_ = new EncounterPostcardFrame(*content_, this);
+    layout()->addWidget(frame_);
+    frame_->show();
+    layout()->activate();
 }
 
-void EncounterPostcardView::changeEvent(QEvent* event) {
+void EncounterPostcardHost::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         rebuild();
 }
 
-void EncounterPostcardView::showEvent(QShowEvent* event) {
+void EncounterPostcardHost::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     rebuild();  // now under its root: the root's theme and language
 }
 
+EncounterPostcardView::EncounterPostcardView(Input input, QWidget* parent)
+    : EncounterPostcardHost(parent), input_(std::move(input)) {
+    rebuild();
+}
+
+EncounterPostcardFrame::Content EncounterPostcardView::makeContent(const ViewEnvironment& environment) const {
+    const L10n l10n = environment.l10n();
+    const City city = input_.catalog.city(input_.photo.cityId);
+    return {.picture = EncounterPostcardArt::image(input_.photo, city, input_.catalog.pets(),
+                                                   environment.theme, input_.imageDirectory),
+            .details = EncounterPostcardDetails::city(input_.photo, city, input_.catalog, l10n),
+            .dateText = input_.dateText.empty() ? dayText(input_.photo.localDate, l10n) : input_.dateText,
+            .voice = input_.voice,
+            .signature = input_.signature};
+}
+
 RouteCourierPostcardView::RouteCourierPostcardView(TransitEncounterCard card, RouteCourierPhoto photo,
                                                    QWidget* parent)
-    : QWidget(parent), card_(std::move(card)), photo_(std::move(photo)) {
-    hostLayout(this);
+    : EncounterPostcardHost(parent), card_(std::move(card)), photo_(std::move(photo)) {
     rebuild();
 }
 
-void RouteCourierPostcardView::rebuild() {
-    const L10n l10n = environmentOf(this).l10n();
+EncounterPostcardFrame::Content RouteCourierPostcardView::makeContent(
+    const ViewEnvironment& environment) const {
+    const L10n l10n = environment.l10n();
     const CourierDisplay display = CourierDisplay::of(photo_.courier, l10n);
-    content_ = EncounterPostcardFrame::Content{
-        .picture = EncounterPostcardArt::transitPicture(photo_.pixels()),
-        .details = EncounterPostcardDetails::routeCourier(card_, display, l10n),
-        .dateText = dayText(card_.passageDay, l10n),
-        .voice = display.intro,
-        .signature = {}};
-    replaceFrame(this, frame_, *content_);
-}
-
-void RouteCourierPostcardView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void RouteCourierPostcardView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    rebuild();
+    return {.picture = EncounterPostcardArt::transitPicture(photo_.pixels()),
+            .details = EncounterPostcardDetails::routeCourier(card_, display, l10n),
+            .dateText = dayText(card_.passageDay, l10n),
+            .voice = display.intro,
+            .signature = {}};
 }
 
 SameRidePostcardView::SameRidePostcardView(TransitEncounterCard card, SameRidePhoto photo, QWidget* parent)
-    : QWidget(parent), card_(std::move(card)), photo_(std::move(photo)) {
-    hostLayout(this);
+    : EncounterPostcardHost(parent), card_(std::move(card)), photo_(std::move(photo)) {
     rebuild();
 }
 
-void SameRidePostcardView::rebuild() {
-    const L10n l10n = environmentOf(this).l10n();
-    content_ =
-        EncounterPostcardFrame::Content{.picture = EncounterPostcardArt::transitPicture(photo_.pixels()),
-                                        .details = EncounterPostcardDetails::sameRide(card_, photo_, l10n),
-                                        .dateText = dayText(card_.passageDay, l10n),
-                                        .voice = LetterComposer::localized(card_.texts, l10n).value_or(""),
-                                        .signature = {}};
-    replaceFrame(this, frame_, *content_);
-}
-
-void SameRidePostcardView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void SameRidePostcardView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    rebuild();
+EncounterPostcardFrame::Content SameRidePostcardView::makeContent(const ViewEnvironment& environment) const {
+    const L10n l10n = environment.l10n();
+    return {.picture = EncounterPostcardArt::transitPicture(photo_.pixels()),
+            .details = EncounterPostcardDetails::sameRide(card_, photo_, l10n),
+            .dateText = dayText(card_.passageDay, l10n),
+            .voice = LetterComposer::localized(card_.texts, l10n).value_or(""),
+            .signature = {}};
 }
 
 }  // namespace roam::app

@@ -19,6 +19,7 @@
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Support/PixelBuffer.hpp"
 #include "TallyRoam/Views/Encounters/EncounterPostcardDetails.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include <QImage>
@@ -67,8 +68,30 @@ class EncounterPostcardFrame final : public QWidget {
     static constexpr int spacing = 12;
 };
 
+// What the three kinds share: they make the frame's content from the window's theme and language, and
+// make it again when the language changes.
+class EncounterPostcardHost : public QWidget {
+    Q_OBJECT
+
+  public:
+    // What the frame shows now, in the window's language.
+    const std::optional<EncounterPostcardFrame::Content>& content() const { return content_; }
+
+  protected:
+    explicit EncounterPostcardHost(QWidget* parent);
+    // Called by each kind's constructor once its inputs are stored.
+    void rebuild();
+    virtual EncounterPostcardFrame::Content makeContent(const ViewEnvironment& environment) const = 0;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    std::optional<EncounterPostcardFrame::Content> content_;
+    QWidget* frame_ = nullptr;
+};
+
 // A meeting in a city with another user's pet or a courier.
-class EncounterPostcardView final : public QWidget {
+class EncounterPostcardView final : public EncounterPostcardHost {
     Q_OBJECT
 
   public:
@@ -82,60 +105,35 @@ class EncounterPostcardView final : public QWidget {
     };
     explicit EncounterPostcardView(Input input, QWidget* parent = nullptr);
 
-    // What the frame shows now, in the window's language.
-    const std::optional<EncounterPostcardFrame::Content>& content() const { return content_; }
-
-  protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void rebuild();
+    EncounterPostcardFrame::Content makeContent(const ViewEnvironment& environment) const override;
     Input input_;
-    std::optional<EncounterPostcardFrame::Content> content_;
-    QWidget* frame_ = nullptr;
 };
 
 // A courier met on the road: its photo, its name as heading, its introduction as the words.
-class RouteCourierPostcardView final : public QWidget {
+class RouteCourierPostcardView final : public EncounterPostcardHost {
     Q_OBJECT
 
   public:
     RouteCourierPostcardView(TransitEncounterCard card, RouteCourierPhoto photo, QWidget* parent = nullptr);
 
-    const std::optional<EncounterPostcardFrame::Content>& content() const { return content_; }
-
-  protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void rebuild();
+    EncounterPostcardFrame::Content makeContent(const ViewEnvironment& environment) const override;
     TransitEncounterCard card_;
     RouteCourierPhoto photo_;
-    std::optional<EncounterPostcardFrame::Content> content_;
-    QWidget* frame_ = nullptr;
 };
 
 // Two pets on the same vehicle: the ride's photo, the vehicle as heading, the other traveller as place.
-class SameRidePostcardView final : public QWidget {
+class SameRidePostcardView final : public EncounterPostcardHost {
     Q_OBJECT
 
   public:
     SameRidePostcardView(TransitEncounterCard card, SameRidePhoto photo, QWidget* parent = nullptr);
 
-    const std::optional<EncounterPostcardFrame::Content>& content() const { return content_; }
-
-  protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void rebuild();
+    EncounterPostcardFrame::Content makeContent(const ViewEnvironment& environment) const override;
     TransitEncounterCard card_;
     SameRidePhoto photo_;
-    std::optional<EncounterPostcardFrame::Content> content_;
-    QWidget* frame_ = nullptr;
 };
 
 }  // namespace roam::app
