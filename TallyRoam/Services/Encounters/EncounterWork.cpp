@@ -156,6 +156,7 @@ void EncounterWork::sendDeletionWhenIdle() {
         [](EncounterWork& self, bool deleted) {
             if (deleted) {
                 self.model_.defaults().remove(deletionPendingKey);
+                self.forgetDeletedRecords();
                 self.end("delete");
                 return;
             }
@@ -163,6 +164,23 @@ void EncounterWork::sendDeletionWhenIdle() {
             self.deletionRetryAt_ = self.model_.now().advanced(deletionRetryAfter);
             emit self.taskEnded(QStringLiteral("delete"));
         });
+}
+
+void EncounterWork::forgetDeletedRecords() {
+    // The hub no longer knows the user: a leave still waiting to be sent has nothing left to leave,
+    // and an end of a pen pal nothing left to end.
+    if (const auto& choice = model_.strayLetterChoice();
+        choice && choice->state == StrayLetterChoice::State::leaving) {
+        model_.setStrayLetterChoice(
+            StrayLetterChoice{.state = StrayLetterChoice::State::off, .version = choice->version});
+        model_.setStrayParticipationRetry(std::nullopt);
+    }
+    if (model_.state() && model_.state()->penPals && model_.state()->penPals->pendingEnd) {
+        JourneyState copy = *model_.state();
+        copy.penPals->pendingEnd.reset();
+        model_.setState(std::move(copy));
+        model_.persist();
+    }
 }
 
 // ---- work

@@ -92,6 +92,7 @@ class EncounterWork : public QObject {
                        std::int64_t encounterGeneration);
     void syncCollection(const std::string& today);
     void sendDeletionWhenIdle();
+    void forgetDeletedRecords();
     void end(const std::string& key);
     void tellDeletion();
     std::set<std::string> spritePalette() const;

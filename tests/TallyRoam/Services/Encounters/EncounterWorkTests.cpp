@@ -246,11 +246,23 @@ TEST_F(EncounterWorkTest, ADeletionThatFailedIsSentAgainUntilTheHubConfirmsIt) {
     work->begin(previous, utc);
     ASSERT_TRUE(waitUntil([&] { return hub.count("DELETE /v1/me") == 2; }, generous));
 
-    // A new start sends it too, and a confirmed deletion is forgotten.
+    // A new start sends it too, and a confirmed deletion is forgotten, with what waited for the hub:
+    // the leave of stray letters and the end of a pen pal.
+    model->setStrayLetterChoice(StrayLetterChoice{.state = StrayLetterChoice::State::leaving, .version = 4});
+    JourneyState journey = *model->state();
+    journey.penPals = PenPalState{};
+    journey.penPals->pendingEnd = Uuid::random();
+    model->setState(journey);
+    ASSERT_TRUE(model->persist());
     launch();
     ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
     EXPECT_EQ(routes(), (std::vector<std::string>{"DELETE /v1/me", "DELETE /v1/me", "DELETE /v1/me"}));
     EXPECT_FALSE(defaults.contains(EncounterWork::deletionPendingKey));
+    EXPECT_EQ(model->strayLetterChoice(),
+              (StrayLetterChoice{.state = StrayLetterChoice::State::off, .version = 4}));
+    EXPECT_FALSE(model->state()->penPals->pendingEnd.has_value());
+    launch();
+    EXPECT_FALSE(model->state()->penPals->pendingEnd.has_value());  // written
 }
 
 TEST_F(EncounterWorkTest, TheSwitchAsksBeforeEitherWayAndOnlyWhereItCanMove) {
