@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 
 namespace roam::app {
@@ -64,6 +65,41 @@ bool PenPalFlow::canStartPenPal(const StrayLetter& letter, std::optional<Instant
                         [&](const PenPalRelationship& r) { return r.sourceLetterId == letter.letterId; });
 }
 
+bool PenPalFlow::canStartPenPalFromPassage(const Uuid& passageId, std::optional<Instant> at) const {
+    const auto& journey = model_.state();
+    if (!canMatchSameRide() || !canInvitePenPal() || !journey)
+        return false;
+    const Instant now = at.value_or(clock_());
+    if (std::none_of(rideInvitations_.begin(), rideInvitations_.end(), [&](const RideInvitation& invitation) {
+            return invitation.passageId == passageId && now.seconds < invitation.expiresAt.seconds;
+        }))
+        return false;
+    const auto& passages = journey->transitPassages;
+    if (!passages || std::none_of(passages->begin(), passages->end(), [&](const TransitPassage& passage) {
+            return passage.passageId == passageId && passage.status == TransitPassage::Status::paired &&
+                   passage.vehicleId;
+        }))
+        return false;
+    const auto readRideCard = [&](const Letter& letter) {
+        return letter.transitEncounterCards &&
+               std::any_of(letter.transitEncounterCards->begin(), letter.transitEncounterCards->end(),
+                           [&](const TransitEncounterCard& card) {
+                               return card.id == passageId && card.isRead() && card.sameRidePhoto;
+                           });
+    };
+    const auto delivered = JourneyEngine::deliveredLetters(*journey, now);
+    if (std::none_of(delivered.begin(), delivered.end(), readRideCard))
+        return false;
+    const auto& state = journey->penPals;
+    if (!state)
+        return true;
+    const auto& unavailable = state->unavailablePassageIds;
+    return !(unavailable &&
+             std::find(unavailable->begin(), unavailable->end(), passageId) != unavailable->end()) &&
+           std::none_of(state->relations.begin(), state->relations.end(),
+                        [&](const PenPalRelationship& r) { return r.sourcePassageId == passageId; });
+}
+
 bool PenPalFlow::canReplyToPenPal(const Uuid& relationshipId, std::optional<Instant> at) const {
     const auto state = pals();
     return canWritePenPals() && state && state->canSend(relationshipId, at.value_or(clock_()));
@@ -102,7 +138,9 @@ bool PenPalFlow::queueCard(PenPalCategory category, const PenPalPendingCard::Tar
             break;
         }
         case Case::passage:
-            return false;
+            if (!canStartPenPalFromPassage(target.id))
+                return false;
+            break;
         case Case::relationship:
             if (!canReplyToPenPal(target.id))
                 return false;
@@ -141,6 +179,15 @@ void PenPalFlow::endPenPal(const Uuid& relationshipId) {
         lastSyncAttempt_.reset();
         beginSync();
     }
+}
+
+void PenPalFlow::cancelPendingRideInvitation() {
+    auto state = pals();
+    if (!state || !state->pendingCard || state->pendingCard->target.kind != Case::passage)
+        return;
+    tasks_.cancel(taskKey);
+    state->pendingCard.reset();
+    save(std::move(*state));
 }
 
 void PenPalFlow::markCardRead(const Uuid& cardId) {
@@ -185,6 +232,8 @@ void PenPalFlow::beginSync() {
         tasks_.isRunning(StrayLetterParticipationFlow::deleteTaskKey) || tasks_.isRunning(taskKey) ||
         !model_.state())
         return;
+    if (!model_.sameRideEnabled())
+        cancelPendingRideInvitation();
     const auto state = pals();
     const bool endWaits = state && state->pendingEnd;
     if (!canPullPenPals() && !endWaits)
@@ -333,8 +382,12 @@ bool PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendin
     } else if (result.status == PenPalWriteStatus::unavailable) {
         if (card.target.kind == Case::letter)
             pals.unavailableLetterIds.push_back(id);
-        else
-            pals.unavailablePassageIds.emplace().push_back(id);
+        else {
+            // Older saves have no list yet; an existing one keeps what it holds.
+            if (!pals.unavailablePassageIds)
+                pals.unavailablePassageIds.emplace();
+            pals.unavailablePassageIds->push_back(id);
+        }
     } else if (result.status == PenPalWriteStatus::busy) {
         busyInvitation_ = card.target;
     }

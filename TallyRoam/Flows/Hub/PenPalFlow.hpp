@@ -40,14 +40,20 @@ class PenPalFlow : public QObject {
 
     // What the views may offer.
     bool canStartPenPal(const StrayLetter& letter, std::optional<Instant> at = {}) const;
+    // From a ride shared with another pet: the hub still holds the invitation, the ride paired on a
+    // vehicle, and its card (with the photo of the two) has come in the mail and been read.
+    bool canStartPenPalFromPassage(const Uuid& passageId, std::optional<Instant> at = {}) const;
     bool canReplyToPenPal(const Uuid& relationshipId, std::optional<Instant> at = {}) const;
 
-    // Queues one card (to a stray letter's writer, or a reply) from the user's pet as others see it,
-    // saves and syncs; false when not allowed or the save failed. Cards to a shared ride are not offered.
+    // Queues one card (to a stray letter's writer, to the other pet of a shared ride, or a reply) from
+    // the user's pet as others see it, saves and syncs; false when not allowed or the save failed.
     bool queueCard(PenPalCategory category, const PenPalPendingCard::Target& target,
                    const EncounterAppearance& pet);
     // Ends a relationship here at once and tells the hub at the next sync.
     void endPenPal(const Uuid& relationshipId);
+    // Drops a card waiting for a shared ride's partner (the same-ride setting went off); any other
+    // waiting card or end stays.
+    void cancelPendingRideInvitation();
     // Marks a delivered incoming card read; no sync, since acknowledgements do not wait for reading.
     void markCardRead(const Uuid& cardId);
     // The user left the exchange: the open relationship ends here, the hub is not told.

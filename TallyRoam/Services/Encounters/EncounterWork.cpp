@@ -60,46 +60,37 @@ void EncounterWork::tellDeletion() {
     const bool running = tasks_.contains("delete");
     if (footprints_ != nullptr)
         footprints_->setDeletionRunning(running);
-    if (transit_ != nullptr) {
+    if (transit_ != nullptr)
         transit_->setDeletionRunning(running);
-        transit_->setEncounterGeneration(generation_);
-    }
 }
 
 // ---- consent
 
-void EncounterWork::setHubEncountersAvailable(bool available) {
-    hubEncountersAvailable_ = available;
-}
-
-void EncounterWork::setSnapshotEncountersAvailable(bool available) {
-    snapshotEncountersAvailable_ = available;
-}
-
 bool EncounterWork::encountersAvailable() const {
-    return snapshotEncountersAvailable_ || (hub_ != nullptr && hubEncountersAvailable_);
+    return model_.snapshotEncountersAvailable() || (hub_ != nullptr && model_.hubEncountersAvailable());
 }
 
 void EncounterWork::requestEncountersEnabled(bool on) {
     if (on) {
-        if (encountersAvailable() && !model_.encountersEnabled()) {
-            showingConsent_ = true;
-            emit sheetsChanged();
-        }
+        if (encountersAvailable() && !model_.encountersEnabled())
+            model_.setShowingEncounterConsent(true);
         return;
     }
-    if (encountersAvailable() && model_.encountersEnabled()) {
-        showingOptOut_ = true;
-        emit sheetsChanged();
-    }
+    // With the hub no longer offering encounters, the switch still turns off for a user who takes
+    // part in stray letters (or is leaving them): the opt-out is what ends that too.
+    const auto& choice = model_.strayLetterChoice();
+    const bool inStrayLetters = choice && (choice->state == StrayLetterChoice::State::joining ||
+                                           choice->state == StrayLetterChoice::State::joined ||
+                                           choice->state == StrayLetterChoice::State::leaving);
+    if ((encountersAvailable() || inStrayLetters) && model_.encountersEnabled())
+        model_.setShowingEncounterOptOut(true);
 }
 
 void EncounterWork::confirmEncounterConsent() {
-    if (!showingConsent_ || !encountersAvailable())
+    if (!model_.showingEncounterConsent() || !encountersAvailable())
         return;
-    showingConsent_ = false;
+    model_.setShowingEncounterConsent(false);
     model_.setEncountersEnabled(true);
-    emit sheetsChanged();
     if (footprints_ != nullptr) {
         footprints_->forgetLastAttempt();
         footprints_->refreshIfNeeded();
@@ -109,26 +100,21 @@ void EncounterWork::confirmEncounterConsent() {
 }
 
 void EncounterWork::dismissSheets() {
-    showingConsent_ = false;
-    showingOptOut_ = false;
-    emit sheetsChanged();
+    model_.setShowingEncounterConsent(false);
+    model_.setShowingEncounterOptOut(false);
 }
 
 void EncounterWork::disableEncounters(bool deleteRecords) {
-    showingConsent_ = false;
-    showingOptOut_ = false;
+    dismissSheets();
     model_.setEncountersEnabled(false);
     model_.setSameRideEnabled(false);
-    ++generation_;
+    model_.setEncounterGeneration(model_.encounterGeneration() + 1);
     for (const auto& [key, cancellation] : tasks_)
         cancellation.cancel();
     if (footprints_ != nullptr)
         footprints_->stop();
-    if (transit_ != nullptr) {
-        transit_->setEncounterGeneration(generation_);
+    if (transit_ != nullptr)
         transit_->abandon();
-    }
-    emit sheetsChanged();
     if (!deleteRecords || model_.isSnapshot() || !hub_)
         return;
     // The stays are forgotten here and never contacted again.
@@ -170,6 +156,7 @@ void EncounterWork::sendDeletionWhenIdle() {
         [](EncounterWork& self, bool deleted) {
             if (deleted) {
                 self.model_.defaults().remove(deletionPendingKey);
+                self.forgetDeletedRecords();
                 self.end("delete");
                 return;
             }
@@ -179,11 +166,28 @@ void EncounterWork::sendDeletionWhenIdle() {
         });
 }
 
+void EncounterWork::forgetDeletedRecords() {
+    // The hub no longer knows the user: a leave still waiting to be sent has nothing left to leave,
+    // and an end of a pen pal nothing left to end.
+    if (const auto& choice = model_.strayLetterChoice();
+        choice && choice->state == StrayLetterChoice::State::leaving) {
+        model_.setStrayLetterChoice(
+            StrayLetterChoice{.state = StrayLetterChoice::State::off, .version = choice->version});
+        model_.setStrayParticipationRetry(std::nullopt);
+    }
+    if (model_.state() && model_.state()->penPals && model_.state()->penPals->pendingEnd) {
+        JourneyState copy = *model_.state();
+        copy.penPals->pendingEnd.reset();
+        model_.setState(std::move(copy));
+        model_.persist();
+    }
+}
+
 // ---- work
 
 bool EncounterWork::current(std::int64_t generation, std::int64_t encounterGeneration) const {
     return model_.encountersEnabled() && !model_.isLocked() && model_.backgroundGeneration() == generation &&
-           generation_ == encounterGeneration && model_.state().has_value();
+           model_.encounterGeneration() == encounterGeneration && model_.state().has_value();
 }
 
 std::set<std::string> EncounterWork::spritePalette() const {
@@ -292,7 +296,7 @@ void EncounterWork::launch(std::int64_t trip, const EncounterStay& stay, bool re
                           .stay = stay,
                           .registering = registering,
                           .generation = model_.backgroundGeneration(),
-                          .encounterGeneration = generation_};
+                          .encounterGeneration = model_.encounterGeneration()};
     const auto city = model_.catalog() ? model_.catalog()->find(stay.cityId) : std::nullopt;
     // The city's scenes are wanted soon after a registration: fetched alongside, the result dropped.
     if (registering && scenes_ != nullptr)

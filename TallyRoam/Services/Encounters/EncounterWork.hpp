@@ -6,7 +6,6 @@
 // then completed from the scene store, and once a day the collection goes to the hub.
 //
 //     EncounterWork work(model, hub, &scenes, &letters);
-//     work.setHubEncountersAvailable(config.encountersEnabled);
 //     work.requestEncountersEnabled(true);   // shows the consent sheet
 //     work.confirmEncounterConsent();        // the user agreed: encounters are on
 //     work.begin(before, Calendar::current());
@@ -52,12 +51,9 @@ class EncounterWork : public QObject {
     // The footprints and the transit work that each pass, consent and the switch-off also drive.
     void attach(TripFootprints* footprints, TransitEncounterWork* transit);
 
-    // ---- consent
-    void setHubEncountersAvailable(bool available);
-    void setSnapshotEncountersAvailable(bool available);
+    // ---- consent: the hub's switch, the snapshot's stand-in for it, the two sheets and the
+    // encounter generation are the model's
     bool encountersAvailable() const;
-    bool showingEncounterConsent() const { return showingConsent_; }
-    bool showingEncounterOptOut() const { return showingOptOut_; }
     void requestEncountersEnabled(bool on);
     void confirmEncounterConsent();
     // Encounters off: every running request is cancelled and its answer dropped; with `deleteRecords`
@@ -69,10 +65,8 @@ class EncounterWork : public QObject {
     // ---- work
     void begin(const JourneyState& previous, const Calendar& calendar);
     bool isRunning(const std::string& key) const { return tasks_.contains(key); }
-    std::int64_t encounterGeneration() const { return generation_; }
 
   signals:
-    void sheetsChanged();
     // A task of the encounter family ended (its key: a stay id, "scene-" and one, "sync" or "delete").
     void taskEnded(const QString& key);
 
@@ -98,6 +92,7 @@ class EncounterWork : public QObject {
                        std::int64_t encounterGeneration);
     void syncCollection(const std::string& today);
     void sendDeletionWhenIdle();
+    void forgetDeletedRecords();
     void end(const std::string& key);
     void tellDeletion();
     std::set<std::string> spritePalette() const;
@@ -108,11 +103,6 @@ class EncounterWork : public QObject {
     LetterEnrichment* letters_;
     TripFootprints* footprints_ = nullptr;
     TransitEncounterWork* transit_ = nullptr;
-    bool hubEncountersAvailable_ = false;
-    bool snapshotEncountersAvailable_ = false;
-    bool showingConsent_ = false;
-    bool showingOptOut_ = false;
-    std::int64_t generation_ = 0;
     std::map<std::string, Cancellation> tasks_;
     std::optional<Instant> deletionRetryAt_;
 };

@@ -54,12 +54,12 @@ TransitEncounterWork::TransitEncounterWork(AppModel& model, std::shared_ptr<Tran
 
 bool TransitEncounterWork::gate() const {
     return !model_.isSnapshot() && !model_.isLocked() && !model_.onboarding() && model_.encountersEnabled() &&
-           hubTransit_ && !deletionRunning_ && model_.catalog() && model_.catalog()->transitEncounters() &&
-           hub_;
+           model_.hubTransitEncountersEnabled() && !deletionRunning_ && model_.catalog() &&
+           model_.catalog()->transitEncounters() && hub_;
 }
 
 bool TransitEncounterWork::canMatchSameRide() const {
-    return model_.encountersEnabled() && model_.sameRideEnabled() && hubSameRide_;
+    return model_.encountersEnabled() && model_.sameRideEnabled() && model_.hubSameRideEnabled();
 }
 
 EncounterAppearance TransitEncounterWork::ownAppearance() const {
@@ -77,12 +77,13 @@ void TransitEncounterWork::begin() {
     const std::string today = DayKey::string(now, calendar);
     JourneyState copy = *model_.state();
     TransitPassages::expireTransitPassages(copy, today, now);
-    const auto prepared = TransitPassages::prepareTransitPassage(copy,
-                                                                 {.at = now,
-                                                                  .appearance = ownAppearance(),
-                                                                  .routeCouriersEnabled = hubRouteCouriers_,
-                                                                  .sameRideEnabled = canMatchSameRide()},
-                                                                 *model_.catalog(), calendar);
+    const auto prepared =
+        TransitPassages::prepareTransitPassage(copy,
+                                               {.at = now,
+                                                .appearance = ownAppearance(),
+                                                .routeCouriersEnabled = model_.hubRouteCouriersEnabled(),
+                                                .sameRideEnabled = canMatchSameRide()},
+                                               *model_.catalog(), calendar);
     std::vector<TransitPassage> active;
     for (const auto& passage : copy.transitPassages.value_or(std::vector<TransitPassage>{}))
         if (passage.isOpen())
@@ -98,7 +99,7 @@ void TransitEncounterWork::begin() {
     }
     Pass pass{.prepared = prepared ? std::optional(prepared->passageId) : std::nullopt,
               .generation = model_.backgroundGeneration(),
-              .encounterGeneration = encounterGeneration_};
+              .encounterGeneration = model_.encounterGeneration()};
     for (const auto& passage : active) {
         const auto retry = retryAfter_.find(passage.passageId);
         if (retry == retryAfter_.end() || now.seconds >= retry->second.seconds)
@@ -117,7 +118,7 @@ void TransitEncounterWork::finish() {
 
 void TransitEncounterWork::step(Pass pass) {
     if (!running_ || running_->isCancelled() || !gate() || model_.backgroundGeneration() != pass.generation ||
-        encounterGeneration_ != pass.encounterGeneration || pass.next >= pass.due.size())
+        model_.encounterGeneration() != pass.encounterGeneration || pass.next >= pass.due.size())
         return finish();
     const TransitPassage passage = pass.due[pass.next++];
     const Instant now = model_.now();
@@ -163,7 +164,7 @@ void TransitEncounterWork::step(Pass pass) {
         [pass, passage, carried, now](TransitEncounterWork& self, Reply reply) mutable {
             if (!self.running_ || self.running_->isCancelled() || !self.gate() ||
                 self.model_.backgroundGeneration() != pass.generation ||
-                self.encounterGeneration_ != pass.encounterGeneration)
+                self.model_.encounterGeneration() != pass.encounterGeneration)
                 return self.finish();
             if (reply.answer) {
                 std::optional<std::set<std::string>> palette;

@@ -6,9 +6,10 @@
 // status query), so after a restart every open passage is due at once.
 //
 //     TransitEncounterWork transit(model, hub);
-//     transit.setHubTransitEncountersEnabled(config.encountersEnabled &&
-//     isOn(config.transitEncountersEnabled)); transit.begin();                       // on the tick, while no
-//     usage read holds the scan slot
+//     transit.begin();   // on the tick, while no usage read holds the scan slot
+//
+// The hub's switches (transit encounters, route couriers, shared rides) and the encounter generation
+// are the model's, as the configuration refresh and the switch-off leave them.
 //
 // One task at a time works through the due passages, one hub call after another; a result is applied
 // to a fresh copy of the journey, guarded by the passage's stored status and both generations.
@@ -83,13 +84,8 @@ class TransitEncounterWork : public QObject {
     // `hub` none: no hub is configured. The model outlives this object.
     TransitEncounterWork(AppModel& model, std::shared_ptr<TransitHub> hub, QObject* parent = nullptr);
 
-    void setHubTransitEncountersEnabled(bool enabled) { hubTransit_ = enabled; }
-    void setHubRouteCouriersEnabled(bool enabled) { hubRouteCouriers_ = enabled; }
-    void setHubSameRideEnabled(bool enabled) { hubSameRide_ = enabled; }
     // While the hub deletes the user's records nothing happens here.
     void setDeletionRunning(bool running) { deletionRunning_ = running; }
-    // Encounters switched off: the encounter generation the work started under is over.
-    void setEncounterGeneration(std::int64_t generation) { encounterGeneration_ = generation; }
 
     void begin();
     void abandon();
@@ -119,11 +115,7 @@ class TransitEncounterWork : public QObject {
 
     AppModel& model_;
     std::shared_ptr<TransitHub> hub_;
-    bool hubTransit_ = false;
-    bool hubRouteCouriers_ = false;
-    bool hubSameRide_ = false;
     bool deletionRunning_ = false;
-    std::int64_t encounterGeneration_ = 0;
     std::map<Uuid, Instant> retryAfter_;
     std::optional<Cancellation> running_;
 };

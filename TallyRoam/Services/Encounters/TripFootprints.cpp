@@ -9,17 +9,18 @@
 namespace roam::app {
 
 TripFootprints::TripFootprints(AppModel& model, Fetch fetch, MonitorFactory monitors, QObject* parent)
-    : QObject(parent), model_(model), fetch_(std::move(fetch)), monitors_(std::move(monitors)) {}
-
-void TripFootprints::setHubFootprintsAvailable(bool available) {
-    hubAvailable_ = available;
-    if (!available) {
+    : QObject(parent), model_(model), fetch_(std::move(fetch)), monitors_(std::move(monitors)) {
+    // The hub withdrew footprints: the fetch under way and its answer go at once; the monitor stops
+    // at the next refresh.
+    connect(&model_, &AppModel::hubFootprintsAvailableChanged, this, [this] {
+        if (model_.hubFootprintsAvailable())
+            return;
         ++fetchGeneration_;
         if (footprints_) {
             footprints_.reset();
             emit footprintsChanged();
         }
-    }
+    });
 }
 
 std::optional<FootprintsAttempt> TripFootprints::attempt() const {
@@ -38,7 +39,7 @@ void TripFootprints::stopWatching() {
     if (monitor_) {
         monitor_.reset();
         ++monitorGeneration_;
-        online_ = false;
+        model_.setFootprintsOnline(false);
         emit footprintsChanged();
     }
 }
@@ -51,8 +52,8 @@ void TripFootprints::stop() {
 
 void TripFootprints::refreshIfNeeded() {
     const auto key = attempt();
-    if (model_.isSnapshot() || !model_.encountersEnabled() || !hubAvailable_ || deletionRunning_ || !key ||
-        !fetch_)
+    if (model_.isSnapshot() || !model_.encountersEnabled() || !model_.hubFootprintsAvailable() ||
+        deletionRunning_ || !key || !fetch_)
         return stopWatching();
     if (monitors_ && !monitor_) {
         monitor_ = monitors_();
@@ -65,7 +66,7 @@ void TripFootprints::refreshIfNeeded() {
                 [self, generation, online] {
                     if (!self || self->monitorGeneration_ != generation || !self->monitor_)
                         return;
-                    self->online_ = online;
+                    self->model_.setFootprintsOnline(online);
                     emit self->footprintsChanged();
                     if (online)
                         self->refreshIfNeeded();
@@ -73,7 +74,7 @@ void TripFootprints::refreshIfNeeded() {
                 Qt::QueuedConnection);
         });
     }
-    if (!online_ || lastAttempt_ == key)
+    if (!model_.footprintsOnline() || lastAttempt_ == key)
         return;
     footprints_.reset();
     lastAttempt_ = key;
@@ -98,7 +99,7 @@ void TripFootprints::refreshIfNeeded() {
 std::optional<Footprints> TripFootprints::visible() const {
     if (model_.isSnapshot())
         return snapshot_;
-    if (!model_.encountersEnabled() || !hubAvailable_ || !online_)
+    if (!model_.encountersEnabled() || !model_.hubFootprintsAvailable() || !model_.footprintsOnline())
         return std::nullopt;
     const auto key = attempt();
     return key && key == lastAttempt_ ? footprints_ : std::nullopt;

@@ -6,8 +6,10 @@
 // held back while offline starts when the connection returns. Nothing is saved.
 //
 //     TripFootprints footprints(model, hubFootprints, makeMonitor);
-//     footprints.setHubFootprintsAvailable(config.encountersEnabled && isOn(config.footprintsEnabled));
 //     footprints.refreshIfNeeded();              // at the start of each encounter pass
+//
+// The hub's footprints switch and the monitor's last report are the model's (`hubFootprintsAvailable`,
+// `footprintsOnline`).
 //     row.show(footprints.visible());
 
 #include <functional>
@@ -18,6 +20,7 @@
 
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Platform/NetworkMonitor.hpp"
 #include "TallyRoam/Services/Hub/HubEncounters.hpp"
 
 #include <QObject>
@@ -34,13 +37,6 @@ struct FootprintsAttempt {
     bool operator==(const FootprintsAttempt&) const = default;
 };
 
-// Reports whether the network path is usable; the first report comes after start().
-class NetworkMonitor {
-  public:
-    virtual ~NetworkMonitor() = default;
-    virtual void start(std::function<void(bool online)> report) = 0;
-};
-
 class TripFootprints : public QObject {
     Q_OBJECT
 
@@ -52,7 +48,6 @@ class TripFootprints : public QObject {
 
     TripFootprints(AppModel& model, Fetch fetch, MonitorFactory monitors, QObject* parent = nullptr);
 
-    void setHubFootprintsAvailable(bool available);
     // While the hub deletes the user's records nothing is fetched.
     void setDeletionRunning(bool running) { deletionRunning_ = running; }
     void setSnapshotFootprints(std::optional<Footprints> footprints) { snapshot_ = std::move(footprints); }
@@ -64,7 +59,6 @@ class TripFootprints : public QObject {
     void refreshIfNeeded();
     std::optional<Footprints> visible() const;
     std::optional<FootprintsAttempt> attempt() const;
-    bool isOnline() const { return online_; }
 
   signals:
     void footprintsChanged();
@@ -75,9 +69,7 @@ class TripFootprints : public QObject {
     AppModel& model_;
     Fetch fetch_;
     MonitorFactory monitors_;
-    bool hubAvailable_ = false;
     bool deletionRunning_ = false;
-    bool online_ = false;
     std::unique_ptr<NetworkMonitor> monitor_;
     std::int64_t monitorGeneration_ = 0;  // reports of a monitor that was replaced are ignored
     std::int64_t fetchGeneration_ = 0;    // an answer of a fetch that was replaced is ignored

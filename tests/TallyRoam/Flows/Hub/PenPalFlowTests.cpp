@@ -22,13 +22,43 @@ StrayLetter forwardedLetter() {
     return letter;
 }
 
+const Uuid ridePassageID = *Uuid::parse("0D6F4C1E-2B7A-4C39-8E55-7A1B2C3D4E5F");
+
+// Yesterday's tram ride, shared with another pet: the passage paired on a vehicle, and its card with
+// the photo of the two delivered two days ago and read.
+void addSharedRide(JourneyState& journey) {
+    TransitPassage passage;
+    passage.passageId = ridePassageID;
+    passage.day = "2026-03-12";
+    passage.appearance = ownPet;
+    passage.tripNumber = 1;
+    passage.status = TransitPassage::Status::paired;
+    passage.registeredAt = fixedNow().advanced(-3 * 86400);
+    passage.vehicleId = "tram-2";
+    journey.transitPassages = std::vector<TransitPassage>{passage};
+
+    TransitEncounterCard card;
+    card.id = ridePassageID;
+    card.passageDay = passage.day;
+    card.partner = EncounterAppearance{.species = "snail", .stage = "juvenile"};
+    card.texts = {{"zh-Hans", "同车的旅伴"}, {"en", "A fellow passenger"}};
+    card.delivery = *StrayLetter::Delivery::received(fixedNow().advanced(-2 * 86400), DeliveryTime{},
+                                                     Calendar::current());
+    card.delivery.read = true;
+    card.sameRidePhoto = SameRidePhoto{.vehicleNames = {{"zh-Hans", "电车"}, {"en", "Tram"}},
+                                       .rgb = std::vector<std::uint8_t>(transitPhotoBytes, 40)};
+    journey.transitEncounterCards = std::vector<TransitEncounterCard>{card};
+}
+
 struct PenPalFixture : CorrespondenceFixture {
     std::unique_ptr<StrayLetterClaimFlow> claims;
     std::unique_ptr<PenPalFlow> penPals;
 
-    PenPalFixture()
-        : CorrespondenceFixture(Json{{"state", "joining"}, {"version", 1}}, [](JourneyState& journey) {
+    explicit PenPalFixture(const std::function<void(JourneyState&)>& journeyChange = {})
+        : CorrespondenceFixture(Json{{"state", "joining"}, {"version", 1}}, [&](JourneyState& journey) {
               journey.strayLetters = std::vector<StrayLetter>{forwardedLetter()};
+              if (journeyChange)
+                  journeyChange(journey);
           }) {
         facts.hubPenPalsEnabled = true;
         start();
@@ -135,6 +165,124 @@ TEST(PenPals, ABusyOrUnavailableHubDropsTheInvitationAndSaysWhy) {
         EXPECT_EQ(f.state().unavailableLetterIds.size(), c.unavailable ? 1u : 0u) << c.script.body;
         EXPECT_EQ(f.penPals->canStartPenPal(forwardedLetter()), !c.unavailable) << c.script.body;
     }
+}
+
+// A shared ride, ready for a first card: its invitation open at the hub, shared rides on at both ends.
+struct SharedRideFixture : PenPalFixture {
+    SharedRideFixture() : PenPalFixture(addSharedRide) {
+        facts.hubSameRideEnabled = true;
+        model->setSameRideEnabled(true);
+        invite(fixedNow().advanced(86400));
+        sync();
+    }
+    void invite(Instant expiresAt) {
+        hub.rideInvitations =
+            Document::array({{{"passageId", ridePassageID.text()},
+                              {"expiresAt", internetDate(static_cast<std::int64_t>(expiresAt.unix()))}}});
+    }
+    bool queueRideCard() {
+        return penPals->queueCard(PenPalCategory::road, PenPalPendingCard::Target::passage(ridePassageID),
+                                  ownPet);
+    }
+};
+
+TEST(PenPals, AFirstCardToASharedRidesPartnerStartsACorrespondence) {
+    SharedRideFixture f;
+    ASSERT_TRUE(f.penPals->canStartPenPalFromPassage(ridePassageID));
+    ASSERT_TRUE(f.queueRideCard());
+    f.settle(PenPalFlow::taskKey);
+    ASSERT_EQ(f.state().relations.size(), 1u);
+    EXPECT_EQ(f.state().relations.front().sourcePassageId, ridePassageID);
+    EXPECT_FALSE(f.state().pendingCard.has_value());
+    EXPECT_EQ(f.hub.count("POST /v1/pen-pals/start"), 1u);
+    // One relationship per ride.
+    EXPECT_FALSE(f.penPals->canStartPenPalFromPassage(ridePassageID));
+}
+
+TEST(PenPals, ASharedRideOffersAFirstCardOnlyWhileEveryConditionHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(SharedRideFixture&)> change;
+    };
+    const Case cases[] = {
+        {"all hold", [](SharedRideFixture&) {}},
+        {"the invitation expires now",
+         [](SharedRideFixture& f) { f.now = f.penPals->rideInvitations().front().expiresAt; }},
+        {"the user turned shared rides off",
+         [](SharedRideFixture& f) { f.model->setSameRideEnabled(false); }},
+        {"the hub turned shared rides off", [](SharedRideFixture& f) { f.facts.hubSameRideEnabled = false; }},
+        {"the ride's card is unread",
+         [](SharedRideFixture& f) {
+             JourneyState journey = *f.model->state();
+             journey.transitEncounterCards->front().delivery.read = false;
+             f.model->setState(journey);
+         }},
+        {"the card has no photo of the two",
+         [](SharedRideFixture& f) {
+             JourneyState journey = *f.model->state();
+             journey.transitEncounterCards->front().sameRidePhoto.reset();
+             f.model->setState(journey);
+         }},
+        {"the passage paired without a vehicle",
+         [](SharedRideFixture& f) {
+             JourneyState journey = *f.model->state();
+             journey.transitPassages->front().vehicleId.reset();
+             f.model->setState(journey);
+         }},
+        {"the hub no longer lists the invitation",
+         [](SharedRideFixture& f) {
+             f.hub.rideInvitations = Document::array();
+             f.now = f.now.advanced(PenPalFlow::restInterval);
+             f.sync();
+         }},
+    };
+    for (const Case& c : cases) {
+        SharedRideFixture f;
+        c.change(f);
+        const bool allowed = std::string_view(c.what) == "all hold";
+        EXPECT_EQ(f.penPals->canStartPenPalFromPassage(ridePassageID), allowed) << c.what;
+        EXPECT_EQ(f.queueRideCard(), allowed) << c.what;
+    }
+}
+
+TEST(PenPals, AnUnavailableRideJoinsTheListWithoutLosingTheOnesBefore) {
+    const Uuid earlier = *Uuid::parse("9A8B7C6D-5E4F-4321-8765-0FEDCBA98765");
+    SharedRideFixture f;
+    PenPalState pals = f.model->state()->penPals.value_or(PenPalState{});
+    pals.unavailablePassageIds = std::vector<Uuid>{earlier};
+    JourneyState journey = *f.model->state();
+    journey.penPals = pals;
+    f.model->setState(journey);
+
+    f.hub.script("POST /v1/pen-pals/start", {.body = R"({"status":"unavailable"})", .times = 1});
+    ASSERT_TRUE(f.queueRideCard());
+    f.settle(PenPalFlow::taskKey);
+    EXPECT_EQ(f.state().unavailablePassageIds, (std::vector<Uuid>{earlier, ridePassageID}));
+    EXPECT_FALSE(f.penPals->canStartPenPalFromPassage(ridePassageID));
+}
+
+TEST(PenPals, TurningSharedRidesOffDropsAWaitingRideCardAndNothingElse) {
+    SharedRideFixture f;
+    // The hub does not answer yet: the card waits while its sync runs.
+    f.hub.script("POST /v1/pen-pals/start", {.status = 503, .times = 1});
+    ASSERT_TRUE(f.queueRideCard());
+    ASSERT_TRUE(f.tasks.isRunning(PenPalFlow::taskKey));
+    f.model->setSameRideEnabled(false);
+    f.penPals->cancelPendingRideInvitation();
+    EXPECT_FALSE(f.state().pendingCard.has_value());
+    f.settle(PenPalFlow::taskKey);
+    EXPECT_FALSE(f.state().pendingCard.has_value());
+    EXPECT_TRUE(f.state().relations.empty());
+
+    // A reply or a letter's card is not a ride card, and stays.
+    PenPalFixture g;
+    g.sync();
+    g.hub.script("POST /v1/pen-pals/start", {.status = 503, .times = -1});
+    ASSERT_TRUE(g.penPals->queueCard(PenPalCategory::greeting, PenPalPendingCard::Target::letter(hubLetterID),
+                                     ownPet));
+    g.settle(PenPalFlow::taskKey);
+    g.penPals->cancelPendingRideInvitation();
+    EXPECT_TRUE(g.state().pendingCard.has_value());
 }
 
 }  // namespace

@@ -32,49 +32,10 @@ namespace fs = std::filesystem;
 constexpr auto generous = 30s;
 const Calendar utc = Calendar::gregorian("UTC");
 
-// A small stand-in for the hub's encounter service: it pairs every stay with a pigeon at spot 1,
-// remembers what it was sent, and fails deletions while told to.
-class StandInEncounterHub final : public EncounterHub {
-  public:
-    std::atomic<int> failDeletions{0};
-
-    StayResponse registerStay(const EncounterStay& stay, const std::set<std::string>&) override {
-        record("register " + stay.cityId + " " + stay.appearance.species);
-        return paired();
-    }
-    StayResponse stayStatus(const std::string& stayID, const std::set<std::string>&) override {
-        record("status " + stayID);
-        return paired();
-    }
-    void syncCollection(const std::vector<std::string>& collection) override {
-        record("sync " + std::to_string(collection.size()));
-    }
-    void deleteRecords() override {
-        record("delete");
-        if (failDeletions > 0) {
-            --failDeletions;
-            throw EncounterHubError(StayFailure::retryable, "The hub is busy.");
-        }
-    }
-    std::vector<std::string> calls() const {
-        std::lock_guard guard(lock_);
-        return calls_;
-    }
-
-  private:
-    static StayResponse paired() {
-        return {.status = "paired",
-                .partner = EncounterPartner{{.species = "pigeon", .stage = "teen"}},
-                .pairedAt = fixedNow(),
-                .spotIndex = 1};
-    }
-    void record(std::string call) {
-        std::lock_guard guard(lock_);
-        calls_.push_back(std::move(call));
-    }
-    mutable std::mutex lock_;
-    std::vector<std::string> calls_;
-};
+// The hub pairs every stay with a pigeon at spot 1.
+const std::string pairedAnswer =
+    R"({"status":"paired","partner":{"appearance":{"species":"pigeon","stage":"teen"}},)"
+    R"("pairedAt":"2026-03-14T09:30:00.250Z","spotIndex":1})";
 
 std::string spotPicture() {
     QImage picture(240, 136, QImage::Format_RGB32);
@@ -97,7 +58,9 @@ class EncounterWorkTest : public ::testing::Test {
     std::unique_ptr<AppModel> model;
     std::unique_ptr<EncounterSceneStore> scenes;
     std::unique_ptr<LetterEnrichment> letters;
-    std::shared_ptr<StandInEncounterHub> hub = std::make_shared<StandInEncounterHub>();
+    TemporaryFolder hubFolder;
+    StandInHub hub{hubFolder.path()};
+    std::shared_ptr<HubClient> client;
     std::unique_ptr<EncounterWork> work;
     JourneyState previous = journeyFrom("kyoto");
     std::string png = spotPicture();
@@ -121,6 +84,10 @@ class EncounterWorkTest : public ::testing::Test {
             {.body = dumpJson(
                  Json{{"schemaVersion", 2}, {"cityId", "kyoto"}, {"size", {240, 136}}, {"spots", spots}})});
         server.answer("/v2/img/" + image.sha256 + ".png", {.body = png, .contentType = "image/png"});
+        for (const char* route : {"POST /v1/stays", "GET /v1/stays/*"})
+            hub.script(route, {.body = pairedAnswer});
+        client = std::make_shared<HubClient>(hub.clientOptions(std::make_shared<MemorySecretStore>()));
+        client->refreshConfig(Instant::now());
 
         // The pet arrived in Kyoto ten minutes ago.
         previous.phase = JourneyPhase::outbound;
@@ -146,8 +113,17 @@ class EncounterWorkTest : public ::testing::Test {
             .download =
                 EncounterSceneStore::httpDownload(std::make_shared<CurlHttpClient>(server.trusting()))});
         letters = std::make_unique<LetterEnrichment>(*model, LetterEnrichment::Reader{}, scenes.get());
-        work = std::make_unique<EncounterWork>(*model, hub, scenes.get(), letters.get());
-        work->setHubEncountersAvailable(true);
+        work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client),
+                                               scenes.get(), letters.get());
+        model->setHubEncountersAvailable(true);
+    }
+    // What reached the hub, by route, in order.
+    std::vector<std::string> routes() const {
+        std::vector<std::string> out;
+        for (const auto& r : hub.received())
+            if (r.route != "GET /v1/config")
+                out.push_back(r.route);
+        return out;
     }
     // The first encounter photo is kept with its scene and the scene's picture.
     bool photoWithPicture() const {
@@ -167,43 +143,21 @@ class EncounterWorkTest : public ::testing::Test {
     }
 };
 
-// The same work over the hub client and the loopback stand-in of the hub.
-class EncounterWorkOverTheHubTest : public EncounterWorkTest {
-  protected:
-    TemporaryFolder hubFolder;
-    testsupport::StandInHub standIn{hubFolder.path()};
-    std::shared_ptr<HubClient> client;
-
-    void SetUp() override {
-        EncounterWorkTest::SetUp();
-        standIn.config.update({{"encountersEnabled", true}});
-        client = std::make_shared<HubClient>(standIn.clientOptions(std::make_shared<MemorySecretStore>()));
-        client->refreshConfig(Instant::now());
-        work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client),
-                                               scenes.get(), letters.get());
-        work->setHubEncountersAvailable(true);
-    }
-};
-
-TEST_F(EncounterWorkOverTheHubTest, AConsentedStayGoesOutSignedAndThePartnersSceneIsKept) {
-    standIn.script(
-        "POST /v1/stays",
-        {.body = R"({"status":"paired","partner":{"appearance":{"species":"pigeon","stage":"teen"}},)"
-                 R"("pairedAt":"2026-03-14T09:30:00.250Z","spotIndex":1})"});
+TEST_F(EncounterWorkTest, AConsentedStayGoesOutSignedAndThePartnersSceneIsKept) {
     work->begin(previous, utc);
-    EXPECT_EQ(standIn.count("POST /v1/stays"), 0u);
+    EXPECT_EQ(hub.count("POST /v1/stays"), 0u);
 
     work->requestEncountersEnabled(true);
     work->confirmEncounterConsent();
     work->begin(previous, utc);
     ASSERT_TRUE(waitUntil([&] { return idle() && photoWithPicture(); }, generous));
 
-    const auto stays = standIn.received();
+    const auto stays = hub.received();
     const auto sent =
         std::find_if(stays.begin(), stays.end(), [](const auto& r) { return r.route == "POST /v1/stays"; });
     ASSERT_NE(sent, stays.end());
     EXPECT_TRUE(sent->signatureChecked);
-    EXPECT_EQ(standIn.refusedSignatures(), 0u);
+    EXPECT_EQ(hub.refusedSignatures(), 0u);
     const auto body = nlohmann::json::parse(sent->body);
     EXPECT_EQ(body["cityId"], "kyoto");
     EXPECT_EQ(body["stayId"], model->state()->encounterStaysByTrip->begin()->second.stayId);
@@ -220,20 +174,24 @@ TEST_F(EncounterWorkOverTheHubTest, AConsentedStayGoesOutSignedAndThePartnersSce
 TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) {
     // Without consent nothing is sent.
     work->begin(previous, utc);
-    EXPECT_TRUE(hub->calls().empty());
+    EXPECT_TRUE(routes().empty());
 
     work->requestEncountersEnabled(true);
-    ASSERT_TRUE(work->showingEncounterConsent());
+    ASSERT_TRUE(model->showingEncounterConsent());
     work->confirmEncounterConsent();
-    EXPECT_FALSE(work->showingEncounterConsent());
+    EXPECT_FALSE(model->showingEncounterConsent());
     EXPECT_TRUE(model->encountersEnabled());
 
     // The stay goes out, the partner comes back, the photo is kept with its spot and picture.
     work->begin(previous, utc);
     ASSERT_TRUE(waitUntil([&] { return idle() && photoWithPicture(); }, generous));
-    const auto calls = hub->calls();
-    ASSERT_GE(calls.size(), 1u);
-    EXPECT_EQ(calls.front(), "register kyoto " + previous.pet.rawValue);
+    const auto sentStays = hub.received();
+    const auto registration = std::find_if(sentStays.begin(), sentStays.end(),
+                                           [](const auto& r) { return r.route == "POST /v1/stays"; });
+    ASSERT_NE(registration, sentStays.end());
+    const auto registered = nlohmann::json::parse(registration->body);
+    EXPECT_EQ(registered["cityId"], "kyoto");
+    EXPECT_EQ(registered["appearance"]["species"], previous.pet.rawValue);
     const auto& stay = model->state()->encounterStaysByTrip->begin()->second;
     EXPECT_TRUE(stay.registered);
     const EncounterPhoto photo = model->state()->encounterPhotos->front();
@@ -256,40 +214,97 @@ TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) 
     }
 
     // Consent withdrawn with the records deleted: the hub is asked to delete, and nothing more is sent.
-    work->setHubEncountersAvailable(true);
+    model->setHubEncountersAvailable(true);
     work->disableEncounters(true);
     EXPECT_FALSE(model->encountersEnabled());
     ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
-    EXPECT_EQ(hub->calls().back(), "delete");
+    EXPECT_EQ(routes().back(), "DELETE /v1/me");
     EXPECT_FALSE(defaults.contains(EncounterWork::deletionPendingKey));
-    const auto sent = hub->calls().size();
+    const auto sent = routes().size();
     model->setNow(fixedNow().advanced(3600));
     work->begin(*model->state(), utc);
-    EXPECT_EQ(hub->calls().size(), sent);
+    EXPECT_EQ(routes().size(), sent);
     EXPECT_TRUE(model->state()->encounterStaysByTrip->begin()->second.finalChecked);
 }
 
 TEST_F(EncounterWorkTest, ADeletionThatFailedIsSentAgainUntilTheHubConfirmsIt) {
     model->setEncountersEnabled(true);
-    hub->failDeletions = 2;
+    hub.script("DELETE /v1/me", {.status = 503, .times = 2});
+    int answered = 0;
+    QObject::connect(work.get(), &EncounterWork::taskEnded,
+                     [&](const QString& key) { answered += key == QStringLiteral("delete") ? 1 : 0; });
     work->disableEncounters(true);
-    ASSERT_TRUE(waitUntil([&] { return hub->calls().size() == 1; }, generous));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return answered == 1; }, generous));
+    EXPECT_EQ(hub.count("DELETE /v1/me"), 1u);
     EXPECT_TRUE(work->isRunning("delete"));
     EXPECT_TRUE(defaults.boolean(EncounterWork::deletionPendingKey).value_or(false));
 
     // Before the pause is over nothing is sent; after it, again.
     work->begin(previous, utc);
-    EXPECT_EQ(hub->calls().size(), 1u);
+    EXPECT_EQ(hub.count("DELETE /v1/me"), 1u);
     model->setNow(fixedNow().advanced(900));
     work->begin(previous, utc);
-    ASSERT_TRUE(waitUntil([&] { return hub->calls().size() == 2; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return hub.count("DELETE /v1/me") == 2; }, generous));
 
-    // A new start sends it too, and a confirmed deletion is forgotten.
+    // A new start sends it too, and a confirmed deletion is forgotten, with what waited for the hub:
+    // the leave of stray letters and the end of a pen pal.
+    model->setStrayLetterChoice(StrayLetterChoice{.state = StrayLetterChoice::State::leaving, .version = 4});
+    JourneyState journey = *model->state();
+    journey.penPals = PenPalState{};
+    journey.penPals->pendingEnd = Uuid::random();
+    model->setState(journey);
+    ASSERT_TRUE(model->persist());
     launch();
     ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
-    EXPECT_EQ(hub->calls(), (std::vector<std::string>{"delete", "delete", "delete"}));
+    EXPECT_EQ(routes(), (std::vector<std::string>{"DELETE /v1/me", "DELETE /v1/me", "DELETE /v1/me"}));
     EXPECT_FALSE(defaults.contains(EncounterWork::deletionPendingKey));
+    EXPECT_EQ(model->strayLetterChoice(),
+              (StrayLetterChoice{.state = StrayLetterChoice::State::off, .version = 4}));
+    EXPECT_FALSE(model->state()->penPals->pendingEnd.has_value());
+    launch();
+    EXPECT_FALSE(model->state()->penPals->pendingEnd.has_value());  // written
+}
+
+TEST_F(EncounterWorkTest, TheSwitchAsksBeforeEitherWayAndOnlyWhereItCanMove) {
+    using State = StrayLetterChoice::State;
+    struct Case {
+        const char* what;
+        bool available;
+        bool enabled;
+        std::optional<State> choice;
+        bool on;  // the way the user moves the switch
+        bool consentSheet;
+        bool optOutSheet;
+    };
+    const Case cases[] = {
+        {"on, offered", true, false, {}, true, true, false},
+        {"on, already on", true, true, {}, true, false, false},
+        {"on, not offered", false, false, {}, true, false, false},
+        {"off, offered", true, true, {}, false, false, true},
+        {"off, already off", true, false, State::joined, false, false, false},
+        {"off, not offered, no stray letters", false, true, {}, false, false, false},
+        {"off, not offered, stray letters joined", false, true, State::joined, false, false, true},
+        {"off, not offered, stray letters joining", false, true, State::joining, false, false, true},
+        {"off, not offered, stray letters leaving", false, true, State::leaving, false, false, true},
+        {"off, not offered, stray letters off", false, true, State::off, false, false, false},
+    };
+    for (const Case& c : cases) {
+        model->setHubEncountersAvailable(c.available);
+        model->setEncountersEnabled(c.enabled);
+        model->setStrayLetterChoice(
+            c.choice ? std::optional(StrayLetterChoice{.state = *c.choice, .version = 1}) : std::nullopt);
+        work->dismissSheets();
+        work->requestEncountersEnabled(c.on);
+        EXPECT_EQ(model->showingEncounterConsent(), c.consentSheet) << c.what;
+        EXPECT_EQ(model->showingEncounterOptOut(), c.optOutSheet) << c.what;
+        EXPECT_EQ(model->encountersEnabled(), c.enabled) << c.what;  // only the sheets move it
+    }
+    // The consent is taken only from its sheet.
+    model->setHubEncountersAvailable(true);
+    model->setEncountersEnabled(false);
+    work->dismissSheets();
+    work->confirmEncounterConsent();
+    EXPECT_FALSE(model->encountersEnabled());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class TripFootprintsTest : public ::testing::Test {
             },
             [this] { return std::make_unique<ManualMonitor>(&report); });
         QObject::connect(footprints.get(), &TripFootprints::footprintsChanged, [this] { ++changes; });
-        footprints->setHubFootprintsAvailable(true);
+        model->setHubFootprintsAvailable(true);
     }
     // Reports the path and waits until the report has landed (a fetch it starts is waited for by the test).
     void reportPath(bool online) {
@@ -120,7 +120,7 @@ TEST_F(TripFootprintsTest, AFailedFetchStaysEmptyForItsKeyUntilConsentIsGivenAga
 TEST_F(TripFootprintsTest, NoDestinationNoConsentOrNoHubFlagStopsTheWatch) {
     footprints->refreshIfNeeded();
     reportPath(true);
-    ASSERT_TRUE(footprints->isOnline());
+    ASSERT_TRUE(model->footprintsOnline());
 
     struct Case {
         const char* name;
@@ -141,18 +141,18 @@ TEST_F(TripFootprintsTest, NoDestinationNoConsentOrNoHubFlagStopsTheWatch) {
              model->setState(j);
          }},
         {"encounters off", [&] { model->setEncountersEnabled(false); }},
-        {"the hub withdrew footprints", [&] { footprints->setHubFootprintsAvailable(false); }},
+        {"the hub withdrew footprints", [&] { model->setHubFootprintsAvailable(false); }},
     };
     for (const auto& c : cases) {
         model->setState(outbound);
         model->setEncountersEnabled(true);
-        footprints->setHubFootprintsAvailable(true);
+        model->setHubFootprintsAvailable(true);
         footprints->refreshIfNeeded();
-        if (!footprints->isOnline())
+        if (!model->footprintsOnline())
             reportPath(true);
         c.change();
         footprints->refreshIfNeeded();
-        EXPECT_FALSE(footprints->isOnline()) << c.name;
+        EXPECT_FALSE(model->footprintsOnline()) << c.name;
         EXPECT_FALSE(footprints->visible()) << c.name;
     }
 }

@@ -278,6 +278,7 @@ void StandInHub::install(httplib::Server& server) {
         server.Get(pattern, handle);
         server.Post(pattern, handle);
         server.Put(pattern, handle);
+        server.Delete(pattern, handle);
     }
 }
 
@@ -337,6 +338,14 @@ void StandInHub::answer(const httplib::Request& request, const Received& arrival
                                  {"appearances", Document::array()}});
     if (route == "PUT /v1/sync")
         return sendJson(response, Document::object());
+    // The user leaves: whatever the hub kept of them goes, their pen pals see the relationships end.
+    if (route == "DELETE /v1/me") {
+        participating_.reset();
+        for (auto& r : relationships_)
+            if (!r.contains("endedAt"))
+                r["endedAt"] = internetDate(unixNow());
+        return sendJson(response, Document{{"status", "ok"}});
+    }
 
     // ---- stray letters ------------------------------------------------------------------------------
     if (route == "POST /v1/stray-letters/join" || route == "POST /v1/stray-letters/leave") {
@@ -400,15 +409,26 @@ void StandInHub::answer(const httplib::Request& request, const Received& arrival
                 return &r;
         return nullptr;
     };
-    if (route == "GET /v1/pen-pals")
-        return sendJson(
-            response,
-            Document{{"status", "ok"}, {"enabled", penPalsOpen}, {"relationships", relationships_}});
+    if (route == "GET /v1/pen-pals") {
+        Document inbox{{"status", "ok"}, {"enabled", penPalsOpen}, {"relationships", relationships_}};
+        if (!rideInvitations.is_null())
+            inbox["rideInvitations"] = rideInvitations;
+        return sendJson(response, inbox);
+    }
     if (route == "POST /v1/pen-pals/start" || route == "POST /v1/pen-pals/send") {
         if (!penPalsOpen)
             return sendJson(response, Document{{"status", "disabled"}});
         Document* into = nullptr;
         if (route.ends_with("/start")) {
+            if (body.contains("passageId")) {
+                const bool invited =
+                    rideInvitations.is_array() &&
+                    std::any_of(rideInvitations.begin(), rideInvitations.end(), [&](const Document& i) {
+                        return i.value("passageId", "") == body.value("passageId", "-");
+                    });
+                if (!invited)
+                    return sendJson(response, Document{{"status", "unavailable"}});
+            }
             Document appearance{{"species", "fox"}, {"stage", "juvenile"}};
             for (const auto& [claimId, claim] : claims_)
                 if (claim.contains("letter") && claim["letter"]["letterId"] == body.value("letterId", ""))

@@ -97,6 +97,9 @@ class StandInHub {
     void penPalWrites(const std::string& relationshipId, const std::string& category,
                       const std::string& cityId);
     Document relationships() const;
+    // Open invitations to write to the other pet of a shared ride ({"passageId", "expiresAt"} each);
+    // null leaves the list out of the inbox. A start from a passage not listed is "unavailable".
+    Document rideInvitations;
 
   private:
     void install(httplib::Server& server);
