@@ -86,6 +86,11 @@ std::vector<MailRouteSettlement> LetterFlows::repairedMailRoutes() const {
 FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
     if (!takesChanges(model_) || !model_.state() || !model_.care() || !model_.catalog())
         return FlowOutcome::refused;
+    // Trips that departed since the last run claim their city's content first (saved on its own).
+    if (departure_)
+        departure_->beginDepartureContent();
+    if (!model_.state())
+        return FlowOutcome::refused;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;
     CareState care = *before.care;

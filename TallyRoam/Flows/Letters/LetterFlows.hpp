@@ -20,6 +20,7 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Flows/Departure/DepartureContent.hpp"
 #include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
@@ -41,9 +42,11 @@ class LetterFlows {
         bool weeklyMail = false;      // the scan writes the weekly letter
     };
 
-    // `bond` (optional, outliving this) hears of the points a day together earned.
-    LetterFlows(AppModel& model, AppModel::Clock clock, BondFlows* bond = nullptr)
-        : model_(model), clock_(std::move(clock)), bond_(bond) {}
+    // `bond` (optional, outliving this) hears of the points a day together earned; `departure`
+    // (optional, outliving this) claims the content of trips that departed before the mail runs.
+    LetterFlows(AppModel& model, AppModel::Clock clock, BondFlows* bond = nullptr,
+                DepartureContent* departure = nullptr)
+        : model_(model), clock_(std::move(clock)), bond_(bond), departure_(departure) {}
 
     // ---- what the mail tab shows, at the model's `now`
     std::vector<Letter> letters() const;  // delivered, the latest delivery first
@@ -84,6 +87,7 @@ class LetterFlows {
     AppModel& model_;
     AppModel::Clock clock_;
     BondFlows* bond_;
+    DepartureContent* departure_;
 };
 
 }  // namespace roam::app
