@@ -52,6 +52,18 @@ bool sponsorContentAllowed(const AppModel& model) {
     return model.sponsorContentEnabled() && model.hubSponsorContentEnabled();
 }
 
+void LetterFlows::checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const {
+    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.catalog() || !evaluate)
+        return;
+    evaluate(NotificationCheck{.journey = *model_.state(),
+                               .now = clock_(),
+                               .language = model_.language(),
+                               .petName = model_.petName(),
+                               .catalog = *model_.catalog(),
+                               .morningEnabled = model_.morningNotificationsEnabled(),
+                               .calendar = Calendar::current()});
+}
+
 // ---- what the mail tab shows
 
 std::vector<Letter> LetterFlows::letters() const {

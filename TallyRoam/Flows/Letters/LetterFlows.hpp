@@ -13,11 +13,13 @@
 //     if (letters.markRead(id, /*opened=*/true) == FlowOutcome::notFound) …
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
 #include "TallyRoam/Flows/Departure/DepartureContent.hpp"
@@ -34,6 +36,19 @@ bool isAnswered(const Letter& letter);
 
 // The sponsor's stories and items may be used: the user allows them and so does the hub.
 bool sponsorContentAllowed(const AppModel& model);
+
+// What the morning-letter notification is decided on: copies of the journey and the catalog, the time
+// of the check and the words and name it would be written with. The notification service alone decides
+// whether and what to post; nothing comes back to the model.
+struct NotificationCheck {
+    JourneyState journey;
+    Instant now;
+    Language language = Language::en;
+    std::string petName;
+    CityCatalog catalog;
+    bool morningEnabled = false;
+    Calendar calendar;
+};
 
 class LetterFlows {
   public:
@@ -71,6 +86,10 @@ class LetterFlows {
     // The delivered letter that continues the answered one: the lowest-numbered later letter fulfilling
     // its chosen reply.
     std::optional<Letter> followUp(const Letter& letter) const;
+
+    // After a scan's save and on every tick: hands the notification service what it decides on; nothing
+    // in a snapshot, while locked, during the first run, or without a journey or a catalog.
+    void checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const;
 
     // ---- opening a letter in the mail tab
     void openNotificationLetter(std::optional<std::int64_t> letterId);
