@@ -92,6 +92,8 @@ std::optional<int> BondFlows::hatchAnniversaryYears(Instant at, const Calendar& 
 void BondFlows::noteIncrease(std::int64_t points, bool filledToday) {
     const std::int64_t serial = lastIncrease_ ? lastIncrease_->serial + 1 : 1;
     lastIncrease_ = BondIncrease{.serial = serial, .points = points, .filledToday = filledToday};
+    if (onIncrease)
+        onIncrease(*lastIncrease_);
 }
 
 }  // namespace roam::app

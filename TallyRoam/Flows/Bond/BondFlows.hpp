@@ -69,6 +69,8 @@ class BondFlows {
     void noteIncrease(std::int64_t points, bool filledToday);
 
     const std::optional<BondIncrease>& lastIncrease() const { return lastIncrease_; }
+    // Hears every new increase, for the floating pet's hearts.
+    std::function<void(const BondIncrease&)> onIncrease;
     FlowOutcome lastOutcome() const { return lastOutcome_; }
 
   private:

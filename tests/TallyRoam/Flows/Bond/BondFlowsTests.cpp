@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
@@ -52,6 +53,8 @@ TEST(BondFlows, PointsWhoseSaveFailedAreNotKept) {
 
 TEST(BondFlows, EverySourceTogetherFillsTheDay) {
     FlowWorld world(2);
+    std::vector<BondIncrease> heard;
+    world.bond->onIncrease = [&](const BondIncrease& increase) { heard.push_back(increase); };
     ASSERT_FALSE(world.bond->bondIsFullToday());
     for (BondSource source : {BondSource::pet, BondSource::pet, BondSource::pet, BondSource::click,
                               BondSource::click, BondSource::greet, BondSource::care}) {
@@ -63,6 +66,10 @@ TEST(BondFlows, EverySourceTogetherFillsTheDay) {
     EXPECT_EQ(world.bond->lastIncrease()->points, 3);
     EXPECT_TRUE(world.bond->lastIncrease()->filledToday);
     EXPECT_TRUE(world.bond->bondIsFullToday());
+    ASSERT_EQ(heard.size(), 8u);
+    EXPECT_EQ(heard.back(), *world.bond->lastIncrease());
+    EXPECT_FALSE(world.bond->recordBond(BondSource::pet));  // capped: nothing more to hear
+    EXPECT_EQ(heard.size(), 8u);
     world.restart();
     EXPECT_TRUE(world.bond->bondIsFullToday());
     world.time = world.time.advanced(86400);
