@@ -4,11 +4,28 @@
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 
 namespace roam::app {
 
 BondState bondState(const CareState& care) {
     return care.bond ? *care.bond : BondEngine::backfill(care.companionDays);
+}
+
+std::optional<int> hatchAnniversaryYears(const CareState& care, Instant at, const Calendar& calendar) {
+    const std::optional<Instant> hatched = DayKey::date(care.hatchedAt, calendar);
+    if (!hatched)
+        return std::nullopt;
+    const int month = calendar.month(*hatched);
+    int day = calendar.day(*hatched);
+    const int year = calendar.year(at);
+    // Outside leap years a leap-day pet keeps its anniversary on the last day of February.
+    if (month == 2 && day == 29 && calendar.month(at) == 2 && calendar.daysInMonth(year, 2) <= 28)
+        day = 28;
+    const int years = year - calendar.year(*hatched);
+    if (calendar.month(at) != month || calendar.day(at) != day || years < 1)
+        return std::nullopt;
+    return years;
 }
 
 void settleWardrobe(CareState& care, const JourneyState& journey, Instant at,
@@ -53,9 +70,30 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
     return lastOutcome_ == FlowOutcome::done;
 }
 
+BondState BondFlows::bondState() const {
+    return model_.care() ? roam::app::bondState(*model_.care()) : BondEngine::backfill({});
+}
+
+bool BondFlows::bondIsFullToday() const {
+    return bondState().isFull(DayKey::string(clock_(), Calendar::current()));
+}
+
+bool BondFlows::allowsBondPerformance(int hearts, bool wearingNightcap) const {
+    if (model_.isSnapshot() || nightcapNote(model_).has_value() != wearingNightcap ||
+        bondState().hearts() < hearts)
+        return false;
+    return !(reducesMotion_ && reducesMotion_());
+}
+
+std::optional<int> BondFlows::hatchAnniversaryYears(Instant at, const Calendar& calendar) const {
+    return model_.care() ? roam::app::hatchAnniversaryYears(*model_.care(), at, calendar) : std::nullopt;
+}
+
 void BondFlows::noteIncrease(std::int64_t points, bool filledToday) {
     const std::int64_t serial = lastIncrease_ ? lastIncrease_->serial + 1 : 1;
     lastIncrease_ = BondIncrease{.serial = serial, .points = points, .filledToday = filledToday};
+    if (onIncrease)
+        onIncrease(*lastIncrease_);
 }
 
 }  // namespace roam::app

@@ -7,11 +7,13 @@
 //     if (bond.recordBond(BondSource::pet)) showHearts(bond.lastIncrease());
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Records/Care/BondState.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -29,6 +31,11 @@ struct BondIncrease {
 // The bond a record has: its own, else the one its companion days give.
 BondState bondState(const CareState& care);
 
+// How many years ago the pet hatched, when `at` is the day of its hatching anniversary in `calendar`
+// (a pet hatched on 29 February keeps it on 28 February in other years); none on any other day, on
+// the hatching day itself, and for a hatching day that does not read.
+std::optional<int> hatchAnniversaryYears(const CareState& care, Instant at, const Calendar& calendar);
+
 // Grants the wardrobe what has fallen due by `at` (a bond heart, a festival, a friend's gift, a reward
 // letter); without a catalog nothing.
 void settleWardrobe(CareState& care, const JourneyState& journey, Instant at,
@@ -41,7 +48,18 @@ std::int64_t addBondPoints(CareState& care, BondSource source, Instant at, const
 
 class BondFlows {
   public:
-    BondFlows(AppModel& model, AppModel::Clock clock) : model_(model), clock_(std::move(clock)) {}
+    // `reducesMotion` none: the desktop never asks for less motion.
+    BondFlows(AppModel& model, AppModel::Clock clock, std::function<bool()> reducesMotion = {})
+        : model_(model), clock_(std::move(clock)), reducesMotion_(std::move(reducesMotion)) {}
+
+    // The pet's bond as shown: its record's, filled in from the companion days when it has none yet.
+    BondState bondState() const;
+    // Today's points are all earned.
+    bool bondIsFullToday() const;
+    // Whether the floating pet may play a bond performance: not in a snapshot, not on a card whose
+    // nightcap differs from tonight's, not below `hearts`, and not while the desktop asks for less motion.
+    bool allowsBondPerformance(int hearts, bool wearingNightcap) const;
+    std::optional<int> hatchAnniversaryYears(Instant at, const Calendar& calendar) const;
 
     // True when points were earned and saved; a failed save takes them back (see `lastOutcome`). Petting and
     // greeting count as the day's interaction first, whatever happens to the points.
@@ -51,11 +69,14 @@ class BondFlows {
     void noteIncrease(std::int64_t points, bool filledToday);
 
     const std::optional<BondIncrease>& lastIncrease() const { return lastIncrease_; }
+    // Hears every new increase, for the floating pet's hearts.
+    std::function<void(const BondIncrease&)> onIncrease;
     FlowOutcome lastOutcome() const { return lastOutcome_; }
 
   private:
     AppModel& model_;
     AppModel::Clock clock_;
+    std::function<bool()> reducesMotion_;
     std::optional<BondIncrease> lastIncrease_;
     FlowOutcome lastOutcome_ = FlowOutcome::unchanged;
 };

@@ -6,6 +6,8 @@
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Rules/Pets/IdentityMoments.hpp"
 #include "RoamCore/Rules/Pets/PetMilestones.hpp"
+#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam::app {
@@ -39,6 +41,22 @@ std::optional<TravellerIdentity> petIdentity(const AppModel& model) {
         IdentityRules::stages.end())
         return std::nullopt;
     return enumFromText<TravellerIdentity>(*care->identity);
+}
+
+std::optional<UsageEventNote> nightcapNote(const AppModel& model) {
+    if (!model.state())
+        return std::nullopt;
+    return roam::nightcapNote(*model.state(), model.now(), Calendar::current());
+}
+
+std::optional<std::string> nightcapText(const AppModel& model) {
+    const std::optional<UsageEventNote> note = nightcapNote(model);
+    if (!note)
+        return std::nullopt;
+    const auto text = note->texts.find(rawValue(model.language()));
+    if (text == note->texts.end())
+        return std::nullopt;
+    return text->second;
 }
 
 std::optional<PetMoment> petMoment(const AppModel& model) {

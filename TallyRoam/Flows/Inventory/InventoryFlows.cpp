@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Flows/Identity/Navigation.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 
 namespace roam::app {
 
@@ -62,9 +64,33 @@ std::vector<Item> InventoryFlows::carryableItems() const {
     return items;
 }
 
+std::optional<Item> souvenirItem(const CareState::Souvenir& souvenir, std::span<const Letter> letters,
+                                 const ItemLibrary& library) {
+    const Letter* letter = nullptr;
+    if (souvenir.letterId) {
+        const auto found = std::find_if(letters.begin(), letters.end(),
+                                        [&](const Letter& l) { return l.id == *souvenir.letterId; });
+        letter = found != letters.end() ? &*found : nullptr;
+    }
+    std::optional<Item> item = LetterComposer::rewardItem(souvenir.id, letter, library);
+    if (item && souvenir.sponsor)
+        item->sponsor = souvenir.sponsor;
+    return item;
+}
+
 std::optional<Item> InventoryFlows::ownedItem(const std::string& id) const {
     if (!model_.catalog())
         return std::nullopt;
+    if (model_.care()) {
+        const auto& souvenirs = model_.care()->souvenirs;
+        const auto souvenir = std::find_if(souvenirs.begin(), souvenirs.end(),
+                                           [&](const CareState::Souvenir& s) { return s.id == id; });
+        if (souvenir != souvenirs.end())
+            return souvenirItem(*souvenir,
+                                model_.state() ? std::span<const Letter>(model_.state()->letters)
+                                               : std::span<const Letter>(),
+                                model_.catalog()->items());
+    }
     const Item* item = model_.catalog()->items().find(id);
     return item != nullptr ? std::optional<Item>(*item) : std::nullopt;
 }
@@ -114,6 +140,10 @@ FlowOutcome InventoryFlows::openFloorParcel(const std::string& id) {
 
 std::string InventoryFlows::boxFinishKey() const {
     return model_.care() && !model_.care()->weekly.boxes.empty() ? "box.next" : "box.keep";
+}
+
+std::string InventoryFlows::boxFinishTitle() const {
+    return L10n(model_.language())(boxFinishKey());
 }
 
 void InventoryFlows::showBoxes() {

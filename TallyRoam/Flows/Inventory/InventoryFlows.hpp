@@ -8,9 +8,12 @@
 // a parcel already opened or a box already opened changes nothing and says so.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Records/Care/BoxResult.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
@@ -18,6 +21,11 @@
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {
+
+// The item a souvenir stands for: the reward the letter that brought it stored, else the library's,
+// with the souvenir's own sponsor in place of the item's; none when neither has it.
+std::optional<Item> souvenirItem(const CareState::Souvenir& souvenir, std::span<const Letter> letters,
+                                 const ItemLibrary& library);
 
 class InventoryFlows {
   public:
@@ -29,6 +37,7 @@ class InventoryFlows {
     std::vector<std::string> heldGifts() const;
     // Today's choice: owned items in the library's order, then the held gifts.
     std::vector<Item> carryableItems() const;
+    // A souvenir the pet owns resolves as the souvenir stands for it; any other id from the library.
     std::optional<Item> ownedItem(const std::string& id) const;
 
     // None clears the choice. `notFound` for an item neither owned nor held; choosing an item also earns
@@ -41,6 +50,8 @@ class InventoryFlows {
 
     // The localisation key of the box page's finishing button: "box.next" while boxes wait.
     std::string boxFinishKey() const;
+    // Its text in the model's language.
+    std::string boxFinishTitle() const;
     // Presents the first waiting box on the home tab's box page; nothing without one.
     void showBoxes();
     // Opens the presented box. `notFound` when there is none or it was opened already (a result is

@@ -1,5 +1,6 @@
 #include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
 
+#include <QTimer>
 #include <vector>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
@@ -73,15 +74,26 @@ FlowOutcome JourneyFlows::setStart(const std::string& cityId) {
     }
     // Work for the old start (departure content, enrichment) must not land on the new journey.
     model_.raiseBackgroundGeneration();
+    if (hooks_.departure)
+        hooks_.departure->cancelAll();
     model_.setState(std::move(journey));
     model_.setEnrichAttempts({});
     const FlowOutcome outcome = commit(model_, before);
-    if (outcome == FlowOutcome::done)
+    if (outcome == FlowOutcome::done) {
+        // The new start's content is claimed over the saved move, so that a failed write of the claim
+        // cannot take the move back with it.
+        if (hooks_.departure)
+            hooks_.departure->beginDepartureContent();
         if (LocalMetricsRecorder* metrics = model_.localMetrics())
             metrics->update(clock_(), [](DailyMetrics& day) {
                 day.outboundUsefulDays.reset();
                 day.longHaul.reset();
             });
+    }
+    if (hooks_.refreshTripFootprints)
+        hooks_.refreshTripFootprints();
+    if (hooks_.enrichLatest)
+        QTimer::singleShot(0, &model_, hooks_.enrichLatest);
     return outcome;
 }
 
@@ -113,9 +125,12 @@ FlowOutcome JourneyFlows::departNow() {
         model_.setLastMovement(now);
     }
     const FlowOutcome outcome = commit(model_, before);
-    if (outcome == FlowOutcome::done)
+    if (outcome == FlowOutcome::done) {
         if (LocalMetricsRecorder* metrics = model_.localMetrics())
             metrics->recordOutbound(outbound, {}, now);
+        if (hooks_.beginEncounterWork)
+            hooks_.beginEncounterWork(*before.state);
+    }
     return outcome;
 }
 

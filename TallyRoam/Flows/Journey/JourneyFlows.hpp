@@ -3,9 +3,11 @@
 // The journey actions the views call: the day's road clue (its text, whether it waits, picking it up),
 // moving the start on the journey's first day, and sending the pet off at once while it waits to go.
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "TallyRoam/Flows/Departure/DepartureContent.hpp"
 #include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -14,9 +16,21 @@ namespace roam::app {
 
 class JourneyFlows {
   public:
+    // The work around the journey that a change sets off; each may be left out.
+    struct Hooks {
+        DepartureContent* departure = nullptr;  // outlives this
+        std::function<void()> refreshTripFootprints = {};
+        // Runs later on the main thread: the latest letters' enrichment.
+        std::function<void()> enrichLatest = {};
+        // After a saved immediate departure, with the journey before it.
+        std::function<void(const JourneyState& previous)> beginEncounterWork = {};
+    };
+
     // `letters` (outliving this) runs the mail after an immediate departure.
     JourneyFlows(AppModel& model, AppModel::Clock clock, LetterFlows& letters)
         : model_(model), clock_(std::move(clock)), letters_(letters) {}
+    JourneyFlows(AppModel& model, AppModel::Clock clock, LetterFlows& letters, Hooks hooks)
+        : model_(model), clock_(std::move(clock)), letters_(letters), hooks_(std::move(hooks)) {}
 
     // Today is the day of the model's `now`.
     std::optional<std::string> roadClueText() const;
@@ -28,7 +42,9 @@ class JourneyFlows {
     // Only on the day the journey started.
     bool canChangeStart() const;
     // `notFound` for a city the catalog lacks or does not use; `unchanged` for the current start.
-    // Raises the background generation, so that work for the old start drops its result.
+    // Raises the background generation and stops the departure content, so that work for the old
+    // start drops its result; then fetches the new start's content and refreshes the footprints and
+    // the letters' enrichment.
     FlowOutcome setStart(const std::string& cityId);
 
     // While the pet waits to depart and no usage read runs.
@@ -41,6 +57,7 @@ class JourneyFlows {
     AppModel& model_;
     AppModel::Clock clock_;
     LetterFlows& letters_;
+    Hooks hooks_;
 };
 
 }  // namespace roam::app

@@ -52,6 +52,18 @@ bool sponsorContentAllowed(const AppModel& model) {
     return model.sponsorContentEnabled() && model.hubSponsorContentEnabled();
 }
 
+void LetterFlows::checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const {
+    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.catalog() || !evaluate)
+        return;
+    evaluate(NotificationCheck{.journey = *model_.state(),
+                               .now = clock_(),
+                               .language = model_.language(),
+                               .petName = model_.petName(),
+                               .catalog = *model_.catalog(),
+                               .morningEnabled = model_.morningNotificationsEnabled(),
+                               .calendar = Calendar::current()});
+}
+
 // ---- what the mail tab shows
 
 std::vector<Letter> LetterFlows::letters() const {
@@ -85,6 +97,11 @@ std::vector<MailRouteSettlement> LetterFlows::repairedMailRoutes() const {
 
 FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
     if (!takesChanges(model_) || !model_.state() || !model_.care() || !model_.catalog())
+        return FlowOutcome::refused;
+    // Trips that departed since the last run claim their city's content first (saved on its own).
+    if (departure_)
+        departure_->beginDepartureContent();
+    if (!model_.state())
         return FlowOutcome::refused;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;

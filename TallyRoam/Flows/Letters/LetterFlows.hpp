@@ -13,13 +13,16 @@
 //     if (letters.markRead(id, /*opened=*/true) == FlowOutcome::notFound) …
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Flows/Departure/DepartureContent.hpp"
 #include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
@@ -34,6 +37,19 @@ bool isAnswered(const Letter& letter);
 // The sponsor's stories and items may be used: the user allows them and so does the hub.
 bool sponsorContentAllowed(const AppModel& model);
 
+// What the morning-letter notification is decided on: copies of the journey and the catalog, the time
+// of the check and the words and name it would be written with. The notification service alone decides
+// whether and what to post; nothing comes back to the model.
+struct NotificationCheck {
+    JourneyState journey;
+    Instant now;
+    Language language = Language::en;
+    std::string petName;
+    CityCatalog catalog;
+    bool morningEnabled = false;
+    Calendar calendar;
+};
+
 class LetterFlows {
   public:
     struct ProcessOptions {
@@ -41,9 +57,11 @@ class LetterFlows {
         bool weeklyMail = false;      // the scan writes the weekly letter
     };
 
-    // `bond` (optional, outliving this) hears of the points a day together earned.
-    LetterFlows(AppModel& model, AppModel::Clock clock, BondFlows* bond = nullptr)
-        : model_(model), clock_(std::move(clock)), bond_(bond) {}
+    // `bond` (optional, outliving this) hears of the points a day together earned; `departure`
+    // (optional, outliving this) claims the content of trips that departed before the mail runs.
+    LetterFlows(AppModel& model, AppModel::Clock clock, BondFlows* bond = nullptr,
+                DepartureContent* departure = nullptr)
+        : model_(model), clock_(std::move(clock)), bond_(bond), departure_(departure) {}
 
     // ---- what the mail tab shows, at the model's `now`
     std::vector<Letter> letters() const;  // delivered, the latest delivery first
@@ -69,6 +87,10 @@ class LetterFlows {
     // its chosen reply.
     std::optional<Letter> followUp(const Letter& letter) const;
 
+    // After a scan's save and on every tick: hands the notification service what it decides on; nothing
+    // in a snapshot, while locked, during the first run, or without a journey or a catalog.
+    void checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const;
+
     // ---- opening a letter in the mail tab
     void openNotificationLetter(std::optional<std::int64_t> letterId);
     // False, changing nothing, when no such letter is delivered.
@@ -84,6 +106,7 @@ class LetterFlows {
     AppModel& model_;
     AppModel::Clock clock_;
     BondFlows* bond_;
+    DepartureContent* departure_;
 };
 
 }  // namespace roam::app

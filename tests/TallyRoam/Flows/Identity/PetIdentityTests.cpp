@@ -49,5 +49,19 @@ TEST(PetIdentity, AGrowthMomentShowsInTheRoomUntilDismissedAndStaysDismissed) {
     EXPECT_EQ(petForm(*world.model), PetForm::juvenile);
 }
 
+TEST(Navigation, ComingBackToTheRoomBringsTheDaysCompanionMail) {
+    FlowWorld world(5);
+    PresenceFlows presence(*world.model, world.clock);
+    world.model->setMainWindowPresented(true);
+    world.model->setShowingSettings(true);
+    navigate(*world.model, MainTab::mail, presence);
+    EXPECT_FALSE(world.model->showingSettings());
+    const std::string untouched = fileBytes(world.folder.path() / "journey.json");
+
+    navigate(*world.model, MainTab::home, presence);
+    EXPECT_NE(fileBytes(world.folder.path() / "journey.json"), untouched);  // the day's first opening
+    EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::unchanged);
+}
+
 }  // namespace
 }  // namespace roam::app

@@ -33,6 +33,10 @@ TEST(InventoryFlows, AWeeklyBoxIsPresentedOpenedOnceAndFinished) {
     EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::done);
     ASSERT_TRUE(world.model->boxResult());
     EXPECT_EQ(world.inventory.boxFinishKey(), "box.keep");  // that was the last one
+    world.model->setLanguagePreference(LanguagePreference::en);
+    EXPECT_EQ(world.inventory.boxFinishTitle(), "Keep it");
+    world.model->setLanguagePreference(LanguagePreference::zhHans);
+    EXPECT_EQ(world.inventory.boxFinishTitle(), "收下");
     const std::string saved = careBytes(world);
     EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::notFound);  // its result is on screen
     EXPECT_EQ(careBytes(world), saved);
@@ -90,6 +94,47 @@ TEST(InventoryFlows, WhatIsNotThereChangesNothing) {
     EXPECT_EQ(world.model->homePage(), HomePage::room);
     inventory.finishBox();  // no result shown
     EXPECT_EQ(careBytes(world), saved);
+}
+
+CareState::Souvenir souvenir(std::string id, std::optional<std::int64_t> letterId = std::nullopt,
+                             std::optional<Sponsor> sponsor = std::nullopt) {
+    CareState::Souvenir made;
+    made.id = std::move(id);
+    made.letterId = letterId;
+    made.sponsor = std::move(sponsor);
+    return made;
+}
+
+TEST(InventoryFlows, ASouvenirStandsForTheItemItsLetterBrought) {
+    const ItemLibrary& library = shippedCatalog().items();
+    const Item& shipped = library.all().front();
+    Item keepsake = shipped;
+    keepsake.id = "letter-only-keepsake";
+    Letter letter;
+    letter.id = 7;
+    letter.rewardItems = {keepsake};
+    const std::vector<Letter> letters{letter};
+    const Sponsor sponsor{.id = "tea-house", .label = LocalizedText{{"zh-Hans", "茶馆"}, {"en", "Tea house"}}};
+
+    struct Case {
+        const char* what;
+        CareState::Souvenir souvenir;
+        std::optional<std::string> item;  // the id it resolves to
+        bool sponsored;
+    };
+    for (const Case& c : {
+             Case{"in the library", souvenir(shipped.id), shipped.id, false},
+             Case{"only in its letter", souvenir(keepsake.id, 7), keepsake.id, false},
+             Case{"its letter is gone", souvenir(keepsake.id, 8), std::nullopt, false},
+             Case{"with its own sponsor", souvenir(shipped.id, std::nullopt, sponsor), shipped.id, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Item> item = souvenirItem(c.souvenir, letters, library);
+        EXPECT_EQ(item ? std::optional(item->id) : std::nullopt, c.item);
+        if (item) {
+            EXPECT_EQ(item->sponsor, c.sponsored ? std::optional(sponsor) : shipped.sponsor);
+        }
+    }
 }
 
 }  // namespace

@@ -37,7 +37,10 @@ TEST(JourneyFlows, TheDaysRoadClueIsPickedUpOnceAndStaysFoundAcrossARestart) {
 TEST(JourneyFlows, TheStartMovesOnlyOnTheFirstDayToAnotherActiveCity) {
     FlowWorld world(1);
     world.model->setNow(world.time);
-    JourneyFlows journey(*world.model, world.clock, *world.letters);
+    int footprints = 0;
+    int enrichments = 0;
+    JourneyFlows journey(*world.model, world.clock, *world.letters,
+                         {.refreshTripFootprints = [&] { ++footprints; }, .enrichLatest = [&] { ++enrichments; }});
     ASSERT_TRUE(journey.canChangeStart());
     const std::int64_t generation = world.model->backgroundGeneration();
     const std::string saved = journeyBytes(world);
@@ -54,9 +57,12 @@ TEST(JourneyFlows, TheStartMovesOnlyOnTheFirstDayToAnotherActiveCity) {
         EXPECT_EQ(journeyBytes(world), saved);
     }
 
+    EXPECT_EQ(footprints + enrichments, 0);
     EXPECT_EQ(journey.setStart("kyoto"), FlowOutcome::done);
     EXPECT_EQ(world.model->state()->homeCityId, "kyoto");
     EXPECT_GT(world.model->backgroundGeneration(), generation);  // work for Shanghai is now stale
+    EXPECT_EQ(footprints, 1);
+    EXPECT_TRUE(waitUntil([&] { return enrichments == 1; }, std::chrono::seconds(60)));  // later, on the main thread
     world.restart();
     EXPECT_EQ(world.model->state()->homeCityId, "kyoto");
 

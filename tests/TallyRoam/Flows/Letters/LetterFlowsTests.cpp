@@ -169,6 +169,32 @@ TEST(LetterFlows, NoLetterChangesDuringTheFirstRun) {
     EXPECT_EQ(letters.reply(1, "yes"), FlowOutcome::refused);
     EXPECT_TRUE(letters.letters().empty());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "journey.json"));
+    int checks = 0;
+    letters.checkNotifications([&](const NotificationCheck&) { ++checks; });
+    EXPECT_EQ(checks, 0);
+}
+
+TEST(LetterFlows, TheNotificationServiceDecidesOnACopyAtTheClocksTime) {
+    FlowWorld world(3);
+    world.model->setMorningNotificationsEnabled(true);
+    world.model->setLanguagePreference(LanguagePreference::zhHans);
+    const Instant shown = world.model->now();
+    world.time = world.time.advanced(600);
+    std::vector<NotificationCheck> checks;
+    world.letters->checkNotifications([&](const NotificationCheck& check) { checks.push_back(check); });
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].journey, *world.model->state());
+    EXPECT_EQ(checks[0].now, world.time);
+    EXPECT_EQ(checks[0].language, Language::zhHans);
+    EXPECT_EQ(checks[0].petName, "Mochi");
+    EXPECT_TRUE(checks[0].morningEnabled);
+    EXPECT_EQ(world.model->now(), shown);  // the check moves nothing in the model
+
+    world.breakJourneyFile();
+    world.restart();  // the journey no longer reads: the saves lock
+    ASSERT_TRUE(world.model->isLocked());
+    world.letters->checkNotifications([&](const NotificationCheck& check) { checks.push_back(check); });
+    EXPECT_EQ(checks.size(), 1u);
 }
 
 TEST(LetterFlows, EachMailFilterListsItsKindsOfLetter) {

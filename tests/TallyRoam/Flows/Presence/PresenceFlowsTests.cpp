@@ -4,6 +4,7 @@
 
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
+#include "TallyRoam/Flows/Wishes/WishFlows.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 
 namespace roam::app {
@@ -46,7 +47,8 @@ TEST(PresenceFlows, TheRoomRunsTheMailOnlyWhenItIsReallyOnScreen) {
 }
 
 // A user's week: the window opened on Thursday, three days away, back on Monday to a reunion letter;
-// a letter read every evening to Thursday, the box those evenings earned opened and its item packed.
+// a letter read every evening to Thursday, the box those evenings earned opened and its item packed,
+// and a wish for where the pet goes next.
 // After every step the saves hold what the model holds.
 TEST(PresenceFlows, AUsersWeekIsKeptStepByStep) {
     FlowWorld world(5);
@@ -99,6 +101,25 @@ TEST(PresenceFlows, AUsersWeekIsKeptStepByStep) {
     }
     expectKeptAcrossARestart(world);
     EXPECT_TRUE(world.model->care()->bag.todayItem);
+
+    // The user wishes the pet elsewhere. On the road all week, the pet keeps its way to this trip's
+    // city; the wish, matched to Paris, is what the next destination is drawn towards.
+    const std::string target = world.model->state()->targetCityId;
+    int careChanges = 0;
+    QObject::connect(world.model.get(), &AppModel::careChanged, [&] { ++careChanges; });
+    {
+        WishFlows wishes(*world.model, {}, world.clock);
+        std::optional<bool> saved;
+        wishes.setWish("Paris", [&](bool ok) { saved = ok; });
+        ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, std::chrono::seconds(60)));
+        EXPECT_EQ(saved, true);
+    }
+    EXPECT_GT(careChanges, 0);
+    EXPECT_EQ(world.model->wishReply(), std::optional(WishReply::matched));
+    expectKeptAcrossARestart(world);
+    EXPECT_EQ(world.model->care()->wish, "Paris");
+    EXPECT_EQ(WishEngine::target(*world.model->care()).cityIds.size(), 1u);  // Paris, as the catalog names it
+    EXPECT_EQ(world.model->state()->targetCityId, target);
 }
 
 }  // namespace
