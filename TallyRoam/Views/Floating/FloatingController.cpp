@@ -68,11 +68,11 @@ FloatingController::FloatingController(AppModel& model, Options options)
                                    .journey = journey_.get(),
                                    .readingFactor = FloatingLayout::readingFactor,
                                    .reducesMotion = [] { return DisplaySleepMonitor::shared().reducesMotion(); }});
+    ViewTimers& timers = options_.timers != nullptr ? *options_.timers : ViewTimers::qt();
+    clickTimer_ = timers.make();
     interaction_ = std::make_unique<FloatingInteraction>(
         [this](BondSource source) { bond_->recordBond(source); },
         FloatingInteraction::Services{.timers = options_.timers, .uptime = {}, .buttonsHeld = {}});
-    ViewTimers& timers = options_.timers != nullptr ? *options_.timers : ViewTimers::qt();
-    clickTimer_ = timers.make();
 
     connect(&model_, &AppModel::floatingReactionChanged, this, [this] {
         if (model_.floatingReaction())
