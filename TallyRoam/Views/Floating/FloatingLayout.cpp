@@ -94,7 +94,7 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
         widest = std::max(widest, std::ceil(oneLineWidth(tag, 11 * f)) + 12 * f + inset);
     const double width =
         std::min(std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
-    const double textHeight = std::ceil(wrappedHeight(text, 12 * f, width - inset, 2 * f));
+    const double textHeight = std::ceil(wrappedHeight(text, 12 * f, width - inset - 6 * f, 2 * f));
     double tagsHeight = 0;
     for (const std::string& tag : sponsorTags)
         tagsHeight += std::ceil(wrappedHeight(tag, 11 * f, width - inset - 12 * f, 0)) + 8 * f;

@@ -314,12 +314,13 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     }
     const QFont font = speechFont(12 * f);
     const QString text = QString::fromStdString(line.text);
-    const double height = wrappedHeight(text, font, column.width(), 2 * f);
+    const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
+    const double height = wrappedHeight(text, font, width, 2 * f);
     const double spriteHeight = FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
     if (line.sponsorTags.empty() && height < spriteHeight)
         y = column.top() + (spriteHeight - height) / 2;  // a short line sits in the middle of the card
     painter.setPen(ink);
-    drawWrapped(painter, text, font, column.left(), y, column.width(), 2 * f);
+    drawWrapped(painter, text, font, column.left(), y, width, 2 * f);
     painter.restore();
 }
 

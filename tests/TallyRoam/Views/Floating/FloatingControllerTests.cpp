@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
@@ -15,6 +17,8 @@
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QTimer>
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
@@ -182,34 +186,39 @@ TEST(FloatingController, OnlyALongAbsenceIsGreetedAndTheClockStopsWhileLocked) {
     EXPECT_EQ(desktop.controller->interaction().cue()->kind, PetCue::Kind::welcomeBack);
 }
 
-// Under a real X server with two screens (TALLYROAM_DESKTOP_SHOTS names a folder for the pictures):
-// placed on each screen, dragged, clicked, its menu opened, the moment window shown, the desktop taken
-// as a picture at each step.
-TEST(FloatingDesktop, OnARealDesktopWithTwoScreens) {
+// On the desktop's own screens (TALLYROAM_DESKTOP_SHOTS names a folder for the pictures): placed at the
+// first screen's top-right corner, dragged onto the last screen and remembered there, clicked, its menu
+// opened, the moment window shown. Under an X server each step is a picture of the whole desktop.
+TEST(FloatingDesktop, OnTheDesktopsOwnScreens) {
     const char* shots = std::getenv("TALLYROAM_DESKTOP_SHOTS");
-    if (shots == nullptr || QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs an X server and TALLYROAM_DESKTOP_SHOTS";
-    ASSERT_GE(QGuiApplication::screens().size(), 2);
+    ensureApplication();
+    if (shots == nullptr)
+        GTEST_SKIP() << "run by hand with TALLYROAM_DESKTOP_SHOTS";
+    const bool x11 = QGuiApplication::platformName() == "xcb";
     Desktop desktop(true);
     const auto snap = [&](const char* name) {
         for (int settle = 0; settle < 10; ++settle)
             QTest::qWait(50);
-        QProcess::execute("sh", {"-c", QString("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > %1/%2.png")
-                                           .arg(shots, name)});
+        if (x11)
+            QProcess::execute("sh", {"-c", QString("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > %1/%2.png")
+                                               .arg(shots, name)});
+        else
+            desktop.controller->panel()->grab().save(QString("%1/%2.png").arg(shots, name));
     };
     desktop.controller->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(desktop.controller->panel()));
     const QRect first = QGuiApplication::screens().at(0)->availableGeometry();
     EXPECT_EQ(desktop.frame().topRight(), QPoint(first.right() - 24, first.top() + 24));
-    snap("1-first-screen");
+    snap("1-placed");
 
-    const QScreen* second = QGuiApplication::screens().at(1);
-    const QPoint target = second->availableGeometry().topLeft() + QPoint(200, 300);
+    const QScreen* last = QGuiApplication::screens().back();
+    const QPoint target = last->availableGeometry().topLeft() + QPoint(200, 300);
     QTest::mousePress(&desktop.host(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(&desktop.host(), desktop.host().mapFromGlobal(target));
     QTest::mouseRelease(&desktop.host(), Qt::LeftButton, {}, desktop.host().mapFromGlobal(target));
-    EXPECT_EQ(desktop.storedDisplay(), second->name().toStdString());
-    snap("2-dragged-to-second-screen");
+    EXPECT_EQ(desktop.storedDisplay(), last->name().toStdString());
+    EXPECT_TRUE(last->availableGeometry().contains(desktop.frame()));
+    snap("2-dragged");
 
     QTest::mouseClick(&desktop.host(), Qt::LeftButton, {}, QPoint(20, 20));
     desktop.passDoubleClickInterval();
@@ -223,6 +232,32 @@ TEST(FloatingDesktop, OnARealDesktopWithTwoScreens) {
     menu->hide();
     menu->actions().at(0)->trigger();
     snap("5-moment-window");
+}
+
+// For measuring by hand what the floating pet costs (TALLYROAM_FLOAT_SECONDS seconds of each phase):
+// it floats and animates, then the screen is locked. Each phase starts with a line on standard output
+// naming it, so a watcher can read the process's CPU time and wake-ups between the lines.
+TEST(FloatingDesktop, FloatsForAMeasuredWhile) {
+    const char* seconds = std::getenv("TALLYROAM_FLOAT_SECONDS");
+    if (seconds == nullptr)
+        GTEST_SKIP() << "run by hand with TALLYROAM_FLOAT_SECONDS";
+    Desktop desktop(true);
+    DisplaySleepMonitor::shared().follow(desktop.events);
+    desktop.world.model->setIsMoving(true);
+    desktop.controller->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(desktop.controller->panel()));
+    const auto phase = [&](const char* name) {
+        std::printf("phase %s\n", name);
+        std::fflush(stdout);
+        QEventLoop loop;
+        QTimer::singleShot(std::chrono::seconds(std::atoi(seconds)), &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    phase("floating");
+    emit desktop.events.screenLocked();
+    phase("locked");
+    std::printf("phase done\n");
+    std::fflush(stdout);
 }
 
 }  // namespace
