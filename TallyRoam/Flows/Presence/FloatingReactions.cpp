@@ -21,12 +21,6 @@ namespace {
 constexpr double snackShowWindow = 21600;  // seconds after the arrival
 constexpr double snackShowDelay = 120;
 
-std::uint32_t foldDay(std::uint32_t h, std::string_view day) {
-    for (const unsigned char byte : day)
-        h = h * 31U + byte;
-    return h;
-}
-
 std::string performanceName(RoadPerformance performance) {
     return performance == RoadPerformance::snack ? "snack" : "cat";
 }
@@ -69,7 +63,7 @@ std::optional<std::int64_t> FloatingReactions::hatchAnniversaryYears(Instant at)
 
 FloatingLine FloatingReactions::floatingGiftLine(const JourneyState& journey, const std::string& day,
                                                  Instant at) const {
-    const std::uint32_t h = foldDay(journey.seed, day);
+    const std::uint32_t h = foldDayKey(journey.seed, day);
     const L10n l10n(model_.language());
     if (model_.care() && bondState(*model_.care()).hearts() >= 9 && h % 3 == 0 && model_.catalog()) {
         const Footprints footprints(journey, &*model_.care(), *model_.catalog(), at);

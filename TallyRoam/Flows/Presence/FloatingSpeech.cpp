@@ -23,12 +23,6 @@ namespace roam::app {
 
 namespace {
 
-std::uint32_t foldDay(std::uint32_t h, std::string_view day) {
-    for (const unsigned char byte : day)
-        h = h * 31U + byte;
-    return h;
-}
-
 std::span<const std::string_view> phaseKeys(JourneyPhase phase) {
     switch (phase) {
     case JourneyPhase::home:
@@ -46,6 +40,12 @@ std::span<const std::string_view> phaseKeys(JourneyPhase phase) {
 }
 
 }  // namespace
+
+std::uint32_t foldDayKey(std::uint32_t h, std::string_view day) {
+    for (const unsigned char byte : day)
+        h = h * 31U + byte;
+    return h;
+}
 
 std::map<std::string, std::string> snackCities(const JourneyState& journey, const UserDefaults& defaults) {
     std::map<std::string, std::string> cities;
@@ -120,7 +120,7 @@ std::optional<std::string> FloatingSpeech::rainLine() const {
     const L10n l10n(model_.language());
     if (!sources_.weather->wearsRaincoat())
         return l10n("rain.seekShelter");
-    switch (foldDay(0, today()) % 3) {
+    switch (foldDayKey(0, today()) % 3) {
     case 1:
         return l10n("rain.raincoat.drops");
     case 2:

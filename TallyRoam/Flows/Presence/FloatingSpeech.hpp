@@ -29,6 +29,9 @@ struct FloatingLine {
     bool operator==(const FloatingLine&) const = default;
 };
 
+// Folds a day key's bytes into `h` (h × 31 + byte, wrapping at 32 bits): the day's small fixed choices.
+std::uint32_t foldDayKey(std::uint32_t h, std::string_view day);
+
 // The day's snack cities of a journey (day key → city id), as the snack shows recorded them.
 std::map<std::string, std::string> snackCities(const JourneyState& journey, const UserDefaults& defaults);
 

@@ -25,26 +25,12 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace roam::app {
-
-namespace {
-
-double processMonotonic() {
-    static QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return static_cast<double>(started.nsecsElapsed()) / 1e9;
-}
-
-}  // namespace
 
 FloatingController::FloatingController(AppModel& model, Options options)
     : model_(model), options_(std::move(options)) {
@@ -115,7 +101,7 @@ bool FloatingController::desktopSupportsFloating() {
 }
 
 double FloatingController::monotonic() const {
-    return options_.monotonic ? options_.monotonic() : processMonotonic();
+    return options_.monotonic ? options_.monotonic() : FloatingInteraction::processUptime();
 }
 
 bool FloatingController::nightcap() const {

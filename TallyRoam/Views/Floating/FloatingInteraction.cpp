@@ -57,15 +57,6 @@ QRectF spriteRect(PetForm form) {
     return {6, 6, 2 * (centre - 6), FloatingLayout::normalSize(form, FloatingScale::standard).height() - 12};
 }
 
-double processUptime() {
-    static QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return static_cast<double>(started.nsecsElapsed()) / 1e9;
-}
-
 }  // namespace
 
 bool RubDetector::move(double x, double time) {
@@ -91,7 +82,7 @@ bool RubDetector::move(double x, double time) {
 FloatingInteraction::FloatingInteraction(std::function<void(BondSource)> onBond, Services services)
     : onBond_(std::move(onBond)),
       timers_(services.timers != nullptr ? *services.timers : ViewTimers::qt()),
-      uptime_(services.uptime ? std::move(services.uptime) : std::function<double()>(processUptime)),
+      uptime_(services.uptime ? std::move(services.uptime) : std::function<double()>(&FloatingInteraction::processUptime)),
       buttonsHeld_(services.buttonsHeld ? std::move(services.buttonsHeld)
                                         : std::function<bool()>([] { return QGuiApplication::mouseButtons() != Qt::NoButton; })),
       detailTimer_(timers_.make()),
@@ -99,6 +90,15 @@ FloatingInteraction::FloatingInteraction(std::function<void(BondSource)> onBond,
       nuzzleTimer_(timers_.make()),
       envelopeTimer_(timers_.make()),
       fondTimer_(timers_.make()) {}
+
+double FloatingInteraction::processUptime() {
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return static_cast<double>(started.nsecsElapsed()) / 1e9;
+}
 
 FloatingInteraction::FloatingInteraction(std::function<void(BondSource)> onBond)
     : FloatingInteraction(std::move(onBond), Services{}) {}

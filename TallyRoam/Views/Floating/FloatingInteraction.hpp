@@ -76,6 +76,8 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     // Plays a cue through the per-kind cool-downs; true when it was accepted.
     bool play(PetCue::Kind kind, double time, std::optional<bool> towardsLeft = std::nullopt);
     double uptime() const;
+    // Seconds on the process's monotonic clock, which keeps running while the machine sleeps.
+    static double processUptime();
 
     // ReactionStage
     const std::optional<FloatingLine>& specialLine() const override { return specialLine_; }

@@ -47,9 +47,9 @@ QFont speechFont(double points) {
     return font;
 }
 
-// `text` wrapped into `width`, drawn from `top` with `spacing` between lines; the height it took.
-double drawWrapped(QPainter& painter, const QString& text, const QFont& font, double left, double top,
-                   double width, double spacing) {
+// `text` wrapped into `width` with `spacing` between lines, drawn at (left, top) when a painter is
+// given; the height it takes.
+double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width, double spacing) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
@@ -62,22 +62,8 @@ double drawWrapped(QPainter& painter, const QString& text, const QFont& font, do
         y += line.height() + spacing;
     }
     layout.endLayout();
-    layout.draw(&painter, QPointF(left, top));
-    return std::max(0.0, y - spacing);
-}
-
-double wrappedHeight(const QString& text, const QFont& font, double width, double spacing) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0));
-        y += line.height() + spacing;
-    }
-    layout.endLayout();
+    if (painter != nullptr)
+        layout.draw(painter, at);
     return std::max(0.0, y - spacing);
 }
 
@@ -315,12 +301,12 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     const QFont font = speechFont(12 * f);
     const QString text = QString::fromStdString(line.text);
     const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
-    const double height = wrappedHeight(text, font, width, 2 * f);
+    const double height = layOut(nullptr, text, font, {}, width, 2 * f);
     const double spriteHeight = FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
     if (line.sponsorTags.empty() && height < spriteHeight)
         y = column.top() + (spriteHeight - height) / 2;  // a short line sits in the middle of the card
     painter.setPen(ink);
-    drawWrapped(painter, text, font, column.left(), y, width, 2 * f);
+    layOut(&painter, text, font, QPointF(column.left(), y), width, 2 * f);
     painter.restore();
 }
 
