@@ -4,6 +4,7 @@
 
 #include "TallyRoam/Views/Floating/FloatingAbsence.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
 
 namespace roam::app {
 namespace {
@@ -38,6 +39,7 @@ TEST(FloatingLayout, ThePetKeepsItsFacingNearItsCentre) {
 }
 
 TEST(FloatingLayout, ALongerLineStaysUpLongerUpToALimit) {
+    testsupport::ensureApplication();  // text is measured with the desktop's fonts
     EXPECT_DOUBLE_EQ(FloatingLayout::readingFactor(""), 1);
     const double shortLine = FloatingLayout::readingFactor("Hello there, how are you today? I walked a long way.");
     const double longLine = FloatingLayout::readingFactor(std::string(400, 'm'));
@@ -47,6 +49,7 @@ TEST(FloatingLayout, ALongerLineStaysUpLongerUpToALimit) {
 }
 
 TEST(FloatingLayout, ASpeechCardStaysBetweenTheNormalCardAndItsMaximum) {
+    testsupport::ensureApplication();
     const QSizeF normal = FloatingLayout::normalSize(PetForm::hatchling, FloatingScale::standard);
     EXPECT_EQ(FloatingLayout::reactionSize("Hi", {}, std::nullopt, PetForm::hatchling, FloatingScale::standard),
               normal);
