@@ -73,6 +73,12 @@ FloatingController::FloatingController(AppModel& model, Options options)
     connect(&model_, &AppModel::careChanged, this, [this] { resize(); });
     if (model_.isSnapshot())
         return;
+    // The pet sets off after a long rest with a stretch; the nightcap note sends it to sleep.
+    connect(&model_, &AppModel::isMovingChanged, this, &FloatingController::observeMovement);
+    wearingNightcap_ = nightcap();
+    for (const auto signal : {&AppModel::stateChanged, &AppModel::nowChanged})
+        connect(&model_, signal, this, &FloatingController::observeNightcap);
+    observeMovement();
     if (SessionEvents* events = options_.sessionEvents) {
         using Reason = FloatingAbsence::Reason;
         connect(events, &SessionEvents::willSleep, this, [this] { beganAbsence(Reason::sleep); });
@@ -329,6 +335,35 @@ void FloatingController::click(int count, bool dragged) {
 void FloatingController::completeSingleClick(Instant at, bool surfaceVisible, bool displayAsleep) {
     restoreFrame();
     reactions_->reactToFloatingClick(at, interaction_.get(), surfaceVisible && !absence_.away() && !displayAsleep);
+}
+
+void FloatingController::observeMovement() {
+    const bool moving = model_.isMoving();
+    interaction_->updateMovement(moving, monotonic(), moving && canPerform(3, false));
+}
+
+void FloatingController::observeNightcap() {
+    const bool present = nightcap();
+    if (present && !wearingNightcap_)
+        putOnNightcap();
+    wearingNightcap_ = present;
+}
+
+void FloatingController::putOnNightcap() {
+    bool took = false;
+    if (canPerform(6, true)) {
+        // Until five in the morning the night still belongs to the evening before.
+        const Calendar calendar = Calendar::current();
+        Instant night = model_.now();
+        if (calendar.hour(night) <= 4)
+            night = calendar.addingDays(-1, night).value_or(night);
+        took = model_.takeDailyBondPerformance(DailyBondPerformance::goodNight, DayKey::string(night, calendar));
+    }
+    interaction_->setAsleep(true);
+    interaction_->pressed();
+    interaction_->cancelFond();
+    if (took)
+        interaction_->play(PetCue::Kind::goodNight, interaction_->uptime());
 }
 
 void FloatingController::beganAbsence(FloatingAbsence::Reason reason) {

@@ -105,6 +105,9 @@ class FloatingController final : public QObject {
     void pointer(std::optional<QPointF> at, double time);
     void pointerLeft();
     void playWelcomeIfVisible();
+    void observeMovement();
+    void observeNightcap();
+    void putOnNightcap();
     bool isPetVisible() const;
     bool nightcap() const;
     double monotonic() const;
@@ -126,6 +129,7 @@ class FloatingController final : public QObject {
     PanelHostView* host_ = nullptr;
     QPointer<QWidget> momentWindow_;
     FloatingAbsence absence_;
+    bool wearingNightcap_ = false;
     std::optional<double> welcomeDeadline_;
     std::optional<QRectF> normalFrame_;
     std::optional<QRectF> speechFrame_;

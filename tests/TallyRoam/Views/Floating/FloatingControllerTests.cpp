@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
@@ -184,6 +186,44 @@ TEST(FloatingController, OnlyALongAbsenceIsGreetedAndTheClockStopsWhileLocked) {
     emit desktop.events.screenUnlocked();
     ASSERT_TRUE(desktop.controller->interaction().cue());
     EXPECT_EQ(desktop.controller->interaction().cue()->kind, PetCue::Kind::welcomeBack);
+}
+
+// The nightcap note showing up at 01:30 sends the pet to sleep and, from six hearts, says good night once
+// for the evening before.
+TEST(FloatingController, TheNightcapSaysGoodNightOncePerNight) {
+    Desktop desktop;
+    desktop.controller->show();
+    AppModel& model = *desktop.world.model;
+    CareState care = *model.care();
+    care.bond = BondState{.points = 240, .earnedByDay = {}};  // six hearts
+    model.setCare(care);
+    const Instant night = desktop.world.time.advanced(4.5 * 3600);  // 01:30 the next morning
+    desktop.world.time = night;
+    model.setNow(night);
+    const auto putOn = [&](double minutesAgo) {
+        JourneyState journey = *model.state();
+        journey.usageEvents = journey.usageEvents.value_or(UsageEvents{});
+        journey.usageEvents->nightcap = NightcapEvent{
+            .date = DayKey::string(night, Calendar::current()),
+            .observedAt = night.advanced(-60 * minutesAgo),
+            .note = {.id = "late", .contentVersion = 1, .texts = LocalizedText{{"en", "Still up?"}, {"zh-Hans", "还没睡？"}}}};
+        model.setState(journey);
+    };
+    putOn(1);
+    ASSERT_TRUE(desktop.controller->interaction().cue());
+    EXPECT_EQ(desktop.controller->interaction().cue()->kind, PetCue::Kind::goodNight);
+    EXPECT_TRUE(desktop.controller->interaction().asleep());
+    const std::string evening = DayKey::string(night.advanced(-86400), Calendar::current());
+    EXPECT_FALSE(model.takeDailyBondPerformance(DailyBondPerformance::goodNight, evening)) << "the evening's";
+
+    // Taken off and put on again the same night: asleep again, no second good night.
+    JourneyState awake = *model.state();
+    awake.usageEvents->nightcap.reset();
+    model.setState(awake);
+    const std::int64_t serial = desktop.controller->interaction().cue()->serial;
+    putOn(0.5);
+    EXPECT_EQ(desktop.controller->interaction().cue()->serial, serial);
+    EXPECT_TRUE(desktop.controller->interaction().asleep());
 }
 
 // On the desktop's own screens (TALLYROAM_DESKTOP_SHOTS names a folder for the pictures): placed at the
