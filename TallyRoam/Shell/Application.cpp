@@ -17,8 +17,10 @@
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
+#include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
 
@@ -244,6 +246,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     hooks->notifications = notifications_.get();
 
     sessionEvents_ = std::make_unique<DBusSessionEvents>();
+    DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
     clock_ = std::make_unique<SystemRunLoopClock>();
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{
         .model = model_.get(), .clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .services = hooks});
@@ -322,7 +325,24 @@ void Application::updateSurfaces() {
         tray_->setIcon(QIcon(QPixmap::fromImage(statusImage())));
     if (model_->isLocked() || model_->onboarding())
         openMain(false);
-    // The notch and floating surfaces come with their own controllers; until then there is nothing to show.
+    // The notch comes with its own controller; until then only the floating pet shows.
+    const bool floats = !model_->isLocked() && !model_->onboarding() && model_->floatingEnabled() &&
+                        model_->floatingStyle() == FloatingStyle::card;
+    if (floats && !floating_ && sessionEvents_)
+        floating_ = std::make_unique<FloatingController>(
+            *model_, FloatingController::Options{.onOpen =
+                                                     [this] {
+                                                         model_->recordMetricsInteraction();
+                                                         model_->navigate(MainTab::home);
+                                                         openMain(true);
+                                                     },
+                                                 .sessionEvents = sessionEvents_.get()});
+    if (floating_) {
+        if (floats)
+            floating_->show();
+        else
+            floating_->hide();
+    }
 }
 
 std::vector<StatusMenuEntry> Application::menuEntries() const {

@@ -30,6 +30,7 @@ namespace roam::app {
 
 class AppModel;
 class DBusSessionEvents;
+class FloatingController;
 class FileUserDefaults;
 class InstanceChannel;
 class InstanceLock;
@@ -90,6 +91,7 @@ class Application final : public QObject {
     std::unique_ptr<RunLoop> loop_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<LetterNotifications> notifications_;
+    std::unique_ptr<FloatingController> floating_;
     std::optional<WidgetDestination> pendingWidgetOpen_;
     QPointer<MainWindowHost> mainWindow_;
     QSystemTrayIcon* tray_ = nullptr;

@@ -1,0 +1,495 @@
+#include "TallyRoam/Views/Floating/FloatingController.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Platform/SessionEvents.hpp"
+#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Floating/PanelHostView.hpp"
+#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
+#include "TallyRoam/Views/Sprites/SpriteView.hpp"
+#include "TallyRoam/Views/Sprites/ViewTimers.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+FloatingController::FloatingController(AppModel& model, Options options)
+    : model_(model), options_(std::move(options)) {
+    if (options_.reactionTimers == nullptr) {
+        ownReactionTimers_ = std::make_unique<SystemRunLoopClock>();
+        options_.reactionTimers = ownReactionTimers_.get();
+    }
+    AppModel::Clock clock = options_.clock ? options_.clock : AppModel::Clock([] { return Instant::now(); });
+    bond_ = std::make_unique<BondFlows>(model_, clock);
+    letters_ = std::make_unique<LetterFlows>(model_, clock, bond_.get());
+    journey_ = std::make_unique<JourneyFlows>(model_, clock, *letters_);
+    inventory_ = std::make_unique<InventoryFlows>(model_, clock);
+    speech_ = std::make_unique<FloatingSpeech>(model_, FloatingSpeech::Sources{.journey = journey_.get(),
+                                                                                .inventory = inventory_.get(),
+                                                                                .weather = nullptr});
+    reactions_ = std::make_unique<FloatingReactions>(
+        model_, *speech_,
+        FloatingReactions::Options{.clock = clock,
+                                   .timers = options_.reactionTimers,
+                                   .bond = bond_.get(),
+                                   .journey = journey_.get(),
+                                   .readingFactor = FloatingLayout::readingFactor,
+                                   .reducesMotion = [] { return DisplaySleepMonitor::shared().reducesMotion(); }});
+    ViewTimers& timers = options_.timers != nullptr ? *options_.timers : ViewTimers::qt();
+    clickTimer_ = timers.make();
+    interaction_ = std::make_unique<FloatingInteraction>(
+        [this](BondSource source) { bond_->recordBond(source); },
+        FloatingInteraction::Services{.timers = options_.timers, .uptime = {}, .buttonsHeld = {}});
+
+    connect(&model_, &AppModel::floatingReactionChanged, this, [this] {
+        if (model_.floatingReaction())
+            showReaction();
+        else
+            restoreFrame();
+    });
+    connect(&model_, &AppModel::floatingScaleChanged, this, [this] {
+        interaction_->resetGesture();
+        resize();
+    });
+    connect(&model_, &AppModel::careChanged, this, [this] { resize(); });
+    if (model_.isSnapshot())
+        return;
+    // The pet sets off after a long rest with a stretch; the nightcap note sends it to sleep.
+    connect(&model_, &AppModel::isMovingChanged, this, &FloatingController::observeMovement);
+    wearingNightcap_ = nightcap();
+    for (const auto signal : {&AppModel::stateChanged, &AppModel::nowChanged})
+        connect(&model_, signal, this, &FloatingController::observeNightcap);
+    observeMovement();
+    if (SessionEvents* events = options_.sessionEvents) {
+        using Reason = FloatingAbsence::Reason;
+        connect(events, &SessionEvents::willSleep, this, [this] { beganAbsence(Reason::sleep); });
+        connect(events, &SessionEvents::didWake, this, [this] { endedAbsence(Reason::sleep); });
+        connect(events, &SessionEvents::screenLocked, this, [this] { beganAbsence(Reason::lock); });
+        connect(events, &SessionEvents::screenUnlocked, this, [this] { endedAbsence(Reason::lock); });
+    }
+    DisplaySleepMonitor::shared().listen(this, [this] { playWelcomeIfVisible(); });
+    if (!options_.displays) {
+        connect(qApp, &QGuiApplication::screenAdded, this, &FloatingController::screensChanged);
+        connect(qApp, &QGuiApplication::screenRemoved, this, [this] {
+            // The screen is still listed while it goes; look once it has gone.
+            QMetaObject::invokeMethod(this, &FloatingController::screensChanged, Qt::QueuedConnection);
+        });
+    }
+}
+
+FloatingController::~FloatingController() {
+    DisplaySleepMonitor::shared().removeObserver(this);
+    closeSurface();
+    delete momentWindow_;
+}
+
+bool FloatingController::desktopSupportsFloating() {
+    return QGuiApplication::platformName() != QStringLiteral("wayland");
+}
+
+double FloatingController::monotonic() const {
+    return options_.monotonic ? options_.monotonic() : FloatingInteraction::processUptime();
+}
+
+bool FloatingController::nightcap() const {
+    return model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
+}
+
+std::vector<FloatingPlacement::Display> FloatingController::displays() const {
+    if (options_.displays)
+        return options_.displays();
+    std::vector<FloatingPlacement::Display> found;
+    for (const QScreen* screen : QGuiApplication::screens())
+        found.push_back({screen->name().toStdString(), QRectF(screen->availableGeometry())});
+    return found;
+}
+
+std::optional<FloatingPlacement> FloatingController::placement() const {
+    const std::optional<Json> stored = model_.defaults().value(placementKey);
+    return stored ? FloatingPlacement::fromJson(*stored) : std::nullopt;
+}
+
+void FloatingController::storePlacement(const FloatingPlacement& placement) {
+    if (!model_.isSnapshot())
+        model_.defaults().set(placementKey, placement.toJson());
+}
+
+std::optional<FloatingPlacement::Display> FloatingController::displayOf(const QRectF& frame) const {
+    const std::vector<FloatingPlacement::Display> all = displays();
+    for (const FloatingPlacement::Display& display : all)
+        if (display.visibleFrame.contains(frame.center()))
+            return display;
+    for (const FloatingPlacement::Display& display : all)
+        if (display.visibleFrame.intersects(frame))
+            return display;
+    return std::nullopt;
+}
+
+QRectF FloatingController::visibleFrameOf(const QRectF& frame) const {
+    if (const std::optional<FloatingPlacement::Display> display = displayOf(frame))
+        return display->visibleFrame;
+    const std::vector<FloatingPlacement::Display> all = displays();
+    return all.empty() ? frame : all.front().visibleFrame;
+}
+
+QRectF FloatingController::placedFrame() const {
+    const QSizeF size = FloatingLayout::normalSize(petForm(model_), model_.floatingScale());
+    const std::vector<FloatingPlacement::Display> all = displays();
+    if (all.empty())
+        return {QPointF(0, 0), size};
+    return placement().value_or(FloatingPlacement{}).frame(size, all, all.front());
+}
+
+void FloatingController::setFrame(const QRectF& frame) {
+    if (panel_)
+        panel_->setGeometry(frame.toRect());
+}
+
+void FloatingController::show() {
+    if (panel_ || !desktopSupportsFloating())
+        return;
+    showCard();
+    if (model_.floatingReaction())
+        showReaction();
+}
+
+void FloatingController::showCard() {
+    card_ = new FloatingView(model_, *interaction_, {.speech = speech_.get(), .reactions = reactions_.get()});
+    host_ = new PanelHostView(card_);
+    host_->draggable = true;
+    host_->onPress = [this] {
+        clickTimer_->stop();
+        interaction_->pressed();
+    };
+    host_->onPointer = [this](std::optional<QPointF> at, double time) { pointer(at, time); };
+    host_->onClickCount = [this](int count, bool dragged) { click(count, dragged); };
+    host_->contextMenu = [this] { return contextMenu(); };
+    host_->onDragEnd = [this] { recordPlacement(); };
+    auto* root = new LocalizedRoot(&model_, host_);
+    root->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus);
+    root->setAttribute(Qt::WA_TranslucentBackground);
+    root->setAttribute(Qt::WA_ShowWithoutActivating);
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    root->setWindowTitle(QString::fromStdString(L10n(model_.language())("menu.floating")));
+    panel_ = root;
+    setFrame(placedFrame());
+    root->show();
+}
+
+void FloatingController::closeSurface() {
+    restoreFrame();
+    pointerLeft();
+    interaction_->setMailMarkFrame(std::nullopt);
+    if (panel_) {
+        panel_->close();
+        delete panel_;
+    }
+    panel_ = nullptr;
+    card_ = nullptr;
+    host_ = nullptr;
+}
+
+void FloatingController::hide() {
+    clickTimer_->stop();
+    welcomeDeadline_.reset();
+    reactions_->endFloatingReaction();
+    closeSurface();
+}
+
+void FloatingController::recordPlacement() {
+    if (!panel_)
+        return;
+    QRectF frame = panel_->geometry();
+    const std::optional<FloatingPlacement::Display> display = displayOf(frame);
+    if (!display)
+        return;
+    if (normalFrame_ && speechFrame_)
+        frame = FloatingLayout::restoredFrame(*normalFrame_, *speechFrame_, frame, display->visibleFrame);
+    FloatingPlacement updated = placement().value_or(FloatingPlacement{});
+    updated.record(frame, *display);
+    storePlacement(updated);
+}
+
+void FloatingController::screensChanged() {
+    if (!panel_)
+        return;
+    const QRectF frame = placedFrame();
+    if (normalFrame_) {
+        normalFrame_ = frame;
+        showReaction();
+    } else if (QRectF(panel_->geometry()) != frame) {
+        setFrame(frame);
+    }
+    pointerLeft();
+}
+
+void FloatingController::resize() {
+    if (!panel_)
+        return;
+    restoreFrame();
+    QRectF frame = placement() ? placedFrame() : QRectF(panel_->geometry());
+    frame.setSize(FloatingLayout::normalSize(petForm(model_), model_.floatingScale()));
+    setFrame(clampedInto(frame, visibleFrameOf(frame)));
+    if (model_.floatingReaction())
+        showReaction();
+    pointerLeft();
+}
+
+void FloatingController::showReaction() {
+    if (!panel_ || !card_)
+        return;
+    const QRectF normal = normalFrame_.value_or(QRectF(panel_->geometry()));
+    const QSizeF available =
+        FloatingLayout::availableReactionSize(normal, visibleFrameOf(normal), model_.floatingScale());
+    card_->setMaximumReactionSize(available);
+    normalFrame_ = normal;
+    speechFrame_ = QRectF(normal.topLeft(), card_->surfaceSize());
+    setFrame(*speechFrame_);
+}
+
+void FloatingController::restoreFrame() {
+    if (!panel_ || !normalFrame_ || !speechFrame_)
+        return;
+    const QRectF frame = FloatingLayout::restoredFrame(*normalFrame_, *speechFrame_, panel_->geometry(),
+                                                       visibleFrameOf(*normalFrame_));
+    normalFrame_.reset();
+    speechFrame_.reset();
+    if (card_)
+        card_->setMaximumReactionSize(std::nullopt);
+    setFrame(frame);
+}
+
+bool FloatingController::isPetVisible() const {
+    return panel_ && panel_->isVisible() && !panel_->isMinimized();
+}
+
+bool FloatingController::canPerform(int hearts, bool wearingNightcap) const {
+    if (!isPetVisible() || DisplaySleepMonitor::shared().isAsleep() || absence_.away())
+        return false;
+    return reactions_->allowsBondPerformance(hearts, wearingNightcap);
+}
+
+void FloatingController::pointerLeft() {
+    interaction_->pointer(std::nullopt, interaction_->uptime(), petForm(model_), {});
+}
+
+void FloatingController::pointer(std::optional<QPointF> at, double) {
+    const double f = FloatingLayout::factor(model_.floatingScale());
+    std::optional<QPointF> scaled;
+    if (at)
+        scaled = *at / f;
+    FloatingInteraction::PointerContext context{.nightcap = nightcap(), .moving = model_.isMoving(), .scale = f};
+    if (canPerform(4, false))
+        context.canNuzzle = [this] { return canPerform(4, false); };
+    context.canSayGoodMorning = [this] {
+        return canPerform(7, false) &&
+               model_.takeDailyBondPerformance(DailyBondPerformance::goodMorning,
+                                               DayKey::string(options_.clock ? options_.clock() : Instant::now(),
+                                                              Calendar::current()));
+    };
+    interaction_->pointer(scaled, interaction_->uptime(), petForm(model_), context);
+}
+
+void FloatingController::click(int count, bool dragged) {
+    clickTimer_->stop();
+    if (dragged)
+        return;
+    if (count >= 2) {
+        if (options_.onOpen)
+            options_.onOpen();
+        if (canPerform(8, false) && panel_) {
+            const QWidget* window = QApplication::activeWindow();
+            const double petX = panel_->x() + FloatingLayout::spriteCenterX(petForm(model_), model_.floatingScale());
+            if (window != nullptr && window != panel_)
+                interaction_->play(PetCue::Kind::seeOff, interaction_->uptime(), window->geometry().center().x() < petX);
+        }
+        return;
+    }
+    const Instant at = options_.clock ? options_.clock() : Instant::now();
+    clickTimer_->start({.interval = std::chrono::milliseconds(QApplication::doubleClickInterval())}, [this, at] {
+        if (panel_)
+            completeSingleClick(at, isPetVisible(), DisplaySleepMonitor::shared().isAsleep());
+    });
+}
+
+void FloatingController::completeSingleClick(Instant at, bool surfaceVisible, bool displayAsleep) {
+    restoreFrame();
+    reactions_->reactToFloatingClick(at, interaction_.get(), surfaceVisible && !absence_.away() && !displayAsleep);
+}
+
+void FloatingController::observeMovement() {
+    const bool moving = model_.isMoving();
+    interaction_->updateMovement(moving, monotonic(), moving && canPerform(3, false));
+}
+
+void FloatingController::observeNightcap() {
+    const bool present = nightcap();
+    if (present && !wearingNightcap_)
+        putOnNightcap();
+    wearingNightcap_ = present;
+}
+
+void FloatingController::putOnNightcap() {
+    bool took = false;
+    if (canPerform(6, true)) {
+        // Until five in the morning the night still belongs to the evening before.
+        const Calendar calendar = Calendar::current();
+        Instant night = model_.now();
+        if (calendar.hour(night) <= 4)
+            night = calendar.addingDays(-1, night).value_or(night);
+        took = model_.takeDailyBondPerformance(DailyBondPerformance::goodNight, DayKey::string(night, calendar));
+    }
+    interaction_->setAsleep(true);
+    interaction_->pressed();
+    interaction_->cancelFond();
+    if (took)
+        interaction_->play(PetCue::Kind::goodNight, interaction_->uptime());
+}
+
+void FloatingController::beganAbsence(FloatingAbsence::Reason reason) {
+    absence_.began(reason, monotonic());
+    welcomeDeadline_.reset();
+    pointerLeft();
+}
+
+void FloatingController::endedAbsence(FloatingAbsence::Reason reason) {
+    const double now = monotonic();
+    if (!absence_.returned(reason, now) || !panel_)
+        return;
+    if (reactions_->allowsBondPerformance(2, false)) {
+        welcomeDeadline_ = now + welcomeWindow;
+        playWelcomeIfVisible();
+    }
+}
+
+void FloatingController::playWelcomeIfVisible() {
+    if (!welcomeDeadline_)
+        return;
+    if (monotonic() >= *welcomeDeadline_) {
+        welcomeDeadline_.reset();
+        return;
+    }
+    if (!canPerform(2, false))
+        return;
+    welcomeDeadline_.reset();
+    const double f = FloatingLayout::factor(model_.floatingScale());
+    const double x = (QCursor::pos().x() - panel_->x()) / f;
+    interaction_->play(PetCue::Kind::welcomeBack, interaction_->uptime(),
+                       FloatingLayout::facesLeft(x, petForm(model_), interaction_->facingLeft()));
+}
+
+QMenu* FloatingController::contextMenu() {
+    const L10n l10n(model_.language());
+    const auto title = [&](std::string_view key) { return QString::fromStdString(l10n(key)); };
+    auto* menu = new QMenu;
+    if (model_.state())
+        connect(menu->addAction(title("share.moment.action")), &QAction::triggered, this,
+                &FloatingController::captureMoment);
+    connect(menu->addAction(title("menu.openPostOffice")), &QAction::triggered, this, [this] {
+        if (options_.onOpen)
+            options_.onOpen();
+    });
+    QMenu* sizes = menu->addMenu(title("floating.scale.menu"));
+    for (const auto& [scale, key] : {std::pair{FloatingScale::standard, "floating.scale.1"},
+                                     std::pair{FloatingScale::medium, "floating.scale.1.5"},
+                                     std::pair{FloatingScale::large, "floating.scale.2"}}) {
+        QAction* action = sizes->addAction(title(key));
+        action->setCheckable(true);
+        action->setChecked(model_.floatingScale() == scale);
+        action->setData(QString::fromStdString(std::string(rawValue(scale))));
+        connect(action, &QAction::triggered, this, [this, action] { selectScale(action->data().toString()); });
+    }
+    QMenu* styles = menu->addMenu(title("roadStrip.style.setting"));
+    for (const auto& [style, key] : {std::pair{FloatingStyle::card, "roadStrip.style.card"},
+                                     std::pair{FloatingStyle::roadStrip, "roadStrip.style.strip"}}) {
+        QAction* action = styles->addAction(title(key));
+        action->setCheckable(true);
+        action->setChecked(model_.floatingStyle() == style);
+        action->setData(QString::fromStdString(std::string(rawValue(style))));
+        connect(action, &QAction::triggered, this, [this, action] { selectStyle(action->data().toString()); });
+    }
+    connect(menu->addAction(title("menu.hideFloating")), &QAction::triggered, this,
+            [this] { model_.setFloatingEnabled(false); });
+    return menu;
+}
+
+void FloatingController::selectScale(const QString& raw) {
+    for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::medium, FloatingScale::large})
+        if (raw.toStdString() == rawValue(scale))
+            model_.setFloatingScale(scale);
+}
+
+void FloatingController::selectStyle(const QString& raw) {
+    for (const FloatingStyle style : {FloatingStyle::card, FloatingStyle::roadStrip})
+        if (raw.toStdString() == rawValue(style))
+            model_.setFloatingStyle(style);
+}
+
+void FloatingController::captureMoment() {
+    if (!model_.state() || !model_.catalog())
+        return;
+    const Instant now = model_.isSnapshot() ? model_.now() : (options_.clock ? options_.clock() : Instant::now());
+    if (LocalMetricsRecorder* metrics = model_.localMetrics())
+        metrics->update(now, [](DailyMetrics& day) { day.captures += 1; });
+    const L10n l10n(model_.language());
+    const JourneyState& journey = *model_.state();
+    auto* pet = new SpriteView;
+    pet->setInput({.pet = journey.pet,
+                   .scale = 4,
+                   .form = petForm(model_),
+                   .identity = petIdentity(model_),
+                   .moving = model_.isMoving(),
+                   .nightcap = nightcap(),
+                   .lively = !model_.isSnapshot(),
+                   .scene = floatingScene(journey, *model_.catalog(), now)});
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    column->addWidget(pet, 0, Qt::AlignHCenter);
+    column->addWidget(new PixelLabel(PixelLabel::text(model_.petName()), {.points = 16, .alignment = Qt::AlignCenter}));
+    const JourneyStatusDisplay status = journeyStatus(journey, now, *model_.catalog(), l10n);
+    column->addWidget(new PixelLabel(PixelLabel::text(status.title), {.wraps = true, .alignment = Qt::AlignCenter}));
+    column->addWidget(new PixelLabel(PixelLabel::text(DayKey::string(now, Calendar::current())),
+                                     {.token = ThemeToken::textMuted, .alignment = Qt::AlignCenter}));
+    const bool fresh = !momentWindow_;
+    const QPoint kept = fresh ? QPoint() : momentWindow_->pos();
+    delete momentWindow_;
+    auto* window = new LocalizedRoot(&model_, content);
+    window->setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    window->setWindowTitle(QString::fromStdString(l10n("share.moment.action")));
+    window->setFixedWidth(320);
+    window->adjustSize();
+    momentWindow_ = window;
+    if (fresh) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window->move(screen->availableGeometry().center() - window->rect().center());
+    } else {
+        window->move(kept);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace roam::app

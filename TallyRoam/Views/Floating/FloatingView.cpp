@@ -1,0 +1,325 @@
+#include "TallyRoam/Views/Floating/FloatingView.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "RoamCore/Records/Usage/Format.hpp"
+#include "RoamCore/Rules/Rides/TripRoute.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
+#include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
+#include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
+#include "TallyRoam/Flows/Weather/PetWeather.hpp"
+#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/SpriteView.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace roam::app {
+
+namespace {
+
+// The full heart: 5 × 5 pixels.
+constexpr std::array<const char*, 5> heartRows{".#.#.", "#####", "#####", ".###.", "..#.."};
+
+FloatingScene::Backdrop backdropOf(const CityCatalog& catalog, const std::string& cityID) {
+    const std::optional<City> city = catalog.find(cityID);
+    return FloatingScene::backdrop(city ? city->tags : std::vector<std::string>{});
+}
+
+QFont speechFont(double points) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    return font;
+}
+
+// `text` wrapped into `width` with `spacing` between lines, drawn at (left, top) when a painter is
+// given; the height it takes.
+double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width, double spacing) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        line.setPosition(QPointF(0, y));
+        y += line.height() + spacing;
+    }
+    layout.endLayout();
+    if (painter != nullptr)
+        layout.draw(painter, at);
+    return std::max(0.0, y - spacing);
+}
+
+}  // namespace
+
+FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& catalog, Instant now) {
+    switch (journey.phase) {
+    case JourneyPhase::home:
+        return {FloatingScene::Home{}};
+    case JourneyPhase::pending:
+        return {FloatingScene::Home{.door = true}};
+    case JourneyPhase::staying:
+        return {FloatingScene::City{.backdrop = backdropOf(catalog, journey.currentCityId)}};
+    case JourneyPhase::outbound:
+    case JourneyPhase::returning:
+        break;
+    }
+    const VehicleRoster& roster = catalog.vehicles();
+    if (const RideVehicle* vehicle =
+            TripRoute::vehicleAboard(journey, DayKey::string(now, Calendar::current()), roster))
+        if (const PixelSprite* sprite = roster.sprite(vehicle->id))
+            return {FloatingScene::Riding{
+                .ride = FloatingScene::Ride(vehicle->id, vehicle->terrain, *sprite, catalog.pets().palette())}};
+    return {FloatingScene::Road{.backdrop = backdropOf(catalog, journey.targetCityId)}};
+}
+
+FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources, QWidget* parent)
+    : QWidget(parent), model_(model), interaction_(interaction), sources_(sources), pet_(new SpriteView(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);  // the panel's host takes the pointer
+    for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
+                              &AppModel::nowChanged, &AppModel::floatingReactionChanged,
+                              &AppModel::floatingJumpChanged, &AppModel::reactionIndexChanged,
+                              &AppModel::floatingScaleChanged, &AppModel::isMovingChanged,
+                              &AppModel::todayTotalsChanged, &AppModel::viewEnvironmentChanged})
+        connect(&model_, signal, this, &FloatingView::refresh);
+    connect(&interaction_, &FloatingInteraction::changed, this, &FloatingView::refresh);
+    if (model_.state())
+        lastUnread_ = unread();
+    refresh();
+}
+
+double FloatingView::factor() const {
+    return FloatingLayout::factor(model_.floatingScale());
+}
+
+std::int64_t FloatingView::unread() const {
+    std::int64_t count = 0;
+    if (model_.state())
+        for (const Letter& letter : model_.state()->letters)
+            if (!letter.read && letter.deliverAt <= model_.now())
+                ++count;
+    return count;
+}
+
+void FloatingView::setMaximumReactionSize(std::optional<QSizeF> maximum) {
+    maximumReactionSize_ = maximum;
+    refresh();
+}
+
+void FloatingView::setScenePreview(std::optional<FloatingScene> scene) {
+    scenePreview_ = std::move(scene);
+    refresh();
+}
+
+QSizeF FloatingView::surfaceSize() const {
+    const PetForm form = petForm(model_);
+    if (model_.floatingReaction() && sources_.speech != nullptr) {
+        const FloatingLine line = interaction_.specialLine() ? *interaction_.specialLine()
+                                                             : sources_.speech->lineAt(model_.reactionIndex());
+        return FloatingLayout::reactionSize(line.text, line.sponsorTags, maximumReactionSize_, form,
+                                            model_.floatingScale());
+    }
+    return FloatingLayout::normalSize(form, model_.floatingScale());
+}
+
+QSize FloatingView::sizeHint() const {
+    return surfaceSize().toSize();
+}
+
+void FloatingView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+    QWidget::changeEvent(event);
+}
+
+void FloatingView::refresh() {
+    const std::optional<JourneyState>& journey = model_.state();
+    const std::optional<CityCatalog>& catalog = model_.catalog();
+    pet_->setVisible(journey && catalog);
+    if (!journey || !catalog) {
+        update();
+        return;
+    }
+    const double f = factor();
+    const PetForm form = petForm(model_);
+    WindowWeather weather = WindowWeather::clear;
+    if (sources_.weather != nullptr)
+        weather = sources_.weather->petWeather().value_or(WindowWeather::clear);
+    const bool nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
+    pet_->setInput({.pet = journey->pet,
+                    .scale = static_cast<int>(std::lround(2 * f)),
+                    .form = form,
+                    .identity = petIdentity(model_),
+                    .moving = interaction_.spriteMoving().value_or(model_.isMoving()),
+                    .nightcap = nightcap,
+                    .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
+                                                 : std::map<WardrobeSlot, std::string>{},
+                    .lively = !model_.isSnapshot(),
+                    .facingLeft = interaction_.facingLeft(),
+                    .cue = interaction_.cue(),
+                    .scene = scenePreview_ ? *scenePreview_ : floatingScene(*journey, *catalog, model_.now()),
+                    .sparkle = journey->roadClueWaiting(DayKey::string(model_.now(), Calendar::current())),
+                    .raining = weather == WindowWeather::rain || weather == WindowWeather::storm,
+                    .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),
+                    .roadShow = std::nullopt,
+                    .reduceMotion = false});
+    // The pet column: the sprite's own width, centred in the normal card's height, raised while it hops.
+    const QSize hint = pet_->sizeHint();
+    const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
+    const double jump = model_.floatingJump() ? 4 * f : 0;
+    pet_->setGeometry(static_cast<int>(6 * f), static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
+                      hint.width(), hint.height());
+
+    const std::int64_t count = unread();
+    if (count != lastUnread_) {
+        interaction_.unreadChanged(lastUnread_, count);
+        lastUnread_ = count;
+    }
+    update();
+}
+
+void FloatingView::paintEvent(QPaintEvent*) {
+    if (!model_.state() || !model_.catalog())
+        return;
+    const ViewEnvironment& environment = environmentOf(this);
+    const AppTheme& theme = environment.theme;
+    const double f = factor();
+    const QSizeF size = surfaceSize();
+    QPainter painter(this);
+    const QRect card(0, 0, static_cast<int>(size.width()), static_cast<int>(size.height()));
+    painter.fillRect(card, ThemeColors::background(theme));
+    const PetForm form = petForm(model_);
+    const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
+    painter.fillRect(QRectF(6 * f, 6 * f, pet_->width(), spriteHeight), ThemeColors::color(theme, ThemeToken::paper));
+    const double inset = FloatingLayout::textInset(form, model_.floatingScale());
+    const QRectF column(inset, 6 * f, std::max(size.width() - inset, 0.0), size.height() - 12 * f);
+    if (model_.floatingReaction())
+        paintSpeech(painter, column);
+    else
+        paintStatus(painter, QRectF(column.left(), column.top(), std::max(column.width() - 6 * f, 0.0), spriteHeight));
+    if (model_.care() && bondState(*model_.care()).hearts() >= 10)
+        paintHeart(painter);
+    PixelBorder::paint(painter, card, theme, ThemeColors::color(theme, ThemeToken::border),
+                       static_cast<int>(std::lround(2 * f)));
+}
+
+void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
+    const ViewEnvironment& environment = environmentOf(this);
+    const AppTheme& theme = environment.theme;
+    const L10n l10n = environment.l10n();
+    const double f = factor();
+    const JourneyState& journey = *model_.state();
+    painter.setFont(PixelFont::font(static_cast<int>(std::lround(12 * f))));
+    const QFontMetricsF metrics(painter.font());
+    const double rowHeight = FloatingLayout::lineHeight * f;
+    const double rows = rowHeight + 2 * f + metrics.height();
+    const double top = column.top() + std::max(0.0, (column.height() - rows) / 2);
+    const std::int64_t count = unread();
+
+    // Row 1: the new-mail count while the pointer is on its mark, else today's distance and the cup.
+    const double baseline1 = top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
+    if (interaction_.mailFocused() && count > 0) {
+        painter.setPen(ThemeColors::color(theme, ThemeToken::text));
+        painter.drawText(QPointF(column.left(), baseline1), QString::fromStdString(l10n("menu.newMail", Format::grouped(count))));
+    } else {
+        const std::int64_t tokens = model_.todayTotals() ? model_.todayTotals()->total() : 0;
+        const QString distance = QString::fromStdString(Format::km(static_cast<double>(tokens) / 1'000'000));
+        painter.setPen(ThemeColors::color(theme, ThemeToken::mileageText));
+        painter.drawText(QPointF(column.left(), baseline1), distance);
+        if (sources_.speech != nullptr && sources_.speech->servesTea()) {
+            // The cup: a small square mug with a handle, in the text colour.
+            const double x = column.left() + metrics.horizontalAdvance(distance) + 4 * f;
+            const double s = f * 2;
+            const QColor ink = ThemeColors::color(theme, ThemeToken::text);
+            const double y = top + (rowHeight - 5 * s) / 2;
+            painter.fillRect(QRectF(x, y + s, 4 * s, 4 * s), ink);
+            painter.fillRect(QRectF(x + 4 * s, y + 2 * s, s, 2 * s), ink);
+        }
+    }
+
+    // Row 2: the detail while the pointer rests on the card, else where the pet is or goes.
+    const JourneyStatusDisplay status = journeyStatus(journey, model_.now(), *model_.catalog(), l10n);
+    const bool detail = interaction_.showsDetail() && !status.detail.empty() && journey.phase != JourneyPhase::home;
+    const QString text = QString::fromStdString(detail ? status.detail : status.title);
+    const double mark = count > 0 ? 6 * f + 4 * f : 0;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(column.width() - mark, 0.0));
+    const double baseline2 = top + rowHeight + 2 * f + metrics.ascent();
+    painter.setPen(ThemeColors::color(theme, ThemeToken::text));
+    painter.drawText(QPointF(column.left(), baseline2), shown);
+    if (count > 0) {
+        const double x = column.left() + metrics.horizontalAdvance(shown) + 4 * f;
+        const double y = baseline2 - metrics.ascent() + (metrics.height() - 6 * f) / 2;
+        const QRectF square(x, y, 6 * f, 6 * f);
+        painter.fillRect(square, ThemeColors::color(theme, interaction_.showsEnvelope() ? ThemeToken::newMailText
+                                                                                        : ThemeToken::newMailFill));
+        interaction_.setMailMarkFrame(QRectF(square.left() / f, square.top() / f, square.width() / f, square.height() / f));
+    }
+}
+
+void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
+    const ViewEnvironment& environment = environmentOf(this);
+    const AppTheme& theme = environment.theme;
+    const double f = factor();
+    const FloatingLine line = interaction_.specialLine() ? *interaction_.specialLine()
+                                                         : sources_.speech->lineAt(model_.reactionIndex());
+    const QColor ink = ThemeColors::color(theme, ThemeToken::text);
+    painter.save();
+    painter.setClipRect(column);
+    double y = column.top();
+    const QFont tagFont = speechFont(11 * f);
+    for (const std::string& tag : line.sponsorTags) {
+        const QFontMetricsF metrics(tagFont);
+        const QString text = QString::fromStdString(tag);
+        const QRectF chip(column.left(), y, std::min(metrics.horizontalAdvance(text) + 12 * f, column.width()),
+                          metrics.height() + 4 * f);
+        QColor edge = ink;
+        edge.setAlphaF(0.3F);
+        painter.setPen(QPen(edge, f));
+        painter.drawRect(chip.adjusted(f / 2, f / 2, -f / 2, -f / 2));
+        painter.setPen(ink);
+        painter.setFont(tagFont);
+        painter.drawText(chip, Qt::AlignCenter, text);
+        y += chip.height() + 4 * f;
+    }
+    const QFont font = speechFont(12 * f);
+    const QString text = QString::fromStdString(line.text);
+    const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
+    const double height = layOut(nullptr, text, font, {}, width, 2 * f);
+    const double spriteHeight = FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
+    if (line.sponsorTags.empty() && height < spriteHeight)
+        y = column.top() + (spriteHeight - height) / 2;  // a short line sits in the middle of the card
+    painter.setPen(ink);
+    layOut(&painter, text, font, QPointF(column.left(), y), width, 2 * f);
+    painter.restore();
+}
+
+void FloatingView::paintHeart(QPainter& painter) {
+    const ViewEnvironment& environment = environmentOf(this);
+    const double f = factor();
+    const QColor lit = ThemeColors::color(environment.theme, ThemeToken::paperCompanionText);
+    const double left = surfaceSize().width() - 5 * f - 5 * f;
+    const double top = 5 * f;
+    for (std::size_t row = 0; row < heartRows.size(); ++row)
+        for (std::size_t column = 0; column < 5; ++column)
+            if (heartRows[row][column] == '#')
+                painter.fillRect(QRectF(left + static_cast<double>(column) * f, top + static_cast<double>(row) * f, f, f), lit);
+}
+
+}  // namespace roam::app
