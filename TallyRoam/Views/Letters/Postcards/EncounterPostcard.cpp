@@ -60,7 +60,7 @@ EncounterPostcard::EncounterPostcard(PostcardFace face, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     const PostcardDetails& details = face_.details;
 
-    auto* picture = new PostcardPicture(PixelImage::make(face_.picture), details.badge);
+    auto* picture = new LetterPostcardPicture(PixelImage::make(face_.picture), details.badge);
     picture->setAccessibleName(QString::fromStdString(details.accessibilityLabel));
     column->add(picture, 0);
     column->add(new PostcardPlaceLine(details.icon, details.location, details.alternateName), pictureGap);
@@ -97,7 +97,7 @@ QSize EncounterPostcard::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-PostcardPicture::PostcardPicture(QImage picture, std::string badge, QWidget* parent)
+LetterPostcardPicture::LetterPostcardPicture(QImage picture, std::string badge, QWidget* parent)
     : QWidget(parent), picture_(std::move(picture)), badge_(QString::fromStdString(badge)) {
     // Vertically preferred, not fixed: a fixed policy would cap the height at the size hint's, and the
     // picture grows by whole factors with the width.
@@ -106,17 +106,17 @@ PostcardPicture::PostcardPicture(QImage picture, std::string badge, QWidget* par
     setSizePolicy(policy);
 }
 
-int PostcardPicture::scaleFor(int width) const {
+int LetterPostcardPicture::scaleFor(int width) const {
     if (picture_.isNull() || picture_.width() <= 0)
         return 1;
     return std::max(1, width / picture_.width());
 }
 
-int PostcardPicture::heightForWidth(int width) const {
+int LetterPostcardPicture::heightForWidth(int width) const {
     return picture_.isNull() ? 0 : picture_.height() * scaleFor(width);
 }
 
-QSize PostcardPicture::sizeHint() const {
+QSize LetterPostcardPicture::sizeHint() const {
     return {picture_.width() * 4, picture_.height() * 4};
 }
 
@@ -128,7 +128,7 @@ constexpr int badgeChrome = 1 + badgePadX + badgeSquare + badgeSpacing + badgePa
 
 }  // namespace
 
-QRect PostcardPicture::badgeRect() const {
+QRect LetterPostcardPicture::badgeRect() const {
     const QFontMetrics metrics(PixelFont::font(12));
     const int pictureWidth = picture_.width() * scaleFor(width());
     // A long badge wraps inside the picture rather than running past its edge.
@@ -138,7 +138,7 @@ QRect PostcardPicture::badgeRect() const {
             2 * (1 + badgePadY) + std::max(badgeSquare, text.height())};
 }
 
-void PostcardPicture::paintEvent(QPaintEvent*) {
+void LetterPostcardPicture::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     const AppTheme& theme = environmentOf(this).theme;

@@ -35,11 +35,11 @@ class EncounterPostcard final : public QWidget {
 
 // The postcard's picture enlarged by the largest whole factor the width allows (no smaller than its
 // own size), bordered in paperText, with the badge over its top corner.
-class PostcardPicture final : public QWidget {
+class LetterPostcardPicture final : public QWidget {
     Q_OBJECT
 
   public:
-    PostcardPicture(QImage picture, std::string badge, QWidget* parent = nullptr);
+    LetterPostcardPicture(QImage picture, std::string badge, QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -27,8 +27,8 @@ std::string entry(const LocalizedText& texts, Language language) {
 
 }  // namespace
 
-CourierDisplay courierDisplay(const CourierSnapshot& courier, const L10n& l10n) {
-    CourierDisplay display{.name = LetterComposer::localized(courier.names, l10n).value_or(courier.id),
+LetterCourierDisplay courierDisplay(const CourierSnapshot& courier, const L10n& l10n) {
+    LetterCourierDisplay display{.name = LetterComposer::localized(courier.names, l10n).value_or(courier.id),
                            .intro = LetterComposer::localized(courier.intro, l10n).value_or(std::string()),
                            .tier = l10n("couriers.tier." + std::string(enumText(courier.tier))),
                            .set = std::nullopt};
@@ -49,7 +49,7 @@ PostcardDetails cityPostcardDetails(const EncounterPhoto& photo, const City& cit
 
     PostcardDetails details;
     if (photo.courier) {
-        const CourierDisplay display = courierDisplay(*photo.courier, l10n);
+        const LetterCourierDisplay display = courierDisplay(*photo.courier, l10n);
         details.accessibilityLabel = l10n("couriers.photoAccessibility", cityName, display.name);
         details.badge = l10n("couriers.postcardBadge");
         details.courierHeading = l10n("couriers.cardLabel", display.tier);
@@ -80,7 +80,7 @@ PostcardDetails cityPostcardDetails(const EncounterPhoto& photo, const City& cit
     return details;
 }
 
-PostcardDetails routeCourierDetails(const TransitEncounterCard& card, const CourierDisplay& display,
+PostcardDetails routeCourierDetails(const TransitEncounterCard& card, const LetterCourierDisplay& display,
                                     const L10n& l10n) {
     const LocalizedText label = regionLabel(card.region);
     const std::string region = LetterComposer::localized(label, l10n).value_or(l10n("city.unknown"));
@@ -122,7 +122,7 @@ PostcardFace cityPostcard(const EncounterPhoto& photo, const CityPostcardInput& 
 
 PostcardFace routeCourierPostcard(const TransitEncounterCard& card, const RouteCourierPhoto& photo,
                                   const L10n& l10n) {
-    const CourierDisplay display = courierDisplay(photo.courier, l10n);
+    const LetterCourierDisplay display = courierDisplay(photo.courier, l10n);
     return {.picture = EncounterPostcardArt::transitPicture(photo.pixels()),
             .details = routeCourierDetails(card, display, l10n),
             .dateText = l10n.day(card.passageDay, true),

@@ -24,15 +24,15 @@
 namespace roam::app {
 
 // What a card says of a courier, in the words' language.
-struct CourierDisplay {
+struct LetterCourierDisplay {
     std::string name;   // the courier's id when it has no name
     std::string intro;  // may be empty
     std::string tier;
     std::optional<std::string> set;  // "Harbour cats 3 of 12"
-    bool operator==(const CourierDisplay&) const = default;
+    bool operator==(const LetterCourierDisplay&) const = default;
 };
 
-CourierDisplay courierDisplay(const CourierSnapshot& courier, const L10n& l10n);
+LetterCourierDisplay courierDisplay(const CourierSnapshot& courier, const L10n& l10n);
 
 struct PostcardDetails {
     enum class Icon { pin, pair };
@@ -44,7 +44,7 @@ struct PostcardDetails {
     std::string alternateName;  // the place or partner in the other language; may be empty
     std::string heading;
     std::string stampCode;  // "POST", or "POST · JP"
-    std::optional<CourierDisplay> courier;
+    std::optional<LetterCourierDisplay> courier;
     std::optional<std::string> courierHeading;
     bool operator==(const PostcardDetails&) const = default;
 };
@@ -72,7 +72,7 @@ struct PostcardWords {
 
 PostcardDetails cityPostcardDetails(const EncounterPhoto& photo, const City& city, const CityCatalog& catalog,
                                     const L10n& l10n);
-PostcardDetails routeCourierDetails(const TransitEncounterCard& card, const CourierDisplay& display,
+PostcardDetails routeCourierDetails(const TransitEncounterCard& card, const LetterCourierDisplay& display,
                                     const L10n& l10n);
 PostcardDetails sameRideDetails(const TransitEncounterCard& card, const SameRidePhoto& photo,
                                 const L10n& l10n);

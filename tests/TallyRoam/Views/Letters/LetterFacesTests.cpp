@@ -194,7 +194,7 @@ TEST(PostcardFace, CourierDisplayFallsBackToTheIdAndNamesItsSet) {
     courier.intro = LocalizedText();
     courier.set = CourierSnapshot::SetSlot{
         .id = "harbour", .names = both("Harbour cats", "港口猫"), .theme = {}, .number = 3, .size = 12};
-    const CourierDisplay display = courierDisplay(courier, english);
+    const LetterCourierDisplay display = courierDisplay(courier, english);
     EXPECT_EQ(display.name, "gull-post");
     EXPECT_EQ(display.intro, "");
     EXPECT_EQ(display.set, english("couriers.setMember", "Harbour cats", 3, 12));
@@ -243,7 +243,7 @@ TEST(LetterView, EveryPostcardFitsInBothLanguagesThemesAndSizes) {
                         (scheme == ThemeScheme::light ? "light" : "dark") + "-" + size.name;
                     ASSERT_TRUE(view->postcard()) << name;
                     expectEveryPieceWhole(*view, name);
-                    for (const PostcardPicture* picture : view->findChildren<PostcardPicture*>()) {
+                    for (const LetterPostcardPicture* picture : view->findChildren<LetterPostcardPicture*>()) {
                         const int drawnWidth = picture->scaleFor(picture->width()) *
                                                static_cast<int>(view->postcard()->picture.width);
                         EXPECT_LE(picture->badgeRect().right(), drawnWidth) << name;  // the badge stays on it
