@@ -36,7 +36,7 @@ TEST(InventoryFlows, AWeeklyBoxIsPresentedOpenedOnceAndFinished) {
     world.model->setLanguagePreference(LanguagePreference::en);
     EXPECT_EQ(world.inventory.boxFinishTitle(), "Keep it");
     world.model->setLanguagePreference(LanguagePreference::zhHans);
-    EXPECT_EQ(world.inventory.boxFinishTitle(), "收下");
+    EXPECT_EQ(world.inventory.boxFinishTitle(), "收好");
     const std::string saved = careBytes(world);
     EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::notFound);  // its result is on screen
     EXPECT_EQ(careBytes(world), saved);
