@@ -316,8 +316,9 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     }
     model_.setLastScan(scan->now);
     if (result.error) {
-        // The journey is left as it was; the next scan tries again.
+        // The journey is left as it was and the error shows; the next scan tries again.
         qWarning("The day step failed; the journey is kept as it was.");
+        reportStepFailure(scan->revision, std::move(result.error));
         emit changed();
         return finishScan(false);
     }
@@ -365,6 +366,11 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
         services_->enrichLatest();
     }
     finishScan(result.behind);
+}
+
+void RunLoop::reportStepFailure(std::uint64_t revision, std::exception_ptr error) {
+    model_.applyEventResult({.revision = revision, .error = std::move(error), .state = {}, .care = std::nullopt,
+                             .deliveredLetterIDs = {}, .arrivals = {}, .departures = {}, .savesChanged = false});
 }
 
 bool RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care) {
@@ -420,7 +426,10 @@ void RunLoop::tick() {
         JourneyState& next = result.state;
         if (auto entry = next.days.find(state.openDate); entry != next.days.end())
             entry->second.lastObservedAt = observedAt;
-        if (!result.error && !(next == state)) {
+        if (result.error) {
+            qWarning("The day step of a tick failed; the journey is kept as it was.");
+            reportStepFailure(revision, std::move(result.error));
+        } else if (!(next == state)) {
             const JourneyState previous = state;
             ScanWork::processLetters(next, result.care, input, now);
             const bool moved = next.totalKm > previous.totalKm;

@@ -217,6 +217,8 @@ class RunLoop : public QObject {
     void moved(Instant at);
     // A day step's result into the model over the revision it started from; true when it was saved.
     bool apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care);
+    // A failed day step into the model's `lastError`, over the revision it started from.
+    void reportStepFailure(std::uint64_t revision, std::exception_ptr error);
     void historyStage(std::shared_ptr<Load> load);
     void todayStage(std::shared_ptr<Load> load);
     void monthStage(std::shared_ptr<Load> load);
