@@ -250,8 +250,10 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
     bundledCatalog_ = catalog;
     catalog_ = std::move(catalog);
     if (catalog_) {
-        if (std::optional<CachedVehicles> cached = services_->cachedVehicles(dataDirectory_, *catalog_))
+        if (std::optional<CachedVehicles> cached = services_->cachedVehicles(dataDirectory_, *catalog_)) {
+            catalog_ = catalog_->withVehicles(std::move(cached->roster));
             lastVehicleCheck_ = cached->checkedAt;
+        }
     }
     loadRemoteContent();
     contentFailed_ = !usable(themes_, bundledCatalog_);
