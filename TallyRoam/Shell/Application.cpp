@@ -15,6 +15,7 @@
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
+#include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -46,36 +47,6 @@ Language systemLanguage() {
         languages.push_back(language.toStdString());
     return resolveLanguage(languages);
 }
-
-// The model's and the run loop's hooks into the shell; both are made before the loop they reach.
-class ShellHooks final : public ModelServices, public RunLoopServices {
-  public:
-    RunLoop* loop = nullptr;
-    LetterNotifications* notifications = nullptr;
-    std::function<void(std::optional<std::int64_t>)> openLetter;
-
-    void stopRunLoop() override {
-        if (loop != nullptr)
-            loop->stop();
-    }
-    void forgetRun() override {
-        if (loop != nullptr)
-            loop->forgetRun();
-    }
-    void setNotificationOpenHandler(std::function<void(std::optional<std::int64_t>)> open) override {
-        openLetter = std::move(open);
-    }
-    void checkNotifications() override {
-        if (notifications != nullptr)
-            notifications->evaluate(Instant::now());
-    }
-    // The first run's saves come from its flow, which lives with the model.
-    AppModel* model = nullptr;
-    std::optional<JourneyAndPet> onboardingSaves(Instant now, Language language) override {
-        return model != nullptr ? OnboardingFlow::savesOf(*model, now, language) : std::nullopt;
-    }
-    bool onboardingAtDeparture() override { return model != nullptr && OnboardingFlow::isAtDeparture(*model); }
-};
 
 }  // namespace
 
@@ -177,7 +148,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     channel_->listen();
 
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
-    const auto hooks = std::make_shared<ShellHooks>();
+    // The dashboard's store and disk copy come before the model, whose construction reads the copy.
+    runtime_ = std::make_unique<ModelRuntime>(outcome.canonicalFolder);
+    const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
     model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),
                                                           .directory = outcome.canonicalFolder,
@@ -191,7 +164,6 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                               },
                                                           .services = hooks,
                                                           .keepsLocalMetrics = true});
-    hooks->model = model_.get();
     model_->onLockChange = [this] {
         if (!model_->isLocked() && loop_)
             loop_->start();  // after a recovery
@@ -220,9 +192,12 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     sessionEvents_ = std::make_unique<DBusSessionEvents>();
     clock_ = std::make_unique<SystemRunLoopClock>();
-    loop_ = std::make_unique<RunLoop>(RunLoop::Options{
-        .model = model_.get(), .clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .services = hooks});
-    hooks->loop = loop_.get();
+    runtime_->run(*model_, {.clock = clock_.get(),
+                            .sessionEvents = sessionEvents_.get(),
+                            .isDashboardVisible = [this] {
+                                return mainWindow_ && mainWindow_->isVisible() && model_->tab() == MainTab::data;
+                            }});
+    loop_ = &runtime_->loop();
 
     followTray();
     trayWatch_.setInterval(5000);
