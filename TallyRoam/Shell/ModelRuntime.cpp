@@ -29,6 +29,26 @@ bool ShellHooks::onboardingAtDeparture() {
     return model != nullptr && OnboardingFlow::isAtDeparture(*model);
 }
 
+void ShellHooks::refreshWidget() {
+    if (widgets != nullptr)
+        widgets->refreshWidget();
+}
+
+void ShellHooks::refreshPostcardWidget() {
+    if (widgets != nullptr)
+        widgets->refreshPostcardWidget();
+}
+
+void ShellHooks::writePostcardWidget() {
+    if (widgets != nullptr)
+        widgets->writePostcardWidget();
+}
+
+void ShellHooks::receiveWardrobeDeliveries(Instant at) {
+    if (wardrobe != nullptr)
+        wardrobe->receiveWardrobeDeliveries(at);
+}
+
 void ShellHooks::refreshQuotas() {
     if (quota != nullptr)
         quota->triggerQuotas();
@@ -51,7 +71,11 @@ ModelRuntime::~ModelRuntime() {
     hooks_->attach(nullptr);
     hooks_->quota = nullptr;
     hooks_->dashboard = nullptr;
+    hooks_->widgets = nullptr;
+    hooks_->wardrobe = nullptr;
     loop_.reset();
+    wardrobe_.reset();
+    widgets_.reset();
     quota_.reset();
 }
 
@@ -59,6 +83,10 @@ void ModelRuntime::run(AppModel& model, Options options) {
     hooks_->model = &model;
     quota_ = std::make_unique<QuotaLink>(model, std::move(options.quota));
     hooks_->quota = quota_.get();
+    widgets_ = std::make_unique<WidgetWriter>(model, std::move(options.widgets));
+    hooks_->widgets = widgets_.get();
+    wardrobe_ = std::make_unique<WardrobeFlows>(model);
+    hooks_->wardrobe = wardrobe_.get();
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
                                                        .clock = options.clock,
                                                        .sessionEvents = options.sessionEvents,

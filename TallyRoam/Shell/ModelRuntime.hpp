@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
+#include "TallyRoam/Flows/Widget/WidgetWriter.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopHooks.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardDiskCache.hpp"
@@ -37,6 +39,8 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     DashboardLink* dashboard = nullptr;
     QuotaLink* quota = nullptr;
     LetterNotifications* notifications = nullptr;
+    WidgetWriter* widgets = nullptr;
+    WardrobeFlows* wardrobe = nullptr;
     std::function<void(std::optional<std::int64_t>)> openLetter;
 
     // ---- the model's
@@ -46,10 +50,15 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     // The first run's saves come from its flow, which lives with the model.
     std::optional<JourneyAndPet> onboardingSaves(Instant now, Language language) override;
     bool onboardingAtDeparture() override;
+    // The widget files: after every save, and on the loop's start and tick.
+    void refreshWidget() override;
+    void refreshPostcardWidget() override;
+    void writePostcardWidget() override;
 
     // ---- the loop's
     void refreshQuotas() override;
     void checkNotifications() override;
+    void receiveWardrobeDeliveries(Instant at) override;
 };
 
 class ModelRuntime {
@@ -62,6 +71,7 @@ class ModelRuntime {
         FileWatcherOptions watcherOptions = {};
         QuotaRuntime::Options quota = {};  // its defaults and disabled fields come from the model
         std::function<bool()> isDashboardVisible = {};
+        WidgetWriter::Options widgets = {};
     };
 
     // The dashboard's store for today and its disk copy in `dataDirectory`, and the hooks.
@@ -86,6 +96,8 @@ class ModelRuntime {
     DashboardLink link_;
     std::shared_ptr<ShellHooks> hooks_ = std::make_shared<ShellHooks>();
     std::unique_ptr<QuotaLink> quota_;
+    std::unique_ptr<WidgetWriter> widgets_;
+    std::unique_ptr<WardrobeFlows> wardrobe_;
     std::unique_ptr<RunLoop> loop_;
 };
 

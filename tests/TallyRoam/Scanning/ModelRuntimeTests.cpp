@@ -28,6 +28,7 @@ class RunningApplication {
         ensureApplication();
         fs::create_directories(data);
         fs::create_directories(logs);
+        fs::create_directories(widgetFolder);
         const Calendar calendar = Calendar::current();
         writeSaves(data,
                    JourneyState::newJourney(7, "shanghai", PetID{"snail"}, "2026-03-14", loopStart(), std::nullopt,
@@ -52,7 +53,9 @@ class RunningApplication {
                                        return login.read(source, cancellation);
                                    },
                                .now = [this] { return clock.now(); }},
-                     .isDashboardVisible = {}});
+                     .isDashboardVisible = {},
+                     .widgets = {.sharedDirectory = [this] { return std::optional(widgetFolder); },
+                                 .dataDirectoryOverride = [] { return std::optional<std::string>(); }}});
     }
     ~RunningApplication() { runtime.loop().stop(); }
 
@@ -67,6 +70,7 @@ class RunningApplication {
     TemporaryFolder folder;
     fs::path data = folder.path() / "data";
     fs::path logs = folder.path() / "logs";
+    fs::path widgetFolder = folder.path() / "widget";
     ScopedEnvironment tool{"TALLY_ROAM_RAZIZUZI", RAZIZUZI_DOUBLE_PATH};
     ScopedEnvironment usage{"RAZIZUZI_DOUBLE_USAGE", (logs / "usage.log").c_str()};
     ScopedEnvironment mode{"RAZIZUZI_DOUBLE_MODE", nullptr};
@@ -97,6 +101,9 @@ TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) 
     ASSERT_TRUE(app.model->dashboardDays().has_value());
     EXPECT_EQ(app.model->dashboardDays()->back().date, "2026-03-14");
     ASSERT_TRUE(waitUntil([&] { return fs::exists(app.data / "dashboard-cache.json"); }, 60s));
+    // The widget files follow the journey the scan saved.
+    ASSERT_TRUE(fs::exists(app.widgetFolder / "snapshot.json"));
+    EXPECT_NE(fileBytes(app.widgetFolder / "snapshot.json").find("Mochi"), std::string::npos);
 
     // Ten minutes on, the loop's own timer reads the plan again; the link's timer never started.
     const Instant firstRead = app.clock.now();
