@@ -250,8 +250,10 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
     bundledCatalog_ = catalog;
     catalog_ = std::move(catalog);
     if (catalog_) {
-        if (std::optional<CachedVehicles> cached = services_->cachedVehicles(dataDirectory_, *catalog_))
+        if (std::optional<CachedVehicles> cached = services_->cachedVehicles(dataDirectory_, *catalog_)) {
+            catalog_ = catalog_->withVehicles(std::move(cached->roster));
             lastVehicleCheck_ = cached->checkedAt;
+        }
     }
     loadRemoteContent();
     contentFailed_ = !usable(themes_, bundledCatalog_);
@@ -421,8 +423,41 @@ bool AppModel::persist() {
     return true;
 }
 
+bool AppModel::persistInBackground(std::function<void(bool)> done) {
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+        return false;
+    // Copies the worker owns; the pet's record is written when it differs from the stored one, which
+    // only the worker may look at now.
+    auto journeyWritten = std::make_shared<bool>(false);
+    store_.write(
+        [journey = *state_, care = care_, journeyWritten](SaveStore& store) {
+            store.save(journey);
+            *journeyWritten = true;
+            if (!care)
+                return;
+            if (const CareState* stored = store.care().record(); stored != nullptr && *stored == *care)
+                return;
+            store.save(*care);
+        },
+        this,
+        [this, done = std::move(done), journeyWritten](std::exception_ptr failure) {
+            if (failure)
+                reportSaveFailure(failure);
+            // The widget files follow the journey just written, whatever the pet's record did.
+            if (*journeyWritten)
+                refreshWidget();
+            if (done)
+                done(failure == nullptr);
+        });
+    return true;
+}
+
 void AppModel::reportSaveFailure() {
-    setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::current_exception())));
+    reportSaveFailure(std::current_exception());
+}
+
+void AppModel::reportSaveFailure(std::exception_ptr failure) {
+    setLastError(std::make_exception_ptr(AppError(AppError::Kind::save, std::move(failure))));
     refreshSaveStatus();
 }
 
@@ -819,6 +854,24 @@ EventOutcome AppModel::applyEventResult(EventResult result) {
     if (!result.savesChanged && !changed)
         return EventOutcome::applied;
     return persist() ? EventOutcome::applied : EventOutcome::saveFailed;
+}
+
+void AppModel::applyEventResult(EventResult result, std::function<void(EventOutcome)> saved) {
+    if (result.revision != revision_ || isLocked_ || onboarding_ || isSnapshot_ || !state_ || result.error) {
+        saved(applyEventResult(std::move(result)));
+        return;
+    }
+    const bool changed = result.state != *state_ || (result.care && result.care != care_);
+    setState(std::move(result.state));
+    if (result.care)
+        setCare(std::move(result.care));
+    if (!result.savesChanged && !changed) {
+        saved(EventOutcome::applied);
+        return;
+    }
+    if (!persistInBackground(
+            [saved](bool written) { saved(written ? EventOutcome::applied : EventOutcome::saveFailed); }))
+        saved(EventOutcome::saveFailed);
 }
 
 void AppModel::refreshWidget() {

@@ -46,6 +46,7 @@
 #include "TallyRoam/Model/AppError.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
+#include "TallyRoam/Model/SaveWriter.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
@@ -253,6 +254,9 @@ class AppModel : public QObject {
     // journey (and the pet's record when it carries one) and is saved when the saves changed; see
     // EventOutcome for what else can happen.
     EventOutcome applyEventResult(EventResult result);
+    // The same, with the saves written off the main thread (`persistInBackground`): `saved` gets
+    // `applied` or `saveFailed` once they are on disk, or the outcome at once when nothing is written.
+    void applyEventResult(EventResult result, std::function<void(EventOutcome)> saved);
 
     // ---- settings (tracked; each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
@@ -494,6 +498,12 @@ class AppModel : public QObject {
     // nothing, while locked, during the first run, in snapshot mode or without a journey; false with
     // `lastError` set when a write failed (the files on disk are what they were).
     bool persist();
+    // As `persist`, but the encoding and writing run on the save worker, after the writes asked for
+    // before; `done` (none: nothing) gets whether they went through, on the main thread. A failure is
+    // reported as `persist` reports it. False at once, writing nothing, where `persist` would be.
+    bool persistInBackground(std::function<void(bool)> done = {});
+    // No write is queued or running.
+    bool savesIdle() const { return store_.isIdle(); }
     // Copies the store's lock, issues and pet record into the model.
     void refreshSaveStatus();
     void restoreSave(const SaveBackup& backup);
@@ -635,6 +645,7 @@ class AppModel : public QObject {
     void resumeAfterRecovery();
     // Inside a handler of a failed save: `lastError` wraps it, and the model shows what is on disk.
     void reportSaveFailure();
+    void reportSaveFailure(std::exception_ptr failure);
     // The usage data and dashboard reads of the previous run, before a resume.
     void forgetUsage();
     void setOnboarding(std::optional<OnboardingStart> onboarding);
@@ -667,7 +678,8 @@ class AppModel : public QObject {
     std::filesystem::path contentDirectory_;
     std::optional<CityCatalog> bundledCatalog_;
     std::optional<ThemeCatalog> themes_;
-    std::unique_ptr<SaveStore> store_;
+    // Every use waits for the saves being written on its worker.
+    SaveWriter store_;
     std::unique_ptr<LocalMetricsRecorder> localMetrics_;
     OnboardingReader onboardingReader_;
     UsageReader usageReader_;

@@ -17,6 +17,7 @@
 #include "TallyRoam/Scanning/UsageSource.hpp"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace roam::app {
 
@@ -316,15 +317,16 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     }
     model_.setLastScan(scan->now);
     if (result.error) {
-        // The journey is left as it was; the next scan tries again.
+        // The journey is left as it was and the error shows; the next scan tries again.
         qWarning("The day step failed; the journey is kept as it was.");
+        reportStepFailure(scan->revision, std::move(result.error));
         emit changed();
         return finishScan(false);
     }
 
     const auto applyStart = std::chrono::steady_clock::now();
     const Calendar calendar = Calendar::current();
-    const JourneyState previous = *model_.state();
+    JourneyState previous = *model_.state();
     JourneyState& next = result.state;
     DayUsage todayUsage(scan->today, 0, {});
     for (const DayUsage& day : scan->usage)
@@ -340,44 +342,61 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     model_.setUsageFailed(false);
     timings_.apply = secondsSince(applyStart);
 
-    // The result goes in through the model's one way in for the core's work, which saves it.
+    // The result goes in through the model's one way in for the core's work; the saves are written on
+    // the model's save worker, and the scan goes on once they are on disk.
     const auto saveStart = std::chrono::steady_clock::now();
-    const bool saved = apply(scan->revision, std::move(next), std::move(result.care));
+    apply(scan->revision, std::move(next), std::move(result.care),
+          [this, scan, previous = std::move(previous), previousLetters, outbound = std::move(result.outbound),
+           behind = result.behind](bool saved) {
+              if (saved) {
+                  if (LocalMetricsRecorder* metrics = model_.localMetrics()) {
+                      const std::vector<Letter>& letters = model_.state()->letters;
+                      const std::span<const Letter> fresh =
+                          letters.size() > previousLetters
+                              ? std::span<const Letter>(letters).subspan(previousLetters)
+                              : std::span<const Letter>();
+                      metrics->recordOutbound(outbound, fresh, scan->now);
+                  }
+                  services_->beginEncounterWork(previous);
+              }
+              services_->checkNotifications();
+              if (!model_.isSnapshot()) {
+                  services_->refreshHomeWeather(clock_.now());
+                  services_->enrichLatest();
+              }
+              finishScan(behind);
+          });
     timings_.save = secondsSince(saveStart);
     if (moved)
         this->moved(scan->now);
     model_.setNow(scan->now);
     emit changed();
-    if (saved) {
-        if (LocalMetricsRecorder* metrics = model_.localMetrics()) {
-            const std::vector<Letter>& letters = model_.state()->letters;
-            const std::span<const Letter> fresh =
-                letters.size() > previousLetters
-                    ? std::span<const Letter>(letters).subspan(previousLetters)
-                    : std::span<const Letter>();
-            metrics->recordOutbound(result.outbound, fresh, scan->now);
-        }
-        services_->beginEncounterWork(previous);
-    }
-    services_->checkNotifications();
-    if (!model_.isSnapshot()) {
-        services_->refreshHomeWeather(clock_.now());
-        services_->enrichLatest();
-    }
-    finishScan(result.behind);
 }
 
-bool RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care) {
+void RunLoop::reportStepFailure(std::uint64_t revision, std::exception_ptr error) {
+    model_.applyEventResult({.revision = revision, .error = std::move(error), .state = {}, .care = std::nullopt,
+                             .deliveredLetterIDs = {}, .arrivals = {}, .departures = {}, .savesChanged = false});
+}
+
+void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care,
+                    std::function<void(bool)> then) {
     if (model_.isSnapshot()) {
         // The snapshot's fixtures move on screen and are never saved.
         model_.setState(std::move(state));
         model_.setCare(std::move(care));
-        return false;
+        then(false);
+        return;
     }
-    const EventOutcome outcome = model_.applyEventResult(
+    ++savesInFlight_;
+    model_.applyEventResult(
         {.revision = revision, .error = nullptr, .state = std::move(state), .care = std::move(care),
-         .deliveredLetterIDs = {}, .arrivals = {}, .departures = {}, .savesChanged = false});
-    return outcome == EventOutcome::applied;
+         .deliveredLetterIDs = {}, .arrivals = {}, .departures = {}, .savesChanged = false},
+        [self = QPointer<RunLoop>(this), then = std::move(then)](EventOutcome outcome) {
+            if (!self)
+                return;  // the loop is gone: what was to follow the save goes with it
+            --self->savesInFlight_;
+            then(outcome == EventOutcome::applied);
+        });
 }
 
 void RunLoop::moved(Instant at) {
@@ -420,18 +439,23 @@ void RunLoop::tick() {
         JourneyState& next = result.state;
         if (auto entry = next.days.find(state.openDate); entry != next.days.end())
             entry->second.lastObservedAt = observedAt;
-        if (!result.error && !(next == state)) {
-            const JourneyState previous = state;
+        if (result.error) {
+            qWarning("The day step of a tick failed; the journey is kept as it was.");
+            reportStepFailure(revision, std::move(result.error));
+        } else if (!(next == state)) {
+            JourneyState previous = state;
             ScanWork::processLetters(next, result.care, input, now);
             const bool moved = next.totalKm > previous.totalKm;
-            const bool saved = apply(revision, std::move(next), std::move(result.care));
+            apply(revision, std::move(next), std::move(result.care),
+                  [this, previous = std::move(previous), outbound = std::move(result.outbound), now](bool saved) {
+                      if (!saved)
+                          return;
+                      if (LocalMetricsRecorder* metrics = model_.localMetrics())
+                          metrics->recordOutbound(outbound, {}, now);
+                      services_->beginEncounterWork(previous);
+                  });
             if (moved)
                 this->moved(now);
-            if (saved) {
-                if (LocalMetricsRecorder* metrics = model_.localMetrics())
-                    metrics->recordOutbound(result.outbound, {}, now);
-                services_->beginEncounterWork(previous);
-            }
         }
     }
     if (!model_.scanOwner())
@@ -452,7 +476,8 @@ void RunLoop::tick() {
 
 bool RunLoop::hasStarted() const { return model_.hasStarted(); }
 bool RunLoop::isIdle() const {
-    return !model_.scanOwner() && !scheduledNow_ && !model_.dashboardRefreshing() && !dashboardTask_;
+    return !model_.scanOwner() && !scheduledNow_ && !model_.dashboardRefreshing() && !dashboardTask_ &&
+           savesInFlight_ == 0;
 }
 const std::optional<RunLoop::ScanOwner>& RunLoop::scanOwner() const { return model_.scanOwner(); }
 bool RunLoop::journeyScanPending() const { return model_.journeyScanPending(); }

@@ -102,7 +102,7 @@ struct ScanTimings {
     double takeRead = 0;     // main: the report into usage, today's totals, the dashboard's list, history
     double handOff = 0;      // main: the copies the day step is given
     double apply = 0;        // main: the result into the model
-    double save = 0;         // main: both saves written
+    double save = 0;         // main: both saves handed to the model's save worker
     double longestMain() const;
 };
 
@@ -155,7 +155,8 @@ class RunLoop : public QObject {
     // The loop's state is the model's: these read it there.
     bool hasStarted() const;
     bool isScanScheduled() const { return scheduledScan_ != nullptr || scheduledNow_; }
-    // No usage read is running and none is about to start at once (a scan may wait out its gap).
+    // No usage read is running and none is about to start at once (a scan may wait out its gap), and
+    // the saves of every result applied are written.
     bool isIdle() const;
     const std::optional<ScanOwner>& scanOwner() const;
     bool journeyScanPending() const;
@@ -215,8 +216,12 @@ class RunLoop : public QObject {
     void persistDashboardCache();
     void storeDashboard(DashboardData data);
     void moved(Instant at);
-    // A day step's result into the model over the revision it started from; true when it was saved.
-    bool apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care);
+    // A day step's result into the model over the revision it started from; `then` gets whether it was
+    // saved, once the saves are written (on the model's save worker).
+    void apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care,
+               std::function<void(bool)> then);
+    // A failed day step into the model's `lastError`, over the revision it started from.
+    void reportStepFailure(std::uint64_t revision, std::exception_ptr error);
     void historyStage(std::shared_ptr<Load> load);
     void todayStage(std::shared_ptr<Load> load);
     void monthStage(std::shared_ptr<Load> load);
@@ -242,6 +247,7 @@ class RunLoop : public QObject {
     std::exception_ptr scanError_;
     bool dashboardTask_ = false;
     std::int64_t scansRead_ = 0;
+    int savesInFlight_ = 0;  // results applied whose saves are not written yet
     ScanTimings timings_;
     // Last: destroyed first, so no work is left running over the rest.
     std::unique_ptr<RunLoopWorker> worker_;

@@ -16,6 +16,7 @@
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
+#include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
@@ -50,46 +51,6 @@ Language systemLanguage() {
         languages.push_back(language.toStdString());
     return resolveLanguage(languages);
 }
-
-// The model's and the run loop's hooks into the shell; both are made before the loop they reach.
-class ShellHooks final : public ModelServices, public RunLoopServices {
-  public:
-    RunLoop* loop = nullptr;
-    LetterNotifications* notifications = nullptr;
-    std::function<void(std::optional<std::int64_t>)> openLetter;
-
-    void stopRunLoop() override {
-        if (loop != nullptr)
-            loop->stop();
-    }
-    void forgetRun() override {
-        if (loop != nullptr)
-            loop->forgetRun();
-    }
-    void setNotificationOpenHandler(std::function<void(std::optional<std::int64_t>)> open) override {
-        openLetter = std::move(open);
-    }
-    // Start at login: the desktop's autostart entry for this executable; none outside a normal run.
-    std::unique_ptr<XdgAutostart> autostart;
-    std::unique_ptr<LoginItemSetting> loginItem;
-    void makeLoginItem(bool systemManaged) override {
-        if (systemManaged)
-            autostart = std::make_unique<XdgAutostart>(XdgAutostart::standardFolder(),
-                                                       QCoreApplication::applicationFilePath().toStdString());
-        loginItem = std::make_unique<LoginItemSetting>(autostart.get());
-        settingsRuntime().loginItem = loginItem.get();
-    }
-    void checkNotifications() override {
-        if (notifications != nullptr)
-            notifications->evaluate(Instant::now());
-    }
-    // The first run's saves come from its flow, which lives with the model.
-    AppModel* model = nullptr;
-    std::optional<JourneyAndPet> onboardingSaves(Instant now, Language language) override {
-        return model != nullptr ? OnboardingFlow::savesOf(*model, now, language) : std::nullopt;
-    }
-    bool onboardingAtDeparture() override { return model != nullptr && OnboardingFlow::isAtDeparture(*model); }
-};
 
 }  // namespace
 
@@ -192,7 +153,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     channel_->listen();
 
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
-    const auto hooks = std::make_shared<ShellHooks>();
+    // The dashboard's store and disk copy come before the model, whose construction reads the copy.
+    runtime_ = std::make_unique<ModelRuntime>(outcome.canonicalFolder);
+    const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
     model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),
                                                           .directory = outcome.canonicalFolder,
@@ -206,7 +169,6 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                               },
                                                           .services = hooks,
                                                           .keepsLocalMetrics = true});
-    hooks->model = model_.get();
     model_->onLockChange = [this] {
         if (!model_->isLocked() && loop_)
             loop_->start();  // after a recovery
@@ -248,9 +210,12 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     sessionEvents_ = std::make_unique<DBusSessionEvents>();
     DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
     clock_ = std::make_unique<SystemRunLoopClock>();
-    loop_ = std::make_unique<RunLoop>(RunLoop::Options{
-        .model = model_.get(), .clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .services = hooks});
-    hooks->loop = loop_.get();
+    runtime_->run(*model_, {.clock = clock_.get(),
+                            .sessionEvents = sessionEvents_.get(),
+                            .isDashboardVisible = [this] {
+                                return mainWindow_ && mainWindow_->isVisible() && model_->tab() == MainTab::data;
+                            }});
+    loop_ = &runtime_->loop();
 
     followTray();
     trayWatch_.setInterval(5000);

@@ -35,6 +35,7 @@ class FileUserDefaults;
 class InstanceChannel;
 class InstanceLock;
 class LetterNotifications;
+class ModelRuntime;
 class RunLoop;
 class SystemRunLoopClock;
 
@@ -60,6 +61,8 @@ class Application final : public QObject {
     std::optional<int> start(const std::vector<std::string>& arguments);
 
     AppModel* model() const { return model_.get(); }
+    // The run loop and the links it fills; none before a normal start.
+    ModelRuntime* runtime() const { return runtime_.get(); }
     MainWindowHost* mainWindow() const { return mainWindow_; }
     QSystemTrayIcon* tray() const { return tray_; }
     const AppUpdater* updater() const { return updater_.get(); }
@@ -88,7 +91,9 @@ class Application final : public QObject {
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<DBusSessionEvents> sessionEvents_;
     std::unique_ptr<SystemRunLoopClock> clock_;
-    std::unique_ptr<RunLoop> loop_;
+    // After the model: the loop and the links over it go first.
+    std::unique_ptr<ModelRuntime> runtime_;
+    RunLoop* loop_ = nullptr;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<LetterNotifications> notifications_;
     std::unique_ptr<FloatingController> floating_;

@@ -140,7 +140,8 @@ class CityCatalog {
     // The wish vocabulary: tags, keywords, letter lines and narrowing rules.
     const WishContent& wishes() const { return storage_->modules.wishes; }
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
-    const VehicleRoster& vehicles() const { return storage_->modules.vehicles; }
+    // The content's vehicles, or the roster a copy took in their place.
+    const VehicleRoster& vehicles() const { return vehicles_ ? *vehicles_ : storage_->modules.vehicles; }
     const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }
     const std::optional<TransitCompanionContent>& transitCompanions() const {
         return storage_->modules.transitCompanions;
@@ -210,6 +211,14 @@ class CityCatalog {
         return copy;
     }
 
+    // This catalog with another vehicle roster (the hub's, as last cached) in place of its content's;
+    // the stories, items and cities stay, and the storage is shared.
+    CityCatalog withVehicles(VehicleRoster vehicles) const {
+        CityCatalog copy = *this;
+        copy.vehicles_ = std::make_shared<const VehicleRoster>(std::move(vehicles));
+        return copy;
+    }
+
     // This catalog with the hub's stories and souvenirs added behind its own, marked remote. What
     // the libraries already hold wins every id; duplicates within the lists are kept as given.
     CityCatalog addingRemoteContent(const std::vector<Story>& stories, const std::vector<Item>& items) const;
@@ -249,6 +258,7 @@ class CityCatalog {
     std::shared_ptr<const Storage> storage_;
     ItemLibrary items_;
     StoryLibrary stories_;
+    std::shared_ptr<const VehicleRoster> vehicles_;  // none: the storage's
 };
 
 }  // namespace roam

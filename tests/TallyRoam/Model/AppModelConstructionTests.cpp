@@ -134,6 +134,29 @@ TEST(AppModelConstruction, AConfiguredHubGivesTheJourneyAnEmptyRemoteContentMap)
     }
 }
 
+TEST(AppModelConstruction, TheHubsCachedVehiclesReplaceTheContentsInTheWorkingCatalogOnly) {
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "a cached roster" : "none cached");
+        TemporaryFolder folder;
+        writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+        MemoryUserDefaults defaults;
+        auto services = std::make_shared<RecordingServices>();
+        RideVehicle hubBus;
+        hubBus.id = "hub-bus";
+        if (cached)
+            services->vehicles = CachedVehicles{.roster = VehicleRoster({hubBus}, {}, {}), .checkedAt = fixedNow()};
+        const auto model = start(folder.path(), defaults, services);
+        ASSERT_TRUE(model->catalog() && model->bundledCatalog());
+        const VehicleRoster& content = model->bundledCatalog()->vehicles();
+        ASSERT_FALSE(content.all().empty());
+        EXPECT_EQ(model->catalog()->vehicles().vehicle("hub-bus") != nullptr, cached);
+        EXPECT_EQ(model->catalog()->vehicles().all().size(), cached ? 1u : content.all().size());
+        EXPECT_EQ(model->bundledCatalog()->vehicles().vehicle("hub-bus"), nullptr);
+        EXPECT_EQ(model->catalog()->stories().all(), model->bundledCatalog()->stories().all());
+        EXPECT_EQ(model->lastVehicleCheck(), cached ? std::optional(fixedNow()) : std::nullopt);
+    }
+}
+
 TEST(AppModelConstruction, ThePreviousDashboardComesBackFromItsCacheOutsideTheFirstRun) {
     DashboardCacheSnapshot cached;
     cached.updatedAt = fixedNow();

@@ -9,6 +9,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
 
 namespace roam::app {
 namespace {
@@ -212,7 +213,9 @@ TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
          [](HostileFolder& f) { f.makeWritable(); }},
         {"full disk", [](HostileFolder& f) { return f.fill(); }, [](HostileFolder& f) { f.empty(); }},
     };
-    for (const SaveFailure& test : cases) {
+    for (const auto& [test, background] : {std::pair(cases[0], false), std::pair(cases[1], false),
+                                            std::pair(cases[0], true), std::pair(cases[1], true)}) {
+        SCOPED_TRACE(background ? "written on the save worker" : "written at once");
         TemporaryFolder folder;
         const fs::path data = folder.path() / "data";
         HostileFolder hostile(data);
@@ -232,7 +235,14 @@ TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
         CareState renamed = *app.model->care();
         renamed.petName = "Pip";
         app.model->setCare(renamed);
-        EXPECT_FALSE(app.model->persist()) << test.name;
+        if (background) {
+            std::optional<bool> written;
+            ASSERT_TRUE(app.model->persistInBackground([&](bool ok) { written = ok; })) << test.name;
+            ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, std::chrono::seconds(60))) << test.name;
+            EXPECT_FALSE(*written) << test.name;
+        } else {
+            EXPECT_FALSE(app.model->persist()) << test.name;
+        }
 
         ASSERT_TRUE(app.model->lastError()) << test.name;
         try {
@@ -259,6 +269,41 @@ TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
         EXPECT_EQ(app.lockChanges, 2) << test.name;
         EXPECT_TRUE(app.model->persist()) << test.name;
     }
+}
+
+TEST(AppModelSaves, SavesWrittenOnTheWorkerLandInOrderAndTheLastOneIsOnDisk) {
+    TemporaryFolder folder;
+    const fs::path data = folder.path() / "data";
+    writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+    Launch app(data);
+    ASSERT_FALSE(app.model->isLocked());
+    std::vector<std::pair<int, bool>> finished;
+    for (int round = 1; round <= 12; ++round) {
+        JourneyState moved = *app.model->state();
+        moved.totalKm += 10;
+        app.model->setState(moved);
+        CareState renamed = *app.model->care();
+        renamed.petName = "Pip " + std::to_string(round);
+        app.model->setCare(renamed);
+        ASSERT_TRUE(app.model->persistInBackground([&, round](bool ok) { finished.emplace_back(round, ok); }));
+        if (round == 6) {
+            // A write at once waits for those before it, so it never races them and never goes first.
+            EXPECT_TRUE(app.model->persist());
+            EXPECT_EQ(readSaves(data).care->petName, "Pip 6");
+        }
+    }
+    // The store read on the main thread waits for the writes in flight.
+    EXPECT_EQ(app.model->store().care().record()->petName, "Pip 12");
+    EXPECT_TRUE(app.model->savesIdle());
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 12; }, std::chrono::seconds(60)));
+    for (int round = 1; round <= 12; ++round)
+        EXPECT_EQ(finished[round - 1], std::pair(round, true));
+    const StoredSaves saved = readSaves(data);
+    EXPECT_EQ(*saved.journey, *app.model->state());
+    EXPECT_EQ(saved.care->petName, "Pip 12");
+    EXPECT_FALSE(app.model->lastError());
+    // The widget files follow each journey written.
+    EXPECT_EQ(std::count(app.services->calls.begin(), app.services->calls.end(), "widget"), 13);
 }
 
 struct ContentCase {

@@ -247,6 +247,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"PrintsGarbage", nullptr, "garbage", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RunLoop, AFailedDayStepShowsItsErrorKeepsTheJourneyAndTheNextGoodStepClearsIt) {
+    // The last day a key can name: closing it needs a day after it, which there is none of.
+    LoopFixture app({.openDay = "9999-12-31"});
+    const Instant lastDay = *DayKey::date("9999-12-31", Calendar::current());
+    app.appendUsage({{.hour = "9999-12-31T09", .input = 500'000, .output = 1000}});
+    const std::string journeyBefore = app.journeyBytes();
+    app.clock.jumpTo(lastDay.advanced(25 * hour));
+    app.loop->start();
+    app.settle();
+    ASSERT_EQ(app.loop->scansRead(), 1);
+    ASSERT_TRUE(app.model->lastError());
+    EXPECT_THROW(std::rethrow_exception(app.model->lastError()), JourneyEngine::JourneyError);
+    EXPECT_FALSE(app.loop->usageFailed());  // the read itself went well
+    EXPECT_EQ(app.model->state()->openDate, "9999-12-31");
+    EXPECT_EQ(app.journeyBytes(), journeyBefore);
+
+    // Back inside the open day, the next step goes through and the error goes with it.
+    app.clock.jumpTo(lastDay.advanced(20 * hour));
+    app.loop->scheduleScan(true);
+    app.settle();
+    EXPECT_EQ(app.loop->scansRead(), 2);
+    EXPECT_FALSE(app.model->lastError());
+    EXPECT_EQ(app.model->state()->days.at("9999-12-31").tokens, 501'000);
+    EXPECT_NE(app.journeyBytes(), journeyBefore);
+}
+
 TEST(RunLoop, ThePetCountsAsMovingUntilFiveMinutesAfterItsDistanceLastGrew) {
     LoopFixture app;
     app.appendUsage(workingDay("2026-03-14"));

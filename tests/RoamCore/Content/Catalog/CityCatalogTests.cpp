@@ -690,6 +690,28 @@ TEST(CityCatalogRemote, AddingRemoteContentKeepsWhatTheLibrariesHold) {
     EXPECT_EQ(twice.items().all(), merged.items().all());
 }
 
+TEST(CityCatalogBuild, AnotherVehicleRosterReplacesTheContentsAndKeepsEverythingElse) {
+    const CityCatalog bundled = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    ASSERT_FALSE(bundled.vehicles().all().empty());
+    const CityCatalog own = bundled.addingRemoteContent({remoteStory("tram", "Own tram.")}, {});
+    RideVehicle hubTram;
+    hubTram.id = "hub-tram";
+    hubTram.number = "28";
+    const CityCatalog swapped = own.withVehicles(VehicleRoster({hubTram}, {}, {"hub-tram"}));
+
+    EXPECT_TRUE(swapped.vehicles().all().empty());  // the hub disabled its one vehicle
+    ASSERT_NE(swapped.vehicles().vehicle("hub-tram"), nullptr);
+    EXPECT_EQ(swapped.vehicles().vehicle("hub-tram")->number, "28");
+    EXPECT_EQ(swapped.vehicles().vehicle(bundled.vehicles().all().front().id), nullptr);
+    EXPECT_EQ(swapped.stories().all(), own.stories().all());
+    EXPECT_EQ(swapped.stories().remoteIDs(), own.stories().remoteIDs());
+    EXPECT_EQ(swapped.items().all(), own.items().all());
+    EXPECT_EQ(&swapped.storage(), &own.storage());
+    EXPECT_EQ(own.vehicles().all(), bundled.vehicles().all()) << "the receiving catalog is unchanged";
+    // Remote content merged afterwards keeps the swapped roster.
+    EXPECT_NE(swapped.addingRemoteContent({}, {}).vehicles().vehicle("hub-tram"), nullptr);
+}
+
 TEST(CityCatalogLoad, TheBundledContentDirectoryLoads) {
     const fs::path bundled = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     const CityCatalog catalog = CityCatalog::load(bundled, bundled);

@@ -1,0 +1,113 @@
+#include "TallyRoam/Shell/ModelRuntime.hpp"
+
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Shell/LetterNotifications.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+
+#include <QCoreApplication>
+
+namespace roam::app {
+
+// ---- the hooks
+
+std::optional<DashboardCacheSnapshot> ShellHooks::loadDashboardDiskCache() {
+    return dashboard != nullptr ? dashboard->loadSnapshot() : std::nullopt;
+}
+
+void ShellHooks::restoreDashboard(std::size_t seriesLimit) {
+    if (dashboard != nullptr)
+        dashboard->restore(seriesLimit);
+}
+
+void ShellHooks::setNotificationOpenHandler(std::function<void(std::optional<std::int64_t>)> open) {
+    openLetter = std::move(open);
+}
+
+void ShellHooks::makeLoginItem(bool systemManaged) {
+    if (systemManaged)
+        autostart = std::make_unique<XdgAutostart>(XdgAutostart::standardFolder(),
+                                                   QCoreApplication::applicationFilePath().toStdString());
+    loginItem = std::make_unique<LoginItemSetting>(autostart.get());
+    settingsRuntime().loginItem = loginItem.get();
+}
+
+std::optional<JourneyAndPet> ShellHooks::onboardingSaves(Instant now, Language language) {
+    return model != nullptr ? OnboardingFlow::savesOf(*model, now, language) : std::nullopt;
+}
+
+bool ShellHooks::onboardingAtDeparture() {
+    return model != nullptr && OnboardingFlow::isAtDeparture(*model);
+}
+
+void ShellHooks::refreshWidget() {
+    if (widgets != nullptr)
+        widgets->refreshWidget();
+}
+
+void ShellHooks::refreshPostcardWidget() {
+    if (widgets != nullptr)
+        widgets->refreshPostcardWidget();
+}
+
+void ShellHooks::writePostcardWidget() {
+    if (widgets != nullptr)
+        widgets->writePostcardWidget();
+}
+
+void ShellHooks::receiveWardrobeDeliveries(Instant at) {
+    if (wardrobe != nullptr)
+        wardrobe->receiveWardrobeDeliveries(at);
+}
+
+void ShellHooks::refreshQuotas() {
+    if (quota != nullptr)
+        quota->triggerQuotas();
+}
+
+void ShellHooks::checkNotifications() {
+    if (notifications != nullptr)
+        notifications->evaluate(Instant::now());
+}
+
+// ---- the runtime
+
+ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory)
+    : store_(DayKey::string(Instant::now(), Calendar::current())), cache_(dataDirectory), link_(store_, cache_) {
+    hooks_->dashboard = &link_;
+}
+
+ModelRuntime::~ModelRuntime() {
+    // The model keeps its hooks a little longer; from here on they reach nothing.
+    hooks_->attach(nullptr);
+    hooks_->quota = nullptr;
+    hooks_->dashboard = nullptr;
+    hooks_->widgets = nullptr;
+    hooks_->wardrobe = nullptr;
+    loop_.reset();
+    wardrobe_.reset();
+    widgets_.reset();
+    quota_.reset();
+}
+
+void ModelRuntime::run(AppModel& model, Options options) {
+    hooks_->model = &model;
+    quota_ = std::make_unique<QuotaLink>(model, std::move(options.quota));
+    hooks_->quota = quota_.get();
+    widgets_ = std::make_unique<WidgetWriter>(model, std::move(options.widgets));
+    hooks_->widgets = widgets_.get();
+    wardrobe_ = std::make_unique<WardrobeFlows>(model);
+    hooks_->wardrobe = wardrobe_.get();
+    loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
+                                                       .clock = options.clock,
+                                                       .sessionEvents = options.sessionEvents,
+                                                       .readers = std::move(options.readers),
+                                                       .watcherRoots = std::move(options.watcherRoots),
+                                                       .watcherOptions = options.watcherOptions,
+                                                       .services = hooks_,
+                                                       .dashboard = &link_,
+                                                       .isDashboardVisible = std::move(options.isDashboardVisible)});
+    hooks_->attach(loop_.get());
+}
+
+}  // namespace roam::app

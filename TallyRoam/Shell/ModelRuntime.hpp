@@ -1,0 +1,109 @@
+#pragma once
+
+// What keeps the model going in the running application, made in the order the model needs it: the
+// dashboard's store, its disk copy and the link the run loop fills them through (the model's
+// construction reads the disk copy through the link), and the model's hooks; then, once the model
+// exists, the plan-quota link and the run loop, attached to the hooks. The loop's quota timer, its start
+// and a wake read the plan quotas; the link's own timer is never started.
+//
+//     ModelRuntime runtime(dataFolder);
+//     AppModel model({..., .services = runtime.hooks()});
+//     runtime.run(model, {.clock = &clock, .sessionEvents = &events});
+//     runtime.loop().start();
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
+#include "TallyRoam/Flows/Widget/WidgetWriter.hpp"
+#include "TallyRoam/Platform/LoginItem.hpp"
+#include "TallyRoam/Scanning/RunLoop.hpp"
+#include "TallyRoam/Scanning/RunLoopHooks.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardDiskCache.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardLink.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
+#include "TallyRoam/Services/Quota/QuotaLink.hpp"
+
+namespace roam::app {
+
+class LetterNotifications;
+
+// The model's services and the run loop's, as the shell fills them. The model reaches the loop through
+// the hooks it derives from; what the loop sets off goes to the links named here.
+class ShellHooks final : public RunLoopHooks, public RunLoopServices {
+  public:
+    // Each outlives its use here or is cleared first.
+    AppModel* model = nullptr;
+    DashboardLink* dashboard = nullptr;
+    QuotaLink* quota = nullptr;
+    LetterNotifications* notifications = nullptr;
+    WidgetWriter* widgets = nullptr;
+    WardrobeFlows* wardrobe = nullptr;
+    std::function<void(std::optional<std::int64_t>)> openLetter;
+
+    // ---- the model's
+    std::optional<DashboardCacheSnapshot> loadDashboardDiskCache() override;
+    void restoreDashboard(std::size_t seriesLimit) override;
+    void setNotificationOpenHandler(std::function<void(std::optional<std::int64_t>)> open) override;
+    // Start at login: the desktop's autostart entry for this executable; none outside a normal run.
+    std::unique_ptr<XdgAutostart> autostart;
+    std::unique_ptr<LoginItemSetting> loginItem;
+    void makeLoginItem(bool systemManaged) override;
+    // The first run's saves come from its flow, which lives with the model.
+    std::optional<JourneyAndPet> onboardingSaves(Instant now, Language language) override;
+    bool onboardingAtDeparture() override;
+    // The widget files: after every save, and on the loop's start and tick.
+    void refreshWidget() override;
+    void refreshPostcardWidget() override;
+    void writePostcardWidget() override;
+
+    // ---- the loop's
+    void refreshQuotas() override;
+    void checkNotifications() override;
+    void receiveWardrobeDeliveries(Instant at) override;
+};
+
+class ModelRuntime {
+  public:
+    struct Options {
+        RunLoopClock* clock = nullptr;           // required; outlives the runtime
+        SessionEvents* sessionEvents = nullptr;  // none: no wake handler
+        UsageReaders readers = {};               // none: the usage tool as the application finds it
+        std::optional<std::vector<std::string>> watcherRoots = {};
+        FileWatcherOptions watcherOptions = {};
+        QuotaRuntime::Options quota = {};  // its defaults and disabled fields come from the model
+        std::function<bool()> isDashboardVisible = {};
+        WidgetWriter::Options widgets = {};
+    };
+
+    // The dashboard's store for today and its disk copy in `dataDirectory`, and the hooks.
+    explicit ModelRuntime(const std::filesystem::path& dataDirectory);
+    ~ModelRuntime();
+    ModelRuntime(const ModelRuntime&) = delete;
+    ModelRuntime& operator=(const ModelRuntime&) = delete;
+
+    // What the model is built with.
+    const std::shared_ptr<ShellHooks>& hooks() const { return hooks_; }
+    // The quota link and the loop over the model, which outlives the runtime; the loop is not started.
+    void run(AppModel& model, Options options);
+
+    RunLoop& loop() const { return *loop_; }
+    QuotaLink& quota() const { return *quota_; }
+    DashboardStore& dashboardStore() { return store_; }
+    DashboardLink& dashboard() { return link_; }
+
+  private:
+    DashboardStore store_;
+    DashboardDiskCache cache_;
+    DashboardLink link_;
+    std::shared_ptr<ShellHooks> hooks_ = std::make_shared<ShellHooks>();
+    std::unique_ptr<QuotaLink> quota_;
+    std::unique_ptr<WidgetWriter> widgets_;
+    std::unique_ptr<WardrobeFlows> wardrobe_;
+    std::unique_ptr<RunLoop> loop_;
+};
+
+}  // namespace roam::app
