@@ -1,5 +1,7 @@
 #include "TallyRoam/Services/Dashboard/DashboardCacheText.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <map>
@@ -45,41 +47,43 @@ class PlainReader {
 
     DashboardDiskSnapshot snapshot() {
         DashboardDiskSnapshot out;
-        SeenKeys seen;
-        object([&](std::string_view key) {
-            if (key == "version") {
-                seen.mark(0);
-                out.version = integer();
-            } else if (key == "days") {
-                seen.mark(1);
-                array([&] { out.days.push_back(day()); });
-            } else if (key == "monthHours") {
-                seen.mark(2);
-                array([&] { out.monthHours.push_back(hour()); });
-            } else if (key == "todayHours") {
-                seen.mark(3);
-                array([&] { out.todayHours.push_back(hour()); });
-            } else if (key == "updatedAt") {
-                seen.mark(4);
-                out.updatedAt = Instant{real()};
-            } else if (key == "historyReadAt") {
-                seen.mark(5);
-                out.historyReadAt = optionalInstant();
-            } else if (key == "todayHoursReadAt") {
-                seen.mark(6);
-                out.todayHoursReadAt = optionalInstant();
-            } else if (key == "monthHoursReadAt") {
-                seen.mark(7);
-                out.monthHoursReadAt = optionalInstant();
-            } else if (key == "monthDaysReadAt") {
-                seen.mark(8);
-                if (!null())
-                    out.monthDaysReadAt = readTimes();
-            } else {
-                notPlain();  // another writer's key: the general decoder passes over it
+        // The first five are required. A key of another writer is not plain: the general decoder passes
+        // over it.
+        static constexpr std::array<std::string_view, 9> keys{
+            "version",        "days",          "monthHours",       "todayHours",
+            "updatedAt",      "historyReadAt", "todayHoursReadAt", "monthHoursReadAt",
+            "monthDaysReadAt"};
+        fields(keys, 5, [&](std::size_t key) {
+            switch (key) {
+                case 0:
+                    out.version = integer();
+                    break;
+                case 1:
+                    array([&] { out.days.push_back(day()); });
+                    break;
+                case 2:
+                    array([&] { out.monthHours.push_back(hour()); });
+                    break;
+                case 3:
+                    array([&] { out.todayHours.push_back(hour()); });
+                    break;
+                case 4:
+                    out.updatedAt = Instant{real()};
+                    break;
+                case 5:
+                    out.historyReadAt = optionalInstant();
+                    break;
+                case 6:
+                    out.todayHoursReadAt = optionalInstant();
+                    break;
+                case 7:
+                    out.monthHoursReadAt = optionalInstant();
+                    break;
+                default:
+                    if (!null())
+                        out.monthDaysReadAt = readTimes();
             }
         });
-        seen.requireFirst(5);
         space();
         if (at_ != end_)
             notPlain();
@@ -89,98 +93,103 @@ class PlainReader {
   private:
     DayDetail day() {
         DayDetail out;
-        SeenKeys seen;
-        object([&](std::string_view key) {
-            if (key == "date") {
-                seen.mark(0);
-                out.date = text();
-            } else if (key == "rows") {
-                seen.mark(1);
-                array([&] { out.rows.push_back(row()); });
-            } else if (key == "activeMs") {
-                seen.mark(2);
-                out.activeMs = integer();
-            } else {
-                notPlain();
+        static constexpr std::array<std::string_view, 3> keys{"date", "rows", "activeMs"};
+        fields(keys, keys.size(), [&](std::size_t key) {
+            switch (key) {
+                case 0:
+                    out.date = text();
+                    break;
+                case 1:
+                    array([&] { out.rows.push_back(row()); });
+                    break;
+                default:
+                    out.activeMs = integer();
             }
         });
-        seen.requireFirst(3);
         return out;
     }
 
     UsageRow row() {
         UsageRow out;
-        SeenKeys seen;
-        object([&](std::string_view key) {
-            if (key == "client") {
-                seen.mark(0);
-                out.client = text();
-            } else if (key == "model") {
-                seen.mark(1);
-                out.model = text();
-            } else if (key == "tokens") {
-                seen.mark(2);
-                out.tokens = totals();
-            } else {
-                notPlain();
+        static constexpr std::array<std::string_view, 3> keys{"client", "model", "tokens"};
+        fields(keys, keys.size(), [&](std::size_t key) {
+            switch (key) {
+                case 0:
+                    out.client = text();
+                    break;
+                case 1:
+                    out.model = text();
+                    break;
+                default:
+                    out.tokens = totals();
             }
         });
-        seen.requireFirst(3);
         return out;
     }
 
     HourUsage hour() {
         HourUsage out;
-        SeenKeys seen;
-        object([&](std::string_view key) {
-            if (key == "date") {
-                seen.mark(0);
-                out.date = text();
-            } else if (key == "hour") {
-                seen.mark(1);
-                out.hour = integer();
-            } else if (key == "tokens") {
-                seen.mark(2);
-                out.tokens = totals();
-            } else {
-                notPlain();
+        static constexpr std::array<std::string_view, 3> keys{"date", "hour", "tokens"};
+        fields(keys, keys.size(), [&](std::size_t key) {
+            switch (key) {
+                case 0:
+                    out.date = text();
+                    break;
+                case 1:
+                    out.hour = integer();
+                    break;
+                default:
+                    out.tokens = totals();
             }
         });
-        seen.requireFirst(3);
         return out;
     }
 
     UsageTotals totals() {
         UsageTotals out;
-        SeenKeys seen;
-        object([&](std::string_view key) {
-            if (key == "input") {
-                seen.mark(0);
-                out.input = integer();
-            } else if (key == "output") {
-                seen.mark(1);
-                out.output = integer();
-            } else if (key == "cacheRead") {
-                seen.mark(2);
-                out.cacheRead = integer();
-            } else if (key == "cacheWrite") {
-                seen.mark(3);
-                out.cacheWrite = integer();
-            } else if (key == "reasoning") {
-                seen.mark(4);
-                out.reasoning = integer();
-            } else if (key == "cost") {
-                seen.mark(5);
-                out.cost = real();
-            } else if (key == "messages") {
-                seen.mark(6);
-                out.messages = integer();
-            } else {
-                notPlain();
+        static constexpr std::array<std::string_view, 7> keys{
+            "input", "output", "cacheRead", "cacheWrite", "reasoning", "cost", "messages"};
+        fields(keys, keys.size(), [&](std::size_t key) {
+            switch (key) {
+                case 0:
+                    out.input = integer();
+                    break;
+                case 1:
+                    out.output = integer();
+                    break;
+                case 2:
+                    out.cacheRead = integer();
+                    break;
+                case 3:
+                    out.cacheWrite = integer();
+                    break;
+                case 4:
+                    out.reasoning = integer();
+                    break;
+                case 5:
+                    out.cost = real();
+                    break;
+                default:
+                    out.messages = integer();
             }
         });
-        seen.requireFirst(7);
         return out;
+    }
+
+    // An object of known keys, each at most once and the first `required` of them all; `read` gets the
+    // index of each key met and reads its value.
+    template <std::size_t count, class Read>
+    void fields(const std::array<std::string_view, count>& keys, std::size_t required, Read&& read) {
+        SeenKeys seen;
+        object([&](std::string_view key) {
+            const auto found = std::find(keys.begin(), keys.end(), key);
+            if (found == keys.end())
+                notPlain();
+            const auto index = static_cast<std::size_t>(found - keys.begin());
+            seen.mark(static_cast<unsigned>(index));
+            read(index);
+        });
+        seen.requireFirst(static_cast<unsigned>(required));
     }
 
     std::map<std::string, Instant> readTimes() {
