@@ -34,10 +34,9 @@ DashboardPresentation DashboardCache::result(const DashboardInput& input, const 
     if (const DashboardPresentation* hit = results_.value(request))
         return *hit;
 
-    const UsageDashboard range = board(input, request.start, request.end, request.filter, request.calendar);
-    const UsageDashboard yearBoard =
-        board(input, std::nullopt, request.today, request.filter, request.calendar);
-    const UsageDashboard everything = board(input, std::nullopt, request.today, {}, request.calendar);
+    UsageDashboard range = board(input, request.start, request.end, request.filter, request.calendar);
+    UsageDashboard yearBoard = board(input, std::nullopt, request.today, request.filter, request.calendar);
+    UsageDashboard everything = board(input, std::nullopt, request.today, {}, request.calendar);
 
     const HeatKey heatKey{request.filter, request.metric};
     DashboardHeat heat;
@@ -49,9 +48,11 @@ DashboardPresentation DashboardCache::result(const DashboardInput& input, const 
         heat_.insert(heat, heatKey);
     }
 
-    DashboardPresentation presentation = assemblePresentation(
-        request, {range, yearBoard, everything}, dashboardTools(everything, request.seriesLimit),
-        dashboardHours(input, request, range), std::move(heat));
+    std::vector<std::string> tools = dashboardTools(everything, request.seriesLimit);
+    std::vector<double> hours = dashboardHours(input, request, range);
+    DashboardPresentation presentation =
+        assemblePresentation(request, {std::move(range), std::move(yearBoard), std::move(everything)},
+                             std::move(tools), std::move(hours), std::move(heat));
     ++builds_.presentations;
     results_.insert(presentation, request);
     return presentation;

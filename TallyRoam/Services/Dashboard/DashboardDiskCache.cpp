@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/FileRead.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardCacheText.hpp"
 
 #include <QThread>
 
@@ -108,7 +109,10 @@ std::optional<DashboardDiskSnapshot> readSnapshot(const std::filesystem::path& u
         return std::nullopt;
     try {
         const std::string bytes = readRegularFile(url, DashboardDiskCache::byteCap, "dashboard cache");
-        DashboardDiskSnapshot snapshot = decodeJsonText<DashboardDiskSnapshot>(bytes);
+        // The cache's own plain text is read directly; any other text goes through the general decoder.
+        std::optional<DashboardDiskSnapshot> plain = readPlainDashboardCache(bytes);
+        DashboardDiskSnapshot snapshot =
+            plain ? std::move(*plain) : decodeJsonText<DashboardDiskSnapshot>(bytes);
         if (snapshot.version == DashboardDiskSnapshot::formatVersion && snapshot.isValid(calendar))
             return snapshot;
     } catch (const std::exception&) {

@@ -54,30 +54,34 @@ DashboardPresentation assemblePresentation(const DashboardRequest& request, Dash
                                            DashboardHeat heat) {
     DashboardTrend trend = DashboardTrend::from(
         {.board = boards.board, .hours = hours, .metric = request.metric, .tools = tools});
+    DashboardStats stats = DashboardStats::from(boards.board);
+    std::vector<double> weekdays = boards.board.weekdayProfile(request.metric);
     return DashboardPresentation{.request = request,
-                                 .board = boards.board,
-                                 .yearBoard = boards.yearBoard,
-                                 .everything = boards.everything,
-                                 .stats = DashboardStats::from(boards.board),
+                                 .board = std::move(boards.board),
+                                 .yearBoard = std::move(boards.yearBoard),
+                                 .everything = std::move(boards.everything),
+                                 .stats = std::move(stats),
                                  .tools = std::move(tools),
                                  .trend = std::move(trend),
                                  .heat = std::move(heat),
                                  .hours = std::move(hours),
-                                 .weekdays = boards.board.weekdayProfile(request.metric)};
+                                 .weekdays = std::move(weekdays)};
 }
 
 DashboardPresentation DashboardPresentation::compose(const DashboardInput& input,
                                                      const DashboardRequest& request,
                                                      DashboardMeasurementCounters* counters) {
-    const UsageDashboard board =
+    UsageDashboard board =
         buildDashboardBoard(input, request.start, request.end, request.filter, request.calendar, counters);
-    const UsageDashboard yearBoard =
+    UsageDashboard yearBoard =
         buildDashboardBoard(input, std::nullopt, request.today, request.filter, request.calendar, counters);
-    const UsageDashboard everything =
+    UsageDashboard everything =
         buildDashboardBoard(input, std::nullopt, request.today, {}, request.calendar, counters);
-    return assemblePresentation(
-        request, {board, yearBoard, everything}, dashboardTools(everything, request.seriesLimit),
-        dashboardHours(input, request, board), dashboardHeat(yearBoard, request.metric));
+    std::vector<std::string> tools = dashboardTools(everything, request.seriesLimit);
+    std::vector<double> hours = dashboardHours(input, request, board);
+    DashboardHeat heat = dashboardHeat(yearBoard, request.metric);
+    return assemblePresentation(request, {std::move(board), std::move(yearBoard), std::move(everything)},
+                                std::move(tools), std::move(hours), std::move(heat));
 }
 
 }  // namespace roam::app

@@ -70,10 +70,11 @@ struct DashboardPresentation {
 
 // The parts of a presentation other than its boards, built from boards already at hand: what the cache
 // and the uncached composition share.
+// The boards move into the presentation: each holds every day of the history, too much to copy.
 struct DashboardBoards {
-    const UsageDashboard& board;
-    const UsageDashboard& yearBoard;
-    const UsageDashboard& everything;
+    UsageDashboard board;
+    UsageDashboard yearBoard;
+    UsageDashboard everything;
 };
 std::vector<std::string> dashboardTools(const UsageDashboard& everything, std::int64_t seriesLimit);
 std::vector<double> dashboardHours(const DashboardInput& input, const DashboardRequest& request,

@@ -195,14 +195,14 @@ void ActivityCard::setHovered(std::optional<HeatCell> cell) {
         return;
     hovered_ = std::move(cell);
     if (readout_)
-        readout_->setText(readoutText());
+        readout_->setContent(PixelLabel::text(readoutText().toStdString()));
 }
 
 void ActivityCard::rebuild(const Input& input) {
     const L10n& l10n = *env_.l10n;
     const Language language = l10n.language();
     auto* card = new Card(env_, l10n("dashboard.active"));
-    readout_ = dashboardLabel(env_, readoutText().toStdString(), ThemeToken::textMuted);
+    readout_ = dashboardLabel(readoutText().toStdString(), ThemeToken::textMuted);
     card->setAccessory(readout_);
     card->contentLayout()->addWidget(new HeatGrid(
         env_, input.heat, input.rangeStart, input.rangeEnd,
@@ -214,7 +214,7 @@ void ActivityCard::rebuild(const Input& input) {
     const auto column = [&](const std::string& title, MiniBars* bars, int stretch) {
         auto* stack = new QVBoxLayout;
         stack->setSpacing(4);
-        stack->addWidget(dashboardLabel(env_, title, ThemeToken::textMuted));
+        stack->addWidget(dashboardLabel(title, ThemeToken::textMuted));
         stack->addWidget(bars);
         stack->addStretch(1);
         profiles->addLayout(stack, stretch);

@@ -16,9 +16,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace roam::app {
+
+class PixelLabel;
 
 struct ActivityCardInput {
     DashboardHeat heat;
@@ -42,7 +42,7 @@ class ActivityCard : public DashboardSection<ActivityCardInput> {
     void rebuild(const Input& input) override;
 
     std::optional<HeatCell> hovered_;  // survives new data; the readout looks the day up again
-    QLabel* readout_ = nullptr;
+    PixelLabel* readout_ = nullptr;
 };
 
 // The 53-week grid, painted in one pass.

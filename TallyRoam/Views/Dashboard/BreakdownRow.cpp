@@ -96,7 +96,7 @@ void BreakdownRow::rebuild(const Input& input) {
         frame->contentLayout()->setSpacing(6);
         if (rows.empty())
             frame->contentLayout()->addWidget(
-                dashboardLabel(env_, l10n("usage.empty"), ThemeToken::textMuted, true));
+                dashboardLabel(l10n("usage.empty"), ThemeToken::textMuted, true));
         for (const BreakdownEntry& entry : rows) {
             const QColor color = entry.color
                                      ? env_.color(*entry.color)

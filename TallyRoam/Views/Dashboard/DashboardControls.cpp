@@ -2,22 +2,17 @@
 
 #include <utility>
 
+#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace roam::app {
 
-QLabel* dashboardLabel(const DashboardEnvironment& env, const std::string& text, ThemeToken color, bool wraps,
-                       int points) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    // Usage data names tools and models as the outside tool wrote them: never rich text.
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(dashboardFont(points));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, env.color(color));
-    label->setPalette(palette);
-    label->setWordWrap(wraps);
+PixelLabel* dashboardLabel(const std::string& text, ThemeToken color, bool wraps, int points) {
+    // Usage data names tools and models as the outside tool wrote them: shown as it is, never as markup.
+    auto* label = new PixelLabel(PixelLabel::text(text), {.token = color, .points = points, .wraps = wraps});
     if (!wraps)
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
@@ -96,7 +91,7 @@ QSize ClearChip::sizeHint() const {
 
 void ClearChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    drawPixelBorder(painter, rect(), env_.color(ThemeToken::border), borderWidth);
+    PixelBorder::paint(painter, rect(), env_.theme, env_.color(ThemeToken::border), borderWidth);
     painter.setFont(font());
     painter.setPen(env_.color(ThemeToken::text));
     const QRect inside = rect().adjusted(clearChipPaddingX, 0, -clearChipPaddingX, 0);
@@ -113,7 +108,7 @@ Card::Card(const DashboardEnvironment& env, const std::string& title, QWidget* p
     column->setSpacing(10);
     header_ = new QHBoxLayout;
     header_->setSpacing(4);
-    header_->addWidget(dashboardLabel(env_, title, ThemeToken::text));
+    header_->addWidget(dashboardLabel(title, ThemeToken::text));
     header_->addStretch(1);
     header_->addSpacing(8);
     column->addLayout(header_);
@@ -131,7 +126,7 @@ void Card::setAccessory(QWidget* accessory) {
 void Card::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), env_.color(ThemeToken::surfaceRaised, 0.45));
-    drawPixelBorder(painter, rect(), env_.color(ThemeToken::surfaceRaised), borderWidth);
+    PixelBorder::paint(painter, rect(), env_.theme, env_.color(ThemeToken::surfaceRaised), borderWidth);
 }
 
 }  // namespace roam::app

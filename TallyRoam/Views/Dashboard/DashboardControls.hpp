@@ -13,9 +13,9 @@
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -25,8 +25,7 @@ class QVBoxLayout;
 namespace roam::app {
 
 // A plain text in a theme colour and the pixel font; wrapped texts grow downwards, others stay on one line.
-QLabel* dashboardLabel(const DashboardEnvironment& env, const std::string& text, ThemeToken color,
-                       bool wraps = false, int points = 12);
+PixelLabel* dashboardLabel(const std::string& text, ThemeToken color, bool wraps = false, int points = 12);
 
 // Empties a layout that is rebuilt. Its widgets go at the next turn of the event loop, because the one
 // whose click asked for the rebuild is still inside its own handler.

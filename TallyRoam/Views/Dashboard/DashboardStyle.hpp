@@ -1,12 +1,12 @@
 #pragma once
 
-// What every dashboard view reads from its surroundings: the theme's colours, the localiser, the
-// calendar and the measurement counters, plus the pixel font and the square pixel border they all draw
-// with. Until the shared pixel controls land, the dashboard draws its own with these.
+// What every dashboard view reads from its surroundings: the theme's colours (through the window's
+// theme colours, with the chart series and heat ramp on top), the localiser, the calendar and the
+// measurement counters. Texts, borders and the font are the shared pixel controls'.
 //
 //     const DashboardEnvironment& env = …;
 //     painter.fillRect(rect, env.color(ThemeToken::surfaceRaised));
-//     drawPixelBorder(painter, rect, env.color(ThemeToken::border), 2);
+//     PixelBorder::paint(painter, rect, env.theme, env.color(ThemeToken::border), 2);
 
 #include <cstddef>
 #include <memory>
@@ -20,9 +20,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QRect>
-
-class QPainter;
 
 namespace roam::app {
 
@@ -42,10 +39,7 @@ struct DashboardEnvironment {
     void recordBody() const;
 };
 
-// The pixel font at a fixed size in points, never scaled with the system's text size.
+// The pixel font at a size in points, never scaled with the system's text size.
 QFont dashboardFont(int points = 12);
-
-// A square border of `width` pixels drawn inside the rectangle, no corner rounding.
-void drawPixelBorder(QPainter& painter, const QRect& rect, const QColor& color, int width);
 
 }  // namespace roam::app

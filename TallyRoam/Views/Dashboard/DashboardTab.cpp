@@ -40,7 +40,7 @@ DashboardTab::DashboardTab(DashboardEnvironment env, DashboardStore* store,
     column->setSpacing(12);
 
     const L10n& l10n = *env_.l10n;
-    noRecords_ = dashboardLabel(env_, l10n("usage.noRecords"), ThemeToken::textMuted, true);
+    noRecords_ = dashboardLabel(l10n("usage.noRecords"), ThemeToken::textMuted, true);
     column->addWidget(noRecords_);
 
     content_ = new QWidget;
@@ -60,16 +60,16 @@ DashboardTab::DashboardTab(DashboardEnvironment env, DashboardStore* store,
     items->addWidget(breakdown_);
     details_ = new DetailTable(env_, selection_);
     items->addWidget(details_);
-    items->addWidget(dashboardLabel(env_, l10n("dashboard.source"), ThemeToken::textMuted, true));
+    items->addWidget(dashboardLabel(l10n("dashboard.source"), ThemeToken::textMuted, true));
     column->addWidget(content_);
 
-    loading_ = dashboardLabel(env_, l10n("dashboard.loading"), ThemeToken::textMuted, true);
+    loading_ = dashboardLabel(l10n("dashboard.loading"), ThemeToken::textMuted, true);
     column->addWidget(loading_);
     failure_ = new QWidget;
     auto* failureColumn = new QVBoxLayout(failure_);
     failureColumn->setContentsMargins(0, 0, 0, 0);
     failureColumn->setSpacing(4);
-    failureText_ = dashboardLabel(env_, "", ThemeToken::textMuted, true);
+    failureText_ = dashboardLabel("", ThemeToken::textMuted, true);
     failureColumn->addWidget(failureText_);
     failureColumn->addWidget(new Chip(env_, l10n("action.retry"), false,
                                       [this] {
@@ -151,7 +151,7 @@ void DashboardTab::render() {
     loading_->setVisible(!result && !failed);
     failure_->setVisible(failed);
     if (failed)
-        failureText_->setText(QString::fromStdString(*state_.failure));
+        failureText_->setContent(PixelLabel::text(*state_.failure));
     if (!result)
         return;
     if (env_.counters)

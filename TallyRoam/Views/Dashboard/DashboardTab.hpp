@@ -19,10 +19,11 @@
 #include <QScrollArea>
 
 class QHBoxLayout;
-class QLabel;
 class QVBoxLayout;
 
 namespace roam::app {
+
+class PixelLabel;
 
 class ActivityCard;
 class BreakdownRow;
@@ -61,7 +62,7 @@ class DashboardTab : public QScrollArea {
     PageState state_;
     std::optional<DashboardRefresh> lastRefresh_;
 
-    QLabel* noRecords_ = nullptr;
+    PixelLabel* noRecords_ = nullptr;
     QWidget* content_ = nullptr;
     QHBoxLayout* controls_ = nullptr;
     MetricsGrid* metrics_ = nullptr;
@@ -69,9 +70,9 @@ class DashboardTab : public QScrollArea {
     ActivityCard* activity_ = nullptr;
     BreakdownRow* breakdown_ = nullptr;
     DetailTable* details_ = nullptr;
-    QLabel* loading_ = nullptr;
+    PixelLabel* loading_ = nullptr;
     QWidget* failure_ = nullptr;
-    QLabel* failureText_ = nullptr;
+    PixelLabel* failureText_ = nullptr;
 };
 
 }  // namespace roam::app

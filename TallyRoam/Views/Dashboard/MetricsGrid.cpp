@@ -17,12 +17,12 @@ class Tile : public QWidget {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(8, 8, 8, 8);
         column->setSpacing(4);
-        column->addWidget(dashboardLabel(env, tile.title, ThemeToken::textMuted, true));
-        QLabel* value = dashboardLabel(env, tile.value, tile.valueColor, true, tile.small ? 12 : 24);
+        column->addWidget(dashboardLabel(tile.title, ThemeToken::textMuted, true));
+        PixelLabel* value = dashboardLabel(tile.value, tile.valueColor, true, tile.small ? 12 : 24);
         value->setMinimumHeight(24);
         column->addWidget(value);
         // A blank third line keeps every tile of a row the same height.
-        column->addWidget(dashboardLabel(env, tile.detail.value_or(" "), ThemeToken::textMuted, true));
+        column->addWidget(dashboardLabel(tile.detail.value_or(" "), ThemeToken::textMuted, true));
         column->addStretch(1);
         setAccessibleName(
             QString::fromStdString(tile.title + " " + tile.value + " " + tile.detail.value_or("")));

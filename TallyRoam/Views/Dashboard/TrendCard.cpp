@@ -194,9 +194,8 @@ void TrendCard::rebuild(const Input& input) {
 
     const DashboardTrend& trend = input.data;
     if (trend.isSingleDay && (trend.filtered || trend.marks.empty())) {
-        QLabel* note = dashboardLabel(env_, l10n(trend.filtered ? "trend.clearFilters" : "trend.noHours"),
-                                      ThemeToken::textMuted, true);
-        note->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        PixelLabel* note = dashboardLabel(l10n(trend.filtered ? "trend.clearFilters" : "trend.noHours"),
+                                          ThemeToken::textMuted, true);
         note->setMinimumHeight(chartHeight);
         card->contentLayout()->addWidget(note);
     } else {
@@ -220,8 +219,8 @@ void TrendCard::rebuild(const Input& input) {
                 auto* item = new QHBoxLayout;
                 item->setSpacing(4);
                 item->addWidget(swatch);
-                item->addWidget(dashboardLabel(env_, entry.label, ThemeToken::text));
-                item->addWidget(dashboardLabel(env_, entry.figure, ThemeToken::textMuted));
+                item->addWidget(dashboardLabel(entry.label, ThemeToken::text));
+                item->addWidget(dashboardLabel(entry.figure, ThemeToken::textMuted));
                 legend->addLayout(item);
             }
             legend->addStretch(1);
@@ -250,10 +249,10 @@ void TrendCard::showReadout() {
     // The row keeps its height when empty, so that the chart does not jump while the pointer moves.
     readout_->setMinimumHeight(QFontMetrics(dashboardFont()).height());
     if (const auto line = trendReadout(shown()->data, shown()->metric, hovered_, *env_.l10n)) {
-        row->addWidget(dashboardLabel(env_, line->label, ThemeToken::textMuted));
-        row->addWidget(dashboardLabel(env_, line->total, ThemeToken::text));
+        row->addWidget(dashboardLabel(line->label, ThemeToken::textMuted));
+        row->addWidget(dashboardLabel(line->total, ThemeToken::text));
         for (const std::string& series : line->series)
-            row->addWidget(dashboardLabel(env_, series, ThemeToken::textMuted));
+            row->addWidget(dashboardLabel(series, ThemeToken::textMuted));
     }
     row->addStretch(1);
 }

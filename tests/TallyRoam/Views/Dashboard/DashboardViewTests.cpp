@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
@@ -16,12 +17,13 @@
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Dashboard/TrendCard.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Dashboard/DashboardTestSupport.hpp"
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -43,6 +45,21 @@ DashboardEnvironment environment(Language language, ThemeScheme scheme = ThemeSc
             .l10n = std::make_shared<L10n>(language),
             .calendar = berlin(),
             .counters = nullptr};
+}
+
+// The pixel labels below a widget. They carry no meta-object of their own, so findChildren cannot
+// tell them from other widgets.
+std::vector<PixelLabel*> labelsIn(const QWidget& root) {
+    std::vector<PixelLabel*> labels;
+    for (QWidget* widget : root.findChildren<QWidget*>())
+        if (auto* label = dynamic_cast<PixelLabel*>(widget))
+            labels.push_back(label);
+    return labels;
+}
+
+// The window around the page: the same theme and language, as the main window gives it.
+ViewEnvironment windowEnvironment(Language language, ThemeScheme scheme) {
+    return {.theme = standardTheme(scheme), .language = language, .pets = {}};
 }
 
 DashboardStats statsWith(UsageTotals totals, std::optional<UsageTotals> previous) {
@@ -203,12 +220,17 @@ struct DashboardPage : ::testing::Test {
         selection = std::make_unique<DashboardSelectionBinding>();
     }
 
-    std::unique_ptr<DashboardTab> open(Language language, ThemeScheme scheme, QSize size) {
-        auto tab =
-            std::make_unique<DashboardTab>(environment(language, scheme), store.get(), selection.get());
-        tab->resize(size);
-        tab->show();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
+    // The page inside a window root; it lives until the next page is opened or the test ends.
+    DashboardTab* open(Language language, ThemeScheme scheme, QSize size, DashboardStore* shown = nullptr) {
+        auto* tab =
+            new DashboardTab(environment(language, scheme), shown ? shown : store.get(), selection.get());
+        root.reset();
+        root = std::make_unique<LocalizedRoot>(windowEnvironment(language, scheme), tab);
+        root->resize(size);
+        root->show();
+        if (shown == nullptr) {
+            EXPECT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
+        }
         QCoreApplication::processEvents();
         return tab;
     }
@@ -231,6 +253,7 @@ struct DashboardPage : ::testing::Test {
 
     std::unique_ptr<DashboardStore> store;
     std::unique_ptr<DashboardSelectionBinding> selection;
+    std::unique_ptr<LocalizedRoot> root;  // goes first, with the page on the store
 };
 
 TEST_F(DashboardPage, PeriodChipsClearAPickedDayAndClearChipsClearOnlyTheirField) {
@@ -313,9 +336,9 @@ TEST_F(DashboardPage, TheTrendChartReadsOutTheHoveredDayAndATapPicksIt) {
     ASSERT_TRUE(card->hovered().has_value());
     EXPECT_EQ(*card->hovered(), "2024-03-10");  // the last day of the month's range
     const QString plainLabel = QString::fromStdString(l10n.day("2024-03-10"));
-    const QList<QLabel*> labels = tab->findChildren<QLabel*>();
+    const std::vector<PixelLabel*> labels = labelsIn(*tab);
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
-                            [&](QLabel* label) { return label->text() == plainLabel; }));
+                            [&](PixelLabel* label) { return label->shownText() == plainLabel; }));
 
     const DashboardSelection before = selection->value();
     QTest::mouseClick(chart, Qt::LeftButton, {}, nearRightEdge);
@@ -340,9 +363,9 @@ TEST_F(DashboardPage, ABreakdownEntryTogglesItsFilter) {
         // The tools card lists its entries in ledger order: the one with the fewest tokens is last.
         const QList<Card*> cards = tab->findChildren<Card*>();
         for (Card* card : cards) {
-            const QList<QLabel*> labels = card->findChildren<QLabel*>();
-            if (!labels.isEmpty() &&
-                labels.front()->text() == QString::fromStdString(L10n(Language::en)("breakdown.tools")))
+            const std::vector<PixelLabel*> labels = labelsIn(*card);
+            if (!labels.empty() &&
+                labels.front()->shownText() == QString::fromStdString(L10n(Language::en)("breakdown.tools")))
                 return card->findChildren<QWidget*>().back();
         }
         return static_cast<QWidget*>(nullptr);
@@ -365,7 +388,7 @@ TEST_F(DashboardPage, RendersInEveryLanguageSchemeAndSize) {
     const char* folder = std::getenv("TALLYROAM_DASHBOARD_PNG");
     for (const Language language : allLanguages) {
         for (const ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
-            for (const QSize size : {QSize(720, 800), QSize(1280, 900)}) {
+            for (const QSize size : {QSize(760, 800), QSize(1280, 900)}) {
                 const auto tab = open(language, scheme, size);
                 QWidget* page = tab->widget();
                 const QImage image = page->grab().toImage();
@@ -404,23 +427,22 @@ TEST_F(DashboardPage, RendersAPickedDayAFilterAndAFailure) {
                 shown = empty.get();
             }
             selection->setValue(c.selection);
-            DashboardTab tab(environment(language, ThemeScheme::light), shown, selection.get());
+            DashboardTab* tab = open(language, ThemeScheme::light, {760, 800}, shown);
             const L10n l10n(language);
             if (c.failed)
-                tab.setPageState(
+                tab->setPageState(
                     {.noRecords = true, .failure = l10n("usage.recoverableFailure"), .retry = {}});
-            tab.resize(720, 800);
-            tab.show();
             if (!c.failed) {
-                ASSERT_TRUE(testsupport::waitUntil([&] { return tab.showsCurrentSelection(); }, 60s));
+                ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
             }
             settle();
-            const QImage image = tab.widget()->grab().toImage();
+            const QImage image = tab->widget()->grab().toImage();
             EXPECT_FALSE(image.isNull());
             if (folder != nullptr) {
                 const std::string name = std::string(enumText(language)) + "-" + c.name + ".png";
                 image.save(QString::fromStdString((std::filesystem::path(folder) / name).string()), "PNG");
             }
+            root.reset();  // before the empty store goes
         }
     }
 }
