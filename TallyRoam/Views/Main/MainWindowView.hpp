@@ -4,17 +4,23 @@
 // button, a line while the last usage read failed, the row of section chips of the mail, collection
 // and data tabs, and the current page. It keeps no state: everything it shows follows from the model,
 // and a click goes through the model (`navigate` for a tab, the setters for sections and filters).
-// Pages still to come (home, collection, settings) show a short note in their place.
+// Pages still to come (home, settings) show a short note in their place. The data pages and the
+// accounts page read services the model does not hold: the host hands its own in, and the view makes
+// its own for any it is not given.
 //
-//     auto* view = new MainWindowView(&model);
+//     auto* view = new MainWindowView(&model, {.quota = &quotaLink});
 //     view->onRetry = [&] { runLoop.scheduleScan(true); };
 //     window.setCentralWidget(new LocalizedRoot(&model, view));
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
+#include "TallyRoam/Services/Quota/QuotaLink.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,6 +35,13 @@ class JourneyTab;
 class MailTab;
 class NavButton;
 
+// What the data and accounts pages read besides the model; each outlives the view.
+struct MainWindowServices {
+    QuotaLink* quota = nullptr;
+    DashboardStore* dashboard = nullptr;
+    DashboardSelectionBinding* dashboardSelection = nullptr;
+};
+
 class MainWindowView final : public QWidget {
     Q_OBJECT
 
@@ -36,7 +49,8 @@ class MainWindowView final : public QWidget {
     // What the content area shows.
     enum class Page { accounts, settings, home, journey, mail, collection, dashboard, quota };
 
-    explicit MainWindowView(AppModel* model, QWidget* parent = nullptr);
+    explicit MainWindowView(AppModel* model, MainWindowServices services = {}, QWidget* parent = nullptr);
+    ~MainWindowView() override;
 
     // Asked for by the failure line's retry chip: an immediate usage read.
     std::function<void()> onRetry;
@@ -68,6 +82,11 @@ class MainWindowView final : public QWidget {
     QWidget* placeholder(const char* titleKey);
 
     QPointer<AppModel> model_;
+    // The services made here when the host gave none, declared before the pages that read them.
+    std::unique_ptr<QuotaLink> ownQuota_;
+    std::unique_ptr<DashboardStore> ownDashboard_;
+    std::unique_ptr<DashboardSelectionBinding> ownSelection_;
+    MainWindowServices services_;
     std::map<MainTab, NavButton*> tabs_;
     NavButton* settings_ = nullptr;
     QLabel* status_ = nullptr;
