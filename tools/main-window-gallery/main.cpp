@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
                     pages.emplace_back(std::string(rawValue(tab)), [&model, tab] {
                         model.setShowingAccounts(false);
                         model.setDataTab(DataTab::dashboard);
+                        model.setCollectionTab(CollectionTab::passport);
                         model.navigate(tab);
                     });
                 pages.emplace_back("quota", [&model] {

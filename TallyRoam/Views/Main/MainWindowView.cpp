@@ -13,6 +13,7 @@
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
 
@@ -170,8 +171,13 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
         {Page::settings, placeholder("nav.settings")},
         {Page::home, placeholder("nav.postOffice")},
         {Page::journey, scrolled(journey_)},
-        {Page::collection, placeholder("nav.collection")},
     };
+    // The collection's sections: the passport, and a note for those still to come.
+    passport_ = new PassportTab(model_);
+    collection_ = new QStackedWidget;
+    collection_->addWidget(scrolled(passport_));
+    collection_->addWidget(placeholder("nav.collection"));
+    pageWidgets_[Page::collection] = collection_;
     if (model_) {
         auto* accounts = new AccountsView(*model_, *services_.quota);
         accounts->onClose = [this] {
@@ -305,6 +311,7 @@ void MainWindowView::refresh() {
 
     const Page shown = page();
     pages_->setCurrentWidget(pageWidgets_.at(shown));
+    collection_->setCurrentIndex(model_->collectionTab() == CollectionTab::passport ? 0 : 1);
     rebuildSections();
 }
 

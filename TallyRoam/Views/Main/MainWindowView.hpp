@@ -4,7 +4,7 @@
 // button, a line while the last usage read failed, the row of section chips of the mail, collection
 // and data tabs, and the current page. It keeps no state: everything it shows follows from the model,
 // and a click goes through the model (`navigate` for a tab, the setters for sections and filters).
-// Pages still to come (home, settings) show a short note in their place. The data pages and the
+// Pages still to come (home, settings, the collection but its passport) show a short note in their place. The data pages and the
 // accounts page read services the model does not hold: the host hands its own in, and the view makes
 // its own for any it is not given.
 //
@@ -34,6 +34,7 @@ namespace roam::app {
 class JourneyTab;
 class MailTab;
 class NavButton;
+class PassportTab;
 
 // What the data and accounts pages read besides the model; each outlives the view.
 struct MainWindowServices {
@@ -71,6 +72,7 @@ class MainWindowView final : public QWidget {
     QWidget* failureLine() const { return failure_; }
     JourneyTab* journeyTab() const { return journey_; }
     MailTab* mailTab() const { return mail_; }
+    PassportTab* passportTab() const { return passport_; }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -99,6 +101,8 @@ class MainWindowView final : public QWidget {
     std::map<Page, QWidget*> pageWidgets_;
     JourneyTab* journey_ = nullptr;
     MailTab* mail_ = nullptr;
+    PassportTab* passport_ = nullptr;
+    QStackedWidget* collection_ = nullptr;
     std::vector<QLabel*> notes_;
 };
 
