@@ -1,6 +1,8 @@
 #include "TallyRoam/Views/Journey/JourneyDetails.hpp"
 
 #include "RoamCore/Records/Usage/Format.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
 #include "TallyRoam/Views/Main/LinkButton.hpp"
 #include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -226,10 +228,8 @@ void FootprintsView::showEvent(QShowEvent* event) {
 }
 
 void FootprintsView::paintEvent(QPaintEvent*) {
-    const AppTheme& theme = environmentOf(this).theme;
     QPainter painter(this);
-    painter.fillRect(rect(), ThemeColors::color(theme, ThemeToken::surfaceRaised));
-    PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, ThemeToken::border), 2);
+    paintCard(painter, rect(), environmentOf(this).theme);
 }
 
 void FootprintsView::refresh() {
@@ -240,13 +240,7 @@ void FootprintsView::refresh() {
     passport_->setLinkText(QString::fromStdString(l10n("footprints.passport")));
 
     tiles_ = footprints_ && catalog_ ? footprintTiles(*footprints_, *catalog_, l10n) : std::vector<FootprintTile>{};
-    while (QLayoutItem* item = tilesRow_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(tilesRow_);
     for (const FootprintTile& tile : tiles_) {
         auto* box = new QWidget;
         auto* lines = new QVBoxLayout(box);

@@ -3,6 +3,8 @@
 
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
 #include "TallyRoam/Views/Main/LinkButton.hpp"
 #include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -23,29 +25,14 @@ namespace roam::app {
 
 namespace {
 
+// Texts inside tiles and rows leave the clicks to them.
 QLabel* line(const std::string& text, const AppTheme& theme, ThemeToken token, int points = 12, bool wraps = true) {
-    QLabel* label = plainLabel(points, wraps);
-    paintLabel(label, theme, token);
-    label->setText(QString::fromStdString(text));
+    QLabel* label = plainText(text, theme, token, points, wraps);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
-// The panel behind the city list: surfaceRaised inside a 2-point border.
-class PanelFrame final : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        const AppTheme& theme = environmentOf(this).theme;
-        QPainter painter(this);
-        painter.fillRect(rect(), ThemeColors::color(theme, ThemeToken::surfaceRaised));
-        PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, ThemeToken::border), 2);
-    }
-};
-
-// A plain button over a whole row; disabled rows read at half strength.
+// A plain button over a whole row, outlined while it has the focus.
 class RowButton final : public QAbstractButton {
   public:
     using QAbstractButton::QAbstractButton;
@@ -121,13 +108,7 @@ void PassportTab::choose(const std::string& country) {
 }
 
 void PassportTab::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();  // a tile or button whose click asked for this is still in its handler
-        }
-        delete item;
-    }
+    clearLayout(column_);  // a tile or button whose click asked for this is still in its handler
     counts_ = summary_ = nullptr;
     panel_ = nullptr;
     allCountries_ = nullptr;
@@ -189,7 +170,7 @@ void PassportTab::rebuild() {
     }
 
     if (!cities.empty() || selectedCountry_) {
-        panel_ = new PanelFrame;
+        panel_ = new CardFrame;
         panel_->setObjectName(QStringLiteral("cityPanel"));
         auto* panel = new QVBoxLayout(panel_);
         panel->setContentsMargins(12, 12, 12, 12);

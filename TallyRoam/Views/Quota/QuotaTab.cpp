@@ -1,6 +1,8 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
 
+#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -18,25 +20,8 @@ namespace roam::app {
 
 namespace {
 
-// A card's frame: surfaceRaised inside a 2-point border.
-class QuotaCardFrame final : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        const AppTheme& theme = environmentOf(this).theme;
-        QPainter painter(this);
-        painter.fillRect(rect(), ThemeColors::color(theme, ThemeToken::surfaceRaised));
-        PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, ThemeToken::border), 2);
-    }
-};
-
 QLabel* text(const std::string& value, const AppTheme& theme, ThemeToken token, bool wraps = true) {
-    QLabel* label = plainLabel(12, wraps);
-    paintLabel(label, theme, token);
-    label->setText(QString::fromStdString(value));
-    return label;
+    return plainText(value, theme, token, 12, wraps);
 }
 
 }  // namespace
@@ -111,17 +96,11 @@ void QuotaTab::rebuild() {
     page_ = quotaPage(quota_ ? quota_->quotaRuntime().accounts() : QuotaAccounts{},
                       model_ ? model_->now() : Instant::now(), l10n);
 
-    while (QLayoutItem* item = body_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(body_);
     if (page_.empty)
         body_->addWidget(text(l10n("quota.empty"), theme, ThemeToken::textMuted));
     for (const QuotaCard& card : page_.cards) {
-        auto* frame = new QuotaCardFrame;
+        auto* frame = new CardFrame;
         frame->setObjectName(QStringLiteral("quota.") + QString::fromUtf8(enumText(card.source).data()));
         frame->setAccessibleName(QString::fromStdString(card.title));
         auto* lines = new QVBoxLayout(frame);
