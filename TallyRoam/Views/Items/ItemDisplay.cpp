@@ -5,6 +5,7 @@
 #include <set>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 
 namespace roam::app {
 
@@ -124,5 +125,51 @@ std::optional<Item> souvenirItem(const CareState::Souvenir& souvenir, const std:
     }
     return item;
 }
+
+namespace BagGiftDisplay {
+
+std::optional<std::string> destination(const ChemistryCondition& when, const CityCatalog& catalog, const L10n& l10n) {
+    if (when.tag)
+        return L10nKeys::keyFor(L10nKeys::wishTagKeys, *when.tag) ? l10n("bag.giftTarget.tag." + *when.tag)
+                                                                   : l10n("bag.giftTarget.tagFallback", *when.tag);
+    if (when.rainySeason == true)
+        return l10n("bag.giftTarget.rainySeason");
+    if (when.season)
+        return l10n("bag.giftTarget.season." + *when.season);
+    if (when.climate)
+        return l10n("bag.giftTarget.climate." + *when.climate);
+    if (when.continent) {
+        const auto& regions = catalog.regularStamps().regions;
+        std::optional<std::string> name;
+        if (const auto region = regions.find(*when.continent); region != regions.end())
+            name = LetterComposer::localized(&region->second.name, l10n);
+        if (!name)
+            if (const auto key = L10nKeys::keyFor(L10nKeys::continentKeys, *when.continent))
+                name = l10n(*key);
+        return l10n("bag.giftTarget.continent", name.value_or(*when.continent));
+    }
+    return std::nullopt;
+}
+
+std::string details(const BagChemistryContent::Gift* gift, const CityCatalog& catalog, const L10n& l10n) {
+    const std::string hint = l10n("collection.giftHint");
+    if (!gift)
+        return hint;
+    const std::optional<std::string> where = destination(gift->barter.when, catalog, l10n);
+    return where ? *where + "\n" + hint : hint;
+}
+
+std::string friendName(const BagChemistryContent::Gift* gift, const CityCatalog& catalog, const L10n& l10n) {
+    if (gift)
+        for (const FriendContent::Entry& entry : catalog.friends().friends)
+            if (entry.id == gift->friendId) {
+                if (const std::optional<std::string> name = LetterComposer::localized(&entry.name, l10n))
+                    return *name;
+                break;
+            }
+    return l10n("friends.unknown");
+}
+
+}  // namespace BagGiftDisplay
 
 }  // namespace roam::app

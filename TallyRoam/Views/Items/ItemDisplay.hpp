@@ -17,6 +17,8 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Care/BagChemistryContent.hpp"
+#include "RoamCore/Records/Care/ChemistryCondition.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 
@@ -67,5 +69,15 @@ std::vector<MenuGroup> menuGroups(const CareState& care, const CityCatalog& cata
 // years it was given for; none when the id resolves to no item.
 std::optional<Item> souvenirItem(const CareState::Souvenir& souvenir, const std::vector<Letter>& letters,
                                  const ItemLibrary& library);
+
+// A bag gift as the bag shows it: where the friend wants it taken, the hint under it, and who gave it.
+namespace BagGiftDisplay {
+// The first of the condition's tag, rainy season, season, climate and continent; none without any.
+std::optional<std::string> destination(const ChemistryCondition& when, const CityCatalog& catalog, const L10n& l10n);
+// The destination line (when there is one) over "collection.giftHint"; the hint alone without a gift.
+std::string details(const BagChemistryContent::Gift* gift, const CityCatalog& catalog, const L10n& l10n);
+// The friend's name, or "friends.unknown".
+std::string friendName(const BagChemistryContent::Gift* gift, const CityCatalog& catalog, const L10n& l10n);
+}  // namespace BagGiftDisplay
 
 }  // namespace roam::app

@@ -142,3 +142,54 @@ TEST(SouvenirItem, FestivalYearsAreEngravedOncePerLanguageInOrder) {
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+ChemistryCondition when(std::optional<std::string> tag, std::optional<bool> rainy, std::optional<std::string> season,
+                        std::optional<std::string> climate, std::optional<std::string> continent) {
+    ChemistryCondition condition;
+    condition.tag = std::move(tag);
+    condition.rainySeason = rainy;
+    condition.season = std::move(season);
+    condition.climate = std::move(climate);
+    condition.continent = std::move(continent);
+    return condition;
+}
+
+TEST(BagGiftDisplay, TheFirstConditionThatIsSetNamesTheDestination) {
+    const CityCatalog& catalog = shippedCatalog();
+    struct Case {
+        ChemistryCondition condition;
+        std::optional<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {when("coast", true, "summer", std::nullopt, std::nullopt), english("bag.giftTarget.tag.coast")},
+        {when("volcano", std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+         english("bag.giftTarget.tagFallback", std::string("volcano"))},
+        {when(std::nullopt, true, "summer", std::nullopt, std::nullopt), english("bag.giftTarget.rainySeason")},
+        {when(std::nullopt, false, std::nullopt, "polar", std::nullopt), english("bag.giftTarget.climate.polar")},
+        {when(std::nullopt, std::nullopt, "winter", "polar", std::nullopt), english("bag.giftTarget.season.winter")},
+        {when(std::nullopt, std::nullopt, std::nullopt, std::nullopt, "asia"),
+         english("bag.giftTarget.continent", std::string("Asia"))},
+        {when(std::nullopt, std::nullopt, std::nullopt, std::nullopt, "atlantis"),
+         english("bag.giftTarget.continent", std::string("atlantis"))},
+        {when(std::nullopt, false, std::nullopt, std::nullopt, std::nullopt), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BagGiftDisplay::destination(c.condition, catalog, english), c.shown);
+
+    BagChemistryContent::Gift gift;
+    gift.friendId = "no-such-friend";
+    gift.barter.when = when("lake", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(BagGiftDisplay::details(&gift, catalog, english),
+              english("bag.giftTarget.tag.lake") + "\n" + english("collection.giftHint"));
+    EXPECT_EQ(BagGiftDisplay::details(nullptr, catalog, english), english("collection.giftHint"));
+    EXPECT_EQ(BagGiftDisplay::friendName(&gift, catalog, english), english("friends.unknown"));
+    ASSERT_FALSE(catalog.friends().friends.empty());
+    gift.friendId = catalog.friends().friends.front().id;
+    EXPECT_EQ(BagGiftDisplay::friendName(&gift, catalog, english), catalog.friends().friends.front().name.at("en"));
+}
+
+}  // namespace
+}  // namespace roam::app
