@@ -1,12 +1,9 @@
 #pragma once
 
-// Two small display models of the main window. `IdentityDisplay`: the traveller identity the pet has
-// settled into, for its profile: the name, what it rests on, and the letter that announced it once
-// that letter is delivered. `HomeMainAction`: the home card's one main action, reading the waiting
-// mail or else looking for the pet on its journey.
+// The traveller identity the pet has settled into, as its profile shows it: the name, what it rests
+// on, and the letter that announced it once that letter is delivered.
 //
 //     if (auto identity = identityDisplay(journey, care, catalog, now, l10n)) show(identity->name);
-//     const HomeMainAction action = homeMainAction(Mailbox::unreadCount(journey, now));
 
 #include <cstdint>
 #include <optional>
@@ -30,12 +27,5 @@ struct IdentityDisplay {
 // None before the traveller stage, or without one of the six identities in the care record.
 std::optional<IdentityDisplay> identityDisplay(const JourneyState& journey, const CareState& care,
                                                const CityCatalog& catalog, Instant now, const L10n& l10n);
-
-enum class HomeMainAction { openMail, findPet };
-
-// Read the mail while any letter is unread, whatever the journey's phase; else find the pet.
-constexpr HomeMainAction homeMainAction(std::int64_t unread) {
-    return unread > 0 ? HomeMainAction::openMail : HomeMainAction::findPet;
-}
 
 }  // namespace roam::app

@@ -67,8 +67,5 @@ TEST(IdentityDisplay, FollowsTheStageTheRecordAndTheLatestAnnouncingLetter) {
     }
 }
 
-static_assert(homeMainAction(0) == HomeMainAction::findPet);
-static_assert(homeMainAction(1) == HomeMainAction::openMail);
-
 }  // namespace
 }  // namespace roam::app
