@@ -18,6 +18,7 @@
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/Quota/QuotaLink.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
@@ -64,6 +65,33 @@ Instant lastDelivery(const JourneyState& journey) {
     for (const Letter& letter : journey.letters)
         last = std::max(last, letter.deliverAt);
     return last.advanced(3600);
+}
+
+// Codex read a while ago, Claude kept from before a pause, the other tools never linked.
+QuotaAccounts sampleQuotas(Instant now) {
+    const auto window = [&](QuotaWindowKind kind, double percent, double resetsIn) {
+        return QuotaWindow{.kind = kind, .remainingPercent = percent, .resetsAt = now.advanced(resetsIn)};
+    };
+    QuotaAccounts accounts;
+    QuotaAccountState codex;
+    codex.linked = true;
+    codex.status = QuotaStatus::ok();
+    codex.readings = {{.providerID = "codex",
+                       .windows = {window(QuotaWindowKind::session, 77, 2 * 3600 + 600),
+                                   window(QuotaWindowKind::weekly, 12.4, 3 * 86400 + 4 * 3600)},
+                       .readAt = now.advanced(-300)}};
+    QuotaAccountState claude;
+    claude.linked = true;
+    claude.status = QuotaStatus::stale(now.advanced(-5400));
+    claude.readings = {{.providerID = "claude",
+                        .windows = {window(QuotaWindowKind::session, 63, 40 * 60)},
+                        .readAt = now.advanced(-5400)}};
+    claude.failure = QuotaFailure::rateLimited(now.advanced(900));
+    claude.isRefreshing = true;
+    accounts[QuotaSource::codex] = codex;
+    accounts[QuotaSource::claude] = claude;
+    accounts[QuotaSource::otherTools] = QuotaAccountState{};
+    return accounts;
 }
 
 }  // namespace
@@ -124,13 +152,31 @@ int main(int argc, char** argv) {
                 model.setState(journey.state);
                 model.setCare(CareState("Mochi", journey.state.pet, journey.state.startDate, Calendar::current()));
                 model.setLastScan(now);
+                QuotaLink quota(model);
+                // The main tabs, then the data section's quota page and the accounts page.
+                std::vector<std::pair<std::string, std::function<void()>>> pages;
                 for (MainTab tab : allMainTabs)
-                    for (const auto& [sizeName, size] : sizes) {
+                    pages.emplace_back(std::string(rawValue(tab)), [&model, tab] {
+                        model.setShowingAccounts(false);
+                        model.setDataTab(DataTab::dashboard);
+                        model.setCollectionTab(CollectionTab::passport);
                         model.navigate(tab);
-                        const std::string name = journey.name + "-" + std::string(rawValue(tab)) + "-" + sizeName +
-                                                 "-" + std::string(rawValue(language)) + "-" +
+                    });
+                pages.emplace_back("quota", [&model] {
+                    model.navigate(MainTab::data);
+                    model.setDataTab(DataTab::quota);
+                });
+                pages.emplace_back("accounts", [&model] { model.setShowingAccounts(true); });
+                for (const auto& [page, show] : pages)
+                    for (const auto& [sizeName, size] : sizes) {
+                        show();
+                        const std::string name = journey.name + "-" + page + "-" + sizeName + "-" +
+                                                 std::string(rawValue(language)) + "-" +
                                                  (scheme == ThemeScheme::dark ? "dark" : "light");
-                        Snapshots::render(new MainWindowView(&model), size, name, folder, model);
+                        quota.quotaRuntime().withSnapshotAccounts(sampleQuotas(now), [&] {
+                            Snapshots::render(new MainWindowView(&model, {.quota = &quota}), size, name, folder,
+                                              model);
+                        });
                     }
             }
     }

@@ -2,6 +2,7 @@
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 
 #include "RoamCore/Records/Usage/Format.hpp"
+#include "TallyRoam/Views/Journey/JourneyDetails.hpp"
 #include "TallyRoam/Views/Journey/JourneyDisplay.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
 #include "TallyRoam/Views/Main/PlainText.hpp"
@@ -52,6 +53,8 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     row->addStretch(1);
     row->addWidget(chips_, 0, Qt::AlignTop);
     column->addWidget(mapRow_);
+    legend_ = new MapLegend;
+    column->addWidget(legend_);
 
     status_ = new QWidget;
     auto* status = new QHBoxLayout(status_);
@@ -78,13 +81,21 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     figures->addWidget(cumulative_);
     figures->addWidget(earth_);
     column->addLayout(figures);
+    footprints_ = new FootprintsView;
+    footprints_->onOpenPassport = [this] {
+        if (!model_)
+            return;
+        model_->setCollectionTab(CollectionTab::passport);
+        model_->navigate(MainTab::collection);
+    };
+    column->addWidget(footprints_);
     empty_ = plainLabel(12);
     column->addWidget(empty_);
     column->addStretch(1);
 
     if (model_) {
         for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::journeyMapScopeChanged,
-                            &AppModel::nowChanged})
+                            &AppModel::nowChanged, &AppModel::careChanged})
             connect(model_, signal, this, &JourneyTab::refresh);
     }
     refresh();
@@ -119,6 +130,8 @@ void JourneyTab::refresh() {
     cumulativeTitle_->setVisible(hasJourney);
     cumulative_->setVisible(hasJourney);
     earth_->setVisible(hasJourney);
+    legend_->setVisible(hasJourney);
+    footprints_->setVisible(hasJourney);
     empty_->setVisible(!hasJourney);
     paintLabel(empty_, environment.theme, ThemeToken::textMuted);
     empty_->setText(QString::fromStdString(l10n("journey.none")));
@@ -151,6 +164,10 @@ void JourneyTab::refresh() {
     progress_->setVisible(status.progress.has_value());
     progress_->setProgress(status.progress.value_or(0));
     map_->setAccessibleName(QString::fromStdString(l10n("map.description", status.title, status.detail)));
+
+    legend_->setTransfers(MapMarkers::transferNames(journey, *model_->catalog(), l10n));
+    const CareState* care = model_->care() ? &*model_->care() : nullptr;
+    footprints_->setFootprints(Footprints(journey, care, *model_->catalog(), model_->now()), *model_->catalog());
 
     paintLabel(cumulativeTitle_, environment.theme, ThemeToken::text);
     paintLabel(cumulative_, environment.theme, ThemeToken::mileageText);

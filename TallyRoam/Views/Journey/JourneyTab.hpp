@@ -1,7 +1,7 @@
 #pragma once
 
 // The journey tab: the trip's pixel map with the region / world choice beside it, the two status
-// lines (with the block bar while the pet travels), and the journey's cumulative distance with the share of the Earth it makes. It keeps no state: it reads the model
+// lines (with the block bar while the pet travels), the map's legend, the lifetime footprints card, and the journey's cumulative distance with the share of the Earth it makes. It keeps no state: it reads the model
 // again on every change it follows, and writes only the map scope.
 //
 //     auto* journey = new JourneyTab(&model);
@@ -17,7 +17,9 @@ class QVBoxLayout;
 namespace roam::app {
 
 class BlockProgress;
+class FootprintsView;
 class JourneyMapView;
+class MapLegend;
 class NavButton;
 
 class JourneyTab final : public QWidget {
@@ -31,6 +33,8 @@ class JourneyTab final : public QWidget {
     QLabel* statusTitle() const { return statusTitle_; }
     QLabel* statusDetail() const { return statusDetail_; }
     BlockProgress* progress() const { return progress_; }
+    MapLegend* legend() const { return legend_; }
+    FootprintsView* footprints() const { return footprints_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,6 +59,8 @@ class JourneyTab final : public QWidget {
     QLabel* cumulative_ = nullptr;
     QLabel* earth_ = nullptr;
     QLabel* empty_ = nullptr;
+    MapLegend* legend_ = nullptr;
+    FootprintsView* footprints_ = nullptr;
 };
 
 }  // namespace roam::app

@@ -2,6 +2,9 @@
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Views/Accounts/AccountsView.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
@@ -11,7 +14,9 @@
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Quota/QuotaTab.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
 
 #include <algorithm>
@@ -39,9 +44,75 @@ QWidget* scrolled(QWidget* content) {
     return area;
 }
 
+// The dashboard tab reads its theme and words when it is made, so a change of either makes it anew;
+// what it shows lives in the store and the selection, which stay.
+class DashboardPage final : public QWidget {
+  public:
+    DashboardPage(DashboardStore* store, DashboardSelectionBinding* selection) : store_(store), selection_(selection) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        remake();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            remake();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        const ViewEnvironment& environment = environmentOf(this);
+        if (environment.language != language_ || environment.theme.scheme != scheme_ ||
+            environment.theme.definition != definition_)
+            remake();
+    }
+
+  private:
+    void remake() {
+        const ViewEnvironment& environment = environmentOf(this);
+        language_ = environment.language;
+        scheme_ = environment.theme.scheme;
+        definition_ = environment.theme.definition;
+        auto* next = new DashboardTab({.theme = environment.theme,
+                                       .l10n = std::make_shared<const L10n>(environment.l10n())},
+                                      store_, selection_);
+        if (tab_) {
+            layout()->replaceWidget(tab_, next);
+            tab_->hide();
+            tab_->deleteLater();
+        } else {
+            layout()->addWidget(next);
+        }
+        tab_ = next;
+    }
+
+    DashboardStore* store_;
+    DashboardSelectionBinding* selection_;
+    QPointer<DashboardTab> tab_;
+    Language language_ = Language::en;
+    ThemeScheme scheme_ = ThemeScheme::light;
+    std::optional<ThemeDefinition> definition_;
+};
+
 }  // namespace
 
-MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
+    if (model_) {
+        if (!services_.quota) {
+            ownQuota_ = std::make_unique<QuotaLink>(*model_);
+            services_.quota = ownQuota_.get();
+        }
+        if (!services_.dashboard) {
+            ownDashboard_ = std::make_unique<DashboardStore>(DayKey::string(model_->now(), Calendar::current()));
+            services_.dashboard = ownDashboard_.get();
+        }
+    }
+    if (!services_.dashboardSelection) {
+        ownSelection_ = std::make_unique<DashboardSelectionBinding>();
+        services_.dashboardSelection = ownSelection_.get();
+    }
     setMinimumSize(minimumWindowSize);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -99,11 +170,30 @@ MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(paren
     journey_ = new JourneyTab(model_);
     mail_ = new MailTab(model_);
     pageWidgets_ = {
-        {Page::accounts, placeholder("nav.quota")},     {Page::settings, model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings")},
-        {Page::home, new HomePagesView(model_)},       {Page::journey, scrolled(journey_)},
-        {Page::mail, mail_},                            {Page::collection, placeholder("nav.collection")},
-        {Page::dashboard, placeholder("nav.dashboard")}, {Page::quota, placeholder("nav.quota")},
+        {Page::settings, model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings")},
+        {Page::home, new HomePagesView(model_)},
+        {Page::journey, scrolled(journey_)},
     };
+    // The collection's sections: the passport, and a note for those still to come.
+    passport_ = new PassportTab(model_);
+    collection_ = new QStackedWidget;
+    collection_->addWidget(scrolled(passport_));
+    collection_->addWidget(placeholder("nav.collection"));
+    pageWidgets_[Page::collection] = collection_;
+    if (model_) {
+        auto* accounts = new AccountsView(*model_, *services_.quota);
+        accounts->onClose = [this] {
+            if (model_)
+                model_->setShowingAccounts(false);
+        };
+        pageWidgets_[Page::accounts] = accounts;
+        pageWidgets_[Page::quota] = scrolled(new QuotaTab(model_, services_.quota));
+        pageWidgets_[Page::dashboard] = new DashboardPage(services_.dashboard, services_.dashboardSelection);
+    } else {
+        pageWidgets_[Page::accounts] = placeholder("accounts.title");
+        pageWidgets_[Page::quota] = placeholder("nav.quota");
+        pageWidgets_[Page::dashboard] = placeholder("nav.dashboard");
+    }
     auto* mailFrame = new QWidget;
     auto* mailLayout = new QVBoxLayout(mailFrame);
     mailLayout->setContentsMargins(12, 0, 12, 0);
@@ -122,6 +212,10 @@ MainWindowView::MainWindowView(AppModel* model, QWidget* parent) : QWidget(paren
             connect(model_, signal, this, &MainWindowView::refresh);
     }
     refresh();
+}
+
+MainWindowView::~MainWindowView() {
+    delete pages_;  // the pages read the services that this view may own
 }
 
 QWidget* MainWindowView::placeholder(const char* titleKey) {
@@ -219,6 +313,7 @@ void MainWindowView::refresh() {
 
     const Page shown = page();
     pages_->setCurrentWidget(pageWidgets_.at(shown));
+    collection_->setCurrentIndex(model_->collectionTab() == CollectionTab::passport ? 0 : 1);
     rebuildSections();
 }
 

@@ -4,17 +4,23 @@
 // button, a line while the last usage read failed, the row of section chips of the mail, collection
 // and data tabs, and the current page. It keeps no state: everything it shows follows from the model,
 // and a click goes through the model (`navigate` for a tab, the setters for sections and filters).
-// Pages still to come (home, collection, settings) show a short note in their place.
+// Pages still to come (home, settings, the collection but its passport) show a short note in their place. The data pages and the
+// accounts page read services the model does not hold: the host hands its own in, and the view makes
+// its own for any it is not given.
 //
-//     auto* view = new MainWindowView(&model);
+//     auto* view = new MainWindowView(&model, {.quota = &quotaLink});
 //     view->onRetry = [&] { runLoop.scheduleScan(true); };
 //     window.setCentralWidget(new LocalizedRoot(&model, view));
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
+#include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
+#include "TallyRoam/Services/Quota/QuotaLink.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,6 +34,14 @@ namespace roam::app {
 class JourneyTab;
 class MailTab;
 class NavButton;
+class PassportTab;
+
+// What the data and accounts pages read besides the model; each outlives the view.
+struct MainWindowServices {
+    QuotaLink* quota = nullptr;
+    DashboardStore* dashboard = nullptr;
+    DashboardSelectionBinding* dashboardSelection = nullptr;
+};
 
 class MainWindowView final : public QWidget {
     Q_OBJECT
@@ -36,7 +50,8 @@ class MainWindowView final : public QWidget {
     // What the content area shows.
     enum class Page { accounts, settings, home, journey, mail, collection, dashboard, quota };
 
-    explicit MainWindowView(AppModel* model, QWidget* parent = nullptr);
+    explicit MainWindowView(AppModel* model, MainWindowServices services = {}, QWidget* parent = nullptr);
+    ~MainWindowView() override;
 
     // Asked for by the failure line's retry chip: an immediate usage read.
     std::function<void()> onRetry;
@@ -57,6 +72,7 @@ class MainWindowView final : public QWidget {
     QWidget* failureLine() const { return failure_; }
     JourneyTab* journeyTab() const { return journey_; }
     MailTab* mailTab() const { return mail_; }
+    PassportTab* passportTab() const { return passport_; }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -68,6 +84,11 @@ class MainWindowView final : public QWidget {
     QWidget* placeholder(const char* titleKey);
 
     QPointer<AppModel> model_;
+    // The services made here when the host gave none, declared before the pages that read them.
+    std::unique_ptr<QuotaLink> ownQuota_;
+    std::unique_ptr<DashboardStore> ownDashboard_;
+    std::unique_ptr<DashboardSelectionBinding> ownSelection_;
+    MainWindowServices services_;
     std::map<MainTab, NavButton*> tabs_;
     NavButton* settings_ = nullptr;
     QLabel* status_ = nullptr;
@@ -80,6 +101,8 @@ class MainWindowView final : public QWidget {
     std::map<Page, QWidget*> pageWidgets_;
     JourneyTab* journey_ = nullptr;
     MailTab* mail_ = nullptr;
+    PassportTab* passport_ = nullptr;
+    QStackedWidget* collection_ = nullptr;
     std::vector<QLabel*> notes_;
 };
 

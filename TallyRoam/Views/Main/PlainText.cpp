@@ -20,4 +20,11 @@ void paintLabel(QLabel* label, const AppTheme& theme, ThemeToken token) {
     label->setPalette(palette);
 }
 
+QLabel* plainText(const std::string& text, const AppTheme& theme, ThemeToken token, int points, bool wraps) {
+    QLabel* label = plainLabel(points, wraps);
+    paintLabel(label, theme, token);
+    label->setText(QString::fromStdString(text));
+    return label;
+}
+
 }  // namespace roam::app

@@ -1,0 +1,237 @@
+// The core's headers (through the model) first: they must come before Qt's keyword macros.
+#include "TallyRoam/Views/Passport/PassportTab.hpp"
+
+#include "RoamCore/Records/Usage/Format.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Main/LinkButton.hpp"
+#include "TallyRoam/Views/Main/PlainText.hpp"
+#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/PixelArtView.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+namespace {
+
+// Texts inside tiles and rows leave the clicks to them.
+QLabel* line(const std::string& text, const AppTheme& theme, ThemeToken token, int points = 12, bool wraps = true) {
+    QLabel* label = plainText(text, theme, token, points, wraps);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// A plain button over a whole row, outlined while it has the focus.
+class RowButton final : public QAbstractButton {
+  public:
+    using QAbstractButton::QAbstractButton;
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(ThemeColors::color(environmentOf(this).theme, ThemeToken::border));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+}  // namespace
+
+PassportTile::PassportTile(ThemeToken fill, ThemeToken border, int borderWidth, QWidget* parent)
+    : QAbstractButton(parent), fill_(fill), border_(border), borderWidth_(borderWidth) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCheckable(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QSize PassportTile::sizeHint() const {
+    return layout() ? layout()->sizeHint() : QSize(40, 40);
+}
+
+QSize PassportTile::minimumSizeHint() const {
+    return layout() ? QSize(10, layout()->minimumSize().height()) : QSize(10, 40);
+}
+
+void PassportTile::paintEvent(QPaintEvent*) {
+    const AppTheme& theme = environmentOf(this).theme;
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemeColors::color(theme, fill_));
+    PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, border_), borderWidth_);
+    if (hasFocus())
+        PixelBorder::paint(painter, rect().adjusted(borderWidth_ + 1, borderWidth_ + 1, -borderWidth_ - 1,
+                                                    -borderWidth_ - 1),
+                           theme, ThemeColors::color(theme, ThemeToken::text), 1);
+}
+
+PassportTab::PassportTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(12);
+    if (model_) {
+        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::nowChanged})
+            connect(model_, signal, this, &PassportTab::rebuild);
+    }
+    rebuild();
+}
+
+void PassportTab::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+void PassportTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    rebuild();
+}
+
+void PassportTab::choose(const std::string& country) {
+    if (selectedCountry_ == country)
+        selectedCountry_.reset();
+    else
+        selectedCountry_ = country;
+    rebuild();
+}
+
+void PassportTab::rebuild() {
+    clearLayout(column_);  // a tile or button whose click asked for this is still in its handler
+    counts_ = summary_ = nullptr;
+    panel_ = nullptr;
+    allCountries_ = nullptr;
+    stamps_.clear();
+    rows_.clear();
+    if (!model_ || !model_->state() || !model_->catalog())
+        return;
+
+    const ViewEnvironment& environment = environmentOf(this);
+    const AppTheme& theme = environment.theme;
+    const L10n l10n = environment.l10n();
+    const JourneyState& journey = *model_->state();
+    const CityCatalog& catalog = *model_->catalog();
+    const std::vector<PassportCityStay> cities = passportCities(journey, catalog, model_->now());
+
+    counts_ = line(l10n("passport.counts", Format::grouped(static_cast<std::int64_t>(journey.stamps.size())),
+                        Format::grouped(static_cast<std::int64_t>(cities.size()))),
+                   theme, ThemeToken::text, 24);
+    column_->addWidget(counts_);
+    summary_ = line(l10n("passport.summary", Format::km(journey.totalKm), l10n.decimal(earthLaps(journey.totalKm), 2),
+                         l10n.day(journey.startDate, true)),
+                    theme, ThemeToken::textMuted);
+    column_->addWidget(summary_);
+
+    if (!journey.stamps.empty()) {
+        auto* grid = new QWidget;
+        auto* tiles = new QGridLayout(grid);
+        tiles->setContentsMargins(0, 0, 0, 0);
+        tiles->setHorizontalSpacing(8);
+        tiles->setVerticalSpacing(8);
+        for (int column = 0; column < 4; ++column)
+            tiles->setColumnStretch(column, 1);
+        for (std::size_t i = 0; i < journey.stamps.size(); ++i) {
+            const Stamp& stamp = journey.stamps[i];
+            const bool selected = selectedCountry_ == stamp.countryCode;
+            auto* tile = new PassportTile(ThemeToken::newPlaceFill, selected ? ThemeToken::text : ThemeToken::border,
+                                          selected ? 3 : 2);
+            tile->setObjectName(QString::fromStdString("stamp." + stamp.countryCode));
+            const std::optional<LocalizedText> countryNames = catalog.countryNames(stamp.countryCode);
+            const std::string country = l10n.countryName(countryNames ? &*countryNames : nullptr);
+            auto* lines = new QVBoxLayout(tile);
+            lines->setContentsMargins(4, 12, 4, 12);
+            lines->setSpacing(4);
+            for (const auto& [text, token] :
+                 {std::pair{country, ThemeToken::onNewPlace},
+                  std::pair{l10n.cityName(catalog.city(stamp.cityId)), ThemeToken::paperMuted},
+                  std::pair{l10n.day(stamp.date, false), ThemeToken::paperMuted}}) {
+                QLabel* label = line(text, theme, token);
+                label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                lines->addWidget(label);
+            }
+            tile->setChecked(selected);
+            tile->setAccessibleName(QString::fromStdString(l10n("passport.showCountry", country)));
+            connect(tile, &QAbstractButton::clicked, this, [this, code = stamp.countryCode] { choose(code); });
+            tiles->addWidget(tile, static_cast<int>(i / 4), static_cast<int>(i % 4));
+            stamps_.push_back(tile);
+        }
+        column_->addWidget(grid);
+    }
+
+    if (!cities.empty() || selectedCountry_) {
+        panel_ = new CardFrame;
+        panel_->setObjectName(QStringLiteral("cityPanel"));
+        auto* panel = new QVBoxLayout(panel_);
+        panel->setContentsMargins(12, 12, 12, 12);
+        panel->setSpacing(12);
+        auto* header = new QHBoxLayout;
+        header->addWidget(line(l10n("passport.stayedCities"), theme, ThemeToken::text, 20, false));
+        header->addStretch(1);
+        if (selectedCountry_) {
+            auto* all = new LinkButton(ThemeToken::text);
+            all->setLinkText(QString::fromStdString(l10n("passport.allCountries")));
+            connect(all, &QAbstractButton::clicked, this, [this] {
+                selectedCountry_.reset();
+                rebuild();
+            });
+            header->addWidget(all);
+            allCountries_ = all;
+        }
+        panel->addLayout(header);
+        panel->addWidget(line(l10n("passport.regularHint"), theme, ThemeToken::textMuted));
+        const std::vector<PassportCityStay> listed = listedCities(cities, selectedCountry_);
+        if (listed.empty())
+            panel->addWidget(line(l10n("passport.empty"), theme, ThemeToken::textMuted));
+        for (const PassportCityStay& stay : listed) {
+            auto* row = new RowButton;
+            row->setObjectName(QString::fromStdString("city." + stay.id));
+            row->setFocusPolicy(Qt::StrongFocus);
+            auto* items = new QHBoxLayout(row);
+            items->setContentsMargins(0, 0, 0, 0);
+            items->setSpacing(8);
+            const std::string name = l10n.cityName(catalog.city(stay.id));
+            items->addWidget(line(name, theme, ThemeToken::text, 12, false), 0, Qt::AlignVCenter);
+            items->addStretch(1);
+            std::string value = stay.summary(l10n);
+            if (stay.stampRegion) {
+                const std::string regular =
+                    l10n("passport.regularStamp", LetterComposer::localized(stay.stampRegion, l10n).value_or(std::string()));
+                value += ", " + regular;
+                if (stay.stampIcon) {
+                    auto* stampArt = new PixelArtView({.frames = {Sprites::item(*stay.stampIcon, catalog.pets())},
+                                                       .scale = 2});
+                    stampArt->setToolTip(QString::fromStdString(regular));
+                    items->addWidget(stampArt, 0, Qt::AlignVCenter);
+                }
+            }
+            items->addWidget(line(stay.summary(l10n), theme,
+                                  stay.isRegular ? ThemeToken::newPlaceText : ThemeToken::textMuted, 12, false),
+                             0, Qt::AlignVCenter);
+            row->setEnabled(stay.letterID.has_value());
+            row->setAccessibleName(QString::fromStdString(l10n("passport.openCity", name)));
+            row->setAccessibleDescription(QString::fromStdString(value));
+            connect(row, &QAbstractButton::clicked, this, [this, letter = stay.letterID] {
+                if (model_)
+                    LetterFlows(*model_, [model = model_] { return model ? model->now() : Instant::now(); })
+                        .openCollectionLetter(letter);
+            });
+            panel->addWidget(row);
+            rows_.push_back(row);
+        }
+        column_->addWidget(panel_);
+    }
+    column_->addStretch(1);
+}
+
+}  // namespace roam::app

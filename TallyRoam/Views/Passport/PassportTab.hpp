@@ -1,0 +1,78 @@
+#pragma once
+
+// The passport page of the collection: the counts of stamps and cities, the distance with its laps
+// of the Earth and the day the journey began, a grid of one tile per stamp that filters the city
+// panel to its country, and the panel of every city stayed in, whose rows open the latest letter
+// from there. Its only state is the chosen country, for as long as the page lives.
+//
+//     auto* passport = new PassportTab(&model);
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Passport/PassportDisplay.hpp"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace roam::app {
+
+// A flat button drawn as a card: a fill and a pixel border around whatever its layout holds.
+class PassportTile final : public QAbstractButton {
+  public:
+    PassportTile(ThemeToken fill, ThemeToken border, int borderWidth, QWidget* parent = nullptr);
+    int borderWidth() const { return borderWidth_; }
+    ThemeToken borderToken() const { return border_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    ThemeToken fill_;
+    ThemeToken border_;
+    int borderWidth_;
+};
+
+class PassportTab final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit PassportTab(AppModel* model, QWidget* parent = nullptr);
+
+    const std::optional<std::string>& selectedCountry() const { return selectedCountry_; }
+    // What is on screen now, for the tests: the stamp tiles in order, the city rows in order.
+    std::vector<PassportTile*> stampTiles() const { return stamps_; }
+    std::vector<QAbstractButton*> cityRows() const { return rows_; }
+    QAbstractButton* allCountriesButton() const { return allCountries_; }
+    QWidget* cityPanel() const { return panel_; }
+    QLabel* countsLine() const { return counts_; }
+    QLabel* summaryLine() const { return summary_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void rebuild();
+    void choose(const std::string& country);
+
+    QPointer<AppModel> model_;
+    std::optional<std::string> selectedCountry_;
+    QVBoxLayout* column_ = nullptr;
+    QLabel* counts_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QAbstractButton* allCountries_ = nullptr;
+    std::vector<PassportTile*> stamps_;
+    std::vector<QAbstractButton*> rows_;
+};
+
+}  // namespace roam::app

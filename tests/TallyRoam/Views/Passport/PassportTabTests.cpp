@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Main/LinkButton.hpp"
+#include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Views/Passport/PassportDisplay.hpp"
+#include "TallyRoam/Views/Passport/PassportTab.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+
+#include <QLabel>
+#include <QTest>
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+using Kind = Letter::Kind;
+
+// A journey that stayed in Kyoto three times, Tokyo and Shanghai once each, with letters from them.
+JourneyState travelled() {
+    JourneyState journey = journeyFrom("shanghai");
+    journey.route = {"kyoto", "tokyo", "kyoto", "shanghai", "kyoto"};
+    journey.stamps = {{.countryCode = "JP", .cityId = "kyoto", .date = "2026-03-04"},
+                      {.countryCode = "CN", .cityId = "shanghai", .date = "2026-03-20"},
+                      {.countryCode = "KE", .cityId = "nairobi", .date = "2026-04-02"}};
+    journey.totalKm = 40075;
+    const Letter base = journey.letters.empty() ? Letter{} : journey.letters.front();
+    journey.letters.clear();
+    std::int64_t id = 100;
+    const auto add = [&](Kind kind, std::string city, std::string date, double hoursAgo) {
+        Letter letter = base;
+        letter.id = ++id;
+        letter.kind = kind;
+        letter.cityId = std::move(city);
+        letter.arrivals = {};
+        letter.date = std::move(date);
+        letter.deliverAt = fixedNow().advanced(-hoursAgo * 3600);
+        journey.letters.push_back(letter);
+        return letter.id;
+    };
+    add(Kind::daily, "kyoto", "2026-03-04", 300);   // 101
+    add(Kind::daily, "kyoto", "2026-03-09", 200);   // 102: the latest delivered from Kyoto
+    add(Kind::memory, "kyoto", "2026-03-10", 100);  // a memory does not count
+    add(Kind::daily, "kyoto", "2026-03-11", -5);    // not delivered yet
+    add(Kind::postcard, "tokyo", "2026-03-06", 250);
+    return journey;
+}
+
+TEST(PassportDisplay, CitiesComeLatestFirstWithTheirStaysLetterAndRegularStamp) {
+    const CityCatalog& catalog = shippedCatalog();
+    const std::vector<PassportCityStay> cities = passportCities(travelled(), catalog, fixedNow());
+    ASSERT_EQ(cities.size(), 3u);
+    EXPECT_EQ(cities[0].id, "kyoto");
+    EXPECT_EQ(cities[1].id, "shanghai");
+    EXPECT_EQ(cities[2].id, "tokyo");
+
+    EXPECT_EQ(cities[0].count, 3);
+    EXPECT_TRUE(cities[0].isRegular);
+    EXPECT_EQ(cities[0].letterID, 102);
+    EXPECT_EQ(cities[0].stampIcon, "region-asia");
+    ASSERT_TRUE(cities[0].stampRegion);
+    EXPECT_EQ(cities[0].stampRegion->at("en"), "Asia");
+
+    EXPECT_FALSE(cities[1].isRegular);
+    EXPECT_FALSE(cities[1].letterID);  // no letter from Shanghai: its row is disabled
+    EXPECT_FALSE(cities[1].stampIcon);
+    EXPECT_EQ(cities[2].letterID, 105);
+
+    EXPECT_EQ(listedCities(cities, "JP").size(), 2u);
+    EXPECT_TRUE(listedCities(cities, "KE").empty());
+    EXPECT_EQ(listedCities(cities, std::nullopt).size(), 3u);
+}
+
+TEST(PassportDisplay, StaySummariesAndLapsOfTheEarth) {
+    const L10n english(Language::en);
+    struct Case {
+        std::int64_t count;
+        std::string summary;
+    };
+    for (const Case& c : std::vector<Case>{{1, "1 stay"}, {2, "2 stays"}, {3, "Regular · 3 stays"},
+                                           {1234, "Regular · 1,234 stays"}}) {
+        const PassportCityStay stay{.id = "kyoto", .countryCode = "JP", .count = c.count, .isRegular = c.count >= 3};
+        EXPECT_EQ(stay.summary(english), c.summary);
+    }
+    EXPECT_EQ(english.decimal(earthLaps(40075), 2), "1.00");
+    EXPECT_EQ(english.decimal(earthLaps(0), 2), "0.00");
+}
+
+// The passport page over a real model on a real data folder.
+struct Passport {
+    TemporaryFolder folder;
+    std::unique_ptr<MemoryUserDefaults> defaults = std::make_unique<MemoryUserDefaults>();
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<LocalizedRoot> root;
+    PassportTab* tab = nullptr;
+
+    explicit Passport(const JourneyState& journey) {
+        ensureApplication();
+        writeSaves(folder.path(), journey, petRecord("pigeon"));
+        model = std::make_unique<AppModel>(AppModel::Options{.languageOverride = Language::en,
+                                                             .defaults = defaults.get(),
+                                                             .directory = folder.path(),
+                                                             .catalog = shippedCatalog(),
+                                                             .themes = shippedThemes(),
+                                                             .now = fixedNow,
+                                                             .runtimeEnabled = false});
+        tab = new PassportTab(model.get());
+        root = std::make_unique<LocalizedRoot>(model.get(), tab);
+        root->resize(760, 900);
+        root->show();
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<std::string> rows() const {
+        std::vector<std::string> names;
+        for (QAbstractButton* row : tab->cityRows())
+            names.push_back(row->objectName().toStdString());
+        return names;
+    }
+    void click(QWidget* widget) const {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(PassportTab, StampsFilterTheCityPanelAndThickenTheirBorder) {
+    Passport passport(travelled());
+    PassportTab* tab = passport.tab;
+    ASSERT_EQ(tab->stampTiles().size(), 3u);
+    EXPECT_EQ(tab->countsLine()->text(), "Stamps 3 · Cities 3");
+    EXPECT_EQ(passport.rows(), (std::vector<std::string>{"city.kyoto", "city.shanghai", "city.tokyo"}));
+    EXPECT_EQ(tab->allCountriesButton(), nullptr);
+
+    passport.click(tab->stampTiles()[0]);  // Japan
+    EXPECT_EQ(tab->selectedCountry(), "JP");
+    EXPECT_EQ(passport.rows(), (std::vector<std::string>{"city.kyoto", "city.tokyo"}));
+    EXPECT_EQ(tab->stampTiles()[0]->borderWidth(), 3);
+    EXPECT_EQ(tab->stampTiles()[0]->borderToken(), ThemeToken::text);
+    EXPECT_TRUE(tab->stampTiles()[0]->isChecked());
+    EXPECT_EQ(tab->stampTiles()[1]->borderWidth(), 2);
+    EXPECT_EQ(tab->countsLine()->text(), "Stamps 3 · Cities 3");  // the counts ignore the filter
+    EXPECT_EQ(tab->stampTiles()[0]->accessibleName(), "Show the cities of Japan");
+
+    passport.click(tab->stampTiles()[1]);  // another stamp moves the filter
+    EXPECT_EQ(tab->selectedCountry(), "CN");
+    EXPECT_EQ(passport.rows(), std::vector<std::string>{"city.shanghai"});
+    passport.click(tab->stampTiles()[1]);  // the same stamp again clears it
+    EXPECT_EQ(tab->selectedCountry(), std::nullopt);
+    EXPECT_EQ(passport.rows().size(), 3u);
+
+    passport.click(tab->stampTiles()[2]);  // Kenya: a stamp, yet no city of the route
+    EXPECT_TRUE(passport.rows().empty());
+    ASSERT_NE(tab->cityPanel(), nullptr);
+    bool saysEmpty = false;
+    for (QLabel* label : tab->cityPanel()->findChildren<QLabel*>())
+        saysEmpty = saysEmpty || label->text() == "No cities stayed in here yet.";
+    EXPECT_TRUE(saysEmpty);
+    ASSERT_NE(tab->allCountriesButton(), nullptr);
+    passport.click(tab->allCountriesButton());
+    EXPECT_EQ(tab->selectedCountry(), std::nullopt);
+    EXPECT_EQ(passport.rows().size(), 3u);
+}
+
+TEST(PassportTab, ACityRowOpensItsLatestLetterInTheMailTab) {
+    Passport passport(travelled());
+    PassportTab* tab = passport.tab;
+    ASSERT_EQ(tab->cityRows().size(), 3u);
+    EXPECT_FALSE(tab->cityRows()[1]->isEnabled());  // Shanghai sent no letter
+    EXPECT_EQ(tab->cityRows()[0]->accessibleName(), "Open the latest letter from Kyoto");
+    EXPECT_EQ(tab->cityRows()[0]->accessibleDescription(), "Regular · 3 stays, Regular stamp: Asia");
+
+    passport.model->setMailFilter(MailFilter::postcards);
+    passport.click(tab->cityRows()[0]);
+    EXPECT_EQ(passport.model->tab(), MainTab::mail);
+    EXPECT_EQ(passport.model->mailFilter(), MailFilter::all);
+    EXPECT_EQ(passport.model->selectedLetterID(), 102);
+}
+
+TEST(PassportTab, AFreshJourneyShowsZeroCountsAndNoPanel) {
+    JourneyState fresh = journeyFrom("shanghai");
+    fresh.stamps.clear();  // not even the home country's
+    Passport passport(fresh);
+    EXPECT_EQ(passport.tab->countsLine()->text(), "Stamps 0 · Cities 0");
+    EXPECT_TRUE(passport.tab->summaryLine()->text().contains("0.00"));
+    EXPECT_TRUE(passport.tab->stampTiles().empty());
+    EXPECT_EQ(passport.tab->cityPanel(), nullptr);
+}
+
+}  // namespace
+}  // namespace roam::app
