@@ -75,7 +75,15 @@ void openWidgetDestination(AppModel& model, const WidgetDestination& destination
 
 Application::Application(Options options) : options_(std::move(options)) {
     if (!options_.content)
-        options_.content = rootContent;
+        // The tabs read the running loop's quota link and dashboard store, so what the loop loads shows.
+        options_.content = [this](AppModel& model) {
+            MainWindowServices services;
+            if (runtime_ && loop_) {  // the loop runs: its quota link is made
+                services.quota = &runtime_->quota();
+                services.dashboard = &runtime_->dashboardStore();
+            }
+            return rootContent(model, services);
+        };
     if (!options_.trayAvailable)
         options_.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 }

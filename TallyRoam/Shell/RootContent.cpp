@@ -46,12 +46,12 @@ class RecoveryHost final : public QWidget {
     QPointer<QWidget> screen_;
 };
 
-QWidget* contentFor(RootScreen screen, AppModel& model) {
+QWidget* contentFor(RootScreen screen, AppModel& model, const MainWindowServices& services) {
     switch (screen) {
         case RootScreen::onboarding:
             return new OnboardingView(&model);
         case RootScreen::main:
-            return new MainWindowView(&model);
+            return new MainWindowView(&model, services);
         case RootScreen::recovery:
             return new RecoveryHost(model);
     }
@@ -60,12 +60,12 @@ QWidget* contentFor(RootScreen screen, AppModel& model) {
 
 }  // namespace
 
-RootContent::RootContent(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), screen_(model.rootScreen()) {
+RootContent::RootContent(AppModel& model, MainWindowServices services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services), screen_(model.rootScreen()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    current_ = contentFor(screen_, model_);
+    current_ = contentFor(screen_, model_, services_);
     layout->addWidget(current_);
     connect(&model_, &AppModel::rootScreenChanged, this, &RootContent::follow);
 }
@@ -75,7 +75,7 @@ void RootContent::follow() {
     if (now == screen_)
         return;
     screen_ = now;
-    QWidget* next = contentFor(screen_, model_);
+    QWidget* next = contentFor(screen_, model_, services_);
     if (current_) {
         layout()->replaceWidget(current_, next);
         // Later: the change may come from inside the view being replaced (the departure button).
@@ -87,8 +87,8 @@ void RootContent::follow() {
     current_ = next;
 }
 
-QWidget* rootContent(AppModel& model) {
-    return new RootContent(model);
+QWidget* rootContent(AppModel& model, MainWindowServices services) {
+    return new RootContent(model, services);
 }
 
 }  // namespace roam::app

@@ -7,6 +7,7 @@
 //     MainWindowHost window(model, rootContent);
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +18,9 @@ class RootContent final : public QWidget {
     Q_OBJECT
 
   public:
-    explicit RootContent(AppModel& model, QWidget* parent = nullptr);
+    // `services`: the running application's quota link and dashboard store for the tabs; none, the tabs
+    // make their own.
+    explicit RootContent(AppModel& model, MainWindowServices services = {}, QWidget* parent = nullptr);
     RootScreen screen() const { return screen_; }
     QWidget* current() const { return current_; }
 
@@ -25,11 +28,12 @@ class RootContent final : public QWidget {
     void follow();
 
     AppModel& model_;
+    MainWindowServices services_;
     RootScreen screen_;
     QPointer<QWidget> current_;
 };
 
 // The window's content factory that makes a `RootContent`.
-QWidget* rootContent(AppModel& model);
+QWidget* rootContent(AppModel& model, MainWindowServices services = {});
 
 }  // namespace roam::app

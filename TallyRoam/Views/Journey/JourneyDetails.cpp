@@ -36,7 +36,7 @@ constexpr LegendEntry legendEntries[] = {
 
 }  // namespace
 
-std::vector<FootprintTile> footprintTiles(const Footprints& footprints, const CityCatalog& catalog, const L10n& l10n) {
+std::vector<FootprintTile> footprintTiles(const roam::Footprints& footprints, const CityCatalog& catalog, const L10n& l10n) {
     const auto name = [&](const std::string& id) { return l10n.cityName(catalog.city(id)); };
     std::vector<FootprintTile> tiles;
     const std::int64_t visits = footprints.mostVisited.count;
@@ -208,7 +208,7 @@ FootprintsView::FootprintsView(QWidget* parent) : QWidget(parent) {
     refresh();
 }
 
-void FootprintsView::setFootprints(const Footprints& footprints, const CityCatalog& catalog) {
+void FootprintsView::setFootprints(const roam::Footprints& footprints, const CityCatalog& catalog) {
     if (footprints_ == footprints && catalog_ == &catalog)
         return;
     footprints_ = footprints;

@@ -36,7 +36,7 @@ struct FootprintTile {
 };
 
 // Most visited, farthest, most memorable, in that order.
-std::vector<FootprintTile> footprintTiles(const Footprints& footprints, const CityCatalog& catalog, const L10n& l10n);
+std::vector<FootprintTile> footprintTiles(const roam::Footprints& footprints, const CityCatalog& catalog, const L10n& l10n);
 // The legend's transfer line, "map.transfers" with the names joined by " → "; none without names.
 std::optional<std::string> transferLine(const std::vector<std::string>& names, const L10n& l10n);
 
@@ -73,7 +73,7 @@ class MapLegend final : public QWidget {
 class FootprintsView final : public QWidget {
   public:
     explicit FootprintsView(QWidget* parent = nullptr);
-    void setFootprints(const Footprints& footprints, const CityCatalog& catalog);
+    void setFootprints(const roam::Footprints& footprints, const CityCatalog& catalog);
     std::function<void()> onOpenPassport;
 
     LinkButton* passportLink() const { return passport_; }
@@ -87,7 +87,7 @@ class FootprintsView final : public QWidget {
   private:
     void refresh();
 
-    std::optional<Footprints> footprints_;
+    std::optional<roam::Footprints> footprints_;
     const CityCatalog* catalog_ = nullptr;
     QLabel* title_ = nullptr;
     LinkButton* passport_ = nullptr;

@@ -167,7 +167,7 @@ void JourneyTab::refresh() {
 
     legend_->setTransfers(MapMarkers::transferNames(journey, *model_->catalog(), l10n));
     const CareState* care = model_->care() ? &*model_->care() : nullptr;
-    footprints_->setFootprints(Footprints(journey, care, *model_->catalog(), model_->now()), *model_->catalog());
+    footprints_->setFootprints(roam::Footprints(journey, care, *model_->catalog(), model_->now()), *model_->catalog());
 
     paintLabel(cumulativeTitle_, environment.theme, ThemeToken::text);
     paintLabel(cumulative_, environment.theme, ThemeToken::mileageText);

@@ -20,9 +20,9 @@ namespace {
 
 using namespace testsupport;
 
-Footprints footprints(std::int64_t visits, std::optional<Footprints::Distance> farthest,
-                      std::optional<Footprints::Count> memorable) {
-    Footprints made(journeyFrom("shanghai"), nullptr, shippedCatalog(), fixedNow());
+roam::Footprints footprints(std::int64_t visits, std::optional<roam::Footprints::Distance> farthest,
+                      std::optional<roam::Footprints::Count> memorable) {
+    roam::Footprints made(journeyFrom("shanghai"), nullptr, shippedCatalog(), fixedNow());
     made.mostVisited = {.cityId = "kyoto", .count = visits};
     made.farthest = std::move(farthest);
     made.mostMemorable = std::move(memorable);
@@ -32,7 +32,7 @@ Footprints footprints(std::int64_t visits, std::optional<Footprints::Distance> f
 TEST(FootprintTiles, EachTileNamesItsCityAndCountsInTheRightForm) {
     const L10n english(Language::en);
     struct Case {
-        Footprints footprints;
+        roam::Footprints footprints;
         std::vector<FootprintTile> tiles;
     };
     const std::vector<Case> cases{
@@ -40,12 +40,12 @@ TEST(FootprintTiles, EachTileNamesItsCityAndCountsInTheRightForm) {
          {{"Visited most", "Kyoto", std::nullopt},
           {"Farthest from home", "Not far yet", std::nullopt},
           {"Most memorable", "No memories yet", std::nullopt}}},
-        {footprints(1, Footprints::Distance{.cityId = "tokyo", .km = 1765.4},
-                    Footprints::Count{.cityId = "kyoto", .count = 1}),
+        {footprints(1, roam::Footprints::Distance{.cityId = "tokyo", .km = 1765.4},
+                    roam::Footprints::Count{.cityId = "kyoto", .count = 1}),
          {{"Visited most", "Kyoto", "1 stay"},
           {"Farthest from home", "Tokyo", "1,765 km from home"},
           {"Most memorable", "Kyoto", "1 memory"}}},
-        {footprints(1234, std::nullopt, Footprints::Count{.cityId = "nowhere-known", .count = 2}),
+        {footprints(1234, std::nullopt, roam::Footprints::Count{.cityId = "nowhere-known", .count = 2}),
          {{"Visited most", "Kyoto", "1,234 stays"},
           {"Farthest from home", "Not far yet", std::nullopt},
           {"Most memorable", english("city.unknown"), "2 memories"}}},
