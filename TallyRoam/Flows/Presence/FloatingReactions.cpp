@@ -66,7 +66,7 @@ FloatingLine FloatingReactions::floatingGiftLine(const JourneyState& journey, co
     const std::uint32_t h = foldDayKey(journey.seed, day);
     const L10n l10n(model_.language());
     if (model_.care() && bondState(*model_.care()).hearts() >= 9 && h % 3 == 0 && model_.catalog()) {
-        const Footprints footprints(journey, &*model_.care(), *model_.catalog(), at);
+        const roam::Footprints footprints(journey, &*model_.care(), *model_.catalog(), at);
         if (footprints.mostMemorable)
             if (const std::optional<City> city = model_.catalog()->find(footprints.mostMemorable->cityId)) {
                 static constexpr std::array<std::string_view, 3> keys{
