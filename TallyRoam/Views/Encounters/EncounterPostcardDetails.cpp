@@ -1,7 +1,7 @@
 #include "TallyRoam/Views/Encounters/EncounterPostcardDetails.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include "RoamCore/Support/Text.hpp"
+#include "TallyRoam/Views/Letters/LetterPhrases.hpp"
 
 namespace roam::app {
 
@@ -10,12 +10,9 @@ namespace {
 constexpr std::string_view separator = " · ";
 
 // The city's country code as a stamp shows it: trimmed and in capitals.
-std::string stampOf(std::string code) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    code.erase(code.begin(), std::find_if_not(code.begin(), code.end(), blank));
-    code.erase(std::find_if_not(code.rbegin(), code.rend(), blank).base(), code.end());
-    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
-    return code.empty() ? "POST" : "POST · " + code;
+std::string stampOf(std::string_view countryCode) {
+    const std::string code = text::uppercased(text::trimmed(countryCode));
+    return code.empty() ? "POST" : "POST" + std::string(separator) + code;
 }
 
 }  // namespace
@@ -25,9 +22,14 @@ Language otherLanguage(Language language) {
 }
 
 CourierDisplay CourierDisplay::of(const CourierSnapshot& courier, const L10n& l10n) {
-    return {.name = LetterComposer::localized(courier.names, l10n).value_or(courier.id),
-            .intro = LetterComposer::localized(courier.intro, l10n).value_or(""),
-            .tier = l10n("couriers.tier." + std::string(enumText(courier.tier)))};
+    CourierDisplay display{.name = LetterComposer::localized(courier.names, l10n).value_or(courier.id),
+                           .intro = LetterComposer::localized(courier.intro, l10n).value_or(""),
+                           .tier = l10n("couriers.tier." + std::string(enumText(courier.tier)))};
+    if (courier.set)
+        display.set = l10n("couriers.setMember",
+                           LetterComposer::localized(courier.set->names, l10n).value_or(courier.set->id),
+                           courier.set->number, courier.set->size);
+    return display;
 }
 
 EncounterPostcardDetails EncounterPostcardDetails::city(const EncounterPhoto& photo, const City& city,
@@ -74,14 +76,15 @@ EncounterPostcardDetails EncounterPostcardDetails::city(const EncounterPhoto& ph
 EncounterPostcardDetails EncounterPostcardDetails::routeCourier(const TransitEncounterCard& card,
                                                                 const CourierDisplay& display,
                                                                 const L10n& l10n) {
-    const std::string region = LetterComposer::localized(card.region, l10n).value_or(l10n("city.unknown"));
+    const LocalizedText label = regionLabel(card.region);
+    const std::string region = LetterComposer::localized(label, l10n).value_or(l10n("city.unknown"));
     const std::string otherCode(rawValue(otherLanguage(l10n.language())));
     EncounterPostcardDetails details;
     details.accessibilityLabel = l10n("couriers.route.photoAccessibility", region, display.name);
     details.badge = display.tier;
     details.location = region;
     details.detailIcon = Icon::pin;
-    details.alternateName = card.region.contains(otherCode) ? card.region.at(otherCode) : "";
+    details.alternateName = label.contains(otherCode) ? label.at(otherCode) : "";
     details.heading = display.name;
     details.stampCode = "POST";
     return details;

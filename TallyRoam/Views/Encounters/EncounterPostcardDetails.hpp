@@ -22,9 +22,10 @@ namespace roam::app {
 
 // A courier as the postcard introduces it, in the current language.
 struct CourierDisplay {
-    std::string name;
-    std::string intro;
-    std::string tier;  // "Rare", "稀有", …
+    std::string name;                  // the courier's id when it has no name
+    std::string intro;                 // may be empty
+    std::string tier;                  // "Rare", "稀有", …
+    std::optional<std::string> set{};  // "Harbour cats · no. 3 of 12"
     bool operator==(const CourierDisplay&) const = default;
 
     static CourierDisplay of(const CourierSnapshot& courier, const L10n& l10n);
@@ -47,7 +48,7 @@ struct EncounterPostcardDetails {
     // A meeting in `city` (the catalog's placeholder for an id it does not know).
     static EncounterPostcardDetails city(const EncounterPhoto& photo, const City& city,
                                          const CityCatalog& catalog, const L10n& l10n);
-    // A courier met on the road between cities.
+    // A courier met on the road between cities; the region is named as a label ("Yellow Sea").
     static EncounterPostcardDetails routeCourier(const TransitEncounterCard& card,
                                                  const CourierDisplay& display, const L10n& l10n);
     // Two pets on the same vehicle.

@@ -7,11 +7,15 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
-#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,40 +30,37 @@ constexpr int badgeInset = 8;  // from the picture's edges
 constexpr int badgePadX = 6;
 constexpr int badgePadY = 4;
 constexpr int badgeSquare = 6;
+constexpr int badgeSpacing = 6;
+// Border and padding on each side of the badge's text, and the square before it.
+constexpr int badgeChrome = 1 + badgePadX + badgeSquare + badgeSpacing + badgePadX + 1;
 
 PaperText::Style pixelStyle(int points, ThemeToken colour = ThemeToken::paperText) {
     return {.font = PixelFont::font(points), .colour = colour};
 }
 
-// The place line's small pixel glyph: a map pin, or two travellers side by side (8 × 8 each).
-class DetailIcon final : public QWidget {
-  public:
-    explicit DetailIcon(EncounterPostcardDetails::Icon icon, QWidget* parent = nullptr)
-        : QWidget(parent), icon_(icon) {
-        setFixedSize(icon == EncounterPostcardDetails::Icon::pin ? QSize(8, 10) : QSize(14, 10));
-    }
+QFont placeFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(11);
+    return font;
+}
 
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QColor ink = ThemeColors::color(environmentOf(this).theme, ThemeToken::paperText);
-        const auto rows =
-            icon_ == EncounterPostcardDetails::Icon::pin
-                ? std::vector<const char*>{"..####..", ".######.", "###..###", "###..###", ".######.",
-                                           "..####..", "...##...", "...##...", "........", "........"}
-                : std::vector<const char*>{"..##....##....", ".####..####...", ".####..####...",
-                                           "..##....##....", "..............", ".####..####...",
-                                           "##############", "######..######", "######..######",
-                                           ".............."};
-        for (int y = 0; y < static_cast<int>(rows.size()); ++y)
-            for (int x = 0; x < width() && rows[y][x] != '\0'; ++x)
-                if (rows[y][x] == '#')
-                    painter.fillRect(x, y, 1, 1, ink);
-    }
+// The place line's glyphs, one character a pixel: a map pin for a place, two travellers for a partner.
+constexpr std::array<std::string_view, 10> pinIcon{"..###..", ".#####.", "##...##", "##...##", ".#####.",
+                                                   ".#####.", "..###..", "..###..", "...#...", "...#..."};
+constexpr std::array<std::string_view, 10> pairIcon{".##...##.", "####.####", "####.####", ".##...##.",
+                                                    ".........", "####.####", "#########", "#########",
+                                                    "#########", "........."};
+constexpr int iconWidth = 9;
+constexpr int iconHeight = 10;
+constexpr int iconGap = 8;
 
-  private:
-    EncounterPostcardDetails::Icon icon_;
-};
+void paintIcon(QPainter& painter, const std::array<std::string_view, 10>& rows, QPoint origin) {
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == '#')
+                painter.fillRect(origin.x() + static_cast<int>(x), origin.y() + static_cast<int>(y), 1, 1,
+                                 painter.pen().color());
+}
 
 // The stamp in the heading's corner: the code in a 1-pixel border, both in paperCompanionText.
 PaperText* stamp(const std::string& code) {
@@ -86,55 +87,110 @@ std::string dayText(const std::string& dayKey, const L10n& l10n) {
 
 PostcardPicture::PostcardPicture(const PixelBuffer& picture, std::string badge, QWidget* parent)
     : QWidget(parent),
-      image_(PixelImage::scaled(PixelImage::make(picture), enlargement(picture))),
+      source_(PixelImage::make(picture)),
+      image_(PixelImage::scaled(source_, enlargement(picture))),
       badge_(QString::fromStdString(badge)) {
-    setAccessibleName(QString());
+    // Vertically preferred, not fixed: a fixed policy would cap the height at the size hint's, and the
+    // picture grows by whole factors with the width.
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
+int PostcardPicture::scaleFor(int width) const {
+    if (source_.isNull() || source_.width() <= 0)
+        return 1;
+    return std::max(1, width / source_.width());
+}
+
+QRect PostcardPicture::pictureBox() const {
+    const int scale = scaleFor(width());
+    return {0, 0, source_.width() * scale, source_.height() * scale};
+}
+
 int PostcardPicture::heightForWidth(int width) const {
-    if (image_.isNull() || image_.width() == 0)
-        return 2 * pictureBorder;
-    const int inner = std::max(0, width - 2 * pictureBorder);
-    return inner * image_.height() / image_.width() + 2 * pictureBorder;
+    return source_.isNull() ? 0 : source_.height() * scaleFor(width);
 }
 
 QSize PostcardPicture::sizeHint() const {
-    const int width = image_.isNull() ? 2 * pictureBorder : image_.width() + 2 * pictureBorder;
-    return {width, heightForWidth(width)};
+    return image_.size();
 }
 
 QRect PostcardPicture::badgeBox() const {
     const QFontMetrics metrics(PixelFont::font(12));
-    const int textWidth = metrics.horizontalAdvance(badge_);
-    const int width = badgePadX * 2 + badgeSquare + 6 + textWidth + 2;
-    const int height = badgePadY * 2 + std::max(badgeSquare, metrics.height()) + 2;
-    return {pictureBorder + badgeInset, pictureBorder + badgeInset, width, height};
+    const int room =
+        std::max(metrics.averageCharWidth() * 4, pictureBox().width() - 2 * badgeInset - badgeChrome);
+    const QRect text = metrics.boundingRect(QRect(0, 0, room, 10'000), Qt::TextWordWrap, badge_);
+    return {badgeInset, badgeInset, badgeChrome + text.width(),
+            2 * (1 + badgePadY) + std::max(badgeSquare, text.height())};
 }
 
 void PostcardPicture::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    if (source_.isNull())
+        return;
     const AppTheme& theme = environmentOf(this).theme;
     const QColor ink = ThemeColors::color(theme, ThemeToken::paperText);
-    const QRect inner = rect().adjusted(pictureBorder, pictureBorder, -pictureBorder, -pictureBorder);
+    const QRect box = pictureBox();
+    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (!image_.isNull())
-        painter.drawImage(inner, image_);
-    PixelBorder::paint(painter, rect(), theme, ink, pictureBorder);
+    painter.drawImage(box, source_);
+    PixelBorder::paint(painter, box, theme, ink, pictureBorder);
 
     // The badge: a small square and the word, on paper, in a 1-pixel border.
-    const QRect box = badgeBox();
-    painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
-    PixelBorder::paint(painter, box, theme, ink, 1);
-    const QRect content = box.adjusted(1 + badgePadX, 1 + badgePadY, -1 - badgePadX, -1 - badgePadY);
+    const QRect badge = badgeBox();
+    painter.fillRect(badge, ThemeColors::color(theme, ThemeToken::paper));
+    PixelBorder::paint(painter, badge, theme, ink, 1);
+    const QRect inner = badge.adjusted(1 + badgePadX, 1 + badgePadY, -1 - badgePadX, -1 - badgePadY);
+    const int firstLine = QFontMetrics(PixelFont::font(12)).height();
     painter.fillRect(
-        QRect(content.left(), content.center().y() - badgeSquare / 2 + 1, badgeSquare, badgeSquare), ink);
-    painter.setFont(PixelFont::font(12));
+        QRect(inner.left(), inner.top() + (firstLine - badgeSquare) / 2, badgeSquare, badgeSquare), ink);
     painter.setPen(ink);
-    painter.drawText(content.adjusted(badgeSquare + 6, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, badge_);
+    painter.setFont(PixelFont::font(12));
+    painter.drawText(inner.adjusted(badgeSquare + badgeSpacing, 0, 0, 0),
+                     Qt::AlignLeading | Qt::AlignTop | Qt::TextWordWrap, badge_);
+}
+
+// ---- the place line -------------------------------------------------------------------------------
+
+PostcardPlaceLine::PostcardPlaceLine(EncounterPostcardDetails::Icon icon, std::string place,
+                                     std::string alternate, QWidget* parent)
+    : QWidget(parent),
+      icon_(icon),
+      place_(QString::fromStdString(place)),
+      alternate_(QString::fromStdString(alternate)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(std::max(QFontMetrics(placeFont()).height(), iconHeight));
+    setAccessibleName(place_);
+    setToolTip(alternate_);
+}
+
+QSize PostcardPlaceLine::sizeHint() const {
+    return {300, height()};
+}
+
+QString PostcardPlaceLine::shownAlternate() const {
+    const QFontMetrics metrics(placeFont());
+    constexpr int minimumSpace = 4;
+    const int left = width() - iconWidth - iconGap - metrics.horizontalAdvance(place_) - minimumSpace;
+    if (left <= 0 || alternate_.isEmpty())
+        return {};
+    return metrics.elidedText(alternate_, Qt::ElideRight, left);
+}
+
+void PostcardPlaceLine::paintEvent(QPaintEvent*) {
+    const AppTheme& theme = environmentOf(this).theme;
+    QPainter painter(this);
+    painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
+    const int iconTop = (height() - iconHeight) / 2;
+    paintIcon(painter, icon_ == EncounterPostcardDetails::Icon::pin ? pinIcon : pairIcon, {0, iconTop});
+    painter.setFont(placeFont());
+    const QFontMetrics metrics(placeFont());
+    const QRect text(iconWidth + iconGap, 0, width() - iconWidth - iconGap, height());
+    // On a page too narrow for the place it is elided rather than overlapped.
+    painter.drawText(text, Qt::AlignLeading | Qt::AlignVCenter,
+                     metrics.elidedText(place_, Qt::ElideRight, text.width()));
+    painter.setPen(ThemeColors::color(theme, ThemeToken::paperMuted));
+    painter.drawText(text, Qt::AlignTrailing | Qt::AlignVCenter, shownAlternate());
 }
 
 // ---- the frame ------------------------------------------------------------------------------------
@@ -148,25 +204,7 @@ EncounterPostcardFrame::EncounterPostcardFrame(const Content& content, QWidget* 
     picture->setAccessibleName(QString::fromStdString(details.accessibilityLabel));
     column->add(picture, 0);
 
-    // The place line: glyph, place, and the other language's name at the far end.
-    auto* place = new QWidget;
-    auto* placeRow = new QHBoxLayout(place);
-    placeRow->setContentsMargins(0, 0, 0, 0);
-    placeRow->setSpacing(8);
-    placeRow->addWidget(new DetailIcon(details.detailIcon), 0, Qt::AlignVCenter);
-    // One line: the place keeps its room first, the other language's name gives way.
-    auto* location = new PixelLabel(PixelLabel::text(details.location), {.token = ThemeToken::paperText});
-    location->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    placeRow->addWidget(location, 0);
-    placeRow->addStretch(1);
-    placeRow->addSpacing(4);
-    auto* alternate =
-        new PixelLabel(PixelLabel::text(details.alternateName),
-                       {.token = ThemeToken::paperMuted, .alignment = Qt::AlignRight | Qt::AlignVCenter});
-    alternate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    alternate->setToolTip(QString::fromStdString(details.alternateName));
-    placeRow->addWidget(alternate, 1);
-    column->add(place, 6);
+    column->add(new PostcardPlaceLine(details.detailIcon, details.location, details.alternateName), 6);
 
     // The heading with the day, and the stamp in its corner.
     auto* heading = new QWidget;
@@ -197,6 +235,8 @@ EncounterPostcardFrame::EncounterPostcardFrame(const Content& content, QWidget* 
         column->add(new PaperRule, spacing);
         column->add(new PaperText(*details.courierHeading, pixelStyle(12, ThemeToken::paperMuted)), spacing);
         column->add(new PaperText(details.courier->name, pixelStyle(24)), 6);
+        if (details.courier->set)
+            column->add(new PaperText(*details.courier->set, pixelStyle(12, ThemeToken::paperMuted)), 6);
         if (!details.courier->intro.empty())
             column->add(
                 new PaperText(details.courier->intro, {.font = PaperText::bodyFont(), .lineSpacing = 4}), 6);

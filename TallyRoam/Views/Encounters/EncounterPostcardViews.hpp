@@ -27,17 +27,22 @@
 
 namespace roam::app {
 
-// The picture at a whole enlargement (4 for a 120-pixel transit photo, else 3), stretched without
-// smoothing to the width it is given at its own proportions, in a 2-pixel border, with the badge in
-// its top-leading corner.
+// The picture enlarged by the largest whole factor the width allows (never below its own size), so every
+// pixel stays square and crisp, bordered in paperText, with the badge over its top-leading corner. A
+// long badge wraps inside the picture rather than running past its edge.
 class PostcardPicture final : public QWidget {
     Q_OBJECT
 
   public:
     PostcardPicture(const PixelBuffer& picture, std::string badge, QWidget* parent = nullptr);
 
+    // The picture at rest: a 120-pixel transit photo four times, a scene picture three times.
     static int enlargement(const PixelBuffer& picture) { return picture.width == 120 ? 4 : 3; }
     const QImage& image() const { return image_; }
+    // Screen pixels per picture pixel at this width.
+    int scaleFor(int width) const;
+    // The drawn picture at the current width, and the badge on it.
+    QRect pictureBox() const;
     QRect badgeBox() const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -48,8 +53,30 @@ class PostcardPicture final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    QImage source_;  // one pixel per picture pixel
     QImage image_;
     QString badge_;
+};
+
+// One line: the place's glyph, the place, and its name in the other language at the far end in
+// paperMuted. The place keeps the line first; the other name gives way (elided) on a narrow page.
+class PostcardPlaceLine final : public QWidget {
+    Q_OBJECT
+
+  public:
+    PostcardPlaceLine(EncounterPostcardDetails::Icon icon, std::string place, std::string alternate,
+                      QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    // The other-language name as it fits beside the place at the current width; may be empty.
+    QString shownAlternate() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    EncounterPostcardDetails::Icon icon_;
+    QString place_;
+    QString alternate_;
 };
 
 class EncounterPostcardFrame final : public QWidget {

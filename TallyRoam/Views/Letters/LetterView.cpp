@@ -4,10 +4,10 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
-#include "TallyRoam/Views/Letters/Postcards/EncounterPostcard.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
@@ -106,7 +106,7 @@ void LetterView::rebuild() {
         content_ = nullptr;
     }
     page_.reset();
-    postcard_.reset();
+    postcard_ = nullptr;
     replyArea_.reset();
 
     const std::optional<Letter> letter = currentLetter();
@@ -123,14 +123,14 @@ void LetterView::rebuild() {
              .catalog = *catalog,
              .journey = journey,
              .dataDirectory = model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory())});
-        postcard_ = letterPostcard(
+        postcard_ = makeLetterPostcard(
             *letter,
             {.catalog = *catalog,
-             .l10n = l10n,
-             .theme = environment.theme,
+             .dateText = page_->date,
+             .voice = page_->voice,
+             .signature = page_->signature,
              .imageDirectory =
-                 model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory() / "encounter-art")},
-            {.dateText = page_->date, .voice = page_->voice, .signature = page_->signature});
+                 model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory() / "encounter-art")});
         if (!model_.isNull()) {
             builtDelivered_ = letter->deliverAt <= model_->now();
             const std::optional<Letter> followUp = flows_->followUp(*letter);
@@ -152,7 +152,7 @@ void LetterView::rebuild() {
     auto* column = new PaperColumn(content_);
     column->setContentsMargins(0, 0, 0, 0);
     if (postcard_)
-        column->add(new EncounterPostcard(*postcard_), pageGap);
+        column->add(postcard_, pageGap);
     else if (page_)
         addFace(column, *page_, *letter, *catalog);
     if (page_) {

@@ -17,8 +17,8 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
-#include "TallyRoam/Views/Letters/Postcards/PostcardFace.hpp"
 #include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneArt.hpp"
 
@@ -44,7 +44,7 @@ class LetterView final : public QWidget {
     // The reply area as last composed; none when the page shows none.
     const std::optional<ReplyArea>& replyArea() const { return replyArea_; }
     // The postcard shown in place of the letter page; none when the page shows.
-    const std::optional<PostcardFace>& postcard() const { return postcard_; }
+    const EncounterPostcardHost* postcard() const { return postcard_; }
 
     // The padding inside the page and its border, in pixels.
     static constexpr int padding = 14;
@@ -75,7 +75,7 @@ class LetterView final : public QWidget {
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
     std::optional<LetterPage> page_;
-    std::optional<PostcardFace> postcard_;
+    QPointer<EncounterPostcardHost> postcard_;
     std::optional<ReplyArea> replyArea_;
     std::unique_ptr<LetterFlows> flows_;  // with the model only
     bool builtDelivered_ = false;

@@ -9,7 +9,12 @@
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QImage>
 
 namespace roam::app {
@@ -52,25 +57,27 @@ TEST(EncounterPostcardDetails, ACityMeetingNamesThePlaceInBothLanguages) {
         Language language;
         EncounterPostcardDetails expected;
     };
+    const L10n english(Language::en);
+    const L10n chinese(Language::zhHans);
     const Case cases[] = {
         {"a pet, no spot",
          EncounterPhoto::meeting("kyoto", otherPet, "2026-03-14", ownPet),
          kyoto,
          Language::en,
-         {.accessibilityLabel = "Your pet meeting another traveller’s pet in Kyoto",
-          .badge = "Encounter",
+         {.accessibilityLabel = english("encounter.photoAccessibility", "Kyoto"),
+          .badge = english("encounter.postcardBadge"),
           .location = "Japan · Kyoto",
           .detailIcon = EncounterPostcardDetails::Icon::pin,
           .alternateName = "京都",
-          .heading = "A chance meeting in Kyoto",
+          .heading = english("encounter.postcardCityTitle", "Kyoto"),
           .stampCode = "POST · JP"}},
         {"a pet at a spot, in Chinese",
          EncounterPhoto::meeting("kyoto", otherPet, "2026-03-14", ownPet, 0,
                                  spot({{"zh-Hans", "朱雀门"}, {"en", "Suzaku Gate"}})),
          kyoto,
          Language::zhHans,
-         {.accessibilityLabel = "你的宠物在京都遇见了另一位旅行者的宠物",
-          .badge = "偶遇",
+         {.accessibilityLabel = chinese("encounter.photoAccessibility", "京都"),
+          .badge = chinese("encounter.postcardBadge"),
           .location = "日本 · 京都",
           .detailIcon = EncounterPostcardDetails::Icon::pin,
           .alternateName = "Suzaku Gate",
@@ -81,8 +88,8 @@ TEST(EncounterPostcardDetails, ACityMeetingNamesThePlaceInBothLanguages) {
                                  spot({{"zh-Hans", "日本"}, {"en", "Japan"}})),
          cityState,
          Language::en,
-         {.accessibilityLabel = "Your pet meeting another traveller’s pet in Japan",
-          .badge = "Encounter",
+         {.accessibilityLabel = english("encounter.photoAccessibility", "Japan"),
+          .badge = english("encounter.postcardBadge"),
           .location = "Japan · Japan",
           .detailIcon = EncounterPostcardDetails::Icon::pin,
           .alternateName = "日本",
@@ -92,27 +99,27 @@ TEST(EncounterPostcardDetails, ACityMeetingNamesThePlaceInBothLanguages) {
          EncounterPhoto::courierMeeting("kyoto", rareCourier(), "2026-03-14", ownPet),
          lowerCase,
          Language::en,
-         {.accessibilityLabel = "Your pet meeting the courier Maple Fox in Kyoto",
-          .badge = "Courier",
+         {.accessibilityLabel = english("couriers.photoAccessibility", "Kyoto", "Maple Fox"),
+          .badge = english("couriers.postcardBadge"),
           .location = "an unknown country · Kyoto",  // the code as stored names no country
           .detailIcon = EncounterPostcardDetails::Icon::pin,
           .alternateName = "京都",
-          .heading = "A courier met in Kyoto",
+          .heading = english("couriers.postcardCityTitle", "Kyoto"),
           .stampCode = "POST · JP",
           .courier =
               CourierDisplay{
                   .name = "Maple Fox", .intro = "It carries letters only in autumn.", .tier = "Rare"},
-          .courierHeading = "Rare courier"}},
+          .courierHeading = english("couriers.cardLabel", "Rare")}},
         {"a city without a country code",
          EncounterPhoto::meeting("kyoto", otherPet, "2026-03-14", ownPet),
          noCode,
          Language::en,
-         {.accessibilityLabel = "Your pet meeting another traveller’s pet in Kyoto",
-          .badge = "Encounter",
+         {.accessibilityLabel = english("encounter.photoAccessibility", "Kyoto"),
+          .badge = english("encounter.postcardBadge"),
           .location = "an unknown country · Kyoto",
           .detailIcon = EncounterPostcardDetails::Icon::pin,
           .alternateName = "京都",
-          .heading = "A chance meeting in Kyoto",
+          .heading = english("encounter.postcardCityTitle", "Kyoto"),
           .stampCode = "POST"}},
     };
     for (const Case& c : cases) {
@@ -128,7 +135,7 @@ TEST(EncounterPostcardDetails, ACityMeetingNamesThePlaceInBothLanguages) {
     const auto unknown =
         EncounterPostcardDetails::city(EncounterPhoto::meeting("atlantis", otherPet, "x", ownPet),
                                        catalog.city("atlantis"), catalog, L10n(Language::en));
-    EXPECT_EQ(unknown.heading, "A chance meeting in somewhere new");
+    EXPECT_EQ(unknown.heading, english("encounter.postcardCityTitle", english("city.unknown")));
     EXPECT_EQ(unknown.stampCode, "POST · ZZ");
 }
 
@@ -138,7 +145,7 @@ TEST(EncounterPostcardDetails, ASharedRideIsHeadedByItsVehicle) {
     SameRidePhoto photo{.vehicleNames = {{"zh-Hans", "电车"}, {"en", "tram"}}, .rgb = {}};
     const auto english = EncounterPostcardDetails::sameRide(card, photo, L10n(Language::en));
     EXPECT_EQ(english.heading, "tram");
-    EXPECT_EQ(english.accessibilityLabel, "Your pet and a fellow passenger on the tram");
+    EXPECT_EQ(english.accessibilityLabel, L10n(Language::en)("sameRide.photoAccessibility", "tram"));
     EXPECT_EQ(english.location, L10n(Language::en).strayTraveler(otherPet));
     EXPECT_EQ(english.alternateName, L10n(Language::zhHans).strayTraveler(otherPet));
     EXPECT_EQ(english.detailIcon, EncounterPostcardDetails::Icon::travellers);
@@ -157,16 +164,85 @@ TEST(EncounterPostcardDetails, ARouteCourierIsHeadedByItsNameOverItsRegion) {
     const auto details = EncounterPostcardDetails::routeCourier(card, display, english);
     EXPECT_EQ(details.heading, "Maple Fox");
     EXPECT_EQ(details.badge, "Rare");
-    EXPECT_EQ(details.location, "the East China Sea");
+    EXPECT_EQ(details.location, "East China Sea");  // as a label, without the article
     EXPECT_EQ(details.alternateName, "东海");
     EXPECT_EQ(details.accessibilityLabel,
-              "Your pet meeting the courier Maple Fox on the way over the East China Sea");
+              english("couriers.route.photoAccessibility", "East China Sea", "Maple Fox"));
+    // In Chinese the other name is the English label.
+    EXPECT_EQ(EncounterPostcardDetails::routeCourier(card, display, L10n(Language::zhHans)).alternateName,
+              "East China Sea");
     EXPECT_FALSE(details.courier.has_value());  // the card is the courier's own
 
     card.region.clear();  // a region without a name
     const auto nameless = EncounterPostcardDetails::routeCourier(card, display, L10n(Language::zhHans));
     EXPECT_EQ(nameless.location, L10n(Language::zhHans)("city.unknown"));
     EXPECT_EQ(nameless.alternateName, "");
+}
+
+// The texts the view shows, in order.
+std::vector<std::string> textsOf(const QWidget& view) {
+    std::vector<std::string> texts;
+    for (const PaperText* text : view.findChildren<PaperText*>())
+        texts.push_back(text->text().toStdString());
+    return texts;
+}
+
+bool holds(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(PostcardPicture, GrowsByWholeFactorsThatFitAndKeepsItsBadgeOnIt) {
+    ensureApplication();
+    const PixelBuffer transit = PixelBuffer::transparent(120, 68);
+    const struct {
+        int width;
+        int scale;
+    } widths[] = {{60, 1}, {239, 1}, {240, 2}, {479, 3}, {480, 4}, {700, 5}};
+    PostcardPicture picture(transit, "A very long badge that would never fit on one line of the picture");
+    EXPECT_EQ(picture.image().size(), QSize(480, 272));  // at rest: four times
+    for (const auto& c : widths) {
+        EXPECT_EQ(picture.scaleFor(c.width), c.scale) << c.width;
+        EXPECT_EQ(picture.heightForWidth(c.width), 68 * c.scale) << c.width;
+    }
+    for (const int width : {250, 600}) {
+        picture.resize(width, picture.heightForWidth(width));
+        EXPECT_LE(picture.badgeBox().right(), picture.pictureBox().right()) << width;  // wrapped, not cut
+    }
+    picture.resize(250, picture.heightForWidth(250));
+    EXPECT_GT(picture.badgeBox().height(), 2 * QFontMetrics(PixelFont::font(12)).height());
+    EXPECT_EQ(PostcardPicture(PixelBuffer::transparent(240, 136), "x").image().width(),
+              720);  // a scene: three times
+}
+
+TEST(EncounterPostcardFrame, ShowsOnlyTheLinesItHasWordsFor) {
+    ensureApplication();
+    CourierDisplay courier = CourierDisplay::of(rareCourier(), L10n(Language::en));
+    courier.set = "Harbour cats · no. 3 of 12";
+    EncounterPostcardDetails details;
+    details.badge = "Courier met";
+    details.location = "Japan · Kyoto";
+    details.heading = "Kyoto";
+    details.stampCode = "POST · JP";
+    details.courier = courier;
+    details.courierHeading = "Rare courier";
+    const auto content = [&](std::string voice, std::string signature) {
+        return EncounterPostcardFrame::Content{.picture = PixelBuffer::transparent(120, 68),
+                                               .details = details,
+                                               .dateText = "Saturday",
+                                               .voice = std::move(voice),
+                                               .signature = std::move(signature)};
+    };
+    const EncounterPostcardFrame full(content("We met.", "— Mochi"));
+    const auto shown = textsOf(full);
+    for (const std::string& text :
+         std::vector<std::string>{"Kyoto", "Saturday", "POST · JP", "We met.", "— Mochi", "Rare courier",
+                                  courier.name, *courier.set, courier.intro})
+        EXPECT_TRUE(holds(shown, text)) << text;
+
+    details.courierHeading.reset();  // no heading: no courier section
+    const EncounterPostcardFrame bare(content("", ""));
+    const auto plain = textsOf(bare);
+    EXPECT_EQ(plain, (std::vector<std::string>{"Kyoto", "Saturday", "POST · JP"}));
 }
 
 // Written where the developer can look at it when TALLYROAM_LOOK_DIR is set.

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 #include "tests/TallyRoam/Views/Letters/LetterFixture.hpp"
 
 #include "RoamCore/Content/Encounters/TransitEncounterSamples.hpp"
 #include "RoamCore/Content/Encounters/TransitPhoto.hpp"
-#include "TallyRoam/Views/Letters/Postcards/EncounterPostcard.hpp"
-#include "TallyRoam/Views/Letters/Postcards/PostcardFace.hpp"
+#include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
+#include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 namespace roam::app {
@@ -70,15 +71,18 @@ Letter encounterLetter(std::int64_t id, bool courier) {
     return letter;
 }
 
-TEST(PostcardFace, TheLetterPicksItsFaceFromItsEncounterOrItsFirstTransitCard) {
+TEST(LetterPostcard, TheLetterPicksItsFaceFromItsEncounterOrItsFirstTransitCard) {
+    ensureApplication();
     const std::vector<TransitEncounterCard> samples = transitCards();
     ASSERT_GE(samples.size(), 3u);
     ASSERT_FALSE(samples[0].routePhoto || samples[0].sameRidePhoto);
     ASSERT_TRUE(samples[2].routePhoto);
     TransitEncounterCard sameRide = samples[0];
     sameRide.sameRidePhoto = sameRidePhoto();
+    TransitEncounterCard bothPhotos = samples[2];
+    bothPhotos.sameRidePhoto = sameRidePhoto();
 
-    enum class Face { page, city, sameRide, route };
+    using Face = LetterPostcardKind;
     struct Case {
         const char* name;
         Letter letter;
@@ -89,26 +93,30 @@ TEST(PostcardFace, TheLetterPicksItsFaceFromItsEncounterOrItsFirstTransitCard) {
     const std::array cases{
         Case{"encounter", encounterLetter(1, false), Face::city},
         Case{"same ride first", strayLetter(1, {sameRide, samples[2]}), Face::sameRide},
-        Case{"route courier first", strayLetter(1, {samples[2], sameRide}), Face::route},
-        Case{"a later card's photo never decides", strayLetter(1, {samples[0], samples[2]}), Face::page},
-        Case{"no cards", strayLetter(1, {}), Face::page},
-        Case{"not a stray letter", ordinaryWithCards, Face::page},
+        Case{"route courier first", strayLetter(1, {samples[2], sameRide}), Face::routeCourier},
+        Case{"both photos: the shared ride", strayLetter(1, {bothPhotos}), Face::sameRide},
+        Case{"a later card's photo never decides", strayLetter(1, {samples[0], samples[2]}), Face::none},
+        Case{"no cards", strayLetter(1, {}), Face::none},
+        Case{"not a stray letter", ordinaryWithCards, Face::none},
     };
-    const L10n english(Language::en);
-    const AppTheme theme;
     for (const Case& test : cases) {
-        const std::optional<PostcardFace> face =
-            letterPostcard(test.letter, {.catalog = shippedCatalog(), .l10n = english, .theme = theme}, {});
-        Face got = Face::page;
-        if (face)
-            got = face->details.icon == PostcardDetails::Icon::pair ? Face::sameRide
-                  : face->details.stampCode == "POST"               ? Face::route
-                                                                    : Face::city;
-        EXPECT_EQ(got, test.face) << test.name;
+        EXPECT_EQ(letterPostcardKind(test.letter), test.face) << test.name;
+        // The view made for the letter is of that kind, or none for the page.
+        std::unique_ptr<EncounterPostcardHost> made(
+            makeLetterPostcard(test.letter, {.catalog = shippedCatalog()}));
+        const QWidget* view = made.get();
+        bool right = view == nullptr;
+        if (test.face == Face::city)
+            right = qobject_cast<const EncounterPostcardView*>(view) != nullptr;
+        else if (test.face == Face::sameRide)
+            right = qobject_cast<const SameRidePostcardView*>(view) != nullptr;
+        else if (test.face == Face::routeCourier)
+            right = qobject_cast<const RouteCourierPostcardView*>(view) != nullptr;
+        EXPECT_TRUE(right) << test.name;
     }
 }
 
-TEST(PostcardFace, CityPostcardTextsFollowThePlaceAndThePartner) {
+TEST(EncounterPostcardDetails, CityPostcardTextsFollowThePlaceAndThePartner) {
     const L10n english(Language::en);
     City singapore;
     singapore.id = "singapore";
@@ -147,24 +155,34 @@ TEST(PostcardFace, CityPostcardTextsFollowThePlaceAndThePartner) {
     for (const Case& test : cases) {
         City city = singapore;
         city.countryCode = test.countryCode;
-        const PostcardDetails details = cityPostcardDetails(test.photo, city, shippedCatalog(), english);
+        const EncounterPostcardDetails details =
+            EncounterPostcardDetails::city(test.photo, city, shippedCatalog(), english);
         EXPECT_EQ(details.heading, test.heading) << test.name;
         EXPECT_EQ(details.stampCode, test.stamp) << test.name;
         EXPECT_EQ(details.alternateName, test.alternate) << test.name;
         EXPECT_EQ(details.badge, test.badge) << test.name;
         EXPECT_EQ(details.courier.has_value(), test.photo.courier.has_value()) << test.name;
     }
-    const PostcardDetails courier = cityPostcardDetails(cases[3].photo, singapore, shippedCatalog(), english);
+    const EncounterPostcardDetails courier =
+        EncounterPostcardDetails::city(cases[3].photo, singapore, shippedCatalog(), english);
     EXPECT_EQ(courier.courierHeading, english("couriers.cardLabel", english("couriers.tier.route")));
     EXPECT_EQ(courier.courier->name, "Captain Gull");
 }
 
-TEST(PostcardFace, TransitPostcardsNameTheirRegionPartnerAndDay) {
+// What a postcard view shows once it stands in a Chinese window.
+template <class View>
+EncounterPostcardFrame::Content inChinese(View* view) {
+    InLook shown(view, ThemeScheme::light, Language::zhHans, {420, 1200});
+    return *view->content();
+}
+
+TEST(EncounterPostcardViews, TransitPostcardsNameTheirRegionPartnerAndDay) {
+    ensureApplication();
     const L10n chinese(Language::zhHans);
     const std::vector<TransitEncounterCard> samples = transitCards();
     TransitEncounterCard route = samples[2];
     route.region = both("the Yellow Sea", "黄海");
-    const PostcardFace courier = routeCourierPostcard(route, *route.routePhoto, chinese);
+    const auto courier = inChinese(new RouteCourierPostcardView(route, *route.routePhoto));
     EXPECT_EQ(courier.details.location, "黄海");
     EXPECT_EQ(courier.details.alternateName, "Yellow Sea");  // the label drops the article
     EXPECT_EQ(courier.details.heading, "海鸥船长");
@@ -172,29 +190,29 @@ TEST(PostcardFace, TransitPostcardsNameTheirRegionPartnerAndDay) {
     EXPECT_EQ(courier.dateText, chinese.day("2026-03-12", true));
     EXPECT_EQ(courier.picture.width, 120);
     route.region = LocalizedText();
-    EXPECT_EQ(routeCourierPostcard(route, *route.routePhoto, chinese).details.location,
+    EXPECT_EQ(inChinese(new RouteCourierPostcardView(route, *route.routePhoto)).details.location,
               chinese("city.unknown"));
 
     TransitEncounterCard ride = samples[0];
     ride.passageDay = "not a day";
     SameRidePhoto photo = sameRidePhoto();
-    const PostcardFace shared = sameRidePostcard(ride, photo, chinese);
+    const auto shared = inChinese(new SameRidePostcardView(ride, photo));
     EXPECT_EQ(shared.details.heading, "夜班渡轮");
     EXPECT_EQ(shared.details.location, chinese.strayTraveler(ride.partner));
     EXPECT_EQ(shared.details.alternateName, L10n(Language::en).strayTraveler(ride.partner));
     EXPECT_EQ(shared.dateText, "not a day");
     photo.vehicleNames = LocalizedText();
-    EXPECT_EQ(sameRidePostcard(ride, photo, chinese).details.heading, chinese("sameRide.postcard"));
+    EXPECT_EQ(inChinese(new SameRidePostcardView(ride, photo)).details.heading, chinese("sameRide.postcard"));
 }
 
-TEST(PostcardFace, CourierDisplayFallsBackToTheIdAndNamesItsSet) {
+TEST(CourierDisplay, FallsBackToTheIdAndNamesItsSet) {
     const L10n english(Language::en);
     CourierSnapshot courier = routeCourier();
     courier.names = LocalizedText();
     courier.intro = LocalizedText();
     courier.set = CourierSnapshot::SetSlot{
         .id = "harbour", .names = both("Harbour cats", "港口猫"), .theme = {}, .number = 3, .size = 12};
-    const LetterCourierDisplay display = courierDisplay(courier, english);
+    const CourierDisplay display = CourierDisplay::of(courier, english);
     EXPECT_EQ(display.name, "gull-post");
     EXPECT_EQ(display.intro, "");
     EXPECT_EQ(display.set, english("couriers.setMember", "Harbour cats", 3, 12));
@@ -207,13 +225,13 @@ TEST(LetterView, AnEncounterPostcardTakesThePlaceOfThePageAndTheSectionsStillFol
     const OnScreen screen(*app.model, 910, {420, 1600});
     LetterView* view = screen.view;
     ASSERT_TRUE(view->postcard());
-    EXPECT_EQ(view->findChildren<EncounterPostcard*>().size(), 1u);
+    EXPECT_EQ(view->findChildren<EncounterPostcardHost*>().size(), 1u);
     ASSERT_TRUE(view->page()->revisit);
     EXPECT_FALSE(shows(*view, *view->page()->revisit));  // the page's heading gives way
     EXPECT_TRUE(shows(*view, view->page()->voice));      // the postcard carries the letter's words
     ASSERT_TRUE(view->page()->place);                    // the sections below the face
     EXPECT_TRUE(shows(*view, view->page()->place->title));
-    EXPECT_EQ(view->postcard()->dateText, view->page()->date);
+    EXPECT_EQ(view->postcard()->content()->dateText, view->page()->date);
 }
 
 TEST(LetterView, EveryPostcardFitsInBothLanguagesThemesAndSizes) {
@@ -243,10 +261,12 @@ TEST(LetterView, EveryPostcardFitsInBothLanguagesThemesAndSizes) {
                         (scheme == ThemeScheme::light ? "light" : "dark") + "-" + size.name;
                     ASSERT_TRUE(view->postcard()) << name;
                     expectEveryPieceWhole(*view, name);
-                    for (const LetterPostcardPicture* picture : view->findChildren<LetterPostcardPicture*>()) {
+                    for (const PostcardPicture* picture : view->findChildren<PostcardPicture*>()) {
                         const int drawnWidth = picture->scaleFor(picture->width()) *
-                                               static_cast<int>(view->postcard()->picture.width);
-                        EXPECT_LE(picture->badgeRect().right(), drawnWidth) << name;  // the badge stays on it
+                                               static_cast<int>(view->postcard()->content()->picture.width);
+                        EXPECT_EQ(picture->pictureBox().width(), drawnWidth) << name;
+                        EXPECT_LE(drawnWidth, picture->width()) << name;             // it fits the page
+                        EXPECT_LE(picture->badgeBox().right(), drawnWidth) << name;  // the badge stays on it
                     }
                     shown.keep(name);
                 }
