@@ -145,7 +145,9 @@ void RoomScene::refresh() {
         if (std::optional<Item> item = inventory.ownedItem(souvenir.id))
             shelf.push_back(std::move(*item));
     const std::map<RoomSlot, Item> placements = roomItems(care, catalog, stage);
-    const bool napping = RoomLayout::isNapping(journey, std::nullopt, now, calendar);
+    const std::optional<UsageEventNote> nightcap = nightcapNote(*model_);
+    const std::optional<std::string> goodNight = nightcapText(*model_);
+    const bool napping = RoomLayout::isNapping(journey, nightcap, now, calendar);
     const std::optional<FriendContent::Entry> visitor = home.visitingFriend();
     const CalendarDay day = DayKey::day(now, calendar);
     const bool note = napping || HomeVisits::leavesNote(journey.seed, day);
@@ -159,7 +161,7 @@ void RoomScene::refresh() {
     const std::optional<std::pair<Item, std::string>> memory = home.souvenirMemory();
     const bool rainy = window.weather && WindowWeathers::isWet(*window.weather);
     const bool watchesRain =
-        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated &&
+        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated && !goodNight &&
         (!petBubble || std::holds_alternative<PetBubble::Bag>(petBubble->kind)) && !memory;
     const PetForm form = petForm(*model_);
 
@@ -168,7 +170,7 @@ void RoomScene::refresh() {
                                    .form = form,
                                    .identity = petIdentity(*model_),
                                    .placements = placements,
-                                   .nightcap = false,
+                                   .nightcap = nightcap.has_value(),
                                    .napping = napping,
                                    .petIsHome = journey.petIsHome(),
                                    .routeMap = {},
@@ -273,6 +275,8 @@ void RoomScene::refresh() {
             petRegion, l10n("home.status.pendingBubble", l10n.cityName(catalog.city(journey.targetCityId)))};
     else if (recentlyHome)
         bubble_ = Bubble{petRegion, l10n("home.bubble.returned")};
+    else if (journey.petIsHome() && goodNight)
+        bubble_ = Bubble{petRegion, *goodNight};
     else if (journey.petIsHome() && !napping && !watchesRain && petBubble)
         bubble_ = Bubble{
             petRegion, l10n(std::holds_alternative<PetBubble::Reply>(petBubble->kind)  ? "home.bubble.reply"
