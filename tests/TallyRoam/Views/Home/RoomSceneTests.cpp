@@ -61,6 +61,44 @@ TEST(RoomScene, UnderItsNightcapThePetStaysUpToSayGoodNight) {
     EXPECT_FALSE(world.room()->bubble() && world.room()->bubble()->text == "Late again? Time for bed.");
 }
 
+// Clicks the centre of the hotspot whose id starts so; false when there is none.
+bool clickHotspot(RoomScene& room, const std::string& prefix) {
+    for (const RoomScene::Hotspot& hotspot : room.hotspots())
+        if (hotspot.id.rfind(prefix, 0) == 0) {
+            room.clickAt(room.roomOrigin() + (hotspot.rect.center() * room.scale()).toPoint());
+            return true;
+        }
+    return false;
+}
+
+TEST(RoomScene, FloorObjectsOpenANoteThatTheNextClickCloses) {
+    RoomWorld world;
+    world.lateNight(false);
+    world.model->setNow(world.time);
+    world.room()->refresh();
+    const L10n en(Language::en);
+    RoomScene& room = *world.room();
+    ASSERT_TRUE(clickHotspot(room, "patch:"));
+    ASSERT_TRUE(room.floorNote().has_value());
+    const std::string city = room.floorNote()->id;
+    EXPECT_EQ(room.floorNote()->title, en.cityName(world.model->catalog()->city(city)));
+    EXPECT_EQ(room.floorNote()->text.rfind(en("floor.rug.firstStay", "").substr(0, 10), 0), 0u) << room.floorNote()->text;
+    ASSERT_NE(room.floorNoteView(), nullptr);
+    EXPECT_TRUE(room.floorNoteView()->isVisible());
+    EXPECT_LE(room.floorNoteView()->geometry().right(), room.width());
+
+    // The next click anywhere closes the note and does nothing else.
+    ASSERT_TRUE(clickHotspot(room, "crate"));
+    EXPECT_FALSE(room.floorNote().has_value());
+    EXPECT_EQ(room.floorNoteView(), nullptr);
+
+    // A crate still nailed shut tells how far it is from opening.
+    ASSERT_TRUE(clickHotspot(room, "crate"));
+    ASSERT_TRUE(room.floorNote().has_value());
+    EXPECT_EQ(room.floorNote()->id, "crate");
+    EXPECT_EQ(room.floorNote()->title, en("floor.crate.title"));
+}
+
 // The home tab late at night under the nightcap, when TALLYROAM_HOME_PNG names a folder.
 TEST(RoomScene, RendersTheNightcapInBothLanguagesAndThemes) {
     RoomWorld world;
@@ -81,6 +119,37 @@ TEST(RoomScene, RendersTheNightcapInBothLanguagesAndThemes) {
                 if (folder)
                     std::ofstream(std::filesystem::path(folder) /
                                       ("nightcap-" + std::string(rawValue(language)) + "-" +
+                                       (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
+                                       std::to_string(size.width()) + ".png"),
+                                  std::ios::binary)
+                        << Snapshots::encodePng(image);
+            }
+}
+
+// A rug patch's note over the room, when TALLYROAM_HOME_PNG names a folder.
+TEST(RoomScene, RendersAFloorNoteInBothLanguagesAndThemes) {
+    RoomWorld world;
+    world.lateNight(false);
+    world.model->setNow(world.time);
+    const char* folder = std::getenv("TALLYROAM_HOME_PNG");
+    for (Language language : {Language::en, Language::zhHans})
+        for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
+            for (QSize size : {QSize(760, 980), QSize(1240, 1060)}) {
+                ViewEnvironment environment = world.model->viewEnvironment();
+                environment.language = language;
+                environment.theme = shippedTheme(scheme);
+                auto* tab = new HomeTab(world.model.get());
+                LocalizedRoot root(environment, tab);
+                root.resize(size);
+                root.show();
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(clickHotspot(*tab->room(), "patch:"));
+                QCoreApplication::processEvents();
+                const QImage image = root.grab().toImage();
+                ASSERT_FALSE(image.isNull());
+                if (folder)
+                    std::ofstream(std::filesystem::path(folder) /
+                                      ("floor-note-" + std::string(rawValue(language)) + "-" +
                                        (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
                                        std::to_string(size.width()) + ".png"),
                                   std::ios::binary)
