@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -11,7 +8,7 @@
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
-#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
+#include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 
 namespace roam::app {
@@ -99,62 +96,30 @@ TEST(RoomScene, FloorObjectsOpenANoteThatTheNextClickCloses) {
     EXPECT_EQ(room.floorNote()->title, en("floor.crate.title"));
 }
 
-// The home tab late at night under the nightcap, when TALLYROAM_HOME_PNG names a folder.
-TEST(RoomScene, RendersTheNightcapInBothLanguagesAndThemes) {
+// The home tab late at night under the nightcap, and a rug patch's note over the room.
+TEST(RoomScene, RendersTheNightcapAndAFloorNoteInBothLanguagesAndThemes) {
     RoomWorld world;
-    world.lateNight(true);
-    const char* folder = std::getenv("TALLYROAM_HOME_PNG");
-    for (Language language : {Language::en, Language::zhHans})
-        for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
-            for (QSize size : {QSize(760, 980), QSize(1240, 1060)}) {
-                // The good-night line is in the model's own language.
-                world.model->setLanguagePreference(language == Language::en ? LanguagePreference::en
-                                                                            : LanguagePreference::zhHans);
-                ViewEnvironment environment = world.model->viewEnvironment();
-                environment.language = language;
-                environment.theme = shippedTheme(scheme);
-                const QImage image =
-                    Snapshots::capture(new HomeTab(world.model.get()), size, environment, {.settle = 20ms});
-                ASSERT_FALSE(image.isNull());
-                if (folder)
-                    std::ofstream(std::filesystem::path(folder) /
-                                      ("nightcap-" + std::string(rawValue(language)) + "-" +
-                                       (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
-                                       std::to_string(size.width()) + ".png"),
-                                  std::ios::binary)
-                        << Snapshots::encodePng(image);
-            }
-}
+    for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 980), QSize(1240, 1060)})) {
+        // The good-night line is in the model's own language.
+        world.model->setLanguagePreference(look.environment.language == Language::en ? LanguagePreference::en
+                                                                                      : LanguagePreference::zhHans);
+        world.lateNight(true);
+        const QImage nightcap =
+            Snapshots::capture(new HomeTab(world.model.get()), look.size, look.environment, {.settle = 20ms});
+        ASSERT_FALSE(nightcap.isNull());
+        keepPicture("nightcap-" + look.name, nightcap);
 
-// A rug patch's note over the room, when TALLYROAM_HOME_PNG names a folder.
-TEST(RoomScene, RendersAFloorNoteInBothLanguagesAndThemes) {
-    RoomWorld world;
-    world.lateNight(false);
-    world.model->setNow(world.time);
-    const char* folder = std::getenv("TALLYROAM_HOME_PNG");
-    for (Language language : {Language::en, Language::zhHans})
-        for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
-            for (QSize size : {QSize(760, 980), QSize(1240, 1060)}) {
-                ViewEnvironment environment = world.model->viewEnvironment();
-                environment.language = language;
-                environment.theme = shippedTheme(scheme);
-                auto* tab = new HomeTab(world.model.get());
-                LocalizedRoot root(environment, tab);
-                root.resize(size);
-                root.show();
-                QCoreApplication::processEvents();
-                ASSERT_TRUE(clickHotspot(*tab->room(), "patch:"));
-                QCoreApplication::processEvents();
-                const QImage image = root.grab().toImage();
-                ASSERT_FALSE(image.isNull());
-                if (folder)
-                    std::ofstream(std::filesystem::path(folder) /
-                                      ("floor-note-" + std::string(rawValue(language)) + "-" +
-                                       (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
-                                       std::to_string(size.width()) + ".png"),
-                                  std::ios::binary)
-                        << Snapshots::encodePng(image);
-            }
+        world.lateNight(false);
+        world.model->setNow(world.time);
+        auto* tab = new HomeTab(world.model.get());
+        LocalizedRoot root(look.environment, tab);
+        root.resize(look.size);
+        root.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(clickHotspot(*tab->room(), "patch:"));
+        QCoreApplication::processEvents();
+        keepPicture("floor-note-" + look.name, root.grab().toImage());
+    }
 }
 
 }  // namespace

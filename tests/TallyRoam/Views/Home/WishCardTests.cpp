@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
@@ -14,7 +11,7 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
-#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
+#include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -162,7 +159,6 @@ TEST(WishCard, TheDraftOutlivesTheCardAndAKeepEditingChoiceFocusesTheNewOne) {
 // when TALLYROAM_HOME_PNG names a folder.
 TEST(WishCard, RendersInBothLanguagesAndThemes) {
     WishWorld world;
-    const char* folder = std::getenv("TALLYROAM_HOME_PNG");
     world.card()->field()->setFocus();
     const City first = world.model->catalog()->all().front();
     QTest::keyClicks(world.card()->field(), QString::fromStdString(world.en.cityName(first)));
@@ -170,23 +166,12 @@ TEST(WishCard, RendersInBothLanguagesAndThemes) {
     for (const char* state : {"saved", "draft"}) {
         if (std::string(state) == "draft")
             world.editor().setDraft("somewhere with old bridges");
-        for (Language language : {Language::en, Language::zhHans})
-            for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
-                for (QSize size : {QSize(760, 300), QSize(1240, 260)}) {
-                    ViewEnvironment environment = world.model->viewEnvironment();
-                    environment.language = language;
-                    environment.theme = shippedTheme(scheme);
-                    const QImage image =
-                        Snapshots::capture(new WishCard(world.model.get()), size, environment, {.settle = 20ms});
-                    ASSERT_FALSE(image.isNull());
-                    if (folder)
-                        std::ofstream(std::filesystem::path(folder) /
-                                          ("wish-card-" + std::string(state) + "-" + std::string(rawValue(language)) +
-                                           "-" + (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
-                                           std::to_string(size.width()) + ".png"),
-                                      std::ios::binary)
-                            << Snapshots::encodePng(image);
-                }
+        for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 300), QSize(1240, 260)})) {
+            const QImage image =
+                Snapshots::capture(new WishCard(world.model.get()), look.size, look.environment, {.settle = 20ms});
+            ASSERT_FALSE(image.isNull());
+            keepPicture("wish-card-" + std::string(state) + "-" + look.name, image);
+        }
     }
 }
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,7 +11,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
-#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
+#include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 
 #include <QTest>
 
@@ -109,25 +106,15 @@ TEST(WishConfirmationCard, ChoicesReachTheEditorByButtonAndByKey) {
 // Pictures of the card, when TALLYROAM_HOME_PNG names a folder.
 TEST(WishConfirmationCard, RendersInBothLanguagesAndThemes) {
     ensureApplication();
-    const char* folder = std::getenv("TALLYROAM_HOME_PNG");
     for (bool clearing : {false, true})
-        for (Language language : {Language::en, Language::zhHans})
-            for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
-                for (QSize size : {QSize(760, 420), QSize(1240, 420)}) {
-                    const QImage image = Snapshots::capture(new WishConfirmationCard(clearing), size,
-                                                            environment(scheme, language), {.settle = 20ms});
-                    ASSERT_FALSE(image.isNull());
-                    // The panel stands out from the page behind it.
-                    EXPECT_NE(image.pixelColor(100, 40), image.pixelColor(size.width() - 4, 4));
-                    if (folder)
-                        std::ofstream(std::filesystem::path(folder) /
-                                          ("wish-confirm-" + std::string(clearing ? "clearing-" : "") +
-                                           std::string(rawValue(language)) + "-" +
-                                           (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
-                                           std::to_string(size.width()) + ".png"),
-                                      std::ios::binary)
-                            << Snapshots::encodePng(image);
-                }
+        for (const Look& look : looks(environment(ThemeScheme::light), {QSize(760, 420), QSize(1240, 420)})) {
+            const QImage image =
+                Snapshots::capture(new WishConfirmationCard(clearing), look.size, look.environment, {.settle = 20ms});
+            ASSERT_FALSE(image.isNull());
+            // The panel stands out from the page behind it.
+            EXPECT_NE(image.pixelColor(100, 40), image.pixelColor(look.size.width() - 4, 4));
+            keepPicture("wish-confirm-" + std::string(clearing ? "clearing-" : "") + look.name, image);
+        }
 }
 
 }  // namespace
