@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
@@ -94,6 +95,25 @@ TEST(RoomScene, FloorObjectsOpenANoteThatTheNextClickCloses) {
     ASSERT_TRUE(room.floorNote().has_value());
     EXPECT_EQ(room.floorNote()->id, "crate");
     EXPECT_EQ(room.floorNote()->title, en("floor.crate.title"));
+}
+
+TEST(HomeTab, TheWindowShowsTheHomeCitysWeatherAsItIsRead) {
+    RoomWorld world;
+    world.lateNight(false);
+    world.model->setNow(world.time);
+    HomeWeatherService weather(*world.model, [](Coordinate) { return std::optional<std::int64_t>(61); });
+    auto* tab = new HomeTab(world.model.get());
+    LocalizedRoot root(world.model.get(), tab);
+    root.resize(960, 900);
+    root.show();
+    QCoreApplication::processEvents();
+    tab->followHomeWeather(&weather);
+    EXPECT_EQ(tab->room()->roomInput().weather, std::nullopt);
+    int ended = 0;
+    QObject::connect(&weather, &HomeWeatherService::fetchEnded, [&] { ++ended; });
+    weather.refresh(world.time);
+    ASSERT_TRUE(waitUntil([&] { return ended > 0; }, std::chrono::seconds(60)));
+    EXPECT_EQ(tab->room()->roomInput().weather, WindowWeather::rain);
 }
 
 // The home tab late at night under the nightcap, and a rug patch's note over the room.
