@@ -5,6 +5,8 @@
 #include <set>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Display/Memory/MemoryBookDisplay.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Rules/Care/HomeFloor.hpp"
@@ -115,15 +117,29 @@ HomeFloorDisplay HomeFloorDisplay::make(const HomeInputs& in, const Calendar& ca
                              .looseBoard = {}};
     if (!in.journey.petIsHome() || !in.journey.homecoming)
         return display;
-    // The board hides a line from the letters before the trip that just ended.
+    // The board hides a memory from before the day the pet came home, as the book stood then; only
+    // without one, a line from the letters before the trip that just ended.
+    const Instant returnedAt = in.journey.homecoming->returnedAt;
+    const std::string returnDay = DayKey::string(returnedAt, calendar);
+    const Instant asOf = std::min(returnedAt, in.now);
+    const MemoryBookDisplay book({.journey = in.journey,
+                                  .care = in.care,
+                                  .now = asOf,
+                                  .l10n = in.l10n,
+                                  .catalog = in.catalog,
+                                  .dayLabel = [&](const std::string& day) { return in.l10n.day(day, true); }});
+    const std::string faded = in.l10n("memory.unavailable");
     std::vector<OldLine> lines;
-    for (const Letter& letter :
-         RoomFloorRules::olderLetters(in.journey, in.journey.homecoming->returnedAt, in.now, calendar))
-        if (std::optional<std::string> line = RoomFloorRules::olderLetterLine(letter, in.l10n))
-            lines.push_back(
-                {.text = std::move(*line),
-                 .date = letter.date,
-                 .sponsorTags = LetterComposer::sponsorTags(letter, in.l10n, in.journey.letters)});
+    for (const MemoryBookDisplay::Entry& entry : book.entries())
+        if (entry.date < returnDay && entry.text != faded)
+            lines.push_back({.text = entry.text, .date = entry.date, .sponsorTags = entry.sponsorTags});
+    if (lines.empty())
+        for (const Letter& letter : RoomFloorRules::olderLetters(in.journey, returnedAt, in.now, calendar))
+            if (std::optional<std::string> line = RoomFloorRules::olderLetterLine(letter, in.l10n))
+                lines.push_back(
+                    {.text = std::move(*line),
+                     .date = letter.date,
+                     .sponsorTags = LetterComposer::sponsorTags(letter, in.l10n, in.journey.letters)});
     if (const std::optional<std::size_t> index = RoomFloorRules::looseBoardIndex(in.journey, lines.size()))
         display.looseBoard = lines.at(*index);
     return display;

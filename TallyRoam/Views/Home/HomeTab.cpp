@@ -8,6 +8,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
 #include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Views/Home/HomeCard.hpp"
@@ -149,6 +150,18 @@ HomeTab::HomeTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(mod
 
 void HomeTab::setWindowSource(RoomScene::WindowSource source) {
     room_->setWindowSource(std::move(source));
+}
+
+void HomeTab::followHomeWeather(HomeWeatherService* weather) {
+    const QPointer<HomeWeatherService> service(weather);
+    setWindowSource([service]() -> RoomScene::Window {
+        if (!service)
+            return {};
+        const std::optional<WindowWeather> now = service->windowWeather();
+        return {.weather = now, .sunset = service->windowSunset(now)};
+    });
+    if (weather)
+        connect(weather, &HomeWeatherService::homeWeatherChanged, room_, &RoomScene::refresh);
 }
 
 void HomeTab::setSelection(std::optional<std::string> id) {

@@ -26,6 +26,7 @@ class PixelLabel;
 class PixelScrollArea;
 class WeekCard;
 class WishCard;
+class HomeWeatherService;
 
 // The widths of the page, from the width of the whole tab.
 struct HomeTabGeometry {
@@ -55,6 +56,8 @@ class HomeTab final : public QWidget {
     PixelLabel* detail() const { return detail_; }
     const std::optional<std::string>& selectedSouvenir() const { return selected_; }
     void setWindowSource(RoomScene::WindowSource source);
+    // The window shows the home city's weather as the service last read it, and follows each reading.
+    void followHomeWeather(HomeWeatherService* weather);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

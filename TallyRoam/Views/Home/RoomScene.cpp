@@ -19,6 +19,7 @@
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace roam::app {
 
@@ -41,6 +43,13 @@ constexpr double returnedRecently = 3600;  // s after coming home the pet still 
 
 QRectF petBubbleRegion(PetForm form) {
     return {96, form == PetForm::hatchling ? 83.0 : 76.0, 76, 25};
+}
+
+// A day key in its full written form; the key itself when it is no date.
+std::string fullDay(const std::string& dayKey, const L10n& l10n, const Calendar& calendar) {
+    if (!DayKey::date(dayKey, calendar))
+        return dayKey;
+    return l10n.day(dayKey, true);
 }
 
 QRectF rectOf(const RoomLayout::Bounds& b) {
@@ -145,7 +154,9 @@ void RoomScene::refresh() {
         if (std::optional<Item> item = inventory.ownedItem(souvenir.id))
             shelf.push_back(std::move(*item));
     const std::map<RoomSlot, Item> placements = roomItems(care, catalog, stage);
-    const bool napping = RoomLayout::isNapping(journey, std::nullopt, now, calendar);
+    const std::optional<UsageEventNote> nightcap = nightcapNote(*model_);
+    const std::optional<std::string> goodNight = nightcapText(*model_);
+    const bool napping = RoomLayout::isNapping(journey, nightcap, now, calendar);
     const std::optional<FriendContent::Entry> visitor = home.visitingFriend();
     const CalendarDay day = DayKey::day(now, calendar);
     const bool note = napping || HomeVisits::leavesNote(journey.seed, day);
@@ -159,7 +170,7 @@ void RoomScene::refresh() {
     const std::optional<std::pair<Item, std::string>> memory = home.souvenirMemory();
     const bool rainy = window.weather && WindowWeathers::isWet(*window.weather);
     const bool watchesRain =
-        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated &&
+        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated && !goodNight &&
         (!petBubble || std::holds_alternative<PetBubble::Bag>(petBubble->kind)) && !memory;
     const PetForm form = petForm(*model_);
 
@@ -168,7 +179,7 @@ void RoomScene::refresh() {
                                    .form = form,
                                    .identity = petIdentity(*model_),
                                    .placements = placements,
-                                   .nightcap = false,
+                                   .nightcap = nightcap.has_value(),
                                    .napping = napping,
                                    .petIsHome = journey.petIsHome(),
                                    .routeMap = {},
@@ -246,18 +257,54 @@ void RoomScene::refresh() {
         hotspots_.push_back(
             {"parcel:" + std::to_string(i), rectOf(RoomLayout::parcel(static_cast<std::int64_t>(i))),
              l10n("floor.parcel.open", item ? l10n.itemName(*item) : parcel.itemID),
-             [this, id = parcel.id()] {
+             [this, id = parcel.id(), itemID = parcel.itemID] {
                  select(std::nullopt);
-                 InventoryFlows(*model_, [m = model_] { return m->now(); }).openFloorParcel(id);
+                 InventoryFlows flows(*model_, [m = model_] { return m->now(); });
+                 if (flows.openFloorParcel(id) != FlowOutcome::done)
+                     return;
+                 const std::optional<Item> found = flows.ownedItem(itemID);
+                 if (!found)
+                     return;
+                 const L10n words = environmentOf(this).l10n();
+                 std::vector<std::string> tags;
+                 if (std::optional<std::string> tag = words.sponsorTag(found->sponsor ? &*found->sponsor : nullptr))
+                     tags.push_back(std::move(*tag));
+                 openFloorNote({.id = id,
+                                .title = words("floor.parcel.collected", words.itemName(*found)),
+                                .text = LetterComposer::localized(found->descriptions, words).value_or(""),
+                                .sponsorTags = std::move(tags)});
              }});
     }
+    for (std::size_t i = 0; i < floor.floor.patches.size(); ++i) {
+        const RoomFloor::Patch& patch = floor.floor.patches[i];
+        const std::string city = l10n.cityName(catalog.city(patch.id));
+        const std::string day = fullDay(patch.firstStay, l10n, calendar);
+        hotspots_.push_back({"patch:" + patch.id, rectOf(RoomLayout::rugPatch(static_cast<std::int64_t>(i))),
+                             l10n("floor.rug.patch", city, day), [this, id = patch.id, city, day] {
+                                 select(std::nullopt);
+                                 const L10n words = environmentOf(this).l10n();
+                                 openFloorNote({.id = id, .title = city, .text = words("floor.rug.firstStay", day)});
+                             }});
+    }
+    if (floor.looseBoard)
+        hotspots_.push_back({"board", rectOf(RoomLayout::looseBoard), l10n("floor.board.open"),
+                             [this, line = *floor.looseBoard, day = fullDay(floor.looseBoard->date, l10n, calendar)] {
+                                 select(std::nullopt);
+                                 openFloorNote({.id = "board",
+                                                .title = day,
+                                                .text = line.text,
+                                                .sponsorTags = line.sponsorTags});
+                             }});
     const std::string crate = floor.crateLabel(l10n);
     const bool crateReady = std::holds_alternative<RoomFloor::Crate::Ready>(floor.floor.crate.state);
     hotspots_.push_back(
-        {"crate", rectOf(RoomLayout::crate), l10n("floor.crate.label", crate), [this, crateReady] {
+        {"crate", rectOf(RoomLayout::crate), l10n("floor.crate.label", crate), [this, crateReady, crate] {
              select(std::nullopt);
              if (crateReady)
                  InventoryFlows(*model_, [m = model_] { return m->now(); }).showBoxes();
+             else
+                 openFloorNote(
+                     {.id = "crate", .title = environmentOf(this).l10n()("floor.crate.title"), .text = crate});
          }});
     if (!std::holds_alternative<RoomFloor::Crate::Opened>(floor.floor.crate.state))
         crateLabel_ = crate;
@@ -273,6 +320,8 @@ void RoomScene::refresh() {
             petRegion, l10n("home.status.pendingBubble", l10n.cityName(catalog.city(journey.targetCityId)))};
     else if (recentlyHome)
         bubble_ = Bubble{petRegion, l10n("home.bubble.returned")};
+    else if (journey.petIsHome() && goodNight)
+        bubble_ = Bubble{petRegion, *goodNight};
     else if (journey.petIsHome() && !napping && !watchesRain && petBubble)
         bubble_ = Bubble{
             petRegion, l10n(std::holds_alternative<PetBubble::Reply>(petBubble->kind)  ? "home.bubble.reply"
@@ -394,6 +443,11 @@ const QImage& RoomScene::composedFrame() {
 void RoomScene::clickAt(QPoint point) {
     if (scale_ == 0)
         return;
+    // A click outside an open note closes it first, as a popover does.
+    if (floorNote_) {
+        dismissFloorNote();
+        return;
+    }
     const QPointF room = QPointF(point - roomOrigin()) / scale_;
     for (auto it = hotspots_.rbegin(); it != hotspots_.rend(); ++it)
         if (it->rect.contains(room)) {
@@ -430,6 +484,64 @@ void RoomScene::showEvent(QShowEvent* event) {
 void RoomScene::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     restartTimers();
+}
+
+}  // namespace roam::app
+
+namespace roam::app {
+
+// The note over the room: its title, the sponsors it names and its text, on the page colour.
+class FloorNoteView final : public QWidget {
+  public:
+    explicit FloorNoteView(const RoomScene::FloorNote& note, QWidget* parent) : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->setSpacing(12);
+        column->addWidget(new PixelLabel(PixelLabel::text(note.title), {.wraps = true}));
+        for (const std::string& tag : note.sponsorTags)
+            column->addWidget(new PixelLabel(PixelLabel::text(tag), {.token = ThemeToken::textMuted, .wraps = true}));
+        if (!note.text.empty())
+            column->addWidget(new PixelLabel(PixelLabel::text(note.text), {.token = ThemeToken::textMuted, .wraps = true}));
+        setFixedWidth(280);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const AppTheme& theme = environmentOf(this).theme;
+        painter.fillRect(rect(), ThemeColors::color(theme, ThemeToken::background));
+        PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, ThemeToken::border), 2);
+    }
+};
+
+QWidget* RoomScene::floorNoteView() const {
+    return noteView_;
+}
+
+void RoomScene::openFloorNote(FloorNote note) {
+    if (floorNote_ == note)
+        return;
+    delete noteView_;
+    floorNote_ = std::move(note);
+    noteView_ = new FloorNoteView(*floorNote_, this);
+    noteView_->adjustSize();
+    noteView_->resize(280, noteView_->heightForWidth(280) > 0 ? noteView_->heightForWidth(280)
+                                                              : noteView_->sizeHint().height());
+    // Centred over the room, in its lower half where the floor is.
+    const QPoint origin = roomOrigin();
+    const int x = origin.x() + (240 * scale_ - noteView_->width()) / 2;
+    const int y = std::max(0, origin.y() + 192 * scale_ - noteView_->height() - 8 * scale_);
+    noteView_->move(std::max(0, x), y);
+    noteView_->show();
+    emit floorNoteChanged();
+}
+
+void RoomScene::dismissFloorNote() {
+    if (!floorNote_)
+        return;
+    floorNote_.reset();
+    delete std::exchange(noteView_, nullptr);
+    emit floorNoteChanged();
 }
 
 }  // namespace roam::app

@@ -49,10 +49,21 @@ class RoomScene final : public QWidget {
     // A click target in room pixels, topmost last.
     struct Hotspot {
         std::string
-            id;  // "cabinet", "shelf:<item>", "slot:<slot>", "pet", "friend", "stray", "parcel:<n>", "crate"
+            id;  // "cabinet", "shelf:<item>", "slot:<slot>", "pet", "friend", "stray", "parcel:<n>",
+                 // "patch:<city>", "board", "crate"
         QRectF rect;
         std::string label;
         std::function<void()> action;
+    };
+
+    // What a floor object or the friend says when clicked, shown in a note over the room. A note with
+    // another id is another note. Ids: "friend", a parcel's id, a rug patch's city id, "board", "crate".
+    struct FloorNote {
+        std::string id;
+        std::string title;
+        std::string text;
+        std::vector<std::string> sponsorTags = {};
+        bool operator==(const FloorNote&) const = default;
     };
 
     explicit RoomScene(AppModel* model, ViewTimers* timers = nullptr, QWidget* parent = nullptr);
@@ -67,6 +78,10 @@ class RoomScene final : public QWidget {
     // The room's top-left corner in the view's own points.
     QPoint roomOrigin() const;
     const std::optional<Bubble>& bubble() const { return bubble_; }
+    const std::optional<FloorNote>& floorNote() const { return floorNote_; }
+    // The note over the room, none when it is closed.
+    QWidget* floorNoteView() const;
+    void dismissFloorNote();
     const std::vector<Hotspot>& hotspots() const { return hotspots_; }
     const RoomPixels::RoomInput& roomInput() const { return input_; }
     int phase() const { return phase_; }
@@ -83,6 +98,7 @@ class RoomScene final : public QWidget {
 
   signals:
     void selectionChanged(std::optional<std::string> id);
+    void floorNoteChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +110,7 @@ class RoomScene final : public QWidget {
 
   private:
     void select(std::optional<std::string> id);
+    void openFloorNote(FloorNote note);
     void restartTimers();
 
     QPointer<AppModel> model_;
@@ -125,6 +142,8 @@ class RoomScene final : public QWidget {
     std::vector<Sprite> sprites_;  // the friend or its note, the letter at the door
     std::optional<Bubble> bubble_;
     std::optional<std::string> crateLabel_;
+    std::optional<FloorNote> floorNote_;
+    class FloorNoteView* noteView_ = nullptr;
     std::vector<Hotspot> hotspots_;
     std::string roomLabel_;
 };

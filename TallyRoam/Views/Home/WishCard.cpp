@@ -2,7 +2,9 @@
 #include "TallyRoam/Views/Home/WishCard.hpp"
 
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
-#include "TallyRoam/Flows/Wishes/WishFlows.hpp"
+#include "RoamCore/Support/Text.hpp"
+#include "TallyRoam/Flows/Wishes/WishEditor.hpp"
+#include "TallyRoam/Views/Home/WishUnderstanding.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -10,16 +12,13 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace roam::app {
 
 WishCard::WishCard(AppModel* model, QWidget* parent)
-    : HomeCard(parent),
-      model_(model),
-      wishes_(model ? std::make_unique<WishFlows>(*model, WishEngine::RemoteResolver{},
-                                                  [m = QPointer<AppModel>(model)] { return m->now(); })
-                    : nullptr) {
+    : HomeCard(parent), model_(model), editor_(model ? &WishEditor::of(*model) : nullptr) {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(new PixelLabel(PixelLabel::key("wish.title")));
@@ -29,11 +28,11 @@ WishCard::WishCard(AppModel* model, QWidget* parent)
 
     field_ = new QLineEdit;
     field_->setFont(PixelFont::font(12));
-    field_->setMaxLength(static_cast<int>(WishEngine::characterLimit));
     field_->setFrame(false);
     field_->setTextMargins(10, 10, 10, 10);
+    field_->installEventFilter(this);
     add(field_);
-    connect(field_, &QLineEdit::textEdited, this, &WishCard::refresh);
+    connect(field_, &QLineEdit::textEdited, this, &WishCard::typed);
     connect(field_, &QLineEdit::returnPressed, this, &WishCard::submit);
 
     actions_ = new QWidget;
@@ -59,31 +58,48 @@ WishCard::WishCard(AppModel* model, QWidget* parent)
 
     answer_ = new PixelLabel(PixelLabel::text(""), {.wraps = true});
     add(answer_);
+    understood_ = new PixelLabel(PixelLabel::text(""), {.token = ThemeToken::textMuted, .wraps = true});
+    add(understood_);
     add(new PixelLabel(PixelLabel::key("wish.hint"), {.token = ThemeToken::textMuted, .wraps = true}));
     add(new PixelLabel(PixelLabel::key("wish.privacy"), {.token = ThemeToken::textMuted, .wraps = true}));
 
     if (model_) {
-        for (auto signal : {&AppModel::careChanged, &AppModel::isSavingWishChanged,
-                            &AppModel::wishReplyChanged, &AppModel::catalogChanged})
+        for (auto signal : {&AppModel::careChanged, &AppModel::isSavingWishChanged, &AppModel::wishReplyChanged,
+                            &AppModel::catalogChanged, &AppModel::stateChanged, &AppModel::nowChanged})
             connect(model_, signal, this, &WishCard::refresh);
-        if (model_->care() && model_->care()->wish)
-            field_->setText(QString::fromStdString(*model_->care()->wish));
+        connect(editor_, &WishEditor::draftChanged, this, &WishCard::refresh);
+        connect(editor_, &WishEditor::focusRequestChanged, this, &WishCard::takeFocus);
     }
     refresh();
 }
 
 WishCard::~WishCard() = default;
 
+std::string WishCard::shownText() const {
+    if (editor_ && editor_->draft())
+        return *editor_->draft();
+    if (model_ && model_->care() && model_->care()->wish)
+        return *model_->care()->wish;
+    return {};
+}
+
 bool WishCard::hasUnsavedChanges() const {
-    if (!model_ || !model_->care())
-        return false;
-    return field_->text().trimmed().toStdString() != model_->care()->wish.value_or("");
+    return editor_ && editor_->hasUnsavedChanges();
+}
+
+void WishCard::typed(const QString& text) {
+    if (!editor_)
+        return;
+    // The first keystroke starts a draft from what the field showed.
+    editor_->setDraft(WishEditor::fieldText(text.toStdString()));
+    refresh();
 }
 
 void WishCard::submit() {
-    if (!wishes_ || !hasUnsavedChanges() || model_->isSavingWish())
+    if (!editor_)
         return;
-    wishes_->setWish(field_->text().toStdString(), [self = QPointer<WishCard>(this)](bool ok) {
+    field_->clearFocus();
+    editor_->submit([self = QPointer<WishCard>(this)](bool ok) {
         if (self) {
             self->refresh();
             emit self->saved(ok);
@@ -93,14 +109,40 @@ void WishCard::submit() {
 }
 
 void WishCard::discard() {
-    if (!model_ || !model_->care())
-        return;
-    field_->setText(QString::fromStdString(model_->care()->wish.value_or("")));
+    if (editor_)
+        editor_->discard();
+    field_->clearFocus();
     refresh();
+}
+
+void WishCard::takeFocus() {
+    if (isVisible()) {
+        field_->setFocus(Qt::OtherFocusReason);
+        refresh();
+    } else {
+        focusPending_ = true;
+    }
+}
+
+bool WishCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            discard();
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            refresh();
+    }
+    return HomeCard::eventFilter(watched, event);
 }
 
 void WishCard::showEvent(QShowEvent* event) {
     HomeCard::showEvent(event);
+    // A request made while the card was away, or one left from before it was made again.
+    const bool earlier = !shownOnce_ && editor_ && editor_->focusRequest() >= 1 && editor_->draft();
+    shownOnce_ = true;
+    if (std::exchange(focusPending_, false) || earlier)
+        field_->setFocus(Qt::OtherFocusReason);
     refresh();  // the window's language and theme are known once shown
 }
 
@@ -122,11 +164,19 @@ void WishCard::refresh() {
     field_->setPalette(palette);
     field_->setAutoFillBackground(true);
 
+    const std::string shown = shownText();
+    const QString shownQ = QString::fromStdString(shown);
+    if (field_->text() != shownQ) {
+        const int cursor = field_->cursorPosition();
+        field_->setText(shownQ);
+        field_->setCursorPosition(std::min(cursor, static_cast<int>(shownQ.size())));
+    }
+
     const bool saving = model_ && model_->isSavingWish();
     const bool unsaved = hasUnsavedChanges();
     field_->setEnabled(!saving);
     actions_->setVisible(saving || unsaved || field_->hasFocus());
-    count_->setContent(PixelLabel::text(l10n("wish.count", static_cast<std::int64_t>(field_->text().size()),
+    count_->setContent(PixelLabel::text(l10n("wish.count", static_cast<std::int64_t>(text::graphemeCount(shown)),
                                              static_cast<std::int64_t>(WishEngine::characterLimit))));
     saving_->setVisible(saving);
     discard_->setVisible(!saving && unsaved);
@@ -135,21 +185,20 @@ void WishCard::refresh() {
     save_->setLabel(l10n("wish.save"));
 
     std::string answer;
-    if (model_ && model_->care() && model_->care()->wish && model_->wishReply()) {
-        switch (*model_->wishReply()) {
-            case WishReply::matched:
-                answer = l10n("wish.reply.matched");
-                break;
-            case WishReply::unmatched:
-                answer = l10n("wish.reply.unmatched");
-                break;
-            case WishReply::directionChanged:
-                answer = l10n("wish.reply.directionChanged");
-                break;
-        }
+    std::string understood;
+    const std::optional<CareState> care = model_ ? model_->care() : std::nullopt;
+    const CityCatalog* catalog = model_ && model_->catalog() ? &*model_->catalog() : nullptr;
+    if (care && care->wish && care->wishResolution && care->wishResolution->fulfilledCityId && catalog) {
+        answer = l10n("wish.fulfilled", l10n.cityName(catalog->city(*care->wishResolution->fulfilledCityId)));
+    } else if (care) {
+        if (care->wish && model_->wishReply() && model_->state() && care->wishResolution)
+            answer = wishReplyLine(*model_->wishReply(), model_->state()->seed, care->wishResolution->parsedAt, l10n);
+        understood = WishUnderstanding::summary(*care, model_->state(), model_->now(), catalog, l10n).value_or("");
     }
     answer_->setContent(PixelLabel::text(answer));
     answer_->setVisible(!answer.empty());
+    understood_->setContent(PixelLabel::text(understood));
+    understood_->setVisible(!understood.empty());
 }
 
 }  // namespace roam::app

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
+#include "RoamCore/Display/Memory/MemoryBookDisplay.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 
@@ -173,6 +177,59 @@ TEST(HomeFloorDisplay, TheCrateLabelSaysHowManyStampsAreMissing) {
         display.floor.crate = c.crate;
         EXPECT_EQ(display.crateLabel(en), c.expected);
     }
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+// Under the loose board lies a memory from before the homecoming day, as the book stood on the return.
+TEST(HomeFloorDisplay, TheLooseBoardHidesAMemoryFromBeforeTheHomecoming) {
+    testsupport::FlowWorld world;
+    world.readOnEvenings(3, 8);  // read letters make memories
+    JourneyState journey = *world.model->state();
+    const CareState& care = *world.model->care();
+    const L10n en(Language::en);
+    const Calendar utc = Calendar::gregorian("UTC");
+    journey.phase = JourneyState::Phase::home;
+    Homecoming homecoming;
+    homecoming.returnedAt = world.time.advanced(-3600);
+    homecoming.cityId = journey.homeCityId;
+    const std::string returnDay = DayKey::string(homecoming.returnedAt, utc);
+    const MemoryBookDisplay book({.journey = journey,
+                                  .care = care,
+                                  .now = homecoming.returnedAt,
+                                  .l10n = en,
+                                  .catalog = *world.model->catalog(),
+                                  .dayLabel = [&](const std::string& day) { return en.day(day, true); }});
+    std::vector<std::string> earlier;
+    for (const MemoryBookDisplay::Entry& entry : book.entries())
+        if (entry.date < returnDay)
+            earlier.push_back(entry.text);
+    ASSERT_FALSE(earlier.empty());
+    int shown = 0;
+    for (std::int64_t trip = 1; trip <= 60; ++trip) {
+        homecoming.tripNumber = trip;
+        journey.homecoming = homecoming;
+        const HomeFloorDisplay floor = HomeFloorDisplay::make(
+            {.journey = journey, .care = care, .now = world.time, .catalog = *world.model->catalog(), .l10n = en},
+            utc);
+        if (!floor.looseBoard)
+            continue;
+        ++shown;
+        EXPECT_NE(std::find(earlier.begin(), earlier.end(), floor.looseBoard->text), earlier.end())
+            << floor.looseBoard->text;
+        EXPECT_LT(floor.looseBoard->date, returnDay);
+    }
+    EXPECT_GT(shown, 0);
+    // Away from home there is no board to lift.
+    journey.phase = JourneyState::Phase::outbound;
+    EXPECT_FALSE(HomeFloorDisplay::make(
+                     {.journey = journey, .care = care, .now = world.time, .catalog = *world.model->catalog(), .l10n = en},
+                     utc)
+                     .looseBoard);
 }
 
 }  // namespace
