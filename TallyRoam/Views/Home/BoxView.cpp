@@ -6,6 +6,7 @@
 #include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/RoomArrangementPage.hpp"
+#include "TallyRoam/Views/Letters/Stray/StrayLetterView.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -211,6 +212,8 @@ HomePagesView::HomePagesView(AppModel* model, QWidget* parent) : QWidget(parent)
     stack_->addWidget(room_);
     stack_->addWidget(box_);
     stack_->addWidget(arrangement_);
+    stray_ = new StrayLetterView(model);
+    stack_->addWidget(stray_);
     layout->addWidget(stack_);
     if (model_)
         connect(model_, &AppModel::homePageChanged, this, &HomePagesView::follow);
@@ -224,6 +227,8 @@ void HomePagesView::follow() {
         shown = box_;
     else if (page == HomePage::arrangement)
         shown = arrangement_;
+    else if (page == HomePage::stray)
+        shown = stray_;
     stack_->setCurrentWidget(shown);
 }
 

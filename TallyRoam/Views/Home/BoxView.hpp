@@ -65,8 +65,11 @@ class BoxView final : public QWidget {
     HomeButton* action_ = nullptr;
 };
 
-// The home tab's pages in one place: the room, the box page while the model shows a box, and the
-// arrangement page. The profile and stray-letter pages show the room until they have pages of their own.
+class StrayLetterView;
+
+// The home tab's pages in one place: the room, the box page while the model shows a box, the
+// arrangement page and the stray letter at the door. The profile page shows the room until it has a
+// page of its own.
 class HomePagesView final : public QWidget {
     Q_OBJECT
 
@@ -75,6 +78,7 @@ class HomePagesView final : public QWidget {
     HomeTab* room() const { return room_; }
     BoxView* box() const { return box_; }
     RoomArrangementPage* arrangement() const { return arrangement_; }
+    StrayLetterView* stray() const { return stray_; }
 
   private:
     void follow();
@@ -83,6 +87,7 @@ class HomePagesView final : public QWidget {
     HomeTab* room_ = nullptr;
     BoxView* box_ = nullptr;
     RoomArrangementPage* arrangement_ = nullptr;
+    StrayLetterView* stray_ = nullptr;
 };
 
 }  // namespace roam::app
