@@ -83,7 +83,7 @@ class AdaptiveGrid final : public QWidget {
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(width, false); }
-    QSize sizeHint() const override { return {minimumCell, place(minimumCell, false)}; }
+    QSize sizeHint() const override { return {cellMinimum(), place(cellMinimum(), false)}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
@@ -98,7 +98,14 @@ class AdaptiveGrid final : public QWidget {
     }
 
   private:
-    int columns(int width) const { return std::max(1, (width + gap) / (minimumCell + gap)); }
+    // Cells never get narrower than their widest name needs, so names are not cut short.
+    int cellMinimum() const {
+        int widest = minimumCell;
+        for (const QWidget* c : cells_)
+            widest = std::max(widest, c->sizeHint().width());
+        return widest;
+    }
+    int columns(int width) const { return std::max(1, (width + gap) / (cellMinimum() + gap)); }
     int place(int width, bool move) const {
         const int count = columns(width);
         const int cell = std::max(1, (width - gap * (count - 1)) / count);
