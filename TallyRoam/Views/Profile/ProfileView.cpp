@@ -179,7 +179,12 @@ void ProfileView::refresh() {
     const std::string wanted = shown ? signature(l10n) : std::string();
     if (wanted != shownSignature_ || (shown != (page_ != nullptr))) {
         shownSignature_ = wanted;
-        delete page_;
+        // The page may be rebuilt from inside one of its own buttons' clicks: it goes once that is over.
+        if (page_) {
+            page_->hide();
+            outer_->removeWidget(page_);
+            page_->deleteLater();
+        }
         page_ = nullptr;
         back_ = nullptr;
         openLetter_ = nullptr;
