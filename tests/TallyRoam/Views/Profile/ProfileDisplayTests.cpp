@@ -6,18 +6,12 @@
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Views/Profile/ProfileDisplay.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Views/Profile/ProfileFixture.hpp"
 
 namespace roam::app {
 namespace {
 
 using namespace testsupport;
-
-CareState petWithDays(int days) {
-    CareState care = petRecord("snail");
-    for (int day = 0; day < days; ++day)
-        care.companionDays.push_back("day-" + std::to_string(day));
-    return care;
-}
 
 TEST(ProfileDisplay, StageAndNextStepFollowTheCompanionDays) {
     const L10n en(Language::en);

@@ -15,6 +15,7 @@
 #include "TallyRoam/Views/Profile/ProfileWardrobeView.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Views/Profile/ProfileFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
@@ -69,13 +70,6 @@ struct ProfilePage {
         return std::ranges::find(texts, text) != texts.end();
     }
 };
-
-CareState petWithDays(int days) {
-    CareState care = petRecord("snail");
-    for (int day = 0; day < days; ++day)
-        care.companionDays.push_back("d" + std::to_string(day));
-    return care;
-}
 
 TEST(ProfileView, WithoutAJourneyOrAPetRecordThePageIsEmpty) {
     ProfilePage page(journeyFrom("kyoto"), petRecord("snail"));

@@ -17,6 +17,7 @@
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Views/Profile/ProfileFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
@@ -40,9 +41,7 @@ struct WardrobeCard {
 
     explicit WardrobeCard(std::optional<std::set<std::string>> owned, int companionDays = 0) {
         ensureApplication();
-        CareState care = petRecord("snail");
-        for (int day = 0; day < companionDays; ++day)
-            care.companionDays.push_back("2026-03-" + std::to_string(10 + day));
+        CareState care = petWithDays(companionDays);
         if (owned)
             care.wardrobe = WardrobeState::make(*owned, {});
         writeSaves(data(), journeyFrom("kyoto"), care);
