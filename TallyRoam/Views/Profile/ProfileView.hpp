@@ -1,0 +1,87 @@
+#pragma once
+
+// The pet's profile page on the home tab: who it is (sprite, name, stage, companion days, home city,
+// how far it has travelled), the bond hearts, its habits, what its letters taught, the next growth
+// step, its wardrobe, the seven growth stages and the traveller it has settled into. Everything is
+// read from the model each time the page is drawn; the page is drawn again when what it shows changes.
+// Its own actions are going back to the room and opening a letter.
+//
+//     auto* profile = new ProfileView(&model);
+//     profile->backButton()->click();          // the home tab's room again
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+// After the model: Qt's keyword macros would otherwise rewrite the core's own names.
+#include "TallyRoam/Views/Home/HomeCard.hpp"
+
+class QVBoxLayout;
+
+namespace roam::app {
+
+class ProfileWardrobeView;
+class SpriteView;
+
+// The traveller the pet has settled into, as the profile tells it; none while it has not settled.
+struct IdentityLine {
+    TravellerIdentity identity = TravellerIdentity::liaison;
+    std::string name;
+    std::string basis;
+    std::optional<std::int64_t> letterId;  // the newest letter that settled it, once delivered
+    bool operator==(const IdentityLine&) const = default;
+
+    static std::optional<IdentityLine> of(const AppModel& model, const L10n& l10n);
+};
+
+class ProfileView final : public QWidget {
+  public:
+    explicit ProfileView(AppModel* model, QWidget* parent = nullptr);
+
+    // How wide the bar of a habit meter is on a track of `track` points.
+    static int meterWidth(int track, std::int64_t score);
+    // A delivered letter of the journey with that id: selects it and shows the mail tab.
+    static bool openCollectionLetter(AppModel& model, std::int64_t id);
+
+    // What the page shows now (for tests); none while the page is empty.
+    HomeButton* backButton() const { return back_; }
+    const std::vector<HomeButton*>& learnedButtons() const { return learned_; }
+    HomeButton* openLetterButton() const { return openLetter_; }
+    std::optional<Stage> highlightedStage() const { return highlighted_; }
+    std::vector<std::string> stageTexts() const { return stageTexts_; }
+    std::vector<std::string> texts() const;  // the page's own texts, top to bottom
+    SpriteView* pet() const { return pet_; }
+    ProfileWardrobeView* wardrobe() const { return wardrobe_; }
+    bool isEmpty() const { return page_ == nullptr; }
+    void refresh();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    std::string signature(const L10n& l10n) const;
+    void build(const L10n& l10n);
+
+    QPointer<AppModel> model_;
+    QVBoxLayout* outer_ = nullptr;
+    QWidget* page_ = nullptr;
+    HomeButton* back_ = nullptr;
+    HomeButton* openLetter_ = nullptr;
+    std::vector<HomeButton*> learned_;
+    SpriteView* pet_ = nullptr;
+    ProfileWardrobeView* wardrobe_ = nullptr;
+    std::optional<Stage> highlighted_;
+    std::vector<std::string> stageTexts_;
+    std::vector<std::string> texts_;
+    std::string shownSignature_;
+};
+
+}  // namespace roam::app
