@@ -32,6 +32,17 @@ struct UpdatesState {
     bool receivesBetaUpdates = false;
 };
 
+// What the encounter switches and their two sheets reach: the shell's encounter work and stray-letter
+// flow. A hook left empty does nothing.
+struct EncounterControls {
+    // None: only the snapshot's stand-in for the hub opens encounters.
+    std::function<bool()> available;
+    std::function<void(bool on)> requestEnabled;
+    std::function<void()> confirmConsent;
+    std::function<void(bool deleteRecords)> disable;
+    std::function<void(bool participating)> setStrayLettersParticipating;
+};
+
 struct SettingsRuntime {
     // None: a switch that manages nothing (it says so under it).
     LoginItemSetting* loginItem = nullptr;
@@ -41,6 +52,9 @@ struct SettingsRuntime {
     std::function<void()> checkForUpdates;
     std::function<void(bool)> setAutomaticChecks;
     std::function<void(bool)> setBetaUpdates;
+    EncounterControls encounters;
+    // None: the floating controller asks the desktop.
+    std::function<bool()> desktopSupportsFloating;
     // None: the application quits.
     std::function<void()> quit;
     // None: the desktop opens it. False when nothing could open it.

@@ -4,9 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/EncounterSheets.hpp"
 #include "TallyRoam/Views/Settings/LocalMetricsPanel.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
@@ -19,6 +21,8 @@
 namespace roam::app {
 
 namespace {
+
+constexpr int nested = 20;  // the leading inset of the rows that hang on the encounters switch
 
 PixelLabel* explanation(std::string text, ThemeToken token = ThemeToken::textMuted) {
     return new PixelLabel(PixelLabel::text(std::move(text)), {.token = token, .wraps = true});
@@ -96,8 +100,13 @@ SettingsView::SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* p
                         &AppModel::roadStripHeightChanged, &AppModel::morningNotificationsEnabledChanged,
                         &AppModel::deliveryTimeChanged, &AppModel::cityContentEnabledChanged,
                         &AppModel::sponsorContentEnabledChanged, &AppModel::wishResolveEnabledChanged,
-                        &AppModel::archiveErrorChanged, &AppModel::viewEnvironmentChanged})
+                        &AppModel::archiveErrorChanged, &AppModel::viewEnvironmentChanged,
+                        &AppModel::encountersEnabledChanged, &AppModel::sameRideEnabledChanged,
+                        &AppModel::strayLetterChoiceChanged, &AppModel::hubEncountersAvailableChanged,
+                        &AppModel::hubSameRideEnabledChanged, &AppModel::snapshotEncountersAvailableChanged,
+                        &AppModel::catalogChanged})
         connect(&model_, signal, this, &SettingsView::rebuildSoon);
+    sheets_ = new EncounterSheets(model_, runtime_.encounters, this);
     rebuild();
 }
 
@@ -193,6 +202,13 @@ QWidget* SettingsView::displayGroup(const L10n& l10n) {
     SettingsCard* card = group(l10n, "settings.display");
     card->add(toggle("settings.notch", model_.notchEnabled(), [this](bool v) { model_.setNotchEnabled(v); }));
     card->add(toggle("settings.floating", model_.floatingEnabled(), [this](bool v) { model_.setFloatingEnabled(v); }));
+    const bool floats = runtime_.desktopSupportsFloating ? runtime_.desktopSupportsFloating()
+                                                         : FloatingController::desktopSupportsFloating();
+    if (!floats) {
+        PixelLabel* note = explanation(l10n("settings.floatingUnavailable"));
+        note->setObjectName("floatingUnavailable");
+        card->add(note);
+    }
 
     std::vector<Choice<FloatingStyle>> styles = {{FloatingStyle::card, l10n("roadStrip.style.card")},
                                                  {FloatingStyle::roadStrip, l10n("roadStrip.style.strip")}};
@@ -254,6 +270,11 @@ QWidget* SettingsView::notificationsGroup(const L10n& l10n) {
     card->add(pickerRow(l10n, "settings.deliveryTime", "settings.deliveryTime", model_.deliveryTime(), times,
                         model_.deliveryTime().rawValue(), [this](DeliveryTime v) { model_.setDeliveryTime(v); }));
     card->add(explanation(l10n("settings.deliveryHint")));
+    // The desktop's notification server shows the letters and keeps no per-application permission
+    // that could be asked for, so there is no permission state and no settings page to open.
+    PixelLabel* note = explanation(l10n("settings.notificationsDesktop"), ThemeToken::text);
+    note->setObjectName("notificationsDesktop");
+    card->add(note);
     return card;
 }
 
@@ -267,7 +288,78 @@ QWidget* SettingsView::privacyGroup(const L10n& l10n) {
     card->add(explanation(l10n("settings.sponsorContentHint")));
     card->add(toggle("settings.wishResolve", model_.wishResolveEnabled(),
                      [this](bool v) { model_.setWishResolveEnabled(v); }));
+    if (!showsEncounters())
+        return card;
+
+    const EncounterControls& controls = runtime_.encounters;
+    // The switch only asks: the model answers with the consent sheet or the opt-out dialog, and the
+    // switch shows the old value until the user has confirmed.
+    PixelToggle* encounters = toggle("settings.encounters", model_.encountersEnabled(), [this](bool on) {
+        if (runtime_.encounters.requestEnabled)
+            runtime_.encounters.requestEnabled(on);
+        rebuildSoon();
+    });
+    encounters->setToolTip(
+        QString::fromStdString(l10n("settings.encountersHint") + " " + l10n("transitEncounter.disclosure")));
+    card->add(encounters);
+    card->add(explanation(l10n("transitEncounter.disclosure")));
+    const bool on = model_.encountersEnabled();
+    if (model_.hubSameRideEnabled() || model_.sameRideEnabled()) {
+        PixelToggle* sameRide = toggle("settings.sameRide", model_.sameRideEnabled(),
+                                       [this](bool v) { model_.setSameRideEnabled(v); });
+        sameRide->setEnabled(on);
+        card->add(sameRide, nested);
+        card->add(explanation(l10n("sameRide.disclosure")), nested);
+    }
+    PixelToggle* stray = toggle("settings.strayLetters", strayLettersParticipating(), [this](bool v) {
+        if (runtime_.encounters.setStrayLettersParticipating)
+            runtime_.encounters.setStrayLettersParticipating(v);
+        rebuildSoon();
+    });
+    stray->setToolTip(QString::fromStdString(l10n("settings.strayLettersHint")));
+    stray->setEnabled(on && static_cast<bool>(controls.setStrayLettersParticipating));
+    card->add(stray, nested);
+    if (strayLettersLeaving()) {
+        PixelLabel* leaving = explanation(l10n("settings.strayLettersLeaving"));
+        leaving->setObjectName("settings.strayLettersLeaving");
+        card->add(leaving, nested);
+    }
     return card;
+}
+
+bool SettingsView::encountersAvailable() const {
+    return runtime_.encounters.available ? runtime_.encounters.available()
+                                         : model_.snapshotEncountersAvailable();
+}
+
+bool SettingsView::strayLettersParticipating() const {
+    const auto& choice = model_.strayLetterChoice();
+    return choice && (choice->state == StrayLetterChoice::State::joining ||
+                      choice->state == StrayLetterChoice::State::joined);
+}
+
+bool SettingsView::strayLettersLeaving() const {
+    const auto& choice = model_.strayLetterChoice();
+    return choice && choice->state == StrayLetterChoice::State::leaving;
+}
+
+bool SettingsView::showsEncounters() const {
+    return encountersAvailable() || strayLettersParticipating() || strayLettersLeaving();
+}
+
+std::optional<std::string> SettingsView::rideProgress(const AppModel& model, const L10n& l10n) {
+    if (!model.catalog() || !model.state())
+        return std::nullopt;
+    const auto& book = model.state()->rideBook;
+    const auto collected = static_cast<std::int64_t>(book.size());
+    std::int64_t missing = 0;
+    for (const RideVehicle& vehicle : model.catalog()->vehicles().all())
+        if (!book.contains(vehicle.id))
+            ++missing;
+    const std::int64_t total = collected + missing;
+    if (total <= 0)
+        return std::nullopt;
+    return l10n("rides.progress", collected, total);
 }
 
 QWidget* SettingsView::dataGroup(const L10n& l10n) {
@@ -329,7 +421,7 @@ QWidget* SettingsView::aboutGroup(const L10n& l10n) {
         hatchedAt = model_.care()->hatchedAt;
     const bool wasOpen = metrics_ && metrics_->isExpanded();
     auto* metrics = new LocalMetricsPanel(
-        model_.localMetrics(), hatchedAt, model_.now(), std::nullopt, std::nullopt,
+        model_.localMetrics(), hatchedAt, model_.now(), rideProgress(model_, l10n), std::nullopt,
         [this](const std::string& title, const std::string& confirm, const std::string& cancel) {
             const FileChooser chooser = runtime_.chooserFor(window());
             return chooser.confirm && chooser.confirm(title, {}, confirm, cancel);

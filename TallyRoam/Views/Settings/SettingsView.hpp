@@ -8,6 +8,7 @@
 //     auto* page = new SettingsView(model);           // the process's settings runtime
 //     auto* page = new SettingsView(model, runtime);  // tests: their own login item and file chooser
 
+#include <optional>
 #include <string>
 
 #include "TallyRoam/Model/AppModel.hpp"
@@ -18,6 +19,7 @@
 
 namespace roam::app {
 
+class EncounterSheets;
 class LocalMetricsPanel;
 
 class SettingsView final : public QWidget {
@@ -30,6 +32,10 @@ class SettingsView final : public QWidget {
     // The label of an appearance value: its key's text, or a theme's name in the page's language, or
     // the id itself when no loaded theme has that name.
     static std::string appearanceName(const AppModel& model, const AppearancePreference& value, const L10n& l10n);
+    // "Rides collected" for the metrics panel: the ride book's entries against those entries plus the
+    // catalogue's vehicles not yet in it; none without a journey, a catalogue or anything to collect.
+    static std::optional<std::string> rideProgress(const AppModel& model, const L10n& l10n);
+    EncounterSheets* sheets() const { return sheets_; }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -44,11 +50,18 @@ class SettingsView final : public QWidget {
     QWidget* privacyGroup(const L10n& l10n);
     QWidget* dataGroup(const L10n& l10n);
     QWidget* aboutGroup(const L10n& l10n);
+    bool encountersAvailable() const;
+    bool strayLettersParticipating() const;
+    bool strayLettersLeaving() const;
+    // The encounter rows show while encounters are offered, or while the user is still in (or on the
+    // way out of) the stray letters, so the switch that ends it stays reachable.
+    bool showsEncounters() const;
 
     AppModel& model_;
     SettingsRuntime& runtime_;
     QPointer<QWidget> content_;
     QPointer<LocalMetricsPanel> metrics_;
+    EncounterSheets* sheets_ = nullptr;
     bool rebuildPending_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Recovery/SaveRecoveryView.hpp"
+#include "TallyRoam/Views/Settings/EncounterSheets.hpp"
 #include "TallyRoam/Views/Settings/LocalMetricsPanel.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
@@ -72,15 +73,30 @@ TEST(SettingsPictures, TheSettingsPageFitsInEveryLookAndWidth) {
     MemoryUserDefaults defaults;
     AppModel model({.defaults = &defaults, .directory = folder.path(), .themes = shippedThemes(), .now = fixedNow,
                     .applicationContent = shippedContent()});
-    const Width widths[] = {{"small", {380, 1900}}, {"large", {760, 1500}}};
+    // Every row the page can hold: encounters offered with shared rides, the stray letters being left,
+    // and a desktop on which the pet cannot float.
+    model.setHubSameRideEnabled(true);
+    model.setStrayLetterChoice(StrayLetterChoice{.state = StrayLetterChoice::State::leaving});
+    const Width widths[] = {{"small", {380, 2600}}, {"large", {760, 2000}}};
     for (const Look& look : looks)
         for (const Width& width : widths) {
             model.setLanguagePreference(look.language == Language::en ? LanguagePreference::en
                                                                       : LanguagePreference::zhHans);
             SettingsRuntime runtime;
+            runtime.encounters.available = [] { return true; };
+            runtime.desktopSupportsFloating = [] { return false; };
             check(new SettingsView(model, runtime), width.size, environment(look.scheme, look.language),
                   std::string("settings-") + width.name + "-" + look.name);
         }
+}
+
+TEST(SettingsPictures, TheEncounterOptOutFitsInEveryLook) {
+    ensureApplication();
+    for (const Look& look : looks)
+        check(new EncounterOptOutView(
+                  L10n(look.language), [](bool) {}, [] {}),
+              {420, 420}, environment(look.scheme, look.language),
+              std::string("encounter-opt-out-") + look.name);
 }
 
 TEST(SettingsPictures, TheRecoveryScreenFitsInEveryLookAndWidth) {

@@ -9,11 +9,14 @@
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
+#include "TallyRoam/Services/Encounters/EncounterWork.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/EncounterSheets.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
+#include "tests/TallyRoam/Flows/Hub/CorrespondenceFixture.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -50,8 +53,11 @@ struct Page {
     std::string proposed;
     int confirmations = 0;
 
-    explicit Page(AppModel& model, LoginItemSetting* login = nullptr) {
+    explicit Page(AppModel& model, LoginItemSetting* login = nullptr,
+                  const std::function<void(SettingsRuntime&)>& wire = {}) {
         runtime.loginItem = login;
+        if (wire)
+            wire(runtime);
         runtime.chooser = FileChooser{
             .saveFile =
                 [this](const std::string&, const std::string& name) {
@@ -93,6 +99,29 @@ struct Page {
         ASSERT_LT(index, box->menu()->actions().size()) << picker;
         box->menu()->actions().at(index)->trigger();
         settle();
+    }
+    // A button of one of the page's dialogs (separate windows, so not "shown" in the page).
+    void answer(const char* dialog, const char* button) {
+        auto* window = root->findChild<QDialog*>(dialog);
+        ASSERT_NE(window, nullptr) << dialog;
+        ASSERT_TRUE(window->isVisible()) << dialog;
+        QAbstractButton* found = nullptr;
+        for (QWidget* widget : window->findChildren<QWidget*>(button))
+            if (auto* typed = dynamic_cast<QAbstractButton*>(widget))
+                found = typed;
+        ASSERT_NE(found, nullptr) << button;
+        QTest::mouseClick(found, Qt::LeftButton, {}, QPoint(found->width() / 2, found->height() / 2));
+        settle();
+    }
+    bool dialogShown(const char* dialog) const {
+        for (QDialog* window : root->findChildren<QDialog*>(dialog))
+            if (window->isVisible())
+                return true;
+        return false;
+    }
+    bool checked(const char* name) const {
+        auto* button = shown<QAbstractButton>(name);
+        return button != nullptr && button->isChecked();
     }
     std::string text(const char* name) const {
         auto* label = shown<PixelLabel>(name);
@@ -286,6 +315,219 @@ TEST(SettingsPage, ExportProposesTheDaysNameAndWritesOnlyWhereTheUserChose) {
     page.savePlace = data / "journey.json";  // the store's own file
     page.click("settings.export");
     EXPECT_EQ(page.text("archiveError"), L10n(Language::en)("archive.protectedDestination"));
+}
+
+TEST(SettingsPage, TheEncounterRowsShowWhileOfferedOrWhileTheUserIsStillInStrayLetters) {
+    using State = StrayLetterChoice::State;
+    struct Case {
+        const char* name;
+        bool available;
+        std::optional<State> choice;
+        bool hubSameRide;
+        bool sameRideOn;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"nothing offered", false, std::nullopt, false, false, {}},
+        {"stray letters off", false, State::off, false, false, {}},
+        {"offered", true, std::nullopt, false, false, {"settings.encounters", "settings.strayLetters"}},
+        {"offered with same rides",
+         true,
+         std::nullopt,
+         true,
+         false,
+         {"settings.encounters", "settings.sameRide", "settings.strayLetters"}},
+        {"same ride still on",
+         true,
+         std::nullopt,
+         false,
+         true,
+         {"settings.encounters", "settings.sameRide", "settings.strayLetters"}},
+        {"joined, no longer offered",
+         false,
+         State::joined,
+         false,
+         false,
+         {"settings.encounters", "settings.strayLetters"}},
+        {"leaving",
+         false,
+         State::leaving,
+         false,
+         false,
+         {"settings.encounters", "settings.strayLetters", "settings.strayLettersLeaving"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TemporaryFolder folder;
+        writeSaves(folder.path() / "data", journeyFrom("kyoto"), petRecord("pigeon"));
+        Start start(folder.path() / "data", folder.path() / "defaults.json");
+        AppModel& model = *start.model;
+        if (test.choice)
+            model.setStrayLetterChoice(StrayLetterChoice{.state = *test.choice});
+        model.setEncountersEnabled(false);
+        model.setHubSameRideEnabled(test.hubSameRide);
+        model.setSameRideEnabled(test.sameRideOn);
+        Page page(model, nullptr, [&](SettingsRuntime& runtime) {
+            runtime.encounters.available = [&] { return test.available; };
+            runtime.encounters.setStrayLettersParticipating = [](bool) {};
+        });
+        std::vector<std::string> rows;
+        for (const char* name : {"settings.encounters", "settings.sameRide", "settings.strayLetters",
+                                 "settings.strayLettersLeaving"})
+            if (page.shown<QWidget>(name) != nullptr)
+                rows.push_back(name);
+        EXPECT_EQ(rows, test.rows);
+        // The rows before them stay whatever the encounters do.
+        EXPECT_NE(page.shown<QAbstractButton>("settings.wishResolve"), nullptr);
+        // With encounters off the rows under the switch are dimmed.
+        for (const char* name : {"settings.sameRide", "settings.strayLetters"}) {
+            if (auto* row = page.shown<QAbstractButton>(name)) {
+                EXPECT_FALSE(row->isEnabled()) << name;
+            }
+        }
+    }
+}
+
+TEST(SettingsPage, TheEncountersSwitchAsksFirstAndOnlyTheAnswerChangesIt) {
+    TemporaryFolder folder;
+    const fs::path data = folder.path() / "data";
+    const fs::path file = folder.path() / "defaults.json";
+    writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+    {
+        Start start(data, file);
+        AppModel& model = *start.model;
+        model.setSnapshotEncountersAvailable(true);  // the hub's offer, without a hub
+        model.setEncountersEnabled(false);
+        EncounterWork work(model, nullptr, nullptr, nullptr);
+        std::vector<bool> disabled;
+        Page page(model, nullptr, [&](SettingsRuntime& runtime) {
+            runtime.encounters = {.available = [&] { return work.encountersAvailable(); },
+                                  .requestEnabled = [&](bool on) { work.requestEncountersEnabled(on); },
+                                  .confirmConsent = [&] { work.confirmEncounterConsent(); },
+                                  .disable =
+                                      [&](bool deleteRecords) {
+                                          disabled.push_back(deleteRecords);
+                                          work.disableEncounters(deleteRecords);
+                                      },
+                                  .setStrayLettersParticipating = {}};
+        });
+
+        page.click("settings.encounters");
+        EXPECT_TRUE(page.dialogShown("encounterConsent"));
+        EXPECT_FALSE(page.checked("settings.encounters")) << "the switch waits for the answer";
+        page.answer("encounterConsent", "encounter.cancel");
+        EXPECT_FALSE(page.dialogShown("encounterConsent"));
+        EXPECT_FALSE(model.showingEncounterConsent());
+        EXPECT_FALSE(model.encountersEnabled());
+
+        page.click("settings.encounters");
+        page.answer("encounterConsent", "encounter.confirmConsent");
+        EXPECT_FALSE(page.dialogShown("encounterConsent"));
+        EXPECT_TRUE(model.encountersEnabled());
+        EXPECT_TRUE(page.checked("settings.encounters"));
+
+        // Turning off asks too; the way back leaves encounters on.
+        page.click("settings.encounters");
+        EXPECT_TRUE(page.dialogShown("encounterOptOut"));
+        EXPECT_TRUE(page.checked("settings.encounters"));
+        page.answer("encounterOptOut", "encounter.cancel");
+        EXPECT_FALSE(page.dialogShown("encounterOptOut"));
+        EXPECT_FALSE(model.showingEncounterOptOut());
+        EXPECT_TRUE(model.encountersEnabled());
+        EXPECT_TRUE(disabled.empty());
+
+        // Something else raising the flag opens the dialog as well.
+        model.setShowingEncounterOptOut(true);
+        Page::settle();
+        page.answer("encounterOptOut", "encounter.disableDelete");
+        EXPECT_EQ(disabled, std::vector<bool>{true});
+        EXPECT_FALSE(model.encountersEnabled());
+        EXPECT_FALSE(model.showingEncounterOptOut());
+
+        page.click("settings.encounters");
+        page.answer("encounterConsent", "encounter.confirmConsent");
+        page.click("settings.encounters");
+        page.answer("encounterOptOut", "encounter.disableKeep");
+        EXPECT_EQ(disabled, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(model.encountersEnabled());
+        page.click("settings.encounters");
+        page.answer("encounterConsent", "encounter.confirmConsent");
+        EXPECT_EQ(storedDefaults(file)["encountersEnabled"], Json(true));
+    }
+    Start again(data, file);
+    EXPECT_TRUE(again.model->encountersEnabled());
+}
+
+TEST(SettingsPage, TheStrayLettersSwitchJoinsAndLeavesThroughTheFlow) {
+    CorrespondenceFixture f;
+    Page page(*f.model, nullptr, [&](SettingsRuntime& runtime) {
+        runtime.encounters.available = [] { return true; };
+        runtime.encounters.setStrayLettersParticipating = [&](bool on) { f.flow->setParticipating(on); };
+    });
+    page.click("settings.strayLetters");
+    ASSERT_TRUE(f.model->strayLetterChoice());
+    EXPECT_EQ(f.model->strayLetterChoice()->state, StrayLetterChoice::State::joining);
+    EXPECT_TRUE(page.checked("settings.strayLetters"));
+    EXPECT_EQ(page.shown<PixelLabel>("settings.strayLettersLeaving"), nullptr);
+    f.settle();
+
+    page.click("settings.strayLetters");
+    EXPECT_EQ(f.model->strayLetterChoice()->state, StrayLetterChoice::State::leaving);
+    EXPECT_FALSE(page.checked("settings.strayLetters"));
+    EXPECT_EQ(page.text("settings.strayLettersLeaving"), L10n(Language::en)("settings.strayLettersLeaving"));
+    f.settle();
+
+    // With encounters off the switch ignores clicks.
+    f.model->setEncountersEnabled(false);
+    Page::settle();
+    const auto before = f.model->strayLetterChoice();
+    page.click("settings.strayLetters");
+    EXPECT_EQ(f.model->strayLetterChoice(), before);
+}
+
+TEST(SettingsPage, TheDesktopNotesSayWhatThisDesktopCannotDo) {
+    TemporaryFolder folder;
+    writeSaves(folder.path() / "data", journeyFrom("kyoto"), petRecord("pigeon"));
+    Start start(folder.path() / "data", folder.path() / "defaults.json");
+    const L10n l10n(Language::en);
+    for (const bool floats : {true, false}) {
+        SCOPED_TRACE(floats ? "floating" : "Wayland only");
+        Page page(*start.model, nullptr, [&](SettingsRuntime& runtime) {
+            runtime.desktopSupportsFloating = [floats] { return floats; };
+        });
+        EXPECT_EQ(page.text("floatingUnavailable"), floats ? "" : l10n("settings.floatingUnavailable"));
+        // Notifications belong to the desktop: the page says so and offers nothing to open.
+        EXPECT_EQ(page.text("notificationsDesktop"), l10n("settings.notificationsDesktop"));
+        EXPECT_EQ(page.shown<QAbstractButton>("settings.openSystemSettings"), nullptr);
+    }
+}
+
+TEST(SettingsPage, RideProgressCountsTheBookAgainstTheCatalogue) {
+    TemporaryFolder folder;
+    writeSaves(folder.path() / "data", journeyFrom("kyoto"), petRecord("pigeon"));
+    Start start(folder.path() / "data", folder.path() / "defaults.json");
+    AppModel& model = *start.model;
+    ASSERT_TRUE(model.catalog());
+    const auto& vehicles = model.catalog()->vehicles().all();
+    ASSERT_FALSE(vehicles.empty());
+    const auto count = static_cast<std::int64_t>(vehicles.size());
+    const L10n l10n(Language::en);
+    EXPECT_EQ(SettingsView::rideProgress(model, l10n), l10n("rides.progress", std::int64_t{0}, count));
+
+    JourneyState journey = *model.state();
+    RideTicket ticket;
+    ticket.vehicle = vehicles.front();
+    journey.rideBook[ticket.vehicle.id] = ticket;
+    ticket.vehicle.id = "retired-tram";  // no longer in the catalogue: counts in both numbers
+    journey.rideBook[ticket.vehicle.id] = ticket;
+    model.setState(journey);
+    EXPECT_EQ(SettingsView::rideProgress(model, l10n), l10n("rides.progress", std::int64_t{2}, count + 1));
+
+    // Before the first journey there is no book to count.
+    TemporaryFolder bare;
+    Start first(bare.path() / "data", bare.path() / "defaults.json");
+    ASSERT_FALSE(first.model->state());
+    EXPECT_EQ(SettingsView::rideProgress(*first.model, l10n), std::nullopt);
 }
 
 }  // namespace
