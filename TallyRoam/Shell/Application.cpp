@@ -177,11 +177,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                               },
                                                           .services = hooks,
                                                           .keepsLocalMetrics = true});
-    model_->onLockChange = [this] {
-        if (!model_->isLocked() && loop_)
-            loop_->start();  // after a recovery
-        updateSurfaces();
-    };
+    // A recovery starts the run loop itself, through the hooks, before it tells of the lock change:
+    // starting it here too would write the widget files and ask for the hub's configuration twice.
+    model_->onLockChange = [this] { updateSurfaces(); };
     model_->onDisplayChange = [this] { updateSurfaces(); };
     model_->onLanguageChange = [this] {
         if (mainWindow_)

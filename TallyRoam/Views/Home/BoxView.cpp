@@ -8,9 +8,11 @@
 #include "TallyRoam/Views/Home/RoomArrangementPage.hpp"
 #include "TallyRoam/Views/Letters/Stray/StrayLetterView.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Profile/ProfileView.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -214,6 +216,18 @@ HomePagesView::HomePagesView(AppModel* model, QWidget* parent) : QWidget(parent)
     stack_->addWidget(arrangement_);
     stray_ = new StrayLetterView(model);
     stack_->addWidget(stray_);
+    // The profile is taller than the window: it scrolls. The page keeps the profile view itself, whose
+    // own buttons are made again whenever what it shows changes.
+    auto* scroller = new PixelScrollArea;
+    scroller->setWidgetResizable(true);
+    auto* sheet = new QWidget;
+    auto* sheetColumn = new QVBoxLayout(sheet);
+    sheetColumn->setContentsMargins(16, 16, 16, 16);
+    profile_ = new ProfileView(model);
+    sheetColumn->addWidget(profile_);
+    scroller->setWidget(sheet);
+    profilePage_ = scroller;
+    stack_->addWidget(profilePage_);
     layout->addWidget(stack_);
     if (model_)
         connect(model_, &AppModel::homePageChanged, this, &HomePagesView::follow);
@@ -229,6 +243,8 @@ void HomePagesView::follow() {
         shown = arrangement_;
     else if (page == HomePage::stray)
         shown = stray_;
+    else if (page == HomePage::profile)
+        shown = profilePage_;
     stack_->setCurrentWidget(shown);
 }
 

@@ -65,11 +65,11 @@ class BoxView final : public QWidget {
     HomeButton* action_ = nullptr;
 };
 
+class ProfileView;
 class StrayLetterView;
 
 // The home tab's pages in one place: the room, the box page while the model shows a box, the
-// arrangement page and the stray letter at the door. The profile page shows the room until it has a
-// page of its own.
+// arrangement page, the stray letter at the door and the pet's profile.
 class HomePagesView final : public QWidget {
     Q_OBJECT
 
@@ -79,6 +79,7 @@ class HomePagesView final : public QWidget {
     BoxView* box() const { return box_; }
     RoomArrangementPage* arrangement() const { return arrangement_; }
     StrayLetterView* stray() const { return stray_; }
+    ProfileView* profile() const { return profile_; }
 
   private:
     void follow();
@@ -88,6 +89,8 @@ class HomePagesView final : public QWidget {
     BoxView* box_ = nullptr;
     RoomArrangementPage* arrangement_ = nullptr;
     StrayLetterView* stray_ = nullptr;
+    ProfileView* profile_ = nullptr;
+    QWidget* profilePage_ = nullptr;  // the profile in its scroller
 };
 
 }  // namespace roam::app

@@ -171,6 +171,10 @@ std::string ProfileView::signature(const L10n& l10n) const {
 }
 
 void ProfileView::refresh() {
+    // Drawn for the window it is shown in: a page made before (in the default language, say) would
+    // only be made again on the first show, taking every button of the first one with it.
+    if (!isVisible())
+        return;
     const L10n l10n = environmentOf(this).l10n();
     const bool shown = model_ && model_->state() && model_->care() && model_->catalog();
     const std::string wanted = shown ? signature(l10n) : std::string();

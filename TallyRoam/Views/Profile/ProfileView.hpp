@@ -4,7 +4,8 @@
 // how far it has travelled), the bond hearts, its habits, what its letters taught, the next growth
 // step, its wardrobe, the seven growth stages and the traveller it has settled into. Everything is
 // read from the model each time the page is drawn; the page is drawn again when what it shows changes.
-// Its own actions are going back to the room and opening a letter.
+// Its own actions are going back to the room and opening a letter. The page is made once the view is
+// on screen, and made again when what it shows changes: its buttons are good until the next change.
 //
 //     auto* profile = new ProfileView(&model);
 //     profile->backButton()->click();          // the home tab's room again
@@ -50,7 +51,7 @@ class ProfileView final : public QWidget {
     // A delivered letter of the journey with that id: selects it and shows the mail tab.
     static bool openCollectionLetter(AppModel& model, std::int64_t id);
 
-    // What the page shows now (for tests); none while the page is empty.
+    // What the page shows now (for tests); none while the page is empty or before it is first shown.
     HomeButton* backButton() const { return back_; }
     const std::vector<HomeButton*>& learnedButtons() const { return learned_; }
     HomeButton* openLetterButton() const { return openLetter_; }
