@@ -7,6 +7,7 @@
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
+#include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
@@ -162,7 +163,10 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
-    runtime_ = std::make_unique<ModelRuntime>(outcome.canonicalFolder);
+    // The hub's address comes from the environment; its device key lives in the desktop's secret service.
+    runtime_ = std::make_unique<ModelRuntime>(
+        outcome.canonicalFolder, HubServices::Options{.environment = AppModel::processEnvironment(),
+                                                      .secrets = std::make_shared<SecretServiceStore>()});
     const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
     model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),

@@ -60,6 +60,40 @@ void ShellHooks::receiveWardrobeDeliveries(Instant at) {
         wardrobe->receiveWardrobeDeliveries(at);
 }
 
+HubStart ShellHooks::makeHubClient(bool snapshot, const std::filesystem::path& configFile) {
+    return hub != nullptr ? hub->makeClient(snapshot, configFile) : HubStart{};
+}
+
+void ShellHooks::makeSceneStore(const std::filesystem::path& folder, bool hubConfigured) {
+    if (hub != nullptr)
+        hub->makeSceneStore(folder, hubConfigured);
+}
+
+void ShellHooks::stopFootprints() {
+    if (hub != nullptr)
+        hub->stopFootprints();
+}
+
+void ShellHooks::cancelTransitEncounter() {
+    if (hub != nullptr)
+        hub->cancelTransitEncounter();
+}
+
+void ShellHooks::refreshHubConfiguration() {
+    if (hub != nullptr)
+        hub->refreshConfiguration();
+}
+
+void ShellHooks::beginEncounterWork(const JourneyState& previous) {
+    if (hub != nullptr)
+        hub->beginEncounterWork(previous);
+}
+
+void ShellHooks::beginTransitEncounterWork() {
+    if (hub != nullptr)
+        hub->beginTransitEncounterWork();
+}
+
 void ShellHooks::refreshQuotas() {
     if (quota != nullptr)
         quota->triggerQuotas();
@@ -72,9 +106,13 @@ void ShellHooks::checkNotifications() {
 
 // ---- the runtime
 
-ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory)
-    : store_(DayKey::string(Instant::now(), Calendar::current())), cache_(dataDirectory), link_(store_, cache_) {
+ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub)
+    : store_(DayKey::string(Instant::now(), Calendar::current())),
+      cache_(dataDirectory),
+      link_(store_, cache_),
+      hub_(std::move(hub)) {
     hooks_->dashboard = &link_;
+    hooks_->hub = &hub_;
 }
 
 ModelRuntime::~ModelRuntime() {
@@ -84,6 +122,7 @@ ModelRuntime::~ModelRuntime() {
     hooks_->dashboard = nullptr;
     hooks_->widgets = nullptr;
     hooks_->wardrobe = nullptr;
+    hooks_->hub = nullptr;
     loop_.reset();
     wardrobe_.reset();
     widgets_.reset();
@@ -98,6 +137,7 @@ void ModelRuntime::run(AppModel& model, Options options) {
     hooks_->widgets = widgets_.get();
     wardrobe_ = std::make_unique<WardrobeFlows>(model);
     hooks_->wardrobe = wardrobe_.get();
+    hub_.run(model);
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
                                                        .clock = options.clock,
                                                        .sessionEvents = options.sessionEvents,

@@ -26,6 +26,7 @@
 #include "TallyRoam/Services/Dashboard/DashboardLink.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
 #include "TallyRoam/Services/Quota/QuotaLink.hpp"
+#include "TallyRoam/Shell/HubServices.hpp"
 
 namespace roam::app {
 
@@ -42,6 +43,7 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     LetterNotifications* notifications = nullptr;
     WidgetWriter* widgets = nullptr;
     WardrobeFlows* wardrobe = nullptr;
+    HubServices* hub = nullptr;
     std::function<void(std::optional<std::int64_t>)> openLetter;
 
     // ---- the model's
@@ -59,11 +61,19 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     void refreshWidget() override;
     void refreshPostcardWidget() override;
     void writePostcardWidget() override;
+    // The hub client and the scene store, from the cache files in the data folder.
+    HubStart makeHubClient(bool snapshot, const std::filesystem::path& configFile) override;
+    void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured) override;
+    void stopFootprints() override;
+    void cancelTransitEncounter() override;
 
     // ---- the loop's
     void refreshQuotas() override;
     void checkNotifications() override;
     void receiveWardrobeDeliveries(Instant at) override;
+    void refreshHubConfiguration() override;
+    void beginEncounterWork(const JourneyState& previous) override;
+    void beginTransitEncounterWork() override;
 };
 
 class ModelRuntime {
@@ -79,8 +89,9 @@ class ModelRuntime {
         WidgetWriter::Options widgets = {};
     };
 
-    // The dashboard's store for today and its disk copy in `dataDirectory`, and the hooks.
-    explicit ModelRuntime(const std::filesystem::path& dataDirectory);
+    // The dashboard's store for today and its disk copy in `dataDirectory`, the hub's services (their
+    // addresses from `hub`), and the hooks.
+    explicit ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub = {});
     ~ModelRuntime();
     ModelRuntime(const ModelRuntime&) = delete;
     ModelRuntime& operator=(const ModelRuntime&) = delete;
@@ -94,11 +105,13 @@ class ModelRuntime {
     QuotaLink& quota() const { return *quota_; }
     DashboardStore& dashboardStore() { return store_; }
     DashboardLink& dashboard() { return link_; }
+    HubServices& hub() { return hub_; }
 
   private:
     DashboardStore store_;
     DashboardDiskCache cache_;
     DashboardLink link_;
+    HubServices hub_;
     std::shared_ptr<ShellHooks> hooks_ = std::make_shared<ShellHooks>();
     std::unique_ptr<QuotaLink> quota_;
     std::unique_ptr<WidgetWriter> widgets_;

@@ -1,0 +1,97 @@
+#pragma once
+
+// The application's outside services around the hub: the hub client, the encounter scene store, and,
+// once the model exists, the encounter, transit and footprints work over them. The client and the store
+// are made during the model's construction (through its hooks), from the cache files in the data folder;
+// nothing here sends a request before the run loop asks for one.
+//
+//     HubServices hub({.environment = AppModel::processEnvironment(), .secrets = secrets});
+//     HubStart start = hub.makeClient(false, dataFolder / "hub-config.json");   // the model's hook
+//     hub.makeSceneStore(dataFolder / "scenes", start.configured);
+//     hub.run(model, {});        // the work, and the settings page's encounter switches
+//
+// Where the hub lives is a setting: "TALLY_ROAM_HUB_URL" in the environment, else the application's
+// info record. The device key stays in the secret store and is never logged.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Support/Json.hpp"
+#include "TallyRoam/Model/ModelServices.hpp"
+#include "TallyRoam/Services/Hub/HubConfiguration.hpp"
+#include "TallyRoam/Platform/HttpClient.hpp"
+#include "TallyRoam/Platform/NetworkMonitor.hpp"
+#include "TallyRoam/Platform/SecretStore.hpp"
+
+#include <QObject>
+
+namespace roam::app {
+
+class AppModel;
+class EncounterSceneStore;
+class EncounterWork;
+class HubClient;
+class TransitEncounterWork;
+class TripFootprints;
+
+class HubServices {
+  public:
+    struct Options {
+        std::map<std::string, std::string> environment = {};  // the hub's and the scene servers' addresses
+        Json info = Json::object();                            // the application's info record
+        std::shared_ptr<HttpClient> http = {};                 // none: the platform's HTTPS
+        std::shared_ptr<SecretStore> secrets = {};             // none: signed requests fail
+        // A new network monitor for the footprints; none: the connection manager's.
+        std::function<std::unique_ptr<NetworkMonitor>()> networkMonitors = {};
+    };
+
+    explicit HubServices(Options options);
+    ~HubServices();
+    HubServices(const HubServices&) = delete;
+    HubServices& operator=(const HubServices&) = delete;
+
+    // ---- during the model's construction
+    // Unconfigured in snapshot mode; the flags are those of the configuration kept for this hub.
+    HubStart makeClient(bool snapshot, const std::filesystem::path& configFile);
+    void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured);
+
+    // ---- once the model exists, which outlives this object
+    // The work over the hub, and the settings page's encounter switches reach it.
+    void run(AppModel& model);
+
+    // The run loop's: the hub's configuration when a day old, taken up by the model on the main thread.
+    void refreshConfiguration();
+    void beginEncounterWork(const JourneyState& previous);
+    void beginTransitEncounterWork();
+    void stopFootprints();
+    void cancelTransitEncounter();
+
+    const std::shared_ptr<HubClient>& client() const { return client_; }
+    EncounterSceneStore* sceneStore() const { return scenes_.get(); }
+    EncounterWork* encounters() const { return encounters_.get(); }
+    TripFootprints* footprints() const { return footprints_.get(); }
+    TransitEncounterWork* transit() const { return transit_.get(); }
+
+  private:
+    std::shared_ptr<HttpClient> http();
+
+    Options options_;
+    AppModel* model_ = nullptr;
+    std::shared_ptr<HttpClient> http_;
+    std::shared_ptr<HubClient> client_;
+    std::unique_ptr<EncounterSceneStore> scenes_;
+    std::unique_ptr<TripFootprints> footprints_;
+    std::unique_ptr<TransitEncounterWork> transit_;
+    std::unique_ptr<EncounterWork> encounters_;
+    std::unique_ptr<QObject> receiver_;  // where the configuration's answers come back; gone with this
+};
+
+// The model's hub flags from a configuration of the hub, as construction derives them.
+HubStart hubStartOf(bool configured, const HubConfig& config);
+
+}  // namespace roam::app

@@ -1,0 +1,207 @@
+// The running application's hub services over a real model and data folder, reaching a stand-in hub on
+// loopback through the hub's address setting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+// The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Services/Encounters/EncounterWork.hpp"
+#include "TallyRoam/Services/Hub/HubClient.hpp"
+#include "TallyRoam/Services/HubDeviceKey.hpp"
+#include "TallyRoam/Shell/HubServices.hpp"
+#include "TallyRoam/Shell/ModelRuntime.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+#include "TallyRoam/Views/Settings/SettingsView.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QTest>
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto generous = 60s;
+const Calendar utc = Calendar::gregorian("UTC");
+
+// A network monitor that says online at once.
+class OnlineMonitor final : public NetworkMonitor {
+  public:
+    void start(std::function<void(bool)> report) override {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [report] { report(true); }, Qt::QueuedConnection);
+    }
+};
+
+void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// One start of the application over a data folder, its hub services pointed at the stand-in.
+struct Start {
+    ModelRuntime runtime;
+    std::unique_ptr<AppModel> model;
+
+    Start(const fs::path& data, UserDefaults& defaults, std::map<std::string, std::string> environment,
+          std::shared_ptr<HttpClient> http, std::shared_ptr<SecretStore> secrets)
+        : runtime(data, HubServices::Options{.environment = std::move(environment),
+                                             .http = std::move(http),
+                                             .secrets = std::move(secrets),
+                                             .networkMonitors = [] {
+                                                 return std::unique_ptr<NetworkMonitor>(
+                                                     std::make_unique<OnlineMonitor>());
+                                             }}) {
+        model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+                                                             .directory = data,
+                                                             .now = fixedNow,
+                                                             .applicationContent = shippedContent(),
+                                                             .services = runtime.hooks()});
+        runtime.hub().run(*model);
+    }
+    ~Start() { settingsRuntime().encounters = {}; }
+};
+
+class HubServicesTest : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    fs::path data = folder.path() / "data";
+    TemporaryFolder hubFolder;
+    StandInHub hub{hubFolder.path()};
+    MemoryUserDefaults defaults;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    JourneyState previous = journeyFrom("kyoto");
+
+    void SetUp() override {
+        ensureApplication();
+        hub.script("POST /v1/stays", {.body = R"({"status":"waiting"})"});
+        // The pet arrived in Kyoto ten minutes ago.
+        previous.phase = JourneyPhase::outbound;
+        previous.openDate = DayKey::string(fixedNow(), utc);
+        JourneyState journey = previous;
+        journey.phase = JourneyPhase::staying;
+        journey.phaseSince = fixedNow().advanced(-600);
+        journey.currentCityId = "kyoto";
+        writeSaves(data, journey, petRecord("snail"));
+        defaults.set("encountersEnabled", false);
+    }
+    std::unique_ptr<Start> start(std::map<std::string, std::string> environment) {
+        environment.emplace("TALLY_ROAM_SCENES_URL", "");
+        environment.emplace("TALLY_ROAM_SCENES_V2_URL", "");
+        return std::make_unique<Start>(data, defaults, std::move(environment),
+                                       std::make_shared<CurlHttpClient>(hub.trusting()), secrets);
+    }
+    std::vector<StandInHub::Received> stays() const {
+        std::vector<StandInHub::Received> out;
+        for (const auto& r : hub.received())
+            if (r.route == "POST /v1/stays")
+                out.push_back(r);
+        return out;
+    }
+};
+
+QAbstractButton* shownButton(QWidget* root, const QString& name) {
+    for (QWidget* widget : root->findChildren<QWidget*>(name))
+        if (auto* button = dynamic_cast<QAbstractButton*>(widget); button != nullptr && widget->isVisibleTo(root))
+            return button;
+    return nullptr;
+}
+
+TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsented) {
+    auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    AppModel& model = *app->model;
+    ASSERT_TRUE(model.hubConfigured());
+    EXPECT_FALSE(model.hubEncountersAvailable()) << "nothing kept yet: the defaults, and no request";
+    EXPECT_TRUE(hub.received().empty());
+
+    // The run loop's configuration refresh: the hub offers encounters.
+    app->runtime.hooks()->refreshHubConfiguration();
+    ASSERT_TRUE(waitUntil([&] { return model.hubEncountersAvailable(); }, generous));
+    EXPECT_EQ(model.hubStrayLettersEnabled(), std::optional<bool>(true));
+
+    // Without consent the loop's pass sends nothing.
+    app->runtime.hooks()->beginEncounterWork(previous);
+    settle();
+    EXPECT_TRUE(stays().empty());
+
+    // Through the page: the switch, then the consent sheet's confirmation.
+    SettingsRuntime page;
+    page.encounters = settingsRuntime().encounters;
+    ASSERT_TRUE(page.encounters.requestEnabled);
+    LocalizedRoot root(&model, new SettingsView(model, page));
+    root.resize(640, 2400);
+    root.show();
+    settle();
+    QAbstractButton* toggle = shownButton(&root, QStringLiteral("settings.encounters"));
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() - 4, toggle->height() / 2));
+    settle();
+    auto* sheet = root.findChild<QDialog*>(QStringLiteral("encounterConsent"));
+    ASSERT_NE(sheet, nullptr);
+    QAbstractButton* confirm = nullptr;
+    for (QWidget* widget : sheet->findChildren<QWidget*>(QStringLiteral("encounter.confirmConsent")))
+        if (auto* button = dynamic_cast<QAbstractButton*>(widget))
+            confirm = button;
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(confirm->width() / 2, confirm->height() / 2));
+    settle();
+    ASSERT_TRUE(model.encountersEnabled());
+
+    app->runtime.hooks()->beginEncounterWork(previous);
+    ASSERT_TRUE(waitUntil([&] { return !stays().empty() && !app->runtime.hub().encounters()->isRunning(
+                                                               model.state()->encounterStaysByTrip->begin()->second.stayId); },
+                          generous));
+    const auto sent = stays().front();
+    EXPECT_TRUE(sent.signatureChecked);
+    // Every write went out signed (the scene store's pack request to the hub is a plain read).
+    for (const auto& r : hub.received()) {
+        if (r.method != "GET") {
+            EXPECT_TRUE(r.signatureChecked) << r.route;
+        }
+    }
+    EXPECT_EQ(nlohmann::json::parse(sent.body)["cityId"], "kyoto");
+    EXPECT_TRUE(secrets->read(HubDeviceKey::secretName).has_value()) << "the device key is kept in the store";
+}
+
+TEST_F(HubServicesTest, AnAddressSettingThatIsBlankOrNotAWebAddressMeansNoHubAndNoRequest) {
+    for (const std::string address : {"", "  ", "ftp://127.0.0.1/", "not an address"}) {
+        SCOPED_TRACE(address);
+        auto app = start({{"TALLY_ROAM_HUB_URL", address}});
+        EXPECT_FALSE(app->model->hubConfigured());
+        EXPECT_FALSE(app->runtime.hub().client()->isConfigured());
+        app->runtime.hooks()->refreshHubConfiguration();
+        app->model->setEncountersEnabled(true);
+        app->runtime.hooks()->beginEncounterWork(previous);
+        settle();
+    }
+    EXPECT_TRUE(hub.received().empty());
+}
+
+TEST_F(HubServicesTest, TheKeptConfigurationOfThisHubGivesTheFlagsAtTheNextStart) {
+    {
+        auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+        app->runtime.hooks()->refreshHubConfiguration();
+        ASSERT_TRUE(waitUntil([&] { return app->model->hubEncountersAvailable(); }, generous));
+    }
+    const std::size_t asked = hub.count("GET /v1/config");
+    auto again = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    EXPECT_TRUE(again->model->hubEncountersAvailable());
+    again->runtime.hooks()->refreshHubConfiguration();  // asked within the day: kept, not fetched
+    settle();
+    EXPECT_EQ(hub.count("GET /v1/config"), asked);
+}
+
+}  // namespace
+}  // namespace roam::app
