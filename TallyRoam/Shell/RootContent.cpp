@@ -77,7 +77,7 @@ void RootContent::follow() {
     screen_ = now;
     QWidget* next = contentFor(screen_, model_, services_);
     if (current_) {
-        layout()->replaceWidget(current_, next);
+        delete layout()->replaceWidget(current_, next);  // the old item, not its widget
         // Later: the change may come from inside the view being replaced (the departure button).
         current_->hide();
         current_->deleteLater();

@@ -78,7 +78,7 @@ class DashboardPage final : public QWidget {
                                        .l10n = std::make_shared<const L10n>(environment.l10n())},
                                       store_, selection_);
         if (tab_) {
-            layout()->replaceWidget(tab_, next);
+            delete layout()->replaceWidget(tab_, next);  // the old item, not its widget
             tab_->hide();
             tab_->deleteLater();
         } else {

@@ -29,7 +29,7 @@ QColor colour(const QWidget* view, ThemeToken token) {
 
 void swapContent(QWidget* host, QPointer<QWidget>& current, QWidget* next) {
     if (current) {
-        host->layout()->replaceWidget(current, next);
+        delete host->layout()->replaceWidget(current, next);  // the old item, not its widget
         current->hide();
         current->deleteLater();
     } else {
