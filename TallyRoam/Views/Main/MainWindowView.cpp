@@ -44,7 +44,8 @@ QWidget* scrolled(QWidget* content) {
     return area;
 }
 
-// The dashboard tab reads its theme and words when it is made, so a change of either makes it anew;
+// The dashboard tab reads its theme and words when it is made, so a change of either makes it anew
+// (at once when the window's root tells it, else when it is next shown);
 // what it shows lives in the store and the selection, which stay.
 class DashboardPage final : public QWidget {
   public:
@@ -55,6 +56,13 @@ class DashboardPage final : public QWidget {
     }
 
   protected:
+    bool event(QEvent* event) override {
+        if (event->type() == themeChangeEvent()) {
+            remake();
+            return true;
+        }
+        return QWidget::event(event);
+    }
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
         if (event->type() == QEvent::LanguageChange)

@@ -23,6 +23,11 @@ bool sameEnvironment(const ViewEnvironment& a, const ViewEnvironment& b) {
 
 }  // namespace
 
+QEvent::Type themeChangeEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 const ViewEnvironment& defaultEnvironment() {
     static const ViewEnvironment standard{};
     return standard;
@@ -68,21 +73,27 @@ void LocalizedRoot::setEnvironment(ViewEnvironment environment) {
     if (sameEnvironment(environment, environment_))
         return;
     const bool languageChanged = environment.language != environment_.language;
+    const bool themeChanged = !(environment.theme == environment_.theme);
     environment_ = std::move(environment);
-    if (languageChanged) {
-        // A view may rebuild its children on the change: those it deletes are skipped, never touched.
-        const QList<QWidget*> views = findChildren<QWidget*>();
-        std::vector<QPointer<QWidget>> guarded(views.begin(), views.end());
-        for (const QPointer<QWidget>& view : guarded) {
-            if (!view)
-                continue;
-            QEvent change(QEvent::LanguageChange);
-            QCoreApplication::sendEvent(view.data(), &change);
-        }
-    }
+    if (languageChanged)
+        tellViews(QEvent::LanguageChange);
+    if (themeChanged)
+        tellViews(themeChangeEvent());
     for (QWidget* view : findChildren<QWidget*>())
         view->update();
     update();
+}
+
+void LocalizedRoot::tellViews(QEvent::Type type) {
+    // A view may rebuild its children on the change: those it deletes are skipped, never touched.
+    const QList<QWidget*> views = findChildren<QWidget*>();
+    std::vector<QPointer<QWidget>> guarded(views.begin(), views.end());
+    for (const QPointer<QWidget>& view : guarded) {
+        if (!view)
+            continue;
+        QEvent change(type);
+        QCoreApplication::sendEvent(view.data(), &change);
+    }
 }
 
 void LocalizedRoot::paintEvent(QPaintEvent*) {

@@ -11,6 +11,7 @@
 
 #include "TallyRoam/Model/ViewRoot.hpp"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,10 +23,14 @@ class AppModel;
 const ViewEnvironment& environmentOf(const QWidget* widget);
 const ViewEnvironment& defaultEnvironment();
 
+// Sent to every view under a root when its theme (scheme or definition) changes, for views that
+// take their colours when they are made; views that read the theme as they paint need nothing.
+QEvent::Type themeChangeEvent();
+
 // The root of every window and panel: shows one content widget filling it, over the theme's
 // background, and hands the model's theme, language and pet catalog down to every view inside. When
 // the model's appearance or language changes it repaints the window and sends every view a language
-// change event, so views that measure text lay out again.
+// change event, so views that measure text lay out again, and on a new theme a `themeChangeEvent`.
 class LocalizedRoot final : public QWidget {
     Q_OBJECT
 
@@ -45,6 +50,7 @@ class LocalizedRoot final : public QWidget {
 
   private:
     void install(QWidget* content);
+    void tellViews(QEvent::Type type);
 
     QPointer<AppModel> model_;
     QWidget* content_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
@@ -103,6 +104,37 @@ TEST(MainWindowView, ClickingATabShowsItsPageAndHighlightsOnlyIt) {
         EXPECT_EQ(window.selectedTabs(), std::vector{window.view->tabButton(c.tab)});
         EXPECT_EQ(window.view->sectionChips().size(), c.chips) << rawValue(c.tab);
     }
+}
+
+// The data tab takes its colours and words when it is made: a change of theme or language while it is
+// on screen makes it anew at once, not only the next time the tab is shown.
+TEST(MainWindowView, TheDataTabFollowsAThemeOrLanguageChangeWhileItIsShown) {
+    ensureApplication();
+    Window window;
+    window.model->setAppearancePreference({AppearancePreference::Kind::light, {}});
+    QTest::mouseClick(window.view->tabButton(MainTab::data), Qt::LeftButton);
+    ASSERT_EQ(window.view->page(), MainWindowView::Page::dashboard);
+    QCoreApplication::processEvents();  // a tab made while its page is on screen is shown next round
+    const auto shownTab = [&] {
+        for (DashboardTab* tab : window.view->findChildren<DashboardTab*>())
+            if (tab->isVisible())
+                return tab;
+        return static_cast<DashboardTab*>(nullptr);
+    };
+    const DashboardTab* light = shownTab();
+    ASSERT_NE(light, nullptr);
+
+    window.model->setAppearancePreference({AppearancePreference::Kind::dark, {}});
+    QCoreApplication::processEvents();
+    const DashboardTab* dark = shownTab();
+    ASSERT_NE(dark, nullptr);
+    EXPECT_NE(dark, light);
+
+    window.model->setLanguagePreference(LanguagePreference::zhHans);
+    QCoreApplication::processEvents();
+    EXPECT_NE(shownTab(), dark);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.view->findChildren<DashboardTab*>().size(), 1u);  // the old ones are gone
 }
 
 TEST(MainWindowView, TheKeyboardReachesEveryTabAndEachCarriesItsLabelAsItsName) {
