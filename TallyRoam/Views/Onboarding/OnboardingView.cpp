@@ -7,6 +7,7 @@
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Cities/CitySearchList.hpp"
 #include "TallyRoam/Views/Map/PixelMap.hpp"
 #include "TallyRoam/Views/Map/PixelMapView.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -258,6 +259,8 @@ OnboardingView::OnboardingView(OnboardingFlow* flow, std::function<void()> onDep
 }
 
 QAbstractButton* OnboardingView::choice(const std::string& id) const {
+    if (cities_)
+        return cities_->cityRow(id);
     for (const auto& [key, button] : choices_)
         if (key == id)
             return button;
@@ -358,7 +361,7 @@ void OnboardingView::buildPage() {
     searchField_ = nullptr;
     hatchButton_ = nullptr;
     nameProblem_ = nullptr;
-    cityList_ = nullptr;
+    cities_ = nullptr;
     updatePage_ = nullptr;
     if (page_) {
         page_->hide();
@@ -437,22 +440,23 @@ QWidget* OnboardingView::homePage() {
     column->addWidget(name);
     auto* map = new HomeMap(page);
     column->addWidget(map);
-    searchField_ = textField(page, 12, 8, qs(l10n("onboarding.search")), qs(flow_->search()),
-                             [flow = flow_](std::string text) {
-                                 if (flow)
-                                     flow->setSearch(std::move(text));
-                             });
-    column->addWidget(framed(searchField_));
-    auto* listHost = new QWidget;
-    cityList_ = new QVBoxLayout(listHost);
-    cityList_->setContentsMargins(0, 0, 8, 0);
-    cityList_->setSpacing(4);
-    PixelScrollArea* scroll = scrolling(listHost);
-    scroll->setMinimumHeight(1);  // the list gives way first on a short page
-    column->addWidget(scroll, 1);
+    // The list's bindings read and write the flow, which owns the home city and the search text.
+    cities_ = new CitySearchList(flow_->catalog(),
+                                 {.selection = [flow = flow_] { return flow ? flow->homeCityId() : std::string{}; },
+                                  .select = [flow = flow_](const std::string& id) {
+                                      if (flow)
+                                          flow->setHomeCityId(id);
+                                  },
+                                  .search = [flow = flow_] { return flow ? flow->search() : std::string{}; },
+                                  .setSearch = [flow = flow_](const std::string& text) {
+                                      if (flow)
+                                          flow->setSearch(text);
+                                  }});
+    cities_->setMinimumHeight(120);  // the list gives way first on a short page
+    searchField_ = cities_->searchField();
+    column->addWidget(cities_, 1);
     column->addWidget(hint(qs(l10n("onboarding.homeHint"))));
-    auto shownSearch = std::make_shared<std::optional<std::string>>();
-    updatePage_ = [this, name, map, shownSearch] {
+    updatePage_ = [this, name, map] {
         const ViewEnvironment& environment = environmentOf(this);
         const L10n l10n = environment.l10n();
         const City city = flow_->catalog().city(flow_->homeCityId());
@@ -461,33 +465,8 @@ QWidget* OnboardingView::homePage() {
         map->set(PixelMap::homeImage(city, environment.theme),
                  ThemeColors::color(environment.theme, ThemeToken::mapBorder),
                  qs(l10n("onboarding.homeMap", cityName.toStdString())));
-        if (*shownSearch != flow_->search()) {
-            *shownSearch = flow_->search();
-            while (QLayoutItem* item = cityList_->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            choices_.clear();
-            const std::vector<City> cities = flow_->search().empty()
-                                                 ? NewGame::homeCities(flow_->catalog())
-                                                 : NewGame::homeCities(flow_->catalog(), flow_->search(),
-                                                                       environment.language);
-            for (const City& each : cities) {
-                auto* row = new Tile(nullptr, 8, 12);
-                const std::string id = each.id;
-                connect(row, &QAbstractButton::clicked, this, [this, id] { flow_->setHomeCityId(id); });
-                cityList_->addWidget(row);
-                choices_.emplace_back(id, row);
-            }
-            if (cities.empty())
-                cityList_->addWidget(hint(qs(l10n("onboarding.noCity"))));
-            cityList_->addStretch(1);
-        }
-        for (auto& [id, button] : choices_) {
-            const City each = flow_->catalog().city(id);
-            const bool chosen = id == flow_->homeCityId();
-            static_cast<Tile*>(button)->set({}, 1, qs(l10n.cityName(each)), chosen ? chosenLook : plainLook);
-        }
+        if (cities_)
+            cities_->refresh();
     };
     return page;
 }

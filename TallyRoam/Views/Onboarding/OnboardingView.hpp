@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
+#include "TallyRoam/Views/Cities/CitySearchList.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -41,6 +42,7 @@ class OnboardingView final : public QWidget {
     QAbstractButton* continueButton() const { return continue_; }
     QLineEdit* nameField() const { return nameField_; }
     QLineEdit* searchField() const { return searchField_; }
+    CitySearchList* cities() const { return cities_; }
     QAbstractButton* hatchButton() const { return hatchButton_; }
     // The buttons of the current page's choices: eggs by species id, cities by id, items by id.
     QAbstractButton* choice(const std::string& id) const;
@@ -75,7 +77,7 @@ class OnboardingView final : public QWidget {
     QLineEdit* searchField_ = nullptr;
     QAbstractButton* hatchButton_ = nullptr;
     QLabel* nameProblem_ = nullptr;
-    QVBoxLayout* cityList_ = nullptr;
+    QPointer<CitySearchList> cities_;
     std::vector<std::pair<std::string, QAbstractButton*>> choices_;
     std::function<void()> updatePage_;  // the current page's fields from the flow
     int builtStep_ = 0;

@@ -4,7 +4,13 @@
 #include <array>
 #include <vector>
 
+#include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Views/Cities/CitySearchList.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
+#include "TallyRoam/Views/Map/PixelMap.hpp"
+#include "TallyRoam/Views/Map/PixelMapView.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -14,6 +20,7 @@
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -84,6 +91,26 @@ FramedAction* action(const L10n& l10n, const char* key, std::function<void()> pe
     return button;
 }
 
+// A box as wide as offered and 200 points high; the map inside is told the width it has.
+class HomeMapBox final : public QWidget {
+  public:
+    explicit HomeMapBox(PixelMapView* map) : map_(map) {
+        map_->setParent(this);
+        setFixedHeight(200);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        map_->setAvailableWidth(width());
+        map_->setGeometry(rect());
+    }
+
+  private:
+    PixelMapView* map_;
+};
+
 }  // namespace
 
 SettingsView::SettingsView(AppModel& model, QWidget* parent) : SettingsView(model, settingsRuntime(), parent) {}
@@ -106,6 +133,9 @@ SettingsView::SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* p
                         &AppModel::hubSameRideEnabledChanged, &AppModel::snapshotEncountersAvailableChanged,
                         &AppModel::catalogChanged})
         connect(&model_, signal, this, &SettingsView::rebuildSoon);
+    // The home group comes and goes with the journey's first day; while shown it follows the home city.
+    for (auto signal : {&AppModel::stateChanged, &AppModel::nowChanged, &AppModel::isLockedChanged})
+        connect(&model_, signal, this, &SettingsView::followHome);
     sheets_ = new EncounterSheets(model_, runtime_.encounters, this);
     rebuild();
 }
@@ -157,6 +187,9 @@ void SettingsView::rebuild() {
     column->addWidget(displayGroup(l10n));
     column->addWidget(notificationsGroup(l10n));
     column->addWidget(privacyGroup(l10n));
+    homeShown_ = showsHome();
+    if (homeShown_)
+        column->addWidget(homeGroup(l10n));
     column->addWidget(dataGroup(l10n));
     column->addWidget(aboutGroup(l10n));
 
@@ -360,6 +393,55 @@ std::optional<std::string> SettingsView::rideProgress(const AppModel& model, con
     if (total <= 0)
         return std::nullopt;
     return l10n("rides.progress", collected, total);
+}
+
+bool SettingsView::showsHome() const {
+    LetterFlows letters(model_, [this] { return model_.now(); });
+    return model_.catalog() && JourneyFlows(model_, [this] { return model_.now(); }, letters).canChangeStart();
+}
+
+QWidget* SettingsView::homeGroup(const L10n& l10n) {
+    SettingsCard* card = group(l10n, "settings.home");
+    homeMap_ = new PixelMapView({});
+    homeMap_->setObjectName("homeMap");
+    card->add(new HomeMapBox(homeMap_));
+    homeList_ = new CitySearchList(
+        *model_.catalog(),
+        {.selection = [this] { return model_.state() ? model_.state()->homeCityId : std::string{}; },
+         .select =
+             [this](const std::string& id) {
+                 LetterFlows letters(model_, [this] { return model_.now(); });
+                 JourneyFlows(model_, [this] { return model_.now(); }, letters).setStart(id);
+             },
+         .search = [this] { return homeSearch_; },
+         .setSearch = [this](const std::string& text) { homeSearch_ = text; }});
+    homeList_->setObjectName("homeCities");
+    homeList_->setFixedHeight(300);
+    card->add(homeList_);
+    card->add(explanation(l10n("onboarding.homeHint")));
+    showHomeCity();
+    return card;
+}
+
+void SettingsView::showHomeCity() {
+    if (!homeMap_ || !model_.state() || !model_.catalog())
+        return;
+    const ViewEnvironment& environment = environmentOf(this);
+    const City home = model_.catalog()->city(model_.state()->homeCityId);
+    homeMap_->setFrames({PixelMap::homeImage(home, environment.theme)});
+    homeMap_->setBorderColour(ThemeColors::color(environment.theme, ThemeToken::mapBorder));
+    homeMap_->setAccessibleName(
+        QString::fromStdString(environment.l10n()("onboarding.homeMap", environment.l10n().cityName(home))));
+}
+
+void SettingsView::followHome() {
+    if (showsHome() != homeShown_) {
+        rebuildSoon();
+        return;
+    }
+    showHomeCity();
+    if (homeList_)
+        homeList_->refresh();
 }
 
 QWidget* SettingsView::dataGroup(const L10n& l10n) {

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Cities/CitySearchList.hpp"
+#include "TallyRoam/Views/Map/PixelMapView.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QPointer>
@@ -36,6 +38,7 @@ class SettingsView final : public QWidget {
     // catalogue's vehicles not yet in it; none without a journey, a catalogue or anything to collect.
     static std::optional<std::string> rideProgress(const AppModel& model, const L10n& l10n);
     EncounterSheets* sheets() const { return sheets_; }
+    CitySearchList* homeList() const { return homeList_; }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -48,6 +51,11 @@ class SettingsView final : public QWidget {
     QWidget* displayGroup(const L10n& l10n);
     QWidget* notificationsGroup(const L10n& l10n);
     QWidget* privacyGroup(const L10n& l10n);
+    // Only on the journey's first day, never while the saves are locked: the home city may still move.
+    bool showsHome() const;
+    QWidget* homeGroup(const L10n& l10n);
+    void showHomeCity();
+    void followHome();
     QWidget* dataGroup(const L10n& l10n);
     QWidget* aboutGroup(const L10n& l10n);
     bool encountersAvailable() const;
@@ -63,6 +71,10 @@ class SettingsView final : public QWidget {
     QPointer<LocalMetricsPanel> metrics_;
     EncounterSheets* sheets_ = nullptr;
     bool rebuildPending_ = false;
+    QPointer<PixelMapView> homeMap_;
+    QPointer<CitySearchList> homeList_;
+    std::string homeSearch_;  // the home list's search text, kept while the page lives
+    bool homeShown_ = false;
 };
 
 }  // namespace roam::app

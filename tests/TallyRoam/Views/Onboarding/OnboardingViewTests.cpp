@@ -101,7 +101,10 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::home);
 
-    // Home: the catalog's city search, in Chinese as well as English.
+    // Home: the catalog's city search within the browsed country, in Chinese as well as English.
+    ASSERT_NE(view->cities(), nullptr);
+    ASSERT_NE(view->cities()->countryRow("JP"), nullptr);
+    click(view->cities()->countryRow("JP"));
     QTest::keyClicks(view->searchField(), QStringLiteral("Kyo"));
     EXPECT_NE(view->choice("kyoto"), nullptr);
     view->searchField()->selectAll();

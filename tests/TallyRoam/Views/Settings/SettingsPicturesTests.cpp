@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -69,15 +71,17 @@ void check(QWidget* view, QSize size, const ViewEnvironment& environment, const 
 TEST(SettingsPictures, TheSettingsPageFitsInEveryLookAndWidth) {
     ensureApplication();
     TemporaryFolder folder;
-    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    JourneyState journey = journeyFrom("kyoto");
+    journey.startDate = journey.openDate = DayKey::string(fixedNow(), Calendar::current());
+    writeSaves(folder.path(), journey, petRecord("pigeon"));
     MemoryUserDefaults defaults;
     AppModel model({.defaults = &defaults, .directory = folder.path(), .themes = shippedThemes(), .now = fixedNow,
                     .applicationContent = shippedContent()});
     // Every row the page can hold: encounters offered with shared rides, the stray letters being left,
-    // and a desktop on which the pet cannot float.
+    // a desktop on which the pet cannot float, and the home city still open on the journey's first day.
     model.setHubSameRideEnabled(true);
     model.setStrayLetterChoice(StrayLetterChoice{.state = StrayLetterChoice::State::leaving});
-    const Width widths[] = {{"small", {380, 2600}}, {"large", {760, 2000}}};
+    const Width widths[] = {{"small", {380, 3300}}, {"large", {760, 2700}}};
     for (const Look& look : looks)
         for (const Width& width : widths) {
             model.setLanguagePreference(look.language == Language::en ? LanguagePreference::en

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
@@ -191,6 +193,50 @@ TEST(SettingsPage, EveryRowIsStoredAndHoldsAfterARestart) {
         Start again(folder.path() / "data", file);
         EXPECT_TRUE(test.holds(*again.model));
     }
+}
+
+TEST(SettingsPage, TheHomeCityMovesOnlyOnTheJourneysFirstDayAndHoldsAfterARestart) {
+    TemporaryFolder folder;
+    JourneyState journey = journeyFrom("kyoto");
+    journey.startDate = journey.openDate = DayKey::string(fixedNow(), Calendar::current());  // it set out today
+    writeSaves(folder.path() / "data", journey, petRecord("pigeon"));
+    const fs::path file = folder.path() / "defaults.json";
+    std::string tokyo;
+    for (const City& city : shippedCatalog().citiesByCountry(Language::en).at("JP"))
+        if (city.names.at("en") == "Tokyo")
+            tokyo = city.id;
+    ASSERT_FALSE(tokyo.empty());
+    {
+        Start first(folder.path() / "data", file);
+        Page page(*first.model);
+        page.root->resize(640, 3600);  // the whole page, the home group under the others
+        Page::settle();
+        auto* view = dynamic_cast<SettingsView*>(page.root->content());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(page.shown<SettingsCard>("settings.home"), nullptr);
+        ASSERT_NE(view->homeList(), nullptr);
+        EXPECT_EQ(view->homeList()->country(), "JP");
+        ASSERT_NE(view->homeList()->cityRow(tokyo), nullptr);
+        QTest::mouseClick(view->homeList()->cityRow(tokyo), Qt::LeftButton);
+        Page::settle();
+        EXPECT_EQ(first.model->state()->homeCityId, tokyo);
+        EXPECT_TRUE(view->homeList()->cityRow(tokyo)->isChecked());
+        auto* map = page.shown<QWidget>("homeMap");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->accessibleName().toStdString(), L10n(Language::en)("onboarding.homeMap", "Tokyo"));
+    }
+    Start again(folder.path() / "data", file);
+    EXPECT_EQ(again.model->state()->homeCityId, tokyo);
+
+    // The next day the home city is settled: the group is gone.
+    FileUserDefaults defaults(file);
+    AppModel nextDay({.defaults = &defaults,
+                      .directory = folder.path() / "data",
+                      .themes = shippedThemes(),
+                      .now = [] { return fixedNow().advanced(86400); },
+                      .applicationContent = shippedContent()});
+    Page later(nextDay);
+    EXPECT_EQ(later.shown<SettingsCard>("settings.home"), nullptr);
 }
 
 TEST(SettingsPage, TheFloatingStyleSwapsTheScaleRowForTheRoadStripRows) {

@@ -1,0 +1,102 @@
+#pragma once
+
+// The picker through which the user chooses one city of the world, in practice the pet's home: the
+// countries and regions with active cities on the left, a search field over the browsed country's
+// cities on the right. Tapping a country browses it (and clears the search); tapping a city selects
+// it. The host owns the selected city and the search text and hands both in as bindings; the list
+// keeps only which country is browsed, and follows the selection's country whenever it changes.
+//
+//     auto* list = new CitySearchList(catalog, {.selection = [&] { return home; },
+//                                               .select = [&](const std::string& id) { home = id; },
+//                                               .search = [&] { return search; },
+//                                               .setSearch = [&](const std::string& text) { search = text; }});
+//     list->refresh();  // after the host changed either value itself
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace roam::app {
+
+class PixelScrollArea;
+
+// The two columns' contents: country codes in the order of their names in the interface language,
+// and the cities to list (a search, limited to `countryCode`, or that country's cities by tier).
+struct CitySearchOptions {
+    std::vector<std::string> countries;
+    std::vector<City> cities;
+};
+
+CitySearchOptions citySearchOptions(const CityCatalog& catalog, const std::string& countryCode,
+                                    const std::string& search, const L10n& l10n);
+
+class CitySearchList final : public QWidget {
+  public:
+    struct Bindings {
+        std::function<std::string()> selection;
+        std::function<void(const std::string&)> select;
+        std::function<std::string()> search;
+        std::function<void(const std::string&)> setSearch;
+    };
+
+    static constexpr int countryColumnWidth = 190;
+
+    CitySearchList(CityCatalog catalog, Bindings bindings, QWidget* parent = nullptr);
+
+    // Reads the selection and the search again and updates both columns.
+    void refresh();
+    // The country shown: the one browsed, else the selected city's.
+    std::string country() const;
+
+    QLineEdit* searchField() const { return searchField_; }
+    QAbstractButton* countryRow(const std::string& code) const;
+    QAbstractButton* cityRow(const std::string& id) const;
+    // The text shown when the browsed country lists no city; none while cities are listed.
+    QWidget* noMatches() const { return noMatches_; }
+    PixelScrollArea* countryColumn() const { return countryScroll_; }
+    PixelScrollArea* cityColumn() const { return cityScroll_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void rebuildCountries(const CitySearchOptions& options, const L10n& l10n);
+    void rebuildCities(const CitySearchOptions& options, const L10n& l10n);
+    void markSelected();
+    void centre(PixelScrollArea* scroll, QWidget* row);
+
+    CityCatalog catalog_;
+    Bindings bindings_;
+    std::string browsingCountry_;
+    std::string followedSelection_;
+    bool followed_ = false;
+    // What the columns show now, so a refresh rebuilds only what changed.
+    std::string shownCountry_;
+    std::string shownSearch_;
+    bool citiesShown_ = false;
+    bool countriesShown_ = false;
+    bool centredOnce_ = false;
+    std::optional<Language> shownLanguage_;
+
+    QLineEdit* searchField_ = nullptr;
+    PixelScrollArea* countryScroll_ = nullptr;
+    PixelScrollArea* cityScroll_ = nullptr;
+    QVBoxLayout* countryRows_ = nullptr;
+    QVBoxLayout* cityRows_ = nullptr;
+    QWidget* noMatches_ = nullptr;
+    std::vector<std::pair<std::string, QAbstractButton*>> countryButtons_;
+    std::vector<std::pair<std::string, QAbstractButton*>> cityButtons_;
+};
+
+}  // namespace roam::app
