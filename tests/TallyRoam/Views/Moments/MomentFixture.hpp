@@ -19,15 +19,21 @@
 namespace roam::app::testsupport {
 
 struct MomentModel {
-    MomentModel(std::optional<JourneyState> journey, std::optional<CareState> care) {
+    MomentModel(std::optional<JourneyState> journey, std::optional<CareState> care, bool snapshot = false) {
         ensureApplication();
         writeSaves(data(), journey, care);
-        model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = snapshot,
+                                                             .defaults = &defaults,
                                                              .directory = data(),
                                                              .now = fixedNow,
                                                              .applicationContent = shippedContent()});
         model->setNow(fixedNow());
         model->setMainWindowPresented(true);
+        // Snapshot mode reads no saves: its records are handed in.
+        if (snapshot) {
+            model->setState(journey);
+            model->setCare(care);
+        }
     }
     std::filesystem::path data() const { return folder.path() / "data"; }
 
