@@ -17,6 +17,8 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
+#include "tests/TallyRoam/Views/Moments/MomentFixture.hpp"
+#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QAction>
 #include <QClipboard>
@@ -135,6 +137,35 @@ TEST(MomentShareSheet, CopyingPutsTheCardsPictureOnTheClipboard) {
         GTEST_SKIP() << "this platform keeps no clipboard";
     EXPECT_EQ(copied.size(), MomentShareCardView::picture(sheet->card()->content()).size());
     EXPECT_EQ(sheet->status().toStdString(), L10n(desk.world.model->language())("share.moment.copied"));
+}
+
+// The capture window as the floating menu opens it, both languages, light and dark, small and large.
+TEST(MomentShareSheet, RendersInBothLanguagesAndThemes) {
+    FloatingDesk desk;
+    const AppModel& model = *desk.world.model;
+    for (Language language : {Language::en, Language::zhHans})
+        for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
+            for (QSize size : {QSize(512, 470), QSize(760, 560)}) {
+                ViewEnvironment environment = desk.world.model->viewEnvironment();
+                environment.language = language;
+                environment.theme = shippedTheme(scheme);
+                auto* shown = new MomentShareSheet(MomentShareCardContent::make({.journey = *model.state(),
+                                                                                 .catalog = *model.catalog(),
+                                                                                 .petName = model.petName(),
+                                                                                 .form = PetForm::teen,
+                                                                                 .identity = std::nullopt,
+                                                                                 .nightcap = false,
+                                                                                 .wearing = {},
+                                                                                 .now = desk.world.time,
+                                                                                 .theme = environment.theme,
+                                                                                 .l10n = L10n(language)}));
+                const QImage image =
+                    Snapshots::capture(shown, size, environment, {.settle = std::chrono::milliseconds(20)});
+                ASSERT_FALSE(image.isNull());
+                keepPicture(image, std::string("share-window-") + std::string(rawValue(language)) + "-" +
+                                       (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
+                                       std::to_string(size.width()));
+            }
 }
 
 }  // namespace
