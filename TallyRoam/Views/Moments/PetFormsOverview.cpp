@@ -125,38 +125,6 @@ QHBoxLayout* row() {
     return line;
 }
 
-// The sheet's frame: a column on the theme's background, padded by 24, every text in the pixel font.
-QVBoxLayout* sheetColumn(QWidget* sheet) {
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(spacing);
-    column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    return column;
-}
-
-void replaceSheet(QWidget* owner, QWidget*& sheet) {
-    if (sheet) {
-        sheet->hide();
-        sheet->deleteLater();
-    }
-    sheet = new QWidget(owner);
-    if (!owner->layout()) {
-        auto* outer = new QVBoxLayout(owner);
-        outer->setContentsMargins(0, 0, 0, 0);
-    }
-    owner->layout()->addWidget(sheet);
-}
-
-QWidget* textLabel(std::vector<std::string>& texts, std::string text, int width, Qt::Alignment alignment,
-                   int points) {
-    texts.push_back(text);
-    auto* label = new PixelLabel(PixelLabel::text(std::move(text)),
-                                 {.points = points, .wraps = width > 0, .alignment = alignment});
-    if (width > 0)
-        label->setFixedWidth(width);
-    return label;
-}
-
 QWidget* spacer() {
     auto* gap = new QWidget;
     gap->setFixedSize(nameWidth, 24);
@@ -165,8 +133,56 @@ QWidget* spacer() {
 
 }  // namespace
 
+void PetSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!sheet_)
+        build();
+}
+
+void PetSheet::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && sheet_)
+        build();
+}
+
+void PetSheet::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), ThemeColors::background(environmentOf(this).theme));
+}
+
+QWidget* PetSheet::label(std::string text, int width, Qt::Alignment alignment, int points) {
+    texts_.push_back(text);
+    auto* shown = new PixelLabel(PixelLabel::text(std::move(text)),
+                                 {.points = points, .wraps = width > 0, .alignment = alignment});
+    if (width > 0)
+        shown->setFixedWidth(width);
+    return shown;
+}
+
+void PetSheet::build() {
+    tiles_.clear();
+    texts_.clear();
+    if (sheet_) {
+        sheet_->hide();
+        sheet_->deleteLater();
+    }
+    if (!layout()) {
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+    }
+    sheet_ = new QWidget(this);
+    layout()->addWidget(sheet_);
+    // A column padded by 24, every text in the pixel font, aligned top-leading.
+    auto* column = new QVBoxLayout(sheet_);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(spacing);
+    column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    fill(column, environmentOf(this).l10n());
+    column->addStretch(1);
+    sheet_->show();
+}
+
 PetFormsOverview::PetFormsOverview(PetCatalog catalog, Mode mode, QWidget* parent)
-    : QWidget(parent), catalog_(std::move(catalog)), mode_(mode) {}
+    : PetSheet(parent), catalog_(std::move(catalog)), mode_(mode) {}
 
 std::vector<PetForm> PetFormsOverview::forms(Mode mode) {
     if (mode == Mode::nightcaps)
@@ -217,26 +233,6 @@ std::string_view PetFormsOverview::titleKey(Mode mode) {
     return "rain.snapshot.overview";
 }
 
-void PetFormsOverview::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!sheet_)
-        build();
-}
-
-void PetFormsOverview::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && sheet_)
-        build();
-}
-
-void PetFormsOverview::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), ThemeColors::background(environmentOf(this).theme));
-}
-
-QWidget* PetFormsOverview::label(std::string text, int width, Qt::Alignment alignment, int points) {
-    return textLabel(texts_, std::move(text), width, alignment, points);
-}
-
 QWidget* PetFormsOverview::tile(const PetID& pet, PetForm form,
                                 const std::map<WardrobeSlot, std::string>& wearing) {
     const Sprites::CacheKey key{.pet = pet,
@@ -250,23 +246,15 @@ QWidget* PetFormsOverview::tile(const PetID& pet, PetForm form,
     return new PictureTile(Sprites::image(key, catalog_));
 }
 
-void PetFormsOverview::build() {
-    tiles_.clear();
-    texts_.clear();
-    replaceSheet(this, sheet_);
-    QVBoxLayout* column = sheetColumn(sheet_);
-    const L10n l10n = environmentOf(this).l10n();
+void PetFormsOverview::fill(QVBoxLayout* column, const L10n& l10n) {
     column->addWidget(label(l10n(titleKey(mode_)), 0, Qt::AlignLeft | Qt::AlignVCenter, 24));
     if (mode_ == Mode::wardrobeNew || mode_ == Mode::wardrobeGifts)
-        wardrobeOverview(column);
+        wardrobeOverview(column, l10n);
     else
-        formsOverview(column);
-    column->addStretch(1);
-    sheet_->show();
+        formsOverview(column, l10n);
 }
 
-void PetFormsOverview::formsOverview(QVBoxLayout* column) {
-    const L10n l10n = environmentOf(this).l10n();
+void PetFormsOverview::formsOverview(QVBoxLayout* column, const L10n& l10n) {
     const std::vector<PetForm> columns = forms(mode_);
     const std::vector<WardrobeItem> trial = trialItems(catalog_, mode_);
     std::map<WardrobeSlot, std::string> wearingAll;
@@ -305,8 +293,7 @@ void PetFormsOverview::formsOverview(QVBoxLayout* column) {
     }
 }
 
-void PetFormsOverview::wardrobeOverview(QVBoxLayout* column) {
-    const L10n l10n = environmentOf(this).l10n();
+void PetFormsOverview::wardrobeOverview(QVBoxLayout* column, const L10n& l10n) {
     QHBoxLayout* header = row();
     header->addWidget(spacer());
     for (const PetDefinition& pet : catalog_.all())
@@ -328,33 +315,11 @@ void PetFormsOverview::wardrobeOverview(QVBoxLayout* column) {
 }
 
 PetOutfitsOverview::PetOutfitsOverview(CityCatalog catalog, PetFrame frame, bool nightcap, QWidget* parent)
-    : QWidget(parent), catalog_(std::move(catalog)), frame_(frame), nightcap_(nightcap) {}
+    : PetSheet(parent), catalog_(std::move(catalog)), frame_(frame), nightcap_(nightcap) {}
 
-void PetOutfitsOverview::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!sheet_)
-        build();
-}
-
-void PetOutfitsOverview::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && sheet_)
-        build();
-}
-
-void PetOutfitsOverview::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), ThemeColors::background(environmentOf(this).theme));
-}
-
-void PetOutfitsOverview::build() {
-    tiles_.clear();
-    texts_.clear();
-    replaceSheet(this, sheet_);
-    QVBoxLayout* column = sheetColumn(sheet_);
-    const L10n l10n = environmentOf(this).l10n();
+void PetOutfitsOverview::fill(QVBoxLayout* column, const L10n& l10n) {
     const PetCatalog& pets = catalog_.pets();
-    column->addWidget(
-        textLabel(texts_, l10n("snapshot.petOutfits"), 0, Qt::AlignLeft | Qt::AlignVCenter, 24));
+    column->addWidget(label(l10n("snapshot.petOutfits"), 0, Qt::AlignLeft | Qt::AlignVCenter, 24));
     QHBoxLayout* header = row();
     header->addWidget(spacer());
     for (const TravellerIdentity identity : allTravellerIdentities) {
@@ -362,14 +327,12 @@ void PetOutfitsOverview::build() {
         const IdentityContent::Entry* entry = catalog_.identities().entry(identity);
         const std::optional<std::string> name =
             entry ? LetterComposer::localized(entry->name, l10n) : std::nullopt;
-        header->addWidget(textLabel(texts_, name.value_or(std::string(enumText(identity))), tileWidth,
-                                    Qt::AlignCenter, 12));
+        header->addWidget(label(name.value_or(std::string(enumText(identity))), tileWidth, Qt::AlignCenter));
     }
     column->addLayout(header);
     for (const PetDefinition& pet : pets.all()) {
         QHBoxLayout* line = row();
-        line->addWidget(textLabel(texts_, speciesName(pets, pet.id, l10n), nameWidth,
-                                  Qt::AlignLeft | Qt::AlignVCenter, 12));
+        line->addWidget(label(speciesName(pets, pet.id, l10n), nameWidth, Qt::AlignLeft | Qt::AlignVCenter));
         for (const TravellerIdentity identity : allTravellerIdentities) {
             const Sprites::CacheKey key{.pet = pet.id,
                                         .form = PetForm::teen,
@@ -383,8 +346,6 @@ void PetOutfitsOverview::build() {
         }
         column->addLayout(line);
     }
-    column->addStretch(1);
-    sheet_->show();
 }
 
 }  // namespace roam::app

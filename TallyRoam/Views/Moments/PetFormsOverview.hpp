@@ -16,6 +16,7 @@
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pets/PetFrame.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QWidget>
@@ -24,7 +25,33 @@ class QVBoxLayout;
 
 namespace roam::app {
 
-class PetFormsOverview final : public QWidget {
+// What both sheets share: made for the window's language once on screen, on the theme's background,
+// every picture and text kept in order for tests.
+class PetSheet : public QWidget {
+  public:
+    // Every picture on the sheet, top to bottom and leading to trailing, and every text.
+    const std::vector<Sprites::CacheKey>& tiles() const { return tiles_; }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+  protected:
+    using QWidget::QWidget;
+    // Adds the title and the rows to the sheet's column.
+    virtual void fill(QVBoxLayout* column, const L10n& l10n) = 0;
+    // A text in the pixel font; a width above 0 fixes it and lets it wrap.
+    QWidget* label(std::string text, int width, Qt::Alignment alignment, int points = 12);
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    std::vector<Sprites::CacheKey> tiles_;
+    std::vector<std::string> texts_;
+
+  private:
+    void build();
+    QWidget* sheet_ = nullptr;
+};
+
+class PetFormsOverview final : public PetSheet {
   public:
     enum class Mode { forms, nightcaps, wardrobeTrial, wardrobeNew, wardrobeGifts, raincoat };
     static constexpr std::array<Mode, 6> allModes{Mode::forms,       Mode::nightcaps,     Mode::wardrobeTrial,
@@ -40,51 +67,32 @@ class PetFormsOverview final : public QWidget {
     static std::vector<WardrobeItem> selectedItems(const PetCatalog& catalog, Mode mode);
     static std::string_view titleKey(Mode mode);
 
-    // Every picture on the sheet, top to bottom and leading to trailing, and every text (for tests).
-    const std::vector<Sprites::CacheKey>& tiles() const { return tiles_; }
-    const std::vector<std::string>& texts() const { return texts_; }
     Mode mode() const { return mode_; }
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void fill(QVBoxLayout* column, const L10n& l10n) override;
 
   private:
-    void build();
-    void formsOverview(QVBoxLayout* column);
-    void wardrobeOverview(QVBoxLayout* column);
+    void formsOverview(QVBoxLayout* column, const L10n& l10n);
+    void wardrobeOverview(QVBoxLayout* column, const L10n& l10n);
     QWidget* tile(const PetID& pet, PetForm form, const std::map<WardrobeSlot, std::string>& wearing);
-    QWidget* label(std::string text, int width, Qt::Alignment alignment, int points = 12);
 
     PetCatalog catalog_;
     Mode mode_;
-    QWidget* sheet_ = nullptr;
-    std::vector<Sprites::CacheKey> tiles_;
-    std::vector<std::string> texts_;
 };
 
-class PetOutfitsOverview final : public QWidget {
+// Its tiles are one per cell.
+class PetOutfitsOverview final : public PetSheet {
   public:
     PetOutfitsOverview(CityCatalog catalog, PetFrame frame, bool nightcap, QWidget* parent = nullptr);
 
-    const std::vector<Sprites::CacheKey>& tiles() const { return tiles_; }  // one per cell
-    const std::vector<std::string>& texts() const { return texts_; }
-
   protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void fill(QVBoxLayout* column, const L10n& l10n) override;
 
   private:
-    void build();
-
     CityCatalog catalog_;
     PetFrame frame_;
     bool nightcap_;
-    QWidget* sheet_ = nullptr;
-    std::vector<Sprites::CacheKey> tiles_;
-    std::vector<std::string> texts_;
 };
 
 }  // namespace roam::app
