@@ -11,16 +11,14 @@
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Floating/PanelHostView.hpp"
-#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
-#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
-#include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QApplication>
@@ -28,7 +26,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace roam::app {
 
@@ -452,33 +449,25 @@ void FloatingController::captureMoment() {
     if (LocalMetricsRecorder* metrics = model_.localMetrics())
         metrics->update(now, [](DailyMetrics& day) { day.captures += 1; });
     const L10n l10n(model_.language());
-    const JourneyState& journey = *model_.state();
-    auto* pet = new SpriteView;
-    pet->setInput({.pet = journey.pet,
-                   .scale = 4,
-                   .form = petForm(model_),
-                   .identity = petIdentity(model_),
-                   .moving = model_.isMoving(),
-                   .nightcap = nightcap(),
-                   .lively = !model_.isSnapshot(),
-                   .scene = floatingScene(journey, *model_.catalog(), now)});
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
-    column->addWidget(pet, 0, Qt::AlignHCenter);
-    column->addWidget(new PixelLabel(PixelLabel::text(model_.petName()), {.points = 16, .alignment = Qt::AlignCenter}));
-    const JourneyStatusDisplay status = journeyStatus(journey, now, *model_.catalog(), l10n);
-    column->addWidget(new PixelLabel(PixelLabel::text(status.title), {.wraps = true, .alignment = Qt::AlignCenter}));
-    column->addWidget(new PixelLabel(PixelLabel::text(DayKey::string(now, Calendar::current())),
-                                     {.token = ThemeToken::textMuted, .alignment = Qt::AlignCenter}));
+    const std::map<WardrobeSlot, std::string> wearing = WardrobeFlows(model_).wardrobeWearing();
+    // The pet as it looks now: its form, outfit, nightcap and worn items, in the scene it is in.
+    const MomentShareCardContent moment = MomentShareCardContent::make({.journey = *model_.state(),
+                                                                        .catalog = *model_.catalog(),
+                                                                        .petName = model_.petName(),
+                                                                        .form = petForm(model_),
+                                                                        .identity = petIdentity(model_),
+                                                                        .nightcap = nightcap(),
+                                                                        .wearing = wearing,
+                                                                        .now = now,
+                                                                        .theme = model_.viewEnvironment().theme,
+                                                                        .l10n = l10n});
+    auto* content = new MomentShareSheet(moment, options_.moment);
     const bool fresh = !momentWindow_;
     const QPoint kept = fresh ? QPoint() : momentWindow_->pos();
     delete momentWindow_;
     auto* window = new LocalizedRoot(&model_, content);
     window->setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     window->setWindowTitle(QString::fromStdString(l10n("share.moment.action")));
-    window->setFixedWidth(320);
     window->adjustSize();
     momentWindow_ = window;
     if (fresh) {

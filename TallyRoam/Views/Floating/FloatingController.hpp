@@ -19,6 +19,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Floating/FloatingAbsence.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Moments/MomentShareSheet.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -51,6 +52,8 @@ class FloatingController final : public QObject {
         // The screens to place the card on; none: the desktop's.
         std::function<std::vector<FloatingPlacement::Display>()> displays = {};
         std::function<double()> monotonic = {};  // none: the process's monotonic clock; seconds
+        // Where a captured moment is saved; none: the platform's save dialog.
+        MomentShareSheetOptions moment = {};
     };
     static constexpr const char* placementKey = "floatingPlacement";
     static constexpr double welcomeWindow = 120;  // seconds after a long absence

@@ -15,6 +15,7 @@
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Views/Home/BondHearts.hpp"
+#include "TallyRoam/Views/Moments/PetFormsPage.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
@@ -140,6 +141,22 @@ bool ProfileView::openCollectionLetter(AppModel& model, std::int64_t id) {
 
 std::vector<std::string> ProfileView::texts() const { return texts_; }
 
+void ProfileView::openPetForms() {
+    if (!model_)
+        return;
+    if (!petFormsWindow_) {
+        // A window of its own that goes with the profile.
+        auto* window = new LocalizedRoot(model_, new PetFormsPage(model_), this);
+        window->setWindowFlags(Qt::Window);
+        window->setWindowTitle(QString::fromStdString(environmentOf(this).l10n()("profile.petForms")));
+        window->resize(1000, 760);
+        petFormsWindow_ = window;
+    }
+    petFormsWindow_->show();
+    petFormsWindow_->raise();
+    petFormsWindow_->activateWindow();
+}
+
 void ProfileView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
@@ -189,6 +206,7 @@ void ProfileView::refresh() {
         page_ = nullptr;
         back_ = nullptr;
         openLetter_ = nullptr;
+        petForms_ = nullptr;
         learned_.clear();
         pet_ = nullptr;
         wardrobe_ = nullptr;
@@ -331,6 +349,12 @@ void ProfileView::build(const L10n& l10n) {
 
     if (!RoomDecor::isUnlocked(care))
         column->addWidget(muted(l10n("profile.arrangementUnlock")));
+
+    petForms_ = new HomeButton({.text = ThemeToken::text, .border = ThemeToken::border, .padding = 8});
+    petForms_->setObjectName("profile.petForms");
+    petForms_->setLabel(l10n("profile.petForms"));
+    connect(petForms_, &QAbstractButton::clicked, this, &ProfileView::openPetForms);
+    column->addWidget(petForms_, 0, Qt::AlignLeft);
 
     auto* identityCard = new HomeCard;
     identityCard->add(label(l10n("profile.identity")));

@@ -55,6 +55,10 @@ class ProfileView final : public QWidget {
     HomeButton* backButton() const { return back_; }
     const std::vector<HomeButton*>& learnedButtons() const { return learned_; }
     HomeButton* openLetterButton() const { return openLetter_; }
+    HomeButton* petFormsButton() const { return petForms_; }
+    // The window of the pet-forms sheets, once opened and while it is open.
+    QWidget* petFormsWindow() const { return petFormsWindow_; }
+    void openPetForms();
     std::optional<Stage> highlightedStage() const { return highlighted_; }
     std::vector<std::string> stageTexts() const { return stageTexts_; }
     std::vector<std::string> texts() const;  // the page's own texts, top to bottom
@@ -76,6 +80,8 @@ class ProfileView final : public QWidget {
     QWidget* page_ = nullptr;
     HomeButton* back_ = nullptr;
     HomeButton* openLetter_ = nullptr;
+    HomeButton* petForms_ = nullptr;
+    QPointer<QWidget> petFormsWindow_;
     std::vector<HomeButton*> learned_;
     SpriteView* pet_ = nullptr;
     ProfileWardrobeView* wardrobe_ = nullptr;
