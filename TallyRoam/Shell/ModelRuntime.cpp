@@ -94,6 +94,24 @@ void ShellHooks::beginTransitEncounterWork() {
         hub->beginTransitEncounterWork();
 }
 
+std::function<std::optional<std::int64_t>(Coordinate)> ShellHooks::defaultWeatherReader() {
+    return enrichment != nullptr ? enrichment->weatherReader() : nullptr;
+}
+
+std::optional<std::string> ShellHooks::petWeatherCityID(const JourneyState& journey) {
+    return PetWeather::petWeatherCityID(journey);
+}
+
+void ShellHooks::schedulePetWeatherRefresh(std::optional<Instant> at) {
+    if (enrichment != nullptr)
+        enrichment->schedulePetWeatherRefresh(at);
+}
+
+void ShellHooks::refreshHomeWeather(Instant at) {
+    if (enrichment != nullptr)
+        enrichment->refreshHomeWeather(at);
+}
+
 void ShellHooks::refreshQuotas() {
     if (quota != nullptr)
         quota->triggerQuotas();
@@ -106,13 +124,16 @@ void ShellHooks::checkNotifications() {
 
 // ---- the runtime
 
-ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub)
+ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub,
+                           EnrichmentServices::Options enrichment)
     : store_(DayKey::string(Instant::now(), Calendar::current())),
       cache_(dataDirectory),
       link_(store_, cache_),
-      hub_(std::move(hub)) {
+      hub_(std::move(hub)),
+      enrichment_(std::move(enrichment)) {
     hooks_->dashboard = &link_;
     hooks_->hub = &hub_;
+    hooks_->enrichment = &enrichment_;
 }
 
 ModelRuntime::~ModelRuntime() {
@@ -123,6 +144,7 @@ ModelRuntime::~ModelRuntime() {
     hooks_->widgets = nullptr;
     hooks_->wardrobe = nullptr;
     hooks_->hub = nullptr;
+    hooks_->enrichment = nullptr;
     loop_.reset();
     wardrobe_.reset();
     widgets_.reset();
@@ -138,6 +160,7 @@ void ModelRuntime::run(AppModel& model, Options options) {
     wardrobe_ = std::make_unique<WardrobeFlows>(model);
     hooks_->wardrobe = wardrobe_.get();
     hub_.run(model);
+    enrichment_.run(model);
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
                                                        .clock = options.clock,
                                                        .sessionEvents = options.sessionEvents,

@@ -34,6 +34,7 @@ class InventoryFlows;
 class JourneyFlows;
 class LetterFlows;
 class PanelHostView;
+class PetWeather;
 class SessionEvents;
 class ViewTimer;
 class ViewTimers;
@@ -51,6 +52,8 @@ class FloatingController final : public QObject {
         // The screens to place the card on; none: the desktop's.
         std::function<std::vector<FloatingPlacement::Display>()> displays = {};
         std::function<double()> monotonic = {};  // none: the process's monotonic clock; seconds
+        // The weather where the pet is, which outlives the controller; none: the pet sees no weather.
+        const PetWeather* weather = nullptr;
     };
     static constexpr const char* placementKey = "floatingPlacement";
     static constexpr double welcomeWindow = 120;  // seconds after a long absence
