@@ -9,6 +9,7 @@ namespace roam::app {
 EnrichmentServices::EnrichmentServices(Options options) : options_(std::move(options)) {}
 
 EnrichmentServices::~EnrichmentServices() {
+    departure_.reset();
     pet_.reset();  // it follows the home weather
     home_.reset();
 }
@@ -23,10 +24,21 @@ HomeWeatherService::Reader EnrichmentServices::weatherReader() {
     return HomeWeatherService::networkReader(options_.http, *endpoints);
 }
 
-void EnrichmentServices::run(AppModel& model) {
+void EnrichmentServices::run(AppModel& model, std::shared_ptr<HubClient> hub) {
     home_ = std::make_unique<HomeWeatherService>(model, model.weatherReader());
     pet_ = std::make_unique<PetWeather>(model, home_.get());
+    departure_ = std::make_unique<DepartureContent>(model, std::move(hub), model.clock());
     pet_->schedulePetWeatherRefresh(std::nullopt);
+}
+
+void EnrichmentServices::beginDepartureContent() {
+    if (departure_)
+        departure_->beginDepartureContent();
+}
+
+void EnrichmentServices::refreshVehiclesIfDue() {
+    if (departure_)
+        departure_->refreshVehiclesIfDue();
 }
 
 void EnrichmentServices::refreshHomeWeather(Instant at) {

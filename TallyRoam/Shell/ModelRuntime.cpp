@@ -2,6 +2,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
@@ -82,6 +83,8 @@ void ShellHooks::cancelTransitEncounter() {
 void ShellHooks::refreshHubConfiguration() {
     if (hub != nullptr)
         hub->refreshConfiguration();
+    if (enrichment != nullptr)
+        enrichment->refreshVehiclesIfDue();
 }
 
 void ShellHooks::beginEncounterWork(const JourneyState& previous) {
@@ -110,6 +113,26 @@ void ShellHooks::schedulePetWeatherRefresh(std::optional<Instant> at) {
 void ShellHooks::refreshHomeWeather(Instant at) {
     if (enrichment != nullptr)
         enrichment->refreshHomeWeather(at);
+}
+
+void ShellHooks::beginDepartureContent() {
+    if (enrichment != nullptr)
+        enrichment->beginDepartureContent();
+}
+
+std::optional<CachedVehicles> ShellHooks::cachedVehicles(const std::filesystem::path& dataDirectory,
+                                                         const CityCatalog& catalog) {
+    if (hub == nullptr || !hub->client())
+        return std::nullopt;
+    std::optional<HubClient::KeptVehicles> kept =
+        hub->client()->cachedVehicles(dataDirectory, catalog, catalog.pets().palette().spriteSymbols());
+    if (!kept)
+        return std::nullopt;
+    return CachedVehicles{.roster = std::move(kept->roster), .checkedAt = kept->checkedAt};
+}
+
+bool ShellHooks::isDashboardVisible() {
+    return isDashboardShown && isDashboardShown();
 }
 
 void ShellHooks::refreshQuotas() {
@@ -160,7 +183,8 @@ void ModelRuntime::run(AppModel& model, Options options) {
     wardrobe_ = std::make_unique<WardrobeFlows>(model);
     hooks_->wardrobe = wardrobe_.get();
     hub_.run(model);
-    enrichment_.run(model);
+    enrichment_.run(model, hub_.client());
+    hooks_->isDashboardShown = options.isDashboardVisible;
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
                                                        .clock = options.clock,
                                                        .sessionEvents = options.sessionEvents,

@@ -72,6 +72,14 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     std::function<std::optional<std::int64_t>(Coordinate)> defaultWeatherReader() override;
     std::optional<std::string> petWeatherCityID(const JourneyState& journey) override;
     void schedulePetWeatherRefresh(std::optional<Instant> at) override;
+    // The departed trips' city content: after the model's mail, the first run and a saved scan or tick.
+    void beginDepartureContent() override;
+    // The hub's vehicle roster as kept for this hub, checked against the catalog again.
+    std::optional<CachedVehicles> cachedVehicles(const std::filesystem::path& dataDirectory,
+                                                 const CityCatalog& catalog) override;
+    // A dashboard refresh on navigation only while the dashboard shows.
+    std::function<bool()> isDashboardShown;
+    bool isDashboardVisible() override;
 
     // ---- the loop's
     void refreshQuotas() override;

@@ -1,6 +1,7 @@
-// The running application's weather over a real model and data folder: the forecast service is a
-// loopback server reached through its address setting, and what it answers reaches the room's window and
-// the floating card through the run loop's own hooks.
+// The running application's weather and departure content over a real model and data folder: the
+// forecast service is a loopback server reached through its address setting, and what it answers reaches
+// the room's window and the floating card through the run loop's own hooks; the trips' city content and
+// the vehicle roster come from the stand-in hub through the hub's address setting.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,8 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 #include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
+#include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
+#include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
 
 namespace roam::app {
 namespace {
@@ -34,23 +37,7 @@ namespace fs = std::filesystem;
 constexpr auto generous = 60s;
 constexpr std::int64_t drizzle = 61, clearSky = 0;
 
-// A network monitor that says online at once, so the hub's footprints never ask the desktop.
-class OnlineMonitor final : public NetworkMonitor {
-  public:
-    void start(std::function<void(bool)> report) override {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [report] { report(true); }, Qt::QueuedConnection);
-    }
-};
-
-void settle() {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// One start of the application over a data folder: no hub, the forecast where `environment` says, the
+// One start of the application over a data folder with the hub and the forecast the options name, the
 // run loop's time in the test's hands (the loop is run but its timers are not started: the test ticks).
 struct Start {
     SteppedClock clock{fixedNow()};
@@ -58,13 +45,13 @@ struct Start {
     std::unique_ptr<ModelRuntime> runtime;
 
     Start(const fs::path& data, UserDefaults& defaults, std::map<std::string, std::string> environment,
-          std::shared_ptr<HttpClient> http) {
-        runtime = std::make_unique<ModelRuntime>(
-            data,
-            HubServices::Options{
-                .networkMonitors =
-                    [] { return std::unique_ptr<NetworkMonitor>(std::make_unique<OnlineMonitor>()); }},
-            EnrichmentServices::Options{.environment = std::move(environment), .http = std::move(http)});
+          std::shared_ptr<HttpClient> http)
+        : Start(data, defaults, HubServices::Options{.networkMonitors = online},
+                EnrichmentServices::Options{.environment = std::move(environment), .http = std::move(http)}) {
+    }
+    Start(const fs::path& data, UserDefaults& defaults, HubServices::Options hub,
+          EnrichmentServices::Options enrichment) {
+        runtime = std::make_unique<ModelRuntime>(data, std::move(hub), std::move(enrichment));
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
                                                              .directory = data,
                                                              .now = [this] { return clock.now(); },
@@ -215,6 +202,129 @@ TEST_F(EnrichmentServicesTest, AForecastSettingThatIsNotAnOriginMeansNoWeatherAn
         Enricher::Endpoints::configured({{"TALLY_ROAM_FORECAST_URL", " HTTPS://localhost:8443/ "}});
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->forecast, "https://localhost:8443/v1/forecast");
+}
+
+// ---- the departure content and the vehicle roster
+
+using Document = StandInHub::Document;
+constexpr const char* contentRoute = "GET /v1/cities/*/content";
+constexpr std::int64_t kyotoTrip = 99;
+
+// A souvenir of Kyoto as the hub writes it, in the hub's answer for the city.
+Document kyotoAnswer() {
+    const Document moss =
+        Document::parse(R"({"id":"kyoto-moss","kind":"souvenir","rarity":"uncommon","icon":"shell",
+        "cityId":"kyoto","names":{"en":"Moss jar","zh-Hans":"苔藓瓶"},
+        "descriptions":{"en":"Green in glass.","zh-Hans":"玻璃里的一点绿。"}})");
+    return Document{{"schemaVersion", 1}, {"cityId", "kyoto"},   {"language", "en"},
+                    {"disabled", false},  {"generating", false}, {"items", {moss}}};
+}
+
+class DepartureServicesTest : public ::testing::Test {
+  protected:
+    ScopedEnvironment timeZone{"TZ", "UTC"};
+    TemporaryFolder folder;
+    fs::path data = folder.path() / "data";
+    TemporaryFolder hubFolder;
+    StandInHub hub{hubFolder.path()};
+    MemoryUserDefaults defaults;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    int ended = 0;
+
+    void SetUp() override {
+        ensureApplication();
+        // A journey that started today in Shanghai, with one trip to Kyoto waiting for its city's content.
+        JourneyState journey = JourneyState::newJourney(7, "shanghai", std::nullopt, "2026-03-14", fixedNow(),
+                                                        std::nullopt, std::nullopt, shippedCatalog());
+        journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{
+            {kyotoTrip, TripContentSnapshot{.cityID = "kyoto", .entryIDs = std::nullopt}}};
+        writeSaves(data, journey, petRecord("pigeon"));
+    }
+    // The hub at the stand-in, no weather.
+    std::unique_ptr<Start> start() {
+        auto app = std::make_unique<Start>(
+            data, defaults,
+            HubServices::Options{.environment = {{"TALLY_ROAM_HUB_URL", hub.base()},
+                                                 {"TALLY_ROAM_SCENES_URL", ""},
+                                                 {"TALLY_ROAM_SCENES_V2_URL", ""}},
+                                 .http = std::make_shared<CurlHttpClient>(hub.trusting()),
+                                 .secrets = secrets,
+                                 .networkMonitors = online},
+            EnrichmentServices::Options{.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}});
+        ended = 0;
+        QObject::connect(app->runtime->enrichment().departure(), &DepartureContent::tripEnded,
+                         [this] { ++ended; });
+        return app;
+    }
+    static std::optional<std::vector<std::string>> entriesOf(const AppModel& model) {
+        return model.state()->remoteContentByTrip->at(kyotoTrip).entryIDs;
+    }
+    static bool holdsMoss(const AppModel& model) {
+        return model.catalog()->items().find("kyoto-moss") != nullptr;
+    }
+};
+
+TEST_F(DepartureServicesTest, APendingTripsContentIsFetchedOnceByTheRunningApplicationAndKeptAcrossARestart) {
+    hub.cityContent["kyoto"] = kyotoAnswer();
+    {
+        auto app = start();
+        ASSERT_TRUE(app->model->hubConfigured());
+        EXPECT_EQ(entriesOf(*app->model), std::nullopt);
+        // The model's mail step claims the trip first; the hub is asked off the main thread.
+        app->model->processLetters(true, false);
+        EXPECT_EQ(entriesOf(*app->model), std::vector<std::string>{}) << "claimed before any answer";
+        ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+        EXPECT_EQ(entriesOf(*app->model), std::vector<std::string>{"kyoto-moss"});
+        EXPECT_TRUE(holdsMoss(*app->model));
+        // A saved scan or tick asks again: nothing is pending any more.
+        static_cast<RunLoopServices&>(*app->runtime->hooks()).beginDepartureContent();
+        settle();
+        EXPECT_EQ(hub.count(contentRoute), 1u);
+    }
+    auto again = start();
+    EXPECT_EQ(entriesOf(*again->model), std::vector<std::string>{"kyoto-moss"});
+    EXPECT_TRUE(holdsMoss(*again->model)) << "the kept content is merged at the start";
+    again->model->processLetters(true, false);
+    settle();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(hub.count(contentRoute), 1u) << "a trip is fetched once";
+}
+
+TEST_F(DepartureServicesTest, TheVehicleRosterIsAskedOnceADayKeptForTheNextStartAndOutlivesNewCityContent) {
+    const std::string retired = shippedCatalog().vehicles().all().back().id;
+    hub.vehicles = Document{
+        {"version", 1},
+        {"vehicles", Document::array()},
+        {"sprites", Document::object()},
+        {"disabledIds",
+         {retired}}}.dump();
+    {
+        auto app = start();
+        EXPECT_TRUE(app->model->catalog()->vehicles().retired().empty());
+        // The loop's configuration refresh brings the roster along.
+        app->runtime->hooks()->refreshHubConfiguration();
+        ASSERT_TRUE(
+            waitUntil([&] { return app->model->catalog()->vehicles().retired().size() == 1; }, generous));
+        EXPECT_EQ(app->model->lastVehicleCheck(), std::optional(fixedNow()));
+        app->tickAt(86399);
+        app->runtime->hooks()->refreshHubConfiguration();
+        settle();
+        EXPECT_EQ(hub.count("GET /v1/vehicles"), 1u);
+
+        // City content merged later keeps the hub's roster.
+        hub.cityContent["kyoto"] = kyotoAnswer();
+        app->model->processLetters(true, false);
+        ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+        ASSERT_TRUE(holdsMoss(*app->model));
+        EXPECT_EQ(app->model->catalog()->vehicles().retired().size(), 1u);
+    }
+    // The next start takes the kept roster from the data folder and does not ask within the day.
+    auto again = start();
+    EXPECT_EQ(again->model->catalog()->vehicles().retired().size(), 1u);
+    EXPECT_EQ(again->model->lastVehicleCheck(), std::optional(fixedNow()));
+    again->runtime->hooks()->refreshHubConfiguration();
+    settle();
+    EXPECT_EQ(hub.count("GET /v1/vehicles"), 1u);
 }
 
 }  // namespace
