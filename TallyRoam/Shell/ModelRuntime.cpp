@@ -1,6 +1,7 @@
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
@@ -141,8 +142,12 @@ void ShellHooks::refreshQuotas() {
 }
 
 void ShellHooks::checkNotifications() {
-    if (notifications != nullptr)
-        notifications->evaluate(Instant::now());
+    if (notifications == nullptr || model == nullptr)
+        return;
+    // The letter flow says whether there is a journey to look at, and at which time of the model's clock.
+    LetterFlows(*model, model->clock()).checkNotifications([this](const NotificationCheck& check) {
+        notifications->evaluate(check.now, check.calendar);
+    });
 }
 
 // ---- the runtime

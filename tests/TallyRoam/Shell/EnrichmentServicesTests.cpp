@@ -12,6 +12,7 @@
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
 #include "TallyRoam/Shell/EnrichmentServices.hpp"
+#include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
@@ -325,6 +326,39 @@ TEST_F(DepartureServicesTest, TheVehicleRosterIsAskedOnceADayKeptForTheNextStart
     again->runtime->hooks()->refreshHubConfiguration();
     settle();
     EXPECT_EQ(hub.count("GET /v1/vehicles"), 1u);
+}
+
+// ---- the morning letter through the loop's hooks
+
+TEST(RunningHooks, TheTicksLetterCheckGoesByTheModelsClockAndAnnouncesTheLetterOnce) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const fs::path data = folder.path() / "data";
+    MemoryUserDefaults defaults;
+    // Due ten minutes after the model's time, and so long past by the system's.
+    JourneyState journey = journeyFrom("shanghai");
+    Letter letter;
+    letter.id = 42;
+    letter.kind = Letter::Kind::daily;
+    letter.deliverAt = fixedNow().advanced(600);
+    letter.cityId = "shanghai";
+    (*letter.texts)["en"] = "The tea house opens at dawn. I waited outside with the cats.";
+    (*letter.texts)["zh-Hans"] = "茶馆天一亮就开门。我和猫一起在门外等着。";
+    journey.letters.push_back(letter);
+    writeSaves(data, journey, petRecord("snail"));
+    Start app(data, defaults, HubServices::Options{.networkMonitors = online},
+              EnrichmentServices::Options{.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}});
+    RecordingNotifier notifier;
+    LetterNotifications notifications(*app.model, defaults, &notifier);
+    app.runtime->hooks()->notifications = &notifications;
+
+    app.tickAt(30);
+    EXPECT_TRUE(notifier.posted().empty());
+    app.tickAt(630);
+    app.tickAt(660);
+    ASSERT_EQ(notifier.posted().size(), 1u);
+    EXPECT_EQ(notifier.posted().front().identifier, "roam-letter-42");
+    app.runtime->hooks()->notifications = nullptr;
 }
 
 }  // namespace
