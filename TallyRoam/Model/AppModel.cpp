@@ -676,6 +676,8 @@ void AppModel::navigate(MainTab tab) {
     setTab(tab);
     setShowingSettings(false);
     setShowingAccounts(false);
+    if (hasStarted_ && services_->isDashboardVisible())
+        services_->scheduleDashboardRefresh();
 }
 
 void AppModel::openNotificationLetter(std::optional<std::int64_t> letterID) {
@@ -728,8 +730,15 @@ void AppModel::retryRecovery() {
 
 void AppModel::applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base) {
     CityCatalog merged = content.merging(base, souvenirPictures_.value_or(SouvenirPictures{}));
+    if (catalog_)  // a roster fetched from the hub outlives the merge over the bundled catalog
+        merged = merged.withVehicles(catalog_->vehicles());
     store_->updateItemLibrary(merged.items());
     setCatalog(std::move(merged));
+}
+
+void AppModel::applyVehicleRoster(VehicleRoster roster) {
+    if (catalog_)
+        setCatalog(catalog_->withVehicles(std::move(roster)));
 }
 
 void AppModel::setCatalog(std::optional<CityCatalog> catalog) {

@@ -181,6 +181,7 @@ class AppModel : public QObject {
     const UsageReader& usageReader() const { return usageReader_; }
     const HoursReader& hoursReader() const { return hoursReader_; }
     const WeatherReader& weatherReader() const { return weatherReader_; }  // none: no weather
+    const Clock& clock() const { return clock_; }  // the time the model's own steps take
     const WatcherRoots& watcherRoots() const { return watcherRoots_; }
     double wishTimeout() const { return wishTimeout_; }
     double lazyContentRetryDelay() const { return lazyContentRetryDelay_; }
@@ -512,6 +513,8 @@ class AppModel : public QObject {
     // The catalog in use becomes `base` with hub-delivered city content added, and the saves take its
     // item library.
     void applyRemoteContent(const RemoteCityContent& content, const CityCatalog& base);
+    // The catalog in use with the hub's vehicle roster in place of the one it has; nothing without one.
+    void applyVehicleRoster(VehicleRoster roster);
     // Writes both saves, with the remote city content, into an archive at `to`; a failure lands in
     // `archiveError`.
     void exportSave(const std::filesystem::path& to);

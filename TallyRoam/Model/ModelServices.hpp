@@ -124,6 +124,8 @@ class ModelServices {
     virtual bool onboardingAtDeparture() { return false; }
     // A dashboard refresh, once the run loop runs.
     virtual void scheduleDashboardRefresh() {}
+    // The usage dashboard is the page on screen.
+    virtual bool isDashboardVisible() { return false; }
     // The update wrapper's language: a resolved language, never "system".
     virtual void setUpdaterLanguage(Language) {}
     // The journey's widget files, then the postcard widget.

@@ -358,6 +358,7 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
                       metrics->recordOutbound(outbound, fresh, scan->now);
                   }
                   services_->beginEncounterWork(previous);
+                  services_->beginDepartureContent();
               }
               services_->checkNotifications();
               if (!model_.isSnapshot()) {
@@ -453,6 +454,7 @@ void RunLoop::tick() {
                       if (LocalMetricsRecorder* metrics = model_.localMetrics())
                           metrics->recordOutbound(outbound, {}, now);
                       services_->beginEncounterWork(previous);
+                      services_->beginDepartureContent();
                   });
             if (moved)
                 this->moved(now);

@@ -52,6 +52,8 @@ class RunLoopServices {
     virtual void checkNotifications() {}
     virtual void beginEncounterWork(const JourneyState& /*previous*/) {}
     virtual void beginTransitEncounterWork() {}
+    // After a saved scan or tick moved the journey: the trips that departed claim their city's content.
+    virtual void beginDepartureContent() {}
     virtual void refreshHomeWeather(Instant /*at*/) {}
     virtual void enrichLatest() {}
     virtual void receiveWardrobeDeliveries(Instant /*at*/) {}

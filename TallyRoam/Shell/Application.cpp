@@ -82,6 +82,7 @@ Application::Application(Options options) : options_(std::move(options)) {
             if (runtime_ && loop_) {  // the loop runs: its quota link is made
                 services.quota = &runtime_->quota();
                 services.dashboard = &runtime_->dashboardStore();
+                services.homeWeather = runtime_->enrichment().homeWeather();
             }
             return rootContent(model, services);
         };
@@ -164,9 +165,12 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
     // The hub's address comes from the environment; its device key lives in the desktop's secret service.
+    // The forecast's address may come from there too.
     runtime_ = std::make_unique<ModelRuntime>(
-        outcome.canonicalFolder, HubServices::Options{.environment = AppModel::processEnvironment(),
-                                                      .secrets = std::make_shared<SecretServiceStore>()});
+        outcome.canonicalFolder,
+        HubServices::Options{.environment = AppModel::processEnvironment(),
+                             .secrets = std::make_shared<SecretServiceStore>()},
+        EnrichmentServices::Options{.environment = AppModel::processEnvironment()});
     const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
     model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),
@@ -311,7 +315,8 @@ void Application::updateSurfaces() {
                                                          model_->navigate(MainTab::home);
                                                          openMain(true);
                                                      },
-                                                 .sessionEvents = sessionEvents_.get()});
+                                                 .sessionEvents = sessionEvents_.get(),
+                                                 .weather = runtime_->enrichment().petWeather()});
     if (floating_) {
         if (floats)
             floating_->show();

@@ -1,7 +1,9 @@
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
@@ -82,6 +84,8 @@ void ShellHooks::cancelTransitEncounter() {
 void ShellHooks::refreshHubConfiguration() {
     if (hub != nullptr)
         hub->refreshConfiguration();
+    if (enrichment != nullptr)
+        enrichment->refreshVehiclesIfDue();
 }
 
 void ShellHooks::beginEncounterWork(const JourneyState& previous) {
@@ -94,25 +98,70 @@ void ShellHooks::beginTransitEncounterWork() {
         hub->beginTransitEncounterWork();
 }
 
+std::function<std::optional<std::int64_t>(Coordinate)> ShellHooks::defaultWeatherReader() {
+    return enrichment != nullptr ? enrichment->weatherReader() : nullptr;
+}
+
+std::optional<std::string> ShellHooks::petWeatherCityID(const JourneyState& journey) {
+    return PetWeather::petWeatherCityID(journey);
+}
+
+void ShellHooks::schedulePetWeatherRefresh(std::optional<Instant> at) {
+    if (enrichment != nullptr)
+        enrichment->schedulePetWeatherRefresh(at);
+}
+
+void ShellHooks::refreshHomeWeather(Instant at) {
+    if (enrichment != nullptr)
+        enrichment->refreshHomeWeather(at);
+}
+
+void ShellHooks::beginDepartureContent() {
+    if (enrichment != nullptr)
+        enrichment->beginDepartureContent();
+}
+
+std::optional<CachedVehicles> ShellHooks::cachedVehicles(const std::filesystem::path& dataDirectory,
+                                                         const CityCatalog& catalog) {
+    if (hub == nullptr || !hub->client())
+        return std::nullopt;
+    std::optional<HubClient::KeptVehicles> kept =
+        hub->client()->cachedVehicles(dataDirectory, catalog, catalog.pets().palette().spriteSymbols());
+    if (!kept)
+        return std::nullopt;
+    return CachedVehicles{.roster = std::move(kept->roster), .checkedAt = kept->checkedAt};
+}
+
+bool ShellHooks::isDashboardVisible() {
+    return isDashboardShown && isDashboardShown();
+}
+
 void ShellHooks::refreshQuotas() {
     if (quota != nullptr)
         quota->triggerQuotas();
 }
 
 void ShellHooks::checkNotifications() {
-    if (notifications != nullptr)
-        notifications->evaluate(Instant::now());
+    if (notifications == nullptr || model == nullptr)
+        return;
+    // The letter flow says whether there is a journey to look at, and at which time of the model's clock.
+    LetterFlows(*model, model->clock()).checkNotifications([this](const NotificationCheck& check) {
+        notifications->evaluate(check.now, check.calendar);
+    });
 }
 
 // ---- the runtime
 
-ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub)
+ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub,
+                           EnrichmentServices::Options enrichment)
     : store_(DayKey::string(Instant::now(), Calendar::current())),
       cache_(dataDirectory),
       link_(store_, cache_),
-      hub_(std::move(hub)) {
+      hub_(std::move(hub)),
+      enrichment_(std::move(enrichment)) {
     hooks_->dashboard = &link_;
     hooks_->hub = &hub_;
+    hooks_->enrichment = &enrichment_;
 }
 
 ModelRuntime::~ModelRuntime() {
@@ -123,6 +172,7 @@ ModelRuntime::~ModelRuntime() {
     hooks_->widgets = nullptr;
     hooks_->wardrobe = nullptr;
     hooks_->hub = nullptr;
+    hooks_->enrichment = nullptr;
     loop_.reset();
     wardrobe_.reset();
     widgets_.reset();
@@ -138,6 +188,8 @@ void ModelRuntime::run(AppModel& model, Options options) {
     wardrobe_ = std::make_unique<WardrobeFlows>(model);
     hooks_->wardrobe = wardrobe_.get();
     hub_.run(model);
+    enrichment_.run(model, hub_.client());
+    hooks_->isDashboardShown = options.isDashboardVisible;
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
                                                        .clock = options.clock,
                                                        .sessionEvents = options.sessionEvents,

@@ -27,6 +27,7 @@
 #include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
 #include "TallyRoam/Services/Quota/QuotaLink.hpp"
 #include "TallyRoam/Shell/HubServices.hpp"
+#include "TallyRoam/Shell/EnrichmentServices.hpp"
 
 namespace roam::app {
 
@@ -44,6 +45,7 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     WidgetWriter* widgets = nullptr;
     WardrobeFlows* wardrobe = nullptr;
     HubServices* hub = nullptr;
+    EnrichmentServices* enrichment = nullptr;
     std::function<void(std::optional<std::int64_t>)> openLetter;
 
     // ---- the model's
@@ -66,6 +68,18 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured) override;
     void stopFootprints() override;
     void cancelTransitEncounter() override;
+    // The forecast's weather, from construction on; the pet's weather once the runtime runs.
+    std::function<std::optional<std::int64_t>(Coordinate)> defaultWeatherReader() override;
+    std::optional<std::string> petWeatherCityID(const JourneyState& journey) override;
+    void schedulePetWeatherRefresh(std::optional<Instant> at) override;
+    // The departed trips' city content: after the model's mail, the first run and a saved scan or tick.
+    void beginDepartureContent() override;
+    // The hub's vehicle roster as kept for this hub, checked against the catalog again.
+    std::optional<CachedVehicles> cachedVehicles(const std::filesystem::path& dataDirectory,
+                                                 const CityCatalog& catalog) override;
+    // A dashboard refresh on navigation only while the dashboard shows.
+    std::function<bool()> isDashboardShown;
+    bool isDashboardVisible() override;
 
     // ---- the loop's
     void refreshQuotas() override;
@@ -74,6 +88,7 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     void refreshHubConfiguration() override;
     void beginEncounterWork(const JourneyState& previous) override;
     void beginTransitEncounterWork() override;
+    void refreshHomeWeather(Instant at) override;
 };
 
 class ModelRuntime {
@@ -90,8 +105,10 @@ class ModelRuntime {
     };
 
     // The dashboard's store for today and its disk copy in `dataDirectory`, the hub's services (their
-    // addresses from `hub`), and the hooks.
-    explicit ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub = {});
+    // addresses from `hub`), the weather and the other outside facts (their addresses from
+    // `enrichment`), and the hooks.
+    explicit ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub = {},
+                          EnrichmentServices::Options enrichment = {});
     ~ModelRuntime();
     ModelRuntime(const ModelRuntime&) = delete;
     ModelRuntime& operator=(const ModelRuntime&) = delete;
@@ -106,12 +123,14 @@ class ModelRuntime {
     DashboardStore& dashboardStore() { return store_; }
     DashboardLink& dashboard() { return link_; }
     HubServices& hub() { return hub_; }
+    EnrichmentServices& enrichment() { return enrichment_; }
 
   private:
     DashboardStore store_;
     DashboardDiskCache cache_;
     DashboardLink link_;
     HubServices hub_;
+    EnrichmentServices enrichment_;
     std::shared_ptr<ShellHooks> hooks_ = std::make_shared<ShellHooks>();
     std::unique_ptr<QuotaLink> quota_;
     std::unique_ptr<WidgetWriter> widgets_;

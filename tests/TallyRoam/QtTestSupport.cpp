@@ -21,6 +21,10 @@ void ensureApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The copies of the application the tests start inherit this: a blank forecast address means no
+    // weather, so none of them asks the public forecast service.
+    if (!qEnvironmentVariableIsSet("TALLY_ROAM_FORECAST_URL"))
+        qputenv("TALLY_ROAM_FORECAST_URL", QByteArray(""));
     static auto* application = new QApplication(argc, argv);  // lives until the process ends
     (void)application;
 }

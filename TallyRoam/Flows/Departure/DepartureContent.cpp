@@ -18,6 +18,29 @@ std::vector<std::int64_t> DepartureContent::runningTrips() const {
     return trips;
 }
 
+void DepartureContent::refreshVehiclesIfDue() {
+    if (model_.isLocked() || !hub_ || !hub_->isConfigured() || !model_.cityContentEnabled() ||
+        !model_.bundledCatalog())
+        return;
+    const Instant now = clock_();
+    if (const std::optional<Instant>& last = model_.lastVehicleCheck();
+        last && now.since(*last) < vehicleCheckInterval)
+        return;
+    model_.setLastVehicleCheck(now);
+    runHubCall<VehicleRoster>(
+        this,
+        [hub = hub_, folder = model_.dataDirectory(), bundled = *model_.bundledCatalog(), now] {
+            return hub->refreshVehicles(folder, bundled, bundled.pets().palette().spriteSymbols(), now);
+        },
+        [this](HubCallOutcome<VehicleRoster> outcome) {
+            // A refused or failed roster leaves the catalog's as it was.
+            if (auto* roster = std::get_if<VehicleRoster>(&outcome);
+                roster != nullptr && !model_.isLocked() && model_.cityContentEnabled() && model_.catalog())
+                model_.applyVehicleRoster(std::move(*roster));
+            emit vehicleCheckEnded();
+        });
+}
+
 void DepartureContent::cancelAll() {
     for (const auto& [trip, task] : tasks_)
         task->cancellation.cancel();

@@ -49,7 +49,16 @@ class DepartureContent : public QObject {
     // The trips whose task is still running.
     std::vector<std::int64_t> runningTrips() const;
 
+    // The hub's vehicle roster at most once a day (the check's time is kept in memory only, so each
+    // launch may ask once; a failed ask waits a day too), taken into the catalog while the saves are
+    // open and city content is on.
+    static constexpr double vehicleCheckInterval = 86400;  // seconds
+    void refreshVehiclesIfDue();
+
   signals:
+    // A vehicle roster request came back, taken or not.
+    void vehicleCheckEnded();
+
     // A trip's task ended, on whatever path.
     void tripEnded(std::int64_t trip);
 

@@ -5,7 +5,10 @@
 
 namespace roam::app {
 
-PetWeather::PetWeather(AppModel& model, HomeWeatherService* home) : model_(model), home_(home) {}
+PetWeather::PetWeather(AppModel& model, HomeWeatherService* home) : model_(model), home_(home) {
+    if (home_ != nullptr)
+        connect(home_, &HomeWeatherService::homeWeatherChanged, this, &PetWeather::petWeatherChanged);
+}
 
 std::optional<std::string> PetWeather::petWeatherCityID(const std::optional<JourneyState>& journey) {
     if (!journey)
@@ -89,7 +92,7 @@ void PetWeather::refresh(Instant at, const std::string& cityID) {
     attempts[city->id] = at;
     model_.setPetWeatherAttempts(std::move(attempts));
     runOffMainThread(
-        alive_.get(),
+        this,
         [reader = model_.weatherReader(), where = city->coordinate()]() -> std::optional<std::int64_t> {
             try {
                 return reader(where);
@@ -97,14 +100,15 @@ void PetWeather::refresh(Instant at, const std::string& cityID) {
                 return std::nullopt;
             }
         },
-        [this, at, id = city->id](QObject&, std::optional<std::int64_t> code) {
-            const auto attempt = model_.petWeatherAttempts().find(id);
-            if (attempt == model_.petWeatherAttempts().end() || attempt->second != at)
+        [at, id = city->id](PetWeather& self, std::optional<std::int64_t> code) {
+            const auto attempt = self.model_.petWeatherAttempts().find(id);
+            if (attempt == self.model_.petWeatherAttempts().end() || attempt->second != at)
                 return;
             if (code)
-                readings_.insert_or_assign(id, HomeWeather{id, WindowWeathers::fromCode(*code), at});
+                self.readings_.insert_or_assign(id, HomeWeather{id, WindowWeathers::fromCode(*code), at});
             else
-                readings_.erase(id);
+                self.readings_.erase(id);
+            emit self.petWeatherChanged();
         });
 }
 

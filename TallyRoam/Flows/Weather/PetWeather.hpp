@@ -19,7 +19,9 @@
 
 namespace roam::app {
 
-class PetWeather {
+class PetWeather : public QObject {
+    Q_OBJECT
+
   public:
     static constexpr double freshness = 10800;  // seconds a reading is shown
     static constexpr double retryGap = 1800;    // seconds between two reads of one city
@@ -36,6 +38,10 @@ class PetWeather {
 
     const std::map<std::string, HomeWeather>& petWeatherReadings() const { return readings_; }
 
+  signals:
+    // What `petWeather` gives may have changed: an away city's reading came or went, or the home one.
+    void petWeatherChanged();
+
   private:
     std::optional<City> cityToRefresh(Instant at) const;
     void refresh(Instant at, const std::string& cityID);
@@ -43,7 +49,6 @@ class PetWeather {
     AppModel& model_;
     HomeWeatherService* home_;
     std::map<std::string, HomeWeather> readings_;
-    std::unique_ptr<QObject> alive_ = std::make_unique<QObject>();
 };
 
 }  // namespace roam::app

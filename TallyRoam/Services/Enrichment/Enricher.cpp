@@ -6,6 +6,7 @@
 
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Support/UrlReference.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Services/Enrichment/SafeLink.hpp"
@@ -200,6 +201,26 @@ Endpoints Endpoints::publicServices() {
             .encyclopaediaDomain = "wikipedia.org",
             .imageHost = "upload.wikimedia.org",
             .redirectDomains = {"open-meteo.com", "wikipedia.org", "wikidata.org", "upload.wikimedia.org"}};
+}
+
+std::optional<Endpoints> Endpoints::configured(const std::map<std::string, std::string>& environment) {
+    Endpoints endpoints = publicServices();
+    const auto setting = environment.find("TALLY_ROAM_FORECAST_URL");
+    if (setting == environment.end())
+        return endpoints;
+    const std::string value = text::trimmed(setting->second);
+    std::string_view text = value;
+    while (text.ends_with('/'))
+        text.remove_suffix(1);
+    const auto parts = UrlReference::parse(text);
+    if (!parts || !parts->scheme || !parts->host || parts->host->empty() || !parts->path.empty() ||
+        parts->query || text.find_first_of("#@") != std::string_view::npos)
+        return std::nullopt;
+    const std::string scheme = text::lowercased(*parts->scheme);
+    if (scheme != "https" && scheme != "http")
+        return std::nullopt;
+    endpoints.forecast = scheme + std::string(text.substr(parts->scheme->size())) + "/v1/forecast";
+    return endpoints;
 }
 
 std::string Endpoints::summaryOrigin(std::string_view edition) const {

@@ -67,6 +67,10 @@ struct Endpoints {
     std::vector<std::string> redirectDomains;  // in the order they are tried
 
     static Endpoints publicServices();
+    // The public services, the forecast's origin moved by the setting "TALLY_ROAM_FORECAST_URL" when the
+    // environment holds it; none when that setting is not an https (or local http) origin, and then no
+    // weather is read at all rather than from somewhere the user did not name.
+    static std::optional<Endpoints> configured(const std::map<std::string, std::string>& environment);
     std::string summaryOrigin(std::string_view edition) const;
 };
 

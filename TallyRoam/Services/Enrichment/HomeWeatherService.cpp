@@ -11,24 +11,30 @@ namespace roam::app {
 HomeWeatherService::HomeWeatherService(AppModel& model, Reader reader, QObject* parent)
     : QObject(parent), model_(model), reader_(std::move(reader)) {}
 
-HomeWeatherService::Reader HomeWeatherService::networkReader(std::shared_ptr<HttpClient> client) {
-    return [lookup = Enricher::Lookup::network(std::move(client))](Coordinate at) {
+HomeWeatherService::Reader HomeWeatherService::networkReader(std::shared_ptr<HttpClient> client,
+                                                             const Enricher::Endpoints& endpoints) {
+    return [lookup = Enricher::Lookup::network(std::move(client), endpoints)](Coordinate at) {
         return Enricher::currentWeatherCode(at, lookup);
     };
 }
 
+bool HomeWeatherService::isLoading() const {
+    return model_.homeWeatherLoading();
+}
+
 void HomeWeatherService::refresh(Instant at) {
-    if (model_.isLocked() || model_.onboarding() || model_.isSnapshot() || loading_ || !reader_ ||
-        !model_.state() || !model_.catalog())
+    if (model_.isLocked() || model_.onboarding() || model_.isSnapshot() || model_.homeWeatherLoading() ||
+        !reader_ || !model_.state() || !model_.catalog())
         return;
     const auto city = model_.catalog()->find(model_.state()->homeCityId);
     if (!city || city->isPlaceholder())
         return;
-    if (attempt_ && attempt_->cityID == city->id && at.since(attempt_->at) < refetchAfter)
+    const std::optional<WeatherAttempt>& attempt = model_.homeWeatherAttempt();
+    if (attempt && attempt->cityID == city->id && at.since(attempt->at) < refetchAfter)
         return;
     // Recorded before the fetch: a failed one is not tried again for this city within the interval.
-    attempt_ = Attempt{city->id, at};
-    loading_ = true;
+    model_.setHomeWeatherAttempt(WeatherAttempt{city->id, at});
+    model_.setHomeWeatherLoading(true);
     const std::int64_t generation = model_.backgroundGeneration();
     runOffMainThread(
         this,
@@ -40,7 +46,7 @@ void HomeWeatherService::refresh(Instant at) {
             }
         },
         [cityID = city->id, at, generation](HomeWeatherService& self, std::optional<std::int64_t> code) {
-            self.loading_ = false;
+            self.model_.setHomeWeatherLoading(false);
             if (self.model_.backgroundGeneration() == generation && !self.model_.isLocked()) {
                 // An unanswered fetch clears an older reading.
                 std::optional<HomeWeather> reading;

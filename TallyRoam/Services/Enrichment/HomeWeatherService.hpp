@@ -3,7 +3,7 @@
 // The real weather of the pet's home city for the room window, and its sunset glow. One reading is kept
 // in memory: fetched at most once per 1,800 s for the same city, shown while younger than 10,800 s.
 //
-//     HomeWeatherService weather(model, HomeWeatherService::networkReader(client));
+//     HomeWeatherService weather(model, HomeWeatherService::networkReader(client, endpoints));
 //     weather.refresh(now);                              // near the end of each scan
 //     room.weather = weather.windowWeather();
 //     room.sunset = weather.windowSunset(room.weather);
@@ -25,6 +25,9 @@ namespace roam::app {
 
 class AppModel;
 class HttpClient;
+namespace Enricher {
+struct Endpoints;
+}
 
 struct HomeWeather {
     std::string cityID;  // the home city the reading is of
@@ -45,11 +48,13 @@ class HomeWeatherService : public QObject {
 
     // The model outlives this object. Without a reader nothing is ever fetched.
     HomeWeatherService(AppModel& model, Reader reader, QObject* parent = nullptr);
-    static Reader networkReader(std::shared_ptr<HttpClient> client);
+    // The forecast service at `endpoints` through `client`.
+    static Reader networkReader(std::shared_ptr<HttpClient> client, const Enricher::Endpoints& endpoints);
 
     void refresh(Instant at);
     const std::optional<HomeWeather>& homeWeather() const { return homeWeather_; }
-    bool isLoading() const { return loading_; }
+    // The in-flight flag and the last attempt are the model's, where the pet's weather reads them too.
+    bool isLoading() const;
     // The reading's weather while it is of the journey's home city and younger than showFor at `now`.
     std::optional<WindowWeather> windowWeather() const;
     std::optional<WindowSunset> windowSunset(std::optional<WindowWeather> weather) const;
@@ -60,16 +65,9 @@ class HomeWeatherService : public QObject {
     void fetchEnded();
 
   private:
-    struct Attempt {
-        std::string cityID;
-        Instant at;
-    };
-
     AppModel& model_;
     Reader reader_;
     std::optional<HomeWeather> homeWeather_;
-    std::optional<Attempt> attempt_;
-    bool loading_ = false;
 };
 
 }  // namespace roam::app

@@ -12,6 +12,7 @@
 #include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
+#include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
@@ -42,7 +43,7 @@ FloatingController::FloatingController(AppModel& model, Options options)
     inventory_ = std::make_unique<InventoryFlows>(model_, clock);
     speech_ = std::make_unique<FloatingSpeech>(model_, FloatingSpeech::Sources{.journey = journey_.get(),
                                                                                 .inventory = inventory_.get(),
-                                                                                .weather = nullptr});
+                                                                                .weather = options_.weather});
     reactions_ = std::make_unique<FloatingReactions>(
         model_, *speech_,
         FloatingReactions::Options{.clock = clock,
@@ -170,7 +171,10 @@ void FloatingController::show() {
 }
 
 void FloatingController::showCard() {
-    card_ = new FloatingView(model_, *interaction_, {.speech = speech_.get(), .reactions = reactions_.get()});
+    card_ = new FloatingView(model_, *interaction_,
+                             {.speech = speech_.get(), .reactions = reactions_.get(), .weather = options_.weather});
+    if (options_.weather != nullptr)  // rain comes and goes between the model's own changes
+        connect(options_.weather, &PetWeather::petWeatherChanged, card_, &FloatingView::refresh);
     host_ = new PanelHostView(card_);
     host_->draggable = true;
     host_->onPress = [this] {

@@ -35,6 +35,7 @@ class InventoryFlows;
 class JourneyFlows;
 class LetterFlows;
 class PanelHostView;
+class PetWeather;
 class SessionEvents;
 class ViewTimer;
 class ViewTimers;
@@ -54,6 +55,8 @@ class FloatingController final : public QObject {
         std::function<double()> monotonic = {};  // none: the process's monotonic clock; seconds
         // Where a captured moment is saved; none: the platform's save dialog.
         MomentShareSheetOptions moment = {};
+        // The weather where the pet is, which outlives the controller; none: the pet sees no weather.
+        const PetWeather* weather = nullptr;
     };
     static constexpr const char* placementKey = "floatingPlacement";
     static constexpr double welcomeWindow = 120;  // seconds after a long absence

@@ -6,6 +6,7 @@
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
+#include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
@@ -177,9 +178,12 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     pages_ = new QStackedWidget;
     journey_ = new JourneyTab(model_);
     mail_ = new MailTab(model_);
+    auto* home = new HomePagesView(model_);
+    if (services_.homeWeather != nullptr)
+        home->room()->followHomeWeather(services_.homeWeather);
     pageWidgets_ = {
         {Page::settings, model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings")},
-        {Page::home, new HomePagesView(model_)},
+        {Page::home, home},
         {Page::journey, scrolled(journey_)},
     };
     // The collection's sections: the passport, and a note for those still to come.

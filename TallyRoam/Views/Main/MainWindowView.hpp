@@ -31,6 +31,7 @@ class QStackedWidget;
 
 namespace roam::app {
 
+class HomeWeatherService;
 class JourneyTab;
 class MailTab;
 class NavButton;
@@ -41,6 +42,7 @@ struct MainWindowServices {
     QuotaLink* quota = nullptr;
     DashboardStore* dashboard = nullptr;
     DashboardSelectionBinding* dashboardSelection = nullptr;
+    HomeWeatherService* homeWeather = nullptr;  // none: the room's window shows no weather
 };
 
 class MainWindowView final : public QWidget {

@@ -161,6 +161,41 @@ TEST(AppModelState, AJourneyChangeAsksForWeatherOnlyWhenThePetsWeatherCityMoves)
     EXPECT_EQ(app.services->calls, std::vector<std::string>{"weather"});
 }
 
+// Counts the dashboard refreshes asked for, and says whether the dashboard is on screen.
+class DashboardServices final : public ModelServices {
+  public:
+    bool shown = false;
+    int refreshes = 0;
+    bool isDashboardVisible() override { return shown; }
+    void scheduleDashboardRefresh() override { ++refreshes; }
+};
+
+TEST(AppModelState, NavigatingRefreshesTheDashboardOnlyOnceTheLoopRunsAndWhileItShows) {
+    const struct {
+        bool started, shown;
+        int refreshes;
+    } cases[] = {{false, false, 0}, {false, true, 0}, {true, false, 0}, {true, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "started " << c.started << ", shown " << c.shown);
+        ensureApplication();
+        TemporaryFolder folder;
+        MemoryUserDefaults defaults;
+        writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+        auto services = std::make_shared<DashboardServices>();
+        AppModel model({.defaults = &defaults,
+                        .directory = folder.path(),
+                        .now = fixedNow,
+                        .applicationContent = shippedContent(),
+                        .services = services});
+        model.setHasStarted(c.started);
+        services->shown = c.shown;
+        services->refreshes = 0;
+        model.navigate(MainTab::data);
+        model.navigate(MainTab::data);  // the tab already shown asks again
+        EXPECT_EQ(services->refreshes, c.refreshes);
+    }
+}
+
 TEST(AppModelState, ARecoveryForgetsThePreviousRunsReadsAndPages) {
     Opened app;
     writeBytes(app.folder.path() / "journey.json", "{ damaged");

@@ -22,6 +22,11 @@ using namespace testsupport;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// A blank forecast address: the runtime reads no weather, so nothing asks the public service.
+EnrichmentServices::Options noWeather() {
+    return {.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}};
+}
+
 class RunningApplication {
   public:
     RunningApplication() {
@@ -78,7 +83,7 @@ class RunningApplication {
     SteppedClock clock{loopStart()};
     SessionEvents sessionEvents;
     MemoryUserDefaults defaults;
-    ModelRuntime runtime{data};
+    ModelRuntime runtime{data, {}, noWeather()};
     std::unique_ptr<AppModel> model;
 };
 
@@ -115,7 +120,7 @@ TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) 
     // A restart over the same folder shows the previous dashboard before any read.
     app.runtime.loop().stop();
     MemoryUserDefaults defaults;
-    ModelRuntime again(app.data);
+    ModelRuntime again(app.data, {}, noWeather());
     AppModel model({.defaults = &defaults,
                     .directory = app.data,
                     .now = [&] { return app.clock.now(); },

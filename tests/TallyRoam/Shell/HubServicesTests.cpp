@@ -20,6 +20,7 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
+#include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -34,21 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr auto generous = 60s;
 const Calendar utc = Calendar::gregorian("UTC");
-
-// A network monitor that says online at once.
-class OnlineMonitor final : public NetworkMonitor {
-  public:
-    void start(std::function<void(bool)> report) override {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [report] { report(true); }, Qt::QueuedConnection);
-    }
-};
-
-void settle() {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // One start of the application over a data folder, its hub services pointed at the stand-in.
 struct Start {

@@ -1,0 +1,72 @@
+#pragma once
+
+// The application's outside facts around the pet: the weather reader the model is built with, and,
+// once the model exists, the home city's weather for the room window, the pet's weather for the
+// floating card over it, and the hub's content for the cities trips set off to, with its vehicle
+// roster. Nothing here sends a request before the run loop's tick or scan, or the model's mail, asks.
+//
+//     EnrichmentServices enrichment({.environment = AppModel::processEnvironment()});
+//     AppModel model({..., .services = hooks});   // its weather reader: enrichment.weatherReader()
+//     enrichment.run(model, hub.client());
+//     homeTab->followHomeWeather(enrichment.homeWeather());
+//
+// Where the forecast service lives is a setting: "TALLY_ROAM_FORECAST_URL" in the environment moves it
+// (tests point it at a loopback server); without the setting it is the public forecast service.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "TallyRoam/Flows/Departure/DepartureContent.hpp"
+#include "TallyRoam/Flows/Weather/PetWeather.hpp"
+#include "TallyRoam/Platform/HttpClient.hpp"
+#include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
+
+namespace roam::app {
+
+class AppModel;
+class HubClient;
+
+class EnrichmentServices {
+  public:
+    struct Options {
+        std::map<std::string, std::string> environment = {};  // the forecast's address
+        std::shared_ptr<HttpClient> http = {};                // none: the platform's HTTPS
+    };
+
+    explicit EnrichmentServices(Options options);
+    ~EnrichmentServices();
+    EnrichmentServices(const EnrichmentServices&) = delete;
+    EnrichmentServices& operator=(const EnrichmentServices&) = delete;
+
+    // ---- during the model's construction
+    // The forecast's current weather code at a place; none when the address setting names no service.
+    HomeWeatherService::Reader weatherReader();
+
+    // ---- once the model exists, which outlives this object
+    // The home and pet weather over the model's own reader, and the departure content over `hub` (none
+    // or unconfigured: trips are claimed and nothing is fetched); the pet's first refresh, which the
+    // model's construction asked for before these existed.
+    void run(AppModel& model, std::shared_ptr<HubClient> hub);
+
+    // The run loop's, near the end of a scan; and the model's, on every tick and journey change.
+    void refreshHomeWeather(Instant at);
+    void schedulePetWeatherRefresh(std::optional<Instant> at);
+    // The model's mail, its first run's end and a saved scan or tick: the departed trips' content.
+    void beginDepartureContent();
+    // With the hub's configuration refresh.
+    void refreshVehiclesIfDue();
+
+    HomeWeatherService* homeWeather() const { return home_.get(); }
+    PetWeather* petWeather() const { return pet_.get(); }
+    DepartureContent* departure() const { return departure_.get(); }
+
+  private:
+    Options options_;
+    std::unique_ptr<HomeWeatherService> home_;
+    std::unique_ptr<PetWeather> pet_;
+    std::unique_ptr<DepartureContent> departure_;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,365 @@
+// The running application's weather and departure content over a real model and data folder: the
+// forecast service is a loopback server reached through its address setting, and what it answers reaches
+// the room's window and the floating card through the run loop's own hooks; the trips' city content and
+// the vehicle roster come from the stand-in hub through the hub's address setting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+// The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
+#include "RoamCore/Records/Journey/JourneyPhase.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Services/Enrichment/Enricher.hpp"
+#include "TallyRoam/Shell/EnrichmentServices.hpp"
+#include "TallyRoam/Shell/LetterNotifications.hpp"
+#include "TallyRoam/Shell/ModelRuntime.hpp"
+#include "TallyRoam/Shell/RootContent.hpp"
+#include "TallyRoam/Views/Floating/FloatingController.hpp"
+#include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+#include "TallyRoam/Views/Sprites/SpriteView.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Scanning/SteppedClock.hpp"
+#include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
+#include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
+#include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto generous = 60s;
+constexpr std::int64_t drizzle = 61, clearSky = 0;
+
+// One start of the application over a data folder with the hub and the forecast the options name, the
+// run loop's time in the test's hands (the loop is run but its timers are not started: the test ticks).
+struct Start {
+    SteppedClock clock{fixedNow()};
+    std::unique_ptr<AppModel> model;  // outlives the runtime, as in the application
+    std::unique_ptr<ModelRuntime> runtime;
+
+    Start(const fs::path& data, UserDefaults& defaults, std::map<std::string, std::string> environment,
+          std::shared_ptr<HttpClient> http)
+        : Start(data, defaults, HubServices::Options{.networkMonitors = online},
+                EnrichmentServices::Options{.environment = std::move(environment), .http = std::move(http)}) {
+    }
+    Start(const fs::path& data, UserDefaults& defaults, HubServices::Options hub,
+          EnrichmentServices::Options enrichment) {
+        runtime = std::make_unique<ModelRuntime>(data, std::move(hub), std::move(enrichment));
+        model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+                                                             .directory = data,
+                                                             .now = [this] { return clock.now(); },
+                                                             .applicationContent = shippedContent(),
+                                                             .services = runtime->hooks()});
+        runtime->run(*model, {.clock = &clock, .watcherRoots = std::vector<std::string>{}});
+    }
+    ~Start() {
+        runtime.reset();
+        settingsRuntime() = SettingsRuntime{};
+    }
+    HomeWeatherService& home() const { return *runtime->enrichment().homeWeather(); }
+    // The loop's tick at `seconds` after the start.
+    void tickAt(double seconds) {
+        clock.jumpTo(fixedNow().advanced(seconds));
+        runtime->loop().tick();
+    }
+};
+
+class EnrichmentServicesTest : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    fs::path data = folder.path() / "data";
+    TemporaryFolder serverFolder;
+    EnrichmentServers forecast{serverFolder.path()};
+    MemoryUserDefaults defaults;
+
+    void SetUp() override { ensureApplication(); }
+    void writeJourney(JourneyPhase phase) {
+        JourneyState journey = journeyFrom("kyoto");
+        journey.phase = phase;
+        if (phase == JourneyPhase::staying)
+            journey.currentCityId = journey.targetCityId;
+        writeSaves(data, journey, petRecord("snail"));
+    }
+    std::unique_ptr<Start> start() {
+        return std::make_unique<Start>(
+            data, defaults, std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast.url("")}},
+            std::make_shared<CurlHttpClient>(forecast.trusting()));
+    }
+    void answer(std::int64_t code) { forecast.answer("/v1/forecast", {.body = forecastBody(9.5, code)}); }
+};
+
+// The floating pet on one plain screen, reading the running application's pet weather.
+std::unique_ptr<FloatingController> floatingPet(Start& app) {
+    auto floating = std::make_unique<FloatingController>(
+        *app.model,
+        FloatingController::Options{
+            .displays =
+                [] {
+                    return std::vector<FloatingPlacement::Display>{{"main", QRectF(0, 0, 1280, 800)}};
+                },
+            .weather = app.runtime->enrichment().petWeather()});
+    floating->show();
+    return floating;
+}
+
+TEST_F(EnrichmentServicesTest,
+       ARainyForecastReachesTheRoomsWindowAndTheFloatingCardAndTheTickKeepsItCurrent) {
+    writeJourney(JourneyPhase::pending);
+    answer(drizzle);
+    auto app = start();
+    ASSERT_TRUE(app->model->weatherReader()) << "the model is built with the forecast's reader";
+    // The model's construction asked for the pet's weather: at home, that is the home city's.
+    ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather().has_value(); }, generous));
+    ASSERT_EQ(forecast.seen().size(), 1u);
+    EXPECT_EQ(forecast.seen().front().query.at("latitude"), "35.01") << "Kyoto, as the catalog places it";
+
+    // The main window as the application makes it, and the pet on the desktop.
+    LocalizedRoot root(app->model.get(),
+                       rootContent(*app->model, {.quota = &app->runtime->quota(),
+                                                 .dashboard = &app->runtime->dashboardStore(),
+                                                 .homeWeather = app->runtime->enrichment().homeWeather()}));
+    root.resize(1100, 900);
+    root.show();
+    settle();
+    auto* home = root.findChild<HomeTab*>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->room()->roomInput().weather, WindowWeather::rain);
+    const auto floating = floatingPet(*app);
+    ASSERT_NE(floating->card(), nullptr);
+    EXPECT_TRUE(floating->card()->pet()->input().raining);
+
+    // Ticks within the half hour ask nothing more.
+    app->tickAt(30);
+    app->tickAt(1799);
+    settle();
+    EXPECT_EQ(forecast.seen().size(), 1u);
+
+    // The tick after it reads again; the sky cleared, and both pictures follow without any other change.
+    answer(clearSky);
+    app->tickAt(1800);
+    ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather()->fetchedAt == fixedNow().advanced(1800); },
+                          generous));
+    settle();
+    EXPECT_EQ(forecast.seen().size(), 2u);
+    EXPECT_EQ(home->room()->roomInput().weather, WindowWeather::clear);
+    EXPECT_FALSE(floating->card()->pet()->input().raining);
+}
+
+TEST_F(EnrichmentServicesTest, AwayThePetSeesItsCitysRainWhileTheWindowWaitsForTheScan) {
+    writeJourney(JourneyPhase::staying);
+    answer(drizzle);
+    auto app = start();
+    const std::string away = app->model->state()->currentCityId;
+    ASSERT_NE(away, app->model->state()->homeCityId);
+    const auto floating = floatingPet(*app);
+    // The away city is read from the start; the home city is not.
+    ASSERT_TRUE(waitUntil([&] { return floating->card()->pet()->input().raining; }, generous));
+    EXPECT_EQ(app->runtime->enrichment().petWeather()->petWeatherReadings().count(away), 1u);
+    EXPECT_FALSE(app->home().homeWeather().has_value());
+    ASSERT_EQ(forecast.seen().size(), 1u);
+    const std::string awayLatitude = forecast.seen().front().query.at("latitude");
+
+    // Near the end of a scan the loop asks for the home city's weather for the window.
+    app->runtime->hooks()->refreshHomeWeather(app->clock.now());
+    ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather().has_value(); }, generous));
+    EXPECT_EQ(app->home().windowWeather(), WindowWeather::rain);
+    ASSERT_EQ(forecast.seen().size(), 2u);
+    EXPECT_EQ(forecast.seen().back().query.at("latitude"), "35.01");
+    EXPECT_NE(awayLatitude, "35.01");
+}
+
+TEST_F(EnrichmentServicesTest, AForecastSettingThatIsNotAnOriginMeansNoWeatherAndNoRequest) {
+    writeJourney(JourneyPhase::pending);
+    answer(drizzle);
+    for (const std::string& setting :
+         {std::string(), std::string("  "), std::string("ftp://127.0.0.1/"), std::string("not an address"),
+          forecast.url("/v1/forecast"), forecast.url("?city=kyoto"),
+          "https://user@" + forecast.url("").substr(std::string("https://").size())}) {
+        SCOPED_TRACE(setting);
+        auto app = std::make_unique<Start>(
+            data, defaults, std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", setting}},
+            std::make_shared<CurlHttpClient>(forecast.trusting()));
+        EXPECT_FALSE(app->model->weatherReader());
+        app->tickAt(30);
+        app->runtime->hooks()->refreshHomeWeather(app->clock.now());
+        settle();
+        EXPECT_FALSE(app->home().homeWeather().has_value());
+    }
+    EXPECT_TRUE(forecast.seen().empty());
+    // Without the setting the public service is asked (never from a test), at its own address.
+    const std::optional<Enricher::Endpoints> unset = Enricher::Endpoints::configured({});
+    ASSERT_TRUE(unset.has_value());
+    EXPECT_EQ(unset->forecast, Enricher::Endpoints::publicServices().forecast);
+    // A trailing slash and a capital scheme still name the origin.
+    const std::optional<Enricher::Endpoints> moved =
+        Enricher::Endpoints::configured({{"TALLY_ROAM_FORECAST_URL", " HTTPS://localhost:8443/ "}});
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->forecast, "https://localhost:8443/v1/forecast");
+}
+
+// ---- the departure content and the vehicle roster
+
+using Document = StandInHub::Document;
+constexpr const char* contentRoute = "GET /v1/cities/*/content";
+constexpr std::int64_t kyotoTrip = 99;
+
+// A souvenir of Kyoto as the hub writes it, in the hub's answer for the city.
+Document kyotoAnswer() {
+    const Document moss =
+        Document::parse(R"({"id":"kyoto-moss","kind":"souvenir","rarity":"uncommon","icon":"shell",
+        "cityId":"kyoto","names":{"en":"Moss jar","zh-Hans":"苔藓瓶"},
+        "descriptions":{"en":"Green in glass.","zh-Hans":"玻璃里的一点绿。"}})");
+    return Document{{"schemaVersion", 1}, {"cityId", "kyoto"},   {"language", "en"},
+                    {"disabled", false},  {"generating", false}, {"items", {moss}}};
+}
+
+class DepartureServicesTest : public ::testing::Test {
+  protected:
+    ScopedEnvironment timeZone{"TZ", "UTC"};
+    TemporaryFolder folder;
+    fs::path data = folder.path() / "data";
+    TemporaryFolder hubFolder;
+    StandInHub hub{hubFolder.path()};
+    MemoryUserDefaults defaults;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    int ended = 0;
+
+    void SetUp() override {
+        ensureApplication();
+        // A journey that started today in Shanghai, with one trip to Kyoto waiting for its city's content.
+        JourneyState journey = JourneyState::newJourney(7, "shanghai", std::nullopt, "2026-03-14", fixedNow(),
+                                                        std::nullopt, std::nullopt, shippedCatalog());
+        journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{
+            {kyotoTrip, TripContentSnapshot{.cityID = "kyoto", .entryIDs = std::nullopt}}};
+        writeSaves(data, journey, petRecord("pigeon"));
+    }
+    // The hub at the stand-in, no weather.
+    std::unique_ptr<Start> start() {
+        auto app = std::make_unique<Start>(
+            data, defaults,
+            HubServices::Options{.environment = {{"TALLY_ROAM_HUB_URL", hub.base()},
+                                                 {"TALLY_ROAM_SCENES_URL", ""},
+                                                 {"TALLY_ROAM_SCENES_V2_URL", ""}},
+                                 .http = std::make_shared<CurlHttpClient>(hub.trusting()),
+                                 .secrets = secrets,
+                                 .networkMonitors = online},
+            EnrichmentServices::Options{.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}});
+        ended = 0;
+        QObject::connect(app->runtime->enrichment().departure(), &DepartureContent::tripEnded,
+                         [this] { ++ended; });
+        return app;
+    }
+    static std::optional<std::vector<std::string>> entriesOf(const AppModel& model) {
+        return model.state()->remoteContentByTrip->at(kyotoTrip).entryIDs;
+    }
+    static bool holdsMoss(const AppModel& model) {
+        return model.catalog()->items().find("kyoto-moss") != nullptr;
+    }
+};
+
+TEST_F(DepartureServicesTest, APendingTripsContentIsFetchedOnceByTheRunningApplicationAndKeptAcrossARestart) {
+    hub.cityContent["kyoto"] = kyotoAnswer();
+    {
+        auto app = start();
+        ASSERT_TRUE(app->model->hubConfigured());
+        EXPECT_EQ(entriesOf(*app->model), std::nullopt);
+        // The model's mail step claims the trip first; the hub is asked off the main thread.
+        app->model->processLetters(true, false);
+        EXPECT_EQ(entriesOf(*app->model), std::vector<std::string>{}) << "claimed before any answer";
+        ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+        EXPECT_EQ(entriesOf(*app->model), std::vector<std::string>{"kyoto-moss"});
+        EXPECT_TRUE(holdsMoss(*app->model));
+        // A saved scan or tick asks again: nothing is pending any more.
+        static_cast<RunLoopServices&>(*app->runtime->hooks()).beginDepartureContent();
+        settle();
+        EXPECT_EQ(hub.count(contentRoute), 1u);
+    }
+    auto again = start();
+    EXPECT_EQ(entriesOf(*again->model), std::vector<std::string>{"kyoto-moss"});
+    EXPECT_TRUE(holdsMoss(*again->model)) << "the kept content is merged at the start";
+    again->model->processLetters(true, false);
+    settle();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(hub.count(contentRoute), 1u) << "a trip is fetched once";
+}
+
+TEST_F(DepartureServicesTest, TheVehicleRosterIsAskedOnceADayKeptForTheNextStartAndOutlivesNewCityContent) {
+    const std::string retired = shippedCatalog().vehicles().all().back().id;
+    hub.vehicles = Document{
+        {"version", 1},
+        {"vehicles", Document::array()},
+        {"sprites", Document::object()},
+        {"disabledIds",
+         {retired}}}.dump();
+    {
+        auto app = start();
+        EXPECT_TRUE(app->model->catalog()->vehicles().retired().empty());
+        // The loop's configuration refresh brings the roster along.
+        app->runtime->hooks()->refreshHubConfiguration();
+        ASSERT_TRUE(
+            waitUntil([&] { return app->model->catalog()->vehicles().retired().size() == 1; }, generous));
+        EXPECT_EQ(app->model->lastVehicleCheck(), std::optional(fixedNow()));
+        app->tickAt(86399);
+        app->runtime->hooks()->refreshHubConfiguration();
+        settle();
+        EXPECT_EQ(hub.count("GET /v1/vehicles"), 1u);
+
+        // City content merged later keeps the hub's roster.
+        hub.cityContent["kyoto"] = kyotoAnswer();
+        app->model->processLetters(true, false);
+        ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+        ASSERT_TRUE(holdsMoss(*app->model));
+        EXPECT_EQ(app->model->catalog()->vehicles().retired().size(), 1u);
+    }
+    // The next start takes the kept roster from the data folder and does not ask within the day.
+    auto again = start();
+    EXPECT_EQ(again->model->catalog()->vehicles().retired().size(), 1u);
+    EXPECT_EQ(again->model->lastVehicleCheck(), std::optional(fixedNow()));
+    again->runtime->hooks()->refreshHubConfiguration();
+    settle();
+    EXPECT_EQ(hub.count("GET /v1/vehicles"), 1u);
+}
+
+// ---- the morning letter through the loop's hooks
+
+TEST(RunningHooks, TheTicksLetterCheckGoesByTheModelsClockAndAnnouncesTheLetterOnce) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const fs::path data = folder.path() / "data";
+    MemoryUserDefaults defaults;
+    // Due ten minutes after the model's time, and so long past by the system's.
+    JourneyState journey = journeyFrom("shanghai");
+    Letter letter;
+    letter.id = 42;
+    letter.kind = Letter::Kind::daily;
+    letter.deliverAt = fixedNow().advanced(600);
+    letter.cityId = "shanghai";
+    (*letter.texts)["en"] = "The tea house opens at dawn. I waited outside with the cats.";
+    (*letter.texts)["zh-Hans"] = "茶馆天一亮就开门。我和猫一起在门外等着。";
+    journey.letters.push_back(letter);
+    writeSaves(data, journey, petRecord("snail"));
+    Start app(data, defaults, HubServices::Options{.networkMonitors = online},
+              EnrichmentServices::Options{.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}});
+    RecordingNotifier notifier;
+    LetterNotifications notifications(*app.model, defaults, &notifier);
+    app.runtime->hooks()->notifications = &notifications;
+
+    app.tickAt(30);
+    EXPECT_TRUE(notifier.posted().empty());
+    app.tickAt(630);
+    app.tickAt(660);
+    ASSERT_EQ(notifier.posted().size(), 1u);
+    EXPECT_EQ(notifier.posted().front().identifier, "roam-letter-42");
+    app.runtime->hooks()->notifications = nullptr;
+}
+
+}  // namespace
+}  // namespace roam::app
