@@ -7,6 +7,8 @@
 
 // The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
+#include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
@@ -39,7 +41,8 @@ const Calendar utc = Calendar::gregorian("UTC");
 class OnlineMonitor final : public NetworkMonitor {
   public:
     void start(std::function<void(bool)> report) override {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [report] { report(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [report] { report(true); }, Qt::QueuedConnection);
     }
 };
 
@@ -114,9 +117,36 @@ class HubServicesTest : public ::testing::Test {
 
 QAbstractButton* shownButton(QWidget* root, const QString& name) {
     for (QWidget* widget : root->findChildren<QWidget*>(name))
-        if (auto* button = dynamic_cast<QAbstractButton*>(widget); button != nullptr && widget->isVisibleTo(root))
+        if (auto* button = dynamic_cast<QAbstractButton*>(widget);
+            button != nullptr && widget->isVisibleTo(root))
             return button;
     return nullptr;
+}
+
+// A switch of the page flipped as a user does, at its knob's end.
+void flip(QWidget& root, const QString& name) {
+    QAbstractButton* toggle = shownButton(&root, name);
+    ASSERT_NE(toggle, nullptr) << name.toStdString();
+    ASSERT_TRUE(toggle->isEnabled()) << name.toStdString();
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() - 4, toggle->height() / 2));
+    settle();
+}
+
+// The answer of a window the page opened, by its name.
+void answerDialog(QWidget& root, const QString& dialog, const QString& button) {
+    auto* sheet = root.findChild<QDialog*>(dialog);
+    ASSERT_NE(sheet, nullptr) << dialog.toStdString();
+    QAbstractButton* pressed = nullptr;
+    for (QWidget* widget : sheet->findChildren<QWidget*>(button))
+        if (auto* candidate = dynamic_cast<QAbstractButton*>(widget))
+            pressed = candidate;
+    ASSERT_NE(pressed, nullptr) << button.toStdString();
+    QTest::mouseClick(pressed, Qt::LeftButton, {}, QPoint(pressed->width() / 2, pressed->height() / 2));
+    settle();
+}
+
+std::optional<StrayLetterChoice::State> choiceOf(const AppModel& model) {
+    return model.strayLetterChoice() ? std::optional(model.strayLetterChoice()->state) : std::nullopt;
 }
 
 TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsented) {
@@ -160,9 +190,12 @@ TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsent
     ASSERT_TRUE(model.encountersEnabled());
 
     app->runtime.hooks()->beginEncounterWork(previous);
-    ASSERT_TRUE(waitUntil([&] { return !stays().empty() && !app->runtime.hub().encounters()->isRunning(
-                                                               model.state()->encounterStaysByTrip->begin()->second.stayId); },
-                          generous));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !stays().empty() && !app->runtime.hub().encounters()->isRunning(
+                                           model.state()->encounterStaysByTrip->begin()->second.stayId);
+        },
+        generous));
     const auto sent = stays().front();
     EXPECT_TRUE(sent.signatureChecked);
     // Every write went out signed (the scene store's pack request to the hub is a plain read).
@@ -201,6 +234,79 @@ TEST_F(HubServicesTest, TheKeptConfigurationOfThisHubGivesTheFlagsAtTheNextStart
     again->runtime.hooks()->refreshHubConfiguration();  // asked within the day: kept, not fetched
     settle();
     EXPECT_EQ(hub.count("GET /v1/config"), asked);
+}
+
+TEST_F(HubServicesTest, TheStrayLetterSwitchJoinsAtTheHubSignedAndTheOptOutWithDeleteEndsIt) {
+    defaults.set("encountersEnabled", true);
+    auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    AppModel& model = *app->model;
+    ASSERT_NE(app->runtime.hub().participation(), nullptr) << "a configured hub has the correspondence flows";
+    app->runtime.hooks()->refreshHubConfiguration();
+    ASSERT_TRUE(waitUntil([&] { return model.hubStrayLettersEnabled() == true; }, generous));
+    settle();
+    EXPECT_EQ(hub.count("POST /v1/stray-letters/join"), 0u) << "no choice yet: nothing to tell";
+
+    SettingsRuntime page;
+    page.encounters = settingsRuntime().encounters;
+    ASSERT_TRUE(page.encounters.setStrayLettersParticipating);
+    LocalizedRoot root(&model, new SettingsView(model, page));
+    root.resize(640, 2400);
+    root.show();
+    settle();
+
+    flip(root, QStringLiteral("settings.strayLetters"));
+    ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
+    EXPECT_EQ(hub.participating(), std::optional<bool>(true));
+    ASSERT_EQ(hub.count("POST /v1/stray-letters/join"), 1u);
+    for (const auto& r : hub.received())
+        if (r.route == "POST /v1/stray-letters/join") {
+            EXPECT_TRUE(r.signatureChecked);
+        }
+    EXPECT_TRUE(app->runtime.hub().participation()->canUseHubStrayLetters());
+    EXPECT_EQ(defaults.value("strayLetterParticipation"),
+              std::optional<Json>(Json{{"state", "joined"}, {"version", 1}}))
+        << "the choice is kept for the next start";
+
+    // Encounters off with the records deleted: the hub forgets the user, so no leave is owed.
+    settle();
+    flip(root, QStringLiteral("settings.encounters"));
+    answerDialog(root, QStringLiteral("encounterOptOut"), QStringLiteral("encounter.disableDelete"));
+    EXPECT_FALSE(model.encountersEnabled());
+    EXPECT_FALSE(app->runtime.hub().participation()->canUseHubStrayLetters()) << "the gate shuts at once";
+    ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::off; }, generous));
+    EXPECT_EQ(hub.count("DELETE /v1/me"), 1u);
+    EXPECT_FALSE(hub.participating().has_value());
+    settle();
+    EXPECT_EQ(hub.count("POST /v1/stray-letters/leave"), 0u);
+    EXPECT_FALSE(app->runtime.hub().encounters()->isRunning("delete"));
+}
+
+TEST_F(HubServicesTest, TheOptOutThatKeepsTheRecordsLeavesTheStrayLetterExchangeAtTheHub) {
+    defaults.set("encountersEnabled", true);
+    defaults.set("strayLetterParticipation", Json{{"state", "joining"}, {"version", 1}});
+    auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    AppModel& model = *app->model;
+    app->runtime.hooks()->refreshHubConfiguration();  // the hub's switch known: the join goes out
+    ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
+
+    EncounterControls controls = settingsRuntime().encounters;
+    controls.requestEnabled(false);
+    ASSERT_TRUE(model.showingEncounterOptOut());
+    controls.disable(false);
+    ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::off; }, generous));
+    EXPECT_EQ(hub.count("POST /v1/stray-letters/leave"), 1u);
+    EXPECT_EQ(hub.participating(), std::optional<bool>(false));
+    EXPECT_EQ(hub.count("DELETE /v1/me"), 0u);
+}
+
+TEST_F(HubServicesTest, WithoutAHubThereAreNoCorrespondenceFlowsAndTheStraySwitchManagesNothing) {
+    auto app = start({{"TALLY_ROAM_HUB_URL", ""}});
+    EXPECT_EQ(app->runtime.hub().participation(), nullptr);
+    EXPECT_EQ(app->runtime.hub().penPals(), nullptr);
+    EXPECT_FALSE(settingsRuntime().encounters.setStrayLettersParticipating);
+    app->model->setMainWindowPresented(true);
+    settle();
+    EXPECT_TRUE(hub.received().empty());
 }
 
 }  // namespace
