@@ -19,6 +19,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
+#include "tests/TallyRoam/Flows/Hub/CorrespondenceFixture.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
@@ -86,6 +87,7 @@ class HubServicesTest : public ::testing::Test {
     MemoryUserDefaults defaults;
     std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     JourneyState previous = journeyFrom("kyoto");
+    JourneyState arrived;  // the saved journey
 
     void SetUp() override {
         ensureApplication();
@@ -93,11 +95,11 @@ class HubServicesTest : public ::testing::Test {
         // The pet arrived in Kyoto ten minutes ago.
         previous.phase = JourneyPhase::outbound;
         previous.openDate = DayKey::string(fixedNow(), utc);
-        JourneyState journey = previous;
-        journey.phase = JourneyPhase::staying;
-        journey.phaseSince = fixedNow().advanced(-600);
-        journey.currentCityId = "kyoto";
-        writeSaves(data, journey, petRecord("snail"));
+        arrived = previous;
+        arrived.phase = JourneyPhase::staying;
+        arrived.phaseSince = fixedNow().advanced(-600);
+        arrived.currentCityId = "kyoto";
+        writeSaves(data, arrived, petRecord("snail"));
         defaults.set("encountersEnabled", false);
     }
     std::unique_ptr<Start> start(std::map<std::string, std::string> environment) {
@@ -297,6 +299,70 @@ TEST_F(HubServicesTest, TheOptOutThatKeepsTheRecordsLeavesTheStrayLetterExchange
     EXPECT_EQ(hub.count("POST /v1/stray-letters/leave"), 1u);
     EXPECT_EQ(hub.participating(), std::optional<bool>(false));
     EXPECT_EQ(hub.count("DELETE /v1/me"), 0u);
+}
+
+TEST_F(HubServicesTest, TheLoopsConfigurationRefreshBringsAPenPalsCardIntoTheJourneyAndARestartKeepsIt) {
+    // A hub letter the pet claimed two days ago and the user forwarded yesterday.
+    const Uuid letterID = *Uuid::parse("5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11");
+    const EncounterAppearance ownPet{.species = "snail", .stage = "teen"};
+    {
+        JourneyState journey = arrived;
+        StrayLetter letter = claimedHubLetter(letterID, fixedNow().advanced(-2 * 86400));
+        letter.forwardReported = true;
+        letter.forwarderAppearance = ownPet;
+        letter.hubForwardedAt = fixedNow().advanced(-86400);
+        journey.strayLetters = std::vector<StrayLetter>{letter};
+        writeSaves(data, journey, petRecord("snail"));
+    }
+    defaults.set("encountersEnabled", true);
+    defaults.set("strayLetterParticipation", Json{{"state", "joining"}, {"version", 1}});
+    auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    AppModel& model = *app->model;
+    PenPalFlow& penPals = *app->runtime.hub().penPals();
+    const auto refresh = [&] { app->runtime.hooks()->refreshHubConfiguration(); };
+
+    refresh();  // the hub's switches arrive: the join goes out
+    ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
+    refresh();  // joined: the first inbox is read
+    ASSERT_TRUE(waitUntil([&] { return penPals.syncedGeneration().has_value(); }, generous));
+    ASSERT_EQ(hub.count("GET /v1/pen-pals"), 1u);
+
+    ASSERT_TRUE(
+        penPals.queueCard(PenPalCategory::greeting, PenPalPendingCard::Target::letter(letterID), ownPet));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& pals = model.state()->penPals;
+            return pals && pals->relations.size() == 1 && !pals->pendingCard && penPals.syncedGeneration();
+        },
+        generous));
+    const Uuid relationship = model.state()->penPals->relations.front().id;
+
+    // The pen pal answers; the loop's next refresh, five minutes on, fetches the card.
+    hub.penPalWrites(relationship.text(), "road", "lisbon");
+    refresh();
+    settle();
+    EXPECT_EQ(model.state()->penPals->cards.size(), 1u) << "the sync keeps its pace";
+    model.setNow(model.now().advanced(PenPalFlow::restInterval));
+    refresh();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return model.state()->penPals->cards.size() == 2 &&
+                   model.state()->penPals->cards.back().acknowledged;
+        },
+        generous));
+    const PenPalCard incoming = model.state()->penPals->cards.back();
+    EXPECT_TRUE(incoming.isIncoming());
+    EXPECT_TRUE(model.state()->penPals->relations.front().yourTurn);
+    for (const auto& r : hub.received())
+        if (r.route.starts_with("POST /v1/pen-pals")) {
+            EXPECT_TRUE(r.signatureChecked) << r.route;
+        }
+
+    const PenPalState kept = *model.state()->penPals;
+    app.reset();
+    auto again = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    ASSERT_TRUE(again->model->state()->penPals.has_value());
+    EXPECT_EQ(*again->model->state()->penPals, kept);
 }
 
 TEST_F(HubServicesTest, WithoutAHubThereAreNoCorrespondenceFlowsAndTheStraySwitchManagesNothing) {
