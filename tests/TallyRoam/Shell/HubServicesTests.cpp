@@ -11,6 +11,8 @@
 #include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Services/Encounters/CourierCollection.hpp"
+#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Services/HubDeviceKey.hpp"
@@ -363,6 +365,138 @@ TEST_F(HubServicesTest, TheLoopsConfigurationRefreshBringsAPenPalsCardIntoTheJou
     auto again = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
     ASSERT_TRUE(again->model->state()->penPals.has_value());
     EXPECT_EQ(*again->model->state()->penPals, kept);
+}
+
+// The eight switches as the hub's configuration sets them, each case starting from the opposite so
+// that a flag the refresh does not write shows.
+TEST_F(HubServicesTest, TheConfigurationRefreshWritesAllEightHubFlags) {
+    struct Flags {
+        bool encounters;
+        std::optional<bool> strayLetters, penPals;
+        bool transit, routeCouriers, sameRide, sponsor, footprints;
+    };
+    struct Case {
+        const char* name;
+        nlohmann::json switches;  // over the required fields, encounters off and sponsors off
+        Flags expected;
+    };
+    const std::array cases{
+        Case{"every switch on",
+             {{"encountersEnabled", true},
+              {"sponsorContentEnabled", true},
+              {"footprintsEnabled", true},
+              {"strayLettersEnabled", true},
+              {"penPalsEnabled", true},
+              {"transitEncountersEnabled", true},
+              {"routeCouriersEnabled", true},
+              {"sameRideEnabled", true}},
+             {true, true, true, true, true, true, true, true}},
+        Case{"encounters off close all but pen pals and sponsors",
+             {{"sponsorContentEnabled", true},
+              {"footprintsEnabled", true},
+              {"strayLettersEnabled", true},
+              {"penPalsEnabled", true},
+              {"transitEncountersEnabled", true},
+              {"routeCouriersEnabled", true},
+              {"sameRideEnabled", true}},
+             {false, false, true, false, false, false, true, false}},
+        Case{"a hub silent on the optional switches",
+             {{"encountersEnabled", true}},
+             {true, std::nullopt, std::nullopt, false, false, false, false, false}},
+        Case{"couriers and shared rides without transit",
+             {{"encountersEnabled", true}, {"routeCouriersEnabled", true}, {"sameRideEnabled", true}},
+             {true, std::nullopt, std::nullopt, false, false, false, false, false}},
+        Case{"transit off",
+             {{"encountersEnabled", true},
+              {"transitEncountersEnabled", false},
+              {"routeCouriersEnabled", true},
+              {"strayLettersEnabled", false},
+              {"penPalsEnabled", false}},
+             {true, false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(data / "hub-config.json");  // else the kept configuration answers within the day
+        hub.config = {{"schemaVersion", 1},
+                      {"cityContentEnabled", false},
+                      {"wishResolveEnabled", true},
+                      {"encountersEnabled", false},
+                      {"sponsorContentEnabled", false}};
+        hub.config.update(c.switches);
+        auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+        AppModel& model = *app->model;
+        const Flags& e = c.expected;
+        const auto opposite = [](const std::optional<bool>& flag) {
+            return std::optional<bool>(!flag.value_or(false));
+        };
+        model.setHubEncountersAvailable(!e.encounters);
+        model.setHubStrayLettersEnabled(opposite(e.strayLetters));
+        model.setHubPenPalsEnabled(opposite(e.penPals));
+        model.setHubTransitEncountersEnabled(!e.transit);
+        model.setHubRouteCouriersEnabled(!e.routeCouriers);
+        model.setHubSameRideEnabled(!e.sameRide);
+        model.setHubSponsorContentEnabled(!e.sponsor);
+        model.setHubFootprintsAvailable(!e.footprints);
+
+        const std::size_t asked = hub.count("GET /v1/config");
+        app->runtime.hooks()->refreshHubConfiguration();
+        ASSERT_TRUE(waitUntil([&] { return model.hubSponsorContentEnabled() == e.sponsor; }, generous));
+        EXPECT_EQ(hub.count("GET /v1/config"), asked + 1);
+        EXPECT_EQ(model.hubEncountersAvailable(), e.encounters);
+        EXPECT_EQ(model.hubStrayLettersEnabled(), e.strayLetters);
+        EXPECT_EQ(model.hubPenPalsEnabled(), e.penPals);
+        EXPECT_EQ(model.hubTransitEncountersEnabled(), e.transit);
+        EXPECT_EQ(model.hubRouteCouriersEnabled(), e.routeCouriers);
+        EXPECT_EQ(model.hubSameRideEnabled(), e.sameRide);
+        EXPECT_EQ(model.hubFootprintsAvailable(), e.footprints);
+        EXPECT_EQ(showsCouriers(model), e.encounters);
+        settle();
+    }
+}
+
+TEST_F(HubServicesTest, TheCouriersStayOfferedForACourierPhotoAfterTheHubStopsEncounters) {
+    hub.config["encountersEnabled"] = false;
+    auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    AppModel& model = *app->model;
+    app->runtime.hooks()->refreshHubConfiguration();
+    ASSERT_TRUE(waitUntil([&] { return hub.count("GET /v1/config") == 1; }, generous));
+    settle();
+    EXPECT_FALSE(showsCouriers(model));
+
+    CourierSnapshot courier;
+    courier.id = "maple.fox";
+    courier.tier = CourierSnapshot::Tier::rare;
+    courier.names = {{"zh-Hans", "枫叶狐"}, {"en", "Maple Fox"}};
+    JourneyState journey = *model.state();
+    Letter letter;
+    letter.id = 1;
+    letter.encounter = EncounterPhoto::courierMeeting(
+        "kyoto", courier, "2026-03-13", EncounterAppearance{.species = "snail", .stage = "teen"});
+    journey.letters.push_back(letter);
+    model.setState(journey);
+    EXPECT_TRUE(showsCouriers(model));
+}
+
+TEST_F(HubServicesTest, AScenesAddressFromTheHubReplacesTheStoresOnlyWhenTheClientMayReachIt) {
+    struct Case {
+        const char* offered;
+        bool taken;
+    };
+    const std::array cases{Case{"https://scenes.example.org/v1", true},
+                           Case{"http://scenes.example.org/v1", false}, Case{"http://localhost:9/v1", true},
+                           Case{"not an address", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        fs::remove(data / "hub-config.json");
+        hub.config["scenesBaseUrl"] = c.offered;
+        auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+        EncounterSceneStore& scenes = *app->runtime.hub().sceneStore();
+        const std::optional<std::string> before = scenes.baseURL();
+        app->runtime.hooks()->refreshHubConfiguration();
+        ASSERT_TRUE(waitUntil([&] { return app->model->hubEncountersAvailable(); }, generous));
+        EXPECT_EQ(scenes.baseURL(), c.taken ? std::optional<std::string>(c.offered) : before);
+        settle();
+    }
 }
 
 TEST_F(HubServicesTest, WithoutAHubThereAreNoCorrespondenceFlowsAndTheStraySwitchManagesNothing) {
