@@ -149,6 +149,23 @@ void answerDialog(QWidget& root, const QString& dialog, const QString& button) {
     settle();
 }
 
+// The settings page over the switches the running application's hub services filled in.
+struct ShownSettings {
+    SettingsRuntime runtime;
+    LocalizedRoot root;
+    explicit ShownSettings(AppModel& model)
+        : runtime(withEncounters()), root(&model, new SettingsView(model, runtime)) {
+        root.resize(640, 2400);
+        root.show();
+        settle();
+    }
+    static SettingsRuntime withEncounters() {
+        SettingsRuntime page;
+        page.encounters = settingsRuntime().encounters;
+        return page;
+    }
+};
+
 std::optional<StrayLetterChoice::State> choiceOf(const AppModel& model) {
     return model.strayLetterChoice() ? std::optional(model.strayLetterChoice()->state) : std::nullopt;
 }
@@ -171,26 +188,10 @@ TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsent
     EXPECT_TRUE(stays().empty());
 
     // Through the page: the switch, then the consent sheet's confirmation.
-    SettingsRuntime page;
-    page.encounters = settingsRuntime().encounters;
-    ASSERT_TRUE(page.encounters.requestEnabled);
-    LocalizedRoot root(&model, new SettingsView(model, page));
-    root.resize(640, 2400);
-    root.show();
-    settle();
-    QAbstractButton* toggle = shownButton(&root, QStringLiteral("settings.encounters"));
-    ASSERT_NE(toggle, nullptr);
-    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() - 4, toggle->height() / 2));
-    settle();
-    auto* sheet = root.findChild<QDialog*>(QStringLiteral("encounterConsent"));
-    ASSERT_NE(sheet, nullptr);
-    QAbstractButton* confirm = nullptr;
-    for (QWidget* widget : sheet->findChildren<QWidget*>(QStringLiteral("encounter.confirmConsent")))
-        if (auto* button = dynamic_cast<QAbstractButton*>(widget))
-            confirm = button;
-    ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(confirm->width() / 2, confirm->height() / 2));
-    settle();
+    ShownSettings page(model);
+    ASSERT_TRUE(page.runtime.encounters.requestEnabled);
+    flip(page.root, QStringLiteral("settings.encounters"));
+    answerDialog(page.root, QStringLiteral("encounterConsent"), QStringLiteral("encounter.confirmConsent"));
     ASSERT_TRUE(model.encountersEnabled());
 
     app->runtime.hooks()->beginEncounterWork(previous);
@@ -250,13 +251,9 @@ TEST_F(HubServicesTest, TheStrayLetterSwitchJoinsAtTheHubSignedAndTheOptOutWithD
     settle();
     EXPECT_EQ(hub.count("POST /v1/stray-letters/join"), 0u) << "no choice yet: nothing to tell";
 
-    SettingsRuntime page;
-    page.encounters = settingsRuntime().encounters;
-    ASSERT_TRUE(page.encounters.setStrayLettersParticipating);
-    LocalizedRoot root(&model, new SettingsView(model, page));
-    root.resize(640, 2400);
-    root.show();
-    settle();
+    ShownSettings page(model);
+    ASSERT_TRUE(page.runtime.encounters.setStrayLettersParticipating);
+    QWidget& root = page.root;
 
     flip(root, QStringLiteral("settings.strayLetters"));
     ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
