@@ -377,25 +377,16 @@ TEST_F(HubServicesTest, TheConfigurationRefreshWritesAllEightHubFlags) {
         nlohmann::json switches;  // over the required fields, encounters off and sponsors off
         Flags expected;
     };
+    const nlohmann::json everySwitch = {{"encountersEnabled", true},    {"sponsorContentEnabled", true},
+                                        {"footprintsEnabled", true},    {"strayLettersEnabled", true},
+                                        {"penPalsEnabled", true},       {"transitEncountersEnabled", true},
+                                        {"routeCouriersEnabled", true}, {"sameRideEnabled", true}};
+    nlohmann::json encountersOff = everySwitch;
+    encountersOff["encountersEnabled"] = false;
     const std::array cases{
-        Case{"every switch on",
-             {{"encountersEnabled", true},
-              {"sponsorContentEnabled", true},
-              {"footprintsEnabled", true},
-              {"strayLettersEnabled", true},
-              {"penPalsEnabled", true},
-              {"transitEncountersEnabled", true},
-              {"routeCouriersEnabled", true},
-              {"sameRideEnabled", true}},
-             {true, true, true, true, true, true, true, true}},
+        Case{"every switch on", everySwitch, {true, true, true, true, true, true, true, true}},
         Case{"encounters off close all but pen pals and sponsors",
-             {{"sponsorContentEnabled", true},
-              {"footprintsEnabled", true},
-              {"strayLettersEnabled", true},
-              {"penPalsEnabled", true},
-              {"transitEncountersEnabled", true},
-              {"routeCouriersEnabled", true},
-              {"sameRideEnabled", true}},
+             encountersOff,
              {false, false, true, false, false, false, true, false}},
         Case{"a hub silent on the optional switches",
              {{"encountersEnabled", true}},
