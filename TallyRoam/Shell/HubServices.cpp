@@ -129,7 +129,8 @@ void HubServices::makeCorrespondence(AppModel& model) {
                     if (model_->state() && model_->state()->pendingStrayLetterClaim)
                         claims_->finish(model_->state()->pendingStrayLetterClaim->id, std::nullopt);
                 }});
-    claims_ = std::make_unique<StrayLetterClaimFlow>(model, *participation_, client_, *tasks_, clock);
+    claims_ = std::make_unique<StrayLetterClaimFlow>(model, *participation_, client_, *tasks_, clock,
+                                                     options_.strayClaimWatchdog);
     forwards_ = std::make_unique<StrayLetterForwardFlow>(model, facts_, *participation_, *claims_, client_,
                                                          *tasks_, clock);
     penPals_ =

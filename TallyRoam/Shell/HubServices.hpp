@@ -14,6 +14,7 @@
 // Where the hub lives is a setting: "TALLY_ROAM_HUB_URL" in the environment, else the application's
 // info record. The device key stays in the secret store and is never logged.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -55,6 +56,8 @@ class HubServices {
         std::shared_ptr<SecretStore> secrets = {};            // none: signed requests fail
         // A new network monitor for the footprints; none: the connection manager's.
         std::function<std::unique_ptr<NetworkMonitor>()> networkMonitors = {};
+        // How long a stray-letter claim is waited for before it goes out again at the next trigger.
+        std::chrono::milliseconds strayClaimWatchdog = std::chrono::milliseconds(2500);
     };
 
     explicit HubServices(Options options);

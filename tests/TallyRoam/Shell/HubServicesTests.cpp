@@ -63,13 +63,14 @@ struct Start {
 
     Start(const fs::path& data, UserDefaults& defaults, std::map<std::string, std::string> environment,
           std::shared_ptr<HttpClient> http, std::shared_ptr<SecretStore> secrets)
-        : runtime(data, HubServices::Options{.environment = std::move(environment),
-                                             .http = std::move(http),
-                                             .secrets = std::move(secrets),
-                                             .networkMonitors = [] {
-                                                 return std::unique_ptr<NetworkMonitor>(
-                                                     std::make_unique<OnlineMonitor>());
-                                             }}) {
+        : runtime(data,
+                  HubServices::Options{
+                      .environment = std::move(environment),
+                      .http = std::move(http),
+                      .secrets = std::move(secrets),
+                      .networkMonitors =
+                          [] { return std::unique_ptr<NetworkMonitor>(std::make_unique<OnlineMonitor>()); },
+                      .strayClaimWatchdog = std::chrono::seconds(60)}) {
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
                                                              .directory = data,
                                                              .now = fixedNow,
@@ -485,6 +486,53 @@ TEST_F(HubServicesTest, AScenesAddressFromTheHubReplacesTheStoresOnlyWhenTheClie
         EXPECT_EQ(scenes.baseURL(), c.taken ? std::optional<std::string>(c.offered) : before);
         settle();
     }
+}
+
+TEST_F(HubServicesTest, TheMainWindowShownClaimsTheStrayLetterTheRoadOpenedAndARestartKeepsIt) {
+    const Uuid claimID = *Uuid::parse("0E7C1A52-1B3D-4C0E-8F4A-7D2B9C6E5A10");
+    const Uuid hubLetterID = *Uuid::parse("5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11");
+    StrayLetter found;  // what the pet found itself, kept when the hub has nothing
+    found.id = "local-7";
+    found.foundDate = "2026-03-14";
+    found.sender = {{"zh-Hans", "小狐狸"}, {"en", "Little Fox"}};
+    found.addressee = {{"zh-Hans", "你"}, {"en", "You"}};
+    found.envelope = {{"zh-Hans", "信封"}, {"en", "An envelope"}};
+    found.reply = {{"zh-Hans", "回信"}, {"en", "A reply"}};
+    JourneyState journey = arrived;
+    journey.pendingStrayLetterClaim = StrayLetterClaim{.id = claimID,
+                                                       .requestedAt = fixedNow(),
+                                                       .appearance = {.species = "snail", .stage = "teen"},
+                                                       .fallback = found};
+    writeSaves(data, journey, petRecord("snail"));
+    defaults.set("encountersEnabled", true);
+    defaults.set("strayLetterParticipation", Json{{"state", "joining"}, {"version", 1}});
+    hub.dropStrayLetter(hubLetterID.text(), "lisbon", {{"species", "fox"}, {"stage", "juvenile"}});
+    auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    AppModel& model = *app->model;
+
+    app->runtime.hooks()->refreshHubConfiguration();
+    ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
+    settle();
+    EXPECT_EQ(hub.count("POST /v1/stray-letters/claim"), 0u) << "the claim waits for the window";
+
+    model.setMainWindowPresented(true);
+    ASSERT_TRUE(waitUntil([&] { return !model.state()->pendingStrayLetterClaim.has_value(); }, generous));
+    ASSERT_TRUE(model.state()->strayLetters.has_value());
+    ASSERT_EQ(model.state()->strayLetters->size(), 1u);
+    const StrayLetter claimed = model.state()->strayLetters->front();
+    EXPECT_EQ(claimed.letterId, hubLetterID);
+    EXPECT_EQ(claimed.originCityId, "lisbon");
+    ASSERT_EQ(hub.count("POST /v1/stray-letters/claim"), 1u);
+    for (const auto& r : hub.received())
+        if (r.route == "POST /v1/stray-letters/claim") {
+            EXPECT_TRUE(r.signatureChecked);
+        }
+
+    app.reset();
+    auto again = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+    ASSERT_TRUE(again->model->state()->strayLetters.has_value());
+    EXPECT_EQ(again->model->state()->strayLetters->front(), claimed);
+    EXPECT_FALSE(again->model->state()->pendingStrayLetterClaim.has_value());
 }
 
 TEST_F(HubServicesTest, WithoutAHubThereAreNoCorrespondenceFlowsAndTheStraySwitchManagesNothing) {
