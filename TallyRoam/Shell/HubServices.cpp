@@ -1,7 +1,12 @@
 #include "TallyRoam/Shell/HubServices.hpp"
 
 #include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
+#include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
+#include "TallyRoam/Flows/Hub/StrayLetterForwardFlow.hpp"
+#include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/ContentPackUpdater.hpp"
 #include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
 #include "TallyRoam/Services/Encounters/HubEncounterAdapters.hpp"
@@ -23,11 +28,18 @@ HubStart hubStartOf(bool configured, const HubConfig& config) {
 }
 
 HubServices::HubServices(Options options)
-    : options_(std::move(options)), http_(options_.http), receiver_(std::make_unique<QObject>()) {}
+    : options_(std::move(options)),
+      http_(options_.http),
+      tasks_(std::make_unique<HubTaskTable>()),
+      receiver_(std::make_unique<QObject>()) {}
 
 HubServices::~HubServices() {
     // The settings page must not reach the work once it is gone.
     settingsRuntime().encounters = EncounterControls{};
+    penPals_.reset();
+    forwards_.reset();
+    claims_.reset();
+    participation_.reset();
     encounters_.reset();
     transit_.reset();
     footprints_.reset();
@@ -78,16 +90,134 @@ void HubServices::run(AppModel& model) {
     transit_ = std::make_unique<TransitEncounterWork>(
         model, hub ? std::make_shared<HubTransitAdapter>(hub) : std::shared_ptr<TransitHub>());
     encounters_ = std::make_unique<EncounterWork>(
-        model, hub ? std::make_shared<HubEncounterAdapter>(hub) : std::shared_ptr<EncounterHub>(), scenes_.get(),
-        nullptr);
+        model, hub ? std::make_shared<HubEncounterAdapter>(hub) : std::shared_ptr<EncounterHub>(),
+        scenes_.get(), nullptr);
     encounters_->attach(footprints_.get(), transit_.get());
+    if (hub)
+        makeCorrespondence(model);
 
     EncounterWork* work = encounters_.get();
     EncounterControls& controls = settingsRuntime().encounters;
     controls.available = [work] { return work->encountersAvailable(); };
     controls.requestEnabled = [work](bool on) { work->requestEncountersEnabled(on); };
-    controls.confirmConsent = [work] { work->confirmEncounterConsent(); };
-    controls.disable = [work](bool deleteRecords) { work->disableEncounters(deleteRecords); };
+    controls.confirmConsent = [this] { confirmEncounterConsent(); };
+    controls.disable = [this](bool deleteRecords) { disableEncounters(deleteRecords); };
+    if (participation_)
+        controls.setStrayLettersParticipating = [flow = participation_.get()](bool on) {
+            flow->setParticipating(on);
+        };
+}
+
+void HubServices::makeCorrespondence(AppModel& model) {
+    followModel(model);
+    const auto clock = [&model] { return model.now(); };
+    participation_ = std::make_unique<StrayLetterParticipationFlow>(
+        model, facts_, client_, *tasks_, clock,
+        StrayLetterParticipationFlow::Hooks{
+            .beginExchanges = [this] { beginExchanges(); },
+            .withdraw =
+                [this] {
+                    tasks_->cancel(StrayLetterClaimFlow::taskKey);
+                    tasks_->cancel(StrayLetterForwardFlow::forwardTaskKey);
+                    tasks_->cancel(StrayLetterForwardFlow::receiptTaskKey);
+                    penPals_->closeForWithdrawal();
+                    claims_->settleUnavailable();
+                },
+            // The hub has switched stray letters off: the pet keeps the letter it found itself.
+            .settleClaimLocally =
+                [this] {
+                    if (model_->state() && model_->state()->pendingStrayLetterClaim)
+                        claims_->finish(model_->state()->pendingStrayLetterClaim->id, std::nullopt);
+                }});
+    claims_ = std::make_unique<StrayLetterClaimFlow>(model, *participation_, client_, *tasks_, clock,
+                                                     options_.strayClaimWatchdog);
+    forwards_ = std::make_unique<StrayLetterForwardFlow>(model, facts_, *participation_, *claims_, client_,
+                                                         *tasks_, clock);
+    penPals_ =
+        std::make_unique<PenPalFlow>(model, facts_, *participation_, *claims_, client_, *tasks_, clock);
+    // The consent sheet is the model's to show; the flow decides when.
+    QObject::connect(participation_.get(), &StrayLetterParticipationFlow::changed, receiver_.get(),
+                     [this] { model_->setShowingStrayLetterConsent(participation_->showingConsent()); });
+    // The deletion of the user's hub records holds every correspondence request back until it ends.
+    QObject::connect(encounters_.get(), &EncounterWork::taskEnded, receiver_.get(),
+                     [this](const QString& key) {
+                         if (key == QLatin1String(StrayLetterParticipationFlow::deleteTaskKey))
+                             deletionEnded();
+                     });
+    if (encounters_->isRunning(StrayLetterParticipationFlow::deleteTaskKey))
+        tasks_->start(StrayLetterParticipationFlow::deleteTaskKey);
+}
+
+void HubServices::followModel(AppModel& model) {
+    const auto update = [this, &model] {
+        facts_.hubEncountersAvailable = model.hubEncountersAvailable();
+        facts_.snapshotEncountersAvailable = model.snapshotEncountersAvailable();
+        facts_.mainWindowPresented = model.mainWindowPresented();
+        facts_.hubPenPalsEnabled = model.hubPenPalsEnabled();
+        facts_.hubSameRideEnabled = model.hubSameRideEnabled();
+        facts_.encounterGeneration = model.encounterGeneration();
+    };
+    update();
+    QObject* receiver = receiver_.get();
+    QObject::connect(&model, &AppModel::hubEncountersAvailableChanged, receiver, update);
+    QObject::connect(&model, &AppModel::snapshotEncountersAvailableChanged, receiver, update);
+    QObject::connect(&model, &AppModel::mainWindowPresentedChanged, receiver, update);
+    QObject::connect(&model, &AppModel::hubPenPalsEnabledChanged, receiver, update);
+    QObject::connect(&model, &AppModel::hubSameRideEnabledChanged, receiver, update);
+    QObject::connect(&model, &AppModel::encounterGenerationChanged, receiver, update);
+    // After the facts above: the flows read them.
+    QObject::connect(&model, &AppModel::mainWindowPresentedChanged, receiver, [this, &model] {
+        if (model.mainWindowPresented())
+            mainWindowShown();
+    });
+}
+
+void HubServices::beginExchanges() {
+    claims_->begin();
+    forwards_->beginForwardReports();
+    forwards_->beginReceiptPull();
+    penPals_->beginSync();
+}
+
+void HubServices::mainWindowShown() {
+    participation_->showConsentIfNeeded();
+    claims_->settleUnavailable();
+    participation_->sync(true);
+    beginExchanges();
+}
+
+void HubServices::confirmEncounterConsent() {
+    if (!encounters_ || model_ == nullptr)
+        return;
+    const bool asked = model_->showingEncounterConsent() && encounters_->encountersAvailable();
+    encounters_->confirmEncounterConsent();
+    // Consenting to encounters is consenting to the stray-letter exchange too.
+    if (asked && model_->encountersEnabled() && participation_)
+        participation_->setParticipating(true);
+}
+
+void HubServices::disableEncounters(bool deleteRecords) {
+    if (!encounters_)
+        return;
+    // Leaving first: the choice is recorded and the exchanges stop while encounters are still on.
+    if (participation_)
+        participation_->endParticipation();
+    encounters_->disableEncounters(deleteRecords);
+    if (!participation_)
+        return;
+    if (encounters_->isRunning(StrayLetterParticipationFlow::deleteTaskKey)) {
+        if (!tasks_->isRunning(StrayLetterParticipationFlow::deleteTaskKey))
+            tasks_->start(StrayLetterParticipationFlow::deleteTaskKey);
+        return;  // the leave, if one is still owed, goes out once the deletion has ended
+    }
+    participation_->sync(true);
+}
+
+void HubServices::deletionEnded() {
+    // Whether the hub deleted the records or not, the ordinary leave may go now; a deletion that
+    // failed is tried again by the encounter work on its own.
+    tasks_->finish(StrayLetterParticipationFlow::deleteTaskKey);
+    participation_->sync(true);
 }
 
 void HubServices::refreshConfiguration() {
@@ -99,18 +229,52 @@ void HubServices::refreshConfiguration() {
             const auto* config = std::get_if<HubConfig>(&outcome);
             if (config == nullptr || model_ == nullptr)
                 return;  // refreshConfig never fails; a failed fetch keeps the configuration in force
-            const HubStart start = hubStartOf(true, *config);
-            model_->setHubEncountersAvailable(start.encountersEnabled);
-            if (start.strayLettersEnabled)
-                model_->setHubStrayLettersEnabled(*start.strayLettersEnabled && start.encountersEnabled);
-            model_->setHubPenPalsEnabled(start.penPalsEnabled);
-            const bool transit = start.encountersEnabled && isOn(start.transitEncountersEnabled);
-            model_->setHubTransitEncountersEnabled(transit);
-            model_->setHubRouteCouriersEnabled(transit && isOn(start.routeCouriersEnabled));
-            model_->setHubSameRideEnabled(transit && isOn(start.sameRideEnabled));
-            model_->setHubFootprintsAvailable(start.encountersEnabled && isOn(config->footprintsEnabled));
-            model_->setHubSponsorContentEnabled(config->sponsorContentEnabled);
+            configurationRead(*config);
         });
+}
+
+void HubServices::configurationRead(const HubConfig& config) {
+    const bool strayLettersWereOn = model_->hubStrayLettersEnabled() == true;
+    const HubStart start = hubStartOf(true, config);
+    model_->setHubEncountersAvailable(start.encountersEnabled);
+    // None stays none: the hub has not said, which the stray-letter choice tells from a "no".
+    model_->setHubStrayLettersEnabled(
+        start.strayLettersEnabled ? std::optional<bool>(*start.strayLettersEnabled && start.encountersEnabled)
+                                  : std::nullopt);
+    model_->setHubPenPalsEnabled(start.penPalsEnabled);
+    const bool transit = start.encountersEnabled && isOn(start.transitEncountersEnabled);
+    model_->setHubTransitEncountersEnabled(transit);
+    model_->setHubRouteCouriersEnabled(transit && isOn(start.routeCouriersEnabled));
+    model_->setHubSameRideEnabled(transit && isOn(start.sameRideEnabled));
+    model_->setHubSponsorContentEnabled(config.sponsorContentEnabled);
+    model_->setHubFootprintsAvailable(start.encountersEnabled && isOn(config.footprintsEnabled));
+    if (footprints_) {
+        if (model_->hubFootprintsAvailable())
+            footprints_->refreshIfNeeded();
+        else
+            footprints_->stop();
+    }
+    // A scene server the hub names replaces the store's only when it is one the client may reach;
+    // a later configuration without one keeps the last.
+    if (scenes_ && config.scenesBaseUrl && ContentPackUpdater::isAllowedURL(*config.scenesBaseUrl))
+        scenes_->setBaseURL(*config.scenesBaseUrl);
+    if (!participation_) {
+        if (transit_ && !model_->scanOwner())
+            transit_->begin();
+        return;
+    }
+    claims_->settleUnavailable();
+    participation_->configurationRefreshed(config);
+    if (!strayLettersWereOn && model_->hubStrayLettersEnabled() == true && model_->mainWindowPresented()) {
+        claims_->begin();
+        forwards_->beginForwardReports();
+        forwards_->beginReceiptPull();
+        penPals_->beginSync();
+    }
+    // Every refresh: the sync keeps its own pace and conditions.
+    penPals_->beginSync();
+    if (transit_ && !model_->scanOwner())
+        transit_->begin();
 }
 
 void HubServices::beginEncounterWork(const JourneyState& previous) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The application's outside services around the hub: the hub client, the encounter scene store, and,
-// once the model exists, the encounter, transit and footprints work over them. The client and the store
-// are made during the model's construction (through its hooks), from the cache files in the data folder;
-// nothing here sends a request before the run loop asks for one.
+// once the model exists, the encounter, transit and footprints work over them, and, with a hub
+// configured, the correspondence flows (the stray-letter choice, claims, forwards and receipts, pen pals).
+// The client and the store are made during the model's construction (through its hooks), from the cache files
+// in the data folder; nothing here sends a request before the run loop asks for one.
 //
 //     HubServices hub({.environment = AppModel::processEnvironment(), .secrets = secrets});
 //     HubStart start = hub.makeClient(false, dataFolder / "hub-config.json");   // the model's hook
@@ -13,6 +14,7 @@
 // Where the hub lives is a setting: "TALLY_ROAM_HUB_URL" in the environment, else the application's
 // info record. The device key stays in the secret store and is never logged.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,11 +24,12 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "TallyRoam/Flows/Hub/CorrespondenceModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
-#include "TallyRoam/Services/Hub/HubConfiguration.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Platform/NetworkMonitor.hpp"
 #include "TallyRoam/Platform/SecretStore.hpp"
+#include "TallyRoam/Services/Hub/HubConfiguration.hpp"
 
 #include <QObject>
 
@@ -36,6 +39,11 @@ class AppModel;
 class EncounterSceneStore;
 class EncounterWork;
 class HubClient;
+class HubTaskTable;
+class PenPalFlow;
+class StrayLetterClaimFlow;
+class StrayLetterForwardFlow;
+class StrayLetterParticipationFlow;
 class TransitEncounterWork;
 class TripFootprints;
 
@@ -43,11 +51,13 @@ class HubServices {
   public:
     struct Options {
         std::map<std::string, std::string> environment = {};  // the hub's and the scene servers' addresses
-        Json info = Json::object();                            // the application's info record
-        std::shared_ptr<HttpClient> http = {};                 // none: the platform's HTTPS
-        std::shared_ptr<SecretStore> secrets = {};             // none: signed requests fail
+        Json info = Json::object();                           // the application's info record
+        std::shared_ptr<HttpClient> http = {};                // none: the platform's HTTPS
+        std::shared_ptr<SecretStore> secrets = {};            // none: signed requests fail
         // A new network monitor for the footprints; none: the connection manager's.
         std::function<std::unique_ptr<NetworkMonitor>()> networkMonitors = {};
+        // How long a stray-letter claim is waited for before it goes out again at the next trigger.
+        std::chrono::milliseconds strayClaimWatchdog = std::chrono::milliseconds(2500);
     };
 
     explicit HubServices(Options options);
@@ -61,7 +71,7 @@ class HubServices {
     void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured);
 
     // ---- once the model exists, which outlives this object
-    // The work over the hub, and the settings page's encounter switches reach it.
+    // The work over the hub, and the settings page's encounter and stray-letter switches reach it.
     void run(AppModel& model);
 
     // The run loop's: the hub's configuration when a day old, taken up by the model on the main thread.
@@ -76,9 +86,25 @@ class HubServices {
     EncounterWork* encounters() const { return encounters_.get(); }
     TripFootprints* footprints() const { return footprints_.get(); }
     TransitEncounterWork* transit() const { return transit_.get(); }
+    // None while no hub is configured.
+    StrayLetterParticipationFlow* participation() const { return participation_.get(); }
+    StrayLetterClaimFlow* strayClaims() const { return claims_.get(); }
+    StrayLetterForwardFlow* strayForwards() const { return forwards_.get(); }
+    PenPalFlow* penPals() const { return penPals_.get(); }
 
   private:
     std::shared_ptr<HttpClient> http();
+    void makeCorrespondence(AppModel& model);
+    void followModel(AppModel& model);
+    // Claims, forward reports, receipts and the pen-pal sync, each under its own conditions.
+    void beginExchanges();
+    // The encounter consent and opt-out as the settings page reaches them.
+    void confirmEncounterConsent();
+    void disableEncounters(bool deleteRecords);
+    void deletionEnded();
+    void mainWindowShown();
+    // The configuration the hub client answered with, on the main thread.
+    void configurationRead(const HubConfig& config);
 
     Options options_;
     AppModel* model_ = nullptr;
@@ -88,6 +114,13 @@ class HubServices {
     std::unique_ptr<TripFootprints> footprints_;
     std::unique_ptr<TransitEncounterWork> transit_;
     std::unique_ptr<EncounterWork> encounters_;
+    // What the correspondence flows know beside the model, kept in step with it.
+    CorrespondenceFacts facts_;
+    std::unique_ptr<HubTaskTable> tasks_;  // the correspondence flows' running requests
+    std::unique_ptr<StrayLetterParticipationFlow> participation_;
+    std::unique_ptr<StrayLetterClaimFlow> claims_;
+    std::unique_ptr<StrayLetterForwardFlow> forwards_;
+    std::unique_ptr<PenPalFlow> penPals_;
     std::unique_ptr<QObject> receiver_;  // where the configuration's answers come back; gone with this
 };
 

@@ -309,4 +309,9 @@ void EncounterSceneStore::setBaseURL(std::optional<std::string> baseURL) {
     baseURL_ = allowedURL(baseURL);
 }
 
+std::optional<std::string> EncounterSceneStore::baseURL() const {
+    std::lock_guard guard(lock_);
+    return baseURL_;
+}
+
 }  // namespace roam::app

@@ -81,6 +81,7 @@ class EncounterSceneStore {
 
     // The hub configuration may move the version 1 server while the store lives.
     void setBaseURL(std::optional<std::string> baseURL);
+    std::optional<std::string> baseURL() const;
     const std::filesystem::path& artDirectory() const { return artDirectory_; }
 
   private:

@@ -1,58 +1,44 @@
 #include "TallyRoam/Views/Encounters/ConsentSheets.hpp"
 
-#include <QFrame>
+#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace roam::app {
 
 namespace {
 
-// The application's pixel font; the default font stands in until it is registered.
-constexpr const char* pixelFontFamily = "Fusion Pixel 12px Proportional zh_hans";
 constexpr int sheetWidth = 480;  // points; the height follows the text
+constexpr int borderWidth = 2;
 
-QString colorOf(const AppTheme& theme, ThemeToken token, std::uint32_t fallback) {
-    const std::uint32_t rgb = theme.definition ? theme.definition->color(token) : fallback;
-    return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+PixelLabel* wrapping(const std::string& text, int points, ThemeToken token) {
+    return new PixelLabel(PixelLabel::text(text), {.token = token, .points = points, .wraps = true});
 }
 
-QFont pixelFont(int points) {
-    QFont font(QString::fromLatin1(pixelFontFamily));
-    font.setPointSize(points);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+void paintPanel(QWidget& panel, ThemeToken fill, bool bordered) {
+    QPainter painter(&panel);
+    const AppTheme& theme = environmentOf(&panel).theme;
+    painter.fillRect(panel.rect(), ThemeColors::color(theme, fill));
+    if (bordered)
+        PixelBorder::paint(painter, panel.rect(), theme, ThemeColors::color(theme, ThemeToken::border),
+                           borderWidth);
 }
 
-QLabel* wrapping(const std::string& text, int points, const QString& color) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    label->setTextFormat(Qt::PlainText);  // text from the tables is never markup
-    label->setWordWrap(true);
-    label->setFont(pixelFont(points));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return label;
-}
-
-struct Colors {
-    QString text, muted, surface, raised, border, actionFill, actionText;
-    explicit Colors(const AppTheme& theme)
-        : text(colorOf(theme, ThemeToken::text, 0x2A201A)),
-          muted(colorOf(theme, ThemeToken::textMuted, 0x5B4633)),
-          surface(colorOf(theme, ThemeToken::surface, 0xF3E4C9)),
-          raised(colorOf(theme, ThemeToken::surfaceRaised, 0xFFF9EE)),
-          border(colorOf(theme, ThemeToken::border, 0x2A201A)),
-          actionFill(colorOf(theme, ThemeToken::actionFill, 0x34536F)),
-          actionText(colorOf(theme, ThemeToken::actionText, 0xFFF9EE)) {}
+// What is registered, what is never sent and what is kept in step: on surface inside the border.
+class DisclosureBox final : public QWidget {
+  protected:
+    void paintEvent(QPaintEvent*) override { paintPanel(*this, ThemeToken::surface, true); }
 };
 
-// The frame both sheets share: a column 18 points apart, 24 points in from every edge, 480 wide.
-QVBoxLayout* frame(QWidget* sheet, const Colors& colors) {
-    sheet->setObjectName(QStringLiteral("consentSheet"));
-    sheet->setAttribute(Qt::WA_StyledBackground, true);
-    sheet->setStyleSheet(QStringLiteral("#consentSheet { background: %1; }").arg(colors.raised));
+// The column both sheets share: 18 points apart, 24 points in from every edge, 480 wide.
+QVBoxLayout* frame(QWidget* sheet) {
     sheet->setFixedWidth(sheetWidth);
     auto* column = new QVBoxLayout(sheet);
     column->setSpacing(18);
@@ -60,25 +46,12 @@ QVBoxLayout* frame(QWidget* sheet, const Colors& colors) {
     return column;
 }
 
-QPushButton* button(const std::string& text, const QString& style) {
-    auto* button = new QPushButton(QString::fromStdString(text));
-    button->setFlat(true);
-    button->setFont(pixelFont(12));
+PixelButton* button(const char* labelKey, const char* name) {
+    auto* button = new PixelButton(labelKey);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(QString::fromLatin1(name));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(style);
     return button;
-}
-
-QPushButton* plainButton(const std::string& text, const Colors& colors) {
-    return button(
-        text,
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(colors.text));
-}
-
-QPushButton* actionButton(const std::string& text, const Colors& colors) {
-    return button(text, QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid %3; "
-                                       "padding: 10px 14px; }")
-                            .arg(colors.actionText, colors.actionFill, colors.border));
 }
 
 // The height the wrapped texts need at the sheet's width.
@@ -86,30 +59,38 @@ void fitHeight(QWidget* sheet) {
     sheet->setFixedHeight(sheet->layout()->totalHeightForWidth(sheetWidth));
 }
 
-QHBoxLayout* buttonRow(QPushButton* quiet, QPushButton* action) {
+// The buttons read their labels in the window's language, which the sheet knows only once it is in
+// its window: measured again there, or a longer label would be cut to the first one's width.
+void refit(QWidget* sheet) {
+    for (QWidget* child : sheet->findChildren<QWidget*>())
+        if (auto* button = dynamic_cast<PixelButton*>(child))
+            button->updateGeometry();
+    sheet->layout()->invalidate();
+    fitHeight(sheet);
+}
+
+// The way back first, the way forward last; both the same weight, so neither answer is pressed on the
+// user.
+QHBoxLayout* buttonRow(QAbstractButton* back, QAbstractButton* forward) {
     auto* row = new QHBoxLayout;
     row->setSpacing(18);
     row->addStretch(1);
-    row->addWidget(quiet, 0, Qt::AlignVCenter);
-    row->addWidget(action, 0, Qt::AlignVCenter);
+    row->addWidget(back, 0, Qt::AlignVCenter);
+    row->addWidget(forward, 0, Qt::AlignVCenter);
     return row;
 }
 
 }  // namespace
 
-EncounterConsentView::EncounterConsentView(const L10n& l10n, const AppTheme& theme,
-                                           std::function<void()> onConfirm, std::function<void()> onCancel,
-                                           QWidget* parent)
+EncounterConsentView::EncounterConsentView(const L10n& l10n, std::function<void()> onConfirm,
+                                           std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent), onConfirm_(std::move(onConfirm)), onCancel_(std::move(onCancel)) {
-    const Colors colors(theme);
-    QVBoxLayout* column = frame(this, colors);
-    column->addWidget(wrapping(l10n("encounter.consentTitle"), 24, colors.text));
-    column->addWidget(wrapping(l10n("encounter.consentBody"), 12, colors.muted));
+    QVBoxLayout* column = frame(this);
+    column->addWidget(wrapping(l10n("encounter.consentTitle"), 24, ThemeToken::text));
+    column->addWidget(wrapping(l10n("encounter.consentBody"), 12, ThemeToken::textMuted));
 
-    auto* box = new QFrame;
+    auto* box = new DisclosureBox;
     box->setObjectName(QStringLiteral("disclosures"));
-    box->setStyleSheet(QStringLiteral("#disclosures { background: %1; border: 2px solid %2; }")
-                           .arg(colors.surface, colors.border));
     auto* disclosures = new QVBoxLayout(box);
     disclosures->setSpacing(12);
     disclosures->setContentsMargins(14, 14, 14, 14);
@@ -124,20 +105,17 @@ EncounterConsentView::EncounterConsentView(const L10n& l10n, const AppTheme& the
     for (const auto& [label, value] : entries) {
         auto* disclosure = new QVBoxLayout;
         disclosure->setSpacing(4);
-        disclosure->addWidget(wrapping(label, 12, colors.text));
-        disclosure->addWidget(wrapping(value, 12, colors.muted));
+        disclosure->addWidget(wrapping(label, 12, ThemeToken::text));
+        disclosure->addWidget(wrapping(value, 12, ThemeToken::textMuted));
         disclosures->addLayout(disclosure);
     }
     column->addWidget(box);
-    column->addWidget(wrapping(l10n("encounter.canDelete"), 12, colors.muted));
+    column->addWidget(wrapping(l10n("encounter.canDelete"), 12, ThemeToken::textMuted));
 
-    QPushButton* cancel = plainButton(l10n("encounter.cancel"), colors);
-    cancel->setObjectName(QStringLiteral("encounter.cancel"));
-    QPushButton* confirm = actionButton(l10n("encounter.confirm"), colors);
-    confirm->setObjectName(QStringLiteral("encounter.confirmConsent"));
-    confirm->setAccessibleName(QStringLiteral("encounter.confirmConsent"));
-    connect(cancel, &QPushButton::clicked, this, [this] { onCancel_(); });
-    connect(confirm, &QPushButton::clicked, this, [this] { onConfirm_(); });
+    PixelButton* cancel = button("encounter.cancel", "encounter.cancel");
+    PixelButton* confirm = button("encounter.confirm", "encounter.confirmConsent");
+    connect(cancel, &QAbstractButton::clicked, this, [this] { onCancel_(); });
+    connect(confirm, &QAbstractButton::clicked, this, [this] { onConfirm_(); });
     column->addLayout(buttonRow(cancel, confirm));
     fitHeight(this);
 }
@@ -154,24 +132,39 @@ void EncounterConsentView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-StrayLetterConsentView::StrayLetterConsentView(const L10n& l10n, const AppTheme& theme,
-                                               std::function<void(bool)> onChoice, QWidget* parent)
+void EncounterConsentView::showEvent(QShowEvent* event) {
+    refit(this);
+    QWidget::showEvent(event);
+}
+
+void EncounterConsentView::paintEvent(QPaintEvent*) {
+    paintPanel(*this, ThemeToken::surfaceRaised, false);
+}
+
+StrayLetterConsentView::StrayLetterConsentView(const L10n& l10n, std::function<void(bool)> onChoice,
+                                               QWidget* parent)
     : QWidget(parent) {
-    const Colors colors(theme);
-    QVBoxLayout* column = frame(this, colors);
-    QLabel* title = wrapping(l10n("stray.consentTitle"), 24, colors.text);
+    QVBoxLayout* column = frame(this);
+    PixelLabel* title = wrapping(l10n("stray.consentTitle"), 24, ThemeToken::text);
     title->setAccessibleName(QString::fromStdString(l10n("stray.consentTitle")));
     column->addWidget(title);
-    column->addWidget(wrapping(l10n("stray.consentBody"), 12, colors.muted));
-    column->addWidget(wrapping(l10n("stray.consentSettings"), 12, colors.muted));
-    QPushButton* decline = plainButton(l10n("stray.consentDecline"), colors);
-    decline->setObjectName(QStringLiteral("stray.consentDecline"));
-    QPushButton* join = actionButton(l10n("stray.consentJoin"), colors);
-    join->setObjectName(QStringLiteral("stray.consentJoin"));
-    connect(decline, &QPushButton::clicked, this, [onChoice] { onChoice(false); });
-    connect(join, &QPushButton::clicked, this, [onChoice] { onChoice(true); });
+    column->addWidget(wrapping(l10n("stray.consentBody"), 12, ThemeToken::textMuted));
+    column->addWidget(wrapping(l10n("stray.consentSettings"), 12, ThemeToken::textMuted));
+    PixelButton* decline = button("stray.consentDecline", "stray.consentDecline");
+    PixelButton* join = button("stray.consentJoin", "stray.consentJoin");
+    connect(decline, &QAbstractButton::clicked, this, [onChoice] { onChoice(false); });
+    connect(join, &QAbstractButton::clicked, this, [onChoice] { onChoice(true); });
     column->addLayout(buttonRow(decline, join));
     fitHeight(this);
+}
+
+void StrayLetterConsentView::showEvent(QShowEvent* event) {
+    refit(this);
+    QWidget::showEvent(event);
+}
+
+void StrayLetterConsentView::paintEvent(QPaintEvent*) {
+    paintPanel(*this, ThemeToken::surfaceRaised, false);
 }
 
 }  // namespace roam::app

@@ -3,6 +3,7 @@
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Services/Encounters/CourierCollection.hpp"
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
@@ -220,7 +221,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
                             &AppModel::dataTabChanged, &AppModel::showingSettingsChanged,
                             &AppModel::showingAccountsChanged, &AppModel::lastScanChanged, &AppModel::lastErrorChanged,
                             &AppModel::usageFailedChanged, &AppModel::stateChanged, &AppModel::careChanged,
-                            &AppModel::nowChanged})
+                            &AppModel::nowChanged, &AppModel::hubEncountersAvailableChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
     }
     refresh();
@@ -347,7 +348,7 @@ void MainWindowView::rebuildSections() {
             case MainTab::collection: {
                 const CareState* care = model_->care() ? &*model_->care() : nullptr;
                 const JourneyState* journey = model_->state() ? &*model_->state() : nullptr;
-                for (CollectionTab section : visibleCollectionTabs(care, journey, false))
+                for (CollectionTab section : visibleCollectionTabs(care, journey, showsCouriers(*model_)))
                     wanted.push_back({labelKey(section), model_->collectionTab() == section,
                                       [this, section] { model_->setCollectionTab(section); }});
                 break;

@@ -76,7 +76,7 @@ void EncounterSheets::follow() {
     if (model_.showingEncounterConsent() && !consent_) {
         const L10n l10n = model_.viewEnvironment().l10n();
         auto* view = new EncounterConsentView(
-            l10n, model_.theme(),
+            l10n,
             [this] {
                 if (controls_.confirmConsent)
                     controls_.confirmConsent();

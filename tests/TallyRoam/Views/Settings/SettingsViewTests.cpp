@@ -510,6 +510,9 @@ TEST(SettingsPage, TheStrayLettersSwitchJoinsAndLeavesThroughTheFlow) {
         runtime.encounters.available = [] { return true; };
         runtime.encounters.setStrayLettersParticipating = [&](bool on) { f.flow->setParticipating(on); };
     });
+    // The leave goes out whatever the hub's switch says; it fails this once, or an answer that came back
+    // while the click settles would turn "leaving" into "off" before the page is looked at.
+    f.hub.script("POST /v1/stray-letters/leave", {.status = 503, .times = 1});
     page.click("settings.strayLetters");
     ASSERT_TRUE(f.model->strayLetterChoice());
     EXPECT_EQ(f.model->strayLetterChoice()->state, StrayLetterChoice::State::joining);
