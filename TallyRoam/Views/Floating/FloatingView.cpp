@@ -21,6 +21,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 
 #include <QApplication>
@@ -100,9 +101,19 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
                               &AppModel::todayTotalsChanged, &AppModel::viewEnvironmentChanged})
         connect(&model_, signal, this, &FloatingView::refresh);
     connect(&interaction_, &FloatingInteraction::changed, this, &FloatingView::refresh);
+    pet_->onSceneVisibilityChange = [this](bool visible) {
+        sceneVisible_ = visible;
+        refresh();
+    };
     if (model_.state())
         lastUnread_ = unread();
     refresh();
+}
+
+FloatingView::~FloatingView() {
+    // The show ends with the card; its last frame change must not reach a card half gone.
+    disconnect(&interaction_, nullptr, this, nullptr);
+    roadShow_.reset();
 }
 
 double FloatingView::factor() const {
@@ -126,6 +137,24 @@ void FloatingView::setMaximumReactionSize(std::optional<QSizeF> maximum) {
 void FloatingView::setScenePreview(std::optional<FloatingScene> scene) {
     scenePreview_ = std::move(scene);
     refresh();
+}
+
+void FloatingView::setRoadShowPreview(std::optional<RoadShowFrame> frame) {
+    roadShowPreview_ = frame;
+    refresh();
+}
+
+void FloatingView::updateRoadShow() {
+    std::optional<RoadShowRequest> request;
+    if (sources_.reactions != nullptr && sceneVisible_ && !DisplaySleepMonitor::shared().reducesMotion())
+        request = sources_.reactions->roadShowRequest();
+    if (showAsked_ && request == showRequest_)
+        return;
+    showAsked_ = true;
+    showRequest_ = request;
+    roadShow_.reset();  // the old show clears its frame before the new one waits for its own
+    if (request)
+        roadShow_ = interaction_.playRoadShow(request, *sources_.reactions, [&model = model_] { return model.now(); });
 }
 
 QSizeF FloatingView::surfaceSize() const {
@@ -157,6 +186,10 @@ void FloatingView::refresh() {
         update();
         return;
     }
+    updateRoadShow();
+    std::optional<RoadShowFrame> roadShow = roadShowPreview_;
+    if (!roadShow && showRequest_)
+        roadShow = interaction_.roadShowFrame();
     const double f = factor();
     const PetForm form = petForm(model_);
     WindowWeather weather = WindowWeather::clear;
@@ -178,12 +211,12 @@ void FloatingView::refresh() {
                     .sparkle = journey->roadClueWaiting(DayKey::string(model_.now(), Calendar::current())),
                     .raining = weather == WindowWeather::rain || weather == WindowWeather::storm,
                     .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),
-                    .roadShow = std::nullopt,
+                    .roadShow = roadShow,
                     .reduceMotion = false});
     // The pet column: the sprite's own width, centred in the normal card's height, raised while it hops.
     const QSize hint = pet_->sizeHint();
     const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
-    const double jump = model_.floatingJump() ? 4 * f : 0;
+    const double jump = model_.floatingJump() && !roadShow ? 4 * f : 0;  // a show keeps the pet down
     pet_->setGeometry(static_cast<int>(6 * f), static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
                       hint.width(), hint.height());
 

@@ -10,18 +10,19 @@
 //     auto* card = new FloatingView(model, interaction, {.speech = &speech, .reactions = &reactions});
 //     panel->setContent(card);   // inside a LocalizedRoot
 
+#include <memory>
 #include <optional>
 
 #include "RoamCore/Records/Pixels/FloatingScene.hpp"
+#include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 
 #include <QSizeF>
 #include <QWidget>
 
 namespace roam::app {
 
-class FloatingInteraction;
-class FloatingReactions;
 class FloatingSpeech;
 class PetWeather;
 class SpriteView;
@@ -43,6 +44,7 @@ class FloatingView final : public QWidget {
     };
 
     FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources, QWidget* parent = nullptr);
+    ~FloatingView() override;
 
     // The largest speech card the screen leaves room for; none: the layout's own limit.
     void setMaximumReactionSize(std::optional<QSizeF> maximum);
@@ -50,6 +52,10 @@ class FloatingView final : public QWidget {
     QSizeF surfaceSize() const;
     // A scene to show instead of the journey's (pictures of a ride without one).
     void setScenePreview(std::optional<FloatingScene> scene);
+    // A road-show frame to show instead of the live one (pictures of a show).
+    void setRoadShowPreview(std::optional<RoadShowFrame> frame);
+    // The road show the card asks for now: none while the scene is hidden or motion is to be reduced.
+    const std::optional<RoadShowRequest>& roadShowRequest() const { return showRequest_; }
     // The pet's view (tests and snapshots look at its input).
     SpriteView* pet() const { return pet_; }
     // Reads the model and the interaction again.
@@ -67,12 +73,19 @@ class FloatingView final : public QWidget {
     void paintStatus(QPainter& painter, const QRectF& column);
     void paintSpeech(QPainter& painter, const QRectF& column);
     void paintHeart(QPainter& painter);
+    // Starts the show the request asks for, ending the one before when the request changed.
+    void updateRoadShow();
 
     AppModel& model_;
     FloatingInteraction& interaction_;
     Sources sources_;
     std::optional<QSizeF> maximumReactionSize_;
     std::optional<FloatingScene> scenePreview_;
+    std::optional<RoadShowFrame> roadShowPreview_;
+    bool sceneVisible_ = false;  // as the pet reports it; no show plays behind a hidden scene
+    bool showAsked_ = false;
+    std::optional<RoadShowRequest> showRequest_;
+    std::unique_ptr<FloatingInteraction::RoadShow> roadShow_;
     SpriteView* pet_ = nullptr;
     std::int64_t lastUnread_ = 0;
 };

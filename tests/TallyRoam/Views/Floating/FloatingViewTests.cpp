@@ -13,7 +13,9 @@
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -170,6 +172,84 @@ TEST(FloatingView, TheNightcapAndTheHopReachThePet) {
     walking.world.model->setFloatingJump(true);
     EXPECT_EQ(walking.view->pet()->y(), rest - 6);
     delete walking.view;
+}
+
+// The card's pet on screen in a window of its own, so its scene counts as visible.
+struct ShownCard {
+    explicit ShownCard(Card& card) : root(new LocalizedRoot(card.world.model.get(), card.view)) {
+        root->resize(card.view->sizeHint());
+        root->show();
+    }
+    ~ShownCard() { delete root; }
+    LocalizedRoot* root;
+};
+
+// The newest timer still running: the show's wait or its current frame.
+ManualTimers::Timer* latestActive(ManualTimers& timers, std::size_t from) {
+    for (std::size_t i = timers.made.size(); i > from; --i)
+        if (timers.made[i - 1]->isActive())
+            return timers.made[i - 1];
+    return nullptr;
+}
+
+// A snack show on the day of arrival: it waits for its ready time, plays its five frames while the pet
+// stays down, then ends; the day's show is taken, so a second card does not play it again.
+TEST(FloatingView, ARoadShowWaitsForItsTimePlaysItsFramesOnceAndKeepsThePetDown) {
+    Card card(State::home, Language::en, FloatingScale::standard);
+    AppModel& model = *card.world.model;
+    JourneyState journey = *model.state();
+    journey.phase = JourneyPhase::staying;
+    journey.phaseSince = card.world.time.advanced(-60);  // arrived a minute ago: ready in another one
+    model.setState(journey);
+    const std::size_t before = card.timers.made.size();
+    ShownCard shown(card);
+    ASSERT_TRUE(waitUntil([&] { return card.view->roadShowRequest().has_value(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(card.view->roadShowRequest()->performance, RoadPerformance::snack);
+
+    ManualTimers::Timer* wait = latestActive(card.timers, before);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->schedule().interval, std::chrono::milliseconds(60'000)) << "until two minutes after arriving";
+    card.world.time = card.world.time.advanced(60);
+    model.setNow(card.world.time);
+    const int rest = card.view->pet()->y();
+    model.setFloatingJump(true);
+    wait->fire();
+    std::vector<RoadShowFrame> frames;
+    for (ManualTimers::Timer* step = latestActive(card.timers, before); step != nullptr && frames.size() < 10;
+         step = latestActive(card.timers, before)) {
+        ASSERT_TRUE(card.view->pet()->input().roadShow);
+        frames.push_back(*card.view->pet()->input().roadShow);
+        EXPECT_EQ(card.view->pet()->y(), rest) << "no hop during a show";
+        step->fire();
+    }
+    ASSERT_EQ(frames.size(), 5U);
+    EXPECT_EQ(frames.front(), (RoadShowFrame{RoadShowFrame::Kind::snack, 0}));
+    EXPECT_EQ(frames.back(), (RoadShowFrame{RoadShowFrame::Kind::snack, 4}));
+    EXPECT_FALSE(card.view->pet()->input().roadShow) << "the show ends";
+    EXPECT_FALSE(card.interaction.roadShowFrame());
+    EXPECT_FALSE(card.reactions.takeRoadShow(*card.view->roadShowRequest())) << "taken for the day";
+}
+
+// A show that has lost its request (the pet left) ends at once and takes its frame with it.
+TEST(FloatingView, AShowEndsWithItsRequest) {
+    Card card(State::home, Language::en, FloatingScale::standard);
+    AppModel& model = *card.world.model;
+    JourneyState journey = *model.state();
+    journey.phase = JourneyPhase::staying;
+    journey.phaseSince = card.world.time.advanced(-600);  // ready already
+    model.setState(journey);
+    const std::size_t before = card.timers.made.size();
+    ShownCard shown(card);
+    ASSERT_TRUE(waitUntil([&] { return card.view->roadShowRequest().has_value(); }, std::chrono::seconds(20)));
+    latestActive(card.timers, before)->fire();
+    ASSERT_TRUE(card.view->pet()->input().roadShow);
+
+    journey.phase = JourneyPhase::returning;  // no snack on the way home
+    journey.phaseSince = card.world.time;
+    model.setState(journey);
+    EXPECT_FALSE(card.view->roadShowRequest());
+    EXPECT_FALSE(card.interaction.roadShowFrame());
+    EXPECT_FALSE(card.view->pet()->input().roadShow);
 }
 
 }  // namespace
