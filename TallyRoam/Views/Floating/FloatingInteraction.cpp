@@ -320,9 +320,8 @@ void FloatingInteraction::updateMovement(bool moving, double at, bool canStretch
     assign(spriteMoving_, std::optional(moving));
 }
 
-std::unique_ptr<FloatingInteraction::RoadShow> FloatingInteraction::playRoadShow(std::optional<RoadShowRequest> request,
-                                                                                  FloatingReactions& reactions,
-                                                                                  AppModel::Clock clock) {
+std::unique_ptr<FloatingInteraction::RoadShow> FloatingInteraction::playRoadShow(
+    std::optional<RoadShowRequest> request, FloatingReactions& reactions, AppModel::Clock clock) {
     if (!request)
         return nullptr;
     return std::make_unique<RoadShow>(*this, std::move(*request), reactions, std::move(clock));

@@ -29,8 +29,8 @@
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 
 namespace roam::app {
@@ -86,8 +86,8 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     // Starts one road show: it waits for the request's ready time on `clock` (the model's), takes the
     // day's show from `reactions` and steps through its frames. Dropping the result ends it at once; a
     // show another caller started later takes over and keeps its own frame. None without a request.
-    std::unique_ptr<RoadShow> playRoadShow(std::optional<RoadShowRequest> request, FloatingReactions& reactions,
-                                           AppModel::Clock clock);
+    std::unique_ptr<RoadShow> playRoadShow(std::optional<RoadShowRequest> request,
+                                           FloatingReactions& reactions, AppModel::Clock clock);
     // The road-show frame to draw now.
     const std::optional<RoadShowFrame>& roadShowFrame() const { return roadShowFrame_; }
 
