@@ -6,15 +6,16 @@
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
+#include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Main/PlainText.hpp"
+#include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
-#include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
@@ -210,6 +211,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
                             &AppModel::usageFailedChanged, &AppModel::stateChanged, &AppModel::careChanged,
                             &AppModel::nowChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
+        new WishConfirmationSheet(*model_, this);  // asks before an unsaved wish is lost
     }
     refresh();
 }
