@@ -28,9 +28,11 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -480,6 +482,31 @@ void RoomScene::clickAt(QPoint point) {
             return;
         }
     select(std::nullopt);
+}
+
+std::optional<std::string> RoomScene::toolTipAt(QPoint point) const {
+    if (scale_ == 0)
+        return std::nullopt;
+    const QPointF room = QPointF(point - roomOrigin()) / scale_;
+    for (auto it = hotspots_.rbegin(); it != hotspots_.rend(); ++it)
+        if (hotspotContains(*it, room)) {
+            const bool helps = it->id == "cabinet" || it->id == "friend" || it->id == "stray" ||
+                               it->id.starts_with("route:");
+            return helps ? std::optional(it->label) : std::nullopt;
+        }
+    return std::nullopt;
+}
+
+bool RoomScene::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<std::string> text = toolTipAt(help->pos()))
+            QToolTip::showText(help->globalPos(), QString::fromStdString(*text), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool RoomScene::hotspotContains(const Hotspot& hotspot, QPointF room) const {

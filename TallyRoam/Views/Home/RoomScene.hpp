@@ -96,6 +96,9 @@ class RoomScene final : public QWidget {
     const std::string& roomLabel() const { return roomLabel_; }
     // Runs the topmost hotspot under the point (view points); a click on none clears the selection.
     void clickAt(QPoint point);
+    // The help the pointer gets over the point (view points): the cabinet's, a route's, the friend's
+    // and the letter at the door's; none elsewhere.
+    std::optional<std::string> toolTipAt(QPoint point) const;
     // Moves to the next animation phase (the view's own timer does this every 0.75 s).
     void advancePhase();
     // Rebuilds everything from the model.
@@ -108,6 +111,7 @@ class RoomScene final : public QWidget {
     void floorNoteChanged();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -143,6 +143,12 @@ TEST(RoomScene, ClickingARouteOnTheWallMapOpensItsLetters) {
     EXPECT_EQ(routes[0].line, MailRouteMapLine::first);
 
     const L10n en(Language::en);
+    const QPoint crate = room.roomOrigin() + (QRectF(RoomLayout::crate.x, RoomLayout::crate.y,
+                                                     RoomLayout::crate.width, RoomLayout::crate.height)
+                                                  .center() *
+                                              room.scale())
+                                                 .toPoint();
+    EXPECT_FALSE(room.toolTipAt(crate)) << "the floor's objects have no help";
     for (const RoomMailRoute& route : {routes[1], routes[0]}) {
         SCOPED_TRACE(route.id());
         world.model->navigate(MainTab::home);
@@ -154,7 +160,9 @@ TEST(RoomScene, ClickingARouteOnTheWallMapOpensItsLetters) {
                   en("mailRoute.wallMap", *LetterComposer::localized(route.settlement.routeTitle, en)));
         const MailRouteMapLines::Cell cell = MailRouteMapLines::pixels(route.line).front();
         const QPointF inRoom(RoomLayout::routeMap.x + cell.x + 0.5, RoomLayout::routeMap.y + cell.y + 0.5);
-        QTest::mouseClick(&room, Qt::LeftButton, {}, room.roomOrigin() + (inRoom * room.scale()).toPoint());
+        const QPoint at = room.roomOrigin() + (inRoom * room.scale()).toPoint();
+        EXPECT_EQ(room.toolTipAt(at), std::optional<std::string>(hotspot->label)) << "the route names itself";
+        QTest::mouseClick(&room, Qt::LeftButton, {}, at);
         EXPECT_EQ(world.model->tab(), MainTab::mail);
         EXPECT_EQ(world.model->mailRouteFilterID(), std::optional<std::string>(route.id()));
     }
