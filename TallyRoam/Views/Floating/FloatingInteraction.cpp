@@ -320,4 +320,59 @@ void FloatingInteraction::updateMovement(bool moving, double at, bool canStretch
     assign(spriteMoving_, std::optional(moving));
 }
 
+std::unique_ptr<FloatingInteraction::RoadShow> FloatingInteraction::playRoadShow(
+    std::optional<RoadShowRequest> request, FloatingReactions& reactions, AppModel::Clock clock) {
+    if (!request)
+        return nullptr;
+    return std::make_unique<RoadShow>(*this, std::move(*request), reactions, std::move(clock));
+}
+
+namespace {
+
+std::chrono::milliseconds milliseconds(double seconds) {
+    return std::chrono::milliseconds(std::llround(std::max(seconds, 0.0) * 1000));
+}
+
+}  // namespace
+
+FloatingInteraction::RoadShow::RoadShow(FloatingInteraction& stage, RoadShowRequest request,
+                                        FloatingReactions& reactions, AppModel::Clock clock)
+    : stage_(&stage), request_(std::move(request)), reactions_(reactions), timer_(stage.timers_.make()) {
+    // Even a show that is ready now starts from the event loop, never inside the caller's own update.
+    const double wait = request_.readyAt && clock ? request_.readyAt->since(clock()) : 0;
+    timer_->start({.interval = milliseconds(wait), .tolerance = 0ms}, [this] { begin(); });
+}
+
+FloatingInteraction::RoadShow::~RoadShow() {
+    finish();
+}
+
+void FloatingInteraction::RoadShow::begin() {
+    if (!stage_ || !reactions_.takeRoadShow(request_))
+        return;
+    identity_ = ++stage_->roadShowsStarted_;
+    stage_->runningRoadShow_ = identity_;
+    steps_ = FloatingReactions::roadShowSteps(request_.performance);
+    step(0);
+}
+
+void FloatingInteraction::RoadShow::step(std::size_t index) {
+    if (!stage_ || stage_->runningRoadShow_ != identity_ || index >= steps_.size()) {
+        finish();
+        return;
+    }
+    stage_->assign(stage_->roadShowFrame_, std::optional(steps_[index].first));
+    timer_->start({.interval = milliseconds(steps_[index].second), .tolerance = 0ms},
+                  [this, index] { step(index + 1); });
+}
+
+void FloatingInteraction::RoadShow::finish() {
+    timer_->stop();
+    if (stage_ && identity_ && stage_->runningRoadShow_ == identity_) {
+        stage_->runningRoadShow_.reset();
+        stage_->assign(stage_->roadShowFrame_, std::optional<RoadShowFrame>{});
+    }
+    identity_.reset();
+}
+
 }  // namespace roam::app

@@ -11,6 +11,8 @@
 //     view.setCue(interaction.cue());
 //
 //     interaction.play(PetCue::Kind::seeOff, interaction.uptime(), true);
+//
+//     show = interaction.playRoadShow(reactions.roadShowRequest(), reactions, clock);  // drop to stop
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +24,13 @@
 #include "RoamCore/Records/Care/BondState.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pixels/PetCue.hpp"
+#include "RoamCore/Records/Pixels/RoadShowFrame.hpp"
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 
 namespace roam::app {
@@ -46,6 +50,7 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     Q_OBJECT
 
   public:
+    class RoadShow;
     static constexpr double rushSpeed = 1500;  // points a second
     struct Services {
         ViewTimers* timers = nullptr;      // none: Qt's
@@ -78,6 +83,13 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     double uptime() const;
     // Seconds on the process's monotonic clock, which keeps running while the machine sleeps.
     static double processUptime();
+    // Starts one road show: it waits for the request's ready time on `clock` (the model's), takes the
+    // day's show from `reactions` and steps through its frames. Dropping the result ends it at once; a
+    // show another caller started later takes over and keeps its own frame. None without a request.
+    std::unique_ptr<RoadShow> playRoadShow(std::optional<RoadShowRequest> request,
+                                           FloatingReactions& reactions, AppModel::Clock clock);
+    // The road-show frame to draw now.
+    const std::optional<RoadShowFrame>& roadShowFrame() const { return roadShowFrame_; }
 
     // ReactionStage
     const std::optional<FloatingLine>& specialLine() const override { return specialLine_; }
@@ -125,6 +137,7 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     std::optional<PetCue> cue_;
     std::optional<bool> spriteMoving_;
     std::optional<FloatingLine> specialLine_;
+    std::optional<RoadShowFrame> roadShowFrame_;
     bool showsDetail_ = false;
     bool mailFocused_ = false;
     bool showsEnvelope_ = false;
@@ -137,12 +150,36 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     std::vector<double> pats_;
     std::map<PetCue::Kind, double> lastCue_;
     std::optional<double> stoppedAt_;
+    std::optional<std::uint64_t> runningRoadShow_;
+    std::uint64_t roadShowsStarted_ = 0;
     bool asleep_ = false;
     std::unique_ptr<ViewTimer> detailTimer_;
     std::unique_ptr<ViewTimer> stillTimer_;
     std::unique_ptr<ViewTimer> nuzzleTimer_;
     std::unique_ptr<ViewTimer> envelopeTimer_;
     std::unique_ptr<ViewTimer> fondTimer_;
+};
+
+// A road show on its way (see playRoadShow).
+class FloatingInteraction::RoadShow {
+  public:
+    RoadShow(FloatingInteraction& stage, RoadShowRequest request, FloatingReactions& reactions,
+             AppModel::Clock clock);
+    ~RoadShow();
+    RoadShow(const RoadShow&) = delete;
+    RoadShow& operator=(const RoadShow&) = delete;
+
+  private:
+    void begin();
+    void step(std::size_t index);
+    void finish();
+
+    QPointer<FloatingInteraction> stage_;
+    RoadShowRequest request_;
+    FloatingReactions& reactions_;
+    std::unique_ptr<ViewTimer> timer_;
+    std::vector<std::pair<RoadShowFrame, double>> steps_;
+    std::optional<std::uint64_t> identity_;
 };
 
 }  // namespace roam::app

@@ -5,23 +5,28 @@
 
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Rules/Rides/TripRoute.hpp"
+#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Floating/NotchPixelMark.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,6 +37,13 @@
 namespace roam::app {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int progressBlocks = 10;
+// The peek moves in small steps of this length; each ramp takes ten of them.
+constexpr auto peekStepLength = 25ms;
+constexpr int peekRampSteps = 10;
 
 // The full heart: 5 × 5 pixels.
 constexpr std::array<const char*, 5> heartRows{".#.#.", "#####", "#####", ".###.", "..#.."};
@@ -90,8 +102,14 @@ FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& cata
     return {FloatingScene::Road{.backdrop = backdropOf(catalog, journey.targetCityId)}};
 }
 
-FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources, QWidget* parent)
-    : QWidget(parent), model_(model), interaction_(interaction), sources_(sources), pet_(new SpriteView(this)) {
+FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources,
+                           QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      interaction_(interaction),
+      sources_(sources),
+      peekTimer_((sources.timers != nullptr ? *sources.timers : ViewTimers::qt()).make()),
+      pet_(new SpriteView(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);  // the panel's host takes the pointer
     for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                               &AppModel::nowChanged, &AppModel::floatingReactionChanged,
@@ -100,9 +118,19 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
                               &AppModel::todayTotalsChanged, &AppModel::viewEnvironmentChanged})
         connect(&model_, signal, this, &FloatingView::refresh);
     connect(&interaction_, &FloatingInteraction::changed, this, &FloatingView::refresh);
+    pet_->onSceneVisibilityChange = [this](bool visible) {
+        sceneVisible_ = visible;
+        refresh();
+    };
     if (model_.state())
         lastUnread_ = unread();
     refresh();
+}
+
+FloatingView::~FloatingView() {
+    // The show ends with the card; its last frame change must not reach a card half gone.
+    disconnect(&interaction_, nullptr, this, nullptr);
+    roadShow_.reset();
 }
 
 double FloatingView::factor() const {
@@ -126,6 +154,25 @@ void FloatingView::setMaximumReactionSize(std::optional<QSizeF> maximum) {
 void FloatingView::setScenePreview(std::optional<FloatingScene> scene) {
     scenePreview_ = std::move(scene);
     refresh();
+}
+
+void FloatingView::setRoadShowPreview(std::optional<RoadShowFrame> frame) {
+    roadShowPreview_ = frame;
+    refresh();
+}
+
+void FloatingView::updateRoadShow() {
+    std::optional<RoadShowRequest> request;
+    if (sources_.reactions != nullptr && sceneVisible_ && !DisplaySleepMonitor::shared().reducesMotion())
+        request = sources_.reactions->roadShowRequest();
+    if (showAsked_ && request == showRequest_)
+        return;
+    showAsked_ = true;
+    showRequest_ = request;
+    roadShow_.reset();  // the old show clears its frame before the new one waits for its own
+    if (request)
+        roadShow_ = interaction_.playRoadShow(request, *sources_.reactions,
+                                              [&model = model_] { return model.now(); });
 }
 
 QSizeF FloatingView::surfaceSize() const {
@@ -157,6 +204,11 @@ void FloatingView::refresh() {
         update();
         return;
     }
+    updateRoadShow();
+    updateGift();
+    std::optional<RoadShowFrame> roadShow = roadShowPreview_;
+    if (!roadShow && showRequest_)
+        roadShow = interaction_.roadShowFrame();
     const double f = factor();
     const PetForm form = petForm(model_);
     WindowWeather weather = WindowWeather::clear;
@@ -178,12 +230,12 @@ void FloatingView::refresh() {
                     .sparkle = journey->roadClueWaiting(DayKey::string(model_.now(), Calendar::current())),
                     .raining = weather == WindowWeather::rain || weather == WindowWeather::storm,
                     .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),
-                    .roadShow = std::nullopt,
+                    .roadShow = roadShow,
                     .reduceMotion = false});
     // The pet column: the sprite's own width, centred in the normal card's height, raised while it hops.
     const QSize hint = pet_->sizeHint();
     const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
-    const double jump = model_.floatingJump() ? 4 * f : 0;
+    const double jump = model_.floatingJump() && !roadShow ? 4 * f : 0;  // a show keeps the pet down
     pet_->setGeometry(static_cast<int>(6 * f), static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
                       hint.width(), hint.height());
 
@@ -216,6 +268,8 @@ void FloatingView::paintEvent(QPaintEvent*) {
         paintStatus(painter, QRectF(column.left(), column.top(), std::max(column.width() - 6 * f, 0.0), spriteHeight));
     if (model_.care() && bondState(*model_.care()).hearts() >= 10)
         paintHeart(painter);
+    if (giftShown_)
+        paintGift(painter);
     PixelBorder::paint(painter, card, theme, ThemeColors::color(theme, ThemeToken::border),
                        static_cast<int>(std::lround(2 * f)));
 }
@@ -233,43 +287,83 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
     const double top = column.top() + std::max(0.0, (column.height() - rows) / 2);
     const std::int64_t count = unread();
 
-    // Row 1: the new-mail count while the pointer is on its mark, else today's distance and the cup.
+    // Row 1: the envelope and the new-mail count while the pointer is on its mark; else the trip's
+    // progress while the detail shows on the road, or today's distance and the cup; after either, with
+    // the detail, the item the pet carries.
+    const JourneyStatusDisplay status = journeyStatus(journey, model_.now(), *model_.catalog(), l10n);
+    const bool detail =
+        interaction_.showsDetail() && !status.detail.empty() && journey.phase != JourneyPhase::home;
+    const auto drawPixels = [&](const QImage& image, double x, double rowTop, double rowHeight) {
+        const QRectF frame(x, rowTop + std::round((rowHeight - image.height() * f) / 2), image.width() * f,
+                           image.height() * f);
+        painter.drawImage(frame, image);
+        return frame;
+    };
     const double baseline1 = top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
+    double x = column.left();
     if (interaction_.mailFocused() && count > 0) {
+        x = drawPixels(NotchPixelMark::image(NotchPixelMark::envelope, theme), x, top, rowHeight).right() +
+            4 * f;
         painter.setPen(ThemeColors::color(theme, ThemeToken::text));
-        painter.drawText(QPointF(column.left(), baseline1), QString::fromStdString(l10n("menu.newMail", Format::grouped(count))));
+        painter.drawText(QPointF(x, baseline1),
+                         QString::fromStdString(l10n("menu.newMail", Format::grouped(count))));
     } else {
-        const std::int64_t tokens = model_.todayTotals() ? model_.todayTotals()->total() : 0;
-        const QString distance = QString::fromStdString(Format::km(static_cast<double>(tokens) / 1'000'000));
-        painter.setPen(ThemeColors::color(theme, ThemeToken::mileageText));
-        painter.drawText(QPointF(column.left(), baseline1), distance);
-        if (sources_.speech != nullptr && sources_.speech->servesTea()) {
-            // The cup: a small square mug with a handle, in the text colour.
-            const double x = column.left() + metrics.horizontalAdvance(distance) + 4 * f;
-            const double s = f * 2;
-            const QColor ink = ThemeColors::color(theme, ThemeToken::text);
-            const double y = top + (rowHeight - 5 * s) / 2;
-            painter.fillRect(QRectF(x, y + s, 4 * s, 4 * s), ink);
-            painter.fillRect(QRectF(x + 4 * s, y + 2 * s, s, 2 * s), ink);
+        const bool onTheRoad =
+            journey.phase == JourneyPhase::outbound || journey.phase == JourneyPhase::returning;
+        if (detail && onTheRoad) {
+            const double progress = journey.phase == JourneyPhase::outbound && journey.outboundSegments
+                                        ? journey.outboundTripProgress()
+                                        : journey.legProgress();
+            const int lit = BlockProgress::litBlocks(progress, progressBlocks);
+            const double side = 6 * f;
+            for (int i = 0; i < progressBlocks; ++i)
+                painter.fillRect(
+                    QRectF(x + i * (side + 2 * f), top + (rowHeight - side) / 2, side, side),
+                    ThemeColors::color(theme, i < lit ? ThemeToken::mileageFill : ThemeToken::controlOff));
+            x += progressBlocks * (side + 2 * f) - 2 * f + 4 * f;
+        } else {
+            const std::int64_t tokens = model_.todayTotals() ? model_.todayTotals()->total() : 0;
+            const QString distance =
+                QString::fromStdString(Format::km(static_cast<double>(tokens) / 1'000'000));
+            painter.setPen(ThemeColors::color(theme, ThemeToken::mileageText));
+            painter.drawText(QPointF(x, baseline1), distance);
+            x += metrics.horizontalAdvance(distance) + 4 * f;
+            if (sources_.speech != nullptr && sources_.speech->servesTea())
+                x = drawPixels(NotchPixelMark::image(NotchPixelMark::cup, theme), x, top, rowHeight).right() +
+                    4 * f;
         }
+        if (detail)
+            if (const std::optional<Item> item =
+                    InventoryFlows(model_, [&model = model_] { return model.now(); }).carriedItem()) {
+                const QImage sprite = Sprites::item(*item, model_.catalog()->pets());
+                const QRectF frame(x, top + std::round((rowHeight - sprite.height() * f) / 2),
+                                   sprite.width() * f, sprite.height() * f);
+                painter.fillRect(frame, ThemeColors::color(theme, ThemeToken::paper));
+                painter.drawImage(frame, sprite);
+            }
     }
 
     // Row 2: the detail while the pointer rests on the card, else where the pet is or goes.
-    const JourneyStatusDisplay status = journeyStatus(journey, model_.now(), *model_.catalog(), l10n);
-    const bool detail = interaction_.showsDetail() && !status.detail.empty() && journey.phase != JourneyPhase::home;
     const QString text = QString::fromStdString(detail ? status.detail : status.title);
-    const double mark = count > 0 ? 6 * f + 4 * f : 0;
+    const double mark = count > 0 ? 12 * f + 4 * f : 0;
     const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(column.width() - mark, 0.0));
     const double baseline2 = top + rowHeight + 2 * f + metrics.ascent();
     painter.setPen(ThemeColors::color(theme, ThemeToken::text));
     painter.drawText(QPointF(column.left(), baseline2), shown);
     if (count > 0) {
-        const double x = column.left() + metrics.horizontalAdvance(shown) + 4 * f;
-        const double y = baseline2 - metrics.ascent() + (metrics.height() - 6 * f) / 2;
-        const QRectF square(x, y, 6 * f, 6 * f);
-        painter.fillRect(square, ThemeColors::color(theme, interaction_.showsEnvelope() ? ThemeToken::newMailText
-                                                                                        : ThemeToken::newMailFill));
-        interaction_.setMailMarkFrame(QRectF(square.left() / f, square.top() / f, square.width() / f, square.height() / f));
+        // The envelope just after new mail came, else a small square; the pointer finds it by its frame.
+        const double left = column.left() + metrics.horizontalAdvance(shown) + 4 * f;
+        const double rowTop = baseline2 - metrics.ascent();
+        QRectF frame;
+        if (interaction_.showsEnvelope()) {
+            frame = drawPixels(NotchPixelMark::image(NotchPixelMark::envelope, theme), left, rowTop,
+                               metrics.height());
+        } else {
+            frame = QRectF(left, rowTop + (metrics.height() - 6 * f) / 2, 6 * f, 6 * f);
+            painter.fillRect(frame, ThemeColors::color(theme, ThemeToken::newMailFill));
+        }
+        interaction_.setMailMarkFrame(
+            QRectF(frame.left() / f, frame.top() / f, frame.width() / f, frame.height() / f));
     }
 }
 
@@ -320,6 +414,85 @@ void FloatingView::paintHeart(QPainter& painter) {
         for (std::size_t column = 0; column < 5; ++column)
             if (heartRows[row][column] == '#')
                 painter.fillRect(QRectF(left + static_cast<double>(column) * f, top + static_cast<double>(row) * f, f, f), lit);
+}
+
+void FloatingView::updateGift() {
+    const std::optional<WorkBreakObserver::Gift>& gift = model_.workBreak().gift();
+    if (gift != lastGift_) {
+        if (!gift)
+            peekedGift_.reset();  // the same kind coming back later peeks again
+        lastGift_ = gift;
+    }
+    const bool shown = gift && !model_.floatingReaction();
+    if (shown && gift != peekedGift_) {
+        peekedGift_ = gift;
+        startPeek();
+    } else if (!shown && giftShown_) {
+        peekTimer_->stop();
+        peekHeight_.reset();
+    }
+    giftShown_ = shown;
+}
+
+void FloatingView::startPeek() {
+    if (DisplaySleepMonitor::shared().reducesMotion() || model_.isSnapshot())
+        return;
+    peekFrame_ = 0;
+    peekHeight_ = 0;
+    peekTimer_->start({.interval = peekStepLength, .tolerance = 0ms}, [this] { peekStep(); });
+    update();
+}
+
+void FloatingView::peekStep() {
+    ++peekFrame_;
+    if (peekFrame_ <= peekRampSteps) {
+        const double t = static_cast<double>(peekFrame_) / peekRampSteps;
+        peekHeight_ = peekTop * (1 - (1 - t) * (1 - t));  // easing out on the way up
+        const auto next = peekFrame_ < peekRampSteps
+                              ? peekStepLength
+                              : std::chrono::milliseconds(std::lround((peekHold - peekRise) * 1000));
+        peekTimer_->start({.interval = next, .tolerance = 0ms}, [this] { peekStep(); });
+    } else if (peekFrame_ <= 2 * peekRampSteps) {
+        const double t = static_cast<double>(peekFrame_ - peekRampSteps) / peekRampSteps;
+        peekHeight_ = peekTop * (1 - t * t);  // easing in on the way down
+        peekTimer_->start({.interval = peekStepLength, .tolerance = 0ms}, [this] { peekStep(); });
+    } else {
+        peekHeight_.reset();
+    }
+    update();
+}
+
+void FloatingView::paintGift(QPainter& painter) {
+    const std::optional<WorkBreakObserver::Gift>& gift = model_.workBreak().gift();
+    if (!gift)
+        return;
+    const ViewEnvironment& environment = environmentOf(this);
+    const double f = factor();
+    const QSizeF size = surfaceSize();
+    const QImage mark = NotchPixelMark::image(
+        gift->kind == WorkBreakObserver::Gift::Kind::sign ? NotchPixelMark::sign : NotchPixelMark::pebble,
+        environment.theme);
+    const QRectF markFrame(size.width() - 5 * f - mark.width() * f, size.height() - 5 * f - mark.height() * f,
+                           mark.width() * f, mark.height() * f);
+    painter.drawImage(markFrame, mark);
+    if (!peekHeight_ || *peekHeight_ <= 0)
+        return;
+    // Only the top of the pet shows over the gift, its feet hidden below the card's edge.
+    const JourneyState& journey = *model_.state();
+    const QImage pet =
+        Sprites::image({.pet = journey.pet,
+                        .form = petForm(model_),
+                        .identity = petIdentity(model_),
+                        .frame = PetFrame::rest,
+                        .nightcap = nightcapNote(journey, model_.now(), Calendar::current()).has_value(),
+                        .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
+                                                     : std::map<WardrobeSlot, std::string>{},
+                        .raincoat = false},
+                       model_.catalog()->pets());
+    const double shown = std::min(*peekHeight_ * f, pet.height() * f);
+    const QRectF target(markFrame.left() - 5 * f - 2 * f - pet.width() * f, size.height() - shown,
+                        pet.width() * f, shown);
+    painter.drawImage(target, pet, QRectF(0, 0, pet.width(), shown / f));
 }
 
 }  // namespace roam::app

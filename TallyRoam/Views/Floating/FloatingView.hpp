@@ -2,26 +2,30 @@
 
 // The floating card: the living pet on the left in front of its scene, and one text column on the
 // right. Outside a reaction the column shows today's distance (with a cup while tea is served) over
-// where the pet is or goes, or the trip's detail while the pointer rests on the card, and a mark for
-// unread mail; during a reaction it shows the spoken line under its partner tags. A full heart sits in
-// the top-right corner once the bond is full. The view only draws: the panel's host turns the pointer
-// into calls on the interaction, and the controller sets the panel's frame.
+// where the pet is or goes; while the pointer rests on the card, the trip's detail, its progress in
+// blocks on the road and the item the pet carries. A mark follows unread mail. During a reaction the
+// column shows the spoken line under its partner tags. A full heart sits in the top-right corner once
+// the bond is full, and a work-break gift in the bottom-right one, the pet peeking over it once when it
+// comes. The view only draws: the panel's host turns the pointer into calls on the interaction, and
+// the controller sets the panel's frame.
 //
 //     auto* card = new FloatingView(model, interaction, {.speech = &speech, .reactions = &reactions});
 //     panel->setContent(card);   // inside a LocalizedRoot
 
+#include <memory>
 #include <optional>
 
 #include "RoamCore/Records/Pixels/FloatingScene.hpp"
+#include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QSizeF>
 #include <QWidget>
 
 namespace roam::app {
 
-class FloatingInteraction;
-class FloatingReactions;
 class FloatingSpeech;
 class PetWeather;
 class SpriteView;
@@ -40,9 +44,11 @@ class FloatingView final : public QWidget {
         FloatingReactions* reactions = nullptr;  // none: no road shows
         const PetWeather* weather = nullptr;
         const WardrobeFlows* wardrobe = nullptr;
+        ViewTimers* timers = nullptr;  // none: Qt's; the gift peek
     };
 
     FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources, QWidget* parent = nullptr);
+    ~FloatingView() override;
 
     // The largest speech card the screen leaves room for; none: the layout's own limit.
     void setMaximumReactionSize(std::optional<QSizeF> maximum);
@@ -50,8 +56,17 @@ class FloatingView final : public QWidget {
     QSizeF surfaceSize() const;
     // A scene to show instead of the journey's (pictures of a ride without one).
     void setScenePreview(std::optional<FloatingScene> scene);
+    // A road-show frame to show instead of the live one (pictures of a show).
+    void setRoadShowPreview(std::optional<RoadShowFrame> frame);
+    // The road show the card asks for now: none while the scene is hidden or motion is to be reduced.
+    const std::optional<RoadShowRequest>& roadShowRequest() const { return showRequest_; }
     // The pet's view (tests and snapshots look at its input).
     SpriteView* pet() const { return pet_; }
+    // How far the pet peeks over the gift now, in points at scale 1; none: it does not show.
+    std::optional<double> peekHeight() const { return peekHeight_; }
+    // The highest peek, and its timing: up, held, down (seconds).
+    static constexpr double peekTop = 14;
+    static constexpr double peekRise = 0.25, peekHold = 1.4;
     // Reads the model and the interaction again.
     void refresh();
 
@@ -67,12 +82,30 @@ class FloatingView final : public QWidget {
     void paintStatus(QPainter& painter, const QRectF& column);
     void paintSpeech(QPainter& painter, const QRectF& column);
     void paintHeart(QPainter& painter);
+    void paintGift(QPainter& painter);
+    // Plays the pet's peek over a new gift, unless motion is to be reduced or this is a snapshot.
+    void updateGift();
+    void startPeek();
+    void peekStep();
+    // Starts the show the request asks for, ending the one before when the request changed.
+    void updateRoadShow();
 
     AppModel& model_;
     FloatingInteraction& interaction_;
     Sources sources_;
     std::optional<QSizeF> maximumReactionSize_;
     std::optional<FloatingScene> scenePreview_;
+    std::optional<RoadShowFrame> roadShowPreview_;
+    bool sceneVisible_ = false;  // as the pet reports it; no show plays behind a hidden scene
+    bool showAsked_ = false;
+    std::optional<RoadShowRequest> showRequest_;
+    std::unique_ptr<FloatingInteraction::RoadShow> roadShow_;
+    std::optional<WorkBreakObserver::Gift> lastGift_;
+    std::optional<WorkBreakObserver::Gift> peekedGift_;  // the gift the peek has played for
+    bool giftShown_ = false;
+    std::optional<double> peekHeight_;
+    int peekFrame_ = 0;
+    std::unique_ptr<ViewTimer> peekTimer_;
     SpriteView* pet_ = nullptr;
     std::int64_t lastUnread_ = 0;
 };

@@ -120,7 +120,7 @@ void RoomArrangementPage::refresh() {
          .nightcap = false,
          .napping = RoomLayout::isNapping(journey, std::nullopt, model_->now(), Calendar::current()),
          .petIsHome = journey.petIsHome(),
-         .routeMap = {},
+         .routeMap = RoomMailRoute::lines(roomMailRoutes(journey, *model_->catalog(), model_->now())),
          .decoration = home.festivalDecoration(),
          .storedCount = RoomLayout::storedSouvenirCount(care, roomStage(stage)),
          .stage = roomStage(stage),

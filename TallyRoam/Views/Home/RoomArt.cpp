@@ -8,7 +8,59 @@
 
 #include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Records/Care/RoomSlot.hpp"
+#include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
+
+namespace roam::app {
+
+std::vector<QPainterPath> RoomMailRoute::hitRegions(std::span<const MailRouteMapLine> lines, double scale) {
+    const auto columns = static_cast<int>(RoomLayout::routeMap.width);
+    const auto rows = static_cast<int>(RoomLayout::routeMap.height);
+    std::vector<QPainterPath> regions(lines.size());
+    if (lines.size() == 1) {
+        regions.front().addRect(0, 0, columns * scale, rows * scale);
+        return regions;
+    }
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            std::optional<std::size_t> nearest;
+            int best = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                for (const MailRouteMapLines::Cell& cell : MailRouteMapLines::pixels(lines[i])) {
+                    const int distance = std::abs(cell.x - x) + std::abs(cell.y - y);
+                    if (!nearest || distance < best) {  // strictly nearer: a tie stays with the earlier line
+                        nearest = i;
+                        best = distance;
+                    }
+                }
+            if (nearest)
+                regions[*nearest].addRect(x * scale, y * scale, scale, scale);
+        }
+    // One outline per region instead of hundreds of touching squares.
+    for (QPainterPath& region : regions)
+        region = region.simplified();
+    return regions;
+}
+
+std::vector<MailRouteMapLine> RoomMailRoute::lines(std::span<const RoomMailRoute> routes) {
+    std::vector<MailRouteMapLine> lines;
+    for (const RoomMailRoute& route : routes)
+        lines.push_back(route.line);
+    return lines;
+}
+
+std::vector<RoomMailRoute> roomMailRoutes(const JourneyState& journey, const CityCatalog& catalog,
+                                          Instant now) {
+    const std::vector<MailRouteSettlement> repaired = repairedMailRoutes(journey, now);
+    const std::vector<MailRouteMapLine> lines =
+        MailRouteMapLines::assigned(repaired, catalog.mailRoutes().routes);
+    std::vector<RoomMailRoute> routes;
+    for (std::size_t i = 0; i < std::min(repaired.size(), lines.size()); ++i)
+        routes.push_back({repaired[i], lines[i]});
+    return routes;
+}
+
+}  // namespace roam::app
 
 namespace roam::app::RoomArt {
 

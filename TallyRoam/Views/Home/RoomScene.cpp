@@ -15,6 +15,7 @@
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -27,9 +28,11 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -124,6 +127,7 @@ QSize RoomScene::sizeHint() const {
 
 void RoomScene::refresh() {
     hotspots_.clear();
+    shapes_.clear();
     sprites_.clear();
     bubble_.reset();
     crateLabel_.reset();
@@ -148,6 +152,8 @@ void RoomScene::refresh() {
     const HomeFlows home(*model_, clock);
     const InventoryFlows inventory(*model_, clock);
     const PostOfficeStage stage = home.postOfficeStage().value_or(PostOfficeStage::drafty);
+    const std::vector<RoomMailRoute> routes = roomMailRoutes(journey, catalog, now);
+    const std::vector<MailRouteMapLine> lines = RoomMailRoute::lines(routes);
 
     std::vector<Item> shelf;
     for (const CareState::Souvenir& souvenir : RoomLayout::shelf(care))
@@ -182,7 +188,7 @@ void RoomScene::refresh() {
                                    .nightcap = nightcap.has_value(),
                                    .napping = napping,
                                    .petIsHome = journey.petIsHome(),
-                                   .routeMap = {},
+                                   .routeMap = lines,
                                    .decoration = home.festivalDecoration(),
                                    .storedCount = RoomLayout::storedSouvenirCount(care, roomStage(stage)),
                                    .stage = roomStage(stage),
@@ -223,6 +229,20 @@ void RoomScene::refresh() {
              l10n("room.placedItem", l10n("room.slot." + std::string(RoomSlots::rawValue(slot))),
                   l10n.itemName(item)),
              [this, id = item.id] { select(id); }});
+    // The wall map: one target per lit line, each taking only the cells nearest to its line.
+    const std::vector<QPainterPath> regions = RoomMailRoute::hitRegions(lines, 1);
+    const QRectF wallMap = rectOf(RoomLayout::routeMap);
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        const std::string title = LetterComposer::localized(routes[i].settlement.routeTitle, l10n)
+                                      .value_or(l10n("mailRoute.title"));
+        const std::string id = "route:" + routes[i].id();
+        hotspots_.push_back(
+            {id, wallMap, l10n("mailRoute.wallMap", title), [this, routeId = routes[i].id()] {
+                 select(std::nullopt);
+                 LetterFlows(*model_, [m = model_] { return m->now(); }).openMailRoute(routeId);
+             }});
+        shapes_[id] = regions[i].translated(wallMap.topLeft());
+    }
     if (journey.petIsHome())
         hotspots_.push_back({"pet", grown(rectOf(RoomLayout::petBounds(form, napping || watchesRain)), 2),
                              l10n("home.profile"), [this] {
@@ -237,12 +257,18 @@ void RoomScene::refresh() {
                             : seated ? HomeRoomLayout::seatedVisitor
                                      : HomeRoomLayout::visitor;
         sprites_.push_back({note ? Sprites::visitNote(pets) : Sprites::image(visitor->sprite, pets), rect});
-        hotspots_.push_back({"friend", note ? grown(rect, 2) : rect,
-                             l10n(note     ? "home.friendNote"
-                                  : seated ? "home.friendTea"
-                                           : "home.friendVisit",
-                                  name),
-                             [this] { select(std::nullopt); }});
+        const std::string label = l10n(note     ? "home.friendNote"
+                                       : seated ? "home.friendTea"
+                                                : "home.friendVisit",
+                                       name);
+        hotspots_.push_back({"friend", note ? grown(rect, 2) : rect, label, [this, label, entry = *visitor] {
+                                 select(std::nullopt);
+                                 openFloorNote({.id = "friend-" + entry.id,
+                                                .title = label,
+                                                .text = "",
+                                                .sponsorTags = {},
+                                                .visitor = entry});
+                             }});
     }
     if (StrayLetterRules::strayLetterAtDoor(journey)) {
         sprites_.push_back({Sprites::strayEnvelope(pets), HomeRoomLayout::strayLetter});
@@ -450,12 +476,44 @@ void RoomScene::clickAt(QPoint point) {
     }
     const QPointF room = QPointF(point - roomOrigin()) / scale_;
     for (auto it = hotspots_.rbegin(); it != hotspots_.rend(); ++it)
-        if (it->rect.contains(room)) {
+        if (hotspotContains(*it, room)) {
             const std::function<void()> action = it->action;  // the action may rebuild the list
             action();
             return;
         }
     select(std::nullopt);
+}
+
+std::optional<std::string> RoomScene::toolTipAt(QPoint point) const {
+    if (scale_ == 0)
+        return std::nullopt;
+    const QPointF room = QPointF(point - roomOrigin()) / scale_;
+    for (auto it = hotspots_.rbegin(); it != hotspots_.rend(); ++it)
+        if (hotspotContains(*it, room)) {
+            const bool helps = it->id == "cabinet" || it->id == "friend" || it->id == "stray" ||
+                               it->id.starts_with("route:");
+            return helps ? std::optional(it->label) : std::nullopt;
+        }
+    return std::nullopt;
+}
+
+bool RoomScene::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<std::string> text = toolTipAt(help->pos()))
+            QToolTip::showText(help->globalPos(), QString::fromStdString(*text), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool RoomScene::hotspotContains(const Hotspot& hotspot, QPointF room) const {
+    if (!hotspot.rect.contains(room))
+        return false;
+    const auto shape = shapes_.find(hotspot.id);
+    return shape == shapes_.end() || shape->second.contains(room);
 }
 
 void RoomScene::mouseReleaseEvent(QMouseEvent* event) {
@@ -519,6 +577,11 @@ QWidget* RoomScene::floorNoteView() const {
 }
 
 void RoomScene::openFloorNote(FloorNote note) {
+    // A visitor's note says the friend's words of the day.
+    if (note.visitor && model_ && model_->state())
+        note.text = WardrobeFlows(*model_).friendNote(*note.visitor, *model_->state(),
+                                                      DayKey::string(model_->now(), Calendar::current()),
+                                                      environmentOf(this).l10n());
     if (floorNote_ == note)
         return;
     delete noteView_;

@@ -3,15 +3,17 @@
 // The pet's pixel room at the top of the home tab: the room picture in its four animation phases, the
 // floor below it, a visiting friend, a stray letter at the door, one speech bubble and the crate's
 // label, all drawn at a whole-number scale and centred on whole points. Clicks land on the painted
-// objects: the cabinet, the shelf and placed souvenirs, the pet, the friend, the letter at the door and
-// the floor's parcels and crate. The view derives everything from the model whenever it changes;
-// the selected souvenir belongs to the home tab, which hands it in and hears of changes.
+// objects: the cabinet, the shelf and placed souvenirs, the wall map's routes (each line takes the
+// cells nearest to it), the pet, the friend, the letter at the door and the floor's parcels and crate. The
+// view derives everything from the model whenever it changes; the selected souvenir belongs to the home tab,
+// which hands it in and hears of changes.
 //
 //     auto* room = new RoomScene(&model);
 //     room->setAvailableWidth(480);   // scale 2
 //     connect(room, &RoomScene::selectionChanged, tab, &HomeTab::setSelection);
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +21,12 @@
 #include "RoamCore/Display/Pixels/RoomPixels.hpp"
 #include "RoamCore/Records/Pixels/WindowSunset.hpp"
 #include "RoamCore/Records/Pixels/WindowWeather.hpp"
+#include "RoamCore/Records/Road/FriendContent.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -48,21 +52,22 @@ class RoomScene final : public QWidget {
     };
     // A click target in room pixels, topmost last.
     struct Hotspot {
-        std::string
-            id;  // "cabinet", "shelf:<item>", "slot:<slot>", "pet", "friend", "stray", "parcel:<n>",
-                 // "patch:<city>", "board", "crate"
+        std::string id;  // "cabinet", "shelf:<item>", "slot:<slot>", "route:<route>", "pet", "friend",
+                         // "stray", "parcel:<n>", "patch:<city>", "board", "crate"
         QRectF rect;
         std::string label;
         std::function<void()> action;
     };
 
     // What a floor object or the friend says when clicked, shown in a note over the room. A note with
-    // another id is another note. Ids: "friend", a parcel's id, a rug patch's city id, "board", "crate".
+    // another id is another note. Ids: "friend-<friend>", a parcel's id, a rug patch's city id, "board",
+    // "crate".
     struct FloorNote {
         std::string id;
         std::string title;
-        std::string text;
+        std::string text;  // for a visitor's note, its words of the day when it opened
         std::vector<std::string> sponsorTags = {};
+        std::optional<FriendContent::Entry> visitor = std::nullopt;  // the friend whose note this is
         bool operator==(const FloorNote&) const = default;
     };
 
@@ -83,12 +88,17 @@ class RoomScene final : public QWidget {
     QWidget* floorNoteView() const;
     void dismissFloorNote();
     const std::vector<Hotspot>& hotspots() const { return hotspots_; }
+    // Whether the hotspot takes a click at this point in room pixels: a route only on its own cells.
+    bool hotspotContains(const Hotspot& hotspot, QPointF room) const;
     const RoomPixels::RoomInput& roomInput() const { return input_; }
     int phase() const { return phase_; }
     // The accessible description of the room: its stage and what the window shows.
     const std::string& roomLabel() const { return roomLabel_; }
     // Runs the topmost hotspot under the point (view points); a click on none clears the selection.
     void clickAt(QPoint point);
+    // The help the pointer gets over the point (view points): the cabinet's, a route's, the friend's
+    // and the letter at the door's; none elsewhere.
+    std::optional<std::string> toolTipAt(QPoint point) const;
     // Moves to the next animation phase (the view's own timer does this every 0.75 s).
     void advancePhase();
     // Rebuilds everything from the model.
@@ -101,6 +111,7 @@ class RoomScene final : public QWidget {
     void floorNoteChanged();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -145,6 +156,7 @@ class RoomScene final : public QWidget {
     std::optional<FloorNote> floorNote_;
     class FloorNoteView* noteView_ = nullptr;
     std::vector<Hotspot> hotspots_;
+    std::map<std::string, QPainterPath> shapes_;  // the click shapes of route hotspots, in room pixels
     std::string roomLabel_;
 };
 

@@ -8,6 +8,7 @@
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
@@ -223,6 +224,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
                             &AppModel::usageFailedChanged, &AppModel::stateChanged, &AppModel::careChanged,
                             &AppModel::nowChanged, &AppModel::hubEncountersAvailableChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
+        new WishConfirmationSheet(*model_, this);  // asks before an unsaved wish is lost
     }
     refresh();
 }

@@ -12,8 +12,10 @@
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -81,7 +83,8 @@ struct Card {
         }
         }
         model.setState(journey);
-        view = new FloatingView(model, interaction, {.speech = &speech, .reactions = &reactions});
+        view = new FloatingView(model, interaction,
+                                {.speech = &speech, .reactions = &reactions, .timers = &timers});
         if (state == State::riding)
             view->setScenePreview(ridingScene(*model.catalog()));
         if (state == State::reacting)
@@ -170,6 +173,246 @@ TEST(FloatingView, TheNightcapAndTheHopReachThePet) {
     walking.world.model->setFloatingJump(true);
     EXPECT_EQ(walking.view->pet()->y(), rest - 6);
     delete walking.view;
+}
+
+// The running timer of this interval, newest first; none when no such timer runs.
+ManualTimers::Timer* running(ManualTimers& timers, std::chrono::milliseconds interval) {
+    for (auto it = timers.made.rbegin(); it != timers.made.rend(); ++it)
+        if ((*it)->isActive() && (*it)->schedule().interval == interval)
+            return *it;
+    return nullptr;
+}
+
+// The pointer comes to rest over the text and stays there until the card shows its detail.
+void restOnText(Card& card) {
+    card.interaction.pointer(QPointF(120, 20), 0, petForm(*card.world.model), {});
+    ManualTimers::Timer* detail = running(card.timers, std::chrono::milliseconds(400));
+    ASSERT_NE(detail, nullptr);
+    detail->fire();
+    ASSERT_TRUE(card.interaction.showsDetail());
+}
+
+// A work-break gift on offer: a long stretch of work, then a proper rest.
+void offerGift(AppModel& model, Instant at) {
+    for (double before = 7200; before >= 1200; before -= 300)
+        model.workBreak().moved(at.advanced(-before));
+    model.workBreak().check(at, model.state()->seed, Calendar::current());
+}
+
+// Pixels of the token's colour in the text column.
+int countInText(const QImage& image, const QColor& colour, int inset) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = inset; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    return count;
+}
+
+// On the road, a rest over the card shows the trip's progress as ten blocks (a block partly reached
+// counts) and the item the pet carries on the paper colour; without an item in the bag there is none.
+TEST(FloatingView, TheDetailShowsTheTripsProgressInBlocksAndTheCarriedItem) {
+    struct Case {
+        double progress;
+        bool carries;
+        int lit;
+    };
+    const ViewEnvironment light = environment(ThemeScheme::light, Language::en);
+    std::optional<int> litPixelsPerBlock;
+    for (const Case& c :
+         {Case{0.25, true, 3}, Case{1.0, true, 10}, Case{0.5, false, 5}, Case{0.51, false, 6}}) {
+        SCOPED_TRACE(c.progress);
+        Card card(State::walking, Language::en, FloatingScale::standard);
+        AppModel& model = *card.world.model;
+        JourneyState journey = *model.state();
+        journey.outboundSegments.reset();
+        journey.legCost = 1'000'000;
+        journey.legFuel = static_cast<std::int64_t>(c.progress * 1'000'000);
+        model.setState(journey);
+        if (!c.carries) {
+            CareState care = *model.care();
+            care.bag.owned.clear();
+            care.bag.todayItem.reset();
+            model.setCare(care);
+        }
+        restOnText(card);
+        const int inset =
+            static_cast<int>(FloatingLayout::textInset(petForm(model), FloatingScale::standard));
+        const QImage image = render(card.view, card.view->surfaceSize().toSize(), light);
+        const int lit = countInText(image, token(light, ThemeToken::mileageFill), inset);
+        if (!litPixelsPerBlock)
+            litPixelsPerBlock = lit / c.lit;
+        EXPECT_EQ(lit, c.lit * *litPixelsPerBlock);
+        EXPECT_EQ(countInText(image, token(light, ThemeToken::paper), inset) > 0, c.carries);
+    }
+    EXPECT_EQ(litPixelsPerBlock, 36) << "6 × 6 blocks";
+}
+
+// A gift on offer: the pet peeks over it once, up to 14 points and down again; it hides during a
+// reaction and does not peek again for the same gift; gone and back, it peeks again.
+TEST(FloatingView, TheGiftPeeksOncePerGift) {
+    Card card(State::home, Language::en, FloatingScale::standard);
+    AppModel& model = *card.world.model;
+    offerGift(model, card.world.time);
+    ASSERT_TRUE(model.workBreak().gift());
+    card.view->refresh();
+    ASSERT_EQ(card.view->peekHeight(), 0.0);
+    double highest = 0;
+    for (int step = 0; step < 40 && card.view->peekHeight(); ++step) {
+        ManualTimers::Timer* timer = running(card.timers, std::chrono::milliseconds(25));
+        if (timer == nullptr)
+            timer = running(card.timers, std::chrono::milliseconds(1150));
+        ASSERT_NE(timer, nullptr);
+        timer->fire();
+        highest = std::max(highest, card.view->peekHeight().value_or(0));
+    }
+    EXPECT_DOUBLE_EQ(highest, FloatingView::peekTop);
+    EXPECT_FALSE(card.view->peekHeight()) << "the peek ends";
+
+    card.reactions.reactToFloatingClick(std::nullopt, &card.interaction, false);
+    card.reactions.endFloatingReaction();
+    EXPECT_FALSE(card.view->peekHeight()) << "the same gift after a reaction";
+
+    model.workBreak().moved(card.world.time.advanced(60));  // back at work: the gift is withdrawn
+    card.view->refresh();
+    EXPECT_FALSE(model.workBreak().gift());
+    offerGift(model, card.world.time.advanced(7200 + 1200));
+    card.view->refresh();
+    EXPECT_EQ(card.view->peekHeight(), 0.0) << "a new gift peeks again";
+    delete card.view;
+}
+
+// The detail on the road, the pet peeking over its gift and a frame of each road show, in both
+// languages, light and dark, at the smallest and largest size; kept under TALLYROAM_FLOATING_SHOTS.
+TEST(FloatingView, DetailGiftAndShowPictures) {
+    enum class Picture { detail, peek, snack, cat };
+    const char* shots = std::getenv("TALLYROAM_FLOATING_SHOTS");
+    for (const Picture picture : {Picture::detail, Picture::peek, Picture::snack, Picture::cat})
+        for (const Language language : {Language::en, Language::zhHans})
+            for (const ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
+                for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::large}) {
+                    Card card(picture == Picture::peek ? State::home : State::walking, language, scale);
+                    AppModel& model = *card.world.model;
+                    const char* name = "";
+                    switch (picture) {
+                        case Picture::detail: {
+                            JourneyState journey = *model.state();
+                            journey.legFuel = journey.legCost * 2 / 5;
+                            model.setState(journey);
+                            restOnText(card);
+                            name = "detail";
+                            break;
+                        }
+                        case Picture::peek:
+                            offerGift(model, card.world.time);
+                            card.view->refresh();
+                            for (int step = 0; step < 10; ++step)
+                                if (ManualTimers::Timer* timer =
+                                        running(card.timers, std::chrono::milliseconds(25)))
+                                    timer->fire();
+                            EXPECT_EQ(card.view->peekHeight(), FloatingView::peekTop);
+                            name = "peek";
+                            break;
+                        case Picture::snack:
+                            card.view->setRoadShowPreview(RoadShowFrame{RoadShowFrame::Kind::snack, 2});
+                            name = "snack";
+                            break;
+                        case Picture::cat:
+                            card.view->setRoadShowPreview(RoadShowFrame{RoadShowFrame::Kind::cat, 4});
+                            name = "cat";
+                            break;
+                    }
+                    const QSize size = card.view->surfaceSize().toSize();
+                    const QImage image = render(card.view, size, environment(scheme, language));
+                    EXPECT_EQ(image.size(), size);
+                    if (shots != nullptr) {
+                        std::filesystem::create_directories(shots);
+                        image.save(QString::fromStdString(std::string(shots) + "/" + name + "-" +
+                                                          std::string(rawValue(language)) + "-" +
+                                                          (scheme == ThemeScheme::light ? "light" : "dark") +
+                                                          "-" + std::string(rawValue(scale)) + ".png"));
+                    }
+                }
+}
+
+// The card's pet on screen in a window of its own, so its scene counts as visible.
+struct ShownCard {
+    explicit ShownCard(Card& card) : root(new LocalizedRoot(card.world.model.get(), card.view)) {
+        root->resize(card.view->sizeHint());
+        root->show();
+    }
+    ~ShownCard() { delete root; }
+    LocalizedRoot* root;
+};
+
+// The newest timer still running: the show's wait or its current frame.
+ManualTimers::Timer* latestActive(ManualTimers& timers, std::size_t from) {
+    for (std::size_t i = timers.made.size(); i > from; --i)
+        if (timers.made[i - 1]->isActive())
+            return timers.made[i - 1];
+    return nullptr;
+}
+
+// A snack show on the day of arrival: it waits for its ready time, plays its five frames while the pet
+// stays down, then ends; the day's show is taken, so a second card does not play it again.
+TEST(FloatingView, ARoadShowWaitsForItsTimePlaysItsFramesOnceAndKeepsThePetDown) {
+    Card card(State::home, Language::en, FloatingScale::standard);
+    AppModel& model = *card.world.model;
+    JourneyState journey = *model.state();
+    journey.phase = JourneyPhase::staying;
+    journey.phaseSince = card.world.time.advanced(-60);  // arrived a minute ago: ready in another one
+    model.setState(journey);
+    const std::size_t before = card.timers.made.size();
+    ShownCard shown(card);
+    ASSERT_TRUE(
+        waitUntil([&] { return card.view->roadShowRequest().has_value(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(card.view->roadShowRequest()->performance, RoadPerformance::snack);
+
+    ManualTimers::Timer* wait = latestActive(card.timers, before);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->schedule().interval, std::chrono::milliseconds(60'000))
+        << "until two minutes after arriving";
+    card.world.time = card.world.time.advanced(60);
+    model.setNow(card.world.time);
+    const int rest = card.view->pet()->y();
+    model.setFloatingJump(true);
+    wait->fire();
+    std::vector<RoadShowFrame> frames;
+    for (ManualTimers::Timer* step = latestActive(card.timers, before); step != nullptr && frames.size() < 10;
+         step = latestActive(card.timers, before)) {
+        ASSERT_TRUE(card.view->pet()->input().roadShow);
+        frames.push_back(*card.view->pet()->input().roadShow);
+        EXPECT_EQ(card.view->pet()->y(), rest) << "no hop during a show";
+        step->fire();
+    }
+    ASSERT_EQ(frames.size(), 5U);
+    EXPECT_EQ(frames.front(), (RoadShowFrame{RoadShowFrame::Kind::snack, 0}));
+    EXPECT_EQ(frames.back(), (RoadShowFrame{RoadShowFrame::Kind::snack, 4}));
+    EXPECT_FALSE(card.view->pet()->input().roadShow) << "the show ends";
+    EXPECT_FALSE(card.interaction.roadShowFrame());
+    EXPECT_FALSE(card.reactions.takeRoadShow(*card.view->roadShowRequest())) << "taken for the day";
+}
+
+// A show that has lost its request (the pet left) ends at once and takes its frame with it.
+TEST(FloatingView, AShowEndsWithItsRequest) {
+    Card card(State::home, Language::en, FloatingScale::standard);
+    AppModel& model = *card.world.model;
+    JourneyState journey = *model.state();
+    journey.phase = JourneyPhase::staying;
+    journey.phaseSince = card.world.time.advanced(-600);  // ready already
+    model.setState(journey);
+    const std::size_t before = card.timers.made.size();
+    ShownCard shown(card);
+    ASSERT_TRUE(
+        waitUntil([&] { return card.view->roadShowRequest().has_value(); }, std::chrono::seconds(20)));
+    latestActive(card.timers, before)->fire();
+    ASSERT_TRUE(card.view->pet()->input().roadShow);
+
+    journey.phase = JourneyPhase::returning;  // no snack on the way home
+    journey.phaseSince = card.world.time;
+    model.setState(journey);
+    EXPECT_FALSE(card.view->roadShowRequest());
+    EXPECT_FALSE(card.interaction.roadShowFrame());
+    EXPECT_FALSE(card.view->pet()->input().roadShow);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "tests/SourceDir.hpp"
@@ -134,6 +135,61 @@ TEST(RoomArt, WithoutAThemeDefinitionThereIsNoPicture) {
     const AppTheme recovering{.definition = std::nullopt, .scheme = ThemeScheme::light};
     EXPECT_TRUE(RoomArt::image(room.input, recovering, room.pets).isNull());
     EXPECT_TRUE(RoomArt::floor({}, 192, recovering, room.pets).isNull());
+}
+
+// The route whose region holds the centre of the wall-map cell; none when no region does.
+std::optional<std::size_t> owner(const std::vector<QPainterPath>& regions, int x, int y, double scale) {
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (regions[i].contains(QPointF((x + 0.5) * scale, (y + 0.5) * scale))) {
+            EXPECT_FALSE(found) << "cell " << x << "," << y << " in two regions";
+            found = i;
+        }
+    return found;
+}
+
+// No line, no target; one line takes the whole map; several split it among themselves: every cell
+// belongs to exactly one, a line's own cells to that line, and an equal distance to the earlier line.
+TEST(RoomMailRoute, TheWallMapSplitsIntoTheNearestLinesRegions) {
+    using Line = MailRouteMapLine;
+    EXPECT_TRUE(RoomMailRoute::hitRegions({}, 2).empty());
+    const std::vector<Line> one{Line::asia};
+    const std::vector<QPainterPath> whole = RoomMailRoute::hitRegions(one, 2);
+    ASSERT_EQ(whole.size(), 1U);
+    EXPECT_EQ(whole.front().boundingRect(), QRectF(0, 0, 38 * 2, 15 * 2));
+
+    const auto columns = static_cast<int>(RoomLayout::routeMap.width);
+    const auto rows = static_cast<int>(RoomLayout::routeMap.height);
+    for (const std::vector<Line>& lines :
+         {std::vector<Line>{Line::first, Line::asia},
+          std::vector<Line>{Line::europe, Line::africa, Line::southAmerica},
+          std::vector<Line>(MailRouteMapLines::allCases.begin(), MailRouteMapLines::allCases.end())}) {
+        SCOPED_TRACE(lines.size());
+        const double scale = 3;
+        const std::vector<QPainterPath> regions = RoomMailRoute::hitRegions(lines, scale);
+        ASSERT_EQ(regions.size(), lines.size());
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                const std::optional<std::size_t> found = owner(regions, x, y, scale);
+                ASSERT_TRUE(found) << x << "," << y;
+                // Nearest by Manhattan distance, the earlier line on a tie.
+                std::size_t expected = 0;
+                int best = 1 << 20;
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    for (const MailRouteMapLines::Cell& cell : MailRouteMapLines::pixels(lines[i]))
+                        if (const int d = std::abs(cell.x - x) + std::abs(cell.y - y); d < best) {
+                            best = d;
+                            expected = i;
+                        }
+                EXPECT_EQ(*found, expected) << x << "," << y;
+            }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (const MailRouteMapLines::Cell& cell : MailRouteMapLines::pixels(lines[i])) {
+                const std::optional<std::size_t> found = owner(regions, cell.x, cell.y, scale);
+                EXPECT_TRUE(found && *found <= i)
+                    << "a line's own cell goes to it unless an earlier one shares it";
+            }
+    }
 }
 
 }  // namespace

@@ -4,13 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
-#include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
+#include "tests/TallyRoam/Views/Home/HomePictures.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QTest>
 
 namespace roam::app {
 namespace {
@@ -97,6 +104,114 @@ TEST(RoomScene, FloorObjectsOpenANoteThatTheNextClickCloses) {
     EXPECT_EQ(room.floorNote()->title, en("floor.crate.title"));
 }
 
+// Two repaired routes of the shipped content: the first lights the first line, the second its own
+// continent's. Each completing letter is a serial letter delivered an hour ago.
+void repairTwoRoutes(FlowWorld& world) {
+    JourneyState journey = *world.model->state();
+    std::int64_t id = 900;
+    for (const MailRouteContent::Route& route : world.model->catalog()->mailRoutes().routes) {
+        if (id == 902)
+            break;
+        Letter letter = journey.letters.front();
+        letter.id = id++;
+        letter.kind = Letter::Kind::serial;
+        letter.deliverAt = world.model->now().advanced(-3600);
+        letter.mailRouteSettlement =
+            MailRouteSettlement{.routeId = route.id,
+                                .chapter = static_cast<std::int64_t>(route.chapters.size()),
+                                .chapterCount = static_cast<std::int64_t>(route.chapters.size()),
+                                .companionDays = 3,
+                                .routeTitle = route.title,
+                                .chapterTitle = route.chapters.back().title};
+        journey.letters.push_back(letter);
+    }
+    world.model->setState(journey);
+}
+
+// The wall map lights one line per repaired route; a click on a line's own cells opens the mail tab
+// on that route's letters, and a click on the map where no route was repaired does nothing of the kind.
+TEST(RoomScene, ClickingARouteOnTheWallMapOpensItsLetters) {
+    RoomWorld world;
+    world.model->setNow(world.time);
+    repairTwoRoutes(world);
+    RoomScene& room = *world.room();
+    room.refresh();
+    const std::vector<RoomMailRoute> routes =
+        roomMailRoutes(*world.model->state(), *world.model->catalog(), world.model->now());
+    ASSERT_EQ(routes.size(), 2U);
+    EXPECT_EQ(room.roomInput().routeMap, RoomMailRoute::lines(routes));
+    EXPECT_EQ(routes[0].line, MailRouteMapLine::first);
+
+    const L10n en(Language::en);
+    const QPoint crate = room.roomOrigin() + (QRectF(RoomLayout::crate.x, RoomLayout::crate.y,
+                                                     RoomLayout::crate.width, RoomLayout::crate.height)
+                                                  .center() *
+                                              room.scale())
+                                                 .toPoint();
+    EXPECT_FALSE(room.toolTipAt(crate)) << "the floor's objects have no help";
+    for (const RoomMailRoute& route : {routes[1], routes[0]}) {
+        SCOPED_TRACE(route.id());
+        world.model->navigate(MainTab::home);
+        const auto hotspot =
+            std::find_if(room.hotspots().begin(), room.hotspots().end(),
+                         [&](const RoomScene::Hotspot& h) { return h.id == "route:" + route.id(); });
+        ASSERT_NE(hotspot, room.hotspots().end());
+        EXPECT_EQ(hotspot->label,
+                  en("mailRoute.wallMap", *LetterComposer::localized(route.settlement.routeTitle, en)));
+        const MailRouteMapLines::Cell cell = MailRouteMapLines::pixels(route.line).front();
+        const QPointF inRoom(RoomLayout::routeMap.x + cell.x + 0.5, RoomLayout::routeMap.y + cell.y + 0.5);
+        const QPoint at = room.roomOrigin() + (inRoom * room.scale()).toPoint();
+        EXPECT_EQ(room.toolTipAt(at), std::optional<std::string>(hotspot->label)) << "the route names itself";
+        QTest::mouseClick(&room, Qt::LeftButton, {}, at);
+        EXPECT_EQ(world.model->tab(), MainTab::mail);
+        EXPECT_EQ(world.model->mailRouteFilterID(), std::optional<std::string>(route.id()));
+    }
+}
+
+// A friend met on the road (its letter read) and the first day from today on which it visits; false
+// when none comes within two months.
+bool awaitVisit(FlowWorld& world, RoomScene& room) {
+    JourneyState journey = *world.model->state();
+    journey.phase = JourneyState::Phase::home;
+    journey.homecoming.reset();
+    journey.letters.front().read = true;
+    world.model->setState(journey);
+    const FriendContent::Entry& met = world.model->catalog()->friends().friends.front();
+    CareState care = *world.model->care();
+    care.metFriends = std::vector<CareState::MetFriend>{
+        {.id = met.id, .date = "2026-03-01", .cityId = std::nullopt, .letterId = journey.letters.front().id}};
+    world.model->setCare(care);
+    for (int day = 0; day < 60; ++day) {
+        world.model->setNow(world.time.advanced(86400.0 * day));
+        room.refresh();
+        if (std::any_of(room.hotspots().begin(), room.hotspots().end(),
+                        [](const RoomScene::Hotspot& h) { return h.id == "friend"; }))
+            return true;
+    }
+    return false;
+}
+
+// A visiting friend who left a note opens it over the room with the friend's words of the day.
+TEST(RoomScene, AVisitingFriendsNoteOpensWithItsWordsOfTheDay) {
+    RoomWorld world;
+    RoomScene& room = *world.room();
+    ASSERT_TRUE(awaitVisit(world, room));
+    const FriendContent::Entry& met = world.model->catalog()->friends().friends.front();
+    ASSERT_TRUE(clickHotspot(room, "friend"));
+    ASSERT_TRUE(room.floorNote());
+    EXPECT_EQ(room.floorNote()->id, "friend-" + met.id);
+    ASSERT_TRUE(room.floorNote()->visitor);
+    EXPECT_EQ(room.floorNote()->visitor->id, met.id);
+    const std::string words =
+        WardrobeFlows(*world.model)
+            .friendNote(met, *world.model->state(), DayKey::string(world.model->now(), Calendar::current()),
+                        L10n(Language::en));
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(room.floorNote()->text, words);
+    ASSERT_NE(room.floorNoteView(), nullptr);
+    EXPECT_TRUE(room.floorNoteView()->isVisible());
+}
+
 TEST(HomeTab, TheWindowShowsTheHomeCitysWeatherAsItIsRead) {
     RoomWorld world;
     world.lateNight(false);
@@ -139,6 +254,34 @@ TEST(RoomScene, RendersTheNightcapAndAFloorNoteInBothLanguagesAndThemes) {
         ASSERT_TRUE(clickHotspot(*tab->room(), "patch:"));
         QCoreApplication::processEvents();
         keepPicture("floor-note-" + look.name, root.grab().toImage());
+    }
+}
+
+// The wall map with two routes lit, and a visiting friend's note open over the room, at both widths.
+TEST(RoomScene, RendersTheWallMapAndAFriendsNoteInBothLanguagesAndThemes) {
+    RoomWorld world;
+    world.model->setNow(world.time);
+    repairTwoRoutes(world);
+    for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 980), QSize(1240, 1060)})) {
+        world.model->setLanguagePreference(
+            look.environment.language == Language::en ? LanguagePreference::en : LanguagePreference::zhHans);
+        const QImage routes =
+            Snapshots::capture(new HomeTab(world.model.get()), look.size, look.environment, {.settle = 20ms});
+        ASSERT_FALSE(routes.isNull());
+        keepPicture("wall-map-" + look.name, routes);
+    }
+    ASSERT_TRUE(awaitVisit(world, *world.room()));
+    for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 980), QSize(1240, 1060)})) {
+        world.model->setLanguagePreference(
+            look.environment.language == Language::en ? LanguagePreference::en : LanguagePreference::zhHans);
+        auto* tab = new HomeTab(world.model.get());
+        LocalizedRoot root(look.environment, tab);
+        root.resize(look.size);
+        root.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(clickHotspot(*tab->room(), "friend"));
+        QCoreApplication::processEvents();
+        keepPicture("friend-note-" + look.name, root.grab().toImage());
     }
 }
 

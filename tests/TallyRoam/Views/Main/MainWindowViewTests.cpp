@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
+#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Home/WishConfirmationCard.hpp"
+#include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
@@ -257,6 +262,82 @@ TEST(MainWindowView, AFailedUsageReadShowsTheFailureLineWithItsRetry) {
     ASSERT_EQ(buttons.size(), 1);
     QTest::mouseClick(buttons.front(), Qt::LeftButton);
     EXPECT_EQ(retries, 1);
+}
+
+// The wish sheet over the window, and its card while it asks.
+WishConfirmationSheet* wishSheet(const MainWindowView& view) {
+    return dynamic_cast<WishConfirmationSheet*>(
+        view.findChild<QWidget*>(QStringLiteral("wishConfirmationSheet")));
+}
+
+// Closing the window with an unsaved wish shows the question as a sheet instead of closing. Keeping
+// on editing leaves the window and the draft; saving keeps the wish, which a restart reads back, and
+// then closes the window.
+TEST(MainWindowView, ClosingWithAnUnsavedWishAsksAndSavingKeepsItAndCloses) {
+    ensureApplication();
+    Window window;
+    WishEditor& editor = WishEditor::of(*window.model);
+    editor.setDraft("somewhere with old bridges");
+    WishConfirmationSheet* sheet = wishSheet(*window.view);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isVisible());
+
+    EXPECT_FALSE(window.root->close());
+    EXPECT_TRUE(window.root->isVisible());
+    ASSERT_TRUE(sheet->isVisible());
+    ASSERT_NE(sheet->card(), nullptr);
+    EXPECT_EQ(sheet->geometry(), window.view->rect()) << "the sheet covers the window";
+    EXPECT_EQ(sheet->card()->message(), nullptr) << "not clearing a saved wish";
+    if (const char* folder = std::getenv("TALLYROAM_HOME_PNG"))
+        for (const LanguagePreference language : {LanguagePreference::en, LanguagePreference::zhHans})
+            for (const AppearancePreference::Kind look :
+                 {AppearancePreference::Kind::light, AppearancePreference::Kind::dark}) {
+                window.model->setLanguagePreference(language);
+                window.model->setAppearancePreference({look, ""});
+                QCoreApplication::processEvents();
+                window.root->grab().toImage().save(QString::fromStdString(
+                    std::string(folder) + "/wish-sheet-" +
+                    (language == LanguagePreference::en ? "en" : "zh-Hans") +
+                    (look == AppearancePreference::Kind::light ? "-light" : "-dark") + ".png"));
+            }
+    const std::int64_t focusBefore = editor.focusRequest();
+    QTest::mouseClick(sheet->card()->keepEditingButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editor.focusRequest() > focusBefore; }, std::chrono::seconds(20)));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(window.root->isVisible());
+    EXPECT_EQ(editor.draft(), std::optional<std::string>("somewhere with old bridges"));
+
+    EXPECT_FALSE(window.root->close());
+    ASSERT_NE(sheet->card(), nullptr);
+    QTest::mouseClick(sheet->card()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !window.root->isVisible(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(window.model->care()->wish, std::optional<std::string>("somewhere with old bridges"));
+
+    window.start();
+    EXPECT_EQ(window.model->care()->wish, std::optional<std::string>("somewhere with old bridges"));
+    EXPECT_TRUE(window.root->close()) << "nothing unsaved: the window closes at once";
+}
+
+// Leaving the home room with a draft asks too; a draft of only spaces would clear the saved wish, and
+// the card says so; discarding drops the draft and the saves keep no wish.
+TEST(MainWindowView, LeavingTheRoomWithADraftAsksAndDiscardingDropsIt) {
+    ensureApplication();
+    Window window;
+    WishEditor& editor = WishEditor::of(*window.model);
+    editor.setDraft("the sea");
+    editor.submit();
+    ASSERT_TRUE(waitUntil([&] { return window.model->care()->wish.has_value(); }, std::chrono::seconds(20)));
+    editor.setDraft("   ");
+    QTest::mouseClick(window.view->tabButton(MainTab::journey), Qt::LeftButton);
+    WishConfirmationSheet* sheet = wishSheet(*window.view);
+    ASSERT_TRUE(sheet->isVisible());
+    ASSERT_NE(sheet->card(), nullptr);
+    EXPECT_NE(sheet->card()->message(), nullptr) << "saving would clear the wish";
+    QTest::mouseClick(sheet->card()->discardButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !editor.draft().has_value(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(window.model->tab(), MainTab::journey);
+    EXPECT_EQ(window.model->care()->wish, std::optional<std::string>("the sea")) << "the saved wish stays";
 }
 
 }  // namespace
