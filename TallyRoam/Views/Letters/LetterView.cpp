@@ -42,7 +42,10 @@ std::optional<QImage> readPhoto(const std::filesystem::path& file) {
 
 }  // namespace
 
-LetterView::LetterView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+LetterView::LetterView(AppModel* model, QWidget* parent) : LetterView(model, Follows::selection, parent) {}
+
+LetterView::LetterView(AppModel* model, Follows follows, QWidget* parent)
+    : QWidget(parent), model_(model), follows_(follows) {
     new QVBoxLayout(this);
     if (model != nullptr) {
         flows_ = std::make_unique<LetterFlows>(*model, [model] { return model->now(); });
@@ -50,7 +53,10 @@ LetterView::LetterView(AppModel* model, QWidget* parent) : QWidget(parent), mode
         connect(model, &AppModel::isLockedChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::deferredReplyLetterIDChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::nowChanged, this, &LetterView::followTime);
-        connect(model, &AppModel::selectedLetterIDChanged, this, &LetterView::rebuild);
+        if (follows == Follows::ritual)
+            connect(model, &AppModel::ritualLetterIDChanged, this, &LetterView::rebuild);
+        else
+            connect(model, &AppModel::selectedLetterIDChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::catalogChanged, this, &LetterView::rebuild);
     }
     rebuild();
@@ -86,7 +92,7 @@ std::optional<std::int64_t> LetterView::letterID() const {
 std::optional<Letter> LetterView::currentLetter() const {
     if (model_.isNull())
         return ownLetter_;
-    const auto& selected = model_->selectedLetterID();
+    const auto& selected = follows_ == Follows::ritual ? model_->ritualLetterID() : model_->selectedLetterID();
     const auto& journey = model_->state();
     if (!selected || !journey)
         return std::nullopt;

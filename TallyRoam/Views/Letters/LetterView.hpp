@@ -34,7 +34,11 @@ class LetterView final : public QWidget {
     Q_OBJECT
 
   public:
+    // Which of the model's letters the page follows: the mail tab's selection or the reading ritual's.
+    enum class Follows { selection, ritual };
+
     explicit LetterView(AppModel* model, QWidget* parent = nullptr);
+    LetterView(AppModel* model, Follows follows, QWidget* parent = nullptr);
     // Without the model: this letter, composed with this catalog and pet name.
     LetterView(Letter letter, CityCatalog catalog, std::string petName, QWidget* parent = nullptr);
 
@@ -71,6 +75,7 @@ class LetterView final : public QWidget {
     void followTime();
 
     QPointer<AppModel> model_;
+    Follows follows_ = Follows::selection;
     std::optional<Letter> ownLetter_;  // without the model
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
