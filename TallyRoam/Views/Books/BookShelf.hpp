@@ -43,7 +43,9 @@ class CardGrid final : public QLayout {
         int minimumColumn = 240;
         int spacing = 12;  // between columns and between rows
     };
-    explicit CardGrid(Options options, QWidget* parent = nullptr) : QLayout(parent), options_(options) {}
+    explicit CardGrid(Options options, QWidget* parent = nullptr) : QLayout(parent), options_(options) {
+        setContentsMargins(0, 0, 0, 0);
+    }
     ~CardGrid() override;
 
     void addHeader(QWidget* widget);

@@ -5,6 +5,7 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
+#include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -161,6 +162,8 @@ void LetterView::rebuild() {
         column->add(postcard_, pageGap);
     else if (page_)
         addFace(column, *page_, *letter, *catalog);
+    if (page_ && !postcard_)
+        addBrought(column, *letter, *catalog);
     if (page_) {
         addEnclosedCards(column, *page_);
         addLocalPlace(column, *page_);
@@ -232,6 +235,15 @@ void LetterView::addMailRouteScene(PaperColumn* stack, const Letter& letter, con
     view->setAccessibleName(QString::fromStdString(
         LetterComposer::localized(letter.mailRouteSettlement->chapterTitle, l10n).value_or(std::string())));
     stack->add(view, pageGap);
+}
+
+void LetterView::addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
+    const L10n l10n = environmentOf(this).l10n();
+    const CareState* care = model_.isNull() || !model_->care() ? nullptr : &*model_->care();
+    if (const std::optional<BroughtItems> brought = broughtItems(letter, care, catalog, l10n)) {
+        stack->add(new PaperRule, pageGap);
+        stack->add(new BroughtItemsView(*brought, catalog.pets(), l10n), pageGap);
+    }
 }
 
 void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page) {

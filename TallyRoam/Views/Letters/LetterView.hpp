@@ -69,6 +69,7 @@ class LetterView final : public QWidget {
     void addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
                  const CityCatalog& catalog);
     void addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
+    void addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);

@@ -175,10 +175,10 @@ QWidget* RitualView::makeEnding(const RitualEnding& ending) {
     auto* picker = new QWidget;
     auto* grid = new CardGrid({.minimumColumn = 120, .spacing = 8}, picker);
     for (const RitualEnding::Choice& item : ending.items) {
-        PaperText::Style style = pixel(12, item.chosen ? ThemeToken::selectedText : ThemeToken::text);
+        PaperText::Style style = pixel(12);
         auto* button = new PaperButton({{item.name, style}},
                                        {.padding = 8,
-                                        .borderWidth = item.chosen ? 3 : 2,
+                                        .borderWidth = item.chosen ? 4 : 2,
                                         .border = item.chosen ? ThemeToken::selectedFill : ThemeToken::border});
         button->setObjectName(QString::fromStdString("ritual-item-" + item.itemID));
         button->setAccessibleName(QString::fromStdString(item.name));
@@ -201,8 +201,8 @@ QWidget* RitualView::makeEnding(const RitualEnding& ending) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     const auto action = [&](const std::string& title, const char* name) {
-        auto* button = new PaperButton({{title, pixel(12, ThemeToken::actionText)}},
-                                       {.padding = 8, .border = ThemeToken::actionFill});
+        auto* button = new PaperButton({{title, pixel(12, ThemeToken::text)}},
+                                       {.padding = 8, .border = ThemeToken::text});
         button->setObjectName(QString::fromLatin1(name));
         button->setAccessibleName(QString::fromStdString(title));
         button->setEnabled(ending.enabled);
@@ -241,17 +241,16 @@ void RitualView::askForPlace() {
 void RitualView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        rebuildEnding();
+        rebuild();
         askForPlace();
     }
 }
 
 void RitualView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (environmentOf(this).language != builtFor_) {
-        builtFor_ = environmentOf(this).language;
-        rebuildEnding();
-    }
+    // Made before it was placed under a root, the page may have been built in the default words.
+    if (environmentOf(this).language != builtFor_)
+        rebuild();
     askForPlace();
 }
 
