@@ -6,6 +6,9 @@
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
 #include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
+#include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
+#include "TallyRoam/Views/Letters/Actions/MishapMapView.hpp"
+#include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -15,7 +18,9 @@
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
+#include <QDesktopServices>
 #include <QEvent>
+#include <QUrl>
 #include <QImageReader>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -162,8 +167,10 @@ void LetterView::rebuild() {
         column->add(postcard_, pageGap);
     else if (page_)
         addFace(column, *page_, *letter, *catalog);
-    if (page_ && !postcard_)
+    if (page_ && !postcard_) {
         addBrought(column, *letter, *catalog);
+        addActions(column, *page_, *letter, *catalog);
+    }
     if (page_) {
         addEnclosedCards(column, *page_);
         addLocalPlace(column, *page_);
@@ -243,6 +250,78 @@ void LetterView::addBrought(PaperColumn* stack, const Letter& letter, const City
     if (const std::optional<BroughtItems> brought = broughtItems(letter, care, catalog, l10n)) {
         stack->add(new PaperRule, pageGap);
         stack->add(new BroughtItemsView(*brought, catalog.pets(), l10n), pageGap);
+    }
+}
+
+void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                            const CityCatalog& catalog) {
+    const ViewEnvironment& environment = environmentOf(this);
+    const L10n l10n = environment.l10n();
+    const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
+    if (journey != nullptr) {
+        const AppTheme& theme = environment.theme;
+        const auto rgb = [&](ThemeToken token) { return ThemeColors::color(theme, token).rgb() & 0xFFFFFFu; };
+        if (const std::optional<MishapMap> map =
+                mishapMap(letter, *journey, catalog, page.itinerary,
+                          {.line = rgb(ThemeToken::paperText),
+                           .heading = rgb(ThemeToken::paperMuted),
+                           .cross = rgb(ThemeToken::newMailFill)},
+                          l10n)) {
+            stack->add(new PaperRule, pageGap);
+            stack->add(new PaperText(map->title, pixelStyle(12, ThemeToken::paperMuted)), pageGap);
+            auto* picture = new MishapMapView(PixelImage::make(map->picture));
+            picture->setObjectName(QStringLiteral("mishap-map"));
+            picture->setAccessibleName(QString::fromStdString(map->legend));
+            stack->add(picture, pageGap);
+            stack->add(new PaperText(map->legend, pixelStyle(12)), pageGap);
+            PaperText::Style link = pixelStyle(12, ThemeToken::paperMuted);
+            link.font.setUnderline(true);
+            auto* toggle = new PaperButton(
+                {{l10n(showsItinerary_ ? "letter.mishapHideItinerary" : "letter.mishapShowItinerary"), link}},
+                {.padding = 0, .borderWidth = 0});
+            toggle->setObjectName(QStringLiteral("mishap-itinerary"));
+            connect(toggle, &QAbstractButton::clicked, this, [this] {
+                showsItinerary_ = !showsItinerary_;
+                rebuild();
+            });
+            stack->add(toggle, pageGap);
+            if (showsItinerary_)
+                for (const std::string& line : map->itinerary)
+                    stack->add(new PaperText(line, bodyStyle()), pageGap);
+        }
+        if (const std::optional<MemoryLinks> links = memoryLinks(letter, journey->letters, l10n)) {
+            PaperText::Style style = pixelStyle(12, ThemeToken::paperLink);
+            style.font.setUnderline(true);
+            auto* memory = new PaperButton({{links->openMemory, style}}, {.padding = 0, .borderWidth = 0});
+            memory->setObjectName(QStringLiteral("open-memory"));
+            connect(memory, &QAbstractButton::clicked, this, [this] {
+                model_->setCollectionTab(CollectionTab::memories);
+                model_->navigate(MainTab::collection);
+            });
+            stack->add(memory, pageGap);
+            if (links->openLetter) {
+                auto* open = new PaperButton({{*links->openLetter, style}}, {.padding = 0, .borderWidth = 0});
+                open->setObjectName(QStringLiteral("open-remembered-letter"));
+                connect(open, &QAbstractButton::clicked, this,
+                        [this, id = *links->rememberedLetter] { flows_->openCollectionLetter(id); });
+                stack->add(open, pageGap);
+            }
+        }
+    }
+    for (const FactBlock& fact : factBlocks(letter, l10n)) {
+        constexpr int factGap = 4;
+        stack->add(new PaperText(fact.name, pixelStyle(12)), pageGap);
+        if (fact.summary)
+            stack->add(new PaperText(*fact.summary, bodyStyle()), factGap);
+        for (const FactBlock::Source& source : fact.sources) {
+            PaperText::Style style{.font = PaperText::bodyFont(), .colour = ThemeToken::paperLink};
+            style.font.setPointSize(12);
+            auto* link = new PaperButton({{source.title, style}}, {.padding = 0, .borderWidth = 0});
+            link->setAccessibleDescription(QString::fromStdString(source.url));
+            connect(link, &QAbstractButton::clicked, this,
+                    [url = source.url] { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
+            stack->add(link, factGap);
+        }
     }
 }
 

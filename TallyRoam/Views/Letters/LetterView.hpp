@@ -70,6 +70,8 @@ class LetterView final : public QWidget {
                  const CityCatalog& catalog);
     void addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
+    // The mishap's map, the memory links and the place facts.
+    void addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
@@ -88,6 +90,7 @@ class LetterView final : public QWidget {
     MailRouteSceneFrames sceneFrames_;  // whether the letter was delivered when last composed
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
+    bool showsItinerary_ = false;  // the mishap's route listed under its map
 };
 
 }  // namespace roam::app
