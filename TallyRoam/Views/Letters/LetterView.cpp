@@ -13,6 +13,7 @@
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
+#include "TallyRoam/Views/Letters/Stray/StrayTravelerPostmark.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -172,7 +173,7 @@ void LetterView::rebuild() {
         addActions(column, *page_, *letter, *catalog);
     }
     if (page_) {
-        addEnclosedCards(column, *page_);
+        addEnclosedCards(column, *page_, *letter, *catalog);
         addLocalPlace(column, *page_);
     }
     if (replyArea_)
@@ -325,10 +326,24 @@ void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Le
     }
 }
 
-void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page) {
-    for (const EnclosedCard& card : page.enclosedCards) {
+void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                                  const CityCatalog& catalog) {
+    // Who sent each card, in the page's order of cards: the stray reply first, then the receipts.
+    const L10n l10n = environmentOf(this).l10n();
+    std::vector<std::optional<StrayTravelerPostmark>> postmarks;
+    if (letter.kind != Letter::Kind::stray) {
+        if (letter.strayReply)
+            postmarks.push_back(StrayTravelerPostmark::sender(*letter.strayReply, l10n));
+        if (letter.strayReceipts)
+            for (const StrayLetterReceipt& receipt : *letter.strayReceipts)
+                postmarks.push_back(StrayTravelerPostmark::receipt(receipt, l10n));
+    }
+    for (std::size_t i = 0; i < page.enclosedCards.size(); ++i) {
+        const EnclosedCard& card = page.enclosedCards[i];
         stack->add(new PaperRule, pageGap);
         stack->add(new PaperText(card.title, pixelStyle(12, ThemeToken::paperCompanionText)), pageGap);
+        if (i < postmarks.size() && postmarks[i])
+            stack->add(new StrayTravelerPostmarkView(*postmarks[i], catalog.pets()), pageGap);
         stack->add(new PaperText(card.text, bodyStyle()), pageGap);
     }
 }

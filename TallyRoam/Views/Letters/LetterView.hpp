@@ -72,7 +72,7 @@ class LetterView final : public QWidget {
     void addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     // The mishap's map, the memory links and the place facts.
     void addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
-    void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
+    void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
     void followTime();
