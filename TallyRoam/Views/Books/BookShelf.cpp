@@ -11,7 +11,8 @@
 
 namespace roam::app {
 
-BookCard::BookCard(Look look, QWidget* parent) : QWidget(parent), look_(look), column_(new PaperColumn(this)) {
+BookCard::BookCard(Look look, QWidget* parent)
+    : QWidget(parent), look_(look), column_(new PaperColumn(this)) {
     const int inset = look.borderWidth + look.padding;
     column_->setContentsMargins(inset, inset, inset, inset);
 }
@@ -88,8 +89,9 @@ int CardGrid::place(const QRect& rect, bool apply) const {
         while (end < cells_.size() && !cells_[end].header && static_cast<int>(end - i) < perRow)
             height = std::max(height, heightOf(cells_[end++].item, columnWidth));
         for (std::size_t j = i; apply && j < end; ++j)
-            cells_[j].item->setGeometry(QRect(inner.left() + static_cast<int>(j - i) * (columnWidth + options_.spacing),
-                                              y, columnWidth, height));
+            cells_[j].item->setGeometry(
+                QRect(inner.left() + static_cast<int>(j - i) * (columnWidth + options_.spacing), y,
+                      columnWidth, height));
         y += height;
         i = end;
     }

@@ -28,14 +28,16 @@ PaperText::Style pixel(int points, ThemeToken colour = ThemeToken::paperText) {
 
 RideTicketHeadingText rideTicketHeading(const RideTicket& ticket, const L10n& l10n) {
     const RideVehicle& vehicle = ticket.vehicle;
-    RideTicketHeadingText text{.name = LetterComposer::localized(vehicle.names, l10n).value_or(vehicle.number),
-                               .crew = std::nullopt};
+    RideTicketHeadingText text{
+        .name = LetterComposer::localized(vehicle.names, l10n).value_or(vehicle.number),
+        .crew = std::nullopt};
     if (const std::optional<std::string> crew = LetterComposer::localized(vehicle.crew.names, l10n))
         text.crew = l10n("rides.crew", vehicle.number, *crew);
     return text;
 }
 
-std::vector<RideBookShelf> rideBookShelves(const JourneyState& journey, const CityCatalog& catalog, const L10n& l10n) {
+std::vector<RideBookShelf> rideBookShelves(const JourneyState& journey, const CityCatalog& catalog,
+                                           const L10n& l10n) {
     std::vector<RideBookShelf> shelves;
     for (const RideBookSection& section : RideBookSection::sections(catalog.vehicles(), journey.rideBook)) {
         if (section.collected < 1)
@@ -134,7 +136,8 @@ void RideBookView::rebuild() {
             if (shown.opensFriends) {
                 PaperText::Style style = pixel(12);
                 style.font.setUnderline(true);
-                auto* link = new PaperButton({{l10n("rides.openFriends"), style}}, {.padding = 0, .borderWidth = 0});
+                auto* link =
+                    new PaperButton({{l10n("rides.openFriends"), style}}, {.padding = 0, .borderWidth = 0});
                 link->setObjectName(QString::fromStdString("ride-friends-" + shown.vehicleID));
                 link->setAccessibleName(QString::fromStdString(l10n("rides.openFriends")));
                 connect(link, &QAbstractButton::clicked, this, [this] {

@@ -35,7 +35,7 @@ struct RideTicketCard {
     RideTicketHeadingText heading;
     std::string first;  // "rides.first" with the full day, or the stored key when it is none
     std::string count;
-    bool rare = false;         // a set's ticket, on the rare paper
+    bool rare = false;          // a set's ticket, on the rare paper
     bool opensFriends = false;  // the driver has become a friend
     bool operator==(const RideTicketCard&) const = default;
 };
@@ -48,11 +48,13 @@ struct RideBookShelf {
 };
 
 // Sections with nothing ridden are left out.
-std::vector<RideBookShelf> rideBookShelves(const JourneyState& journey, const CityCatalog& catalog, const L10n& l10n);
+std::vector<RideBookShelf> rideBookShelves(const JourneyState& journey, const CityCatalog& catalog,
+                                           const L10n& l10n);
 
 class RideTicketHeading final : public QWidget {
   public:
-    RideTicketHeading(const RideTicket& ticket, const PetCatalog& pets, const L10n& l10n, QWidget* parent = nullptr);
+    RideTicketHeading(const RideTicket& ticket, const PetCatalog& pets, const L10n& l10n,
+                      QWidget* parent = nullptr);
 };
 
 class RideBookView final : public QWidget {

@@ -74,7 +74,8 @@ void TicketCollection::rebuild() {
     content_ = new QWidget(this);
     auto* column = new PaperColumn(content_);
     column->setContentsMargins(0, 0, 0, 0);
-    column->add(new PaperText(l10n("tickets.title"), {.font = PixelFont::font(24), .colour = ThemeToken::text}), 0);
+    column->add(
+        new PaperText(l10n("tickets.title"), {.font = PixelFont::font(24), .colour = ThemeToken::text}), 0);
     auto* gridHolder = new QWidget;
     auto* grid = new CardGrid({.minimumColumn = minimumColumn, .spacing = spacing}, gridHolder);
     for (const TicketCard& ticket : ticketCards(tickets_, l10n)) {
@@ -89,7 +90,9 @@ void TicketCollection::rebuild() {
         auto* stack = new PaperColumn(lines);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->add(new PaperText(ticket.name, {.font = PixelFont::font(24)}), 0);
-        stack->add(new PaperText(ticket.firstRoam, {.font = PixelFont::font(12), .colour = ThemeToken::paperMuted}), 8);
+        stack->add(
+            new PaperText(ticket.firstRoam, {.font = PixelFont::font(12), .colour = ThemeToken::paperMuted}),
+            8);
         across->addWidget(lines, 1);
         card->column()->add(row, 0);
         grid->addCard(card);

@@ -13,16 +13,16 @@ std::optional<TrailClueDisplay> TrailClueDisplay::make(std::string_view cityId, 
     const RevisitStories::Progress progress = RevisitStories::progress(cityId, care, library);
     using Kind = RevisitStories::Progress::Kind;
     switch (progress.kind) {
-    case Kind::collecting:
-        return TrailClueDisplay{.clueLine = l10n("collection.revisitProgress", clues, progress.required)};
-    case Kind::unavailable:
-        return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues)};
-    case Kind::unlocked:
-        return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
-                                .revisitLine = l10n("collection.revisitUnlocked")};
-    case Kind::told:
-        return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
-                                .revisitLine = l10n("collection.revisitTold")};
+        case Kind::collecting:
+            return TrailClueDisplay{.clueLine = l10n("collection.revisitProgress", clues, progress.required)};
+        case Kind::unavailable:
+            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues)};
+        case Kind::unlocked:
+            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
+                                    .revisitLine = l10n("collection.revisitUnlocked")};
+        case Kind::told:
+            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
+                                    .revisitLine = l10n("collection.revisitTold")};
     }
     return std::nullopt;
 }

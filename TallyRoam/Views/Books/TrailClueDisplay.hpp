@@ -4,7 +4,8 @@
 // next revisit story, and, once one is unlocked or told, a line saying so. A plain value rebuilt on every
 // render; the souvenirs, the box sheet and what a letter brought all show it.
 //
-//     if (auto clues = TrailClueDisplay::make("lisbon", care, catalog.stories(), l10n)) show(clues->clueLine);
+//     if (auto clues = TrailClueDisplay::make("lisbon", care, catalog.stories(), l10n))
+//     show(clues->clueLine);
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@
 namespace roam::app {
 
 struct TrailClueDisplay {
-    std::string clueLine;                    // the count, or the progress toward the next story
+    std::string clueLine;                         // the count, or the progress toward the next story
     std::optional<std::string> revisitLine = {};  // the story unlocked or told
 
     // None while the city has no clue at all, whatever its stories.

@@ -18,7 +18,8 @@ PaperText::Style pixel(ThemeToken colour = ThemeToken::paperText) {
 }
 
 // An icon beside a column of texts, the icon at the top (or centred beside a single line).
-QWidget* besideIcon(const Item& item, const PetCatalog& pets, int scale, QWidget* texts, Qt::Alignment iconPlace) {
+QWidget* besideIcon(const Item& item, const PetCatalog& pets, int scale, QWidget* texts,
+                    Qt::Alignment iconPlace) {
     auto* row = new QWidget;
     auto* across = new QHBoxLayout(row);
     across->setContentsMargins(0, 0, 0, 0);

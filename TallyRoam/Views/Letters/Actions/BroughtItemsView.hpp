@@ -21,7 +21,8 @@ class BroughtItemsView final : public QWidget {
     static constexpr int menuScale = 2;
 
     // `l10n`: the words of the window it goes into (the menu lines are worded here).
-    BroughtItemsView(const BroughtItems& brought, const PetCatalog& pets, const L10n& l10n, QWidget* parent = nullptr);
+    BroughtItemsView(const BroughtItems& brought, const PetCatalog& pets, const L10n& l10n,
+                     QWidget* parent = nullptr);
 };
 
 }  // namespace roam::app

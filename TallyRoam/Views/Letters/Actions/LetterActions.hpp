@@ -28,7 +28,8 @@ struct MemoryLinks {
     bool operator==(const MemoryLinks&) const = default;
 };
 // None for a letter that recalls no memory.
-std::optional<MemoryLinks> memoryLinks(const Letter& letter, const std::vector<Letter>& letters, const L10n& l10n);
+std::optional<MemoryLinks> memoryLinks(const Letter& letter, const std::vector<Letter>& letters,
+                                       const L10n& l10n);
 
 struct FactBlock {
     struct Source {
@@ -52,9 +53,9 @@ struct MishapMap {
     bool operator==(const MishapMap&) const = default;
 };
 // None unless the letter tells of a mishap and has itinerary lines.
-std::optional<MishapMap> mishapMap(const Letter& letter, const JourneyState& journey, const CityCatalog& catalog,
-                                   const std::vector<std::string>& itinerary, const MishapDoodle::Colours& colours,
-                                   const L10n& l10n);
+std::optional<MishapMap> mishapMap(const Letter& letter, const JourneyState& journey,
+                                   const CityCatalog& catalog, const std::vector<std::string>& itinerary,
+                                   const MishapDoodle::Colours& colours, const L10n& l10n);
 // The doodle's seed: the journey's plus the low 32 bits of the letter's id, wrapping.
 std::uint32_t mishapSeed(std::uint32_t journeySeed, std::int64_t letterId);
 

@@ -21,13 +21,16 @@ void set(PixelBuffer& canvas, int x, int y, std::uint32_t colour) {
 
 }  // namespace
 
-MishapDoodle::MishapDoodle(const Letter& letter, const std::vector<Letter>& letters, const std::string& homeCityId) {
+MishapDoodle::MishapDoodle(const Letter& letter, const std::vector<Letter>& letters,
+                           const std::string& homeCityId) {
     const Letter* previous = nullptr;
     for (const Letter& other : letters)
-        if (other.kind == Letter::Kind::daily && other.id < letter.id && (previous == nullptr || other.id > previous->id))
+        if (other.kind == Letter::Kind::daily && other.id < letter.id &&
+            (previous == nullptr || other.id > previous->id))
             previous = &other;
-    stops_.push_back({.cityId = previous != nullptr && previous->tripNumber == letter.tripNumber ? previous->cityId
-                                                                                                   : homeCityId});
+    stops_.push_back({.cityId = previous != nullptr && previous->tripNumber == letter.tripNumber
+                                    ? previous->cityId
+                                    : homeCityId});
     for (const std::string& city : letter.arrivals)
         if (city != stops_.back().cityId)
             stops_.push_back({.cityId = city});
@@ -35,7 +38,8 @@ MishapDoodle::MishapDoodle(const Letter& letter, const std::vector<Letter>& lett
         stops_.push_back({.cityId = *letter.transitTargetId, .heading = true});
 }
 
-std::vector<std::string> MishapDoodle::legend(const CityCatalog& catalog, const LetterLocalization& l10n) const {
+std::vector<std::string> MishapDoodle::legend(const CityCatalog& catalog,
+                                              const LetterLocalization& l10n) const {
     std::vector<std::string> names;
     for (const Stop& stop : stops_) {
         std::string name = l10n.cityName(catalog.city(stop.cityId));
@@ -98,7 +102,8 @@ std::vector<MishapDoodle::Point> MishapDoodle::positions(const CityCatalog& cata
     return points;
 }
 
-PixelBuffer MishapDoodle::image(std::uint32_t seed, const CityCatalog& catalog, const Colours& colours) const {
+PixelBuffer MishapDoodle::image(std::uint32_t seed, const CityCatalog& catalog,
+                                const Colours& colours) const {
     PixelBuffer canvas = PixelBuffer::transparent(width, height);
     const std::vector<Point> points = positions(catalog);
 
@@ -118,14 +123,16 @@ PixelBuffer MishapDoodle::image(std::uint32_t seed, const CityCatalog& catalog, 
             std::uint64_t a = g ^ (g << 13);
             a ^= a >> 7;
             a ^= a << 17;
-            const std::int64_t candidate = std::clamp<std::int64_t>(wobble + static_cast<std::int64_t>(a % 3) - 1, -2, 2);
+            const std::int64_t candidate =
+                std::clamp<std::int64_t>(wobble + static_cast<std::int64_t>(a % 3) - 1, -2, 2);
             if (i % 5 == 0) {
                 wobble = candidate;
                 g = a;
             }
             const int x = from.x + static_cast<int>(std::round(t * dx));
-            const int y = from.y + static_cast<int>(std::round(t * dy)) +
-                          static_cast<int>(std::round(std::sin(t * std::numbers::pi) * static_cast<double>(wobble)));
+            const int y =
+                from.y + static_cast<int>(std::round(t * dy)) +
+                static_cast<int>(std::round(std::sin(t * std::numbers::pi) * static_cast<double>(wobble)));
             if (i % dash != 2)
                 set(canvas, x, y, colour);
         }

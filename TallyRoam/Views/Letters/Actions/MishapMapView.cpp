@@ -10,7 +10,8 @@
 
 namespace roam::app {
 
-MishapMapView::MishapMapView(QImage picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+MishapMapView::MishapMapView(QImage picture, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -23,7 +24,8 @@ int MishapMapView::heightForWidth(int width) const {
 }
 
 QSize MishapMapView::sizeHint() const {
-    return {MishapDoodle::width * largestScale + 2 * borderWidth, MishapDoodle::height * largestScale + 2 * borderWidth};
+    return {MishapDoodle::width * largestScale + 2 * borderWidth,
+            MishapDoodle::height * largestScale + 2 * borderWidth};
 }
 
 QSize MishapMapView::minimumSizeHint() const {
@@ -32,11 +34,13 @@ QSize MishapMapView::minimumSizeHint() const {
 
 void MishapMapView::paintEvent(QPaintEvent*) {
     const int scale = scaleFor(width());
-    const QRect frame(0, 0, MishapDoodle::width * scale + 2 * borderWidth, MishapDoodle::height * scale + 2 * borderWidth);
+    const QRect frame(0, 0, MishapDoodle::width * scale + 2 * borderWidth,
+                      MishapDoodle::height * scale + 2 * borderWidth);
     const AppTheme& theme = environmentOf(this).theme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(borderWidth, borderWidth, MishapDoodle::width * scale, MishapDoodle::height * scale), picture_);
+    painter.drawImage(
+        QRect(borderWidth, borderWidth, MishapDoodle::width * scale, MishapDoodle::height * scale), picture_);
     PixelBorder::paint(painter, frame, theme, ThemeColors::color(theme, ThemeToken::paperRule), borderWidth);
 }
 

@@ -51,9 +51,12 @@ std::optional<RitualEnding> ritualEnding(AppModel& model, const AppModel::Clock&
         return std::nullopt;
     const L10n l10n = model.viewEnvironment().l10n();
     const CareState& care = *model.care();
-    const HomeStatusDisplay status = HomeStatusDisplay::make(
-        {.journey = *model.state(), .care = care, .now = model.now(), .catalog = *model.catalog(), .l10n = l10n},
-        Calendar::current());
+    const HomeStatusDisplay status = HomeStatusDisplay::make({.journey = *model.state(),
+                                                              .care = care,
+                                                              .now = model.now(),
+                                                              .catalog = *model.catalog(),
+                                                              .l10n = l10n},
+                                                             Calendar::current());
     RitualEnding ending{.headline = status.headline, .detail = status.detail};
     for (const Item& item : InventoryFlows(model, clock).carryableItems())
         ending.items.push_back({.itemID = item.id,
@@ -176,10 +179,10 @@ QWidget* RitualView::makeEnding(const RitualEnding& ending) {
     auto* grid = new CardGrid({.minimumColumn = 120, .spacing = 8}, picker);
     for (const RitualEnding::Choice& item : ending.items) {
         PaperText::Style style = pixel(12);
-        auto* button = new PaperButton({{item.name, style}},
-                                       {.padding = 8,
-                                        .borderWidth = item.chosen ? 4 : 2,
-                                        .border = item.chosen ? ThemeToken::selectedFill : ThemeToken::border});
+        auto* button = new PaperButton(
+            {{item.name, style}}, {.padding = 8,
+                                   .borderWidth = item.chosen ? 4 : 2,
+                                   .border = item.chosen ? ThemeToken::selectedFill : ThemeToken::border});
         button->setObjectName(QString::fromStdString("ritual-item-" + item.itemID));
         button->setAccessibleName(QString::fromStdString(item.name));
         button->setCheckable(true);
@@ -187,7 +190,8 @@ QWidget* RitualView::makeEnding(const RitualEnding& ending) {
         connect(button, &QAbstractButton::clicked, this, [this, id = item.itemID] {
             if (model_.isNull() || !model_->care())
                 return;
-            InventoryFlows(*model_, options_.clock).setTodayItem(pickedItem(model_->care()->bag.todayItem, id));
+            InventoryFlows(*model_, options_.clock)
+                .setTodayItem(pickedItem(model_->care()->bag.todayItem, id));
         });
         itemButtons_.emplace_back(item.itemID, button);
         grid->addCard(button);

@@ -6,7 +6,8 @@
 // the rest at once, or put the letters away. The order, the marking as read and the end are the home
 // flows'; this page reads the model and calls them, and keeps nothing of its own.
 //
-//     auto* ritual = new RitualView(&model, {.enrichPlace = [&](std::int64_t id) { enrichment.enrichPlace(id); }});
+//     auto* ritual = new RitualView(&model, {.enrichPlace = [&](std::int64_t id) {
+//     enrichment.enrichPlace(id); }});
 
 #include <cstdint>
 #include <functional>
@@ -38,8 +39,8 @@ struct RitualEnding {
     std::string detail;
     std::vector<Choice> items = {};
     std::string finishTitle = {};  // the next letter with how many wait, or putting them away
-    bool collectsAll = false;  // letters still wait after this one
-    bool enabled = true;       // the saves are not locked
+    bool collectsAll = false;      // letters still wait after this one
+    bool enabled = true;           // the saves are not locked
     bool operator==(const RitualEnding&) const = default;
 };
 std::optional<RitualEnding> ritualEnding(AppModel& model, const AppModel::Clock& clock);

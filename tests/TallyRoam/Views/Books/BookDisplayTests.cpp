@@ -29,11 +29,13 @@ TEST(TrailClueDisplay, WordsTheCluesByHowFarTheCitysRevisitStoriesHaveCome) {
     const std::array cases{
         Case{"no entry", "lisbon", std::nullopt, false, std::nullopt},
         Case{"no clue, even with the story unlocked otherwise", "lisbon", 0, false, std::nullopt},
-        Case{"no stories", "cusco", 2, false, TrailClueDisplay{l10n("collection.clueCount", std::int64_t{2})}},
+        Case{"no stories", "cusco", 2, false,
+             TrailClueDisplay{l10n("collection.clueCount", std::int64_t{2})}},
         Case{"collecting toward the first story", "lisbon", 2, false,
              TrailClueDisplay{l10n("collection.revisitProgress", std::int64_t{2}, std::int64_t{3})}},
         Case{"unlocked", "lisbon", 3, false,
-             TrailClueDisplay{l10n("collection.clueCount", std::int64_t{3}), l10n("collection.revisitUnlocked")}},
+             TrailClueDisplay{l10n("collection.clueCount", std::int64_t{3}),
+                              l10n("collection.revisitUnlocked")}},
         Case{"told", "lisbon", 4, true,
              TrailClueDisplay{l10n("collection.clueCount", std::int64_t{4}), l10n("collection.revisitTold")}},
     };
@@ -101,8 +103,8 @@ TEST(RideBook, ASectionListsItsRiddenVehiclesInOrderWithItsProgress) {
     ASSERT_GE(ridden.firstSection.size(), 4u) << "the roster's first section should hold vehicles not ridden";
     const std::vector<RideBookShelf> shelves = rideBookShelves(ridden.journey, shippedCatalog(), l10n);
     ASSERT_EQ(shelves.size(), 1u);
-    EXPECT_EQ(shelves[0].progress, l10n("rides.progress", std::int64_t{3},
-                                        static_cast<std::int64_t>(ridden.firstSection.size())));
+    EXPECT_EQ(shelves[0].progress,
+              l10n("rides.progress", std::int64_t{3}, static_cast<std::int64_t>(ridden.firstSection.size())));
     ASSERT_EQ(shelves[0].cards.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(shelves[0].cards[i].vehicleID, ridden.firstSection[i].id);

@@ -29,8 +29,8 @@ JourneyState yearOfRides(std::size_t perSection) {
             ticket.sprite = shippedCatalog().vehicles().sprite(ticket.vehicle.id)
                                 ? std::optional(*shippedCatalog().vehicles().sprite(ticket.vehicle.id))
                                 : std::nullopt;
-            ticket.firstDate = "2025-" + std::string(day % 12 < 9 ? "0" : "") + std::to_string(day % 12 + 1) + "-1" +
-                               std::to_string(day % 10);
+            ticket.firstDate = "2025-" + std::string(day % 12 < 9 ? "0" : "") + std::to_string(day % 12 + 1) +
+                               "-1" + std::to_string(day % 10);
             ticket.rideCount = 1 + day % 7;
             if (i == 1)
                 ticket.friendSince = "2025-12-01";
@@ -62,7 +62,8 @@ TEST(RideBookView, TheFriendsLinkOpensTheCollectionOnTheFriendsPage) {
     ASSERT_FALSE(view->shelves().empty());
     const std::string friendID = view->shelves().front().cards[1].vehicleID;
     const std::string strangerID = view->shelves().front().cards[0].vehicleID;
-    EXPECT_EQ(view->findChild<QAbstractButton*>(QString::fromStdString("ride-friends-" + strangerID)), nullptr);
+    EXPECT_EQ(view->findChild<QAbstractButton*>(QString::fromStdString("ride-friends-" + strangerID)),
+              nullptr);
     auto* link = view->findChild<QAbstractButton*>(QString::fromStdString("ride-friends-" + friendID));
     ASSERT_NE(link, nullptr);
     app.model->setTab(MainTab::home);
@@ -86,7 +87,8 @@ TEST(RideBookView, ASetsTicketsStandOnTheRarePaper) {
 
 TEST(TicketCollection, NarrowWindowsShowOneCardARowAndWiderOnesMore) {
     ensureApplication();
-    auto* view = new TicketCollection({{.toolID = "claude-code", .date = "2026-01-02"}, {.toolID = "codex", .date = "2026-02-03"}});
+    auto* view = new TicketCollection(
+        {{.toolID = "claude-code", .date = "2026-01-02"}, {.toolID = "codex", .date = "2026-02-03"}});
     InLook look(view, ThemeScheme::light, Language::en, {400, 400});
     EXPECT_EQ(view->columns(), 1);
     look.root.resize(800, 400);
@@ -110,7 +112,9 @@ TEST(BroughtItemsView, ARareItemsCardHasTheThickerBorder) {
     auto* view = new BroughtItemsView(brought, shippedCatalog().pets(), l10n);
     InLook look(view, ThemeScheme::light, Language::en, {500, 700});
     const auto border = [&](const ItemDisplay& shown) {
-        return view->findChild<BookCard*>(QString::fromStdString("brought-" + shown.item.id))->look().borderWidth;
+        return view->findChild<BookCard*>(QString::fromStdString("brought-" + shown.item.id))
+            ->look()
+            .borderWidth;
     };
     EXPECT_EQ(border(brought.items[0]), 4);
     EXPECT_EQ(border(brought.items[1]), 2);
@@ -120,15 +124,17 @@ TEST(BroughtItemsView, ARareItemsCardHasTheThickerBorder) {
 // TALLYROAM_LETTER_GALLERY names, for a person to look at.
 TEST(BookViews, EveryBookFitsInEveryLook) {
     ensureApplication();
-    for (const auto& [name, perSection] : {std::pair{"empty", std::size_t{0}}, std::pair{"year", std::size_t{3}}}) {
+    for (const auto& [name, perSection] :
+         {std::pair{"empty", std::size_t{0}}, std::pair{"year", std::size_t{3}}}) {
         RideApp app(yearOfRides(perSection));
         inEveryLook({{"small", {420, 600}}, {"large", {1000, 600}}},
                     [&](Language language, ThemeScheme scheme, GallerySize size, const std::string& look) {
                         auto* view = new RideBookView(app.model.get());
                         InLook shown(view, scheme, language, size.size);
                         // The page scrolls in the window: the picture is as tall as the whole page.
-                        shown.root.resize(size.size.width(),
-                                          std::max(size.size.height(), view->heightForWidth(size.size.width())));
+                        shown.root.resize(
+                            size.size.width(),
+                            std::max(size.size.height(), view->heightForWidth(size.size.width())));
                         QCoreApplication::processEvents();
                         expectEveryPieceWhole(*view, look);
                         shown.keep(std::string("rides-") + name + "-" + look);
@@ -147,7 +153,7 @@ TEST(BookViews, EveryBookFitsInEveryLook) {
                 [&](Language language, ThemeScheme scheme, GallerySize size, const std::string& look) {
                     const L10n l10n(language);
                     BroughtItems brought;
-    brought.heading = l10n("letter.broughtItems");
+                    brought.heading = l10n("letter.broughtItems");
                     for (const Item& item : shippedCatalog().items().all()) {
                         if (item.kind == "souvenir" && brought.items.size() < 2)
                             brought.items.push_back(ItemDisplay::of(item, l10n, true));
@@ -157,7 +163,8 @@ TEST(BookViews, EveryBookFitsInEveryLook) {
                     brought.items.front().isRare = true;
                     brought.items.front().sponsorTag = l10n("letter.broughtItems");
                     brought.duplicateMessage = l10n("letter.duplicateItem", brought.items.front().name);
-                    brought.clueProgress = l10n("collection.revisitProgress", std::int64_t{2}, std::int64_t{3});
+                    brought.clueProgress =
+                        l10n("collection.revisitProgress", std::int64_t{2}, std::int64_t{3});
                     auto* view = new BroughtItemsView(brought, shippedCatalog().pets(), l10n);
                     InLook shown(view, scheme, language, size.size);
                     expectEveryPieceWhole(*view, look);

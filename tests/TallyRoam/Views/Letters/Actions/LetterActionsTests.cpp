@@ -21,13 +21,16 @@ Letter mishapLetter(const JourneyState& journey) {
     letter.strayReceipts.reset();
     letter.arrivals = {"suzhou", "hangzhou"};
     letter.transitTargetId = "kyoto";
-    letter.mishap = LetterMishap{.id = "lost-umbrella", .texts = both("I lost my umbrella.", "我把伞弄丢了。")};
-    letter.memoryReference = CareMemory{.kind = "reply", .date = "2026-03-01", .letterId = 900, .replyId = std::nullopt};
+    letter.mishap =
+        LetterMishap{.id = "lost-umbrella", .texts = both("I lost my umbrella.", "我把伞弄丢了。")};
+    letter.memoryReference =
+        CareMemory{.kind = "reply", .date = "2026-03-01", .letterId = 900, .replyId = std::nullopt};
     Letter::FactSnapshot fact;
     fact.id = "bund";
     fact.names = both("The Bund", "外滩");
     fact.summary = both("A riverside walk of old banks.", "江边一排老银行。");
-    fact.sources = {"https://en.wikipedia.org/wiki/The_Bund", "javascript:alert(1)", "http://example.com/plain"};
+    fact.sources = {"https://en.wikipedia.org/wiki/The_Bund", "javascript:alert(1)",
+                    "http://example.com/plain"};
     letter.facts = {fact};
     return letter;
 }
@@ -41,8 +44,9 @@ TEST(LetterActions, MemoryLinksOpenTheRememberedLetterOnlyWhileItIsThere) {
               (MemoryLinks{.openMemory = l10n("letter.openMemory"),
                            .openLetter = l10n("memory.openLetter"),
                            .rememberedLetter = 900}));
-    EXPECT_EQ(memoryLinks(letter, {letter}, l10n),
-              (MemoryLinks{.openMemory = l10n("letter.openMemory"), .openLetter = std::nullopt, .rememberedLetter = std::nullopt}));
+    EXPECT_EQ(memoryLinks(letter, {letter}, l10n), (MemoryLinks{.openMemory = l10n("letter.openMemory"),
+                                                                .openLetter = std::nullopt,
+                                                                .rememberedLetter = std::nullopt}));
     letter.memoryReference.reset();
     EXPECT_EQ(memoryLinks(letter, {remembered, letter}, l10n), std::nullopt);
 }
@@ -72,8 +76,9 @@ TEST(LetterActions, AMapNeedsAMishapAndItineraryLines) {
     const std::optional<MishapMap> map = mishapMap(letter, journey, shippedCatalog(), {"a line"}, {}, l10n);
     ASSERT_TRUE(map);
     const CityCatalog& catalog = shippedCatalog();
-    EXPECT_EQ(map->legend, l10n.cityName(catalog.city("shanghai")) + " → " + l10n.cityName(catalog.city("suzhou")) +
-                               " → " + l10n.cityName(catalog.city("hangzhou")) + " → " +
+    EXPECT_EQ(map->legend, l10n.cityName(catalog.city("shanghai")) + " → " +
+                               l10n.cityName(catalog.city("suzhou")) + " → " +
+                               l10n.cityName(catalog.city("hangzhou")) + " → " +
                                l10n("letter.mishapHeading", l10n.cityName(catalog.city("kyoto"))));
     letter.mishap.reset();
     EXPECT_EQ(mishapMap(letter, journey, shippedCatalog(), {"a line"}, {}, l10n), std::nullopt);

@@ -21,7 +21,8 @@ Letter daily(std::int64_t id, std::string city, std::optional<std::int64_t> trip
     return letter;
 }
 
-Letter mishap(std::vector<std::string> arrivals, std::optional<std::string> target, std::optional<std::int64_t> trip = 2) {
+Letter mishap(std::vector<std::string> arrivals, std::optional<std::string> target,
+              std::optional<std::int64_t> trip = 2) {
     Letter letter = daily(10, "", trip);
     letter.arrivals = std::move(arrivals);
     letter.transitTargetId = std::move(target);
@@ -36,18 +37,29 @@ TEST(MishapDoodle, TheRouteStartsAtThisTripsPreviousDailyLetterElseAtHome) {
         std::vector<Stop> stops;
     };
     const std::vector<Case> cases{
-        {"no earlier daily letter", {daily(11, "kyoto", 2)}, mishap({"lisbon"}, std::nullopt),
+        {"no earlier daily letter",
+         {daily(11, "kyoto", 2)},
+         mishap({"lisbon"}, std::nullopt),
          {{"shanghai"}, {"lisbon"}}},
-        {"the latest earlier one of this trip", {daily(3, "london", 2), daily(7, "kyoto", 2), daily(12, "cusco", 2)},
-         mishap({"lisbon"}, "london"), {{"kyoto"}, {"lisbon"}, {"london", true}}},
-        {"the earlier one is of another trip", {daily(7, "kyoto", 1)}, mishap({"lisbon"}, std::nullopt),
+        {"the latest earlier one of this trip",
+         {daily(3, "london", 2), daily(7, "kyoto", 2), daily(12, "cusco", 2)},
+         mishap({"lisbon"}, "london"),
+         {{"kyoto"}, {"lisbon"}, {"london", true}}},
+        {"the earlier one is of another trip",
+         {daily(7, "kyoto", 1)},
+         mishap({"lisbon"}, std::nullopt),
          {{"shanghai"}, {"lisbon"}}},
-        {"two absent trips are the same trip", {daily(7, "kyoto", std::nullopt)},
-         mishap({"lisbon"}, std::nullopt, std::nullopt), {{"kyoto"}, {"lisbon"}}},
-        {"arrivals at the start or repeated add nothing; a later return stays", {},
+        {"two absent trips are the same trip",
+         {daily(7, "kyoto", std::nullopt)},
+         mishap({"lisbon"}, std::nullopt, std::nullopt),
+         {{"kyoto"}, {"lisbon"}}},
+        {"arrivals at the start or repeated add nothing; a later return stays",
+         {},
          mishap({"shanghai", "lisbon", "lisbon", "kyoto", "lisbon"}, std::nullopt),
          {{"shanghai"}, {"lisbon"}, {"kyoto"}, {"lisbon"}}},
-        {"a target equal to the last arrival is no heading stop", {}, mishap({"lisbon"}, "lisbon"),
+        {"a target equal to the last arrival is no heading stop",
+         {},
+         mishap({"lisbon"}, "lisbon"),
          {{"shanghai"}, {"lisbon"}}},
     };
     for (const Case& c : cases)
@@ -79,7 +91,8 @@ TEST(MishapDoodle, StopsArePlacedInTheBoxAndTheStretchAheadReservesItsRoom) {
     EXPECT_EQ(alone[1].x, 10);
 
     // Without a stop ahead the route spans the full 130 pixels (or 40 high), centred.
-    const std::vector<Point> body = MishapDoodle(mishap({"kyoto"}, std::nullopt), {}, "shanghai").positions(catalog);
+    const std::vector<Point> body =
+        MishapDoodle(mishap({"kyoto"}, std::nullopt), {}, "shanghai").positions(catalog);
     ASSERT_EQ(body.size(), 2u);
     const int spanX = std::abs(body[1].x - body[0].x);
     const int spanY = std::abs(body[1].y - body[0].y);
@@ -137,8 +150,10 @@ TEST(MishapDoodle, TheRouteIsDashedOnOnOffAndTheStretchAheadOnOnOffOn) {
     const std::vector<Point> routePoints = route.positions(catalog);
     const std::vector<Point> aheadPoints = ahead.positions(catalog);
     for (const std::uint32_t seed : {1u, 99u, 4000000000u}) {
-        expectDashes(route.image(seed, catalog, colours), routePoints[0], routePoints[1], colours.line, 3, "route");
-        expectDashes(ahead.image(seed, catalog, colours), aheadPoints[0], aheadPoints[1], colours.heading, 4, "ahead");
+        expectDashes(route.image(seed, catalog, colours), routePoints[0], routePoints[1], colours.line, 3,
+                     "route");
+        expectDashes(ahead.image(seed, catalog, colours), aheadPoints[0], aheadPoints[1], colours.heading, 4,
+                     "ahead");
     }
 }
 

@@ -74,7 +74,8 @@ TEST(RitualView, OnTheLastLetterTheButtonPutsTheLettersAwayAndTheRoomReturns) {
         world.home().advanceRitual();
     QCoreApplication::processEvents();
     ASSERT_EQ(world.view->letterID(), std::optional(order.back()));
-    EXPECT_EQ(world.view->finishButton()->accessibleName().toStdString(), L10n(Language::en)("ritual.putAway"));
+    EXPECT_EQ(world.view->finishButton()->accessibleName().toStdString(),
+              L10n(Language::en)("ritual.putAway"));
     EXPECT_EQ(world.view->collectAllButton(), nullptr);
     world.click(world.view->finishButton());
     EXPECT_FALSE(world.model->ritualLetterID());
@@ -126,8 +127,9 @@ TEST(RitualView, AsksForThePlaceOncePerLetterAndLanguage) {
     FlowWorld world;
     world.model->setNow(world.time);
     std::vector<std::int64_t> asked;
-    auto* view = new RitualView(world.model.get(), {.clock = world.clock,
-                                                    .enrichPlace = [&](std::int64_t id) { asked.push_back(id); }});
+    auto* view =
+        new RitualView(world.model.get(),
+                       {.clock = world.clock, .enrichPlace = [&](std::int64_t id) { asked.push_back(id); }});
     LocalizedRoot root(world.model.get(), view);
     root.resize(900, 900);
     root.show();
@@ -158,8 +160,8 @@ TEST(RitualView, EveryStageFitsInEveryLook) {
                         FlowWorld world;
                         world.model->setNow(world.time);
                         // The flows word the finishing button in the model's language.
-                        world.model->setLanguagePreference(language == Language::en ? LanguagePreference::en
-                                                                                    : LanguagePreference::zhHans);
+                        world.model->setLanguagePreference(
+                            language == Language::en ? LanguagePreference::en : LanguagePreference::zhHans);
                         HomeFlows home(*world.model, world.clock);
                         home.activateHomeAction();
                         if (std::string(stage) == "last")
