@@ -6,6 +6,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
+#include "TallyRoam/Views/Books/TrailClueDisplay.hpp"
 
 namespace roam::app {
 
@@ -39,7 +40,7 @@ ItemDisplay ItemDisplay::of(const Item& item, const L10n& l10n, bool showCommon,
     return shown;
 }
 
-std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* /*care*/, const CityCatalog& catalog,
+std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* care, const CityCatalog& catalog,
                                          const L10n& l10n) {
     std::vector<std::string> extra;
     if (letter.bagCombo)
@@ -68,6 +69,9 @@ std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* 
             brought.menus.push_back(ItemDisplay::of(*menu, l10n));
     if (rewards.duplicateClueCityId && !brought.items.empty())
         brought.duplicateMessage = l10n("letter.duplicateItem", brought.items.front().name);
+    if (rewards.duplicateClueCityId && care != nullptr)
+        if (auto clues = TrailClueDisplay::make(*rewards.duplicateClueCityId, *care, catalog.stories(), l10n))
+            brought.clueProgress = std::move(clues->clueLine);
     return brought;
 }
 

@@ -43,7 +43,7 @@ struct BroughtItems {
     std::vector<ItemDisplay> items;
     std::vector<ItemDisplay> menus;
     std::optional<std::string> duplicateMessage;
-    std::optional<std::string> clueProgress;  // the trail's progress line; not worded yet
+    std::optional<std::string> clueProgress;  // the progress line of the trail the duplicate fed
     bool operator==(const BroughtItems&) const = default;
 };
 

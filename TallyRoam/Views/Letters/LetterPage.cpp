@@ -80,6 +80,7 @@ LetterPage letterPage(const Letter& letter, const LetterPageInput& input) {
     page.sponsorTags = LetterComposer::sponsorTags(letter, input.l10n, letters);
     page.voice = text.voice;
     page.signature = text.signature;
+    page.itinerary = text.itinerary;
     page.enclosedCards = enclosedCards(letter, input.l10n);
     page.weather = letterWeatherLine(letter, input.l10n);
     if (place)

@@ -47,6 +47,7 @@ struct LetterPage {
     std::vector<std::string> sponsorTags;
     std::string voice;
     std::string signature;  // may be empty
+    std::vector<std::string> itinerary;  // the composer's fact lines, in order
     std::vector<EnclosedCard> enclosedCards;
     std::optional<std::string> weather;  // the weather line under "letter.weatherSource"
     std::optional<Letter::Place> place;  // in the words' language only

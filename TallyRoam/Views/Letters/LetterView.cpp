@@ -5,16 +5,23 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
+#include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
+#include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
+#include "TallyRoam/Views/Letters/Actions/MishapMapView.hpp"
+#include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
+#include "TallyRoam/Views/Letters/Stray/StrayTravelerPostmark.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
+#include <QDesktopServices>
 #include <QEvent>
+#include <QUrl>
 #include <QImageReader>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,7 +49,10 @@ std::optional<QImage> readPhoto(const std::filesystem::path& file) {
 
 }  // namespace
 
-LetterView::LetterView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+LetterView::LetterView(AppModel* model, QWidget* parent) : LetterView(model, Follows::selection, parent) {}
+
+LetterView::LetterView(AppModel* model, Follows follows, QWidget* parent)
+    : QWidget(parent), model_(model), follows_(follows) {
     new QVBoxLayout(this);
     if (model != nullptr) {
         flows_ = std::make_unique<LetterFlows>(*model, [model] { return model->now(); });
@@ -50,7 +60,10 @@ LetterView::LetterView(AppModel* model, QWidget* parent) : QWidget(parent), mode
         connect(model, &AppModel::isLockedChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::deferredReplyLetterIDChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::nowChanged, this, &LetterView::followTime);
-        connect(model, &AppModel::selectedLetterIDChanged, this, &LetterView::rebuild);
+        if (follows == Follows::ritual)
+            connect(model, &AppModel::ritualLetterIDChanged, this, &LetterView::rebuild);
+        else
+            connect(model, &AppModel::selectedLetterIDChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::catalogChanged, this, &LetterView::rebuild);
     }
     rebuild();
@@ -86,7 +99,7 @@ std::optional<std::int64_t> LetterView::letterID() const {
 std::optional<Letter> LetterView::currentLetter() const {
     if (model_.isNull())
         return ownLetter_;
-    const auto& selected = model_->selectedLetterID();
+    const auto& selected = follows_ == Follows::ritual ? model_->ritualLetterID() : model_->selectedLetterID();
     const auto& journey = model_->state();
     if (!selected || !journey)
         return std::nullopt;
@@ -155,8 +168,12 @@ void LetterView::rebuild() {
         column->add(postcard_, pageGap);
     else if (page_)
         addFace(column, *page_, *letter, *catalog);
+    if (page_ && !postcard_) {
+        addBrought(column, *letter, *catalog);
+        addActions(column, *page_, *letter, *catalog);
+    }
     if (page_) {
-        addEnclosedCards(column, *page_);
+        addEnclosedCards(column, *page_, *letter, *catalog);
         addLocalPlace(column, *page_);
     }
     if (replyArea_)
@@ -228,10 +245,105 @@ void LetterView::addMailRouteScene(PaperColumn* stack, const Letter& letter, con
     stack->add(view, pageGap);
 }
 
-void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page) {
-    for (const EnclosedCard& card : page.enclosedCards) {
+void LetterView::addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
+    const L10n l10n = environmentOf(this).l10n();
+    const CareState* care = model_.isNull() || !model_->care() ? nullptr : &*model_->care();
+    if (const std::optional<BroughtItems> brought = broughtItems(letter, care, catalog, l10n)) {
+        stack->add(new PaperRule, pageGap);
+        stack->add(new BroughtItemsView(*brought, catalog.pets(), l10n), pageGap);
+    }
+}
+
+void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                            const CityCatalog& catalog) {
+    const ViewEnvironment& environment = environmentOf(this);
+    const L10n l10n = environment.l10n();
+    const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
+    if (journey != nullptr) {
+        const AppTheme& theme = environment.theme;
+        const auto rgb = [&](ThemeToken token) { return ThemeColors::color(theme, token).rgb() & 0xFFFFFFu; };
+        if (const std::optional<MishapMap> map =
+                mishapMap(letter, *journey, catalog, page.itinerary,
+                          {.line = rgb(ThemeToken::paperText),
+                           .heading = rgb(ThemeToken::paperMuted),
+                           .cross = rgb(ThemeToken::newMailFill)},
+                          l10n)) {
+            stack->add(new PaperRule, pageGap);
+            stack->add(new PaperText(map->title, pixelStyle(12, ThemeToken::paperMuted)), pageGap);
+            auto* picture = new MishapMapView(PixelImage::make(map->picture));
+            picture->setObjectName(QStringLiteral("mishap-map"));
+            picture->setAccessibleName(QString::fromStdString(map->legend));
+            stack->add(picture, pageGap);
+            stack->add(new PaperText(map->legend, pixelStyle(12)), pageGap);
+            PaperText::Style link = pixelStyle(12, ThemeToken::paperMuted);
+            link.font.setUnderline(true);
+            auto* toggle = new PaperButton(
+                {{l10n(showsItinerary_ ? "letter.mishapHideItinerary" : "letter.mishapShowItinerary"), link}},
+                {.padding = 0, .borderWidth = 0});
+            toggle->setObjectName(QStringLiteral("mishap-itinerary"));
+            connect(toggle, &QAbstractButton::clicked, this, [this] {
+                showsItinerary_ = !showsItinerary_;
+                rebuild();
+            });
+            stack->add(toggle, pageGap);
+            if (showsItinerary_)
+                for (const std::string& line : map->itinerary)
+                    stack->add(new PaperText(line, bodyStyle()), pageGap);
+        }
+        if (const std::optional<MemoryLinks> links = memoryLinks(letter, journey->letters, l10n)) {
+            PaperText::Style style = pixelStyle(12, ThemeToken::paperLink);
+            style.font.setUnderline(true);
+            auto* memory = new PaperButton({{links->openMemory, style}}, {.padding = 0, .borderWidth = 0});
+            memory->setObjectName(QStringLiteral("open-memory"));
+            connect(memory, &QAbstractButton::clicked, this, [this] {
+                model_->setCollectionTab(CollectionTab::memories);
+                model_->navigate(MainTab::collection);
+            });
+            stack->add(memory, pageGap);
+            if (links->openLetter) {
+                auto* open = new PaperButton({{*links->openLetter, style}}, {.padding = 0, .borderWidth = 0});
+                open->setObjectName(QStringLiteral("open-remembered-letter"));
+                connect(open, &QAbstractButton::clicked, this,
+                        [this, id = *links->rememberedLetter] { flows_->openCollectionLetter(id); });
+                stack->add(open, pageGap);
+            }
+        }
+    }
+    for (const FactBlock& fact : factBlocks(letter, l10n)) {
+        constexpr int factGap = 4;
+        stack->add(new PaperText(fact.name, pixelStyle(12)), pageGap);
+        if (fact.summary)
+            stack->add(new PaperText(*fact.summary, bodyStyle()), factGap);
+        for (const FactBlock::Source& source : fact.sources) {
+            PaperText::Style style{.font = PaperText::bodyFont(), .colour = ThemeToken::paperLink};
+            style.font.setPointSize(12);
+            auto* link = new PaperButton({{source.title, style}}, {.padding = 0, .borderWidth = 0});
+            link->setAccessibleDescription(QString::fromStdString(source.url));
+            connect(link, &QAbstractButton::clicked, this,
+                    [url = source.url] { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
+            stack->add(link, factGap);
+        }
+    }
+}
+
+void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                                  const CityCatalog& catalog) {
+    // Who sent each card, in the page's order of cards: the stray reply first, then the receipts.
+    const L10n l10n = environmentOf(this).l10n();
+    std::vector<std::optional<StrayTravelerPostmark>> postmarks;
+    if (letter.kind != Letter::Kind::stray) {
+        if (letter.strayReply)
+            postmarks.push_back(StrayTravelerPostmark::sender(*letter.strayReply, l10n));
+        if (letter.strayReceipts)
+            for (const StrayLetterReceipt& receipt : *letter.strayReceipts)
+                postmarks.push_back(StrayTravelerPostmark::receipt(receipt, l10n));
+    }
+    for (std::size_t i = 0; i < page.enclosedCards.size(); ++i) {
+        const EnclosedCard& card = page.enclosedCards[i];
         stack->add(new PaperRule, pageGap);
         stack->add(new PaperText(card.title, pixelStyle(12, ThemeToken::paperCompanionText)), pageGap);
+        if (i < postmarks.size() && postmarks[i])
+            stack->add(new StrayTravelerPostmarkView(*postmarks[i], catalog.pets()), pageGap);
         stack->add(new PaperText(card.text, bodyStyle()), pageGap);
     }
 }

@@ -34,7 +34,11 @@ class LetterView final : public QWidget {
     Q_OBJECT
 
   public:
+    // Which of the model's letters the page follows: the mail tab's selection or the reading ritual's.
+    enum class Follows { selection, ritual };
+
     explicit LetterView(AppModel* model, QWidget* parent = nullptr);
+    LetterView(AppModel* model, Follows follows, QWidget* parent = nullptr);
     // Without the model: this letter, composed with this catalog and pet name.
     LetterView(Letter letter, CityCatalog catalog, std::string petName, QWidget* parent = nullptr);
 
@@ -65,12 +69,16 @@ class LetterView final : public QWidget {
     void addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
                  const CityCatalog& catalog);
     void addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
-    void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
+    void addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
+    // The mishap's map, the memory links and the place facts.
+    void addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
+    void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
     void followTime();
 
     QPointer<AppModel> model_;
+    Follows follows_ = Follows::selection;
     std::optional<Letter> ownLetter_;  // without the model
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
@@ -82,6 +90,7 @@ class LetterView final : public QWidget {
     MailRouteSceneFrames sceneFrames_;  // whether the letter was delivered when last composed
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
+    bool showsItinerary_ = false;  // the mishap's route listed under its map
 };
 
 }  // namespace roam::app

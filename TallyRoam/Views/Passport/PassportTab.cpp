@@ -1,6 +1,8 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 
+#include "TallyRoam/Views/Books/TicketCollection.hpp"
+
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
@@ -112,6 +114,7 @@ void PassportTab::rebuild() {
     counts_ = summary_ = nullptr;
     panel_ = nullptr;
     allCountries_ = nullptr;
+    tickets_ = nullptr;
     stamps_.clear();
     rows_.clear();
     if (!model_ || !model_->state() || !model_->catalog())
@@ -230,6 +233,10 @@ void PassportTab::rebuild() {
             rows_.push_back(row);
         }
         column_->addWidget(panel_);
+    }
+    if (journey.usageEvents && !journey.usageEvents->tickets.empty()) {
+        tickets_ = new TicketCollection(journey.usageEvents->tickets);
+        column_->addWidget(tickets_);
     }
     column_->addStretch(1);
 }

@@ -55,6 +55,8 @@ class PassportTab final : public QWidget {
     QWidget* cityPanel() const { return panel_; }
     QLabel* countsLine() const { return counts_; }
     QLabel* summaryLine() const { return summary_; }
+    // The coding tools' tickets; none when the journey has none.
+    QWidget* tickets() const { return tickets_; }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -71,6 +73,7 @@ class PassportTab final : public QWidget {
     QLabel* summary_ = nullptr;
     QWidget* panel_ = nullptr;
     QAbstractButton* allCountries_ = nullptr;
+    QWidget* tickets_ = nullptr;
     std::vector<PassportTile*> stamps_;
     std::vector<QAbstractButton*> rows_;
 };

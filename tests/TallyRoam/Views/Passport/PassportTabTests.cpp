@@ -192,3 +192,26 @@ TEST(PassportTab, AFreshJourneyShowsZeroCountsAndNoPanel) {
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+TEST(PassportTab, TheToolTicketsShowOnlyWhenTheJourneyHasSome) {
+    JourneyState journey = journeyFrom("shanghai");
+    {
+        Passport passport(journey);
+        EXPECT_EQ(passport.tab->tickets(), nullptr);
+    }
+    journey.usageEvents = UsageEvents{};
+    {
+        Passport passport(journey);
+        EXPECT_EQ(passport.tab->tickets(), nullptr);
+    }
+    journey.usageEvents->tickets = {{.toolID = "claude-code", .date = "2026-03-01"}};
+    Passport passport(journey);
+    ASSERT_NE(passport.tab->tickets(), nullptr);
+    EXPECT_TRUE(passport.tab->tickets()->isVisible());
+}
+
+}  // namespace
+}  // namespace roam::app

@@ -1,0 +1,171 @@
+#include "TallyRoam/Views/Books/RideBook.hpp"
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Records/Rides/RideBookSection.hpp"
+#include "TallyRoam/Views/Books/BookShelf.hpp"
+#include "TallyRoam/Views/Letters/PaperButton.hpp"
+#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/PixelArtView.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace roam::app {
+
+namespace {
+
+PaperText::Style pixel(int points, ThemeToken colour = ThemeToken::paperText) {
+    return {.font = PixelFont::font(points), .colour = colour};
+}
+
+}  // namespace
+
+RideTicketHeadingText rideTicketHeading(const RideTicket& ticket, const L10n& l10n) {
+    const RideVehicle& vehicle = ticket.vehicle;
+    RideTicketHeadingText text{
+        .name = LetterComposer::localized(vehicle.names, l10n).value_or(vehicle.number),
+        .crew = std::nullopt};
+    if (const std::optional<std::string> crew = LetterComposer::localized(vehicle.crew.names, l10n))
+        text.crew = l10n("rides.crew", vehicle.number, *crew);
+    return text;
+}
+
+std::vector<RideBookShelf> rideBookShelves(const JourneyState& journey, const CityCatalog& catalog,
+                                           const L10n& l10n) {
+    std::vector<RideBookShelf> shelves;
+    for (const RideBookSection& section : RideBookSection::sections(catalog.vehicles(), journey.rideBook)) {
+        if (section.collected < 1)
+            continue;
+        RideBookShelf shelf{.title = section.title(l10n),
+                            .progress = l10n("rides.progress", section.collected,
+                                             static_cast<std::int64_t>(section.vehicles.size())),
+                            .cards = {}};
+        for (const RideVehicle& vehicle : section.vehicles) {
+            const auto found = journey.rideBook.find(vehicle.id);
+            if (found == journey.rideBook.end())
+                continue;
+            const RideTicket& ticket = found->second;
+            shelf.cards.push_back({.vehicleID = vehicle.id,
+                                   .heading = rideTicketHeading(ticket, l10n),
+                                   .first = l10n("rides.first", l10n.day(ticket.firstDate, true)),
+                                   .count = l10n("rides.count", ticket.rideCount),
+                                   .rare = section.setID.has_value(),
+                                   .opensFriends = ticket.friendSince.has_value()});
+        }
+        shelves.push_back(std::move(shelf));
+    }
+    return shelves;
+}
+
+RideTicketHeading::RideTicketHeading(const RideTicket& ticket, const PetCatalog& pets, const L10n& l10n,
+                                     QWidget* parent)
+    : QWidget(parent) {
+    const RideTicketHeadingText text = rideTicketHeading(ticket, l10n);
+    auto* across = new QHBoxLayout(this);
+    across->setContentsMargins(0, 0, 0, 0);
+    across->setSpacing(8);
+    if (ticket.sprite) {
+        auto* picture = new PixelArtView({.frames = {Sprites::image(*ticket.sprite, pets)}, .scale = 2});
+        picture->setAccessibleName(QString());
+        across->addWidget(picture, 0, Qt::AlignTop);
+    }
+    auto* lines = new QWidget;
+    auto* stack = new PaperColumn(lines);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->add(new PaperText(text.name, pixel(16)), 0);
+    if (text.crew)
+        stack->add(new PaperText(*text.crew, pixel(12, ThemeToken::paperMuted)), 8);
+    across->addWidget(lines, 1);
+}
+
+RideBookView::RideBookView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+    new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    if (model != nullptr) {
+        connect(model, &AppModel::stateChanged, this, &RideBookView::rebuild);
+        connect(model, &AppModel::catalogChanged, this, &RideBookView::rebuild);
+    }
+    rebuild();
+}
+
+void RideBookView::rebuild() {
+    const ViewEnvironment& environment = environmentOf(this);
+    builtFor_ = environment.language;
+    const L10n l10n = environment.l10n();
+    if (content_ != nullptr) {
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+        content_ = nullptr;
+    }
+    shelves_.clear();
+    if (model_.isNull() || !model_->catalog() || !model_->state())
+        return;
+    const CityCatalog& catalog = *model_->catalog();
+    const JourneyState& journey = *model_->state();
+    shelves_ = rideBookShelves(journey, catalog, l10n);
+
+    content_ = new QWidget(this);
+    auto* column = new PaperColumn(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->add(new PaperText(l10n("rides.intro"), pixel(12, ThemeToken::textMuted)), 0);
+    auto* gridHolder = new QWidget;
+    auto* grid = new CardGrid({.minimumColumn = sectionMinimumWidth, .spacing = 12}, gridHolder);
+    for (const RideBookShelf& shelf : shelves_) {
+        auto* header = new QWidget;
+        auto* lines = new PaperColumn(header);
+        lines->setContentsMargins(0, 0, 0, 0);
+        auto* title = new PaperText(shelf.title, pixel(20, ThemeToken::text));
+        title->setAccessibleName(QString::fromStdString(shelf.title));
+        lines->add(title, 0);
+        lines->add(new PaperText(shelf.progress, pixel(12, ThemeToken::textMuted)), 12);
+        grid->addHeader(header);
+        for (const RideTicketCard& shown : shelf.cards) {
+            const RideTicket& ticket = journey.rideBook.at(shown.vehicleID);
+            auto* card = new BookCard({.borderWidth = shown.rare ? 4 : 2});
+            card->setObjectName(QString::fromStdString("ride-" + shown.vehicleID));
+            card->column()->add(new RideTicketHeading(ticket, catalog.pets(), l10n), 0);
+            card->column()->add(new PaperText(shown.first, pixel(12, ThemeToken::paperMuted)), 8);
+            card->column()->add(new PaperText(shown.count, pixel(12)), 8);
+            if (shown.opensFriends) {
+                PaperText::Style style = pixel(12);
+                style.font.setUnderline(true);
+                auto* link =
+                    new PaperButton({{l10n("rides.openFriends"), style}}, {.padding = 0, .borderWidth = 0});
+                link->setObjectName(QString::fromStdString("ride-friends-" + shown.vehicleID));
+                link->setAccessibleName(QString::fromStdString(l10n("rides.openFriends")));
+                connect(link, &QAbstractButton::clicked, this, [this] {
+                    if (model_.isNull())
+                        return;
+                    model_->setCollectionTab(CollectionTab::friends);
+                    model_->navigate(MainTab::collection);
+                });
+                card->column()->add(link, 8);
+            }
+            grid->addCard(card);
+        }
+    }
+    column->add(gridHolder, 20);
+    layout()->addWidget(content_);
+    content_->show();
+}
+
+void RideBookView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+void RideBookView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (environmentOf(this).language != builtFor_)
+        rebuild();
+}
+
+}  // namespace roam::app

@@ -1,0 +1,82 @@
+#pragma once
+
+// The ride book of the collection: the roster's vehicles in sections by tier and set, each section that
+// holds a ridden vehicle with its progress and one ticket card per ridden vehicle. `rideBookShelves` is
+// what the page shows, a pure function of the journey and the catalog; `RideTicketHeading` is a ticket's
+// picture, name and crew line, which the driver friends share.
+//
+//     auto* rides = new RideBookView(&model);
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace roam::app {
+
+// A ticket's heading: the vehicle's name (its number when it has none in any language) and the crew
+// line, which is none when the crew has no name.
+struct RideTicketHeadingText {
+    std::string name;
+    std::optional<std::string> crew = {};
+    bool operator==(const RideTicketHeadingText&) const = default;
+};
+RideTicketHeadingText rideTicketHeading(const RideTicket& ticket, const L10n& l10n);
+
+struct RideTicketCard {
+    std::string vehicleID;
+    RideTicketHeadingText heading;
+    std::string first;  // "rides.first" with the full day, or the stored key when it is none
+    std::string count;
+    bool rare = false;          // a set's ticket, on the rare paper
+    bool opensFriends = false;  // the driver has become a friend
+    bool operator==(const RideTicketCard&) const = default;
+};
+
+struct RideBookShelf {
+    std::string title;
+    std::string progress;
+    std::vector<RideTicketCard> cards = {};  // in the section's vehicle order
+    bool operator==(const RideBookShelf&) const = default;
+};
+
+// Sections with nothing ridden are left out.
+std::vector<RideBookShelf> rideBookShelves(const JourneyState& journey, const CityCatalog& catalog,
+                                           const L10n& l10n);
+
+class RideTicketHeading final : public QWidget {
+  public:
+    RideTicketHeading(const RideTicket& ticket, const PetCatalog& pets, const L10n& l10n,
+                      QWidget* parent = nullptr);
+};
+
+class RideBookView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int sectionMinimumWidth = 164;
+
+    explicit RideBookView(AppModel* model, QWidget* parent = nullptr);
+    const std::vector<RideBookShelf>& shelves() const { return shelves_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void rebuild();
+
+    QPointer<AppModel> model_;
+    std::vector<RideBookShelf> shelves_;
+    QWidget* content_ = nullptr;
+    Language builtFor_ = Language::en;
+};
+
+}  // namespace roam::app

@@ -1,0 +1,30 @@
+#include "TallyRoam/Views/Books/TrailClueDisplay.hpp"
+
+#include "RoamCore/Rules/Road/RevisitStories.hpp"
+
+namespace roam::app {
+
+std::optional<TrailClueDisplay> TrailClueDisplay::make(std::string_view cityId, const CareState& care,
+                                                       const StoryLibrary& library, const L10n& l10n) {
+    const auto found = care.trailClues.find(std::string(cityId));
+    if (found == care.trailClues.end() || found->second <= 0)
+        return std::nullopt;
+    const std::int64_t clues = found->second;
+    const RevisitStories::Progress progress = RevisitStories::progress(cityId, care, library);
+    using Kind = RevisitStories::Progress::Kind;
+    switch (progress.kind) {
+        case Kind::collecting:
+            return TrailClueDisplay{.clueLine = l10n("collection.revisitProgress", clues, progress.required)};
+        case Kind::unavailable:
+            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues)};
+        case Kind::unlocked:
+            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
+                                    .revisitLine = l10n("collection.revisitUnlocked")};
+        case Kind::told:
+            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
+                                    .revisitLine = l10n("collection.revisitTold")};
+    }
+    return std::nullopt;
+}
+
+}  // namespace roam::app
