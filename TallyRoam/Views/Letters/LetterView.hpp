@@ -18,6 +18,7 @@
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
+#include "TallyRoam/Views/Letters/Interactions/LetterInteractionView.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
 #include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneArt.hpp"
@@ -68,6 +69,7 @@ class LetterView final : public QWidget {
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
+    void addInteraction(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void followTime();
 
     QPointer<AppModel> model_;
@@ -82,6 +84,9 @@ class LetterView final : public QWidget {
     MailRouteSceneFrames sceneFrames_;  // whether the letter was delivered when last composed
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
+
+    // What the user did to the letter's enclosure, kept across rebuilds while the letter is shown.
+    LetterInteractionProgress interactionProgress_;
 };
 
 }  // namespace roam::app
