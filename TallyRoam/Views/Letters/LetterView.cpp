@@ -5,6 +5,7 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
+#include "TallyRoam/Views/Letters/Driver/DriverPostcardView.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -157,6 +158,10 @@ void LetterView::rebuild() {
         addFace(column, *page_, *letter, *catalog);
     if (page_) {
         addEnclosedCards(column, *page_);
+        if (letter->driverPostcard)
+            column->add(new DriverPostcardView(*letter->driverPostcard, *letter, *catalog, model_.data(), {},
+                                               content_),
+                        pageGap);
         addLocalPlace(column, *page_);
         addInteraction(column, *letter, *catalog);
     }
