@@ -14,7 +14,6 @@
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -87,12 +86,9 @@ std::vector<DriverFriendCard> driverFriends(const JourneyState& journey, const s
     return cards;
 }
 
-DriverFriendsView::DriverFriendsView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+DriverFriendsView::DriverFriendsView(AppModel* model, QWidget* parent) : PaperSection(parent), model_(model) {
     if (model != nullptr)
-        connect(model, &AppModel::stateChanged, this, &DriverFriendsView::rebuild);
+        connect(model, &AppModel::stateChanged, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -103,25 +99,13 @@ QMenu* DriverFriendsView::postcardMenu(const std::string& vehicleId) const {
     return nullptr;
 }
 
-void DriverFriendsView::rebuild() {
-    if (content_ != nullptr) {
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-        content_ = nullptr;
-    }
+void DriverFriendsView::fill(PaperColumn* column, const ViewEnvironment& environment) {
     menus_.clear();
-    const ViewEnvironment& environment = environmentOf(this);
-    builtFor_ = environment.language;
-    builtWithPets_ = environment.pets.has_value();
     const L10n l10n = environment.l10n();
     cards_.clear();
     if (!model_.isNull() && model_->state())
         cards_ = driverFriends(*model_->state(),
                                LetterFlows(*model_, [m = model_] { return m->now(); }).letters(), l10n);
-    content_ = new QWidget(this);
-    auto* column = new PaperColumn(content_);
-    column->setContentsMargins(0, 0, 0, 0);
     if (!cards_.empty()) {
         auto* heading =
             new PaperText(l10n("rides.friends"), {.font = PixelFont::font(24), .colour = ThemeToken::text});
@@ -180,36 +164,6 @@ void DriverFriendsView::rebuild() {
         }
         column->add(paper, cardGap);
     }
-    content_->setGeometry(rect());
-    content_->show();
-    updateGeometry();
-}
-
-int DriverFriendsView::heightForWidth(int width) const {
-    return content_ != nullptr ? content_->layout()->heightForWidth(width) : 0;
-}
-
-QSize DriverFriendsView::sizeHint() const {
-    return {480, heightForWidth(480)};
-}
-
-void DriverFriendsView::resizeEvent(QResizeEvent*) {
-    if (content_ != nullptr)
-        content_->setGeometry(rect());
-}
-
-void DriverFriendsView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void DriverFriendsView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Made before it was placed under a root: the words and the sprites' palette come from the root.
-    const ViewEnvironment& environment = environmentOf(this);
-    if (builtFor_ != environment.language || builtWithPets_ != environment.pets.has_value())
-        rebuild();
 }
 
 }  // namespace roam::app

@@ -17,6 +17,7 @@
 #include "RoamCore/Support/PixelSprite.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Letters/PaperSection.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,7 +48,7 @@ struct DriverFriendCard {
 std::vector<DriverFriendCard> driverFriends(const JourneyState& journey, const std::vector<Letter>& letters,
                                             const L10n& l10n);
 
-class DriverFriendsView final : public QWidget {
+class DriverFriendsView final : public PaperSection {
     Q_OBJECT
 
   public:
@@ -57,24 +58,13 @@ class DriverFriendsView final : public QWidget {
     // The postcard menu of a crew's card; null for a crew without postcards.
     QMenu* postcardMenu(const std::string& vehicleId) const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
   protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void fill(PaperColumn* column, const ViewEnvironment& environment) override;
 
   private:
-    void rebuild();
-
     QPointer<AppModel> model_;
     std::vector<DriverFriendCard> cards_;
     std::vector<std::pair<std::string, QMenu*>> menus_;
-    QWidget* content_ = nullptr;
-    std::optional<Language> builtFor_;
-    bool builtWithPets_ = false;
 };
 
 }  // namespace roam::app

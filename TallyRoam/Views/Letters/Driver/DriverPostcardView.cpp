@@ -12,7 +12,6 @@
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QEvent>
 #include <QMenu>
 
 namespace roam::app {
@@ -116,42 +115,28 @@ DriverPostcardDisplay driverPostcardDisplay(const DriverPostcardInput& input) {
 
 DriverPostcardView::DriverPostcardView(DriverPostcard card, Letter letter, CityCatalog catalog,
                                        AppModel* model, AppModel::Clock clock, QWidget* parent)
-    : QWidget(parent),
+    : PaperSection(parent),
       card_(std::move(card)),
       letter_(std::move(letter)),
       catalog_(std::move(catalog)),
       model_(model),
       clock_(std::move(clock)) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
     if (model != nullptr) {
         if (!clock_)
             clock_ = [m = QPointer<AppModel>(model)] { return m->now(); };
         // The page itself follows the journey and the lock; the wish's own state is followed here.
-        connect(model, &AppModel::careChanged, this, &DriverPostcardView::rebuild);
-        connect(model, &AppModel::isSavingWishChanged, this, &DriverPostcardView::rebuild);
-        connect(&WishEditor::of(*model), &WishEditor::draftChanged, this, &DriverPostcardView::rebuild);
+        connect(model, &AppModel::careChanged, this, [this] { rebuild(); });
+        connect(model, &AppModel::isSavingWishChanged, this, [this] { rebuild(); });
+        connect(&WishEditor::of(*model), &WishEditor::draftChanged, this, [this] { rebuild(); });
     }
     rebuild();
 }
 
-void DriverPostcardView::rebuild() {
-    if (content_ != nullptr) {
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-    }
+void DriverPostcardView::fill(PaperColumn* column, const ViewEnvironment& environment) {
     menu_ = nullptr;
-    const ViewEnvironment& environment = environmentOf(this);
-    builtFor_ = environment.language;
     const L10n l10n = environment.l10n();
     display_ = driverPostcardDisplay(
         {.card = card_, .letter = letter_, .catalog = catalog_, .l10n = l10n, .model = model_.data()});
-
-    content_ = new QWidget(this);
-    auto* column = new PaperColumn(content_);
-    column->setContentsMargins(0, 0, 0, 0);
     PixelArtView* sprite = nullptr;
     if (display_.sprite) {
         sprite = new PixelArtView(
@@ -211,34 +196,6 @@ void DriverPostcardView::rebuild() {
                 [write, menu = menu_] { menu->popup(write->mapToGlobal(QPoint(0, write->height()))); });
         column->add(write, blockSpacing);
     }
-    content_->setGeometry(rect());
-    content_->show();
-    updateGeometry();
-}
-
-int DriverPostcardView::heightForWidth(int width) const {
-    return content_ != nullptr ? content_->layout()->heightForWidth(width) : 0;
-}
-
-QSize DriverPostcardView::sizeHint() const {
-    return {480, heightForWidth(480)};
-}
-
-void DriverPostcardView::resizeEvent(QResizeEvent*) {
-    if (content_ != nullptr)
-        content_->setGeometry(rect());
-}
-
-void DriverPostcardView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void DriverPostcardView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (builtFor_ != environmentOf(this).language)
-        rebuild();
 }
 
 }  // namespace roam::app

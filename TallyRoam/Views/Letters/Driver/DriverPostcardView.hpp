@@ -17,6 +17,7 @@
 #include "RoamCore/Support/PixelSprite.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Letters/PaperSection.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,7 +53,7 @@ struct DriverPostcardInput {
 
 DriverPostcardDisplay driverPostcardDisplay(const DriverPostcardInput& input);
 
-class DriverPostcardView final : public QWidget {
+class DriverPostcardView final : public PaperSection {
     Q_OBJECT
 
   public:
@@ -65,27 +66,17 @@ class DriverPostcardView final : public QWidget {
     // The category menu of the answer; null when the postcard offers none.
     QMenu* replyMenu() const { return menu_; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
   protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void fill(PaperColumn* column, const ViewEnvironment& environment) override;
 
   private:
-    void rebuild();
-
     DriverPostcard card_;
     Letter letter_;
     CityCatalog catalog_;
     QPointer<AppModel> model_;
     AppModel::Clock clock_;
     DriverPostcardDisplay display_;
-    QWidget* content_ = nullptr;
     QMenu* menu_ = nullptr;
-    std::optional<Language> builtFor_;
 };
 
 }  // namespace roam::app

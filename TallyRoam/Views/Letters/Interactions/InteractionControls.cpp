@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace roam::app {
@@ -139,61 +140,14 @@ void InteractionRow::resizeEvent(QResizeEvent*) {
     place(width(), true);
 }
 
-InteractionScene::InteractionScene(QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-int InteractionScene::heightForWidth(int width) const {
-    return content_ != nullptr && content_->layout() != nullptr ? content_->layout()->heightForWidth(width)
-                                                                : 0;
-}
-
-QSize InteractionScene::sizeHint() const {
-    const int width =
-        content_ != nullptr && content_->layout() != nullptr ? content_->layout()->sizeHint().width() : 0;
-    return {width, heightForWidth(width)};
-}
-
-void InteractionScene::rebuild() {
-    if (content_ != nullptr) {
-        // Deleted later: the event being handled may come from a widget inside it.
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-    }
-    const ViewEnvironment& environment = environmentOf(this);
-    builtFor_ = environment.language;
-    themeBuiltFor_ = environment.theme;
-    content_ = new QWidget(this);
-    auto* column = new PaperColumn(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    fill(column, environment);
-    content_->setGeometry(rect());
-    content_->show();
-    // The host measures the scene by its heights: it and the page must ask again.
-    updateGeometry();
-    if (parentWidget() != nullptr)
-        parentWidget()->updateGeometry();
-}
-
-void InteractionScene::resizeEvent(QResizeEvent*) {
-    if (content_ != nullptr)
-        content_->setGeometry(rect());
-}
-
-void InteractionScene::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void InteractionScene::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    const ViewEnvironment& environment = environmentOf(this);
-    if (content_ == nullptr || environment.language != builtFor_ || !(environment.theme == themeBuiltFor_))
-        rebuild();
+std::optional<QPointF> pointerStroke(const QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseMove)
+        return std::nullopt;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (press ? mouse->button() != Qt::LeftButton : (mouse->buttons() & Qt::LeftButton) == 0)
+        return std::nullopt;
+    return mouse->position();
 }
 
 }  // namespace roam::app

@@ -2,19 +2,19 @@
 
 // What every interactive enclosure of a letter is built from: its heading (a rule, then the pixel
 // text in paperMuted), its one button (the title in a 2-pixel paperCompanionText border) and the row
-// that holds the picture with the button beside it, or under it when the page is too narrow.
+// that holds the picture with the button beside it, or under it when the page is too narrow. Each scene
+// is a `PaperSection`.
 //
 //     InteractionHeading::add(column, l10n("letter.interactionPorthole"));
 //     auto* button = new InteractionButton(l10n("letter.interactionPortholeAction"), [this] { … });
 //     column->add(new InteractionRow(picture, button), InteractionHeading::gap);
 
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "TallyRoam/Model/Appearance.hpp"
-#include "TallyRoam/Model/ViewRoot.hpp"
-
 #include <QAbstractButton>
+#include <QPointF>
 #include <QWidget>
 
 namespace roam::app {
@@ -79,32 +79,7 @@ class InteractionRow final : public QWidget {
     QWidget* button_;
 };
 
-// The frame every scene stands in: a column it fills from the window's environment, filled again when
-// the language or theme changes and when it first shows under a root other than the one it was made
-// for. It adds no frame, padding or background: its pieces sit as the page's own parts would.
-class InteractionScene : public QWidget {
-    Q_OBJECT
-
-  public:
-    explicit InteractionScene(QWidget* parent = nullptr);
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
-  protected:
-    // Fills the empty column; called again after every change the scene itself shows.
-    virtual void fill(PaperColumn* column, const ViewEnvironment& environment) = 0;
-    // Fills the scene again now.
-    void rebuild();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    QWidget* content_ = nullptr;
-    Language builtFor_ = Language::en;
-    AppTheme themeBuiltFor_;
-};
+// Where the pointer presses or drags with the left button held; none for any other event.
+std::optional<QPointF> pointerStroke(const QEvent* event);
 
 }  // namespace roam::app

@@ -18,6 +18,7 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/LetterInteraction.hpp"
+#include "TallyRoam/Views/Letters/Interactions/InteractionInput.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
 
 #include <QWidget>
@@ -53,13 +54,7 @@ class LetterInteractionView final : public QWidget {
     Q_OBJECT
 
   public:
-    struct Input {
-        Letter letter;
-        LetterInteraction interaction;
-        std::optional<JourneyState> journey;
-        CityCatalog catalog;
-        CompleteInteraction complete;
-    };
+    using Input = LetterInteractionInput;
 
     // `progress` (outliving the view) is followed to the letter.
     LetterInteractionView(Input input, LetterInteractionProgress& progress, QWidget* parent = nullptr);

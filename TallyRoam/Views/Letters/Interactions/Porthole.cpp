@@ -10,7 +10,6 @@
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 
 #include <QEvent>
-#include <QMouseEvent>
 
 namespace roam::app::Porthole {
 
@@ -156,7 +155,7 @@ std::string doneHeading(Scene scene, const L10n& l10n) {
 namespace roam::app {
 
 PortholeView::PortholeView(Input input, std::optional<std::set<std::int64_t>>& fog, QWidget* parent)
-    : InteractionScene(parent), input_(std::move(input)), fog_(fog) {
+    : PaperSection(parent), input_(std::move(input)), fog_(fog) {
     rebuild();
 }
 
@@ -203,21 +202,15 @@ void PortholeView::wipeAt(QPointF point) {
 }
 
 bool PortholeView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != picture_ || input_.done)
-        return InteractionScene::eventFilter(watched, event);
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    const bool move = event->type() == QEvent::MouseMove;
-    if (!press && !move)
-        return InteractionScene::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (move && (mouse->buttons() & Qt::LeftButton) == 0)
-        return false;
+    const std::optional<QPointF> point =
+        watched == picture_ && !input_.done ? pointerStroke(event) : std::nullopt;
+    if (!point)
+        return PaperSection::eventFilter(watched, event);
     // Only the round window takes the pointer, not the corners of its square.
-    const QPointF point = mouse->position();
     const double radius = Porthole::side * Porthole::scale / 2.0;
-    if (std::hypot(point.x() - radius, point.y() - radius) > radius)
+    if (std::hypot(point->x() - radius, point->y() - radius) > radius)
         return false;
-    wipeAt(point);
+    wipeAt(*point);
     return true;
 }
 

@@ -15,21 +15,24 @@
 #include <string>
 #include <vector>
 
+// The core's records before any Qt header: Qt's keyword macros would rewrite the core's own names.
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/LetterInteraction.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Support/PixelBuffer.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
+#include "TallyRoam/Views/Letters/Interactions/InteractionInput.hpp"
+#include "TallyRoam/Views/Letters/PaperSection.hpp"
 
 #include <QPointF>
 
 namespace roam::app {
 
 class PixelArtView;
-
-// Asks the model to complete the letter's interaction, with the choice kept (snapshots only).
-using CompleteInteraction = std::function<void(std::optional<std::int64_t> choice)>;
 
 namespace Porthole {
 
@@ -60,7 +63,7 @@ std::string doneHeading(LetterInteraction::Scene scene, const L10n& l10n);
 
 }  // namespace Porthole
 
-class PortholeView final : public InteractionScene {
+class PortholeView final : public PaperSection {
     Q_OBJECT
 
   public:

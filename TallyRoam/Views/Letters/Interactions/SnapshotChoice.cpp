@@ -133,7 +133,7 @@ void SnapshotPicture::paintEvent(QPaintEvent*) {
 }
 
 SnapshotChoiceView::SnapshotChoiceView(Input input, QWidget* parent)
-    : InteractionScene(parent), input_(std::move(input)) {
+    : PaperSection(parent), input_(std::move(input)) {
     rebuild();
 }
 

@@ -11,10 +11,15 @@
 #include <optional>
 #include <string>
 
+// The core's records before any Qt header: Qt's keyword macros would rewrite the core's own names.
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/LetterInteraction.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
+#include "TallyRoam/Views/Letters/PaperSection.hpp"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -55,7 +60,7 @@ class SnapshotPicture final : public QAbstractButton {
     QImage snapshot_;
 };
 
-class SnapshotChoiceView final : public InteractionScene {
+class SnapshotChoiceView final : public PaperSection {
     Q_OBJECT
 
   public:

@@ -182,7 +182,7 @@ void TornMapCanvas::mouseReleaseEvent(QMouseEvent*) {
     update();
 }
 
-TornMapView::TornMapView(Input input, QWidget* parent) : InteractionScene(parent), input_(std::move(input)) {
+TornMapView::TornMapView(Input input, QWidget* parent) : PaperSection(parent), input_(std::move(input)) {
     rebuild();
 }
 

@@ -18,8 +18,10 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/LetterInteraction.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
+#include "TallyRoam/Views/Letters/Interactions/InteractionInput.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
+#include "TallyRoam/Views/Letters/PaperSection.hpp"
 
 #include <QImage>
 #include <QPoint>
@@ -96,17 +98,11 @@ class TornMapCanvas final : public QWidget {
     bool dragging_ = false;
 };
 
-class TornMapView final : public InteractionScene {
+class TornMapView final : public PaperSection {
     Q_OBJECT
 
   public:
-    struct Input {
-        Letter letter;
-        LetterInteraction interaction;
-        std::optional<JourneyState> journey;
-        CityCatalog catalog;
-        CompleteInteraction complete;
-    };
+    using Input = LetterInteractionInput;
 
     explicit TornMapView(Input input, QWidget* parent = nullptr);
 

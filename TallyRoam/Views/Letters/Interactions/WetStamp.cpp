@@ -8,7 +8,6 @@
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 
 #include <QEvent>
-#include <QMouseEvent>
 
 namespace roam::app {
 
@@ -42,7 +41,7 @@ Rub rub(QPointF point, std::int64_t width, const std::vector<std::int64_t>& cove
 }  // namespace WetStamp
 
 WetStampView::WetStampView(Input input, std::optional<std::set<std::int64_t>>& wet, QWidget* parent)
-    : InteractionScene(parent), input_(std::move(input)), wet_(wet) {
+    : PaperSection(parent), input_(std::move(input)), wet_(wet) {
     rebuild();
 }
 
@@ -82,16 +81,11 @@ void WetStampView::redraw() {
 }
 
 bool WetStampView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != picture_ || input_.done)
-        return InteractionScene::eventFilter(watched, event);
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    const bool move = event->type() == QEvent::MouseMove;
-    if (!press && !move)
-        return InteractionScene::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (move && (mouse->buttons() & Qt::LeftButton) == 0)
-        return false;
-    const WetStamp::Rub rubbed = WetStamp::rub(mouse->position(), icon_.width, covered_, wet_);
+    const std::optional<QPointF> point =
+        watched == picture_ && !input_.done ? pointerStroke(event) : std::nullopt;
+    if (!point)
+        return PaperSection::eventFilter(watched, event);
+    const WetStamp::Rub rubbed = WetStamp::rub(*point, icon_.width, covered_, wet_);
     wet_ = rubbed.wet;
     redraw();
     if (rubbed.complete)

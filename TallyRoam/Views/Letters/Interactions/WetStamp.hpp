@@ -14,10 +14,15 @@
 #include <string>
 #include <vector>
 
+// The core's records before any Qt header: Qt's keyword macros would rewrite the core's own names.
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Support/PixelBuffer.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
+#include "TallyRoam/Views/Letters/PaperSection.hpp"
 
 #include <QPointF>
 
@@ -43,7 +48,7 @@ Rub rub(QPointF point, std::int64_t width, const std::vector<std::int64_t>& cove
 
 }  // namespace WetStamp
 
-class WetStampView final : public InteractionScene {
+class WetStampView final : public PaperSection {
     Q_OBJECT
 
   public:

@@ -44,6 +44,16 @@ Letter crewLetter(std::int64_t id, const std::string& vehicle, const std::string
     return letter;
 }
 
+// A model over the saves in `folder`, on the fixture's clock.
+AppModel::Options options(const TemporaryFolder& folder, MemoryUserDefaults& defaults) {
+    return {.defaults = &defaults,
+            .directory = folder.path(),
+            .catalog = shippedCatalog(),
+            .themes = shippedThemes(),
+            .now = fixedNow,
+            .runtimeEnabled = false};
+}
+
 struct Crews {
     JourneyState journey = journeyFrom("shanghai");
     std::vector<RideVehicle> vehicles;
@@ -98,12 +108,7 @@ TEST(DriverFriendsView, APostcardChosenFromACrewsCardOpensItsLetterAndNoFriendsS
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
     writeSaves(folder.path(), crews.journey, petRecord("pigeon"));
-    AppModel model(AppModel::Options{.defaults = &defaults,
-                                     .directory = folder.path(),
-                                     .catalog = shippedCatalog(),
-                                     .themes = shippedThemes(),
-                                     .now = fixedNow,
-                                     .runtimeEnabled = false});
+    AppModel model(options(folder, defaults));
     auto* view = new DriverFriendsView(&model);
     LocalizedRoot root(&model, view);
     root.resize(420, 900);
@@ -126,12 +131,7 @@ TEST(DriverFriendsView, APostcardChosenFromACrewsCardOpensItsLetterAndNoFriendsS
     JourneyState alone = journeyFrom("shanghai");
     TemporaryFolder other;
     writeSaves(other.path(), alone, petRecord("pigeon"));
-    AppModel lonely(AppModel::Options{.defaults = &defaults,
-                                      .directory = other.path(),
-                                      .catalog = shippedCatalog(),
-                                      .themes = shippedThemes(),
-                                      .now = fixedNow,
-                                      .runtimeEnabled = false});
+    AppModel lonely(options(other, defaults));
     auto* empty = new DriverFriendsView(&lonely);
     LocalizedRoot emptyRoot(&lonely, empty);
     emptyRoot.resize(420, 300);
@@ -150,12 +150,7 @@ TEST(DriverFriendsView, FitsInBothLanguagesThemesAndSizes) {
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
     writeSaves(folder.path(), crews.journey, petRecord("pigeon"));
-    AppModel model(AppModel::Options{.defaults = &defaults,
-                                     .directory = folder.path(),
-                                     .catalog = shippedCatalog(),
-                                     .themes = shippedThemes(),
-                                     .now = fixedNow,
-                                     .runtimeEnabled = false});
+    AppModel model(options(folder, defaults));
     inEveryLook({{"small", {340, 900}}, {"large", {720, 800}}},
                 [&](Language language, ThemeScheme scheme, const GallerySize& size, const std::string& look) {
                     auto* view = new DriverFriendsView(&model);
