@@ -9,6 +9,7 @@
 #include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
 #include "TallyRoam/Views/Letters/Actions/MishapMapView.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
+#include "TallyRoam/Views/Letters/Driver/DriverPostcardView.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -174,7 +175,12 @@ void LetterView::rebuild() {
     }
     if (page_) {
         addEnclosedCards(column, *page_, *letter, *catalog);
+        if (letter->driverPostcard)
+            column->add(new DriverPostcardView(*letter->driverPostcard, *letter, *catalog, model_.data(), {},
+                                               content_),
+                        pageGap);
         addLocalPlace(column, *page_);
+        addInteraction(column, *letter, *catalog);
     }
     if (replyArea_)
         addReplyArea(column, *replyArea_);
@@ -363,6 +369,22 @@ void LetterView::addLocalPlace(PaperColumn* stack, const LetterPage& page) {
         small.lineSpacing = 3;
         stack->add(new PaperText(page.place->summary, small), pageGap);
     }
+}
+
+void LetterView::addInteraction(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
+    if (!letter.interaction || model_.isNull() || letter.deliverAt > model_->now())
+        return;
+    const std::int64_t letterId = letter.id;
+    auto* view = new LetterInteractionView({.letter = letter,
+                                            .interaction = *letter.interaction,
+                                            .journey = model_->state(),
+                                            .catalog = catalog,
+                                            .complete =
+                                                [this, letterId](std::optional<std::int64_t> choice) {
+                                                    flows_->completeInteraction(letterId, choice);
+                                                }},
+                                           interactionProgress_, content_);
+    stack->add(view, pageGap);
 }
 
 void LetterView::addReplyArea(PaperColumn* stack, const ReplyArea& area) {

@@ -18,6 +18,7 @@
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
+#include "TallyRoam/Views/Letters/Interactions/LetterInteractionView.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
 #include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneArt.hpp"
@@ -75,6 +76,7 @@ class LetterView final : public QWidget {
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
+    void addInteraction(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void followTime();
 
     QPointer<AppModel> model_;
@@ -91,6 +93,9 @@ class LetterView final : public QWidget {
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
     bool showsItinerary_ = false;  // the mishap's route listed under its map
+
+    // What the user did to the letter's enclosure, kept across rebuilds while the letter is shown.
+    LetterInteractionProgress interactionProgress_;
 };
 
 }  // namespace roam::app
