@@ -301,17 +301,19 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     std::vector<std::int64_t> processed = care.processedLetterIds;
     if (!std::is_sorted(processed.begin(), processed.end()))
         std::sort(processed.begin(), processed.end());
+    // Made once for the whole run: the settlements below look for letters of their kinds in it.
+    LetterIndex index(journey);
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
     std::vector<std::size_t> order;
-    for (std::size_t position = 0; position < journey.letters.size(); ++position)
-        if (!std::binary_search(processed.begin(), processed.end(), journey.letters[position].id))
+    for (std::size_t position = 0; position < entries.size(); ++position)
+        if (!std::binary_search(processed.begin(), processed.end(), entries[position].id))
             order.push_back(position);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return journey.letters[a].id < journey.letters[b].id;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].id < entries[b].id; });
     // Worked out for the letters that ask for a story, for the cities they arrive in: finishing
     // letters writes to nothing these dates are made of (the route and the day records).
     const RegularDatesSource regularDates = [&](const Letter& letter) {
-        return RegularStamps::regularDates(journey, input.catalog, letter.arrivals);
+        return RegularStamps::regularDatesOn(journey, input.catalog, letter.arrivals, letter.date);
     };
 
     for (const std::size_t position : order) {
@@ -336,7 +338,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     const Instant moment =
         input.eventTime ? *input.eventTime : DayKey::end(date, input.calendar).value_or(Instant{});
     if (settled) {
-        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime};
+        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime, &index};
         settleFriend(journey, care, day);
         settleFriendGift(journey, care, day);
         settleMailRoute(journey, care, day);

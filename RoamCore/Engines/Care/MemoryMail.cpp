@@ -75,11 +75,16 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
         candidateIDs.insert(MemoryLetterRules::letterID(candidate.kind));
     Kinds processed = care.processedMemoryDays.value_or(Kinds{});
     std::set<std::int64_t> letterIDs;
-    for (const Letter& letter : journey.letters) {
-        if (candidateIDs.contains(letter.id))
-            letterIDs.insert(letter.id);
-        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
-            !contains(processed, letter.memorySettlement->kind))
+    std::optional<LetterIndex> own;
+    LetterIndex& index = input.letters != nullptr ? *input.letters : own.emplace(journey);
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        if (candidateIDs.contains(entries[position].id))
+            letterIDs.insert(entries[position].id);
+        if (entries[position].kind != Letter::Kind::memory)
+            continue;
+        const Letter& letter = journey.letters[position];
+        if (letter.memorySettlement && !contains(processed, letter.memorySettlement->kind))
             processed.push_back(letter.memorySettlement->kind);
     }
 
