@@ -86,10 +86,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                 const RegularDatesSource& regularDates) {
     const CityCatalog& catalog = input.catalog;
     Letter letter = journey.letters[position];
-    {
-        const CareState careCopy = care;
-        context.wishTarget = WishEngine::target(careCopy);
-    }
+    context.wishTarget = WishEngine::target(care);
     context.arrivalOffsets =
         journey.arrivalOffsetsAfterWish(letter.arrivals, letter.date, context.wishTarget, input.calendar);
 
@@ -136,10 +133,9 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             toldOnTrip.insert(*other.storyId);
     const std::optional<StoryReply> reply = context.promiseDue ? context.dueReply : std::nullopt;
     {
-        const CareState careCopy = care;
         const ChoiceInput choice{
             .letter = letter,
-            .care = careCopy,
+            .care = care,
             .stories = context.tripStories,
             .catalog = catalog,
             .wishTags = context.wishTarget.tags,
@@ -304,10 +300,21 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     // Made once for the whole run: the settlements below look for letters of their kinds in it.
     LetterIndex index(journey);
     const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    // Ids mostly rise through the stored letters, a step or two at a time: each is looked for from where
+    // the one before was, and searched for only where they fall or jump.
     std::vector<std::size_t> order;
-    for (std::size_t position = 0; position < entries.size(); ++position)
-        if (!std::binary_search(processed.begin(), processed.end(), entries[position].id))
+    auto from = processed.begin();  // the first processed id not below the last id looked for
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const std::int64_t id = entries[position].id;
+        if (from != processed.begin() && id <= *std::prev(from))
+            from = std::lower_bound(processed.begin(), from, id);
+        for (int step = 0; step < 8 && from != processed.end() && *from < id; ++step)
+            ++from;
+        if (from != processed.end() && *from < id)
+            from = std::lower_bound(from, processed.end(), id);
+        if (from == processed.end() || *from != id)
             order.push_back(position);
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return entries[a].id < entries[b].id; });
     // Worked out for the letters that ask for a story, for the cities they arrive in: finishing
@@ -356,7 +363,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     }
     writeIdentityPreview(journey, care, input.catalog,
                          IdentityPreviewInput{moment, input.calendar, input.deliveryTime});
-    MemoryBook::backfill(journey, care);
+    MemoryBook::backfill(journey, care, index);
 }
 
 }  // namespace roam::CareEngine
