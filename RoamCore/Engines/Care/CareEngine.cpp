@@ -238,6 +238,7 @@ namespace {
 // The bag's gifts as the letters leave them, and what that took to work out.
 struct BagGifts {
     std::vector<FriendGiftSettlement> settlements;  // the journey's gift letters, in order
+    std::vector<const Letter*> letters;             // the same letters
     std::set<std::string> spent;                    // bartered or otherwise used up
     std::vector<std::string> held;                  // the bag's gifts, in order
     std::set<std::string> taken;                    // the same as a set
@@ -248,8 +249,10 @@ BagGifts restoreGifts(const JourneyState& journey, CareState& care,
                       const std::optional<BagChemistryContent>& content) {
     BagGifts gifts;
     for (const Letter& letter : journey.letters) {
-        if (letter.friendGift)
+        if (letter.friendGift) {
             gifts.settlements.push_back(*letter.friendGift);
+            gifts.letters.push_back(&letter);
+        }
         if (letter.barter)
             gifts.spent.insert(letter.barter->giftId);
     }
@@ -284,9 +287,8 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
     if (!content)
         return;
     const std::string date = input.date.text();
-    const bool giftToday =
-        std::any_of(journey.letters.begin(), journey.letters.end(),
-                    [&](const Letter& letter) { return letter.friendGift && letter.date == date; });
+    const bool giftToday = std::any_of(gifts.letters.begin(), gifts.letters.end(),
+                                       [&](const Letter* letter) { return letter->date == date; });
     if (giftToday)
         return;
     const Instant today = DayKey::date(input.date, input.calendar);
@@ -420,7 +422,7 @@ void restoreSettlements(JourneyState& journey, CareState& care, const CityCatalo
     restoreGifts(journey, care, catalog.bagChemistry());
     deliveredChapters(journey, care, index);
     receivedLetters(journey, care, index.positionsOf(journey, Letter::Kind::festival));
-    restoreIdentity(journey, care);
+    restoreIdentity(journey, care, index);
 }
 
 bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion) {

@@ -102,6 +102,7 @@ struct IdentityInput {
     CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
+    LetterIndex* letters = nullptr;  // the run's index of its letters, if it has one
 };
 
 // First brings the record's identity and settled stages up to date from the journey's identity

@@ -353,7 +353,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
         settleFestival(journey, care, day);
         settleMemoryLetters(journey, care, day, moment);
         settleIdentity(journey, care, input.catalog,
-                       IdentityInput{*settled, input.calendar, input.deliveryTime});
+                       IdentityInput{*settled, input.calendar, input.deliveryTime, &index});
     } else {
         // A stored day that is not a real day settles nothing new: every step writes nothing without
         // a day to deliver after, but the records still catch up with the letters, and a stray reply

@@ -132,6 +132,17 @@ void backfill(const JourneyState& journey, CareState& care, LetterIndex& index) 
 std::optional<std::string> hundredthCompanionDay(const std::vector<std::string>& days) {
     if (days.size() < hundred)
         return std::nullopt;
+    // Days are marked in order, so the hundredth is almost always the hundredth stored: the first
+    // hundred rise and none after comes before the last of them. That takes a comparison a day.
+    const auto firstHundred = days.begin() + static_cast<std::ptrdiff_t>(hundred);
+    const std::string_view hundredth = days[hundred - 1];
+    const bool rising =
+        std::adjacent_find(days.begin(), firstHundred, [](const std::string& a, const std::string& b) {
+            return !(a < b);
+        }) == firstHundred;
+    if (rising && std::none_of(firstHundred, days.end(),
+                               [&](const std::string& day) { return std::string_view(day) < hundredth; }))
+        return std::string(hundredth);
     // Only the hundred earliest distinct days are kept while going through: a long life's days cost a
     // comparison each, not a place in a set.
     std::set<std::string_view> earliest;
