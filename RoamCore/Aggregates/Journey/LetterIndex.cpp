@@ -1,7 +1,5 @@
 #include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 
-#include <algorithm>
-
 namespace roam {
 
 LetterIndex::LetterIndex(const JourneyState& journey) {
@@ -31,11 +29,6 @@ std::vector<std::size_t> LetterIndex::positionsOf(const JourneyState& journey, L
         if (entries_[position].kind == kind)
             positions.push_back(position);
     return positions;
-}
-
-bool LetterIndex::holds(const JourneyState& journey, std::int64_t id) {
-    catchUp(journey);
-    return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& entry) { return entry.id == id; });
 }
 
 }  // namespace roam

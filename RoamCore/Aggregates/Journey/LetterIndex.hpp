@@ -34,8 +34,6 @@ class LetterIndex {
     const std::vector<Entry>& entries(const JourneyState& journey);
     // The positions of the stored letters of one kind, in stored order.
     std::vector<std::size_t> positionsOf(const JourneyState& journey, Letter::Kind kind);
-    // Whether a stored letter has this id.
-    bool holds(const JourneyState& journey, std::int64_t id);
 
   private:
     void catchUp(const JourneyState& journey);
