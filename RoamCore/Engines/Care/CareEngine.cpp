@@ -1,6 +1,7 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -40,13 +41,14 @@ std::string cityName(const City& home, const std::string& language) {
 }
 
 // The received list with every festival letter of the journey that the care record lacks.
-std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journey, CareState& care) {
+// `positions` holds the journey's festival letters.
+std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journey, CareState& care,
+                                                       const std::vector<std::size_t>& positions) {
     std::vector<CareState::FestivalLetter> received =
         care.festivalLetters.value_or(std::vector<CareState::FestivalLetter>{});
     std::vector<const Letter*> festivalLetters;
-    for (const Letter& letter : journey.letters)
-        if (letter.kind == Letter::Kind::festival)
-            festivalLetters.push_back(&letter);
+    for (const std::size_t position : positions)
+        festivalLetters.push_back(&journey.letters[position]);
     std::stable_sort(festivalLetters.begin(), festivalLetters.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
     for (const Letter* letter : festivalLetters) {
@@ -85,13 +87,16 @@ Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const st
 }
 
 void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
-    const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care);
+    std::optional<LetterIndex> own;
+    LetterIndex& index = input.letters != nullptr ? *input.letters : own.emplace(journey);
+    const std::vector<std::size_t> festivalLetters = index.positionsOf(journey, Letter::Kind::festival);
+    const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care, festivalLetters);
     const std::string date = input.date.text();
     const City home = input.catalog.city(journey.homeCityId);
 
-    const bool writtenToday = std::any_of(
-        journey.letters.begin(), journey.letters.end(),
-        [&](const Letter& letter) { return letter.kind == Letter::Kind::festival && letter.date == date; });
+    const bool writtenToday =
+        std::any_of(festivalLetters.begin(), festivalLetters.end(),
+                    [&](std::size_t position) { return journey.letters[position].date == date; });
     if (writtenToday)
         return;
 
@@ -138,12 +143,12 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
 namespace {
 
 // Adds to the met friends and settled thresholds every meeting the journey's adventure letters hold.
-void restoreFriends(const JourneyState& journey, CareState& care) {
+void restoreFriends(const JourneyState& journey, CareState& care, LetterIndex& index) {
     std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
     std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
     std::vector<const Letter*> adventures;
-    for (const Letter& letter : journey.letters)
-        if (letter.kind == Letter::Kind::adventure && letter.friendSettlement)
+    for (const std::size_t position : index.positionsOf(journey, Letter::Kind::adventure))
+        if (const Letter& letter = journey.letters[position]; letter.friendSettlement)
             adventures.push_back(&letter);
     std::stable_sort(adventures.begin(), adventures.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
@@ -168,7 +173,8 @@ void restoreFriends(const JourneyState& journey, CareState& care) {
 }  // namespace
 
 void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
-    restoreFriends(journey, care);
+    std::optional<LetterIndex> own;
+    restoreFriends(journey, care, input.letters != nullptr ? *input.letters : own.emplace(journey));
     std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
     std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
     const auto isMet = [&met](const std::string& id) {
@@ -232,6 +238,7 @@ namespace {
 // The bag's gifts as the letters leave them, and what that took to work out.
 struct BagGifts {
     std::vector<FriendGiftSettlement> settlements;  // the journey's gift letters, in order
+    std::vector<const Letter*> letters;             // the same letters
     std::set<std::string> spent;                    // bartered or otherwise used up
     std::vector<std::string> held;                  // the bag's gifts, in order
     std::set<std::string> taken;                    // the same as a set
@@ -242,8 +249,10 @@ BagGifts restoreGifts(const JourneyState& journey, CareState& care,
                       const std::optional<BagChemistryContent>& content) {
     BagGifts gifts;
     for (const Letter& letter : journey.letters) {
-        if (letter.friendGift)
+        if (letter.friendGift) {
             gifts.settlements.push_back(*letter.friendGift);
+            gifts.letters.push_back(&letter);
+        }
         if (letter.barter)
             gifts.spent.insert(letter.barter->giftId);
     }
@@ -278,9 +287,8 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
     if (!content)
         return;
     const std::string date = input.date.text();
-    const bool giftToday =
-        std::any_of(journey.letters.begin(), journey.letters.end(),
-                    [&](const Letter& letter) { return letter.friendGift && letter.date == date; });
+    const bool giftToday = std::any_of(gifts.letters.begin(), gifts.letters.end(),
+                                       [&](const Letter* letter) { return letter->date == date; });
     if (giftToday)
         return;
     const Instant today = DayKey::date(input.date, input.calendar);
@@ -341,12 +349,13 @@ namespace {
 
 // The delivered chapters with every chapter the journey's serial letters carry and the list lacks,
 // so a care record restored from an older copy gets back what the journey still holds.
-std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& journey, CareState& care) {
+std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& journey, CareState& care,
+                                                           LetterIndex& index) {
     std::vector<CareState::MailRouteChapter> delivered =
         care.mailRouteChapters.value_or(std::vector<CareState::MailRouteChapter>{});
     std::vector<const Letter*> serials;
-    for (const Letter& letter : journey.letters)
-        if (letter.kind == Letter::Kind::serial && letter.mailRouteSettlement)
+    for (const std::size_t position : index.positionsOf(journey, Letter::Kind::serial))
+        if (const Letter& letter = journey.letters[position]; letter.mailRouteSettlement)
             serials.push_back(&letter);
     std::stable_sort(serials.begin(), serials.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
@@ -368,7 +377,9 @@ std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& j
 }  // namespace
 
 void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input) {
-    std::vector<CareState::MailRouteChapter> delivered = deliveredChapters(journey, care);
+    std::optional<LetterIndex> own;
+    std::vector<CareState::MailRouteChapter> delivered =
+        deliveredChapters(journey, care, input.letters != nullptr ? *input.letters : own.emplace(journey));
     const auto companionDays = static_cast<std::int64_t>(care.companionDays.size());
     if (!MailRouteRules::isDue(companionDays, delivered))
         return;
@@ -406,11 +417,12 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
 }
 
 void restoreSettlements(JourneyState& journey, CareState& care, const CityCatalog& catalog) {
-    restoreFriends(journey, care);
+    LetterIndex index(journey);
+    restoreFriends(journey, care, index);
     restoreGifts(journey, care, catalog.bagChemistry());
-    deliveredChapters(journey, care);
-    receivedLetters(journey, care);
-    restoreIdentity(journey, care);
+    deliveredChapters(journey, care, index);
+    receivedLetters(journey, care, index.positionsOf(journey, Letter::Kind::festival));
+    restoreIdentity(journey, care, index);
 }
 
 bool completeInteraction(JourneyState& journey, const InteractionCompletion& completion) {

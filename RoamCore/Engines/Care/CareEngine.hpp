@@ -7,6 +7,7 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Records/Care/BoxResult.hpp"
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
@@ -28,6 +29,8 @@ struct DayInput {
     CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
+    // The run's index of its letters, shared by its steps; a step given none makes its own.
+    LetterIndex* letters = nullptr;
 };
 
 // Writes at most one festival letter for the day, with its souvenir, and first brings the care record's
@@ -99,6 +102,7 @@ struct IdentityInput {
     CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
+    LetterIndex* letters = nullptr;  // the run's index of its letters, if it has one
 };
 
 // First brings the record's identity and settled stages up to date from the journey's identity

@@ -53,9 +53,9 @@ bool markCompanion(CalendarDay today, CareState& care, const Calendar& calendar)
     const std::string& latest = care.companionDays.empty()
                                     ? care.hatchedAt
                                     : *std::max_element(care.companionDays.begin(), care.companionDays.end());
-    if (day < care.hatchedAt || day < care.weekly.weekStart || day < latest)
-        return false;
-    if (std::find(care.companionDays.begin(), care.companionDays.end(), day) != care.companionDays.end())
+    // No stored day is later than `latest`, so the day is already marked exactly when it is that one.
+    if (day < care.hatchedAt || day < care.weekly.weekStart || day < latest ||
+        (!care.companionDays.empty() && day == latest))
         return false;
     if (care.weekly.weekStart != week) {
         care.weekly.weekStart = week;

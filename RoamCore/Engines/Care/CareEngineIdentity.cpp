@@ -47,11 +47,15 @@ Letter identityLetter(const JourneyState& journey, Letter::Kind kind, const std:
 }  // namespace
 
 std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care) {
+    LetterIndex index(journey);
+    return restoreIdentity(journey, care, index);
+}
+
+std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care, LetterIndex& index) {
     std::vector<Stage> settled = care.settledIdentityStages.value_or(std::vector<Stage>{});
     std::vector<const Letter*> identityLetters;
-    for (const Letter& letter : journey.letters)
-        if (letter.kind == Letter::Kind::identity)
-            identityLetters.push_back(&letter);
+    for (const std::size_t position : index.positionsOf(journey, Letter::Kind::identity))
+        identityLetters.push_back(&journey.letters[position]);
     std::stable_sort(identityLetters.begin(), identityLetters.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
     for (const Letter* letter : identityLetters) {
@@ -67,7 +71,9 @@ std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care)
 
 void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& catalog,
                     const IdentityInput& input) {
-    const std::vector<Stage> settled = restoreIdentity(journey, care);
+    std::optional<LetterIndex> own;
+    const std::vector<Stage> settled =
+        restoreIdentity(journey, care, input.letters != nullptr ? *input.letters : own.emplace(journey));
 
     const Stage stage = StageRules::current(static_cast<std::int64_t>(care.companionDays.size()));
     if (!holds({IdentityRules::stages.begin(), IdentityRules::stages.end()}, stage) || holds(settled, stage))

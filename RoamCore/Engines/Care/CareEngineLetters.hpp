@@ -8,6 +8,7 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Pets/Stage.hpp"
 #include "RoamCore/Support/Instant.hpp"
@@ -22,5 +23,6 @@ Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const st
 // A record restored from an older copy catches up with the identity letters the journey holds; the
 // settled stages afterwards.
 std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care);
+std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care, LetterIndex& index);
 
 }  // namespace roam::CareEngine

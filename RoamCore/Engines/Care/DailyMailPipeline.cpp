@@ -86,10 +86,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                 const RegularDatesSource& regularDates) {
     const CityCatalog& catalog = input.catalog;
     Letter letter = journey.letters[position];
-    {
-        const CareState careCopy = care;
-        context.wishTarget = WishEngine::target(careCopy);
-    }
+    context.wishTarget = WishEngine::target(care);
     context.arrivalOffsets =
         journey.arrivalOffsetsAfterWish(letter.arrivals, letter.date, context.wishTarget, input.calendar);
 
@@ -136,10 +133,9 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             toldOnTrip.insert(*other.storyId);
     const std::optional<StoryReply> reply = context.promiseDue ? context.dueReply : std::nullopt;
     {
-        const CareState careCopy = care;
         const ChoiceInput choice{
             .letter = letter,
-            .care = careCopy,
+            .care = care,
             .stories = context.tripStories,
             .catalog = catalog,
             .wishTags = context.wishTarget.tags,
@@ -301,17 +297,30 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     std::vector<std::int64_t> processed = care.processedLetterIds;
     if (!std::is_sorted(processed.begin(), processed.end()))
         std::sort(processed.begin(), processed.end());
+    // Made once for the whole run: the settlements below look for letters of their kinds in it.
+    LetterIndex index(journey);
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    // Ids mostly rise through the stored letters, a step or two at a time: each is looked for from where
+    // the one before was, and searched for only where they fall or jump.
     std::vector<std::size_t> order;
-    for (std::size_t position = 0; position < journey.letters.size(); ++position)
-        if (!std::binary_search(processed.begin(), processed.end(), journey.letters[position].id))
+    auto from = processed.begin();  // the first processed id not below the last id looked for
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const std::int64_t id = entries[position].id;
+        if (from != processed.begin() && id <= *std::prev(from))
+            from = std::lower_bound(processed.begin(), from, id);
+        for (int step = 0; step < 8 && from != processed.end() && *from < id; ++step)
+            ++from;
+        if (from != processed.end() && *from < id)
+            from = std::lower_bound(from, processed.end(), id);
+        if (from == processed.end() || *from != id)
             order.push_back(position);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return journey.letters[a].id < journey.letters[b].id;
-    });
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].id < entries[b].id; });
     // Worked out for the letters that ask for a story, for the cities they arrive in: finishing
     // letters writes to nothing these dates are made of (the route and the day records).
     const RegularDatesSource regularDates = [&](const Letter& letter) {
-        return RegularStamps::regularDates(journey, input.catalog, letter.arrivals);
+        return RegularStamps::regularDatesOn(journey, input.catalog, letter.arrivals, letter.date);
     };
 
     for (const std::size_t position : order) {
@@ -336,7 +345,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     const Instant moment =
         input.eventTime ? *input.eventTime : DayKey::end(date, input.calendar).value_or(Instant{});
     if (settled) {
-        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime};
+        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime, &index};
         settleFriend(journey, care, day);
         settleFriendGift(journey, care, day);
         settleMailRoute(journey, care, day);
@@ -344,7 +353,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
         settleFestival(journey, care, day);
         settleMemoryLetters(journey, care, day, moment);
         settleIdentity(journey, care, input.catalog,
-                       IdentityInput{*settled, input.calendar, input.deliveryTime});
+                       IdentityInput{*settled, input.calendar, input.deliveryTime, &index});
     } else {
         // A stored day that is not a real day settles nothing new: every step writes nothing without
         // a day to deliver after, but the records still catch up with the letters, and a stray reply
@@ -354,7 +363,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     }
     writeIdentityPreview(journey, care, input.catalog,
                          IdentityPreviewInput{moment, input.calendar, input.deliveryTime});
-    MemoryBook::backfill(journey, care);
+    MemoryBook::backfill(journey, care, index);
 }
 
 }  // namespace roam::CareEngine

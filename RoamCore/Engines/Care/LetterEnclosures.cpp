@@ -167,8 +167,7 @@ void addEnclosures(const EnclosuresInput& input) {
 
     // 8. The dropped souvenir, on the main story's rewards.
     const StoryRewards baseRewards = context.mainStory ? context.mainStory->rewards : StoryRewards{};
-    const CareState careCopy = care;
-    letter.rewards = ItemDropRules::drop(context.tripItems, baseRewards, letter, careCopy, journey.seed,
+    letter.rewards = ItemDropRules::drop(context.tripItems, baseRewards, letter, care, journey.seed,
                                          context.sponsorWeekFree && !context.sponsorSeen)
                          .value_or(baseRewards);
 
@@ -196,7 +195,7 @@ void addEnclosures(const EnclosuresInput& input) {
     VehicleMail::append(letter);
 
     // 13. Why a wish led nowhere, once per wish.
-    if (care.wishResolution && !care.wishResolution->explanationLetterId && WishEngine::isUnmatched(careCopy))
+    if (care.wishResolution && !care.wishResolution->explanationLetterId && WishEngine::isUnmatched(care))
         if (const std::optional<LocalizedText> unmatched = wishUnmatchedText(catalog)) {
             appendParagraph(letter, *unmatched);
             letter.wishExplanationAt = care.wishResolution->parsedAt;
@@ -217,8 +216,7 @@ void addEnclosures(const EnclosuresInput& input) {
     for (const std::int64_t offset : context.arrivalOffsets)
         if (offset >= 0 && static_cast<std::size_t>(offset) < letter.arrivals.size())
             afterWish.push_back(letter.arrivals[static_cast<std::size_t>(offset)]);
-    if (const std::optional<WishFulfillment> fulfilment =
-            WishEngine::fulfillment(afterWish, careCopy, catalog)) {
+    if (const std::optional<WishFulfillment> fulfilment = WishEngine::fulfillment(afterWish, care, catalog)) {
         for (const Language language : allLanguages)
             if (const std::optional<std::string> line =
                     catalog.wishes().fulfillmentLine(*fulfilment, language))
@@ -228,8 +226,7 @@ void addEnclosures(const EnclosuresInput& input) {
 
     // 16. Last year's note, unless the letter already looks back.
     if (!revisitNote && newRegulars.empty())
-        letter.lastYearNote =
-            MemoryLetterRules::lastYearNote(letter, journey, careCopy, catalog, input.calendar);
+        letter.lastYearNote = MemoryLetterRules::lastYearNote(letter, journey, care, catalog, input.calendar);
 
     // 17. An interaction enclosure, on a letter that carries nothing else of the kind.
     if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !letter.companion &&

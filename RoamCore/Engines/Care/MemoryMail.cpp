@@ -61,26 +61,43 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
     const int hatchYear = calendar.year(*hatched);
     const std::string cutOffKey = DayKey::string(*cutOff, calendar);
 
-    std::vector<MemorySettlement> candidates;
-    if (std::optional<std::string> day = MemoryBook::hundredthCompanionDay(care.companionDays))
-        candidates.push_back(MemorySettlement{MemorySettlement::Kind::hundredDays(), std::move(*day)});
-    for (int year = hatchYear + 1; year <= currentYear; ++year)
-        if (const std::optional<Instant> day = MemoryLetterRules::anniversary(*hatched, year, calendar))
-            candidates.push_back(MemorySettlement{MemorySettlement::Kind::anniversary(year - hatchYear),
-                                                  DayKey::string(*day, calendar)});
-
-    // Of the letters' ids only those the candidates would take are of interest.
+    // The letters' ids the candidates would take: the hundred days and every anniversary so far.
+    const std::optional<std::string> hundredth = MemoryBook::hundredthCompanionDay(care.companionDays);
     std::set<std::int64_t> candidateIDs;
-    for (const MemorySettlement& candidate : candidates)
-        candidateIDs.insert(MemoryLetterRules::letterID(candidate.kind));
+    if (hundredth)
+        candidateIDs.insert(MemoryLetterRules::letterID(MemorySettlement::Kind::hundredDays()));
+    for (int year = hatchYear + 1; year <= currentYear; ++year)
+        candidateIDs.insert(
+            MemoryLetterRules::letterID(MemorySettlement::Kind::anniversary(year - hatchYear)));
     Kinds processed = care.processedMemoryDays.value_or(Kinds{});
     std::set<std::int64_t> letterIDs;
-    for (const Letter& letter : journey.letters) {
-        if (candidateIDs.contains(letter.id))
-            letterIDs.insert(letter.id);
-        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
-            !contains(processed, letter.memorySettlement->kind))
+    std::optional<LetterIndex> own;
+    LetterIndex& index = input.letters != nullptr ? *input.letters : own.emplace(journey);
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    // Of the letters' ids only those the candidates would take are of interest.
+    const std::int64_t lowest = candidateIDs.empty() ? 0 : *candidateIDs.begin();
+    const std::int64_t highest = candidateIDs.empty() ? -1 : *candidateIDs.rbegin();
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const std::int64_t id = entries[position].id;
+        if (lowest <= id && id <= highest && candidateIDs.contains(id))
+            letterIDs.insert(id);
+        if (entries[position].kind != Letter::Kind::memory)
+            continue;
+        const Letter& letter = journey.letters[position];
+        if (letter.memorySettlement && !contains(processed, letter.memorySettlement->kind))
             processed.push_back(letter.memorySettlement->kind);
+    }
+
+    // A settled anniversary is passed over below whatever its day, so only the others' days are found.
+    std::vector<MemorySettlement> candidates;
+    if (hundredth)
+        candidates.push_back(MemorySettlement{MemorySettlement::Kind::hundredDays(), *hundredth});
+    for (int year = hatchYear + 1; year <= currentYear; ++year) {
+        const MemorySettlement::Kind kind = MemorySettlement::Kind::anniversary(year - hatchYear);
+        if (contains(processed, kind))
+            continue;
+        if (const std::optional<Instant> day = MemoryLetterRules::anniversary(*hatched, year, calendar))
+            candidates.push_back(MemorySettlement{kind, DayKey::string(*day, calendar)});
     }
 
     const std::optional<Instant> deliverAt = input.deliveryTime.onDayAfter(input.date, calendar);

@@ -23,6 +23,24 @@ void record(CareState::SpecialDay day, CareState& care) {
         care.specialDays.push_back(std::move(day));
 }
 
+// Records special days as `record` does, the stored days' ids worked out once for all of them.
+class SpecialDayRecorder {
+  public:
+    explicit SpecialDayRecorder(CareState& care) : care_(care) {
+        for (const CareState::SpecialDay& stored : care.specialDays)
+            known_.insert(stored.id());
+    }
+
+    void operator()(CareState::SpecialDay day) {
+        if (known_.insert(day.id()).second)
+            care_.specialDays.push_back(std::move(day));
+    }
+
+  private:
+    CareState& care_;
+    std::set<std::string> known_;
+};
+
 // The letter with the smallest number among those `matches` accepts, or none.
 template <class Matches>
 const Letter* lowestNumbered(const JourneyState& journey, Matches matches) {
@@ -39,19 +57,27 @@ constexpr Instant distantFuture{std::numeric_limits<double>::max()};
 }  // namespace
 
 void backfill(const JourneyState& journey, CareState& care) {
-    // One pass over the letters gathers what every kind of special day is read from: a long life's
-    // letters are walked once, not once per kind.
+    LetterIndex index(journey);
+    backfill(journey, care, index);
+}
+
+void backfill(const JourneyState& journey, CareState& care, LetterIndex& index) {
+    // One pass over the index gathers what every kind of special day is read from: a long life's
+    // letters are walked once, not once per kind, and only those of the kinds wanted are read.
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
     const Letter* first = nullptr;
     const Letter* daily = nullptr;
     std::vector<const Letter*> routeFinals;
     std::vector<const Letter*> festivalFirsts;
     std::vector<const Letter*> anniversaries;
-    for (const Letter& letter : journey.letters) {
-        if (first == nullptr || letter.id < first->id)
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const Letter& letter = journey.letters[position];
+        const std::int64_t id = entries[position].id;
+        if (first == nullptr || id < first->id)
             first = &letter;
-        switch (letter.kind) {
+        switch (entries[position].kind) {
             case Letter::Kind::daily:
-                if (daily == nullptr || letter.id < daily->id)
+                if (daily == nullptr || id < daily->id)
                     daily = &letter;
                 break;
             case Letter::Kind::serial:
@@ -73,17 +99,18 @@ void backfill(const JourneyState& journey, CareState& care) {
         }
     }
 
+    SpecialDayRecorder record(care);
     std::optional<std::int64_t> hatchLetter;
     if (first != nullptr && first->date == care.hatchedAt)
         hatchLetter = first->id;
-    record(CareState::SpecialDay{Kind::hatched, care.hatchedAt, hatchLetter}, care);
+    record(CareState::SpecialDay{Kind::hatched, care.hatchedAt, hatchLetter});
 
     if (daily != nullptr)
-        record(CareState::SpecialDay{Kind::firstLetter, daily->date, daily->id}, care);
+        record(CareState::SpecialDay{Kind::firstLetter, daily->date, daily->id});
 
     if (care.metFriends)
         for (const CareState::MetFriend& met : *care.metFriends)
-            record(CareState::SpecialDay{Kind::friendMet, met.date, met.letterId}, care);
+            record(CareState::SpecialDay{Kind::friendMet, met.date, met.letterId});
 
     // The first letter to complete each route, as the mail route rules count a repair.
     std::stable_sort(routeFinals.begin(), routeFinals.end(),
@@ -91,13 +118,13 @@ void backfill(const JourneyState& journey, CareState& care) {
     std::set<std::string_view> routes;
     for (const Letter* letter : routeFinals)
         if (routes.insert(letter->mailRouteSettlement->routeId).second)
-            record(CareState::SpecialDay{Kind::mailRouteRepaired, letter->date, letter->id}, care);
+            record(CareState::SpecialDay{Kind::mailRouteRepaired, letter->date, letter->id});
 
     for (const Letter* letter : festivalFirsts)
-        record(CareState::SpecialDay{Kind::festivalFirst, letter->date, letter->id}, care);
+        record(CareState::SpecialDay{Kind::festivalFirst, letter->date, letter->id});
 
     for (const Letter* letter : anniversaries)
-        record(CareState::SpecialDay{Kind::anniversary, letter->memorySettlement->date, letter->id}, care);
+        record(CareState::SpecialDay{Kind::anniversary, letter->memorySettlement->date, letter->id});
 
     recordCompanionMilestone(care);
 }
@@ -105,6 +132,17 @@ void backfill(const JourneyState& journey, CareState& care) {
 std::optional<std::string> hundredthCompanionDay(const std::vector<std::string>& days) {
     if (days.size() < hundred)
         return std::nullopt;
+    // Days are marked in order, so the hundredth is almost always the hundredth stored: the first
+    // hundred rise and none after comes before the last of them. That takes a comparison a day.
+    const auto firstHundred = days.begin() + static_cast<std::ptrdiff_t>(hundred);
+    const std::string_view hundredth = days[hundred - 1];
+    const bool rising =
+        std::adjacent_find(days.begin(), firstHundred, [](const std::string& a, const std::string& b) {
+            return !(a < b);
+        }) == firstHundred;
+    if (rising && std::none_of(firstHundred, days.end(),
+                               [&](const std::string& day) { return std::string_view(day) < hundredth; }))
+        return std::string(hundredth);
     // Only the hundred earliest distinct days are kept while going through: a long life's days cost a
     // comparison each, not a place in a set.
     std::set<std::string_view> earliest;

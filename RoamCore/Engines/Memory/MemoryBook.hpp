@@ -6,6 +6,7 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 
 // The special days of the pet's memory book: derived from the journey's letters and the care record
 // and appended once, never removed, reordered or changed.
@@ -16,6 +17,8 @@ namespace roam::MemoryBook {
 // to festivals, the anniversaries told by memory letters and the hundredth companion day, in that
 // order. Running it again adds nothing. Never fails.
 void backfill(const JourneyState& journey, CareState& care);
+// The same, with the letters found through the run's index of them.
+void backfill(const JourneyState& journey, CareState& care, LetterIndex& index);
 
 // The hundredth distinct companion day in calendar order, however the days were appended; none
 // before there are a hundred of them.

@@ -1,8 +1,10 @@
 #include "RoamCore/Rules/Letters/MishapRules.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RoamCore/Support/DayKey.hpp"
@@ -28,14 +30,20 @@ std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& jou
         return std::nullopt;
 
     std::set<std::string> told;
-    std::optional<Instant> latest;
+    std::vector<std::string_view> dates;
     for (const Letter& earlier : journey.letters) {
         if (earlier.id >= letter.id || !earlier.mishap)
             continue;
         told.insert(earlier.mishap->id);
-        if (const std::optional<Instant> on = DayKey::date(earlier.date, calendar))
-            latest = latest ? std::max(*latest, *on) : *on;
+        dates.push_back(earlier.date);
     }
+    // A day key's digits have fixed places, so the latest day is the greatest key that parses: only
+    // that one is made an instant, not every earlier mishap's.
+    std::sort(dates.begin(), dates.end(), std::greater<>());
+    std::optional<Instant> latest;
+    for (const std::string_view date : dates)
+        if ((latest = DayKey::date(date, calendar)))
+            break;
     if (latest && days(*latest, *day, calendar) < daysBetweenMishaps)
         return std::nullopt;
 

@@ -11,27 +11,45 @@ namespace roam::RegularStamps {
 
 namespace {
 
-// The dates of the cities `wanted` takes (all of them without a filter). Each city counts apart from
-// the others, so leaving some out changes nothing for the rest.
+// The canonical ids of the spellings `wanted` takes, each spelling made canonical once: the route and
+// the day records name the same few cities over and over.
 template <class Wanted>
-RegularDates datesOf(const JourneyState& journey, const CityCatalog& catalog, const Wanted& wanted) {
-    // The route and the day records name the same few cities over and over: each spelling is made
-    // canonical once.
-    std::unordered_map<std::string_view, std::optional<std::string>> canonical;
-    const auto kept = [&](const std::string& entry) -> const std::optional<std::string>& {
-        auto [found, added] = canonical.try_emplace(entry);
+class KeptCities {
+  public:
+    KeptCities(const CityCatalog& catalog, const Wanted& wanted) : catalog_(catalog), wanted_(wanted) {}
+
+    const std::optional<std::string>& operator()(const std::string& entry) {
+        auto [found, added] = canonical_.try_emplace(entry);
         if (added) {
-            std::string id = canonicalCityId(catalog, entry);
-            if (wanted(id))
+            std::string id = canonicalCityId(catalog_, entry);
+            if (wanted_(id))
                 found->second = std::move(id);
         }
         return found->second;
-    };
+    }
 
+  private:
+    const CityCatalog& catalog_;
+    const Wanted& wanted_;
+    std::unordered_map<std::string_view, std::optional<std::string>> canonical_;
+};
+
+// How often the route reached each city `kept` takes.
+template <class Kept>
+std::map<std::string, std::int64_t> visitsOf(const JourneyState& journey, Kept& kept) {
     std::map<std::string, std::int64_t> visits;
     for (const std::string& entry : journey.route)
         if (const auto& id = kept(entry))
             ++visits[*id];
+    return visits;
+}
+
+// The dates of the cities `wanted` takes (all of them without a filter). Each city counts apart from
+// the others, so leaving some out changes nothing for the rest.
+template <class Wanted>
+RegularDates datesOf(const JourneyState& journey, const CityCatalog& catalog, const Wanted& wanted) {
+    KeptCities<Wanted> kept(catalog, wanted);
+    const std::map<std::string, std::int64_t> visits = visitsOf(journey, kept);
 
     // The day records hold the arrivals in order; `days` is ordered by day key.
     std::vector<std::pair<const std::string*, const std::string*>> arrivals;
@@ -80,6 +98,39 @@ RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalo
     for (const std::string& city : cities)
         wanted.insert(canonicalCityId(catalog, city));
     return datesOf(journey, catalog, [&](const std::string& id) { return wanted.contains(id); });
+}
+
+RegularDates regularDatesOn(const JourneyState& journey, const CityCatalog& catalog,
+                            const std::vector<std::string>& cities, const std::string& day) {
+    std::set<std::string> wanted;
+    for (const std::string& city : cities)
+        wanted.insert(canonicalCityId(catalog, city));
+    const auto isWanted = [&](const std::string& id) { return wanted.contains(id); };
+    KeptCities<decltype(isWanted)> kept(catalog, isWanted);
+    const std::map<std::string, std::int64_t> visits = visitsOf(journey, kept);
+
+    // The recorded arrivals on the day and after it: only the last day records are read.
+    std::map<std::string, std::int64_t> fromDay;
+    for (auto record = journey.days.lower_bound(day); record != journey.days.end(); ++record)
+        for (const std::string& arrival : record->second.arrivals)
+            if (const auto& id = kept(arrival))
+                ++fromDay[*id];
+
+    // A city counts its stays from the route entries the records do not show, then through the recorded
+    // arrivals in order; it becomes a regular on the day only when the stays before the day's arrivals,
+    // at least its visits less those from the day on, are fewer than needed. A city visited that often
+    // besides cannot have become one on the day, whatever the older records hold; the others are
+    // counted in full.
+    std::set<std::string> undecided;
+    for (const auto& [id, count] : visits) {
+        const auto recent = fromDay.find(id);
+        if (count >= staysToBecomeRegular &&
+            count < staysToBecomeRegular + (recent == fromDay.end() ? 0 : recent->second))
+            undecided.insert(id);
+    }
+    if (undecided.empty())
+        return {};
+    return datesOf(journey, catalog, [&](const std::string& id) { return undecided.contains(id); });
 }
 
 std::vector<std::string> newRegulars(const Letter& letter, const RegularDates& dates,

@@ -29,6 +29,11 @@ RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalo
 // The same, for the cities `cities` name (in any spelling) only: what a letter arriving in them needs.
 RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalog,
                           const std::vector<std::string>& cities);
+// The same for a letter of `day`: every city of `cities` that became a regular on `day` is there with
+// that day; the others may be left out. Only the cities close to their third stay have the whole day
+// record read, so a long life costs a walk over the route and the last days.
+RegularDates regularDatesOn(const JourneyState& journey, const CityCatalog& catalog,
+                            const std::vector<std::string>& cities, const std::string& day);
 
 // The cities of the letter's arrivals that became regulars on the letter's day, each once, in
 // order of first appearance.

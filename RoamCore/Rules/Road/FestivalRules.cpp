@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "RoamCore/Support/DayKey.hpp"
 
@@ -24,12 +25,23 @@ std::vector<FestivalContent::Occurrence> due(const DueInput& input) {
 
     // The windows that began by the settled day and ended at most `lateDays` before it, in due order.
     std::vector<FestivalContent::Occurrence> out = input.content.occurrences(input.home, floor, input.date);
+    if (out.empty())
+        return out;
+    // Only the companion days from the earliest window's start to the settled day can keep a window
+    // company: a long life's days are walked once, not once for each window.
+    std::string_view earliest = out.front().window.start;
+    for (const FestivalContent::Occurrence& occurrence : out)
+        earliest = std::min<std::string_view>(earliest, occurrence.window.start);
+    std::vector<std::string_view> recent;
+    for (const std::string& day : input.companionDays)
+        if (earliest <= day && day <= input.date)
+            recent.push_back(day);
     std::erase_if(out, [&](const FestivalContent::Occurrence& occurrence) {
         if (received.contains(occurrence.festivalId + "|" + std::to_string(occurrence.year)))
             return true;
-        const bool keptCompany = std::any_of(
-            input.companionDays.begin(), input.companionDays.end(),
-            [&](const std::string& day) { return occurrence.window.contains(day) && day <= input.date; });
+        const bool keptCompany = std::any_of(recent.begin(), recent.end(), [&](std::string_view day) {
+            return occurrence.window.contains(day);
+        });
         return !keptCompany;
     });
     return out;

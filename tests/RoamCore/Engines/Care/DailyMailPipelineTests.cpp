@@ -111,6 +111,24 @@ TEST(DailyMailPipeline, FinishesLettersInIdOrderOnceAndPassesOverWhatIsCompleteW
     EXPECT_EQ(f.care, care);
 }
 
+TEST(DailyMailPipeline, FindsTheUnfinishedLettersWhereverTheStoredIdsRiseJumpOrFall) {
+    // Stored ids rise one by one, jump ahead and fall back; the record lists what it took in, unordered,
+    // with gaps longer and shorter than a few steps.
+    Fixture f;
+    std::vector<std::int64_t> stored{1, 2, 3, 1000, 4};
+    for (std::int64_t id = 5; id <= 26; ++id)
+        stored.push_back(id);
+    for (const std::int64_t id : stored)
+        f.add(Letter::Kind::postcard, id).storyId = "postcard-told";
+    f.care.processedLetterIds = {1000, 20, 2, 3, 4, 5, 6, 8, 9};
+    f.process();
+    std::vector<std::int64_t> expected = {1000, 20, 2, 3, 4, 5, 6, 8, 9, 1, 7};
+    for (std::int64_t id = 10; id <= 26; ++id)
+        if (id != 20)
+            expected.push_back(id);
+    EXPECT_EQ(f.care.processedLetterIds, expected);
+}
+
 TEST(DailyMailPipeline, LeavesTheEnrichmentMarkAsTheDayStepWroteIt) {
     // The application fetches the weather and a photo for a daily letter while the mark is unset;
     // finishing the story must not take that away. Postcards are written already marked.

@@ -34,6 +34,19 @@ TEST(MemoryBook, TheHundredthDistinctDayInCalendarOrderIsRecordedOnce) {
     std::reverse(shuffled.begin(), shuffled.end());
     EXPECT_EQ(MemoryBook::hundredthCompanionDay(shuffled), "2026-04-10");
 
+    // In order but for one late entry: an earlier day appended last, the hundredth repeated, a repeat
+    // among the first hundred.
+    std::vector<std::string> early = days(100);
+    early.push_back("2025-12-31");
+    EXPECT_EQ(MemoryBook::hundredthCompanionDay(early), "2026-04-09");
+    std::vector<std::string> twice = days(101);
+    twice.push_back("2026-04-10");
+    EXPECT_EQ(MemoryBook::hundredthCompanionDay(twice), "2026-04-10");
+    std::vector<std::string> repeatFirst = days(99);
+    repeatFirst.push_back(repeatFirst.back());
+    repeatFirst.push_back("2026-04-10");
+    EXPECT_EQ(MemoryBook::hundredthCompanionDay(repeatFirst), "2026-04-10");
+
     CareState care("Tripp", PetID{"pigeon"}, "2026-01-01", utc);
     care.companionDays = days(99);
     MemoryBook::recordCompanionMilestone(care);

@@ -38,49 +38,79 @@ Letter daily(std::int64_t id, std::string date, std::vector<std::string> arrival
     return letter;
 }
 
+struct Case {
+    const char* name;
+    std::vector<std::string> route;
+    Days days;
+    RegularDates expected;
+};
+const std::array regularCases{
+    Case{"three recorded arrivals",
+         {"tokyo", "paris", "tokyo", "tokyo"},
+         {{"2025-01-01", {"tokyo"}}, {"2025-01-05", {"paris", "tokyo"}}, {"2025-01-09", {"tokyo"}}},
+         {{"tokyo", "2025-01-09"}}},
+    Case{"two arrivals on one day both count",
+         {"tokyo", "tokyo", "tokyo"},
+         {{"2025-01-01", {"tokyo"}}, {"2025-01-02", {"tokyo", "tokyo"}}},
+         {{"tokyo", "2025-01-02"}}},
+    Case{"days are walked in day order",
+         {"lima", "lima", "lima"},
+         {{"2025-02-10", {"lima"}}, {"2025-01-01", {"lima"}}, {"2025-01-20", {"lima"}}},
+         {{"lima", "2025-02-10"}}},
+    Case{"older stays count before the records",
+         {"paris", "paris", "paris", "paris", "paris"},
+         {{"2025-01-01", {"paris"}}},
+         {{"paris", std::nullopt}}},
+    Case{"three stays with one recorded",
+         {"paris", "paris", "paris"},
+         {{"2025-03-03", {"paris"}}},
+         {{"paris", "2025-03-03"}}},
+    Case{"records alone make no regular",
+         {"lima", "lima"},
+         {{"2025-01-01", {"lima", "lima"}}, {"2025-01-02", {"lima", "lima"}}},
+         {}},
+    Case{"letter case names one city",
+         {"Tokyo", "TOKYO", "tokyo"},
+         {{"2025-01-01", {"TOKYO"}}, {"2025-01-02", {"tokyo"}}, {"2025-01-03", {"Tokyo"}}},
+         {{"tokyo", "2025-01-03"}}},
+    Case{"unknown cities keep their spelling",
+         {"Atlantis", "Atlantis", "Atlantis", "atlantis"},
+         {},
+         {{"Atlantis", std::nullopt}}},
+    Case{"records beyond the route",
+         {"tokyo", "tokyo", "tokyo"},
+         {{"2025-01-01", {"tokyo", "tokyo"}}, {"2025-01-02", {"tokyo"}}, {"2025-01-03", {"tokyo", "tokyo"}}},
+         {{"tokyo", "2025-01-02"}}},
+    Case{"two older stays make the first recorded arrival the third",
+         {"lima", "lima", "paris", "lima", "lima"},
+         {{"2025-01-04", {"paris", "lima"}}, {"2025-01-05", {"lima"}}},
+         {{"lima", "2025-01-04"}}},
+};
+
 TEST(RegularStamps, ARegularDayIsTheDayOfTheThirdArrival) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> route;
-        Days days;
-        RegularDates expected;
-    };
-    const std::array cases{
-        Case{"three recorded arrivals",
-             {"tokyo", "paris", "tokyo", "tokyo"},
-             {{"2025-01-01", {"tokyo"}}, {"2025-01-05", {"paris", "tokyo"}}, {"2025-01-09", {"tokyo"}}},
-             {{"tokyo", "2025-01-09"}}},
-        Case{"two arrivals on one day both count",
-             {"tokyo", "tokyo", "tokyo"},
-             {{"2025-01-01", {"tokyo"}}, {"2025-01-02", {"tokyo", "tokyo"}}},
-             {{"tokyo", "2025-01-02"}}},
-        Case{"days are walked in day order",
-             {"lima", "lima", "lima"},
-             {{"2025-02-10", {"lima"}}, {"2025-01-01", {"lima"}}, {"2025-01-20", {"lima"}}},
-             {{"lima", "2025-02-10"}}},
-        Case{"older stays count before the records",
-             {"paris", "paris", "paris", "paris", "paris"},
-             {{"2025-01-01", {"paris"}}},
-             {{"paris", std::nullopt}}},
-        Case{"three stays with one recorded",
-             {"paris", "paris", "paris"},
-             {{"2025-03-03", {"paris"}}},
-             {{"paris", "2025-03-03"}}},
-        Case{"records alone make no regular",
-             {"lima", "lima"},
-             {{"2025-01-01", {"lima", "lima"}}, {"2025-01-02", {"lima", "lima"}}},
-             {}},
-        Case{"letter case names one city",
-             {"Tokyo", "TOKYO", "tokyo"},
-             {{"2025-01-01", {"TOKYO"}}, {"2025-01-02", {"tokyo"}}, {"2025-01-03", {"Tokyo"}}},
-             {{"tokyo", "2025-01-03"}}},
-        Case{"unknown cities keep their spelling",
-             {"Atlantis", "Atlantis", "Atlantis", "atlantis"},
-             {},
-             {{"Atlantis", std::nullopt}}},
-    };
-    for (const Case& c : cases)
+    for (const Case& c : regularCases)
         EXPECT_EQ(RegularStamps::regularDates(journeyWith(c.route, c.days), catalog()), c.expected) << c.name;
+}
+
+TEST(RegularStamps, TheDatesWorkedOutForOneDayAnnounceTheSameRegulars) {
+    // Every day of each case, a day before them all and one after, for a letter arriving in every city.
+    for (const Case& c : regularCases) {
+        const JourneyState journey = journeyWith(c.route, c.days);
+        std::vector<std::string> cities = c.route;
+        std::vector<std::string> days{"2024-12-31", "2025-12-31"};
+        for (const auto& [day, arrivals] : c.days) {
+            cities.insert(cities.end(), arrivals.begin(), arrivals.end());
+            days.push_back(day);
+        }
+        const RegularDates all = RegularStamps::regularDates(journey, catalog());
+        for (const std::string& day : days) {
+            const Letter letter = daily(1, day, cities);
+            EXPECT_EQ(RegularStamps::newRegulars(
+                          letter, RegularStamps::regularDatesOn(journey, catalog(), cities, day), catalog()),
+                      RegularStamps::newRegulars(letter, all, catalog()))
+                << c.name << " on " << day;
+        }
+    }
 }
 
 TEST(RegularStamps, NewRegularsAreTheLettersArrivalsOfTheirRegularDay) {
