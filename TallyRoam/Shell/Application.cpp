@@ -82,6 +82,7 @@ Application::Application(Options options) : options_(std::move(options)) {
             if (runtime_ && loop_) {  // the loop runs: its quota link is made
                 services.quota = &runtime_->quota();
                 services.dashboard = &runtime_->dashboardStore();
+                services.tripFootprints = runtime_->hub().footprints();
             }
             return rootContent(model, services);
         };

@@ -168,6 +168,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
 
     pages_ = new QStackedWidget;
     journey_ = new JourneyTab(model_);
+    journey_->followTripFootprints(services_.tripFootprints);
     mail_ = new MailTab(model_);
     pageWidgets_ = {
         {Page::settings, model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings")},

@@ -35,12 +35,14 @@ class JourneyTab;
 class MailTab;
 class NavButton;
 class PassportTab;
+class TripFootprints;
 
 // What the data and accounts pages read besides the model; each outlives the view.
 struct MainWindowServices {
     QuotaLink* quota = nullptr;
     DashboardStore* dashboard = nullptr;
     DashboardSelectionBinding* dashboardSelection = nullptr;
+    TripFootprints* tripFootprints = nullptr;  // the hub's footprints of the trip's destination
 };
 
 class MainWindowView final : public QWidget {

@@ -130,6 +130,12 @@ void PixelLabel::paintEvent(QPaintEvent*) {
     }
 }
 
+void PixelLabel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (content_.isKey)
+        updateGeometry();
+}
+
 void PixelLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)

@@ -47,6 +47,8 @@ class PixelLabel final : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A label made before it had a root was measured in the default language.
+    void showEvent(QShowEvent* event) override;
 
   private:
     int flags() const;
