@@ -92,7 +92,7 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     metrics_[1]->setObjectName(QStringLiteral("journey.cumulative"));
     metrics_[2]->setObjectName(QStringLiteral("journey.fund"));
     roadClue_ = new RoadClueView;
-    figures->addWidget(roadClue_, 2);  // prose: twice a figure's width, so a clue takes few lines
+    figures->addWidget(roadClue_, 1);
     column->addWidget(figures_);
     footprints_ = new FootprintsView;
     footprints_->onOpenPassport = [this] {
