@@ -83,6 +83,7 @@ Application::Application(Options options) : options_(std::move(options)) {
                 services.quota = &runtime_->quota();
                 services.dashboard = &runtime_->dashboardStore();
                 services.homeWeather = runtime_->enrichment().homeWeather();
+                services.tripFootprints = runtime_->hub().footprints();
             }
             return rootContent(model, services);
         };

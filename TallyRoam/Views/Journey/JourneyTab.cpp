@@ -2,14 +2,17 @@
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 
 #include "RoamCore/Records/Usage/Format.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
+#include "TallyRoam/Services/Encounters/TripFootprints.hpp"
 #include "TallyRoam/Views/Journey/JourneyDetails.hpp"
 #include "TallyRoam/Views/Journey/JourneyDisplay.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
-#include "TallyRoam/Views/Main/PlainText.hpp"
-#include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
+#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Map/JourneyMapView.hpp"
 #include "TallyRoam/Views/Map/MapLayout.hpp"
+#include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -40,7 +43,8 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     chips->setSpacing(4);
     region_ = new NavButton("journey.mapScope.region");
     world_ = new NavButton("journey.mapScope.world");
-    for (auto [chip, scope] : {std::pair{region_, JourneyMapScope::region}, std::pair{world_, JourneyMapScope::world}}) {
+    for (auto [chip, scope] :
+         {std::pair{region_, JourneyMapScope::region}, std::pair{world_, JourneyMapScope::world}}) {
         chips->addWidget(chip, 0, Qt::AlignRight);
         connect(chip, &QAbstractButton::clicked, this, [this, scope] {
             if (model_)
@@ -71,16 +75,25 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     status->addWidget(statusDetail_, 0);
     column->addWidget(status_);
 
-    auto* figures = new QVBoxLayout;
-    figures->setSpacing(4);
-    cumulativeTitle_ = plainLabel(12);
-    cumulative_ = plainLabel(24);
-    earth_ = plainLabel(12);
-    earth_->setWordWrap(true);
-    figures->addWidget(cumulativeTitle_);
-    figures->addWidget(cumulative_);
-    figures->addWidget(earth_);
-    column->addLayout(figures);
+    travelers_ = new TravelerFootprintsRow;
+    travelers_->hide();
+    column->addWidget(travelers_);
+
+    // The cards of one row all take the row's height, the tallest card's.
+    figures_ = new QWidget;
+    auto* figures = new QHBoxLayout(figures_);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(8);
+    for (JourneyMetric*& metric : metrics_) {
+        metric = new JourneyMetric;
+        figures->addWidget(metric, 1);
+    }
+    metrics_[0]->setObjectName(QStringLiteral("journey.today"));
+    metrics_[1]->setObjectName(QStringLiteral("journey.cumulative"));
+    metrics_[2]->setObjectName(QStringLiteral("journey.fund"));
+    roadClue_ = new RoadClueView;
+    figures->addWidget(roadClue_, 1);
+    column->addWidget(figures_);
     footprints_ = new FootprintsView;
     footprints_->onOpenPassport = [this] {
         if (!model_)
@@ -94,10 +107,19 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     column->addStretch(1);
 
     if (model_) {
-        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::journeyMapScopeChanged,
-                            &AppModel::nowChanged, &AppModel::careChanged})
+        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged,
+                            &AppModel::journeyMapScopeChanged, &AppModel::nowChanged, &AppModel::careChanged})
             connect(model_, signal, this, &JourneyTab::refresh);
     }
+    refresh();
+}
+
+void JourneyTab::followTripFootprints(TripFootprints* footprints) {
+    if (tripFootprints_)
+        disconnect(tripFootprints_, nullptr, this, nullptr);
+    tripFootprints_ = footprints;
+    if (tripFootprints_)
+        connect(tripFootprints_, &TripFootprints::footprintsChanged, this, &JourneyTab::refresh);
     refresh();
 }
 
@@ -127,9 +149,10 @@ void JourneyTab::refresh() {
     const bool hasJourney = model_ && model_->state() && model_->catalog();
     mapRow_->setVisible(hasJourney);
     status_->setVisible(hasJourney);
-    cumulativeTitle_->setVisible(hasJourney);
-    cumulative_->setVisible(hasJourney);
-    earth_->setVisible(hasJourney);
+    figures_->setVisible(hasJourney);
+    const std::optional<Footprints> others =
+        hasJourney && tripFootprints_ ? tripFootprints_->visible() : std::nullopt;
+    travelers_->setVisible(others.has_value());
     legend_->setVisible(hasJourney);
     footprints_->setVisible(hasJourney);
     empty_->setVisible(!hasJourney);
@@ -167,14 +190,20 @@ void JourneyTab::refresh() {
 
     legend_->setTransfers(MapMarkers::transferNames(journey, *model_->catalog(), l10n));
     const CareState* care = model_->care() ? &*model_->care() : nullptr;
-    footprints_->setFootprints(roam::Footprints(journey, care, *model_->catalog(), model_->now()), *model_->catalog());
+    footprints_->setFootprints(roam::Footprints(journey, care, *model_->catalog(), model_->now()),
+                               *model_->catalog());
 
-    paintLabel(cumulativeTitle_, environment.theme, ThemeToken::text);
-    paintLabel(cumulative_, environment.theme, ThemeToken::mileageText);
-    paintLabel(earth_, environment.theme, ThemeToken::textMuted);
-    cumulativeTitle_->setText(QString::fromStdString(l10n("journey.cumulative")));
-    cumulative_->setText(QString::fromStdString(Format::km(journey.totalKm)));
-    earth_->setText(QString::fromStdString(l10n("journey.earth", std::int64_t{earthShare(journey.totalKm)})));
+    if (others)
+        travelers_->setFootprints(*others, *model_->catalog());
+
+    const std::vector<JourneyFigure> figures =
+        journeyFigures(journey, DayKey::string(model_->now(), Calendar::current()), l10n);
+    for (std::size_t i = 0; i < metrics_.size(); ++i)
+        metrics_[i]->setFigure(figures[i]);
+    const AppModel::Clock clock = [model = model_] { return model ? model->now() : Instant::now(); };
+    LetterFlows letters(*model_, clock);
+    const JourneyFlows flows(*model_, clock, letters);
+    roadClue_->setClue(flows.roadClueText(), flows.roadClueFound());
 }
 
 }  // namespace roam::app

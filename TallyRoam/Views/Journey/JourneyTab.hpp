@@ -1,12 +1,18 @@
 #pragma once
 
-// The journey tab: the trip's pixel map with the region / world choice beside it, the two status
-// lines (with the block bar while the pet travels), the map's legend, the lifetime footprints card, and the journey's cumulative distance with the share of the Earth it makes. It keeps no state: it reads the model
-// again on every change it follows, and writes only the map scope.
+// The journey tab: the trip's pixel map with the region / world choice beside it, the map's legend,
+// the two status lines (with the block bar while the pet travels), the band of other travellers'
+// footprints where the pet is heading (while the hub has them), the row of today's distance, the
+// distance so far and the travel fund beside the day's road clue, and the lifetime footprints card. It
+// keeps no state: it reads the model again on every change it follows, and writes only the map scope
+// and, from the footprints card, the way to the passport.
 //
 //     auto* journey = new JourneyTab(&model);
+//     journey->followTripFootprints(hub.footprints());  // none: the band stays away
 
 #include "TallyRoam/Model/AppModel.hpp"
+
+#include <array>
 
 #include <QPointer>
 #include <QWidget>
@@ -19,14 +25,20 @@ namespace roam::app {
 class BlockProgress;
 class FootprintsView;
 class JourneyMapView;
+class JourneyMetric;
 class MapLegend;
 class NavButton;
+class RoadClueView;
+class TravelerFootprintsRow;
+class TripFootprints;
 
 class JourneyTab final : public QWidget {
     Q_OBJECT
 
   public:
     explicit JourneyTab(AppModel* model, QWidget* parent = nullptr);
+    // The hub's footprints of the trip's destination; the band shows while they are visible.
+    void followTripFootprints(TripFootprints* footprints);
 
     NavButton* scopeChip(JourneyMapScope scope) const;
     JourneyMapView* map() const { return map_; }
@@ -35,6 +47,10 @@ class JourneyTab final : public QWidget {
     BlockProgress* progress() const { return progress_; }
     MapLegend* legend() const { return legend_; }
     FootprintsView* footprints() const { return footprints_; }
+    TravelerFootprintsRow* travelerFootprints() const { return travelers_; }
+    // Today, so far, the travel fund.
+    const std::array<JourneyMetric*, 3>& metrics() const { return metrics_; }
+    RoadClueView* roadClue() const { return roadClue_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,9 +71,11 @@ class JourneyTab final : public QWidget {
     QLabel* statusTitle_ = nullptr;
     BlockProgress* progress_ = nullptr;
     QLabel* statusDetail_ = nullptr;
-    QLabel* cumulativeTitle_ = nullptr;
-    QLabel* cumulative_ = nullptr;
-    QLabel* earth_ = nullptr;
+    QPointer<TripFootprints> tripFootprints_;
+    TravelerFootprintsRow* travelers_ = nullptr;
+    QWidget* figures_ = nullptr;
+    std::array<JourneyMetric*, 3> metrics_{};
+    RoadClueView* roadClue_ = nullptr;
     QLabel* empty_ = nullptr;
     MapLegend* legend_ = nullptr;
     FootprintsView* footprints_ = nullptr;

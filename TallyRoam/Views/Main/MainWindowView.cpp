@@ -179,6 +179,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
 
     pages_ = new QStackedWidget;
     journey_ = new JourneyTab(model_);
+    journey_->followTripFootprints(services_.tripFootprints);
     mail_ = new MailTab(model_);
     auto* home = new HomePagesView(model_);
     if (services_.homeWeather != nullptr)

@@ -36,6 +36,7 @@ class JourneyTab;
 class MailTab;
 class NavButton;
 class PassportTab;
+class TripFootprints;
 
 // What the data and accounts pages read besides the model; each outlives the view.
 struct MainWindowServices {
@@ -43,6 +44,7 @@ struct MainWindowServices {
     DashboardStore* dashboard = nullptr;
     DashboardSelectionBinding* dashboardSelection = nullptr;
     HomeWeatherService* homeWeather = nullptr;  // none: the room's window shows no weather
+    TripFootprints* tripFootprints = nullptr;  // the hub's footprints of the trip's destination
 };
 
 class MainWindowView final : public QWidget {

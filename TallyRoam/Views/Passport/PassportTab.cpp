@@ -9,6 +9,7 @@
 #include "TallyRoam/Views/Main/CardFrame.hpp"
 #include "TallyRoam/Views/Main/LinkButton.hpp"
 #include "TallyRoam/Views/Main/PlainText.hpp"
+#include "TallyRoam/Views/Passport/PassportShare.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -79,6 +80,28 @@ void PassportTile::paintEvent(QPaintEvent*) {
                            theme, ThemeColors::color(theme, ThemeToken::text), 1);
 }
 
+PassportTile* stampTile(const Stamp& stamp, const CityCatalog& catalog, const L10n& l10n, const AppTheme& theme,
+                        bool selected) {
+    auto* tile = new PassportTile(ThemeToken::newPlaceFill, selected ? ThemeToken::text : ThemeToken::border,
+                                  selected ? 3 : 2);
+    tile->setObjectName(QString::fromStdString("stamp." + stamp.countryCode));
+    const std::optional<LocalizedText> countryNames = catalog.countryNames(stamp.countryCode);
+    const std::string country = l10n.countryName(countryNames ? &*countryNames : nullptr);
+    auto* lines = new QVBoxLayout(tile);
+    lines->setContentsMargins(4, 12, 4, 12);
+    lines->setSpacing(4);
+    for (const auto& [text, token] : {std::pair{country, ThemeToken::onNewPlace},
+                                      std::pair{l10n.cityName(catalog.city(stamp.cityId)), ThemeToken::paperMuted},
+                                      std::pair{l10n.day(stamp.date, false), ThemeToken::paperMuted}}) {
+        QLabel* label = line(text, theme, token);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        lines->addWidget(label);
+    }
+    tile->setChecked(selected);
+    tile->setAccessibleName(QString::fromStdString(l10n("passport.showCountry", country)));
+    return tile;
+}
+
 PassportTab::PassportTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -113,6 +136,7 @@ void PassportTab::rebuild() {
     clearLayout(column_);  // a tile or button whose click asked for this is still in its handler
     counts_ = summary_ = nullptr;
     panel_ = nullptr;
+    share_ = nullptr;
     allCountries_ = nullptr;
     tickets_ = nullptr;
     stamps_.clear();
@@ -127,6 +151,8 @@ void PassportTab::rebuild() {
     const CityCatalog& catalog = *model_->catalog();
     const std::vector<PassportCityStay> cities = passportCities(journey, catalog, model_->now());
 
+    share_ = new PassportShareButton(model_);
+    column_->addWidget(share_);
     counts_ = line(l10n("passport.counts", Format::grouped(static_cast<std::int64_t>(journey.stamps.size())),
                         Format::grouped(static_cast<std::int64_t>(cities.size()))),
                    theme, ThemeToken::text, 24);
@@ -146,25 +172,7 @@ void PassportTab::rebuild() {
             tiles->setColumnStretch(column, 1);
         for (std::size_t i = 0; i < journey.stamps.size(); ++i) {
             const Stamp& stamp = journey.stamps[i];
-            const bool selected = selectedCountry_ == stamp.countryCode;
-            auto* tile = new PassportTile(ThemeToken::newPlaceFill, selected ? ThemeToken::text : ThemeToken::border,
-                                          selected ? 3 : 2);
-            tile->setObjectName(QString::fromStdString("stamp." + stamp.countryCode));
-            const std::optional<LocalizedText> countryNames = catalog.countryNames(stamp.countryCode);
-            const std::string country = l10n.countryName(countryNames ? &*countryNames : nullptr);
-            auto* lines = new QVBoxLayout(tile);
-            lines->setContentsMargins(4, 12, 4, 12);
-            lines->setSpacing(4);
-            for (const auto& [text, token] :
-                 {std::pair{country, ThemeToken::onNewPlace},
-                  std::pair{l10n.cityName(catalog.city(stamp.cityId)), ThemeToken::paperMuted},
-                  std::pair{l10n.day(stamp.date, false), ThemeToken::paperMuted}}) {
-                QLabel* label = line(text, theme, token);
-                label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-                lines->addWidget(label);
-            }
-            tile->setChecked(selected);
-            tile->setAccessibleName(QString::fromStdString(l10n("passport.showCountry", country)));
+            auto* tile = stampTile(stamp, catalog, l10n, theme, selectedCountry_ == stamp.countryCode);
             connect(tile, &QAbstractButton::clicked, this, [this, code = stamp.countryCode] { choose(code); });
             tiles->addWidget(tile, static_cast<int>(i / 4), static_cast<int>(i % 4));
             stamps_.push_back(tile);

@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace roam::app {
 
+class PassportShareButton;
+
 // A flat button drawn as a card: a fill and a pixel border around whatever its layout holds.
 class PassportTile final : public QAbstractButton {
   public:
@@ -41,6 +43,11 @@ class PassportTile final : public QAbstractButton {
     int borderWidth_;
 };
 
+// The tile of one stamp: its country, city and day on the new-place fill, the border thick in `text`
+// while its country is the chosen one. Its click is the owner's.
+PassportTile* stampTile(const Stamp& stamp, const CityCatalog& catalog, const L10n& l10n, const AppTheme& theme,
+                        bool selected);
+
 class PassportTab final : public QWidget {
     Q_OBJECT
 
@@ -52,6 +59,7 @@ class PassportTab final : public QWidget {
     std::vector<PassportTile*> stampTiles() const { return stamps_; }
     std::vector<QAbstractButton*> cityRows() const { return rows_; }
     QAbstractButton* allCountriesButton() const { return allCountries_; }
+    PassportShareButton* shareButton() const { return share_; }
     QWidget* cityPanel() const { return panel_; }
     QLabel* countsLine() const { return counts_; }
     QLabel* summaryLine() const { return summary_; }
@@ -72,6 +80,7 @@ class PassportTab final : public QWidget {
     QLabel* counts_ = nullptr;
     QLabel* summary_ = nullptr;
     QWidget* panel_ = nullptr;
+    PassportShareButton* share_ = nullptr;
     QAbstractButton* allCountries_ = nullptr;
     QWidget* tickets_ = nullptr;
     std::vector<PassportTile*> stamps_;

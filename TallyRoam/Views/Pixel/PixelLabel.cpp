@@ -5,9 +5,13 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace roam::app {
 
@@ -16,7 +20,35 @@ namespace {
 // A wrapping label is measured at this width until a layout offers another.
 constexpr int preferredWrapWidth = 240;
 
+// The glyphs' own cell is 16 pixels tall; a font drawn at a whole multiple of it keeps that multiple.
+constexpr int glyphCell = 16;
+
+// Breaks the text into lines of at most `width` and places them `leading` apart from the top.
+void layOut(QTextLayout& layout, int width, int leading) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height() + leading;
+    }
+    layout.endLayout();
+}
+
+// A text's own line breaks, as the layout reads them.
+QString withLineSeparators(QString text) {
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
 }  // namespace
+
+int PixelLabel::leading(int points) {
+    return 2 * std::max(1, PixelFont::font(points).pixelSize() / glyphCell);
+}
 
 PixelLabel::PixelLabel(Content content, Style style, QWidget* parent)
     : QWidget(parent), content_(std::move(content)), style_(style) {
@@ -58,15 +90,50 @@ QSize PixelLabel::minimumSizeHint() const {
 }
 
 int PixelLabel::heightForWidth(int width) const {
-    const QFontMetrics metrics(PixelFont::font(style_.points));
-    return metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000), flags(), shownText()).height();
+    if (!style_.wraps)
+        return sizeHint().height();
+    QTextLayout layout(withLineSeparators(shownText()), PixelFont::font(style_.points));
+    layOut(layout, width, leading(style_.points));
+    const int lines = layout.lineCount();
+    if (lines == 0)
+        return QFontMetrics(layout.font()).height();
+    const QTextLine last = layout.lineAt(lines - 1);
+    return static_cast<int>(std::ceil(last.y() + last.height()));
 }
 
 void PixelLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(PixelFont::font(style_.points));
     painter.setPen(ThemeColors::color(environmentOf(this).theme, style_.token));
-    painter.drawText(rect(), flags(), shownText());
+    if (!style_.wraps) {
+        painter.drawText(rect(), flags(), shownText());
+        return;
+    }
+    // QPainter wraps without leading, which sets Chinese lines edge to edge: the lines are placed here.
+    QTextLayout layout(withLineSeparators(shownText()), PixelFont::font(style_.points));
+    layOut(layout, width(), leading(style_.points));
+    const int height = heightForWidth(width());
+    int top = 0;
+    if (style_.alignment & Qt::AlignVCenter)
+        top = (this->height() - height) / 2;
+    else if (style_.alignment & Qt::AlignBottom)
+        top = this->height() - height;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int free = width() - static_cast<int>(std::ceil(line.naturalTextWidth()));
+        int left = 0;
+        if (style_.alignment & Qt::AlignHCenter)
+            left = free / 2;
+        else if (style_.alignment & Qt::AlignRight)
+            left = free;
+        line.draw(&painter, QPointF(left, top));
+    }
+}
+
+void PixelLabel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (content_.isKey)
+        updateGeometry();
 }
 
 void PixelLabel::changeEvent(QEvent* event) {

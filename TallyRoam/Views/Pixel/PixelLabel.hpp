@@ -2,7 +2,8 @@
 
 // Text in the pixel font and a theme colour, always plain text (never rich text, so words from
 // content or the hub cannot turn into markup). Given a localisation key it follows the window's
-// language; given a text it shows it as it is. Wraps at word boundaries when asked.
+// language; given a text it shows it as it is. Wraps at word boundaries when asked, with a gap between
+// the lines so that Chinese lines, whose glyphs fill their cells, do not touch.
 //
 //     auto* empty = new PixelLabel(PixelLabel::key("mail.empty"), {.wraps = true});
 //     auto* city = new PixelLabel(PixelLabel::text(cityName), {.token = ThemeToken::textMuted});
@@ -35,6 +36,8 @@ class PixelLabel final : public QWidget {
     void setContent(Content content);
     // What is shown now, in the window's language.
     QString shownText() const;
+    // The gap in pixels between wrapped lines at a size: even and whole, so no glyph row is split.
+    static int leading(int points);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,6 +47,8 @@ class PixelLabel final : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A label made before it had a root was measured in the default language.
+    void showEvent(QShowEvent* event) override;
 
   private:
     int flags() const;
