@@ -172,7 +172,10 @@ void FloatingController::show() {
 
 void FloatingController::showCard() {
     card_ = new FloatingView(model_, *interaction_,
-                             {.speech = speech_.get(), .reactions = reactions_.get(), .weather = options_.weather});
+                             {.speech = speech_.get(),
+                              .reactions = reactions_.get(),
+                              .weather = options_.weather,
+                              .bond = bond_.get()});
     if (options_.weather != nullptr)  // rain comes and goes between the model's own changes
         connect(options_.weather, &PetWeather::petWeatherChanged, card_, &FloatingView::refresh);
     host_ = new PanelHostView(card_);

@@ -109,8 +109,12 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
       interaction_(interaction),
       sources_(sources),
       peekTimer_((sources.timers != nullptr ? *sources.timers : ViewTimers::qt()).make()),
-      pet_(new SpriteView(this)) {
+      pet_(new SpriteView(this)),
+      giftMark_(new QWidget(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);  // the panel's host takes the pointer
+    giftMark_->setObjectName(QStringLiteral("floatingGiftMark"));
+    giftMark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    giftMark_->hide();
     for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                               &AppModel::nowChanged, &AppModel::floatingReactionChanged,
                               &AppModel::floatingJumpChanged, &AppModel::reactionIndexChanged,
@@ -122,6 +126,8 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
         sceneVisible_ = visible;
         refresh();
     };
+    if (sources_.bond != nullptr)
+        sources_.bond->onIncrease = [this](const BondIncrease& increase) { bondIncreased(increase.filledToday); };
     if (model_.state())
         lastUnread_ = unread();
     refresh();
@@ -131,6 +137,16 @@ FloatingView::~FloatingView() {
     // The show ends with the card; its last frame change must not reach a card half gone.
     disconnect(&interaction_, nullptr, this, nullptr);
     roadShow_.reset();
+    if (sources_.bond != nullptr)
+        sources_.bond->onIncrease = nullptr;
+}
+
+void FloatingView::bondIncreased(bool filledToday) {
+    if (DisplaySleepMonitor::shared().reducesMotion())
+        return;
+    if (model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()))
+        return;
+    interaction_.bonded(filledToday);
 }
 
 double FloatingView::factor() const {
@@ -206,6 +222,13 @@ void FloatingView::refresh() {
     }
     updateRoadShow();
     updateGift();
+    giftMark_->setVisible(giftShown_);
+    if (giftShown_) {
+        const std::optional<std::string> line =
+            sources_.speech != nullptr ? sources_.speech->workBreakLine() : std::nullopt;
+        giftMark_->setAccessibleName(QString::fromStdString(line.value_or(std::string())));
+        giftMark_->setGeometry(giftMarkFrame(giftMarkImage()).toAlignedRect());
+    }
     std::optional<RoadShowFrame> roadShow = roadShowPreview_;
     if (!roadShow && showRequest_)
         roadShow = interaction_.roadShowFrame();
@@ -462,18 +485,26 @@ void FloatingView::peekStep() {
     update();
 }
 
-void FloatingView::paintGift(QPainter& painter) {
+QImage FloatingView::giftMarkImage() const {
     const std::optional<WorkBreakObserver::Gift>& gift = model_.workBreak().gift();
-    if (!gift)
-        return;
-    const ViewEnvironment& environment = environmentOf(this);
+    const bool sign = gift && gift->kind == WorkBreakObserver::Gift::Kind::sign;
+    return NotchPixelMark::image(sign ? NotchPixelMark::sign : NotchPixelMark::pebble, environmentOf(this).theme);
+}
+
+QRectF FloatingView::giftMarkFrame(const QImage& mark) const {
     const double f = factor();
     const QSizeF size = surfaceSize();
-    const QImage mark = NotchPixelMark::image(
-        gift->kind == WorkBreakObserver::Gift::Kind::sign ? NotchPixelMark::sign : NotchPixelMark::pebble,
-        environment.theme);
-    const QRectF markFrame(size.width() - 5 * f - mark.width() * f, size.height() - 5 * f - mark.height() * f,
-                           mark.width() * f, mark.height() * f);
+    return {size.width() - 5 * f - mark.width() * f, size.height() - 5 * f - mark.height() * f,
+            mark.width() * f, mark.height() * f};
+}
+
+void FloatingView::paintGift(QPainter& painter) {
+    if (!model_.workBreak().gift())
+        return;
+    const double f = factor();
+    const QSizeF size = surfaceSize();
+    const QImage mark = giftMarkImage();
+    const QRectF markFrame = giftMarkFrame(mark);
     painter.drawImage(markFrame, mark);
     if (!peekHeight_ || *peekHeight_ <= 0)
         return;

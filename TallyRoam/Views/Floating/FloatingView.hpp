@@ -26,6 +26,7 @@
 
 namespace roam::app {
 
+class BondFlows;
 class FloatingSpeech;
 class PetWeather;
 class SpriteView;
@@ -45,6 +46,7 @@ class FloatingView final : public QWidget {
         const PetWeather* weather = nullptr;
         const WardrobeFlows* wardrobe = nullptr;
         ViewTimers* timers = nullptr;  // none: Qt's; the gift peek
+        BondFlows* bond = nullptr;     // none: bond increases show no cue; else the card hears them
     };
 
     FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources, QWidget* parent = nullptr);
@@ -62,6 +64,9 @@ class FloatingView final : public QWidget {
     const std::optional<RoadShowRequest>& roadShowRequest() const { return showRequest_; }
     // The pet's view (tests and snapshots look at its input).
     SpriteView* pet() const { return pet_; }
+    // The work-break gift's mark as the accessibility tree sees it ("floatingGiftMark"): named with the
+    // gift's line, shown only with the gift.
+    QWidget* giftMark() const { return giftMark_; }
     // How far the pet peeks over the gift now, in points at scale 1; none: it does not show.
     std::optional<double> peekHeight() const { return peekHeight_; }
     // The highest peek, and its timing: up, held, down (seconds).
@@ -83,12 +88,18 @@ class FloatingView final : public QWidget {
     void paintSpeech(QPainter& painter, const QRectF& column);
     void paintHeart(QPainter& painter);
     void paintGift(QPainter& painter);
+    // Where the gift's mark sits in the bottom-right corner.
+    QRectF giftMarkFrame(const QImage& mark) const;
+    QImage giftMarkImage() const;
     // Plays the pet's peek over a new gift, unless motion is to be reduced or this is a snapshot.
     void updateGift();
     void startPeek();
     void peekStep();
     // Starts the show the request asks for, ending the one before when the request changed.
     void updateRoadShow();
+    // The pet shows its fondness for a bond increase, unless motion is to be reduced or it wears its
+    // nightcap.
+    void bondIncreased(bool filledToday);
 
     AppModel& model_;
     FloatingInteraction& interaction_;
@@ -107,6 +118,7 @@ class FloatingView final : public QWidget {
     int peekFrame_ = 0;
     std::unique_ptr<ViewTimer> peekTimer_;
     SpriteView* pet_ = nullptr;
+    QWidget* giftMark_ = nullptr;
     std::int64_t lastUnread_ = 0;
 };
 

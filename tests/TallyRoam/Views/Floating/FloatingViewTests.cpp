@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Flows/Bond/BondFlows.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
@@ -13,6 +14,7 @@
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -84,7 +86,7 @@ struct Card {
         }
         model.setState(journey);
         view = new FloatingView(model, interaction,
-                                {.speech = &speech, .reactions = &reactions, .timers = &timers});
+                                {.speech = &speech, .reactions = &reactions, .timers = &timers, .bond = world.bond.get()});
         if (state == State::riding)
             view->setScenePreview(ridingScene(*model.catalog()));
         if (state == State::reacting)
@@ -279,6 +281,65 @@ TEST(FloatingView, TheGiftPeeksOncePerGift) {
     card.view->refresh();
     EXPECT_EQ(card.view->peekHeight(), 0.0) << "a new gift peeks again";
     delete card.view;
+}
+
+// The gift's mark is named for the accessibility tree with the pet's line about the break, in the
+// card's language; it sits over the drawn mark, hides during a reaction and goes with the gift.
+TEST(FloatingView, TheGiftMarkIsNamedWithTheBreaksLine) {
+    for (const Language language : {Language::en, Language::zhHans}) {
+        SCOPED_TRACE(std::string(rawValue(language)));
+        Card card(State::home, language, FloatingScale::medium);
+        AppModel& model = *card.world.model;
+        EXPECT_FALSE(card.view->giftMark()->isVisibleTo(card.view)) << "no gift yet";
+        offerGift(model, card.world.time);
+        card.view->refresh();
+        QWidget* mark = card.view->findChild<QWidget*>(QStringLiteral("floatingGiftMark"));
+        ASSERT_EQ(mark, card.view->giftMark());
+        const std::optional<std::string> line = card.speech.workBreakLine();
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->empty());
+        EXPECT_TRUE(mark->isVisibleTo(card.view));
+        EXPECT_EQ(mark->accessibleName().toStdString(), *line);
+        const QSizeF size = card.view->surfaceSize();
+        EXPECT_NEAR(mark->geometry().right() + 1, size.width() - 7.5, 1) << "5 points, times 1.5, from the edge";
+        EXPECT_NEAR(mark->geometry().bottom() + 1, size.height() - 7.5, 1);
+
+        card.reactions.reactToFloatingClick(std::nullopt, &card.interaction, false);
+        EXPECT_FALSE(mark->isVisibleTo(card.view)) << "during a reaction";
+        card.reactions.endFloatingReaction();
+        EXPECT_TRUE(mark->isVisibleTo(card.view));
+        model.workBreak().moved(card.world.time.advanced(60));
+        card.view->refresh();
+        EXPECT_FALSE(mark->isVisibleTo(card.view)) << "the gift withdrawn";
+        delete card.view;
+    }
+}
+
+// A bond point the card hears of makes the pet fond of the user a moment later; asleep under its
+// nightcap, or while the desktop asks for less motion, the pet shows nothing.
+TEST(FloatingView, ABondIncreaseMakesThePetFondUnlessAsleepOrStill) {
+    struct Case {
+        State state;
+        bool reducesMotion;
+        bool fond;
+    };
+    for (const Case& c : {Case{State::walking, false, true}, Case{State::asleep, false, false},
+                          Case{State::home, true, false}}) {
+        SCOPED_TRACE(name(c.state));
+        Card card(c.state, Language::en, FloatingScale::standard);
+        DisplaySleepMonitor::shared().setReducesMotion(c.reducesMotion);
+        ASSERT_TRUE(card.world.bond->recordBond(BondSource::pet));
+        DisplaySleepMonitor::shared().setReducesMotion(false);
+        ManualTimers::Timer* fond = running(card.timers, std::chrono::milliseconds(1200));
+        ASSERT_EQ(fond != nullptr, c.fond);
+        if (fond != nullptr) {
+            fond->fire();
+            ASSERT_TRUE(card.interaction.cue());
+            EXPECT_EQ(card.interaction.cue()->kind, PetCue::Kind::fond);
+        }
+        delete card.view;
+        EXPECT_FALSE(card.world.bond->onIncrease) << "the card stops listening when it goes";
+    }
 }
 
 // The detail on the road, the pet peeking over its gift and a frame of each road show, in both
