@@ -81,6 +81,18 @@ double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF
 
 }  // namespace
 
+std::optional<std::string> floatingTrainNumber(const JourneyState& journey, const CityCatalog& catalog, Instant now) {
+    const std::optional<JourneySegment> segment = TripRoute::aboardSegment(journey);
+    if (!segment || segment->mode != JourneySegment::Mode::train)
+        return std::nullopt;
+    if (segment->serviceNumber)
+        return segment->serviceNumber;
+    if (const RideVehicle* vehicle =
+            TripRoute::vehicleAboard(journey, DayKey::string(now, Calendar::current()), catalog.vehicles()))
+        return vehicle->number;
+    return std::nullopt;
+}
+
 FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& catalog, Instant now) {
     switch (journey.phase) {
     case JourneyPhase::home:
@@ -110,11 +122,15 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
       sources_(sources),
       peekTimer_((sources.timers != nullptr ? *sources.timers : ViewTimers::qt()).make()),
       pet_(new SpriteView(this)),
-      giftMark_(new QWidget(this)) {
+      giftMark_(new QWidget(this)),
+      statusRow_(new QWidget(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);  // the panel's host takes the pointer
     giftMark_->setObjectName(QStringLiteral("floatingGiftMark"));
     giftMark_->setAttribute(Qt::WA_TransparentForMouseEvents);
     giftMark_->hide();
+    statusRow_->setObjectName(QStringLiteral("floatingStatusLine"));
+    statusRow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    statusRow_->hide();
     for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                               &AppModel::nowChanged, &AppModel::floatingReactionChanged,
                               &AppModel::floatingJumpChanged, &AppModel::reactionIndexChanged,
@@ -285,6 +301,7 @@ void FloatingView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(6 * f, 6 * f, pet_->width(), spriteHeight), ThemeColors::color(theme, ThemeToken::paper));
     const double inset = FloatingLayout::textInset(form, model_.floatingScale());
     const QRectF column(inset, 6 * f, std::max(size.width() - inset, 0.0), size.height() - 12 * f);
+    statusRow_->setVisible(false);  // the status row names itself only while it shows
     if (model_.floatingReaction())
         paintSpeech(painter, column);
     else
@@ -366,11 +383,36 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
             }
     }
 
-    // Row 2: the detail while the pointer rests on the card, else where the pet is or goes.
-    const QString text = QString::fromStdString(detail ? status.detail : status.title);
-    const double mark = count > 0 ? 12 * f + 4 * f : 0;
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(column.width() - mark, 0.0));
+    // Row 2: the detail while the pointer rests on the card, else where the pet is or goes. On a train
+    // the status gives way to the train and where it goes, then to where it goes alone, when it does not
+    // fit; the row keeps the full status as its name and help.
     const double baseline2 = top + rowHeight + 2 * f + metrics.ascent();
+    const double mark = count > 0 ? 12 * f + 4 * f : 0;
+    const double room = std::max(column.width() - mark, 0.0);
+    const QString statusText = QString::fromStdString(status.title);
+    QString shown;
+    const std::optional<std::string> train =
+        detail ? std::nullopt : floatingTrainNumber(journey, *model_.catalog(), model_.now());
+    if (detail) {
+        shown = metrics.elidedText(QString::fromStdString(status.detail), Qt::ElideRight, room);
+    } else if (train) {
+        const QString towards = QString::fromStdString(
+            l10n("compact.destination", l10n.cityName(model_.catalog()->city(journey.targetCityId))));
+        const QString numbered = QString::fromStdString(*train) + QLatin1Char(' ') + towards;
+        if (metrics.horizontalAdvance(statusText) <= room)
+            shown = statusText;
+        else if (metrics.horizontalAdvance(numbered) <= room)
+            shown = numbered;
+        else
+            shown = metrics.elidedText(towards, Qt::ElideRight, room);
+    } else {
+        shown = metrics.elidedText(statusText, Qt::ElideRight, room);
+    }
+    statusLine_ = shown;
+    statusRow_->setAccessibleName(statusText);
+    statusRow_->setToolTip(train ? statusText : QString());
+    statusRow_->setGeometry(QRectF(column.left(), baseline2 - metrics.ascent(), room, metrics.height()).toAlignedRect());
+    statusRow_->setVisible(true);
     painter.setPen(ThemeColors::color(theme, ThemeToken::text));
     painter.drawText(QPointF(column.left(), baseline2), shown);
     if (count > 0) {

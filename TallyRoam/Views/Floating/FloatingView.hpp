@@ -36,6 +36,10 @@ class WardrobeFlows;
 // the city where it stays.
 FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& catalog, Instant now);
 
+// The service number of the train the pet rides now: the segment's own, else its vehicle's; none off
+// a train.
+std::optional<std::string> floatingTrainNumber(const JourneyState& journey, const CityCatalog& catalog, Instant now);
+
 class FloatingView final : public QWidget {
     Q_OBJECT
 
@@ -67,6 +71,9 @@ class FloatingView final : public QWidget {
     // The work-break gift's mark as the accessibility tree sees it ("floatingGiftMark"): named with the
     // gift's line, shown only with the gift.
     QWidget* giftMark() const { return giftMark_; }
+    // The second status row's text as drawn; on a train it may be shortened, and its full status is
+    // the row's accessible name ("floatingStatusLine").
+    const QString& statusLine() const { return statusLine_; }
     // How far the pet peeks over the gift now, in points at scale 1; none: it does not show.
     std::optional<double> peekHeight() const { return peekHeight_; }
     // The highest peek, and its timing: up, held, down (seconds).
@@ -119,6 +126,8 @@ class FloatingView final : public QWidget {
     std::unique_ptr<ViewTimer> peekTimer_;
     SpriteView* pet_ = nullptr;
     QWidget* giftMark_ = nullptr;
+    QWidget* statusRow_ = nullptr;
+    QString statusLine_;
     std::int64_t lastUnread_ = 0;
 };
 

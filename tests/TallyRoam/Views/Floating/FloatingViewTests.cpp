@@ -13,6 +13,7 @@
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
@@ -313,6 +314,62 @@ TEST(FloatingView, TheGiftMarkIsNamedWithTheBreaksLine) {
         EXPECT_FALSE(mark->isVisibleTo(card.view)) << "the gift withdrawn";
         delete card.view;
     }
+}
+
+// On a train the second row shows the status when it fits, else the train's number and where it goes,
+// else where it goes alone; the row keeps the whole status as its name and help. Off a train the row
+// is the status itself.
+TEST(FloatingView, OnATrainTheStatusRowGivesWayToTheTrainAndWhereItGoes) {
+    for (const Language language : {Language::en, Language::zhHans})
+        for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::large})
+            for (const bool onTrain : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale) << " " << onTrain);
+                Card card(State::walking, language, scale);
+                AppModel& model = *card.world.model;
+                JourneyState journey = *model.state();
+                const Coordinate target = model.catalog()->city(journey.targetCityId).coordinate();
+                journey.outboundSegments = std::vector<JourneySegment>{JourneySegment::make(
+                    journey.homeCoordinate, target,
+                    onTrain ? JourneySegment::Mode::train : JourneySegment::Mode::walk, std::nullopt,
+                    std::nullopt, std::string("G1234"))};
+                journey.segmentIndex = 0;
+                model.setState(journey);
+                EXPECT_EQ(floatingTrainNumber(journey, *model.catalog(), model.now()),
+                          onTrain ? std::optional<std::string>("G1234") : std::nullopt);
+                LocalizedRoot root(environment(ThemeScheme::light, language), card.view);  // owns the card
+                root.setAttribute(Qt::WA_DontShowOnScreen);
+                root.resize(card.view->surfaceSize().toSize());
+                root.show();
+                const QImage picture = root.grab().toImage();
+                if (const char* shots = std::getenv("TALLYROAM_FLOATING_SHOTS"); shots != nullptr && onTrain) {
+                    std::filesystem::create_directories(shots);
+                    picture.save(QString::fromStdString(std::string(shots) + "/train-" +
+                                                        std::string(rawValue(language)) + "-" +
+                                                        std::string(rawValue(scale)) + ".png"));
+                }
+                const L10n l10n(language);
+                const QString status = QString::fromStdString(
+                    journeyStatus(journey, model.now(), *model.catalog(), l10n).title);
+                const QString towards = QString::fromStdString(
+                    l10n("compact.destination", l10n.cityName(model.catalog()->city(journey.targetCityId))));
+                const QWidget* row = card.view->findChild<QWidget*>(QStringLiteral("floatingStatusLine"));
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->accessibleName(), status);
+                const QString shown = card.view->statusLine();
+                if (onTrain) {
+                    EXPECT_EQ(row->toolTip(), status);
+                    QString start = shown;
+                    start.remove(QChar(0x2026));
+                    EXPECT_TRUE(shown == status || shown == QStringLiteral("G1234 ") + towards ||
+                                (!start.isEmpty() && towards.startsWith(start)))
+                        << shown.toStdString();
+                } else {
+                    EXPECT_FALSE(shown.contains(QStringLiteral("G1234")));
+                    QString start = shown;
+                    start.remove(QChar(0x2026));
+                    EXPECT_TRUE(status.startsWith(start)) << shown.toStdString();
+                }
+            }
 }
 
 // A bond point the card hears of makes the pet fond of the user a moment later; asleep under its
