@@ -387,7 +387,11 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
     // the status gives way to the train and where it goes, then to where it goes alone, when it does not
     // fit; the row keeps the full status as its name and help.
     const double baseline2 = top + rowHeight + 2 * f + metrics.ascent();
-    const double mark = count > 0 ? 12 * f + 4 * f : 0;
+    // The row gives the unread mark only the room it takes: the envelope just after new mail came,
+    // else the small square.
+    const double markWidth =
+        interaction_.showsEnvelope() ? NotchPixelMark::image(NotchPixelMark::envelope, theme).width() * f : 6 * f;
+    const double mark = count > 0 ? 4 * f + markWidth : 0;
     const double room = std::max(column.width() - mark, 0.0);
     const QString statusText = QString::fromStdString(status.title);
     QString shown;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -282,6 +283,32 @@ TEST(FloatingView, TheGiftPeeksOncePerGift) {
     card.view->refresh();
     EXPECT_EQ(card.view->peekHeight(), 0.0) << "a new gift peeks again";
     delete card.view;
+}
+
+// The trip's detail fits the second row beside the unread mark at every size, in both languages: the
+// row leaves the mark only the room the mark takes.
+TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
+    for (const Language language : {Language::en, Language::zhHans})
+        for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::medium, FloatingScale::large}) {
+            SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale));
+            Card card(State::walking, language, scale);
+            AppModel& model = *card.world.model;
+            JourneyState journey = *model.state();
+            journey.legFuel = journey.legCost * 2 / 5;
+            model.setState(journey);
+            restOnText(card);
+            LocalizedRoot root(environment(ThemeScheme::dark, language), card.view);  // owns the card
+            root.setAttribute(Qt::WA_DontShowOnScreen);
+            root.resize(card.view->surfaceSize().toSize());
+            root.show();
+            root.grab();
+            const L10n l10n(language);
+            const std::string detail = journeyStatus(*model.state(), model.now(), *model.catalog(), l10n).detail;
+            ASSERT_TRUE(std::any_of(model.state()->letters.begin(), model.state()->letters.end(),
+                                    [&](const Letter& letter) { return !letter.read && letter.deliverAt <= model.now(); }))
+                << "unread mail shows its mark";
+            EXPECT_EQ(card.view->statusLine().toStdString(), detail);
+        }
 }
 
 // The gift's mark is named for the accessibility tree with the pet's line about the break, in the
