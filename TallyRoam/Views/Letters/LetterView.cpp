@@ -4,6 +4,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Letters/PostcardPin.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
 #include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
 #include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
@@ -82,6 +83,11 @@ LetterView::LetterView(Letter letter, CityCatalog catalog, std::string petName, 
 void LetterView::setClock(AppModel::Clock clock) {
     if (!model_.isNull())
         flows_ = std::make_unique<LetterFlows>(*model_, std::move(clock));
+}
+
+void LetterView::setWidgetFolders(WidgetWriter::Options folders) {
+    widgetFolders_ = std::move(folders);
+    rebuild();
 }
 
 void LetterView::followTime() {
@@ -174,6 +180,7 @@ void LetterView::rebuild() {
         addActions(column, *page_, *letter, *catalog);
     }
     if (page_) {
+        addPinLink(column, *letter);
         addEnclosedCards(column, *page_, *letter, *catalog);
         if (letter->driverPostcard)
             column->add(new DriverPostcardView(*letter->driverPostcard, *letter, *catalog, model_.data(), {},
@@ -330,6 +337,22 @@ void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Le
             stack->add(link, factGap);
         }
     }
+}
+
+void LetterView::addPinLink(PaperColumn* stack, const Letter& letter) {
+    if (model_.isNull() || !canPinPostcard(*model_, letter, widgetFolders_))
+        return;
+    const auto& journey = model_->state();
+    const bool pinned = journey && journey->pinnedPostcardLetterID == letter.id;
+    PaperText::Style style = pixelStyle(12, ThemeToken::paperLink);
+    style.font.setUnderline(true);
+    auto* pin = new PaperButton(
+        {{environmentOf(this).l10n()(pinned ? "widget.postcard.unpin" : "widget.postcard.pin"), style}},
+        {.padding = 0, .borderWidth = 0});
+    pin->setObjectName(QStringLiteral("pin-postcard"));
+    connect(pin, &QAbstractButton::clicked, this,
+            [this, id = letter.id] { togglePinnedPostcard(*model_, id, widgetFolders_); });
+    stack->add(pin, pageGap);
 }
 
 void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter,
