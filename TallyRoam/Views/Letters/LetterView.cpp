@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "TallyRoam/Flows/Letters/ArrivedCards.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Letters/PostcardPin.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
@@ -26,6 +28,7 @@
 #include <QUrl>
 #include <QImageReader>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -110,9 +113,8 @@ std::optional<Letter> LetterView::currentLetter() const {
     const auto& journey = model_->state();
     if (!selected || !journey)
         return std::nullopt;
-    const auto found = std::find_if(journey->letters.begin(), journey->letters.end(),
-                                    [&](const Letter& letter) { return letter.id == *selected; });
-    return found == journey->letters.end() ? std::nullopt : std::optional(*found);
+    // As the mailbox lists it: with the replies, receipts and cards delivered into it.
+    return Mailbox::entry(*journey, *selected);
 }
 
 void LetterView::rebuild() {
@@ -130,6 +132,11 @@ void LetterView::rebuild() {
     replyArea_.reset();
 
     const std::optional<Letter> letter = currentLetter();
+    // Cards that reached the letter while it was shown have been seen; those it opened with are not
+    // this page's to mark.
+    const ArrivedCards arrived =
+        shownLetter_ && letter ? arrivedCards(*shownLetter_, *letter) : ArrivedCards{};
+    shownLetter_ = letter;
     const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
                                                  : (model_->catalog() ? &*model_->catalog() : nullptr);
     if (letter && catalog != nullptr) {
@@ -196,6 +203,13 @@ void LetterView::rebuild() {
     content_->show();
     outer->activate();
     update();
+    // After the change that brought them has reached every listener: each mark stores and saves the
+    // journey, and the page is built again from it.
+    if (!arrived.empty() && !model_.isNull())
+        QTimer::singleShot(0, this, [this, arrived] {
+            if (!model_.isNull())
+                markArrivedCardsRead(*model_, arrived);
+        });
 }
 
 void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,

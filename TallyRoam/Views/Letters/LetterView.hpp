@@ -90,6 +90,7 @@ class LetterView final : public QWidget {
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
     std::optional<LetterPage> page_;
+    std::optional<Letter> shownLetter_;  // as last built, to see which cards reached it since
     QPointer<EncounterPostcardHost> postcard_;
     std::optional<ReplyArea> replyArea_;
     std::unique_ptr<LetterFlows> flows_;  // with the model only
