@@ -138,5 +138,21 @@ TEST(LetterView, WithoutTheModelThereIsNoPinLink) {
     EXPECT_EQ(view->findChild<QAbstractButton*>("pin-postcard"), nullptr);
 }
 
+// The pinned letter in every look; pictures stay in TALLYROAM_LETTER_GALLERY.
+TEST(LetterView, ThePinnedLetterFitsInEveryLook) {
+    PinApp app;
+    ASSERT_TRUE(togglePinnedPostcard(*app.model, 901, app.folders));
+    inEveryLook({{"340", {340, 3200}}, {"720", {720, 2000}}},
+                [&](Language language, ThemeScheme scheme, GallerySize size, const std::string& name) {
+                    app.model->setSelectedLetterID(901);
+                    auto* view = new LetterView(app.model.get());
+                    view->setWidgetFolders(app.folders);
+                    InLook look(view, scheme, language, size.size);
+                    ASSERT_NE(view->findChild<QAbstractButton*>("pin-postcard"), nullptr) << name;
+                    expectEveryPieceWhole(*view, name);
+                    look.keep("pin-" + name);
+                });
+}
+
 }  // namespace
 }  // namespace roam::app
