@@ -389,6 +389,26 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, co
             stack->add(new StrayTravelerPostmarkView(*postmarks[i], catalog.pets()), pageGap);
         stack->add(new PaperText(card.text, bodyStyle()), pageGap);
     }
+    if (!letter.transitEncounterCards)
+        return;
+    // A card from the road: its picture postcard when it has one, else who was met and what they said.
+    // The card a stand-alone entry shows in place of its page is not repeated.
+    for (std::size_t i = postcard_ ? 1 : 0; i < letter.transitEncounterCards->size(); ++i) {
+        const TransitEncounterCard& card = (*letter.transitEncounterCards)[i];
+        stack->add(new PaperRule, pageGap);
+        if (card.sameRidePhoto) {
+            stack->add(new SameRidePostcardView(card, *card.sameRidePhoto), pageGap);
+        } else if (card.routePhoto) {
+            stack->add(new RouteCourierPostcardView(card, *card.routePhoto), pageGap);
+        } else {
+            stack->add(new PaperText(l10n("transitEncounter.postcard"), pixelStyle(12, ThemeToken::paperCompanionText)),
+                       pageGap);
+            stack->add(new StrayTravelerPostmarkView(StrayTravelerPostmark::card(card, l10n), catalog.pets()), pageGap);
+            auto* text = new PaperText(LetterComposer::localized(card.texts, l10n).value_or(std::string()), bodyStyle());
+            text->setObjectName(QStringLiteral("transit-card-text"));
+            stack->add(text, pageGap);
+        }
+    }
 }
 
 void LetterView::addLocalPlace(PaperColumn* stack, const LetterPage& page) {

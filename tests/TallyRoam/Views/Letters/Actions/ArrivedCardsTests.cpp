@@ -130,5 +130,21 @@ TEST(LetterView, CardsThatArriveWhileTheLetterIsOpenAreReadAfterARestartAndOther
     EXPECT_FALSE(transitRead(*app.model, early.id));
 }
 
+TEST(LetterView, ACardFromTheRoadShowsWhoWasMetAndWhatTheySaidInEveryLook) {
+    CardsApp app;
+    const TransitEncounterCard road = transitCard();
+    deliver(*app.model, {}, {road});
+    inEveryLook({{"340", {340, 3600}}, {"720", {720, 2200}}},
+                [&](Language language, ThemeScheme scheme, GallerySize size, const std::string& name) {
+                    app.model->setSelectedLetterID(900);
+                    auto* view = new LetterView(app.model.get());
+                    InLook look(view, scheme, language, size.size);
+                    EXPECT_TRUE(shows(*view, L10n(language)("transitEncounter.postcard"))) << name;
+                    EXPECT_TRUE(shows(*view, road.texts.at(std::string(rawValue(language))))) << name;
+                    expectEveryPieceWhole(*view, name);
+                    look.keep("road-card-" + name);
+                });
+}
+
 }  // namespace
 }  // namespace roam::app
