@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "TallyRoam/Flows/Letters/ArrivedCards.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Letters/PostcardPin.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
 #include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
 #include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
@@ -25,6 +28,7 @@
 #include <QUrl>
 #include <QImageReader>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -84,6 +88,11 @@ void LetterView::setClock(AppModel::Clock clock) {
         flows_ = std::make_unique<LetterFlows>(*model_, std::move(clock));
 }
 
+void LetterView::setWidgetFolders(WidgetWriter::Options folders) {
+    widgetFolders_ = std::move(folders);
+    rebuild();
+}
+
 void LetterView::followTime() {
     // The page changes with the time only when the letter arrives; rebuilding on every tick would take
     // the keyboard's place away.
@@ -104,9 +113,8 @@ std::optional<Letter> LetterView::currentLetter() const {
     const auto& journey = model_->state();
     if (!selected || !journey)
         return std::nullopt;
-    const auto found = std::find_if(journey->letters.begin(), journey->letters.end(),
-                                    [&](const Letter& letter) { return letter.id == *selected; });
-    return found == journey->letters.end() ? std::nullopt : std::optional(*found);
+    // As the mailbox lists it: with the replies, receipts and cards delivered into it.
+    return Mailbox::entry(*journey, *selected);
 }
 
 void LetterView::rebuild() {
@@ -124,6 +132,11 @@ void LetterView::rebuild() {
     replyArea_.reset();
 
     const std::optional<Letter> letter = currentLetter();
+    // Cards that reached the letter while it was shown have been seen; those it opened with are not
+    // this page's to mark.
+    const ArrivedCards arrived =
+        shownLetter_ && letter ? arrivedCards(*shownLetter_, *letter) : ArrivedCards{};
+    shownLetter_ = letter;
     const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
                                                  : (model_->catalog() ? &*model_->catalog() : nullptr);
     if (letter && catalog != nullptr) {
@@ -174,6 +187,7 @@ void LetterView::rebuild() {
         addActions(column, *page_, *letter, *catalog);
     }
     if (page_) {
+        addPinLink(column, *letter);
         addEnclosedCards(column, *page_, *letter, *catalog);
         if (letter->driverPostcard)
             column->add(new DriverPostcardView(*letter->driverPostcard, *letter, *catalog, model_.data(), {},
@@ -189,6 +203,13 @@ void LetterView::rebuild() {
     content_->show();
     outer->activate();
     update();
+    // After the change that brought them has reached every listener: each mark stores and saves the
+    // journey, and the page is built again from it.
+    if (!arrived.empty() && !model_.isNull())
+        QTimer::singleShot(0, this, [this, arrived] {
+            if (!model_.isNull())
+                markArrivedCardsRead(*model_, arrived);
+        });
 }
 
 void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
@@ -332,6 +353,22 @@ void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Le
     }
 }
 
+void LetterView::addPinLink(PaperColumn* stack, const Letter& letter) {
+    if (model_.isNull() || !canPinPostcard(*model_, letter, widgetFolders_))
+        return;
+    const auto& journey = model_->state();
+    const bool pinned = journey && journey->pinnedPostcardLetterID == letter.id;
+    PaperText::Style style = pixelStyle(12, ThemeToken::paperLink);
+    style.font.setUnderline(true);
+    auto* pin = new PaperButton(
+        {{environmentOf(this).l10n()(pinned ? "widget.postcard.unpin" : "widget.postcard.pin"), style}},
+        {.padding = 0, .borderWidth = 0});
+    pin->setObjectName(QStringLiteral("pin-postcard"));
+    connect(pin, &QAbstractButton::clicked, this,
+            [this, id = letter.id] { togglePinnedPostcard(*model_, id, widgetFolders_); });
+    stack->add(pin, pageGap);
+}
+
 void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter,
                                   const CityCatalog& catalog) {
     // Who sent each card, in the page's order of cards: the stray reply first, then the receipts.
@@ -351,6 +388,26 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, co
         if (i < postmarks.size() && postmarks[i])
             stack->add(new StrayTravelerPostmarkView(*postmarks[i], catalog.pets()), pageGap);
         stack->add(new PaperText(card.text, bodyStyle()), pageGap);
+    }
+    if (!letter.transitEncounterCards)
+        return;
+    // A card from the road: its picture postcard when it has one, else who was met and what they said.
+    // The card a stand-alone entry shows in place of its page is not repeated.
+    for (std::size_t i = postcard_ ? 1 : 0; i < letter.transitEncounterCards->size(); ++i) {
+        const TransitEncounterCard& card = (*letter.transitEncounterCards)[i];
+        stack->add(new PaperRule, pageGap);
+        if (card.sameRidePhoto) {
+            stack->add(new SameRidePostcardView(card, *card.sameRidePhoto), pageGap);
+        } else if (card.routePhoto) {
+            stack->add(new RouteCourierPostcardView(card, *card.routePhoto), pageGap);
+        } else {
+            stack->add(new PaperText(l10n("transitEncounter.postcard"), pixelStyle(12, ThemeToken::paperCompanionText)),
+                       pageGap);
+            stack->add(new StrayTravelerPostmarkView(StrayTravelerPostmark::card(card, l10n), catalog.pets()), pageGap);
+            auto* text = new PaperText(LetterComposer::localized(card.texts, l10n).value_or(std::string()), bodyStyle());
+            text->setObjectName(QStringLiteral("transit-card-text"));
+            stack->add(text, pageGap);
+        }
     }
 }
 

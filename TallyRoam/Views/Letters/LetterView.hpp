@@ -16,6 +16,7 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Flows/Widget/WidgetWriter.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionView.hpp"
@@ -58,6 +59,9 @@ class LetterView final : public QWidget {
 
     // The clock the letter's answers are stamped with; the model's moment unless a host gives its own.
     void setClock(AppModel::Clock clock);
+    // Where the postcard widget's files go, which decides whether a letter may be pinned to it; the
+    // process's own folders unless a host gives others.
+    void setWidgetFolders(WidgetWriter::Options folders);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -76,6 +80,7 @@ class LetterView final : public QWidget {
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
+    void addPinLink(PaperColumn* stack, const Letter& letter);
     void addInteraction(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void followTime();
 
@@ -85,9 +90,11 @@ class LetterView final : public QWidget {
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
     std::optional<LetterPage> page_;
+    std::optional<Letter> shownLetter_;  // as last built, to see which cards reached it since
     QPointer<EncounterPostcardHost> postcard_;
     std::optional<ReplyArea> replyArea_;
     std::unique_ptr<LetterFlows> flows_;  // with the model only
+    WidgetWriter::Options widgetFolders_;
     bool builtDelivered_ = false;
     MailRouteSceneFrames sceneFrames_;  // whether the letter was delivered when last composed
     QWidget* content_ = nullptr;
