@@ -7,6 +7,7 @@
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
+#include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
@@ -23,6 +24,7 @@
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
 
 #include <algorithm>
@@ -236,6 +238,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
                             &AppModel::catalogChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
         new WishConfirmationSheet(*model_, this);  // asks before an unsaved wish is lost
+        new StrayLetterConsentSheet(*model_, settingsRuntime().encounters, this);
     }
     refresh();
 }

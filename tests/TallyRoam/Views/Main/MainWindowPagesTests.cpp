@@ -11,6 +11,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/Moments/MomentFixture.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
 #include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Letters/Actions/RitualView.hpp"
@@ -18,6 +19,7 @@
 #include "TallyRoam/Views/Moments/PetMomentPage.hpp"
 #include "TallyRoam/Views/Moments/PetMomentView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QDialog>
 #include <QAbstractScrollArea>
@@ -215,6 +217,10 @@ TEST(MainWindowPages, TheMomentAndRitualPagesFitInBothLanguagesThemesAndSizes) {
     QCoreApplication::processEvents();
     ASSERT_EQ(window.view->page(), Page::ritual);
     keep("main-ritual");
+    window.model->setShowingStrayLetterConsent(true);
+    QCoreApplication::processEvents();
+    for (QDialog* dialog : window.root->findChildren<QDialog*>(QStringLiteral("strayLetterConsent")))
+        dialog->grab().toImage().save(QString::fromStdString(std::string(folder) + "/stray-consent-sheet.png"));
 }
 
 }  // namespace
