@@ -287,14 +287,8 @@ void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Le
     const L10n l10n = environment.l10n();
     const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
     if (journey != nullptr) {
-        const AppTheme& theme = environment.theme;
-        const auto rgb = [&](ThemeToken token) { return ThemeColors::color(theme, token).rgb() & 0xFFFFFFu; };
-        if (const std::optional<MishapMap> map =
-                mishapMap(letter, *journey, catalog, page.itinerary,
-                          {.line = rgb(ThemeToken::paperText),
-                           .heading = rgb(ThemeToken::paperMuted),
-                           .cross = rgb(ThemeToken::newMailFill)},
-                          l10n)) {
+        if (const std::optional<MishapMap> map = mishapMap(letter, *journey, catalog, page.itinerary,
+                                                           mishapColours(environment.theme), l10n)) {
             stack->add(new PaperRule, pageGap);
             stack->add(new PaperText(map->title, pixelStyle(12, ThemeToken::paperMuted)), pageGap);
             auto* picture = new MishapMapView(PixelImage::make(map->picture));

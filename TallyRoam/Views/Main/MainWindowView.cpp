@@ -3,23 +3,28 @@
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
+#include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
+#include "TallyRoam/Views/Letters/Actions/RitualView.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Main/PlainText.hpp"
+#include "TallyRoam/Views/Moments/PetMomentPage.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
 
 #include <algorithm>
@@ -214,6 +219,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     mailLayout->setContentsMargins(12, 0, 12, 0);
     mailLayout->addWidget(mail_);
     pageWidgets_[Page::mail] = mailFrame;
+    pageWidgets_[Page::ritual] = new RitualView(model_);
+    pageWidgets_[Page::moment] = new PetMomentPage(model_);
     for (const auto& [page, widget] : pageWidgets_)
         pages_->addWidget(widget);
     root->addWidget(pages_, 1);
@@ -225,7 +232,14 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
                             &AppModel::usageFailedChanged, &AppModel::stateChanged, &AppModel::careChanged,
                             &AppModel::nowChanged, &AppModel::hubEncountersAvailableChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
+        // The reading ritual and a pet moment take the place of the tab's page.
+        for (auto signal : {&AppModel::ritualLetterIDChanged, &AppModel::displayedPetMomentChanged,
+                            &AppModel::homePageChanged, &AppModel::presentedBoxIDChanged,
+                            &AppModel::mainWindowPresentedChanged, &AppModel::isLockedChanged,
+                            &AppModel::catalogChanged})
+            connect(model_, signal, this, &MainWindowView::refresh);
         new WishConfirmationSheet(*model_, this);  // asks before an unsaved wish is lost
+        new StrayLetterConsentSheet(*model_, settingsRuntime().encounters, this);
     }
     refresh();
 }
@@ -269,6 +283,10 @@ MainWindowView::Page MainWindowView::page() const {
         return Page::accounts;
     if (model_->showingSettings())
         return Page::settings;
+    if (ritualLetter(*model_) != nullptr)
+        return Page::ritual;
+    if (petMoment(*model_))
+        return Page::moment;
     switch (model_->tab()) {
         case MainTab::home: return Page::home;
         case MainTab::journey: return Page::journey;
@@ -340,7 +358,8 @@ void MainWindowView::rebuildSections() {
         std::function<void()> action;
     };
     std::vector<Section> wanted;
-    const bool fullPage = model_->showingAccounts() || model_->showingSettings();
+    const bool fullPage = model_->showingAccounts() || model_->showingSettings() || page() == Page::ritual ||
+                          page() == Page::moment;
     if (!fullPage) {
         switch (model_->tab()) {
             case MainTab::mail:

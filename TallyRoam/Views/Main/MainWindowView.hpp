@@ -52,7 +52,7 @@ class MainWindowView final : public QWidget {
 
   public:
     // What the content area shows.
-    enum class Page { accounts, settings, home, journey, mail, collection, dashboard, quota };
+    enum class Page { accounts, settings, home, journey, mail, collection, dashboard, quota, ritual, moment };
 
     explicit MainWindowView(AppModel* model, MainWindowServices services = {}, QWidget* parent = nullptr);
     ~MainWindowView() override;

@@ -268,6 +268,12 @@ void PixelScrollArea::recolour() {
     viewport()->setAutoFillBackground(true);
 }
 
+bool PixelScrollArea::event(QEvent* event) {
+    if (event->type() == themeChangeEvent())
+        recolour();
+    return QScrollArea::event(event);
+}
+
 void PixelScrollArea::changeEvent(QEvent* event) {
     QScrollArea::changeEvent(event);
     recolour();

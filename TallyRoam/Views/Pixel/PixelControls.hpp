@@ -99,6 +99,7 @@ class PixelScrollArea final : public QScrollArea {
     explicit PixelScrollArea(QWidget* parent = nullptr);
 
   protected:
+    bool event(QEvent* event) override;  // a new theme recolours the viewport
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

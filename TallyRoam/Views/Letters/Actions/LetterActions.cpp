@@ -4,6 +4,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Services/Enrichment/SafeLink.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
 namespace roam::app {
 
@@ -42,6 +43,13 @@ std::vector<FactBlock> factBlocks(const Letter& letter, const L10n& l10n) {
 
 std::uint32_t mishapSeed(std::uint32_t journeySeed, std::int64_t letterId) {
     return journeySeed + static_cast<std::uint32_t>(static_cast<std::uint64_t>(letterId) & 0xFFFFFFFFu);
+}
+
+MishapDoodle::Colours mishapColours(const AppTheme& theme) {
+    const auto rgb = [&](ThemeToken token) { return ThemeColors::color(theme, token).rgb() & 0xFFFFFFu; };
+    return {.line = rgb(ThemeToken::paperText),
+            .heading = rgb(ThemeToken::paperMuted),
+            .cross = rgb(ThemeToken::newMailFill)};
 }
 
 std::optional<MishapMap> mishapMap(const Letter& letter, const JourneyState& journey,

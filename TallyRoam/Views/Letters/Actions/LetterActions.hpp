@@ -17,6 +17,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/PixelBuffer.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Letters/Actions/MishapDoodle.hpp"
 
 namespace roam::app {
@@ -58,5 +59,8 @@ std::optional<MishapMap> mishapMap(const Letter& letter, const JourneyState& jou
                                    const MishapDoodle::Colours& colours, const L10n& l10n);
 // The doodle's seed: the journey's plus the low 32 bits of the letter's id, wrapping.
 std::uint32_t mishapSeed(std::uint32_t journeySeed, std::int64_t letterId);
+// The doodle's colours in `theme`: the route in the paper's text colour, the stretch still ahead muted,
+// the stops' crosses in the new-mail fill.
+MishapDoodle::Colours mishapColours(const AppTheme& theme);
 
 }  // namespace roam::app

@@ -21,8 +21,7 @@ void set(PixelBuffer& canvas, int x, int y, std::uint32_t colour) {
 
 }  // namespace
 
-MishapDoodle::MishapDoodle(const Letter& letter, const std::vector<Letter>& letters,
-                           const std::string& homeCityId) {
+MishapDoodle::MishapDoodle(const Letter& letter, std::span<const Letter> letters, const std::string& homeCityId) {
     const Letter* previous = nullptr;
     for (const Letter& other : letters)
         if (other.kind == Letter::Kind::daily && other.id < letter.id &&

@@ -9,6 +9,7 @@
 //     const PixelBuffer picture = doodle.image(journey.seed + std::uint32_t(letter.id), catalog, colours);
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class MishapDoodle {
         std::uint32_t cross = 0;
     };
 
-    MishapDoodle(const Letter& letter, const std::vector<Letter>& letters, const std::string& homeCityId);
+    MishapDoodle(const Letter& letter, std::span<const Letter> letters, const std::string& homeCityId);
 
     const std::vector<Stop>& stops() const { return stops_; }  // never empty
     // Each stop's name; the one ahead as "letter.mishapHeading".

@@ -28,6 +28,8 @@ PaperText::Style pixel(int points, ThemeToken colour = ThemeToken::text) {
     return {.font = PixelFont::font(points), .colour = colour};
 }
 
+}  // namespace
+
 const Letter* ritualLetter(const AppModel& model) {
     const auto& id = model.ritualLetterID();
     const auto& journey = model.state();
@@ -39,8 +41,6 @@ const Letter* ritualLetter(const AppModel& model) {
     });
     return found == journey->letters.end() ? nullptr : &*found;
 }
-
-}  // namespace
 
 std::optional<std::string> pickedItem(const std::optional<std::string>& today, const std::string& itemID) {
     return today == itemID ? std::nullopt : std::optional(itemID);

@@ -45,6 +45,10 @@ struct RitualEnding {
 };
 std::optional<RitualEnding> ritualEnding(AppModel& model, const AppModel::Clock& clock);
 
+// The delivered letter the model's ritual names; none without a ritual letter or when that letter is
+// not (yet) delivered.
+const Letter* ritualLetter(const AppModel& model);
+
 // The item the picker passes on when `itemID` is chosen: none when it is already today's item.
 std::optional<std::string> pickedItem(const std::optional<std::string>& today, const std::string& itemID);
 

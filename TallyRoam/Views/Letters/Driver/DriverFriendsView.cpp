@@ -11,7 +11,6 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QIcon>
@@ -26,7 +25,6 @@ namespace {
 constexpr int cardGap = 12;
 constexpr int lineGap = 6;
 constexpr int cardPadding = 10;
-constexpr int spriteScale = 2;
 
 // A card of paper round a column: the paper colour, a 2-pixel border, the content inset.
 class PaperCard final : public QWidget {
@@ -64,11 +62,7 @@ std::vector<DriverFriendCard> driverFriends(const JourneyState& journey, const s
     });
     std::vector<DriverFriendCard> cards;
     for (const RideTicket* ticket : tickets) {
-        DriverFriendCard card{.vehicleId = ticket->id(), .sprite = ticket->sprite};
-        card.name = LetterComposer::localized(ticket->vehicle.names, l10n).value_or(ticket->vehicle.number);
-        if (const std::optional<std::string> crew =
-                LetterComposer::localized(ticket->vehicle.crew.names, l10n))
-            card.crew = l10n("rides.crew", ticket->vehicle.number, *crew);
+        DriverFriendCard card{.vehicleId = ticket->id(), .heading = rideTicketHeading(*ticket, l10n)};
         card.since = l10n("rides.friendsSince", l10n.day(*ticket->friendSince, true));
         if (const std::optional<std::string> gift = LetterComposer::localized(ticket->giftNames, l10n))
             card.gift = l10n("rides.gift", *gift);
@@ -112,22 +106,19 @@ void DriverFriendsView::fill(PaperColumn* column, const ViewEnvironment& environ
         heading->setAccessibleDescription(QStringLiteral("heading"));
         column->add(heading, cardGap);
     }
+    // Without a catalog there are no palettes: the headings go without their pictures.
+    static const PetCatalog noPets;
     const PetCatalog* pets = environment.pets ? &*environment.pets : nullptr;
     for (const DriverFriendCard& card : cards_) {
         auto* paper = new PaperCard;
         paper->setObjectName(QString::fromStdString("driver-friend-" + card.vehicleId));
         PaperColumn* inside = paper->column();
-        if (card.sprite && pets != nullptr) {
-            auto* sprite =
-                new PixelArtView({.frames = {Sprites::image(*card.sprite, *pets)}, .scale = spriteScale});
-            sprite->setAccessibleName({});
-            inside->add(sprite, lineGap);
-        }
-        inside->add(new PaperText(card.name, {.font = PixelFont::font(16)}), lineGap);
-        if (card.crew)
-            inside->add(
-                new PaperText(*card.crew, {.font = PixelFont::font(12), .colour = ThemeToken::paperMuted}),
-                lineGap);
+        RideTicket ticket = model_->state()->rideBook.at(card.vehicleId);
+        if (pets == nullptr)
+            ticket.sprite.reset();
+        auto* heading = new RideTicketHeading(ticket, pets != nullptr ? *pets : noPets, l10n);
+        heading->setObjectName(QString::fromStdString("driver-friend-heading-" + card.vehicleId));
+        inside->add(heading, lineGap);
         inside->add(
             new PaperText(card.since, {.font = PixelFont::font(12), .colour = ThemeToken::paperMuted}),
             lineGap);

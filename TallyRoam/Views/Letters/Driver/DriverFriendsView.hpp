@@ -1,7 +1,7 @@
 #pragma once
 
-// The ride crews that befriended the pet, newest friendship first: one card per crew with the day
-// they became friends, their gift and the history of postcards and answers, each postcard a menu
+// The ride crews that befriended the pet, newest friendship first: one card per crew under the ride
+// book's ticket heading, with the day they became friends, their gift and the history of postcards and answers, each postcard a menu
 // entry that opens its letter in the mail tab. Nothing at all shows while no crew is a friend.
 //
 //     auto* friends = new DriverFriendsView(&model);   // inside the collection's friends page
@@ -14,9 +14,9 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
-#include "RoamCore/Support/PixelSprite.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Letters/PaperSection.hpp"
 
 #include <QPointer>
@@ -34,9 +34,7 @@ struct DriverFriendCard {
     };
 
     std::string vehicleId;
-    std::optional<PixelSprite> sprite = {};
-    std::string name = {};                 // the vehicle's, else its number
-    std::optional<std::string> crew = {};  // "rides.crew" with the number and the crew's name
+    RideTicketHeadingText heading = {};    // the ride book's: the vehicle's name and the crew line
     std::string since = {};                // "rides.friendsSince" with the day
     std::optional<std::string> gift = {};  // "rides.gift" with its name
     std::string history = {};              // "rides.history" with the postcards and the answers

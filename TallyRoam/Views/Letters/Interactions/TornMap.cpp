@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
+#include "TallyRoam/Views/Letters/Actions/MishapDoodle.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
@@ -17,8 +19,7 @@ namespace roam::app {
 namespace TornMap {
 
 std::uint32_t seed(const Letter& letter, const JourneyState* journey) {
-    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(letter.id) & 0xFFFFFFFFU);
-    return (journey != nullptr ? journey->seed : 0U) + low;
+    return mishapSeed(journey != nullptr ? journey->seed : 0U, letter.id);
 }
 
 int offset(bool done, double drag) {
@@ -38,71 +39,9 @@ int scaleFor(int width) {
     return 1;
 }
 
-namespace {
-
-void put(PixelBuffer& picture, int x, int y, ThemeColor colour) {
-    if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
-        picture.pixels[static_cast<std::size_t>(y * picture.width + x)] = colour;
-}
-
-// Every other pixel of the straight line between two points: a road walked in pencil.
-void dottedLine(PixelBuffer& picture, QPoint from, QPoint to, ThemeColor colour) {
-    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
-    for (int step = 0; step <= steps; step += 2) {
-        const double t = steps == 0 ? 0 : static_cast<double>(step) / steps;
-        put(picture, static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * t)),
-            static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * t)), colour);
-    }
-}
-
-}  // namespace
-
 QImage doodle(const DoodleInput& input) {
-    std::vector<std::string> stops{input.homeCityId};
-    for (const std::string& arrival : input.letter.arrivals)
-        if (arrival != stops.back())
-            stops.push_back(arrival);
-    if (!input.letter.cityId.empty() && input.letter.cityId != stops.back())
-        stops.push_back(input.letter.cityId);
-    if (stops.size() == 1)
-        stops.push_back(stops.front());
-
-    // Stops run left to right in the order of the trip; their height follows their latitude.
-    std::vector<double> latitudes;
-    for (const std::string& id : stops)
-        latitudes.push_back(input.catalog.city(id).lat);
-    const auto [south, north] = std::minmax_element(latitudes.begin(), latitudes.end());
-    constexpr int margin = 10;
-    std::vector<QPoint> points;
-    for (std::size_t i = 0; i < stops.size(); ++i) {
-        const double across = static_cast<double>(i) / static_cast<double>(stops.size() - 1);
-        const double up = *north - *south < 0.01 ? 0.5 : (latitudes[i] - *south) / (*north - *south);
-        // A small wobble drawn from the seed, so that two maps of the same trip are not copies.
-        const int wobble = static_cast<int>((input.seed >> (i % 24)) % 5) - 2;
-        points.emplace_back(
-            margin + static_cast<int>(std::lround(across * (mapWidth - 2 * margin))),
-            margin + static_cast<int>(std::lround((1 - up) * (mapHeight - 2 * margin))) + wobble);
-    }
-    PixelBuffer picture = PixelBuffer::transparent(mapWidth, mapHeight);
-    const ThemeColor road = LetterInteractionArt::color(input.theme, ThemeToken::paperMuted);
-    const ThemeColor ink = LetterInteractionArt::color(input.theme, ThemeToken::paperLink);
-    const ThemeColor home = LetterInteractionArt::color(input.theme, ThemeToken::paperText);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        dottedLine(picture, points[i - 1], points[i], road);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const QPoint at = points[i];
-        if (i == 0) {
-            for (int dy = -2; dy <= 2; ++dy)
-                for (int dx = -2; dx <= 2; ++dx)
-                    put(picture, at.x() + dx, at.y() + dy, home);
-            continue;
-        }
-        for (int d = -2; d <= 2; ++d) {
-            put(picture, at.x() + d, at.y() + d, ink);
-            put(picture, at.x() + d, at.y() - d, ink);
-        }
-    }
-    return PixelImage::make(picture);
+    const MishapDoodle map(input.letter, input.letters, input.homeCityId);
+    return PixelImage::make(map.image(input.seed, input.catalog, mishapColours(input.theme)));
 }
 
 }  // namespace TornMap

@@ -57,8 +57,7 @@ struct DoodleInput {
     const CityCatalog& catalog;
     const AppTheme& theme;
 };
-// The 150 x 60 picture that is torn: the trip from home through the letter's stops, a cross for each
-// stop and a dotted road between them on clear paper.
+// The 150 x 60 picture that is torn: the letter's mishap doodle map, drawn in the theme's paper colours.
 QImage doodle(const DoodleInput& input);
 
 }  // namespace TornMap

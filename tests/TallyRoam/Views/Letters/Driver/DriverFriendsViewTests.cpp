@@ -123,6 +123,12 @@ TEST(DriverFriendsView, APostcardChosenFromACrewsCardOpensItsLetterAndNoFriendsS
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_FALSE(menu->actions()[0]->icon().isNull()) << "unread: the envelope";
     EXPECT_EQ(view->postcardMenu(crews.vehicles[2].id), nullptr);
+    // Every card opens with the ride book's ticket heading.
+    for (const DriverFriendCard& card : view->cards())
+        EXPECT_NE(dynamic_cast<RideTicketHeading*>(view->findChild<QWidget*>(
+                      QString::fromStdString("driver-friend-heading-" + card.vehicleId))),
+                  nullptr)
+            << card.vehicleId;
     menu->actions()[0]->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(model.selectedLetterID(), 995);

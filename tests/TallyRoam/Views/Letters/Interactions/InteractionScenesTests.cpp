@@ -7,6 +7,8 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
+#include "TallyRoam/Views/Letters/Actions/MishapDoodle.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionView.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
@@ -160,6 +162,26 @@ TEST(TornMap, ItsSeedIsTheJourneysPlusTheLettersIdWrapping) {
     JourneyState journey = journeyFrom("shanghai");
     journey.seed = 0xFFFFFFFEU;
     EXPECT_EQ(TornMap::seed(letter, &journey), 5u);
+}
+
+TEST(TornMap, TearsTheSameDoodleMapTheLetterWouldShowOfItsMishap) {
+    const CityCatalog& catalog = shippedCatalog();
+    const AppTheme theme = shippedTheme(ThemeScheme::dark);
+    JourneyState journey = journeyFrom("shanghai");
+    Letter letter = journey.letters.front();
+    letter.id = 41;
+    letter.arrivals = {"kyoto"};
+    letter.transitTargetId = "lisbon";
+    const std::uint32_t seed = TornMap::seed(letter, &journey);
+    const QImage torn = TornMap::doodle({.letter = letter,
+                                         .letters = journey.letters,
+                                         .homeCityId = journey.homeCityId,
+                                         .seed = seed,
+                                         .catalog = catalog,
+                                         .theme = theme});
+    const MishapDoodle mishap(letter, journey.letters, journey.homeCityId);
+    ASSERT_EQ(mishap.stops().size(), 3u) << "home, the arrival and the city still ahead";
+    EXPECT_EQ(LetterInteractionArt::pixels(torn), mishap.image(seed, catalog, mishapColours(theme)));
 }
 
 TEST(LetterInteractionView, PicksTheSceneByKindAndCountsOnlyAStoredTrueAsDone) {

@@ -279,6 +279,11 @@ TEST(LetterView, EachInteractionFitsInBothLanguagesThemesAndSizes) {
     std::vector<Letter> letters;
     for (std::size_t i = 0; i < looks.size(); ++i)
         letters.push_back(interactionLetter(980 + static_cast<std::int64_t>(i), looks[i].interaction));
+    // The torn maps tear a route worth looking at: a city on the way and the one still ahead.
+    for (const std::size_t map : {std::size_t{2}, std::size_t{3}}) {
+        letters[map].arrivals = {"kyoto"};
+        letters[map].transitTargetId = "lisbon";
+    }
     LetterApp app(letters);
     for (std::size_t i = 0; i < looks.size(); ++i)
         inEveryLook({{"small", {340, 1500}}, {"large", {720, 1000}}}, [&](Language language,
