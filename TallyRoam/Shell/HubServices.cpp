@@ -52,7 +52,7 @@ std::shared_ptr<HttpClient> HubServices::http() {
 }
 
 HubStart HubServices::makeClient(bool snapshot, const std::filesystem::path& configFile) {
-    HubClientOptions client{.http = http()};
+    HubClientOptions client{.http = http(), .requestTimeout = options_.hubRequestTimeout};
     if (!snapshot) {
         client.baseURL = HubClient::configuredBaseURL(options_.environment, options_.info);
         client.configFile = configFile;
@@ -138,7 +138,28 @@ void HubServices::makeCorrespondence(AppModel& model) {
     // The consent sheet is the model's to show; the flow decides when.
     QObject::connect(participation_.get(), &StrayLetterParticipationFlow::changed, receiver_.get(),
                      [this] { model_->setShowingStrayLetterConsent(participation_->showingConsent()); });
-    // The deletion of the user's hub records holds every correspondence request back until it ends.
+    // The deletion of the user's hub records holds every correspondence request back until it ends,
+    // and goes out itself only once the correspondence requests in flight have ended.
+    QObject::connect(encounters_.get(), &EncounterWork::taskStarted, receiver_.get(),
+                     [this](const QString& key) {
+                         if (key == QLatin1String(StrayLetterParticipationFlow::deleteTaskKey))
+                             tasks_->start(StrayLetterParticipationFlow::deleteTaskKey);
+                     });
+    encounters_->waitForOutsideTasks([tasks = tasks_.get()] {
+        return tasks->isRunningBesides(StrayLetterParticipationFlow::deleteTaskKey);
+    });
+    tasks_->observeEnds([this](const std::string& key) {
+        if (key == StrayLetterParticipationFlow::deleteTaskKey)
+            return;
+        // After the flow has handled its answer, not in the middle of it.
+        QMetaObject::invokeMethod(
+            receiver_.get(),
+            [this] {
+                if (encounters_)
+                    encounters_->outsideTaskEnded();
+            },
+            Qt::QueuedConnection);
+    });
     QObject::connect(encounters_.get(), &EncounterWork::taskEnded, receiver_.get(),
                      [this](const QString& key) {
                          if (key == QLatin1String(StrayLetterParticipationFlow::deleteTaskKey))

@@ -58,6 +58,8 @@ class HubServices {
         std::function<std::unique_ptr<NetworkMonitor>()> networkMonitors = {};
         // How long a stray-letter claim is waited for before it goes out again at the next trigger.
         std::chrono::milliseconds strayClaimWatchdog = std::chrono::milliseconds(2500);
+        // How long an ordinary hub request is waited for (the record deletion keeps its own).
+        std::chrono::milliseconds hubRequestTimeout = std::chrono::milliseconds(2500);
     };
 
     explicit HubServices(Options options);

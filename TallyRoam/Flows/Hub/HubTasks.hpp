@@ -2,7 +2,8 @@
 
 // The background tasks of the correspondence flows, at most one per key ("stray-participation",
 // "stray-claim", "stray-forward", "stray-receipts", "pen-pals"; "delete" is the encounter services'
-// removal of the user's hub records, which every correspondence task waits for). A task's hub call runs
+// removal of the user's hub records: no correspondence task starts while it is registered, and the
+// removal itself goes out only once every task in flight has ended). A task's hub call runs
 // on the thread pool; its result comes back on the main thread, and not at all once the receiver is
 // gone.
 //
@@ -30,13 +31,18 @@ class HubTaskTable {
     bool isRunning(const std::string& key) const { return tasks_.contains(key); }
     // Registers the task and gives its cancellation; nothing when one runs under the key.
     std::optional<Cancellation> start(const std::string& key);
-    // The task has ended, on whatever path.
-    void finish(const std::string& key) { tasks_.erase(key); }
+    // Whether a task runs under any key but `key`.
+    bool isRunningBesides(const std::string& key) const;
+    // The task has ended, on whatever path; the observer hears of it.
+    void finish(const std::string& key);
     // Asks the task to stop; it stays registered until it ends by itself.
     void cancel(const std::string& key);
+    // Told the key of every task that has ended (the record deletion waits for them).
+    void observeEnds(std::function<void(const std::string&)> ended) { ended_ = std::move(ended); }
 
   private:
     std::map<std::string, Cancellation> tasks_;
+    std::function<void(const std::string&)> ended_;
 };
 
 // The result of a hub call, or what it threw.

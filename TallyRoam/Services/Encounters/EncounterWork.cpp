@@ -132,17 +132,33 @@ void EncounterWork::disableEncounters(bool deleteRecords) {
     model_.defaults().set(deletionPendingKey, true);
     tasks_.insert_or_assign("delete", Cancellation());
     tellDeletion();
+    emit taskStarted(QStringLiteral("delete"));
     sendDeletionWhenIdle();
 }
 
+void EncounterWork::outsideTaskEnded() {
+    if (tasks_.contains("delete"))
+        sendDeletionWhenIdle();
+}
+
 void EncounterWork::sendDeletionWhenIdle() {
-    // The deletion waits for every running request but the scene completions, which it does not need.
+    if (deletionSent_)
+        return;
+    if (deletionRetryAt_) {
+        if (model_.now().seconds < deletionRetryAt_->seconds)
+            return;
+        deletionRetryAt_.reset();
+        // Another attempt is due: the outside requests are held back again until it has ended.
+        emit taskStarted(QStringLiteral("delete"));
+    }
+    // The deletion waits for every running request but the scene completions, which it does not need:
+    // nothing the user sent may reach the hub after their records are gone.
     for (const auto& [key, cancellation] : tasks_)
         if (key != "delete" && !startsWith(key, "scene-"))
             return;  // end() calls again when the last one is done
-    if (deletionRetryAt_ && model_.now().seconds < deletionRetryAt_->seconds)
-        return;
-    deletionRetryAt_.reset();
+    if (outsideRunning_ && outsideRunning_())
+        return;  // and outsideTaskEnded() when the last outside one is
+    deletionSent_ = true;
     runOffMainThread(
         this,
         [hub = hub_]() -> bool {
@@ -154,6 +170,7 @@ void EncounterWork::sendDeletionWhenIdle() {
             }
         },
         [](EncounterWork& self, bool deleted) {
+            self.deletionSent_ = false;
             if (deleted) {
                 self.model_.defaults().remove(deletionPendingKey);
                 self.forgetDeletedRecords();

@@ -15,6 +15,7 @@
 // and is dropped when encounters were switched off, the saves were locked or replaced, or its stay is gone.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,8 +59,12 @@ class EncounterWork : public QObject {
     void confirmEncounterConsent();
     // Encounters off: every running request is cancelled and its answer dropped; with `deleteRecords`
     // the stays are forgotten and the hub is asked to delete the user's records once the running
-    // requests have ended, again and again until it has.
+    // requests (these and the outside ones below) have ended, again and again until it has.
     void disableEncounters(bool deleteRecords);
+    // Other requests to the hub that the deletion waits for (the correspondence flows'): `running`
+    // answers whether any is in flight, and outsideTaskEnded() is called when one ends.
+    void waitForOutsideTasks(std::function<bool()> running) { outsideRunning_ = std::move(running); }
+    void outsideTaskEnded();
     void dismissSheets();
 
     // ---- work
@@ -67,6 +72,8 @@ class EncounterWork : public QObject {
     bool isRunning(const std::string& key) const { return tasks_.contains(key); }
 
   signals:
+    // The deletion is due ("delete"): from now until taskEnded("delete") no outside task may start.
+    void taskStarted(const QString& key);
     // A task of the encounter family ended (its key: a stay id, "scene-" and one, "sync" or "delete").
     void taskEnded(const QString& key);
 
@@ -105,6 +112,8 @@ class EncounterWork : public QObject {
     TransitEncounterWork* transit_ = nullptr;
     std::map<std::string, Cancellation> tasks_;
     std::optional<Instant> deletionRetryAt_;
+    bool deletionSent_ = false;  // the DELETE is on its way: sent once per attempt
+    std::function<bool()> outsideRunning_;
 };
 
 }  // namespace roam::app

@@ -47,7 +47,8 @@ struct Start {
     std::unique_ptr<AppModel> model;
 
     Start(const fs::path& data, UserDefaults& defaults, std::map<std::string, std::string> environment,
-          std::shared_ptr<HttpClient> http, std::shared_ptr<SecretStore> secrets)
+          std::shared_ptr<HttpClient> http, std::shared_ptr<SecretStore> secrets,
+          std::chrono::milliseconds requestTimeout = std::chrono::milliseconds(2500))
         : runtime(data,
                   HubServices::Options{
                       .environment = std::move(environment),
@@ -55,7 +56,8 @@ struct Start {
                       .secrets = std::move(secrets),
                       .networkMonitors =
                           [] { return std::unique_ptr<NetworkMonitor>(std::make_unique<OnlineMonitor>()); },
-                      .strayClaimWatchdog = std::chrono::seconds(60)}) {
+                      .strayClaimWatchdog = std::chrono::seconds(60),
+                      .hubRequestTimeout = requestTimeout}) {
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
                                                              .directory = data,
                                                              .now = fixedNow,
@@ -90,11 +92,13 @@ class HubServicesTest : public ::testing::Test {
         writeSaves(data, arrived, petRecord("snail"));
         defaults.set("encountersEnabled", false);
     }
-    std::unique_ptr<Start> start(std::map<std::string, std::string> environment) {
+    std::unique_ptr<Start> start(std::map<std::string, std::string> environment,
+                                 std::chrono::milliseconds requestTimeout = std::chrono::milliseconds(2500)) {
         environment.emplace("TALLY_ROAM_SCENES_URL", "");
         environment.emplace("TALLY_ROAM_SCENES_V2_URL", "");
         return std::make_unique<Start>(data, defaults, std::move(environment),
-                                       std::make_shared<CurlHttpClient>(hub.trusting()), secrets);
+                                       std::make_shared<CurlHttpClient>(hub.trusting()), secrets,
+                                       requestTimeout);
     }
     std::vector<StandInHub::Received> stays() const {
         std::vector<StandInHub::Received> out;
@@ -266,6 +270,54 @@ TEST_F(HubServicesTest, TheStrayLetterSwitchJoinsAtTheHubSignedAndTheOptOutWithD
     settle();
     EXPECT_EQ(hub.count("POST /v1/stray-letters/leave"), 0u);
     EXPECT_FALSE(app->runtime.hub().encounters()->isRunning("delete"));
+}
+
+TEST_F(HubServicesTest, TheRecordDeletionWaitsForAJoinInFlightAndNothingFollowsIt) {
+    defaults.set("encountersEnabled", true);
+    defaults.set("strayLetterParticipation", Json{{"state", "joining"}, {"version", 1}});
+    const std::string join = "POST /v1/stray-letters/join";
+    hub.hold(join);
+    // The join is held far longer than the hub's answer could take, and the client waits for it.
+    auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}}, generous);
+    AppModel& model = *app->model;
+    HubServices& services = app->runtime.hub();
+    const auto trigger = [&] {  // every trigger the run loop and the window give the correspondence
+        app->runtime.hooks()->refreshHubConfiguration();
+        model.setMainWindowPresented(false);
+        model.setMainWindowPresented(true);
+        settle();
+    };
+    app->runtime.hooks()->refreshHubConfiguration();
+    ASSERT_TRUE(waitUntil([&] { return hub.holding(join) == 1; }, generous));
+
+    // The user opts out with "delete" while the join is still at the hub, unanswered.
+    EncounterControls controls = settingsRuntime().encounters;
+    controls.requestEnabled(false);
+    ASSERT_TRUE(model.showingEncounterOptOut());
+    controls.disable(true);
+    EXPECT_TRUE(services.encounters()->isRunning("delete"));
+    trigger();
+    EXPECT_EQ(hub.count("DELETE /v1/me"), 0u) << "the deletion waits for the join in flight";
+    EXPECT_EQ(hub.holding(join), 1u);
+
+    hub.release(join);
+    ASSERT_TRUE(waitUntil([&] { return hub.count("DELETE /v1/me") == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return !services.encounters()->isRunning("delete"); }, generous));
+    EXPECT_EQ(choiceOf(model), StrayLetterChoice::State::off) << "the hub forgot the user: no leave owed";
+    trigger();
+    trigger();
+
+    // The log: the join, strictly before the deletion, and nothing at all after it.
+    const auto log = hub.received();
+    const auto deletion = std::find_if(log.begin(), log.end(),
+                                       [](const auto& r) { return r.route == "DELETE /v1/me"; });
+    ASSERT_NE(deletion, log.end());
+    EXPECT_TRUE(deletion->signatureChecked);
+    EXPECT_EQ(std::count_if(log.begin(), deletion, [&](const auto& r) { return r.route == join; }), 1);
+    for (auto after = deletion + 1; after != log.end(); ++after)
+        ADD_FAILURE() << "sent after the deletion: " << after->route;
+    EXPECT_FALSE(hub.participating().has_value()) << "the join was handled before the records went";
+    EXPECT_FALSE(services.participation()->canUseHubStrayLetters());
 }
 
 TEST_F(HubServicesTest, TheOptOutThatKeepsTheRecordsLeavesTheStrayLetterExchangeAtTheHub) {

@@ -108,6 +108,25 @@ void StandInHub::clearScripts() {
     scripts_.clear();
 }
 
+void StandInHub::hold(const std::string& route) {
+    const std::lock_guard guard(lock_);
+    held_.insert(route);
+}
+
+void StandInHub::release(const std::string& route) {
+    {
+        const std::lock_guard guard(lock_);
+        held_.erase(route);
+    }
+    released_.notify_all();
+}
+
+std::size_t StandInHub::holding(const std::string& route) const {
+    const std::lock_guard guard(lock_);
+    const auto it = holding_.find(route);
+    return it == holding_.end() ? 0 : it->second;
+}
+
 std::vector<StandInHub::Received> StandInHub::received() const {
     const std::lock_guard guard(lock_);
     return received_;
@@ -254,8 +273,14 @@ void StandInHub::install(httplib::Server& server) {
             return json(Document{{"status", "unauthorized"}}, 401);
         }
         {
-            const std::lock_guard guard(lock_);
+            std::unique_lock guard(lock_);
             received_.push_back(arrival);
+            if (held_.contains(route)) {
+                ++holding_[route];
+                while (held_.contains(route) && !https_.server->stopping)
+                    released_.wait_for(guard, std::chrono::milliseconds(10));
+                --holding_[route];
+            }
         }
         if (scripted) {
             for (auto waited = std::chrono::milliseconds(0); waited < scripted->delay;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -66,6 +67,12 @@ class StandInHub {
 
     void script(const std::string& route, Script script);
     void clearScripts();
+    // Requests on the route are logged on arrival and then held, unanswered, until release() (or the
+    // hub stops); then they are answered as usual. A request still in flight, with no clock involved.
+    void hold(const std::string& route);
+    void release(const std::string& route);
+    // How many requests are being held on the route now.
+    std::size_t holding(const std::string& route) const;
     std::vector<Received> received() const;
     std::size_t count(const std::string& route) const;
     // Requests refused because their signature, timestamp or freshness did not hold.
@@ -109,6 +116,9 @@ class StandInHub {
 
     mutable std::mutex lock_;
     std::map<std::string, Script> scripts_;
+    std::set<std::string> held_;
+    std::map<std::string, std::size_t> holding_;
+    std::condition_variable released_;
     std::vector<Received> received_;
     std::set<std::string> seenSignatures_;
     std::atomic<std::size_t> refused_{0};
