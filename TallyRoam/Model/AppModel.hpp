@@ -182,6 +182,8 @@ class AppModel : public QObject {
     const HoursReader& hoursReader() const { return hoursReader_; }
     const WeatherReader& weatherReader() const { return weatherReader_; }  // none: no weather
     const Clock& clock() const { return clock_; }  // the time the model's own steps take
+    // The services it was built with, as the shell filled them; flows made on the spot reach them here.
+    ModelServices& services() const { return *services_; }
     const WatcherRoots& watcherRoots() const { return watcherRoots_; }
     double wishTimeout() const { return wishTimeout_; }
     double lazyContentRetryDelay() const { return lazyContentRetryDelay_; }

@@ -145,6 +145,14 @@ class ModelServices {
     virtual void updateDashboardToday(const std::string& /*dayKey*/) {}
     // The departure content work for the trip under way (it may change the model's journey).
     virtual void beginDepartureContent() {}
+    // Stops the departure content work, so that an answer for a start the journey left drops its result.
+    virtual void cancelDepartureContent() {}
+    // The footprints of the trip's destination, fetched again when the trip changed.
+    virtual void refreshTripFootprints() {}
+    // The newest letter's weather, photo and place; it runs on the main thread.
+    virtual void enrichLatest() {}
+    // After a saved immediate departure, with the journey before it: the encounter work.
+    virtual void beginEncounterWork(const JourneyState& /*previous*/) {}
     // Starts the run loop (its timers, watcher and first scan).
     virtual void startRunLoop() {}
     // Stops what writes on its own: the plan-quota reads, the run loop's timers, a scheduled scan.

@@ -36,6 +36,11 @@ void EnrichmentServices::beginDepartureContent() {
         departure_->beginDepartureContent();
 }
 
+void EnrichmentServices::cancelDepartureContent() {
+    if (departure_)
+        departure_->cancelAll();
+}
+
 void EnrichmentServices::refreshVehiclesIfDue() {
     if (departure_)
         departure_->refreshVehiclesIfDue();

@@ -55,6 +55,8 @@ class EnrichmentServices {
     void schedulePetWeatherRefresh(std::optional<Instant> at);
     // The model's mail, its first run's end and a saved scan or tick: the departed trips' content.
     void beginDepartureContent();
+    // A new start: the work for the old one stops.
+    void cancelDepartureContent();
     // With the hub's configuration refresh.
     void refreshVehiclesIfDue();
 

@@ -3,6 +3,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Services/Encounters/TripFootprints.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
@@ -119,6 +120,16 @@ void ShellHooks::refreshHomeWeather(Instant at) {
 void ShellHooks::beginDepartureContent() {
     if (enrichment != nullptr)
         enrichment->beginDepartureContent();
+}
+
+void ShellHooks::cancelDepartureContent() {
+    if (enrichment != nullptr)
+        enrichment->cancelDepartureContent();
+}
+
+void ShellHooks::refreshTripFootprints() {
+    if (hub != nullptr && hub->footprints() != nullptr)
+        hub->footprints()->refreshIfNeeded();
 }
 
 std::optional<CachedVehicles> ShellHooks::cachedVehicles(const std::filesystem::path& dataDirectory,

@@ -74,6 +74,9 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     void schedulePetWeatherRefresh(std::optional<Instant> at) override;
     // The departed trips' city content: after the model's mail, the first run and a saved scan or tick.
     void beginDepartureContent() override;
+    // A new start on the first day: the old start's content stops, and the trip's footprints follow.
+    void cancelDepartureContent() override;
+    void refreshTripFootprints() override;
     // The hub's vehicle roster as kept for this hub, checked against the catalog again.
     std::optional<CachedVehicles> cachedVehicles(const std::filesystem::path& dataDirectory,
                                                  const CityCatalog& catalog) override;

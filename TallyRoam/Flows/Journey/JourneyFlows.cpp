@@ -15,6 +15,18 @@
 
 namespace roam::app {
 
+JourneyFlows::Hooks JourneyFlows::Hooks::of(AppModel& model) {
+    // The model outlives the flows it is given to, and its services live as long as the model.
+    ModelServices* services = &model.services();
+    return {.cancelDepartureContent = [services] { services->cancelDepartureContent(); },
+            .beginDepartureContent = [services] { services->beginDepartureContent(); },
+            .refreshTripFootprints = [services] { services->refreshTripFootprints(); },
+            .enrichLatest = [services] { services->enrichLatest(); },
+            .beginEncounterWork = [services](const JourneyState& previous) {
+                services->beginEncounterWork(previous);
+            }};
+}
+
 std::string JourneyFlows::today() const {
     return DayKey::string(model_.now(), Calendar::current());
 }
@@ -74,16 +86,16 @@ FlowOutcome JourneyFlows::setStart(const std::string& cityId) {
     }
     // Work for the old start (departure content, enrichment) must not land on the new journey.
     model_.raiseBackgroundGeneration();
-    if (hooks_.departure)
-        hooks_.departure->cancelAll();
+    if (hooks_.cancelDepartureContent)
+        hooks_.cancelDepartureContent();
     model_.setState(std::move(journey));
     model_.setEnrichAttempts({});
     const FlowOutcome outcome = commit(model_, before);
     if (outcome == FlowOutcome::done) {
         // The new start's content is claimed over the saved move, so that a failed write of the claim
         // cannot take the move back with it.
-        if (hooks_.departure)
-            hooks_.departure->beginDepartureContent();
+        if (hooks_.beginDepartureContent)
+            hooks_.beginDepartureContent();
         if (LocalMetricsRecorder* metrics = model_.localMetrics())
             metrics->update(clock_(), [](DailyMetrics& day) {
                 day.outboundUsefulDays.reset();

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "TallyRoam/Flows/Departure/DepartureContent.hpp"
 #include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -18,17 +17,23 @@ class JourneyFlows {
   public:
     // The work around the journey that a change sets off; each may be left out.
     struct Hooks {
-        DepartureContent* departure = nullptr;  // outlives this
+        // Stops the departure content, then fetches the pending trips' content.
+        std::function<void()> cancelDepartureContent = {};
+        std::function<void()> beginDepartureContent = {};
         std::function<void()> refreshTripFootprints = {};
         // Runs later on the main thread: the latest letters' enrichment.
         std::function<void()> enrichLatest = {};
         // After a saved immediate departure, with the journey before it.
         std::function<void(const JourneyState& previous)> beginEncounterWork = {};
+
+        // Each through the model's services, as the shell filled them.
+        static Hooks of(AppModel& model);
     };
 
-    // `letters` (outliving this) runs the mail after an immediate departure.
+    // `letters` (outliving this) runs the mail after an immediate departure. Without hooks the flows
+    // take the model's own, so that flows a view makes on the spot reach the shell's services.
     JourneyFlows(AppModel& model, AppModel::Clock clock, LetterFlows& letters)
-        : model_(model), clock_(std::move(clock)), letters_(letters) {}
+        : JourneyFlows(model, std::move(clock), letters, Hooks::of(model)) {}
     JourneyFlows(AppModel& model, AppModel::Clock clock, LetterFlows& letters, Hooks hooks)
         : model_(model), clock_(std::move(clock)), letters_(letters), hooks_(std::move(hooks)) {}
 

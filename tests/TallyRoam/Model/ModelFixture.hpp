@@ -135,6 +135,10 @@ class RecordingServices final : public ModelServices {
     }
     std::optional<JourneyAndPet> onboardingSaves(Instant, Language) override { return firstRunSaves; }
     void beginDepartureContent() override { calls.push_back("departure content"); }
+    void cancelDepartureContent() override { calls.push_back("cancel departure content"); }
+    void refreshTripFootprints() override { calls.push_back("trip footprints"); }
+    void enrichLatest() override { calls.push_back("enrich latest"); }
+    void beginEncounterWork(const JourneyState&) override { calls.push_back("encounter work"); }
     void startRunLoop() override { calls.push_back("start run loop"); }
 
     void setUpdaterLanguage(Language language) override {

@@ -20,6 +20,7 @@
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+#include "TallyRoam/Views/Settings/SettingsView.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -27,6 +28,9 @@
 #include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
 #include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
 #include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
+
+#include <QAbstractButton>
+#include <QTest>
 
 namespace roam::app {
 namespace {
@@ -326,6 +330,47 @@ TEST_F(DepartureServicesTest, TheVehicleRosterIsAskedOnceADayKeptForTheNextStart
     again->runtime->hooks()->refreshHubConfiguration();
     settle();
     EXPECT_EQ(hub.count("GET /v1/vehicles"), 1u);
+}
+
+TEST_F(DepartureServicesTest, AHomePickedOnTheFirstDayThroughTheSettingsPageAsksForTheNewStartsContent) {
+    hub.cityContent["kyoto"] = kyotoAnswer();
+    // Another city of the start's country, as the page lists them.
+    std::string home;
+    const auto byCountry = shippedCatalog().citiesByCountry(Language::en);
+    for (const City& city : byCountry.at("CN"))
+        if (home.empty() && city.id != "shanghai" && city.status == "active")
+            home = city.id;
+    ASSERT_FALSE(home.empty());
+    auto app = start();
+    ASSERT_TRUE(app->model->hubConfigured());
+    // The settings page makes its journey flows on the spot, with no hooks of its own.
+    LocalizedRoot root(app->model.get(), new SettingsView(*app->model));
+    root.resize(640, 3600);  // the whole page, the home group under the others
+    root.show();
+    settle();
+    auto* view = dynamic_cast<SettingsView*>(root.content());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->homeList(), nullptr);
+    ASSERT_EQ(view->homeList()->country(), "CN");
+    ASSERT_NE(view->homeList()->cityRow(home), nullptr);
+    QTest::mouseClick(view->homeList()->cityRow(home), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(app->model->state()->homeCityId, home);
+
+    // The new start's first trip claims its city's content from the hub, and the old start's never goes.
+    const std::string target = app->model->state()->targetCityId;
+    ASSERT_NE(target, "kyoto");
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+    const std::vector<StandInHub::Received> asked = hub.received();
+    const auto askedFor = [&](const std::string& city) {
+        return std::count_if(asked.begin(), asked.end(), [&](const StandInHub::Received& received) {
+            return received.route == contentRoute && received.target.starts_with("/v1/cities/" + city + "/");
+        });
+    };
+    EXPECT_GE(askedFor(target), 1);  // the stand-in has no content for it, so it may be asked again
+    EXPECT_EQ(askedFor("kyoto"), 0);
+    EXPECT_EQ(app->model->state()->remoteContentByTrip->size(), 1u);
+    EXPECT_FALSE(holdsMoss(*app->model));
 }
 
 // ---- the morning letter through the loop's hooks

@@ -179,7 +179,9 @@ TEST(DepartureContent, AStartMovedWhileTheHubIsAskedDropsTheAnswer) {
     DepartureWorld world(startedToday(), 1);
     world.hub.cityContent["kyoto"] = kyotoAnswer(true, Document::array());  // asks again after a second
     LetterFlows letters(*world.model, fixedNow);
-    JourneyFlows journey(*world.model, fixedNow, letters, {.departure = world.departure.get()});
+    JourneyFlows journey(*world.model, fixedNow, letters,
+                         {.cancelDepartureContent = [&] { world.departure->cancelAll(); },
+                          .beginDepartureContent = [&] { world.departure->beginDepartureContent(); }});
     world.model->setNow(fixedNow());
     world.departure->beginDepartureContent();
     ASSERT_TRUE(waitUntil([&] { return world.hub.count(contentRoute) == 1; }, 60s));

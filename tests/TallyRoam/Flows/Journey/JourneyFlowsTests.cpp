@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 
@@ -72,6 +74,30 @@ TEST(JourneyFlows, TheStartMovesOnlyOnTheFirstDayToAnotherActiveCity) {
     EXPECT_FALSE(nextDay.canChangeStart());
     EXPECT_EQ(nextDay.setStart("paris"), FlowOutcome::refused);
     EXPECT_EQ(world.model->state()->homeCityId, "kyoto");
+}
+
+TEST(JourneyFlows, FlowsMadeWithoutHooksReachTheModelsServices) {
+    FlowWorld world(1);
+    world.model->setNow(world.time);
+    // As a view makes them on the spot.
+    JourneyFlows journey(*world.model, world.clock, *world.letters);
+    world.services->calls.clear();
+    ASSERT_EQ(journey.setStart("kyoto"), FlowOutcome::done);
+    const std::vector<std::string> now(world.services->calls.begin(), world.services->calls.end());
+    const auto position = [&](const std::string& call) {
+        return std::find(now.begin(), now.end(), call) - now.begin();
+    };
+    // The old start's content stops before the move is saved; the new start's is asked for after it.
+    EXPECT_LT(position("cancel departure content"), position("departure content"));
+    EXPECT_LT(position("departure content"), static_cast<std::ptrdiff_t>(now.size()));
+    EXPECT_LT(position("trip footprints"), static_cast<std::ptrdiff_t>(now.size()));
+    EXPECT_EQ(position("enrich latest"), static_cast<std::ptrdiff_t>(now.size())) << "not at once";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& calls = world.services->calls;
+            return std::find(calls.begin(), calls.end(), "enrich latest") != calls.end();
+        },
+        std::chrono::seconds(60)));
 }
 
 TEST(JourneyFlows, APetAlreadyOnTheRoadCannotBeSentOffAgain) {
