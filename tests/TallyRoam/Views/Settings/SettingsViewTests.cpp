@@ -202,7 +202,8 @@ TEST(SettingsPage, TheHomeCityMovesOnlyOnTheJourneysFirstDayAndHoldsAfterARestar
     writeSaves(folder.path() / "data", journey, petRecord("pigeon"));
     const fs::path file = folder.path() / "defaults.json";
     std::string tokyo;
-    for (const City& city : shippedCatalog().citiesByCountry(Language::en).at("JP"))
+    const auto byCountry = shippedCatalog().citiesByCountry(Language::en);
+    for (const City& city : byCountry.at("JP"))
         if (city.names.at("en") == "Tokyo")
             tokyo = city.id;
     ASSERT_FALSE(tokyo.empty());
