@@ -392,7 +392,10 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
     const double markWidth =
         interaction_.showsEnvelope() ? NotchPixelMark::image(NotchPixelMark::envelope, theme).width() * f : 6 * f;
     const double mark = count > 0 ? 4 * f + markWidth : 0;
-    const double room = std::max(column.width() - mark, 0.0);
+    // While a gift waits in the bottom corner the row stops short of it and of the lane its pet peeks
+    // from, so neither the text nor the unread mark runs under them.
+    const double right = giftShown_ ? std::min(column.right(), giftOverlayLeft() - 4 * f) : column.right();
+    const double room = std::max(right - column.left() - mark, 0.0);
     const QString statusText = QString::fromStdString(status.title);
     QString shown;
     const std::optional<std::string> train =
@@ -544,6 +547,28 @@ QRectF FloatingView::giftMarkFrame(const QImage& mark) const {
             mark.width() * f, mark.height() * f};
 }
 
+QImage FloatingView::peekingPetImage() const {
+    const JourneyState& journey = *model_.state();
+    return Sprites::image({.pet = journey.pet,
+                           .form = petForm(model_),
+                           .identity = petIdentity(model_),
+                           .frame = PetFrame::rest,
+                           .nightcap = nightcapNote(journey, model_.now(), Calendar::current()).has_value(),
+                           .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
+                                                        : std::map<WardrobeSlot, std::string>{},
+                           .raincoat = false},
+                          model_.catalog()->pets());
+}
+
+double FloatingView::peekLaneLeft(const QRectF& markFrame, const QImage& pet) const {
+    const double f = factor();
+    return markFrame.left() - 5 * f - 2 * f - pet.width() * f;
+}
+
+double FloatingView::giftOverlayLeft() const {
+    return peekLaneLeft(giftMarkFrame(giftMarkImage()), peekingPetImage());
+}
+
 void FloatingView::paintGift(QPainter& painter) {
     if (!model_.workBreak().gift())
         return;
@@ -555,20 +580,9 @@ void FloatingView::paintGift(QPainter& painter) {
     if (!peekHeight_ || *peekHeight_ <= 0)
         return;
     // Only the top of the pet shows over the gift, its feet hidden below the card's edge.
-    const JourneyState& journey = *model_.state();
-    const QImage pet =
-        Sprites::image({.pet = journey.pet,
-                        .form = petForm(model_),
-                        .identity = petIdentity(model_),
-                        .frame = PetFrame::rest,
-                        .nightcap = nightcapNote(journey, model_.now(), Calendar::current()).has_value(),
-                        .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
-                                                     : std::map<WardrobeSlot, std::string>{},
-                        .raincoat = false},
-                       model_.catalog()->pets());
+    const QImage pet = peekingPetImage();
     const double shown = std::min(*peekHeight_ * f, pet.height() * f);
-    const QRectF target(markFrame.left() - 5 * f - 2 * f - pet.width() * f, size.height() - shown,
-                        pet.width() * f, shown);
+    const QRectF target(peekLaneLeft(markFrame, pet), size.height() - shown, pet.width() * f, shown);
     painter.drawImage(target, pet, QRectF(0, 0, pet.width(), shown / f));
 }
 

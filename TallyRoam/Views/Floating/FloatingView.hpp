@@ -98,6 +98,11 @@ class FloatingView final : public QWidget {
     // Where the gift's mark sits in the bottom-right corner.
     QRectF giftMarkFrame(const QImage& mark) const;
     QImage giftMarkImage() const;
+    // The pet as it peeks over the gift, and where the lane it peeks from begins on the left.
+    QImage peekingPetImage() const;
+    double peekLaneLeft(const QRectF& markFrame, const QImage& pet) const;
+    // The left edge of everything the gift draws in the corner: its mark and the pet's lane.
+    double giftOverlayLeft() const;
     // Plays the pet's peek over a new gift, unless motion is to be reduced or this is a snapshot.
     void updateGift();
     void startPeek();

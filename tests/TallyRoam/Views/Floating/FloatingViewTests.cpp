@@ -331,6 +331,12 @@ TEST(FloatingView, TheGiftMarkIsNamedWithTheBreaksLine) {
         const QSizeF size = card.view->surfaceSize();
         EXPECT_NEAR(mark->geometry().right() + 1, size.width() - 7.5, 1) << "5 points, times 1.5, from the edge";
         EXPECT_NEAR(mark->geometry().bottom() + 1, size.height() - 7.5, 1);
+        // The status row, and the unread mark after it (4 and 6 points, times 1.5), stop short of the
+        // gift and its padding, so nothing runs under the corner.
+        card.view->grab();
+        const QWidget* row = card.view->findChild<QWidget*>(QStringLiteral("floatingStatusLine"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_LE(row->geometry().right() + 1 + 15, mark->geometry().left() - 7.5);
 
         card.reactions.reactToFloatingClick(std::nullopt, &card.interaction, false);
         EXPECT_FALSE(mark->isVisibleTo(card.view)) << "during a reaction";
