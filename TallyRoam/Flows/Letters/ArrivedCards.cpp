@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
 
 namespace roam::app {
 
@@ -21,18 +22,6 @@ std::vector<Uuid> newIds(const std::optional<std::vector<Card>>& before, const s
     return ids;
 }
 
-// Marks one card on a copy of the journey, which replaces the model's and is saved when it changed.
-template <class Mark>
-void markOn(AppModel& model, const Uuid& id, Mark mark) {
-    if (!model.state())
-        return;
-    JourneyState journey = *model.state();
-    if (!mark(journey, id, model.clock()()))
-        return;
-    model.setState(std::move(journey));
-    model.persist();
-}
-
 }  // namespace
 
 ArrivedCards arrivedCards(const Letter& before, const Letter& after) {
@@ -43,14 +32,21 @@ ArrivedCards arrivedCards(const Letter& before, const Letter& after) {
 }
 
 void markArrivedCardsRead(AppModel& model, const ArrivedCards& cards) {
-    if (model.isLocked())
+    if (model.isLocked() || !model.state())
         return;
+    const FlowSnapshot before = FlowSnapshot::of(model);
+    JourneyState journey = *before.state;
+    const Instant at = model.clock()();
+    bool changed = false;
     for (const Uuid& id : cards.penPal)
-        markOn(model, id, Mailbox::markPenPalCardRead);
-    if (model.onboarding())
+        changed = Mailbox::markPenPalCardRead(journey, id, at) || changed;
+    if (!model.onboarding())
+        for (const Uuid& id : cards.transitEncounter)
+            changed = Mailbox::markTransitEncounterCardRead(journey, id, at) || changed;
+    if (!changed)
         return;
-    for (const Uuid& id : cards.transitEncounter)
-        markOn(model, id, Mailbox::markTransitEncounterCardRead);
+    model.setState(std::move(journey));
+    commit(model, before);
 }
 
 }  // namespace roam::app

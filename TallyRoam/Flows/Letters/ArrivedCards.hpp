@@ -27,8 +27,9 @@ struct ArrivedCards {
 // same letter.
 ArrivedCards arrivedCards(const Letter& before, const Letter& after);
 
-// Marks each card read at the model's clock and saves after each change. Nothing while the saves are
-// locked or without a journey; the road's cards also wait while the first run is under way.
+// Marks the cards read at the model's clock and saves once, as a flow commits (a failed write puts the
+// model back to what the files hold). Nothing while the saves are locked or without a journey; the
+// road's cards also wait while the first run is under way.
 void markArrivedCardsRead(AppModel& model, const ArrivedCards& cards);
 
 }  // namespace roam::app
