@@ -59,12 +59,9 @@ void fitHeight(QWidget* sheet) {
     sheet->setFixedHeight(sheet->layout()->totalHeightForWidth(sheetWidth));
 }
 
-// The buttons read their labels in the window's language, which the sheet knows only once it is in
-// its window: measured again there, or a longer label would be cut to the first one's width.
+// The sheet learns its window's language only once it is there, and its buttons measure their labels
+// again as they are shown: the height is worked out again over them.
 void refit(QWidget* sheet) {
-    for (QWidget* child : sheet->findChildren<QWidget*>())
-        if (auto* button = dynamic_cast<PixelButton*>(child))
-            button->updateGeometry();
     sheet->layout()->invalidate();
     fitHeight(sheet);
 }

@@ -35,6 +35,12 @@ void drawText(QPainter& painter, const QRect& box, const QString& text, QColor i
     painter.drawText(box, static_cast<int>(alignment | Qt::TextSingleLine), text);
 }
 
+// A control labelled by a key measures its text in the language of the window it sits in, which it
+// learns only once it is there: it is measured again when shown and on a language change.
+bool remeasures(const QEvent* event) {
+    return event->type() == QEvent::Show || event->type() == QEvent::LanguageChange;
+}
+
 }  // namespace
 
 PixelButton::PixelButton(std::string labelKey, QWidget* parent)
@@ -58,10 +64,10 @@ void PixelButton::paintEvent(QPaintEvent*) {
                        borderWidth);
 }
 
-void PixelButton::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+bool PixelButton::event(QEvent* event) {
+    if (remeasures(event))
         updateGeometry();
+    return QAbstractButton::event(event);
 }
 
 PixelToggle::PixelToggle(std::string labelKey, QWidget* parent)
@@ -93,10 +99,10 @@ void PixelToggle::paintEvent(QPaintEvent*) {
                        borderWidth);
 }
 
-void PixelToggle::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+bool PixelToggle::event(QEvent* event) {
+    if (remeasures(event))
         updateGeometry();
+    return QAbstractButton::event(event);
 }
 
 class PixelDisclosure::Header final : public QAbstractButton {
@@ -123,10 +129,10 @@ class PixelDisclosure::Header final : public QAbstractButton {
         drawText(painter, QRect(markWidth + 8, 0, std::max(0, width() - markWidth - 8), height()),
                  label(this, labelKey_), colour(this, ThemeToken::text), Qt::AlignLeft | Qt::AlignVCenter);
     }
-    void changeEvent(QEvent* event) override {
-        QAbstractButton::changeEvent(event);
-        if (event->type() == QEvent::LanguageChange)
+    bool event(QEvent* event) override {
+        if (remeasures(event))
             updateGeometry();
+        return QAbstractButton::event(event);
     }
 
   private:

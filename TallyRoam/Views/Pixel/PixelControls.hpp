@@ -29,7 +29,7 @@ class PixelButton final : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     std::string labelKey_;
@@ -47,7 +47,7 @@ class PixelToggle final : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     std::string labelKey_;
