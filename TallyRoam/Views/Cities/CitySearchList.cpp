@@ -219,17 +219,21 @@ void CitySearchList::refresh() {
         countriesShown_ = false;
         citiesShown_ = false;
     }
+    // The lists are worked out only when a column must be made again; the host refreshes often.
     const std::string shown = country();
-    const CitySearchOptions options = citySearchOptions(catalog_, shown, search, l10n);
-    if (!countriesShown_)
-        rebuildCountries(options, l10n);
-    if (!citiesShown_ || shown != shownCountry_ || search != shownSearch_) {
-        const bool moved = citiesShown_;
-        rebuildCities(options, l10n);
-        shownCountry_ = shown;
-        shownSearch_ = search;
-        if (moved)  // a new country or search starts at its first city
-            cityScroll_->verticalScrollBar()->setValue(0);
+    const bool citiesStale = !citiesShown_ || shown != shownCountry_ || search != shownSearch_;
+    if (!countriesShown_ || citiesStale) {
+        const CitySearchOptions options = citySearchOptions(catalog_, shown, search, l10n);
+        if (!countriesShown_)
+            rebuildCountries(options, l10n);
+        if (citiesStale) {
+            const bool moved = citiesShown_;
+            rebuildCities(options, l10n);
+            shownCountry_ = shown;
+            shownSearch_ = search;
+            if (moved)  // a new country or search starts at its first city
+                cityScroll_->verticalScrollBar()->setValue(0);
+        }
     }
     markSelected();
 }
@@ -237,18 +241,12 @@ void CitySearchList::refresh() {
 void CitySearchList::rebuildCountries(const CitySearchOptions& options, const L10n& l10n) {
     clear(countryRows_);
     countryButtons_.clear();
-    for (const std::string& code : options.countries) {
-        auto* choice = new Choice(qs(countryName(catalog_, l10n, code)));
-        choice->setObjectName(qs("country:" + code));
-        connect(choice, &QAbstractButton::clicked, this, [this, code] {
+    for (const std::string& code : options.countries)
+        addChoice(countryRows_, countryButtons_, "country:", code, countryName(catalog_, l10n, code), [this, code] {
             browsingCountry_ = code;
             if (bindings_.setSearch)
                 bindings_.setSearch(std::string{});
-            refresh();
         });
-        countryRows_->addWidget(choice);
-        countryButtons_.emplace_back(code, choice);
-    }
     countryRows_->addStretch(1);
     showMade(countryRows_);
     countriesShown_ = true;
@@ -258,18 +256,11 @@ void CitySearchList::rebuildCities(const CitySearchOptions& options, const L10n&
     clear(cityRows_);
     cityButtons_.clear();
     noMatches_ = nullptr;
-    for (const City& city : options.cities) {
-        auto* choice = new Choice(qs(l10n.cityName(city)));
-        choice->setObjectName(qs("city:" + city.id));
-        const std::string id = city.id;
-        connect(choice, &QAbstractButton::clicked, this, [this, id] {
+    for (const City& city : options.cities)
+        addChoice(cityRows_, cityButtons_, "city:", city.id, l10n.cityName(city), [this, id = city.id] {
             if (bindings_.select)
                 bindings_.select(id);
-            refresh();
         });
-        cityRows_->addWidget(choice);
-        cityButtons_.emplace_back(id, choice);
-    }
     if (options.cities.empty()) {
         auto* none = new PixelLabel(PixelLabel::key("city.noMatches"), {.token = ThemeToken::textMuted, .wraps = true});
         none->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
@@ -279,6 +270,19 @@ void CitySearchList::rebuildCities(const CitySearchOptions& options, const L10n&
     cityRows_->addStretch(1);
     showMade(cityRows_);
     citiesShown_ = true;
+}
+
+void CitySearchList::addChoice(QVBoxLayout* rows, std::vector<std::pair<std::string, QAbstractButton*>>& buttons,
+                               const char* prefix, const std::string& id, const std::string& title,
+                               std::function<void()> act) {
+    auto* choice = new Choice(qs(title));
+    choice->setObjectName(qs(prefix + id));
+    connect(choice, &QAbstractButton::clicked, this, [this, act = std::move(act)] {
+        act();
+        refresh();
+    });
+    rows->addWidget(choice);
+    buttons.emplace_back(id, choice);
 }
 
 void CitySearchList::markSelected() {

@@ -73,6 +73,9 @@ class CitySearchList final : public QWidget {
   private:
     void rebuildCountries(const CitySearchOptions& options, const L10n& l10n);
     void rebuildCities(const CitySearchOptions& options, const L10n& l10n);
+    // One row of either column: its title, and what a tap does before the list is read again.
+    void addChoice(QVBoxLayout* rows, std::vector<std::pair<std::string, QAbstractButton*>>& buttons,
+                   const char* prefix, const std::string& id, const std::string& title, std::function<void()> act);
     void markSelected();
     void centre(PixelScrollArea* scroll, QWidget* row);
 
