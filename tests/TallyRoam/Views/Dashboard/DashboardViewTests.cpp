@@ -267,9 +267,11 @@ TEST_F(DashboardPage, PeriodChipsClearAPickedDayAndClearChipsClearOnlyTheirField
     QAbstractButton* week = find<QAbstractButton>(*tab, QString::fromStdString(l10n("period.week")));
     ASSERT_NE(week, nullptr);
     EXPECT_FALSE(static_cast<PixelChip*>(week)->isOn());  // a picked day turns every period off
+    EXPECT_NE(week->focusPolicy() & Qt::TabFocus, 0);
 
     QAbstractButton* tool = find<QAbstractButton>(*tab, QString::fromStdString(l10n("filter.chip", "Codex")));
     ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->accessibleName().toStdString(), l10n("filter.clear", "Codex"));
     QTest::mouseClick(tool, Qt::LeftButton);
     EXPECT_EQ(selection->value(),
               (DashboardSelection{.period = DashboardPeriod::month, .day = "2024-03-04", .model = "m"}));
