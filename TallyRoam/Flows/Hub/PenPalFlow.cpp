@@ -251,6 +251,10 @@ void PenPalFlow::beginSync() {
     sendEnd(model_.backgroundGeneration(), *cancellation);
 }
 
+bool PenPalFlow::isSyncing() const {
+    return tasks_.isRunning(taskKey);
+}
+
 void PenPalFlow::endSync(std::int64_t generation, Cancellation cancellation, bool failed) {
     // A failed sync that is still current makes the next one due after the short interval.
     if (failed && current(generation, cancellation))

@@ -62,6 +62,8 @@ class PenPalFlow : public QObject {
 
     const std::optional<bool>& penPalHubEnabled() const { return penPalHubEnabled_; }
     const std::optional<std::int64_t>& syncedGeneration() const { return syncedGeneration_; }
+    // A sync is out; a sync asked for meanwhile is skipped.
+    bool isSyncing() const;
     const std::vector<RideInvitation>& rideInvitations() const { return rideInvitations_; }
     const std::optional<PenPalPendingCard::Target>& busyInvitation() const { return busyInvitation_; }
     const std::optional<Uuid>& replyFailedFor() const { return replyFailedFor_; }
