@@ -20,6 +20,8 @@
 #include "TallyRoam/Shell/RootContent.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
@@ -351,7 +353,23 @@ TEST_F(LetterServicesTest, TheMailTabAsksForTheShownLettersPlaceInTheReadersLang
     root.resize(1100, 900);
     root.show();
     settle();
+    EXPECT_TRUE(placeRequests().empty()) << "no letter shows yet";
+    // The tab opens on the newest delivery, the journey's own letter from Kyoto, and asks for its place.
     app->model->setTab(MainTab::mail);
+    ASSERT_TRUE(waitUntil([&] { return !placeRequests().empty(); }, generous));
+    EXPECT_EQ(placeRequests().front().path, "/en/api/rest_v1/page/summary/Kyoto");
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+
+    // The reader opens the letter from Boston.
+    auto* view = root.findChild<MainWindowView*>();
+    ASSERT_NE(view, nullptr);
+    MailRow* row = nullptr;
+    for (MailRow* candidate : view->mailTab()->rows())
+        if (candidate->letterID() == bostonLetter)
+            row = candidate;
+    ASSERT_NE(row, nullptr);
+    servers.forget();
+    QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return boston(*app->model).place.count("en") == 1; }, generous));
     // Showing a letter asks for its place alone: no weather, no photo.
     EXPECT_EQ(boston(*app->model).weatherCode, std::nullopt);
@@ -365,9 +383,10 @@ TEST_F(LetterServicesTest, TheMailTabAsksForTheShownLettersPlaceInTheReadersLang
     EXPECT_EQ(boston(*app->model).place.at("zh-Hans").title, "波士顿");
     EXPECT_EQ(boston(*app->model).place.at("en").title, "Boston");
     const auto asked = placeRequests();
-    ASSERT_EQ(asked.size(), 1u) << "this run's structured-data answer is remembered";
-    EXPECT_EQ(asked[0].path, "/zh/api/rest_v1/page/summary/波士顿");
-    EXPECT_EQ(asked[0].acceptLanguage, "zh-cn");
+    ASSERT_EQ(asked.size(), 2u) << "the structured data, asked for this language, and the Chinese summary";
+    EXPECT_EQ(asked[0].path, "/w/api.php");
+    EXPECT_EQ(asked[1].path, "/zh/api/rest_v1/page/summary/波士顿");
+    EXPECT_EQ(asked[1].acceptLanguage, "zh-cn");
 }
 
 TEST_F(LetterServicesTest, ABlankOrUnusableSettingKeepsItsLookupsFromTheNetwork) {
