@@ -72,7 +72,8 @@ LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpCli
                                                          Enricher::PlaceCache* cache) {
     Enricher::Lookup lookup = Enricher::Lookup::network(std::move(client), std::move(endpoints));
     lookup.cache = cache;
-    return [lookup = std::move(lookup)](const Enricher::Query& query) { return Enricher::fetch(query, lookup); };
+    return
+        [lookup = std::move(lookup)](const Enricher::Query& query) { return Enricher::fetch(query, lookup); };
 }
 
 void LetterEnrichment::enrichLatest() {

@@ -224,7 +224,8 @@ void MailTab::askForPlace(std::int64_t letterID) {
     if (!options_.enrichPlace || !isVisible())
         return;
     // Once per letter and language: the same pair asks again only after the pane has moved on.
-    const std::string identity = std::to_string(letterID) + "-" + std::string(rawValue(environmentOf(this).language));
+    const std::string identity =
+        std::to_string(letterID) + "-" + std::string(rawValue(environmentOf(this).language));
     if (askedFor_ == identity)
         return;
     askedFor_ = identity;

@@ -219,7 +219,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     mailLayout->setContentsMargins(12, 0, 12, 0);
     mailLayout->addWidget(mail_);
     pageWidgets_[Page::mail] = mailFrame;
-    pageWidgets_[Page::ritual] = new RitualView(model_, RitualView::Options{.enrichPlace = services_.enrichPlace});
+    pageWidgets_[Page::ritual] =
+        new RitualView(model_, RitualView::Options{.enrichPlace = services_.enrichPlace});
     pageWidgets_[Page::moment] = new PetMomentPage(model_);
     for (const auto& [page, widget] : pageWidgets_)
         pages_->addWidget(widget);

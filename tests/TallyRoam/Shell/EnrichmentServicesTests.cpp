@@ -9,9 +9,9 @@
 
 // The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
+#include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
-#include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 #include "TallyRoam/Shell/EnrichmentServices.hpp"
@@ -20,9 +20,9 @@
 #include "TallyRoam/Shell/RootContent.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
-#include "TallyRoam/Views/Main/MainWindowView.hpp"
-#include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Mail/MailTab.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
@@ -195,10 +195,11 @@ TEST_F(EnrichmentServicesTest, AForecastSettingThatIsNotAnOriginMeansNoWeatherAn
           forecast.url("/v1/forecast"), forecast.url("?city=kyoto"),
           "https://user@" + forecast.url("").substr(std::string("https://").size())}) {
         SCOPED_TRACE(setting);
-        auto app = std::make_unique<Start>(
-            data, defaults,
-            std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", setting}, {"TALLY_ROAM_PLACES_URL", ""}},
-            std::make_shared<CurlHttpClient>(forecast.trusting()));
+        auto app =
+            std::make_unique<Start>(data, defaults,
+                                    std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", setting},
+                                                                       {"TALLY_ROAM_PLACES_URL", ""}},
+                                    std::make_shared<CurlHttpClient>(forecast.trusting()));
         EXPECT_FALSE(app->model->weatherReader());
         app->tickAt(30);
         app->runtime->hooks()->refreshHomeWeather(app->clock.now());
@@ -269,11 +270,11 @@ class LetterServicesTest : public ::testing::Test {
     // A start over `at` with the two address settings as given.
     std::unique_ptr<Start> start(const std::string& forecast, const std::string& places,
                                  const fs::path& at = {}) {
-        auto app = std::make_unique<Start>(
-            at.empty() ? data : at, defaults,
-            std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast},
-                                               {"TALLY_ROAM_PLACES_URL", places}},
-            std::make_shared<CurlHttpClient>(servers.trusting()));
+        auto app =
+            std::make_unique<Start>(at.empty() ? data : at, defaults,
+                                    std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast},
+                                                                       {"TALLY_ROAM_PLACES_URL", places}},
+                                    std::make_shared<CurlHttpClient>(servers.trusting()));
         ended = 0;
         QObject::connect(app->runtime->enrichment().letters(), &LetterEnrichment::lookupEnded,
                          [this] { ++ended; });
@@ -346,10 +347,11 @@ TEST_F(LetterServicesTest, AScansEndGivesTheNewestLetterItsWeatherPlaceAndPhotoA
 TEST_F(LetterServicesTest, TheMailTabAsksForTheShownLettersPlaceInTheReadersLanguage) {
     auto app = start("", servers.url(""));
     LocalizedRoot root(app->model.get(),
-                       rootContent(*app->model,
-                                   {.quota = &app->runtime->quota(),
-                                    .dashboard = &app->runtime->dashboardStore(),
-                                    .enrichPlace = [&](std::int64_t id) { app->runtime->enrichment().enrichPlace(id); }}));
+                       rootContent(*app->model, {.quota = &app->runtime->quota(),
+                                                 .dashboard = &app->runtime->dashboardStore(),
+                                                 .enrichPlace = [&](std::int64_t id) {
+                                                     app->runtime->enrichment().enrichPlace(id);
+                                                 }}));
     root.resize(1100, 900);
     root.show();
     settle();
@@ -397,11 +399,11 @@ TEST_F(LetterServicesTest, ABlankOrUnusableSettingKeepsItsLookupsFromTheNetwork)
         bool weather;  // the letter gets its weather
         bool place;    // and its place and photo
     };
-    for (const Case& c : {Case{"neither", false, "", false, false},
-                          Case{"the forecast alone", true, "", true, false},
-                          Case{"the places alone", false, servers.url(""), false, true},
-                          Case{"places with a user", true, "https://user@" + servers.url("").substr(8), true, false},
-                          Case{"places with a path", true, servers.url("/w"), true, false}}) {
+    for (const Case& c :
+         {Case{"neither", false, "", false, false}, Case{"the forecast alone", true, "", true, false},
+          Case{"the places alone", false, servers.url(""), false, true},
+          Case{"places with a user", true, "https://user@" + servers.url("").substr(8), true, false},
+          Case{"places with a path", true, servers.url("/w"), true, false}}) {
         SCOPED_TRACE(c.name);
         const TemporaryFolder fresh;
         writeBostonSaves(fresh.path());
@@ -613,7 +615,7 @@ TEST(RunningHooks, TheTicksLetterCheckGoesByTheModelsClockAndAnnouncesTheLetterO
     writeSaves(data, journey, petRecord("snail"));
     Start app(data, defaults, HubServices::Options{.networkMonitors = online},
               EnrichmentServices::Options{
-                .environment = {{"TALLY_ROAM_FORECAST_URL", ""}, {"TALLY_ROAM_PLACES_URL", ""}}});
+                  .environment = {{"TALLY_ROAM_FORECAST_URL", ""}, {"TALLY_ROAM_PLACES_URL", ""}}});
     RecordingNotifier notifier;
     LetterNotifications notifications(*app.model, defaults, &notifier);
     app.runtime->hooks()->notifications = &notifications;

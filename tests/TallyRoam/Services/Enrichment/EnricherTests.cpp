@@ -442,8 +442,8 @@ TEST(EnricherRules, EachAddressSettingMovesItsServicesToOneOriginOrTurnsThemOff)
         EXPECT_EQ(places.imageHost, c.host);
         EXPECT_EQ(places.redirectDomains, (std::vector<std::string>{"open-meteo.com", c.host}));
         EXPECT_EQ(forecast.forecast, origin + "/v1/forecast");
-        EXPECT_EQ(forecast.redirectDomains,
-                  (std::vector<std::string>{c.host, "wikipedia.org", "wikidata.org", "upload.wikimedia.org"}));
+        EXPECT_EQ(forecast.redirectDomains, (std::vector<std::string>{c.host, "wikipedia.org", "wikidata.org",
+                                                                      "upload.wikimedia.org"}));
     }
 }
 
@@ -452,8 +452,8 @@ TEST_F(EnricherTest, AMovedOriginKeepsThePhotoAndPageChecksOnItsOwnHost) {
     Enricher::Endpoints moved = Enricher::Endpoints::configured(
         {{"TALLY_ROAM_FORECAST_URL", servers.url("")}, {"TALLY_ROAM_PLACES_URL", servers.url("/")}});
     Enricher::PlaceCache cache;
-    Enricher::Lookup lookup = Enricher::Lookup::network(
-        std::make_shared<CurlHttpClient>(servers.trusting()), moved);
+    Enricher::Lookup lookup =
+        Enricher::Lookup::network(std::make_shared<CurlHttpClient>(servers.trusting()), moved);
     lookup.cache = &cache;
     servers.answer("/v1/forecast", {.body = forecastBody(20.4, 0)});
     servers.answer("/w/api.php", {.body = wikidataBody("enwiki", "Paris")});
