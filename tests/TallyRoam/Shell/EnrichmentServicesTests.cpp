@@ -86,7 +86,7 @@ class EnrichmentServicesTest : public ::testing::Test {
     TemporaryFolder folder;
     fs::path data = folder.path() / "data";
     TemporaryFolder serverFolder;
-    EnrichmentServers forecast{serverFolder.path()};
+    EnrichmentServers servers{serverFolder.path()};  // the forecast and the places
     MemoryUserDefaults defaults;
 
     void SetUp() override { ensureApplication(); }
@@ -97,14 +97,18 @@ class EnrichmentServicesTest : public ::testing::Test {
             journey.currentCityId = journey.targetCityId;
         writeSaves(data, journey, petRecord("snail"));
     }
-    std::unique_ptr<Start> start() {
+    // A start with the forecast at the servers and no places.
+    std::unique_ptr<Start> start() { return startWith(servers.url(""), ""); }
+    // A start over `at` (none: the data folder) with the two address settings as given.
+    std::unique_ptr<Start> startWith(const std::string& forecast, const std::string& places,
+                                     const fs::path& at = {}) {
         return std::make_unique<Start>(
-            data, defaults,
-            std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast.url("")},
-                                               {"TALLY_ROAM_PLACES_URL", ""}},
-            std::make_shared<CurlHttpClient>(forecast.trusting()));
+            at.empty() ? data : at, defaults,
+            std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast},
+                                               {"TALLY_ROAM_PLACES_URL", places}},
+            std::make_shared<CurlHttpClient>(servers.trusting()));
     }
-    void answer(std::int64_t code) { forecast.answer("/v1/forecast", {.body = forecastBody(9.5, code)}); }
+    void answer(std::int64_t code) { servers.answer("/v1/forecast", {.body = forecastBody(9.5, code)}); }
 };
 
 // The floating pet on one plain screen, reading the running application's pet weather.
@@ -129,8 +133,8 @@ TEST_F(EnrichmentServicesTest,
     ASSERT_TRUE(app->model->weatherReader()) << "the model is built with the forecast's reader";
     // The model's construction asked for the pet's weather: at home, that is the home city's.
     ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather().has_value(); }, generous));
-    ASSERT_EQ(forecast.seen().size(), 1u);
-    EXPECT_EQ(forecast.seen().front().query.at("latitude"), "35.01") << "Kyoto, as the catalog places it";
+    ASSERT_EQ(servers.seen().size(), 1u);
+    EXPECT_EQ(servers.seen().front().query.at("latitude"), "35.01") << "Kyoto, as the catalog places it";
 
     // The main window as the application makes it, and the pet on the desktop.
     LocalizedRoot root(app->model.get(),
@@ -151,7 +155,7 @@ TEST_F(EnrichmentServicesTest,
     app->tickAt(30);
     app->tickAt(1799);
     settle();
-    EXPECT_EQ(forecast.seen().size(), 1u);
+    EXPECT_EQ(servers.seen().size(), 1u);
 
     // The tick after it reads again; the sky cleared, and both pictures follow without any other change.
     answer(clearSky);
@@ -159,7 +163,7 @@ TEST_F(EnrichmentServicesTest,
     ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather()->fetchedAt == fixedNow().advanced(1800); },
                           generous));
     settle();
-    EXPECT_EQ(forecast.seen().size(), 2u);
+    EXPECT_EQ(servers.seen().size(), 2u);
     EXPECT_EQ(home->room()->roomInput().weather, WindowWeather::clear);
     EXPECT_FALSE(floating->card()->pet()->input().raining);
 }
@@ -175,15 +179,15 @@ TEST_F(EnrichmentServicesTest, AwayThePetSeesItsCitysRainWhileTheWindowWaitsForT
     ASSERT_TRUE(waitUntil([&] { return floating->card()->pet()->input().raining; }, generous));
     EXPECT_EQ(app->runtime->enrichment().petWeather()->petWeatherReadings().count(away), 1u);
     EXPECT_FALSE(app->home().homeWeather().has_value());
-    ASSERT_EQ(forecast.seen().size(), 1u);
-    const std::string awayLatitude = forecast.seen().front().query.at("latitude");
+    ASSERT_EQ(servers.seen().size(), 1u);
+    const std::string awayLatitude = servers.seen().front().query.at("latitude");
 
     // Near the end of a scan the loop asks for the home city's weather for the window.
     app->runtime->hooks()->refreshHomeWeather(app->clock.now());
     ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather().has_value(); }, generous));
     EXPECT_EQ(app->home().windowWeather(), WindowWeather::rain);
-    ASSERT_EQ(forecast.seen().size(), 2u);
-    EXPECT_EQ(forecast.seen().back().query.at("latitude"), "35.01");
+    ASSERT_EQ(servers.seen().size(), 2u);
+    EXPECT_EQ(servers.seen().back().query.at("latitude"), "35.01");
     EXPECT_NE(awayLatitude, "35.01");
 }
 
@@ -192,21 +196,21 @@ TEST_F(EnrichmentServicesTest, AForecastSettingThatIsNotAnOriginMeansNoWeatherAn
     answer(drizzle);
     for (const std::string& setting :
          {std::string(), std::string("  "), std::string("ftp://127.0.0.1/"), std::string("not an address"),
-          forecast.url("/v1/forecast"), forecast.url("?city=kyoto"),
-          "https://user@" + forecast.url("").substr(std::string("https://").size())}) {
+          servers.url("/v1/forecast"), servers.url("?city=kyoto"),
+          "https://user@" + servers.url("").substr(std::string("https://").size())}) {
         SCOPED_TRACE(setting);
         auto app =
             std::make_unique<Start>(data, defaults,
                                     std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", setting},
                                                                        {"TALLY_ROAM_PLACES_URL", ""}},
-                                    std::make_shared<CurlHttpClient>(forecast.trusting()));
+                                    std::make_shared<CurlHttpClient>(servers.trusting()));
         EXPECT_FALSE(app->model->weatherReader());
         app->tickAt(30);
         app->runtime->hooks()->refreshHomeWeather(app->clock.now());
         settle();
         EXPECT_FALSE(app->home().homeWeather().has_value());
     }
-    EXPECT_TRUE(forecast.seen().empty());
+    EXPECT_TRUE(servers.seen().empty());
     // Without the setting the public service is asked (never from a test), at its own address.
     const Enricher::Endpoints unset = Enricher::Endpoints::configured({});
     EXPECT_EQ(unset.forecast, Enricher::Endpoints::publicServices().forecast);
@@ -246,17 +250,12 @@ void writeBostonSaves(const fs::path& data) {
     writeSaves(data, journey, petRecord("snail"));
 }
 
-class LetterServicesTest : public ::testing::Test {
+class LetterServicesTest : public EnrichmentServicesTest {
   protected:
-    TemporaryFolder folder;
-    fs::path data = folder.path() / "data";
-    TemporaryFolder serverFolder;
-    EnrichmentServers servers{serverFolder.path()};
-    MemoryUserDefaults defaults;
     int ended = 0;
 
     void SetUp() override {
-        ensureApplication();
+        EnrichmentServicesTest::SetUp();
         writeBostonSaves(data);
         servers.answer("/v1/forecast", {.body = forecastBody(12.5, 61)});
         servers.answer("/w/api.php", {.body = bostonEntity()});
@@ -267,14 +266,10 @@ class LetterServicesTest : public ::testing::Test {
                        {.body = summaryBody("波士顿", "波士顿是马萨诸塞州的首府。")});
         servers.answer("/thumb/boston.jpg", {.body = cityPhoto(), .contentType = "image/jpeg"});
     }
-    // A start over `at` with the two address settings as given.
+    // A start whose lookups this test counts.
     std::unique_ptr<Start> start(const std::string& forecast, const std::string& places,
                                  const fs::path& at = {}) {
-        auto app =
-            std::make_unique<Start>(at.empty() ? data : at, defaults,
-                                    std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast},
-                                                                       {"TALLY_ROAM_PLACES_URL", places}},
-                                    std::make_shared<CurlHttpClient>(servers.trusting()));
+        auto app = startWith(forecast, places, at);
         ended = 0;
         QObject::connect(app->runtime->enrichment().letters(), &LetterEnrichment::lookupEnded,
                          [this] { ++ended; });
