@@ -185,7 +185,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     pages_ = new QStackedWidget;
     journey_ = new JourneyTab(model_);
     journey_->followTripFootprints(services_.tripFootprints);
-    mail_ = new MailTab(model_);
+    mail_ = new MailTab(model_, MailTab::Options{.enrichPlace = services_.enrichPlace});
     auto* home = new HomePagesView(model_);
     if (services_.homeWeather != nullptr)
         home->room()->followHomeWeather(services_.homeWeather);
@@ -219,7 +219,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     mailLayout->setContentsMargins(12, 0, 12, 0);
     mailLayout->addWidget(mail_);
     pageWidgets_[Page::mail] = mailFrame;
-    pageWidgets_[Page::ritual] = new RitualView(model_);
+    pageWidgets_[Page::ritual] =
+        new RitualView(model_, RitualView::Options{.enrichPlace = services_.enrichPlace});
     pageWidgets_[Page::moment] = new PetMomentPage(model_);
     for (const auto& [page, widget] : pageWidgets_)
         pages_->addWidget(widget);
