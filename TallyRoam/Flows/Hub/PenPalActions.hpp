@@ -5,7 +5,8 @@
 // answered or ended; a delivered card is still marked read, since reading it needs no hub.
 //
 //     if (canReplyToPenPal(model, relationship, model.now()))
-//         queuePenPalCard(model, PenPalCategory::road, PenPalPendingCard::Target::relationship(relationship));
+//         queuePenPalCard(model, PenPalCategory::road,
+//         PenPalPendingCard::Target::relationship(relationship));
 
 // The model first: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
 #include "TallyRoam/Model/AppModel.hpp"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Hub/PenPalActions.hpp"
 #include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
@@ -89,6 +90,60 @@ std::optional<PenPalPendingCard::Target> pendingPenPalTarget(const AppModel& mod
     return journey->penPals->pendingCard->target;
 }
 
+std::vector<std::string> penPalPostmarks(const std::vector<PenPalCard>& cards, const L10n& l10n) {
+    std::vector<std::string> names;
+    std::vector<std::string> seen;
+    for (const PenPalCard& card : cards) {
+        if (!card.delivery || std::find(seen.begin(), seen.end(), card.cityId) != seen.end())
+            continue;
+        seen.push_back(card.cityId);
+        if (std::optional<std::string> name = LetterComposer::localized(card.cityNames, l10n))
+            names.push_back(std::move(*name));
+    }
+    return names;
+}
+
+std::vector<PenPalRelationshipDisplay> penPalRelationships(const PenPalState& pals,
+                                                           const std::vector<Letter>& letters,
+                                                           const L10n& l10n) {
+    std::vector<Uuid> carried;
+    for (const Letter& letter : letters)
+        if (letter.penPalCards)
+            for (const PenPalCard& card : *letter.penPalCards)
+                carried.push_back(card.id);
+    const Calendar calendar = Calendar::current();
+    std::vector<PenPalRelationshipDisplay> shown;
+    for (auto relationship = pals.relations.rbegin(); relationship != pals.relations.rend(); ++relationship) {
+        std::vector<PenPalCard> cards = pals.cardsFor(relationship->id);
+        std::erase_if(cards, [&](const PenPalCard& card) {
+            return card.delivery && !card.delivery->read &&
+                   std::find(carried.begin(), carried.end(), card.id) == carried.end();
+        });
+        std::stable_sort(cards.begin(), cards.end(), [](const PenPalCard& a, const PenPalCard& b) {
+            return a.sentAt.seconds > b.sentAt.seconds;
+        });
+        PenPalRelationshipDisplay display{.id = relationship->id,
+                                          .appearance = relationship->appearance,
+                                          .ended = relationship->endedAt.has_value()};
+        const std::vector<std::string> postmarks = penPalPostmarks(cards, l10n);
+        if (!postmarks.empty()) {
+            const std::string separator = l10n.language() == Language::zhHans ? "、" : ", ";
+            std::string joined;
+            for (const std::string& name : postmarks)
+                joined += (joined.empty() ? "" : separator) + name;
+            display.postmarks = l10n("penPal.postmarks", joined);
+        }
+        for (PenPalCard& card : cards) {
+            const std::string day = l10n.day(DayKey::string(card.sentAt, calendar), true);
+            std::string label = l10n(card.delivery ? "penPal.receivedOn" : "penPal.sentOn", day);
+            const bool unread = card.delivery && !card.delivery->read;
+            display.rows.push_back({.card = std::move(card), .label = std::move(label), .unread = unread});
+        }
+        shown.push_back(std::move(display));
+    }
+    return shown;
+}
+
 // ---- the category menu --------------------------------------------------------------------------------
 
 PenPalCategoryMenu::PenPalCategoryMenu(const L10n& l10n, Options options,
@@ -97,7 +152,8 @@ PenPalCategoryMenu::PenPalCategoryMenu(const L10n& l10n, Options options,
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    button_ = new PaperButton({{options.title.value_or(l10n("penPal.write")), {.font = PixelFont::font(12), .colour = options.colour}}},
+    button_ = new PaperButton({{options.title.value_or(l10n("penPal.write")),
+                                {.font = PixelFont::font(12), .colour = options.colour}}},
                               {.padding = 8, .border = options.colour}, this);
     button_->setObjectName(QStringLiteral("pen-pal-write"));
     menu_ = new QMenu(this);
@@ -185,13 +241,15 @@ void PenPalControl::fill(PaperColumn* column, const ViewEnvironment& environment
     menu_ = nullptr;
     const L10n l10n = environment.l10n();
     if (display_.line) {
-        auto* line = new PaperText(l10n(*display_.line), {.font = PixelFont::font(12), .colour = lineColour_});
+        auto* line =
+            new PaperText(l10n(*display_.line), {.font = PixelFont::font(12), .colour = lineColour_});
         line->setObjectName(QString::fromStdString(*display_.line));
         column->add(line, rowGap);
     }
     if (display_.menuTitle) {
-        menu_ = new PenPalCategoryMenu(l10n, {.title = l10n(*display_.menuTitle), .colour = menuColour_},
-                                       [this](PenPalCategory category) { send(category); }, this);
+        menu_ = new PenPalCategoryMenu(
+            l10n, {.title = l10n(*display_.menuTitle), .colour = menuColour_},
+            [this](PenPalCategory category) { send(category); }, this);
         column->add(menu_, rowGap);
     }
 }
@@ -201,8 +259,11 @@ PenPalInvitation::PenPalInvitation(AppModel* model, PenPalPendingCard::Target ta
     : PenPalInvitation(
           model,
           [target, unavailable, canStart] {
-              return std::optional(PenPalInvitationInput{
-                  .target = target, .unavailable = unavailable, .canStart = canStart, .pending = {}, .busy = {}});
+              return std::optional(PenPalInvitationInput{.target = target,
+                                                         .unavailable = unavailable,
+                                                         .canStart = canStart,
+                                                         .pending = {},
+                                                         .busy = {}});
           },
           menuColour, parent) {}
 
@@ -224,7 +285,8 @@ PenPalInvitation* PenPalInvitation::sharedRide(AppModel* model, const Uuid& pass
                                                              : std::optional<std::vector<Uuid>>();
             return PenPalInvitationInput{
                 .target = PenPalPendingCard::Target::passage(passageId),
-                .unavailable = listed && std::find(listed->begin(), listed->end(), passageId) != listed->end(),
+                .unavailable =
+                    listed && std::find(listed->begin(), listed->end(), passageId) != listed->end(),
                 .canStart = canStartPenPalFromPassage(*watched, passageId, watched->now()),
                 .pending = {},
                 .busy = {}};
@@ -263,8 +325,9 @@ PenPalStartAction::PenPalStartAction(StrayLetter letter, AppModel* model, ThemeT
               if (watched.isNull())
                   return std::optional<PenPalInvitationInput>();
               const AppModel& m = *watched;
-              return penPalStartInvitation(letter, m.state() ? &*m.state() : nullptr,
-                                           [&](const StrayLetter& stored) { return canStartPenPal(m, stored, m.now()); });
+              return penPalStartInvitation(
+                  letter, m.state() ? &*m.state() : nullptr,
+                  [&](const StrayLetter& stored) { return canStartPenPal(m, stored, m.now()); });
           },
           menuColour, parent) {}
 

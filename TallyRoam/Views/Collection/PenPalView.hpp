@@ -22,10 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Records/Correspondence/PenPalCard.hpp"
 #include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
 #include "RoamCore/Records/Correspondence/PenPalPendingCard.hpp"
+#include "RoamCore/Records/Correspondence/PenPalState.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Support/Uuid.hpp"
@@ -76,6 +79,31 @@ std::optional<PenPalInvitationInput> penPalStartInvitation(
 
 // The target of the card waiting to be sent; none without a journey, pen-pal state or waiting card.
 std::optional<PenPalPendingCard::Target> pendingPenPalTarget(const AppModel& model);
+
+// One correspondence as the friends collection lists it.
+struct PenPalRelationshipDisplay {
+    struct Row {
+        PenPalCard card;
+        std::string label;    // "penPal.sentOn" or "penPal.receivedOn" with the full day
+        bool unread = false;  // a received card not read yet: drawn in paperCompanionText
+        bool operator==(const Row&) const = default;
+    };
+    Uuid id;
+    EncounterAppearance appearance;
+    std::optional<std::string> postmarks = {};  // "penPal.postmarks" with one city per origin, newest first
+    bool ended = false;
+    std::vector<Row> rows = {};  // newest first
+    bool operator==(const PenPalRelationshipDisplay&) const = default;
+};
+
+// Every relationship, the last stored first. A card is listed once it is the pet's own, read, or
+// carried by one of the delivered `letters`: a received card that no letter has brought yet stays out.
+std::vector<PenPalRelationshipDisplay> penPalRelationships(const PenPalState& pals,
+                                                           const std::vector<Letter>& letters,
+                                                           const L10n& l10n);
+// The origin cities of the received cards among `cards` (in their order), each once, named in the
+// current language; a city without a name is left out.
+std::vector<std::string> penPalPostmarks(const std::vector<PenPalCard>& cards, const L10n& l10n);
 
 // A button that opens the menu of the three card categories (greeting, road, recommend); choosing one
 // calls `send`. The label is the title, "penPal.write" by default, in the pixel font at 12 points.
@@ -190,8 +218,8 @@ class PenPalStartAction final : public PenPalInvitation {
     Q_OBJECT
 
   public:
-    PenPalStartAction(StrayLetter letter, AppModel* model, ThemeToken menuColour = ThemeToken::paperCompanionText,
-                      QWidget* parent = nullptr);
+    PenPalStartAction(StrayLetter letter, AppModel* model,
+                      ThemeToken menuColour = ThemeToken::paperCompanionText, QWidget* parent = nullptr);
 };
 
 // The next card of one correspondence: that it waits to go, that the hub refused the last one, and the

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+// The flow's fixture first: its core headers must come before Qt's keyword macros.
+#include "tests/TallyRoam/Flows/Hub/PenPalFixture.hpp"
+
+#include "TallyRoam/Flows/Hub/PenPalActions.hpp"
+#include "TallyRoam/Views/Collection/PenPalView.hpp"
+#include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Letters/Stray/StrayLetterView.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+using Target = PenPalPendingCard::Target;
+
+}  // namespace
+
+void PrintTo(const PenPalControlDisplay& display, std::ostream* out) {
+    *out << "{line " << display.line.value_or("-") << ", menu " << display.menuTitle.value_or("-") << "}";
+}
+
+namespace {
+
+const Uuid otherLetter = *Uuid::parse("11111111-2222-4333-8444-555555555555");
+const Uuid relationshipA = *Uuid::parse("AAAAAAAA-0000-4000-8000-000000000001");
+const Uuid relationshipB = *Uuid::parse("BBBBBBBB-0000-4000-8000-000000000002");
+
+TEST(PenPalControls, AnInvitationShowsTheFirstCaseThatApplies) {
+    const Target letter = Target::letter(hubLetterID);
+    const Target ride = Target::passage(ridePassageID);
+    struct Case {
+        const char* name;
+        PenPalInvitationInput input;
+        PenPalControlDisplay shown;
+    };
+    const std::array cases{
+        Case{"unavailable outranks a card waiting for the same target",
+             {.target = letter, .unavailable = true, .canStart = true, .pending = letter, .busy = letter},
+             {.line = "penPal.unavailable"}},
+        Case{"a card waiting for it",
+             {.target = letter, .canStart = true, .pending = letter},
+             {.line = "penPal.queued"}},
+        Case{"a card waiting for it, even when no start is allowed any more",
+             {.target = letter, .canStart = false, .pending = letter},
+             {.line = "penPal.queued"}},
+        Case{"a card waiting for another target does not count",
+             {.target = letter, .canStart = true, .pending = Target::letter(otherLetter)},
+             {.menuTitle = "penPal.write"}},
+        Case{"the same id as another kind of target does not count",
+             {.target = letter, .canStart = true, .pending = Target::relationship(hubLetterID)},
+             {.menuTitle = "penPal.write"}},
+        Case{"nothing allowed, nothing waiting: nothing", {.target = letter, .canStart = false}, {}},
+        Case{"busy for this target: the line and the menu again",
+             {.target = letter, .canStart = true, .busy = letter},
+             {.line = "penPal.waiting", .menuTitle = "penPal.write"}},
+        Case{
+            "busy, but no start allowed: nothing", {.target = letter, .canStart = false, .busy = letter}, {}},
+        Case{"busy for another target",
+             {.target = ride, .canStart = true, .busy = letter},
+             {.menuTitle = "sameRide.invite"}},
+        Case{"a shared ride's menu title",
+             {.target = ride, .canStart = true},
+             {.menuTitle = "sameRide.invite"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(penPalInvitationDisplay(c.input), c.shown) << c.name;
+}
+
+TEST(PenPalControls, AReplyShowsItsCardWaitingTheRefusalAndTheMenuWhileItIsThePetsTurn) {
+    struct Case {
+        const char* name;
+        PenPalReplyInput input;
+        PenPalControlDisplay shown;
+    };
+    const std::array cases{
+        Case{"its reply waiting",
+             {.relationshipId = relationshipA,
+              .pending = Target::relationship(relationshipA),
+              .replyFailedFor = relationshipA,
+              .canReply = true},
+             {.line = "penPal.queued"}},
+        Case{"another relationship's reply waiting",
+             {.relationshipId = relationshipA,
+              .pending = Target::relationship(relationshipB),
+              .canReply = true},
+             {.menuTitle = "penPal.write"}},
+        Case{"an invitation waiting under the same id",
+             {.relationshipId = relationshipA, .pending = Target::letter(relationshipA), .canReply = false},
+             {}},
+        Case{"refused, still its turn",
+             {.relationshipId = relationshipA, .replyFailedFor = relationshipA, .canReply = true},
+             {.line = "penPal.waiting", .menuTitle = "penPal.write"}},
+        Case{"refused, not its turn any more",
+             {.relationshipId = relationshipA, .replyFailedFor = relationshipA, .canReply = false},
+             {.line = "penPal.waiting"}},
+        Case{"another relationship refused",
+             {.relationshipId = relationshipA, .replyFailedFor = relationshipB},
+             {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(penPalReplyDisplay(c.input), c.shown) << c.name;
+}
+
+TEST(PenPalControls, AStrayLetterInvitesOnlyWithItsHubIdAndTheJourneysOwnCopy) {
+    JourneyState journey = journeyFrom("shanghai");
+    StrayLetter stored = forwardedLetter();
+    stored.forwardedDate = "2026-03-13";  // only the stored copy has been forwarded
+    journey.strayLetters = std::vector<StrayLetter>{stored};
+    const StrayLetter given = forwardedLetter();
+    std::optional<StrayLetter> asked;
+    const auto canStart = [&](const StrayLetter& letter) {
+        asked = letter;
+        return true;
+    };
+
+    StrayLetter withoutId = given;
+    withoutId.letterId.reset();
+    EXPECT_FALSE(penPalStartInvitation(withoutId, &journey, canStart));
+    EXPECT_FALSE(penPalStartInvitation(given, nullptr, canStart));
+    StrayLetter unknown = given;
+    unknown.letterId = otherLetter;
+    EXPECT_FALSE(penPalStartInvitation(unknown, &journey, canStart));
+    JourneyState noLetters = journey;
+    noLetters.strayLetters.reset();
+    EXPECT_FALSE(penPalStartInvitation(given, &noLetters, canStart));
+    EXPECT_FALSE(asked.has_value());
+
+    const auto invitation = penPalStartInvitation(given, &journey, canStart);
+    ASSERT_TRUE(invitation);
+    EXPECT_EQ(invitation->target, Target::letter(hubLetterID));
+    EXPECT_FALSE(invitation->unavailable);
+    EXPECT_TRUE(invitation->canStart);
+    EXPECT_EQ(asked, stored);  // the journey's copy, not the letter the view was given
+
+    journey.penPals = PenPalState{};
+    journey.penPals->unavailableLetterIds = {otherLetter, hubLetterID};
+    EXPECT_TRUE(penPalStartInvitation(given, &journey, canStart)->unavailable);
+}
+
+// ---- on screen, over the running flow ------------------------------------------------------------------
+
+// `view` inside the model's root, laid out.
+struct Shown {
+    std::unique_ptr<LocalizedRoot> root;
+    Shown(AppModel& model, QWidget* view, QSize size = {460, 900})
+        : root(std::make_unique<LocalizedRoot>(&model, view)) {
+        root->setAttribute(Qt::WA_DontShowOnScreen);
+        root->resize(size);
+        root->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+std::vector<std::string> linesOf(const QWidget& view) {
+    std::vector<std::string> lines;
+    for (const PaperText* text : view.findChildren<PaperText*>())
+        if (text->isVisibleTo(&view) && text->parentWidget() != nullptr &&
+            qobject_cast<const PenPalControl*>(text->parentWidget()->parentWidget()) != nullptr)
+            lines.push_back(text->objectName().toStdString());
+    return lines;
+}
+
+// Opens the control's menu as the user does and picks the category.
+void choose(PenPalControl& control, const char* categoryKey) {
+    PenPalCategoryMenu* menu = control.categoryMenu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu->button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QAction* action = menu->menu()->findChild<QAction*>(QString::fromUtf8(categoryKey));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    menu->menu()->close();
+    QCoreApplication::processEvents();
+}
+
+TEST(PenPalViews, TheForwardedStrayLetterStartsACorrespondenceWithItsWriterAndARestartKeepsIt) {
+    ensureApplication();
+    PenPalFixture f;
+    f.sync();  // the first inbox: now a start may be offered
+    StrayLetter presented = f.model->state()->strayLetters->front();
+    presented.forwardedDate = "2026-03-12";
+    f.model->setPresentedStrayLetter(presented);
+    auto* page = new StrayLetterView(f.model.get());
+    Shown shown(*f.model, page);
+
+    ASSERT_NE(page->penPalStart(), nullptr);
+    PenPalStartAction& start = *page->penPalStart();
+    EXPECT_EQ(start.display(), (PenPalControlDisplay{.menuTitle = "penPal.write"}));
+    EXPECT_TRUE(start.isVisibleTo(page));
+
+    f.hub.hold("POST /v1/pen-pals/start");  // the card waits at the door of the hub
+    choose(start, "penPal.category.road");
+    ASSERT_TRUE(f.state().pendingCard.has_value());
+    EXPECT_EQ(f.state().pendingCard->target, Target::letter(hubLetterID));
+    EXPECT_EQ(f.state().pendingCard->category, PenPalCategory::road);
+    EXPECT_EQ(f.state().pendingCard->appearance.species, f.model->state()->pet.rawValue);
+    EXPECT_EQ(start.display(), (PenPalControlDisplay{.line = "penPal.queued"}));
+    EXPECT_EQ(linesOf(start), std::vector<std::string>{"penPal.queued"});
+    EXPECT_EQ(start.categoryMenu(), nullptr);
+
+    f.hub.release("POST /v1/pen-pals/start");
+    f.settle(PenPalFlow::taskKey);
+    ASSERT_EQ(f.state().relations.size(), 1u);
+    EXPECT_EQ(f.state().relations.front().sourceLetterId, hubLetterID);
+    EXPECT_TRUE(start.display().empty()) << "one correspondence per letter";
+    EXPECT_FALSE(start.isVisibleTo(page));
+
+    const PenPalState kept = f.state();
+    shown.root.reset();
+    f.restart();
+    f.start();
+    EXPECT_EQ(f.state(), kept);
+    auto* again = new PenPalStartAction(presented, f.model.get());
+    Shown after(*f.model, again);
+    EXPECT_TRUE(again->display().empty());
+}
+
+TEST(PenPalViews, ABusyHubLeavesTheWaitingLineAndTheMenuToTryAgain) {
+    ensureApplication();
+    PenPalFixture f;
+    f.sync();
+    auto* start = new PenPalStartAction(f.model->state()->strayLetters->front(), f.model.get());
+    Shown shown(*f.model, start);
+    f.hub.script("POST /v1/pen-pals/start", {.status = 400, .times = 1});
+    choose(*start, "penPal.category.greeting");
+    f.settle(PenPalFlow::taskKey);
+    EXPECT_EQ(f.model->penPalBusyInvitation(), Target::letter(hubLetterID));
+    EXPECT_EQ(start->display(),
+              (PenPalControlDisplay{.line = "penPal.waiting", .menuTitle = "penPal.write"}));
+    EXPECT_EQ(linesOf(*start), std::vector<std::string>{"penPal.waiting"});
+    ASSERT_NE(start->categoryMenu(), nullptr);
+
+    // Tried again: the hub takes it this time, and the busy answer is forgotten.
+    choose(*start, "penPal.category.greeting");
+    f.settle(PenPalFlow::taskKey);
+    EXPECT_FALSE(f.model->penPalBusyInvitation().has_value());
+    EXPECT_EQ(f.state().relations.size(), 1u);
+    EXPECT_TRUE(start->display().empty());
+}
+
+TEST(PenPalViews, ASharedRidesPostcardInvitesTheOtherPetAndARestartKeepsTheCorrespondence) {
+    ensureApplication();
+    SharedRideFixture f;
+    f.model->setHubSameRideEnabled(true);  // as the hub services pass the hub's switch on
+    const TransitEncounterCard card = f.model->state()->transitEncounterCards->front();
+    auto* postcard = new SameRidePostcardView(card, *card.sameRidePhoto, f.model.get());
+    Shown shown(*f.model, postcard);
+    ASSERT_NE(postcard->invitation(), nullptr);
+    PenPalInvitation& invitation = *postcard->invitation();
+    EXPECT_EQ(invitation.title(), "sameRide.invite");
+    EXPECT_EQ(invitation.display(), (PenPalControlDisplay{.menuTitle = "sameRide.invite"}));
+    // Below the picture postcard, never over it.
+    EXPECT_GE(invitation.mapTo(postcard, QPoint(0, 0)).y(), postcard->height() - invitation.height());
+
+    f.hub.hold("POST /v1/pen-pals/start");
+    choose(invitation, "penPal.category.recommend");
+    EXPECT_EQ(f.state().pendingCard->target, Target::passage(ridePassageID));
+    EXPECT_EQ(invitation.display(), (PenPalControlDisplay{.line = "penPal.queued"}));
+    f.hub.release("POST /v1/pen-pals/start");
+    f.settle(PenPalFlow::taskKey);
+    ASSERT_EQ(f.state().relations.size(), 1u);
+    EXPECT_EQ(f.state().relations.front().sourcePassageId, ridePassageID);
+    EXPECT_TRUE(invitation.display().empty());
+
+    // Shared rides turned off: the postcard offers no invitation at all.
+    f.model->setSameRideEnabled(false);
+    EXPECT_TRUE(invitation.display().empty());
+
+    const PenPalState kept = f.state();
+    shown.root.reset();
+    f.restart();
+    f.start();
+    EXPECT_EQ(f.state(), kept);
+}
+
+TEST(PenPalViews, WithoutAHubNothingIsOfferedAndThePostcardAloneHasNoInvitation) {
+    ensureApplication();
+    PenPalFixture f;
+    f.sync();
+    f.penPals.reset();  // no hub configured: no flow
+    auto* start = new PenPalStartAction(f.model->state()->strayLetters->front(), f.model.get());
+    Shown shown(*f.model, start);
+    EXPECT_TRUE(start->display().empty());
+    EXPECT_FALSE(start->isVisibleTo(shown.root.get()));
+    EXPECT_FALSE(queuePenPalCard(*f.model, PenPalCategory::road, Target::letter(hubLetterID)));
+    EXPECT_FALSE(f.model->state()->penPals && f.model->state()->penPals->pendingCard);
+
+    const TransitEncounterCard card = [] {
+        JourneyState journey;
+        addSharedRide(journey);
+        return journey.transitEncounterCards->front();
+    }();
+    auto* alone = new SameRidePostcardView(card, *card.sameRidePhoto);
+    Shown other(*f.model, alone);
+    EXPECT_EQ(alone->invitation(), nullptr);
+}
+
+}  // namespace
+}  // namespace roam::app
