@@ -6,17 +6,23 @@
 // The flow's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Flows/Hub/PenPalFixture.hpp"
 
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Flows/Hub/PenPalActions.hpp"
 #include "TallyRoam/Views/Collection/PenPalView.hpp"
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
+#include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Letters/Stray/StrayLetterView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace roam::app {
 namespace {
@@ -304,6 +310,137 @@ TEST(PenPalViews, WithoutAHubNothingIsOfferedAndThePostcardAloneHasNoInvitation)
     auto* alone = new SameRidePostcardView(card, *card.sameRidePhoto);
     Shown other(*f.model, alone);
     EXPECT_EQ(alone->invitation(), nullptr);
+}
+
+// A correspondence under way: started from the forwarded letter, and the pen pal's answer from Lisbon
+// come with this morning's mail.
+struct Correspondence : PenPalFixture {
+    Uuid relationship;
+    Correspondence() {
+        sync();
+        queuePenPalCard(*model, PenPalCategory::greeting, Target::letter(hubLetterID));
+        settle(PenPalFlow::taskKey);
+        relationship = state().relations.front().id;
+        hub.penPalWrites(relationship.text(), "road", "lisbon");
+        now = now.advanced(PenPalFlow::restInterval);
+        sync();
+        model->setNow(now);
+    }
+    const PenPalCard& incoming() const { return state().cards.back(); }
+    // The mailbox's letter that brings the pen pal's card.
+    std::int64_t carrier() const {
+        for (const Letter& letter : Mailbox::letters(*model->state()))
+            if (letter.penPalCards)
+                return letter.id;
+        return 0;
+    }
+};
+
+TEST(PenPalViews, TheLetterThatBringsAPenPalsCardShowsItAndItsReplyGoesOutOnceTheCardIsRead) {
+    ensureApplication();
+    Correspondence f;
+    ASSERT_TRUE(f.incoming().isIncoming());
+    f.model->setSelectedLetterID(f.carrier());
+    auto* page = new LetterView(f.model.get());
+    Shown shown(*f.model, page, {460, 1600});
+
+    const auto* body = page->findChild<PenPalCardBody*>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->card().id, f.incoming().id);
+    const auto* text = body->findChild<PaperText*>(QStringLiteral("pen-pal-card-text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->text().isEmpty());
+    auto* reply = page->findChild<PenPalReplyAction*>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_TRUE(reply->display().empty()) << "the pen pal's card is not read yet";
+
+    markPenPalCardRead(*f.model, f.incoming().id);
+    EXPECT_TRUE(f.incoming().isRead());
+    reply = page->findChild<PenPalReplyAction*>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->display(), (PenPalControlDisplay{.menuTitle = "penPal.write"}));
+
+    f.hub.hold("POST /v1/pen-pals/send");
+    choose(*reply, "penPal.category.recommend");
+    ASSERT_TRUE(f.state().pendingCard.has_value());
+    EXPECT_EQ(f.state().pendingCard->target, Target::relationship(f.relationship));
+    reply = page->findChild<PenPalReplyAction*>();
+    EXPECT_EQ(reply->display(), (PenPalControlDisplay{.line = "penPal.queued"}));
+    EXPECT_EQ(linesOf(*reply), std::vector<std::string>{"penPal.queued"});
+    f.hub.release("POST /v1/pen-pals/send");
+    f.settle(PenPalFlow::taskKey);
+    EXPECT_EQ(f.state().cards.size(), 3u);
+    EXPECT_TRUE(page->findChild<PenPalReplyAction*>()->display().empty()) << "the pen pal's turn now";
+
+    const PenPalState kept = f.state();
+    shown.root.reset();
+    f.restart();
+    f.start();
+    EXPECT_EQ(f.state(), kept);
+    EXPECT_TRUE(f.state().cards[1].isRead()) << "the pen pal's card, read before the answer";
+}
+
+// Every pen-pal control where it is placed, in each language, scheme and size; the pictures stay in
+// the folder TALLYROAM_VIEW_PICTURES names, for a person to look at.
+TEST(PenPalViews, FitInBothLanguagesThemesAndSizes) {
+    ensureApplication();
+    Correspondence f;
+    markPenPalCardRead(*f.model, f.incoming().id);
+    f.model->setSelectedLetterID(f.carrier());
+    StrayLetter presented = f.model->state()->strayLetters->front();
+    presented.forwardedDate = "2026-03-12";
+    f.model->setPresentedStrayLetter(presented);
+    JourneyState ride;
+    addSharedRide(ride);
+    const TransitEncounterCard rideCard = ride.transitEncounterCards->front();
+    const char* folder = std::getenv("TALLYROAM_VIEW_PICTURES");
+
+    struct Place {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<const QWidget*(QWidget*)> part;
+    };
+    const std::array places{
+        Place{"letter", [&]() -> QWidget* { return new LetterView(f.model.get()); },
+              [](QWidget* page) -> const QWidget* { return page->findChild<PenPalCardBody*>(); }},
+        Place{"stray", [&]() -> QWidget* { return new StrayLetterView(f.model.get()); },
+              [](QWidget* page) -> const QWidget* {
+                  return static_cast<StrayLetterView*>(page)->penPalStart();
+              }},
+        Place{"ride",
+              [&]() -> QWidget* {
+                  // Invited: a busy hub's answer under the menu.
+                  f.model->setPenPalBusyInvitation(Target::passage(ridePassageID));
+                  return new PenPalInvitation(f.model.get(), Target::passage(ridePassageID), false, true);
+              },
+              [](QWidget* view) -> const QWidget* { return view; }},
+    };
+    for (const Place& place : places)
+        for (const Language language : {Language::en, Language::zhHans})
+            for (const ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark})
+                for (const auto& [sizeName, size] :
+                     {std::pair{"small", QSize(340, 1500)}, std::pair{"large", QSize(720, 1300)}}) {
+                    const std::string name =
+                        std::string("pen-pal-") + place.name + "-" + std::string(rawValue(language)) + "-" +
+                        (scheme == ThemeScheme::light ? "light" : "dark") + "-" + sizeName;
+                    QWidget* view = place.make();
+                    LocalizedRoot root(environment(scheme, language), view);
+                    root.setAttribute(Qt::WA_DontShowOnScreen);
+                    root.resize(size);
+                    root.show();
+                    QCoreApplication::processEvents();
+                    const QWidget* part = place.part(view);
+                    ASSERT_NE(part, nullptr) << name;
+                    for (const QWidget* piece : view->findChildren<QWidget*>()) {
+                        if (!piece->isVisibleTo(view) || !piece->hasHeightForWidth())
+                            continue;
+                        EXPECT_GE(piece->height(), piece->heightForWidth(piece->width())) << name;
+                        EXPECT_LE(piece->mapTo(view, QPoint(piece->width(), 0)).x(), view->width()) << name;
+                    }
+                    if (folder != nullptr)
+                        root.grab().save(QString::fromStdString(
+                            (std::filesystem::path(folder) / (name + ".png")).string()));
+                }
 }
 
 }  // namespace
