@@ -384,15 +384,23 @@ TEST(PenPalViews, TheLetterThatBringsAPenPalsCardShowsItAndItsReplyGoesOutOnceTh
 // the folder TALLYROAM_VIEW_PICTURES names, for a person to look at.
 TEST(PenPalViews, FitInBothLanguagesThemesAndSizes) {
     ensureApplication();
+    // A pen pal's card in this morning's letter, read, with the reply offered.
     Correspondence f;
     markPenPalCardRead(*f.model, f.incoming().id);
     f.model->setSelectedLetterID(f.carrier());
-    StrayLetter presented = f.model->state()->strayLetters->front();
+    // The forwarded stray letter at the door, its writer not written to yet.
+    PenPalFixture door;
+    door.sync();
+    StrayLetter presented = door.model->state()->strayLetters->front();
     presented.forwardedDate = "2026-03-12";
-    f.model->setPresentedStrayLetter(presented);
-    JourneyState ride;
-    addSharedRide(ride);
-    const TransitEncounterCard rideCard = ride.transitEncounterCards->front();
+    door.model->setPresentedStrayLetter(presented);
+    // The shared ride's postcard, after a busy answer of the hub.
+    SharedRideFixture ride;
+    ride.model->setHubSameRideEnabled(true);
+    ride.model->setPenPalBusyInvitation(Target::passage(ridePassageID));
+    for (const Letter& letter : Mailbox::letters(*ride.model->state()))
+        if (letter.transitEncounterCards)
+            ride.model->setSelectedLetterID(letter.id);
     const char* folder = std::getenv("TALLYROAM_VIEW_PICTURES");
 
     struct Place {
@@ -402,18 +410,26 @@ TEST(PenPalViews, FitInBothLanguagesThemesAndSizes) {
     };
     const std::array places{
         Place{"letter", [&]() -> QWidget* { return new LetterView(f.model.get()); },
-              [](QWidget* page) -> const QWidget* { return page->findChild<PenPalCardBody*>(); }},
-        Place{"stray", [&]() -> QWidget* { return new StrayLetterView(f.model.get()); },
               [](QWidget* page) -> const QWidget* {
-                  return static_cast<StrayLetterView*>(page)->penPalStart();
+                  auto* reply = page->findChild<PenPalReplyAction*>();
+                  return page->findChild<PenPalCardBody*>() != nullptr && reply != nullptr &&
+                                 reply->categoryMenu() != nullptr
+                             ? reply
+                             : nullptr;
               }},
-        Place{"ride",
-              [&]() -> QWidget* {
-                  // Invited: a busy hub's answer under the menu.
-                  f.model->setPenPalBusyInvitation(Target::passage(ridePassageID));
-                  return new PenPalInvitation(f.model.get(), Target::passage(ridePassageID), false, true);
-              },
-              [](QWidget* view) -> const QWidget* { return view; }},
+        Place{"stray", [&]() -> QWidget* { return new StrayLetterView(door.model.get()); },
+              [](QWidget* page) -> const QWidget* {
+                  auto* start = static_cast<StrayLetterView*>(page)->penPalStart();
+                  return start != nullptr && start->categoryMenu() != nullptr ? start : nullptr;
+              }},
+        Place{"ride", [&]() -> QWidget* { return new LetterView(ride.model.get()); },
+              [](QWidget* page) -> const QWidget* {
+                  auto* postcard = page->findChild<SameRidePostcardView*>();
+                  return postcard != nullptr && postcard->invitation() != nullptr &&
+                                 postcard->invitation()->categoryMenu() != nullptr
+                             ? postcard
+                             : nullptr;
+              }},
     };
     for (const Place& place : places)
         for (const Language language : {Language::en, Language::zhHans})
