@@ -7,6 +7,7 @@
 #include "tests/TallyRoam/Flows/Hub/PenPalFixture.hpp"
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Hub/PenPalActions.hpp"
 #include "TallyRoam/Views/Collection/PenPalView.hpp"
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
@@ -152,6 +153,92 @@ TEST(PenPalControls, AStrayLetterInvitesOnlyWithItsHubIdAndTheJourneysOwnCopy) {
     journey.penPals = PenPalState{};
     journey.penPals->unavailableLetterIds = {otherLetter, hubLetterID};
     EXPECT_TRUE(penPalStartInvitation(given, &journey, canStart)->unavailable);
+}
+
+// A card of relationship A sent at `sentAt` (hours after the fixed moment); received from `city` when
+// given, with its delivery read or not.
+PenPalCard card(int number, double hours, std::optional<std::string> city, bool read = true,
+                Uuid relationship = relationshipA) {
+    PenPalCard card;
+    card.id = *Uuid::parse("CCCCCCCC-0000-4000-8000-0000000000" + std::string(number < 10 ? "0" : "") +
+                           std::to_string(number));
+    card.relationshipId = relationship;
+    card.sentAt = fixedNow().advanced(hours * 3600);
+    card.texts = {{"en", "Card " + std::to_string(number)}};
+    if (city) {
+        card.cityId = *city;
+        const std::string english = *city == "lisbon" ? "Lisbon" : *city == "oslo" ? "Oslo" : "";
+        const std::string chinese = *city == "lisbon" ? "里斯本" : *city == "oslo" ? "奥斯陆" : "";
+        if (!english.empty())
+            card.cityNames = {{"en", english}, {"zh-Hans", chinese}};
+        card.receivedDate = "2026-03-14";
+        card.delivery = *StrayLetter::Delivery::received(card.sentAt, DeliveryTime{}, Calendar::current());
+        card.delivery->read = read;
+    } else {
+        card.cityId = "shanghai";
+    }
+    return card;
+}
+
+PenPalRelationship relation(const Uuid& id) {
+    PenPalRelationship relationship;
+    relationship.id = id;
+    return relationship;
+}
+
+std::vector<std::string> cardNumbers(const PenPalRelationshipDisplay& shown) {
+    std::vector<std::string> numbers;
+    for (const auto& row : shown.rows)
+        numbers.push_back(row.card.texts.at("en"));
+    return numbers;
+}
+
+TEST(PenPalCollection, ListsWhatHasArrivedNewestFirstWithOnePostmarkPerCity) {
+    PenPalState pals;
+    pals.relations = {relation(relationshipA)};
+    pals.cards = {card(1, 1, "lisbon"), card(2, 2, std::nullopt),  card(3, 3, "oslo"),
+                  card(4, 4, "lisbon"), card(5, 5, "oslo", false), card(6, 6, "nowhere")};
+    const L10n english(Language::en);
+    const L10n chinese(Language::zhHans);
+
+    const auto shown = penPalRelationships(pals, {}, english);
+    ASSERT_EQ(shown.size(), 1u);
+    // The unread card 5 no letter has brought is left out, postmark and all.
+    EXPECT_EQ(cardNumbers(shown[0]),
+              (std::vector<std::string>{"Card 6", "Card 4", "Card 3", "Card 2", "Card 1"}));
+    EXPECT_EQ(shown[0].postmarks, english("penPal.postmarks", "Lisbon, Oslo"));
+    EXPECT_EQ(penPalRelationships(pals, {}, chinese)[0].postmarks,
+              chinese("penPal.postmarks", "里斯本、奥斯陆"));
+    const std::string day = english.day(DayKey::string(fixedNow(), Calendar::current()), true);
+    EXPECT_EQ(shown[0].rows[3].label, english("penPal.sentOn", day));
+    EXPECT_EQ(shown[0].rows[4].label, english("penPal.receivedOn", day));
+
+    // Brought by a letter: listed, and marked unread.
+    Letter letter;
+    letter.penPalCards = std::vector<PenPalCard>{pals.cards[4]};
+    const auto carried = penPalRelationships(pals, {letter}, english);
+    EXPECT_EQ(cardNumbers(carried[0])[1], "Card 5");
+    EXPECT_FALSE(carried[0].rows[0].unread);
+    EXPECT_TRUE(carried[0].rows[1].unread);
+    EXPECT_EQ(carried[0].postmarks, english("penPal.postmarks", "Oslo, Lisbon"));
+}
+
+TEST(PenPalCollection, TheLastStartedComesFirstAndEqualTimesKeepTheirOrder) {
+    PenPalState pals;
+    pals.relations = {relation(relationshipA), relation(relationshipB)};
+    pals.relations[0].endedAt = fixedNow();
+    pals.cards = {card(1, 1, std::nullopt), card(2, 1, std::nullopt), card(3, 1, std::nullopt),
+                  card(4, 9, "lisbon", false, relationshipB)};
+    const auto shown = penPalRelationships(pals, {}, L10n(Language::en));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].id, relationshipB);
+    EXPECT_TRUE(shown[0].rows.empty()) << "its only card has not arrived";
+    EXPECT_FALSE(shown[0].postmarks);
+    EXPECT_FALSE(shown[0].ended);
+    EXPECT_EQ(shown[1].id, relationshipA);
+    EXPECT_TRUE(shown[1].ended);
+    EXPECT_EQ(cardNumbers(shown[1]), (std::vector<std::string>{"Card 1", "Card 2", "Card 3"}));
+    EXPECT_FALSE(shown[1].postmarks) << "the pet's own cards give no postmark";
 }
 
 // ---- on screen, over the running flow ------------------------------------------------------------------
