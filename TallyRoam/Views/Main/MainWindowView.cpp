@@ -8,6 +8,7 @@
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
+#include "TallyRoam/Views/Collection/FriendsCollectionView.hpp"
 #include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
@@ -258,7 +259,7 @@ QWidget* MainWindowView::collectionPage(CollectionTab section) {
         case CollectionTab::bag: return scrolled(new BagCollectionView(model_));
         case CollectionTab::souvenirs: return scrolled(new SouvenirsCollectionView(model_));
         case CollectionTab::menus: return scrolled(new MenusCollectionView(model_));
-        case CollectionTab::friends: return placeholder("friends.title");
+        case CollectionTab::friends: return scrolled(new FriendsCollectionView(model_));
         case CollectionTab::couriers: return placeholder("couriers.title");
         case CollectionTab::rides: return scrolled(new RideBookView(model_));
         case CollectionTab::memories: return placeholder("collection.memories");

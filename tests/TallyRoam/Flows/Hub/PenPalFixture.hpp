@@ -5,6 +5,9 @@
 
 #include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
 
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "TallyRoam/Flows/Hub/PenPalActions.hpp"
+
 #include "CorrespondenceFixture.hpp"
 
 namespace roam::app::testsupport {
@@ -92,6 +95,30 @@ struct SharedRideFixture : PenPalFixture {
     bool queueRideCard() {
         return penPals->queueCard(PenPalCategory::road, PenPalPendingCard::Target::passage(ridePassageID),
                                   ownPet);
+    }
+};
+
+// A correspondence under way: started from the forwarded letter, and the pen pal's answer from Lisbon
+// come with this morning's mail, not read yet.
+struct PenPalCorrespondence : PenPalFixture {
+    Uuid relationship;
+    PenPalCorrespondence() {
+        sync();
+        queuePenPalCard(*model, PenPalCategory::greeting, PenPalPendingCard::Target::letter(hubLetterID));
+        settle(PenPalFlow::taskKey);
+        relationship = state().relations.front().id;
+        hub.penPalWrites(relationship.text(), "road", "lisbon");
+        now = now.advanced(PenPalFlow::restInterval);
+        sync();
+        model->setNow(now);
+    }
+    const PenPalCard& incoming() const { return state().cards.back(); }
+    // The mailbox's letter that brings the pen pal's card.
+    std::int64_t carrier() const {
+        for (const Letter& letter : Mailbox::letters(*model->state()))
+            if (letter.penPalCards)
+                return letter.id;
+        return 0;
     }
 };
 

@@ -399,33 +399,9 @@ TEST(PenPalViews, WithoutAHubNothingIsOfferedAndThePostcardAloneHasNoInvitation)
     EXPECT_EQ(alone->invitation(), nullptr);
 }
 
-// A correspondence under way: started from the forwarded letter, and the pen pal's answer from Lisbon
-// come with this morning's mail.
-struct Correspondence : PenPalFixture {
-    Uuid relationship;
-    Correspondence() {
-        sync();
-        queuePenPalCard(*model, PenPalCategory::greeting, Target::letter(hubLetterID));
-        settle(PenPalFlow::taskKey);
-        relationship = state().relations.front().id;
-        hub.penPalWrites(relationship.text(), "road", "lisbon");
-        now = now.advanced(PenPalFlow::restInterval);
-        sync();
-        model->setNow(now);
-    }
-    const PenPalCard& incoming() const { return state().cards.back(); }
-    // The mailbox's letter that brings the pen pal's card.
-    std::int64_t carrier() const {
-        for (const Letter& letter : Mailbox::letters(*model->state()))
-            if (letter.penPalCards)
-                return letter.id;
-        return 0;
-    }
-};
-
 TEST(PenPalViews, TheLetterThatBringsAPenPalsCardShowsItAndItsReplyGoesOutOnceTheCardIsRead) {
     ensureApplication();
-    Correspondence f;
+    PenPalCorrespondence f;
     ASSERT_TRUE(f.incoming().isIncoming());
     f.model->setSelectedLetterID(f.carrier());
     auto* page = new LetterView(f.model.get());
@@ -472,7 +448,7 @@ TEST(PenPalViews, TheLetterThatBringsAPenPalsCardShowsItAndItsReplyGoesOutOnceTh
 TEST(PenPalViews, FitInBothLanguagesThemesAndSizes) {
     ensureApplication();
     // A pen pal's card in this morning's letter, read, with the reply offered.
-    Correspondence f;
+    PenPalCorrespondence f;
     markPenPalCardRead(*f.model, f.incoming().id);
     f.model->setSelectedLetterID(f.carrier());
     // The forwarded stray letter at the door, its writer not written to yet.
