@@ -77,7 +77,39 @@ bool isPlainText(const LocalizedText& texts, const std::set<std::string>& allowe
     });
 }
 
+namespace {
+
+// Whether text appended after `written` starts a sentence.
+bool startsSentence(std::string_view written) {
+    static constexpr std::string_view openers[] = {"\u201C", "\u2018", "\"", "'", "(", " "};
+    bool quoted = false;  // an opening curly quote starts quoted speech, whatever comes before it
+    for (bool trimmed = true; trimmed && !written.empty();) {
+        trimmed = false;
+        for (std::string_view opener : openers)
+            if (written.ends_with(opener)) {
+                quoted = quoted || opener == "\u201C";
+                written.remove_suffix(opener.size());
+                trimmed = true;
+            }
+    }
+    return quoted || written.empty() || written.ends_with('.') || written.ends_with('!') || written.ends_with('?');
+}
+
+std::string fill(std::string_view text, const std::map<std::string, std::string>& values, bool sentences);
+
+}  // namespace
+
 std::string render(std::string_view text, const std::map<std::string, std::string>& values) {
+    return fill(text, values, false);
+}
+
+std::string renderSentences(std::string_view text, const std::map<std::string, std::string>& values) {
+    return fill(text, values, true);
+}
+
+namespace {
+
+std::string fill(std::string_view text, const std::map<std::string, std::string>& values, bool sentences) {
     if (text.find('{') == std::string_view::npos)
         return std::string(text);
 
@@ -101,9 +133,13 @@ std::string render(std::string_view text, const std::map<std::string, std::strin
             case Brace::close:
                 if (open) {
                     const std::string name(text.substr(openAt + 1, begin - openAt - 1));
-                    if (auto it = values.find(name); it != values.end())
+                    if (auto it = values.find(name); it != values.end()) {
+                        const std::size_t at = result.size();
                         result.append(it->second);
-                    else
+                        if (sentences && at < result.size() && result[at] >= 'a' && result[at] <= 'z' &&
+                            startsSentence(result.substr(0, at)))
+                            result[at] = static_cast<char>(result[at] - 'a' + 'A');
+                    } else
                         result.append(text.substr(openAt, end - openAt));
                     copyStart = end;
                     open = false;
@@ -116,6 +152,8 @@ std::string render(std::string_view text, const std::map<std::string, std::strin
     result.append(text.substr(copyStart));
     return result;
 }
+
+}  // namespace
 
 const text::Regex& pattern() {
     static const text::Regex compiled("\\{([^{}]*)\\}");

@@ -38,6 +38,10 @@ bool isPlainText(const LocalizedText& texts, const std::set<std::string>& allowe
 // Fills every placeholder from `values`. Inserted values are never scanned again; an unmatched "}" or an
 // unclosed "{" stays literally. A placeholder whose name has no value is kept as written.
 std::string render(std::string_view text, const std::map<std::string, std::string>& values);
+// The same, for English prose: a value that begins a sentence (the text's start, or after ".", "!" or "?"
+// and spaces, an opening quote or bracket allowed between) starts with a capital letter. Values such as
+// "a traveller from afar" are written for the middle of a sentence.
+std::string renderSentences(std::string_view text, const std::map<std::string, std::string>& values);
 
 // "\{([^{}]*)\}": one well-formed placeholder; loaders erase its matches to find stray braces.
 const text::Regex& pattern();

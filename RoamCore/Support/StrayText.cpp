@@ -53,7 +53,8 @@ std::optional<LocalizedText> fill(const LocalizedText& texts, const LocalizedTex
             return std::nullopt;
         const std::map<std::string, std::string> values{{"city", plain(cityName->second, nameCap)},
                                                         {"traveler", plain(travelerName->second, nameCap)}};
-        filled[code] = StorySlots::render(text->second, values);
+        filled[code] = language == Language::en ? StorySlots::renderSentences(text->second, values)
+                                                : StorySlots::render(text->second, values);
     }
     return filled;
 }

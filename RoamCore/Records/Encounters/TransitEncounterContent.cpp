@@ -92,7 +92,8 @@ std::optional<LocalizedText> TransitEncounterContent::text(const TransitPassage&
             return std::nullopt;
         const std::map<std::string, std::string> values{{"region", region->second},
                                                         {"traveler", words->second}};
-        lines[code] = StorySlots::render(body->second, values);
+        lines[code] = language == Language::en ? StorySlots::renderSentences(body->second, values)
+                                               : StorySlots::render(body->second, values);
     }
     return lines;
 }

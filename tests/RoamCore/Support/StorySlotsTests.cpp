@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -129,6 +130,29 @@ TEST(StorySlots, PlainTextKeepsToItsRules) {
     EXPECT_FALSE(StorySlots::isPlainText(englishOnly, allowed));
     EXPECT_TRUE(StorySlots::isPlainText(twoLines, allowed));
     EXPECT_FALSE(StorySlots::isPlainText(twoLines, allowed, paragraph));
+}
+
+TEST(StorySlots, AValueThatBeginsASentenceStartsWithACapital) {
+    const std::map<std::string, std::string> values{{"who", "a traveller from afar"}, {"city", "lisbon"}};
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"{who} waved.", "A traveller from afar waved."},
+        {"It rained in {city}. {who} counted trains.", "It rained in lisbon. A traveller from afar counted trains."},
+        {"Hello! {who} is here? {who} is.", "Hello! A traveller from afar is here? A traveller from afar is."},
+        {"He wrote: \u201C{who} says hi.\u201D", "He wrote: \u201CA traveller from afar says hi.\u201D"},
+        {"Look up tonight. {who}\u201D", "Look up tonight. A traveller from afar\u201D"},
+        {"Today {who} walked, e.g. far.", "Today a traveller from afar walked, e.g. far."},
+        {"Friends, {who} too.", "Friends, a traveller from afar too."},
+        {"{missing} stays.", "{missing} stays."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StorySlots::renderSentences(c.text, values), c.expected);
+    }
+    // The plain render leaves every value as written.
+    EXPECT_EQ(StorySlots::render("{who} waved.", values), "a traveller from afar waved.");
 }
 
 }  // namespace

@@ -138,9 +138,10 @@ TEST(PenPalContent, ChoosesByCardIdAndCategoryWhateverTheFileOrder) {
     std::optional<LocalizedText> filled;
     for (int i = 0; i < 200 && !filled; ++i)
         if (auto texts = content.text(Uuid::random(), PenPalCategory::road, city, traveler);
-            texts->at("en").starts_with("a shiba"))
+            texts->at("en").starts_with("A shiba"))
             filled = texts;
-    EXPECT_EQ(filled, (LocalizedText{{"en", "a shiba traveller in Porto"}, {"zh-Hans", "柴犬旅人在波尔图"}}));
+    // The traveller begins the sentence, so the English text starts with a capital.
+    EXPECT_EQ(filled, (LocalizedText{{"en", "A shiba traveller in Porto"}, {"zh-Hans", "柴犬旅人在波尔图"}}));
 
     EXPECT_FALSE(content.text(card, PenPalCategory::road, {{"zh-Hans", "波尔图"}}, traveler));
     EXPECT_FALSE(content.text(card, PenPalCategory::road, city, {{"en", "a shiba traveller"}}));

@@ -225,7 +225,7 @@ TEST(StrayTravelerContent, ChoosesByTheLettersIdAndFillsBothLanguages) {
 
     EXPECT_FALSE(content.letter(first, {{"en", "Porto"}}, traveler));
     EXPECT_FALSE(content.receipt(first, city, {{"zh-Hans", "旅人"}}));
-    EXPECT_EQ(content.receipt(first, city, traveler)->at("en"), "a stray traveller sent it on");
+    EXPECT_EQ(content.receipt(first, city, traveler)->at("en"), "A stray traveller sent it on");
 }
 
 TEST(StrayTravelerContent, TheFilesOrderNeverChangesAChoice) {
