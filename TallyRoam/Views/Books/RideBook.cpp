@@ -2,7 +2,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Rides/RideBookSection.hpp"
-#include "TallyRoam/Views/Books/BookShelf.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -13,7 +13,6 @@
 
 #include <QAccessible>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -21,7 +20,7 @@ namespace roam::app {
 namespace {
 
 PaperText::Style pixel(int points, ThemeToken colour = ThemeToken::paperText) {
-    return {.font = PixelFont::font(points), .colour = colour};
+    return collectionPixelStyle(points, colour);
 }
 
 }  // namespace
@@ -67,13 +66,11 @@ RideTicketHeading::RideTicketHeading(const RideTicket& ticket, const PetCatalog&
                                      QWidget* parent)
     : QWidget(parent) {
     const RideTicketHeadingText text = rideTicketHeading(ticket, l10n);
-    auto* across = new QHBoxLayout(this);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(8);
+    QWidget* icon = nullptr;
     if (ticket.sprite) {
         auto* picture = new PixelArtView({.frames = {Sprites::image(*ticket.sprite, pets)}, .scale = 2});
         picture->setAccessibleName(QString());
-        across->addWidget(picture, 0, Qt::AlignTop);
+        icon = picture;
     }
     auto* lines = new QWidget;
     auto* stack = new PaperColumn(lines);
@@ -81,7 +78,9 @@ RideTicketHeading::RideTicketHeading(const RideTicket& ticket, const PetCatalog&
     stack->add(new PaperText(text.name, pixel(16)), 0);
     if (text.crew)
         stack->add(new PaperText(*text.crew, pixel(12, ThemeToken::paperMuted)), 8);
-    across->addWidget(lines, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(icon != nullptr ? static_cast<QWidget*>(new CollectionHeading(icon, lines)) : lines);
 }
 
 RideBookView::RideBookView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -116,7 +115,7 @@ void RideBookView::rebuild() {
     column->setContentsMargins(0, 0, 0, 0);
     column->add(new PaperText(l10n("rides.intro"), pixel(12, ThemeToken::textMuted)), 0);
     auto* gridHolder = new QWidget;
-    auto* grid = new CardGrid({.minimumColumn = sectionMinimumWidth, .spacing = 12}, gridHolder);
+    auto* grid = new CollectionCardGrid(12, gridHolder);
     for (const RideBookShelf& shelf : shelves_) {
         auto* header = new QWidget;
         auto* lines = new PaperColumn(header);
@@ -125,14 +124,14 @@ void RideBookView::rebuild() {
         title->setAccessibleName(QString::fromStdString(shelf.title));
         lines->add(title, 0);
         lines->add(new PaperText(shelf.progress, pixel(12, ThemeToken::textMuted)), 12);
-        grid->addHeader(header);
+        grid->addHeading(header, sectionMinimumWidth);
         for (const RideTicketCard& shown : shelf.cards) {
             const RideTicket& ticket = journey.rideBook.at(shown.vehicleID);
-            auto* card = new BookCard({.borderWidth = shown.rare ? 4 : 2});
+            auto* card = new ItemPaper({.rare = shown.rare, .fillHeight = true});
             card->setObjectName(QString::fromStdString("ride-" + shown.vehicleID));
-            card->column()->add(new RideTicketHeading(ticket, catalog.pets(), l10n), 0);
-            card->column()->add(new PaperText(shown.first, pixel(12, ThemeToken::paperMuted)), 8);
-            card->column()->add(new PaperText(shown.count, pixel(12)), 8);
+            card->add(new RideTicketHeading(ticket, catalog.pets(), l10n));
+            card->add(new PaperText(shown.first, pixel(12, ThemeToken::paperMuted)));
+            card->add(new PaperText(shown.count, pixel(12)));
             if (shown.opensFriends) {
                 PaperText::Style style = pixel(12);
                 style.font.setUnderline(true);
@@ -146,7 +145,7 @@ void RideBookView::rebuild() {
                     model_->setCollectionTab(CollectionTab::friends);
                     model_->navigate(MainTab::collection);
                 });
-                card->column()->add(link, 8);
+                card->add(link);
             }
             grid->addCard(card);
         }

@@ -13,6 +13,7 @@ namespace roam::app {
 CollectionPage::CollectionPage(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);  // the content stays at the top of a taller page
     if (model == nullptr)
         return;
     for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
@@ -43,7 +44,7 @@ void CollectionPage::rebuild() {
     content_ = build(*model_, environment.l10n());
     if (content_ == nullptr)
         return;
-    layout()->addWidget(content_);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, content_);
     content_->show();
 }
 
@@ -114,7 +115,11 @@ int EqualRow::place(const QRect& rect, bool apply) const {
             if (item->isEmpty())
                 continue;
             const int width = left(column + 1) - gap_ - left(column);
-            const bool fills = item->expandingDirections() & Qt::Vertical;
+            // Its own policy: a layout inside a widget reports both directions as expanding.
+            const bool fills =
+                item->widget() != nullptr
+                    ? (item->widget()->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) != 0
+                    : (item->expandingDirections() & Qt::Vertical) != 0;
             item->setGeometry(
                 QRect(left(column), inner.top(), width, fills ? rowHeight : heightOf(item, width)));
             ++column;

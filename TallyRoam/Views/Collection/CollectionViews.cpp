@@ -12,6 +12,7 @@
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -137,9 +138,9 @@ ItemTile::ItemTile(const Item& item, bool selected, const L10n& l10n, QWidget* p
     : QAbstractButton(parent), itemID_(item.id) {
     const std::string name = l10n.itemName(item);
     icon_ = new ItemIcon(item, 3, this);
-    name_ = new PaperText(name, {.font = PixelFont::font(12),
-                                 .colour = CollectionTileStyle::text(selected),
-                                 .alignment = Qt::AlignHCenter});
+    PaperText::Style nameStyle = collectionPixelStyle(12, CollectionTileStyle::text(selected));
+    nameStyle.alignment = Qt::AlignHCenter;
+    name_ = new PaperText(name, nameStyle);
     name_->setParent(this);
     if (const std::optional<std::string> tag = l10n.sponsorTag(item.sponsor ? &*item.sponsor : nullptr))
         sponsor_ = new SponsorTag(*tag, this);
@@ -354,13 +355,13 @@ QWidget* headingLines(const ItemDisplay& display) {
     auto* lines = new QWidget;
     auto* column = new PaperColumn(lines);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* name = new PaperText(display.name, {.font = PixelFont::font(24)});
+    auto* name = collectionPixelText(display.name, 24);
     name->setObjectName(QStringLiteral("item-name"));
     column->add(name, 0);
     if (display.sponsorTag)
         column->add(new SponsorTag(*display.sponsorTag), 8);
     if (display.rarity) {
-        auto* rarity = new PaperText(*display.rarity, {.font = PixelFont::font(12)});
+        auto* rarity = collectionPixelText(*display.rarity, 12);
         rarity->setObjectName(QStringLiteral("item-rarity"));
         column->add(rarity, 8);
     }
@@ -408,7 +409,7 @@ constexpr int actionBorder = 2;
 }  // namespace
 
 CollectionAction::CollectionAction(std::string title, QWidget* parent) : QAbstractButton(parent) {
-    title_ = new PaperText(title, {.font = PixelFont::font(12), .colour = ThemeToken::actionText}, this);
+    title_ = new PaperText(title, collectionPixelStyle(12, ThemeToken::actionText), this);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setText(QString::fromStdString(title));
     setAccessibleName(QString::fromStdString(title));
@@ -450,6 +451,16 @@ void CollectionAction::paintEvent(QPaintEvent*) {
     }
 }
 
+// ---- texts
+
+PaperText::Style collectionPixelStyle(int points, ThemeToken colour) {
+    return {.font = PixelFont::font(points), .colour = colour, .lineSpacing = PixelLabel::leading(points)};
+}
+
+PaperText* collectionPixelText(const std::string& text, int points, ThemeToken colour) {
+    return new PaperText(text, collectionPixelStyle(points, colour));
+}
+
 // ---- empty line
 
 PaperText* collectionEmpty(const std::string& text, QWidget* parent) {
@@ -472,7 +483,7 @@ ItemOrigin::ItemOrigin(AppModel* model, std::int64_t letterId, const L10n& l10n,
     if (letter == letters.end())
         return;
     const std::string caption = LetterComposer::origin(*letter, letters, l10n, *model->catalog());
-    PaperText::Style style{.font = PixelFont::font(12)};
+    PaperText::Style style = collectionPixelStyle(12);
     style.font.setUnderline(true);
     link_ = new PaperButton({{caption, style}}, {.padding = 0, .borderWidth = 0}, this);
     link_->setObjectName(QStringLiteral("item-origin"));

@@ -26,6 +26,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Items/ItemDisplay.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -38,7 +39,6 @@ namespace roam::app {
 class AppModel;
 class PaperButton;
 class PaperColumn;
-class PaperText;
 
 // A sponsor's label in a thin frame: the system font at 11 points, drawn at its own size at the
 // leading edge of whatever width it is given.
@@ -248,6 +248,12 @@ class CollectionAction final : public QAbstractButton {
   private:
     PaperText* title_;
 };
+
+// Text in the pixel font at `points`, wrapping with the pixel labels' gap between lines so that Chinese
+// lines do not touch.
+PaperText::Style collectionPixelStyle(int points, ThemeToken colour = ThemeToken::paperText);
+PaperText* collectionPixelText(const std::string& text, int points,
+                               ThemeToken colour = ThemeToken::paperText);
 
 // The line a collection shows while it holds nothing: the system font at 14 in textMuted, wrapping.
 PaperText* collectionEmpty(const std::string& text, QWidget* parent = nullptr);
