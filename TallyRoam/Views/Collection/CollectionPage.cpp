@@ -62,47 +62,19 @@ void CollectionPage::showEvent(QShowEvent* event) {
 
 // ---- equal row
 
-EqualRow::EqualRow(int spacing, QWidget* parent) : QLayout(parent), gap_(spacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-EqualRow::~EqualRow() {
-    for (QLayoutItem* item : items_)
-        delete item;
-}
-
-void EqualRow::addItem(QLayoutItem* item) {
-    items_.push_back(item);
-    invalidate();
-}
-
-QLayoutItem* EqualRow::itemAt(int index) const {
-    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
-}
-
-QLayoutItem* EqualRow::takeAt(int index) {
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
-    invalidate();
-    return item;
-}
+EqualRow::EqualRow(int spacing, QWidget* parent) : ItemListLayout(parent), gap_(spacing) {}
 
 int EqualRow::place(const QRect& rect, bool apply) const {
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const int shown = static_cast<int>(
-        std::count_if(items_.begin(), items_.end(), [](QLayoutItem* item) { return !item->isEmpty(); }));
+        std::count_if(items().begin(), items().end(), [](QLayoutItem* item) { return !item->isEmpty(); }));
     if (shown == 0)
         return 0;
     const int free = std::max(0, inner.width() - gap_ * (shown - 1));
     const auto left = [&](int column) { return inner.left() + column * gap_ + free * column / shown; };
-    const auto heightOf = [](QLayoutItem* item, int width) {
-        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-    };
     int tallest = 0;
     int column = 0;
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty())
             continue;
         tallest = std::max(tallest, heightOf(item, left(column + 1) - gap_ - left(column)));
@@ -111,7 +83,7 @@ int EqualRow::place(const QRect& rect, bool apply) const {
     if (apply) {
         const int rowHeight = std::max(tallest, inner.height());
         column = 0;
-        for (QLayoutItem* item : items_) {
+        for (QLayoutItem* item : items()) {
             if (item->isEmpty())
                 continue;
             const int width = left(column + 1) - gap_ - left(column);
@@ -129,10 +101,6 @@ int EqualRow::place(const QRect& rect, bool apply) const {
     return tallest + margins.top() + margins.bottom();
 }
 
-int EqualRow::heightForWidth(int width) const {
-    return place(QRect(0, 0, width, 0), false);
-}
-
 QSize EqualRow::sizeHint() const {
     constexpr int width = 560;
     return {width, heightForWidth(width)};
@@ -140,11 +108,6 @@ QSize EqualRow::sizeHint() const {
 
 QSize EqualRow::minimumSize() const {
     return {0, 0};
-}
-
-void EqualRow::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    place(rect, true);
 }
 
 }  // namespace roam::app

@@ -34,10 +34,6 @@ QFont systemFont(int points) {
     return font;
 }
 
-int heightOf(QLayoutItem* item, int width) {
-    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-}
-
 }  // namespace
 
 // ---- sponsor tag
@@ -216,31 +212,25 @@ void ItemTile::paintEvent(QPaintEvent*) {
 
 // ---- adaptive item grid
 
-ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing)
-    : QLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing) {
+ItemListLayout::ItemListLayout(QWidget* parent) : QLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
 }
 
-ItemGridLayout::~ItemGridLayout() {
+ItemListLayout::~ItemListLayout() {
     for (QLayoutItem* item : items_)
         delete item;
 }
 
-int ItemGridLayout::columns(int width, int minimumColumn, int spacing) {
-    const int step = std::max(1, minimumColumn + spacing);
-    return std::max(1, (width + spacing) / step);
-}
-
-void ItemGridLayout::addItem(QLayoutItem* item) {
+void ItemListLayout::addItem(QLayoutItem* item) {
     items_.push_back(item);
     invalidate();
 }
 
-QLayoutItem* ItemGridLayout::itemAt(int index) const {
+QLayoutItem* ItemListLayout::itemAt(int index) const {
     return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-QLayoutItem* ItemGridLayout::takeAt(int index) {
+QLayoutItem* ItemListLayout::takeAt(int index) {
     if (index < 0 || index >= count())
         return nullptr;
     QLayoutItem* item = items_[static_cast<std::size_t>(index)];
@@ -249,35 +239,52 @@ QLayoutItem* ItemGridLayout::takeAt(int index) {
     return item;
 }
 
+int ItemListLayout::heightForWidth(int width) const {
+    return place(QRect(0, 0, width, 0), false);
+}
+
+void ItemListLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    place(rect, true);
+}
+
+int ItemListLayout::heightOf(QLayoutItem* item, int width) {
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing)
+    : ItemListLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing) {}
+
+int ItemGridLayout::columns(int width, int minimumColumn, int spacing) {
+    const int step = std::max(1, minimumColumn + spacing);
+    return std::max(1, (width + spacing) / step);
+}
+
 int ItemGridLayout::place(const QRect& rect, bool apply) const {
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const int perRow = columns(inner.width(), minimumColumn_, spacing_);
     const int free = std::max(0, inner.width() - spacing_ * (perRow - 1));
     const auto left = [&](int column) { return inner.left() + column * spacing_ + free * column / perRow; };
     int y = inner.top();
-    for (std::size_t start = 0; start < items_.size(); start += static_cast<std::size_t>(perRow)) {
-        const std::size_t end = std::min(items_.size(), start + static_cast<std::size_t>(perRow));
+    for (std::size_t start = 0; start < items().size(); start += static_cast<std::size_t>(perRow)) {
+        const std::size_t end = std::min(items().size(), start + static_cast<std::size_t>(perRow));
         int rowHeight = 0;
         for (std::size_t i = start; i < end; ++i) {
             const int column = static_cast<int>(i - start);
-            rowHeight = std::max(rowHeight, heightOf(items_[i], left(column + 1) - spacing_ - left(column)));
+            rowHeight = std::max(rowHeight, heightOf(items()[i], left(column + 1) - spacing_ - left(column)));
         }
         if (start > 0)
             y += spacing_;
         for (std::size_t i = start; apply && i < end; ++i) {
             const int column = static_cast<int>(i - start);
             const int width = left(column + 1) - spacing_ - left(column);
-            const int height = heightOf(items_[i], width);
-            items_[i]->setGeometry(QRect(left(column), y + (rowHeight - height) / 2, width, height));
+            const int height = heightOf(items()[i], width);
+            items()[i]->setGeometry(QRect(left(column), y + (rowHeight - height) / 2, width, height));
         }
         y += rowHeight;
     }
     const QMargins margins = contentsMargins();
     return y - inner.top() + margins.top() + margins.bottom();
-}
-
-int ItemGridLayout::heightForWidth(int width) const {
-    return place(QRect(0, 0, width, 0), false);
 }
 
 QSize ItemGridLayout::sizeHint() const {
@@ -287,11 +294,6 @@ QSize ItemGridLayout::sizeHint() const {
 
 QSize ItemGridLayout::minimumSize() const {
     return {minimumColumn_ / 2, 0};
-}
-
-void ItemGridLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    place(rect, true);
 }
 
 // ---- tile grid and picker
@@ -622,7 +624,8 @@ std::vector<CollectionCardGrid::Subview> CollectionCardGrid::subviews() const {
     for (const Cell& cell : cells_)
         subviews.push_back(
             {.sectionMinimumWidth = cell.sectionMinimumWidth, .height = [item = cell.item](double width) {
-                 return static_cast<double>(heightOf(item, std::max(0, static_cast<int>(std::floor(width)))));
+                 return static_cast<double>(
+                     ItemListLayout::heightOf(item, std::max(0, static_cast<int>(std::floor(width)))));
              }});
     return subviews;
 }

@@ -123,36 +123,54 @@ class ItemTile final : public QAbstractButton {
     SponsorTag* sponsor_ = nullptr;
 };
 
+// A layout that keeps its items in a list and asks each its height for a width; the collection's
+// layouts differ only in how they place them (`place` both measures and, when asked, sets geometry).
+class ItemListLayout : public QLayout {
+  public:
+    explicit ItemListLayout(QWidget* parent = nullptr);
+    ~ItemListLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override { return static_cast<int>(items_.size()); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect& rect) override;
+    // An item's height for a width: its own for the width when it has one, else its size hint's.
+    static int heightOf(QLayoutItem* item, int width);
+
+  protected:
+    // Returns the height the items take in `rect`; places them there when `apply`.
+    virtual int place(const QRect& rect, bool apply) const = 0;
+    const std::vector<QLayoutItem*>& items() const { return items_; }
+
+  private:
+    std::vector<QLayoutItem*> items_;
+};
+
 // Cells of one adaptive column definition: as many columns at least `minimumColumn` wide as fit, sharing
 // the width, `spacing` between columns and between rows, each row as tall as its tallest cell and each
 // cell centred in its slot.
-class ItemGridLayout final : public QLayout {
+class ItemGridLayout final : public ItemListLayout {
   public:
     static constexpr int tileMinimum = 130;
     static constexpr int tileSpacing = 8;
 
     explicit ItemGridLayout(QWidget* parent = nullptr, int minimumColumn = tileMinimum,
                             int spacing = tileSpacing);
-    ~ItemGridLayout() override;
     // How many columns fit in `width`; at least one.
     static int columns(int width, int minimumColumn, int spacing);
 
-    void addItem(QLayoutItem* item) override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    int count() const override { return static_cast<int>(items_.size()); }
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect& rect) override;
+
+  protected:
+    int place(const QRect& rect, bool apply) const override;
 
   private:
-    int place(const QRect& rect, bool apply) const;
-
     int minimumColumn_;
     int spacing_;
-    std::vector<QLayoutItem*> items_;
 };
 
 // A grid of item tiles, one per item in the given order, the one whose id is `selected` marked. A click

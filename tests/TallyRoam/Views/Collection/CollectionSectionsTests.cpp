@@ -375,6 +375,7 @@ TEST(BagCollectionView, AnEmptyBagShowsOnlyTheSourceLine) {
     auto* empty = bag->findChild<PaperText*>(QStringLiteral("collection-empty"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->text().toStdString(), english("collection.bagSource"));
+    EXPECT_EQ(empty->mapTo(bag, QPoint(0, 0)).y(), 0) << "at the top of the page, however tall";
 }
 
 TEST(SouvenirsCollection, TheCardSaysWhereTheSouvenirCameFromAndTheCluesFollowByCity) {
