@@ -12,7 +12,6 @@
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QAccessible>
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -83,35 +82,20 @@ RideTicketHeading::RideTicketHeading(const RideTicket& ticket, const PetCatalog&
     layout->addWidget(icon != nullptr ? static_cast<QWidget*>(new CollectionHeading(icon, lines)) : lines);
 }
 
-RideBookView::RideBookView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
-    new QVBoxLayout(this);
-    layout()->setContentsMargins(0, 0, 0, 0);
-    if (model != nullptr) {
-        connect(model, &AppModel::stateChanged, this, &RideBookView::rebuild);
-        connect(model, &AppModel::catalogChanged, this, &RideBookView::rebuild);
-    }
+RideBookView::RideBookView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
     rebuild();
 }
 
-void RideBookView::rebuild() {
-    const ViewEnvironment& environment = environmentOf(this);
-    builtFor_ = environment.language;
-    const L10n l10n = environment.l10n();
-    if (content_ != nullptr) {
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-        content_ = nullptr;
-    }
+QWidget* RideBookView::build(AppModel& model, const L10n& l10n) {
     shelves_.clear();
-    if (model_.isNull() || !model_->catalog() || !model_->state())
-        return;
-    const CityCatalog& catalog = *model_->catalog();
-    const JourneyState& journey = *model_->state();
+    if (!model.catalog() || !model.state())
+        return nullptr;
+    const CityCatalog& catalog = *model.catalog();
+    const JourneyState& journey = *model.state();
     shelves_ = rideBookShelves(journey, catalog, l10n);
 
-    content_ = new QWidget(this);
-    auto* column = new PaperColumn(content_);
+    auto* content = new QWidget;
+    auto* column = new PaperColumn(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->add(new PaperText(l10n("rides.intro"), pixel(12, ThemeToken::textMuted)), 0);
     auto* gridHolder = new QWidget;
@@ -140,10 +124,10 @@ void RideBookView::rebuild() {
                 link->setObjectName(QString::fromStdString("ride-friends-" + shown.vehicleID));
                 link->setAccessibleName(QString::fromStdString(l10n("rides.openFriends")));
                 connect(link, &QAbstractButton::clicked, this, [this] {
-                    if (model_.isNull())
-                        return;
-                    model_->setCollectionTab(CollectionTab::friends);
-                    model_->navigate(MainTab::collection);
+                    if (AppModel* model = this->model()) {
+                        model->setCollectionTab(CollectionTab::friends);
+                        model->navigate(MainTab::collection);
+                    }
                 });
                 card->add(link);
             }
@@ -151,20 +135,7 @@ void RideBookView::rebuild() {
         }
     }
     column->add(gridHolder, 20);
-    layout()->addWidget(content_);
-    content_->show();
-}
-
-void RideBookView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void RideBookView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (environmentOf(this).language != builtFor_)
-        rebuild();
+    return content;
 }
 
 }  // namespace roam::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include <QEvent>
@@ -13,7 +14,6 @@ namespace roam::app {
 CollectionPage::CollectionPage(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch(1);  // the content stays at the top of a taller page
     if (model == nullptr)
         return;
     for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
@@ -41,10 +41,16 @@ void CollectionPage::rebuild() {
     }
     if (model_.isNull())
         return;
-    content_ = build(*model_, environment.l10n());
-    if (content_ == nullptr)
+    QWidget* built = build(*model_, environment.l10n());
+    if (built == nullptr)
         return;
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, content_);
+    // The holder fills the page; its column keeps the content at the top, as tall as its texts need
+    // for the width (a box layout would size the content from its size hint and cut wrapped texts).
+    content_ = new QWidget(this);
+    auto* column = new PaperColumn(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->add(built, 0);
+    layout()->addWidget(content_);
     content_->show();
 }
 
