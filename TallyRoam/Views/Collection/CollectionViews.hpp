@@ -208,6 +208,20 @@ class CollectionHeading final : public QWidget {
 
   public:
     CollectionHeading(QWidget* icon, QWidget* content, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    static constexpr int gap = 12;
+    int contentWidth(int width) const;
+    QWidget* icon_;
+    QWidget* content_;
 };
 
 // The selected item's heading: its icon at scale 4 beside its name at 24 points, its sponsor's chip
