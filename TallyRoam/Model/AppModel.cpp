@@ -676,8 +676,7 @@ void AppModel::navigate(MainTab tab) {
     setTab(tab);
     setShowingSettings(false);
     setShowingAccounts(false);
-    if (hasStarted_ && services_->isDashboardVisible())
-        services_->scheduleDashboardRefresh();
+    refreshDashboardIfShown();
 }
 
 void AppModel::openNotificationLetter(std::optional<std::int64_t> letterID) {
@@ -1078,6 +1077,7 @@ void AppModel::setCollectionTab(CollectionTab value) {
 
 void AppModel::setDataTab(DataTab value) {
     assignTracked(dataTab_, std::move(value), &AppModel::dataTabChanged);
+    refreshDashboardIfShown();
 }
 
 void AppModel::setRitualLetterID(std::optional<std::int64_t> value) {
@@ -1090,10 +1090,21 @@ void AppModel::setDeferredReplyLetterID(std::optional<std::int64_t> value) {
 
 void AppModel::setShowingSettings(bool value) {
     assignTracked(showingSettings_, std::move(value), &AppModel::showingSettingsChanged);
+    if (!value)
+        refreshDashboardIfShown();
 }
 
 void AppModel::setShowingAccounts(bool value) {
     assignTracked(showingAccounts_, std::move(value), &AppModel::showingAccountsChanged);
+    if (!value)
+        refreshDashboardIfShown();
+}
+
+// Coming back to the dashboard (another section, or a page that covered it closing) brings its figures up
+// to date; the refresh itself skips what is still fresh.
+void AppModel::refreshDashboardIfShown() {
+    if (hasStarted_ && services_->isDashboardVisible())
+        services_->scheduleDashboardRefresh();
 }
 
 // usage, scan and dashboard bookkeeping (tracked unless noted)

@@ -642,6 +642,7 @@ class AppModel : public QObject {
     void loadContent(const Options& options, bool hubConfigured);
     void loadRemoteContent();
     void restoreDashboardCache();
+    void refreshDashboardIfShown();
     void giveJourneyRemoteContentMap();
     void refreshViewEnvironment();
     void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const;

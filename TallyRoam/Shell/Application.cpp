@@ -84,6 +84,10 @@ Application::Application(Options options) : options_(std::move(options)) {
                 services.dashboard = &runtime_->dashboardStore();
                 services.homeWeather = runtime_->enrichment().homeWeather();
                 services.tripFootprints = runtime_->hub().footprints();
+                services.enrichPlace = [this](std::int64_t letterID) {
+                    if (runtime_)
+                        runtime_->enrichment().enrichPlace(letterID);
+                };
             }
             return rootContent(model, services);
         };

@@ -2,17 +2,20 @@
 
 // The application's outside facts around the pet: the weather reader the model is built with, and,
 // once the model exists, the home city's weather for the room window, the pet's weather for the
-// floating card over it, and the hub's content for the cities trips set off to, with its vehicle
-// roster. Nothing here sends a request before the run loop's tick or scan, or the model's mail, asks.
+// floating card over it, the letters' weather, photos and place descriptions, and the hub's content for
+// the cities trips set off to, with its vehicle roster. Nothing here sends a request before the run
+// loop's tick or scan, the model's mail, or a shown letter asks.
 //
 //     EnrichmentServices enrichment({.environment = AppModel::processEnvironment()});
 //     AppModel model({..., .services = hooks});   // its weather reader: enrichment.weatherReader()
-//     enrichment.run(model, hub.client());
+//     enrichment.run(model, hub.client(), hub.sceneStore());
 //     homeTab->followHomeWeather(enrichment.homeWeather());
 //
-// Where the forecast service lives is a setting: "TALLY_ROAM_FORECAST_URL" in the environment moves it
-// (tests point it at a loopback server); without the setting it is the public forecast service.
+// Where the services live are settings: "TALLY_ROAM_FORECAST_URL" in the environment moves the forecast
+// and "TALLY_ROAM_PLACES_URL" the encyclopaedia with its structured data and images (tests point them at
+// a loopback server, or leave them blank to ask nothing); without a setting it is the public service.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,12 +29,17 @@
 namespace roam::app {
 
 class AppModel;
+class EncounterSceneStore;
 class HubClient;
+class LetterEnrichment;
+namespace Enricher {
+class PlaceCache;
+}
 
 class EnrichmentServices {
   public:
     struct Options {
-        std::map<std::string, std::string> environment = {};  // the forecast's address
+        std::map<std::string, std::string> environment = {};  // the forecast's and the places' addresses
         std::shared_ptr<HttpClient> http = {};                // none: the platform's HTTPS
     };
 
@@ -45,14 +53,21 @@ class EnrichmentServices {
     HomeWeatherService::Reader weatherReader();
 
     // ---- once the model exists, which outlives this object
-    // The home and pet weather over the model's own reader, and the departure content over `hub` (none
+    // The home and pet weather over the model's own reader, the letters' enrichment (with the encounter
+    // photos' scenes from `scenes` when there is a store), and the departure content over `hub` (none
     // or unconfigured: trips are claimed and nothing is fetched); the pet's first refresh, which the
     // model's construction asked for before these existed.
-    void run(AppModel& model, std::shared_ptr<HubClient> hub);
+    void run(AppModel& model, std::shared_ptr<HubClient> hub, EncounterSceneStore* scenes = nullptr);
 
     // The run loop's, near the end of a scan; and the model's, on every tick and journey change.
     void refreshHomeWeather(Instant at);
     void schedulePetWeatherRefresh(std::optional<Instant> at);
+    // The end of a scan and a new start: the newest letter's weather, photo and place, when the forecast
+    // or the places are configured at all (with neither, nothing would ever be found, and the letter's
+    // attempts are kept for a run that can use them).
+    void enrichLatest();
+    // A shown letter: its place in the current language, or its encounter photo's scene.
+    void enrichPlace(std::int64_t letterId);
     // The model's mail, its first run's end and a saved scan or tick: the departed trips' content.
     void beginDepartureContent();
     // A new start: the work for the old one stops.
@@ -63,9 +78,15 @@ class EnrichmentServices {
     HomeWeatherService* homeWeather() const { return home_.get(); }
     PetWeather* petWeather() const { return pet_.get(); }
     DepartureContent* departure() const { return departure_.get(); }
+    LetterEnrichment* letters() const { return letters_.get(); }
 
   private:
+    std::shared_ptr<HttpClient> http();
+
     Options options_;
+    std::unique_ptr<Enricher::PlaceCache> places_;  // this run's place lookups
+    bool enrichesLetters_ = false;
+    std::unique_ptr<LetterEnrichment> letters_;
     std::unique_ptr<HomeWeatherService> home_;
     std::unique_ptr<PetWeather> pet_;
     std::unique_ptr<DepartureContent> departure_;

@@ -127,6 +127,11 @@ void ShellHooks::cancelDepartureContent() {
         enrichment->cancelDepartureContent();
 }
 
+void ShellHooks::enrichLatest() {
+    if (enrichment != nullptr)
+        enrichment->enrichLatest();
+}
+
 void ShellHooks::refreshTripFootprints() {
     if (hub != nullptr && hub->footprints() != nullptr)
         hub->footprints()->refreshIfNeeded();
@@ -199,7 +204,7 @@ void ModelRuntime::run(AppModel& model, Options options) {
     wardrobe_ = std::make_unique<WardrobeFlows>(model);
     hooks_->wardrobe = wardrobe_.get();
     hub_.run(model);
-    enrichment_.run(model, hub_.client());
+    enrichment_.run(model, hub_.client(), hub_.sceneStore());
     hooks_->isDashboardShown = options.isDashboardVisible;
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
                                                        .clock = options.clock,

@@ -77,6 +77,8 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     // A new start on the first day: the old start's content stops, and the trip's footprints follow.
     void cancelDepartureContent() override;
     void refreshTripFootprints() override;
+    // The newest letter's weather, photo and place: after a new start, and at the end of a scan.
+    void enrichLatest() override;
     // The hub's vehicle roster as kept for this hub, checked against the catalog again.
     std::optional<CachedVehicles> cachedVehicles(const std::filesystem::path& dataDirectory,
                                                  const CityCatalog& catalog) override;

@@ -21,10 +21,11 @@ void ensureApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The copies of the application the tests start inherit this: a blank forecast address means no
-    // weather, so none of them asks the public forecast service.
-    if (!qEnvironmentVariableIsSet("TALLY_ROAM_FORECAST_URL"))
-        qputenv("TALLY_ROAM_FORECAST_URL", QByteArray(""));
+    // The copies of the application the tests start inherit this: a blank address means no weather and
+    // no place facts or photos, so none of them asks the public forecast or encyclopaedia.
+    for (const char* address : {"TALLY_ROAM_FORECAST_URL", "TALLY_ROAM_PLACES_URL"})
+        if (!qEnvironmentVariableIsSet(address))
+            qputenv(address, QByteArray(""));
     static auto* application = new QApplication(argc, argv);  // lives until the process ends
     (void)application;
 }

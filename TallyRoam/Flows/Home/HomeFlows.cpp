@@ -210,8 +210,7 @@ bool HomeFlows::forwardStrayLetter() {
         return false;
     const Calendar calendar = Calendar::current();
     const std::string day = DayKey::string(clock_(), calendar);
-    const EncounterAppearance appearance{.species = model_.state()->pet.rawValue,
-                                         .stage = std::string(enumText(petForm(model_)))};
+    const EncounterAppearance appearance = petAppearance(model_);
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;
     const std::optional<StrayLetter> forwarded =

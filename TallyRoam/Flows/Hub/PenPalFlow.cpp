@@ -21,7 +21,23 @@ PenPalFlow::PenPalFlow(AppModel& model, const CorrespondenceFacts& facts,
       claims_(claims),
       hub_(std::move(hub)),
       tasks_(tasks),
-      clock_(std::move(clock)) {}
+      clock_(std::move(clock)),
+      anchor_(new PenPalFlowAnchor(model, *this)) {}
+
+PenPalFlow::~PenPalFlow() {
+    delete anchor_.data();
+}
+
+PenPalFlow* PenPalFlow::of(const AppModel& model) {
+    // The newest anchor wins: a flow made again for the same model stands in for the old one.
+    const auto anchors = model.findChildren<PenPalFlowAnchor*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = anchors.rbegin(); it != anchors.rend(); ++it)
+        if (PenPalFlow* flow = (*it)->flow())
+            return flow;
+    return nullptr;
+}
+
+PenPalFlowAnchor::PenPalFlowAnchor(AppModel& model, PenPalFlow& flow) : QObject(&model), flow_(&flow) {}
 
 std::optional<PenPalState> PenPalFlow::pals() const {
     return model_.state() ? model_.state()->penPals : std::nullopt;
@@ -154,8 +170,8 @@ bool PenPalFlow::queueCard(PenPalCategory category, const PenPalPendingCard::Tar
                                           .appearance = pet};
     if (!save(std::move(state)))
         return false;
-    busyInvitation_.reset();
-    replyFailedFor_.reset();
+    model_.setPenPalBusyInvitation(std::nullopt);
+    model_.setPenPalReplyFailedFor(std::nullopt);
     lastSyncAttempt_.reset();
     beginSync();
     return true;
@@ -174,7 +190,7 @@ void PenPalFlow::endPenPal(const Uuid& relationshipId) {
     relationship->yourTurn = false;
     state->pendingCard.reset();
     state->pendingEnd = relationshipId;
-    replyFailedFor_.reset();
+    model_.setPenPalReplyFailedFor(std::nullopt);
     if (save(std::move(*state))) {
         lastSyncAttempt_.reset();
         beginSync();
@@ -204,7 +220,7 @@ void PenPalFlow::markCardRead(const Uuid& cardId) {
 void PenPalFlow::closeForWithdrawal() {
     syncedGeneration_.reset();
     rideInvitations_.clear();
-    busyInvitation_.reset();
+    model_.setPenPalBusyInvitation(std::nullopt);
     lastSyncAttempt_.reset();
     tasks_.cancel(taskKey);
     auto state = pals();
@@ -249,6 +265,10 @@ void PenPalFlow::beginSync() {
     lastSyncAttempt_ = now;
     const std::optional<Cancellation> cancellation = tasks_.start(taskKey);
     sendEnd(model_.backgroundGeneration(), *cancellation);
+}
+
+bool PenPalFlow::isSyncing() const {
+    return tasks_.isRunning(taskKey);
 }
 
 void PenPalFlow::endSync(std::int64_t generation, Cancellation cancellation, bool failed) {
@@ -378,7 +398,7 @@ bool PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendin
         merge(*result.relationship, pals, card.target.kind == Case::letter ? std::optional(id) : std::nullopt,
               card.target.kind == Case::passage ? std::optional(id) : std::nullopt);
     } else if (card.target.kind == Case::relationship) {
-        replyFailedFor_ = id;
+        model_.setPenPalReplyFailedFor(id);
     } else if (result.status == PenPalWriteStatus::unavailable) {
         if (card.target.kind == Case::letter)
             pals.unavailableLetterIds.push_back(id);
@@ -389,7 +409,7 @@ bool PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendin
             pals.unavailablePassageIds->push_back(id);
         }
     } else if (result.status == PenPalWriteStatus::busy) {
-        busyInvitation_ = card.target;
+        model_.setPenPalBusyInvitation(card.target);
     }
     return save(std::move(pals));
 }

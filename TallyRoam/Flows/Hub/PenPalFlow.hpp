@@ -15,6 +15,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "TallyRoam/Flows/Hub/HubTasks.hpp"
@@ -23,6 +24,21 @@
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 
 namespace roam::app {
+
+class PenPalFlow;
+
+// Left under the model by the running flow, so that what holds only the model finds the flow; it goes
+// with the flow, and with the model should that go first.
+class PenPalFlowAnchor final : public QObject {
+    Q_OBJECT
+
+  public:
+    PenPalFlowAnchor(AppModel& model, PenPalFlow& flow);
+    PenPalFlow* flow() const { return flow_; }
+
+  private:
+    QPointer<PenPalFlow> flow_;
+};
 
 class PenPalFlow : public QObject {
     Q_OBJECT
@@ -37,6 +53,10 @@ class PenPalFlow : public QObject {
     PenPalFlow(AppModel& model, const CorrespondenceFacts& facts,
                const StrayLetterParticipationFlow& participation, const StrayLetterClaimFlow& claims,
                std::shared_ptr<HubClient> hub, HubTaskTable& tasks, std::function<Instant()> clock);
+    ~PenPalFlow() override;
+
+    // The flow running over this model; none while no hub is configured.
+    static PenPalFlow* of(const AppModel& model);
 
     // What the views may offer.
     bool canStartPenPal(const StrayLetter& letter, std::optional<Instant> at = {}) const;
@@ -62,9 +82,15 @@ class PenPalFlow : public QObject {
 
     const std::optional<bool>& penPalHubEnabled() const { return penPalHubEnabled_; }
     const std::optional<std::int64_t>& syncedGeneration() const { return syncedGeneration_; }
+    // A sync is out; a sync asked for meanwhile is skipped.
+    bool isSyncing() const;
     const std::vector<RideInvitation>& rideInvitations() const { return rideInvitations_; }
-    const std::optional<PenPalPendingCard::Target>& busyInvitation() const { return busyInvitation_; }
-    const std::optional<Uuid>& replyFailedFor() const { return replyFailedFor_; }
+    // The invitation the hub last refused as busy, and the relationship whose last reply it refused;
+    // kept in the model, where the views read them.
+    const std::optional<PenPalPendingCard::Target>& busyInvitation() const {
+        return model_.penPalBusyInvitation();
+    }
+    const std::optional<Uuid>& replyFailedFor() const { return model_.penPalReplyFailedFor(); }
 
   signals:
     void changed();
@@ -102,8 +128,7 @@ class PenPalFlow : public QObject {
     std::optional<std::int64_t> syncedGeneration_;
     std::vector<RideInvitation> rideInvitations_;
     std::optional<Instant> lastSyncAttempt_;
-    std::optional<PenPalPendingCard::Target> busyInvitation_;
-    std::optional<Uuid> replyFailedFor_;
+    QPointer<PenPalFlowAnchor> anchor_;
 };
 
 }  // namespace roam::app

@@ -32,6 +32,10 @@ PetForm petForm(const AppModel& model) {
     }
 }
 
+EncounterAppearance petAppearance(const AppModel& model) {
+    return {.species = model.state()->pet.rawValue, .stage = std::string(enumText(petForm(model)))};
+}
+
 std::optional<TravellerIdentity> petIdentity(const AppModel& model) {
     const auto& care = model.care();
     if (!care || !care->identity)

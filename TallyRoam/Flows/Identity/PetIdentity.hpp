@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
@@ -17,6 +18,8 @@ namespace roam::app {
 
 // Hatchling until juvenile, teen from then on; an egg is drawn as a hatchling.
 PetForm petForm(const AppModel& model);
+// The pet as other users' pets see it: its species and drawn form. Needs a journey.
+EncounterAppearance petAppearance(const AppModel& model);
 std::optional<TravellerIdentity> petIdentity(const AppModel& model);
 // Tonight's nightcap note while it is in force at the model's `now`; none without a journey.
 std::optional<UsageEventNote> nightcapNote(const AppModel& model);

@@ -1,5 +1,6 @@
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <future>
@@ -59,6 +60,31 @@ std::string twoDecimals(double value) {
     return error == std::errc{} ? std::string(buffer, end) : std::string();
 }
 
+// An origin a setting names: "https://host[:port]" (or http, which the client allows only to this
+// machine), in any case of the scheme, trailing slashes dropped; no path, query, fragment or user.
+struct Origin {
+    std::string text;  // the scheme in lower case, then the authority as written
+    std::string host;  // lower case, without an address's brackets
+};
+
+std::optional<Origin> originOf(const std::string& setting) {
+    const std::string value = text::trimmed(setting);
+    std::string_view text = value;
+    while (text.ends_with('/'))
+        text.remove_suffix(1);
+    const auto parts = UrlReference::parse(text);
+    if (!parts || !parts->scheme || !parts->host || parts->host->empty() || !parts->path.empty() ||
+        parts->query || text.find_first_of("#@") != std::string_view::npos)
+        return std::nullopt;
+    const std::string scheme = text::lowercased(*parts->scheme);
+    if (scheme != "https" && scheme != "http")
+        return std::nullopt;
+    std::string_view host = *parts->host;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    return Origin{scheme + std::string(text.substr(parts->scheme->size())), text::lowercased(host)};
+}
+
 std::string_view editionCode(Language language) {
     return language == Language::zhHans ? "zh" : "en";
 }
@@ -93,6 +119,8 @@ PlaceCache& cacheOf(const Lookup& lookup) {
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> fetchWeather(Coordinate at, const Lookup& lookup) {
+    if (!lookup.endpoints.readsWeather())
+        return std::nullopt;
     const std::string latitude = twoDecimals(at.lat);
     const std::string longitude = twoDecimals(at.lon);
     if (latitude.empty() || longitude.empty())
@@ -155,6 +183,8 @@ std::optional<std::string> decodeSitelinkTitle(std::string_view body, const std:
 }
 
 std::optional<PageSummary> fetchPlace(const City& city, Language language, const Lookup& lookup) {
+    if (!lookup.endpoints.readsPlaces())
+        return std::nullopt;
     const PlaceCache::Key key{city.id, language};
     if (const auto cached = cacheOf(lookup).find(key)) {
         if (const auto* summary = std::get_if<PageSummary>(&*cached))
@@ -203,23 +233,32 @@ Endpoints Endpoints::publicServices() {
             .redirectDomains = {"open-meteo.com", "wikipedia.org", "wikidata.org", "upload.wikimedia.org"}};
 }
 
-std::optional<Endpoints> Endpoints::configured(const std::map<std::string, std::string>& environment) {
+Endpoints Endpoints::configured(const std::map<std::string, std::string>& environment) {
     Endpoints endpoints = publicServices();
-    const auto setting = environment.find("TALLY_ROAM_FORECAST_URL");
-    if (setting == environment.end())
-        return endpoints;
-    const std::string value = text::trimmed(setting->second);
-    std::string_view text = value;
-    while (text.ends_with('/'))
-        text.remove_suffix(1);
-    const auto parts = UrlReference::parse(text);
-    if (!parts || !parts->scheme || !parts->host || parts->host->empty() || !parts->path.empty() ||
-        parts->query || text.find_first_of("#@") != std::string_view::npos)
-        return std::nullopt;
-    const std::string scheme = text::lowercased(*parts->scheme);
-    if (scheme != "https" && scheme != "http")
-        return std::nullopt;
-    endpoints.forecast = scheme + std::string(text.substr(parts->scheme->size())) + "/v1/forecast";
+    // Each service's redirect domain follows the service, in the public order: forecast, encyclopaedia,
+    // structured data, images.
+    std::vector<std::string> domains[2] = {{"open-meteo.com"},
+                                           {"wikipedia.org", "wikidata.org", "upload.wikimedia.org"}};
+    if (const auto setting = environment.find("TALLY_ROAM_FORECAST_URL"); setting != environment.end()) {
+        const auto moved = originOf(setting->second);
+        endpoints.forecast = moved ? moved->text + "/v1/forecast" : std::string();
+        domains[0] = moved ? std::vector{moved->host} : std::vector<std::string>{};
+    }
+    if (const auto setting = environment.find("TALLY_ROAM_PLACES_URL"); setting != environment.end()) {
+        const auto moved = originOf(setting->second);
+        endpoints.structuredData = moved ? moved->text + "/w/api.php" : std::string();
+        // One origin serves both editions, so the edition becomes the first segment of the path.
+        endpoints.editionOrigin = moved ? moved->text + "/{edition}" : std::string();
+        endpoints.encyclopaediaDomain = moved ? moved->host : std::string();
+        endpoints.imageHost = moved ? moved->host : std::string();
+        domains[1] = moved ? std::vector{moved->host} : std::vector<std::string>{};
+    }
+    endpoints.redirectDomains.clear();
+    for (const auto& group : domains)
+        for (const auto& domain : group)
+            if (std::find(endpoints.redirectDomains.begin(), endpoints.redirectDomains.end(), domain) ==
+                endpoints.redirectDomains.end())
+                endpoints.redirectDomains.push_back(domain);
     return endpoints;
 }
 
@@ -261,7 +300,7 @@ Enrichment fetch(const Query& query, const Lookup& lookup) {
     if (query.city.isPlaceholder())
         return answer;
     std::future<std::optional<std::pair<std::int64_t, std::int64_t>>> weather;
-    if (query.includeWeather)
+    if (query.includeWeather && lookup.endpoints.readsWeather())
         weather = std::async(std::launch::async, [&] { return fetchWeather(query.coordinate, lookup); });
     std::optional<PageSummary> summary;
     if (query.includePlace || query.includePhoto)

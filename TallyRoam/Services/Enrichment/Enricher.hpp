@@ -56,21 +56,27 @@ struct Query {
 };
 
 // Where the outside services live: the one seam through which tests point every lookup at a loopback
-// server. The paths and query keys are fixed; only the origins move.
+// server. The paths and query keys are fixed; only the origins move. An empty forecast reads no weather,
+// and an empty edition origin looks up no place and no photo.
 struct Endpoints {
     std::string forecast;        // the forecast endpoint, path "/v1/forecast"
     std::string structuredData;  // the structured-data API, path "/w/api.php"
-    // The origin of one language edition's summary endpoint, "{edition}" standing for "zh" or "en".
+    // Where one language edition's summary endpoint starts, "{edition}" standing for "zh" or "en": a
+    // part of the host for the public encyclopaedia, the first path segment on a moved origin.
     std::string editionOrigin;
     std::string encyclopaediaDomain;           // where a place's page link may point
     std::string imageHost;                     // the only host photos are downloaded from (no subdomains)
     std::vector<std::string> redirectDomains;  // in the order they are tried
 
     static Endpoints publicServices();
-    // The public services, the forecast's origin moved by the setting "TALLY_ROAM_FORECAST_URL" when the
-    // environment holds it; none when that setting is not an https (or local http) origin, and then no
-    // weather is read at all rather than from somewhere the user did not name.
-    static std::optional<Endpoints> configured(const std::map<std::string, std::string>& environment);
+    // The public services, each moved by its setting when the environment holds it:
+    // "TALLY_ROAM_FORECAST_URL" moves the forecast, "TALLY_ROAM_PLACES_URL" the encyclopaedia, its
+    // structured data and its images, all to that one origin. A setting that is not an https (or local
+    // http) origin leaves its services empty: nothing is asked rather than asked somewhere the user did
+    // not name. Photos and page links stay https, so over a plain-http origin no photo is fetched.
+    static Endpoints configured(const std::map<std::string, std::string>& environment);
+    bool readsWeather() const { return !forecast.empty(); }
+    bool readsPlaces() const { return !editionOrigin.empty(); }
     std::string summaryOrigin(std::string_view edition) const;
 };
 

@@ -67,10 +67,13 @@ LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader, EncounterScen
                                    QObject* parent)
     : QObject(parent), model_(model), reader_(std::move(reader)), scenes_(scenes) {}
 
-LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpClient> client) {
-    return [lookup = Enricher::Lookup::network(std::move(client))](const Enricher::Query& query) {
-        return Enricher::fetch(query, lookup);
-    };
+LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpClient> client,
+                                                         Enricher::Endpoints endpoints,
+                                                         Enricher::PlaceCache* cache) {
+    Enricher::Lookup lookup = Enricher::Lookup::network(std::move(client), std::move(endpoints));
+    lookup.cache = cache;
+    return
+        [lookup = std::move(lookup)](const Enricher::Query& query) { return Enricher::fetch(query, lookup); };
 }
 
 void LetterEnrichment::enrichLatest() {

@@ -5,7 +5,7 @@
 // run on a worker thread through the reader; each result is applied on the main thread to a fresh copy
 // of the journey, and dropped when the saves were locked or replaced meanwhile or the letter is gone.
 //
-//     LetterEnrichment enrichment(model, LetterEnrichment::networkReader(client));
+//     LetterEnrichment enrichment(model, LetterEnrichment::networkReader(client, endpoints));
 //     enrichment.enrichLatest();            // at the end of a scan
 //     enrichment.enrichPlace(letter.id);    // when a letter is shown
 //
@@ -50,8 +50,10 @@ class LetterEnrichment : public QObject {
     // The model, and the scene store when given, outlive this object.
     LetterEnrichment(AppModel& model, Reader reader, EncounterSceneStore* scenes = nullptr,
                      QObject* parent = nullptr);
-    // Enricher::fetch over the public services through `client`.
-    static Reader networkReader(std::shared_ptr<HttpClient> client);
+    // Enricher::fetch over `endpoints` through `client`, filling `cache` (none: the process's).
+    static Reader networkReader(std::shared_ptr<HttpClient> client,
+                                Enricher::Endpoints endpoints = Enricher::Endpoints::publicServices(),
+                                Enricher::PlaceCache* cache = nullptr);
 
     // The newest travel letter or postcard without an encounter: its weather, photo and place.
     void enrichLatest();

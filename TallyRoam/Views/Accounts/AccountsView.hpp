@@ -2,8 +2,8 @@
 
 // The accounts page: the user links and disconnects the three plan-quota sources here, and reads,
 // before linking, what will be read. It holds no state of its own: it draws accountsPage() of the quota
-// runtime's accounts and redraws whenever they change. Plain Qt widgets in the theme's colours; the
-// pixel controls of the rest of the application take their place once they exist.
+// runtime's accounts and redraws whenever they change. Its texts, chips and cards are the shared pixel
+// controls, which take their theme from the window's root.
 //
 //     AccountsView page(model, quota);
 //     page.onClose = [&] { showTabs(); };
@@ -16,9 +16,8 @@
 #include "TallyRoam/Views/Accounts/AccountsPage.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
+#include <QAbstractButton>
 #include <QWidget>
-
-class QPushButton;
 
 namespace roam::app {
 
@@ -32,8 +31,8 @@ class AccountsView : public QWidget {
     std::function<void()> onClose;
 
     const AccountsPage& page() const { return page_; }
-    QPushButton* closeButton() const { return close_; }
-    QPushButton* actionButton(QuotaSource source) const { return actions_.at(source); }
+    QAbstractButton* closeButton() const { return close_; }
+    QAbstractButton* actionButton(QuotaSource source) const { return actions_.at(source); }
 
   private:
     void rebuild();
@@ -43,8 +42,8 @@ class AccountsView : public QWidget {
     QuotaLink& quota_;
     AccountsPage page_;
     QWidget* content_ = nullptr;
-    QPushButton* close_ = nullptr;
-    std::map<QuotaSource, QPushButton*> actions_;
+    QAbstractButton* close_ = nullptr;
+    std::map<QuotaSource, QAbstractButton*> actions_;
 };
 
 }  // namespace roam::app

@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -201,10 +202,10 @@ void ActivityCard::setHovered(std::optional<HeatCell> cell) {
 void ActivityCard::rebuild(const Input& input) {
     const L10n& l10n = *env_.l10n;
     const Language language = l10n.language();
-    auto* card = new Card(env_, l10n("dashboard.active"));
+    const DashboardCard card(env_, l10n("dashboard.active"));
     readout_ = dashboardLabel(readoutText().toStdString(), ThemeToken::textMuted);
-    card->setAccessory(readout_);
-    card->contentLayout()->addWidget(new HeatGrid(
+    card.setAccessory(readout_);
+    card.content()->addWidget(new HeatGrid(
         env_, input.heat, input.rangeStart, input.rangeEnd,
         [this](std::optional<HeatCell> cell) { setHovered(std::move(cell)); },
         [this](const std::string& day) { selection_->edit([&](DashboardSelection& s) { s.day = day; }); }));
@@ -232,8 +233,8 @@ void ActivityCard::rebuild(const Input& input) {
                                   });
     weekdays->setMinimumWidth(weekdayColumnWidth);
     column(l10n("activity.weekday"), weekdays, 1);
-    card->contentLayout()->addLayout(profiles);
-    frame()->addWidget(card);
+    card.content()->addLayout(profiles);
+    frame()->addWidget(card.frame());
 }
 
 }  // namespace roam::app

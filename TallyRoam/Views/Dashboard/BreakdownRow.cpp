@@ -6,6 +6,7 @@
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -92,11 +93,10 @@ void BreakdownRow::rebuild(const Input& input) {
     using Toggle = std::function<void(const std::string&)>;
     const auto card = [&](const char* title, const std::vector<BreakdownEntry>& rows,
                           const std::optional<std::string>& filter, Toggle toggle) {
-        auto* frame = new Card(env_, l10n(title));
-        frame->contentLayout()->setSpacing(6);
+        const DashboardCard shown(env_, l10n(title));
+        shown.content()->setSpacing(6);
         if (rows.empty())
-            frame->contentLayout()->addWidget(
-                dashboardLabel(l10n("usage.empty"), ThemeToken::textMuted, true));
+            shown.content()->addWidget(dashboardLabel(l10n("usage.empty"), ThemeToken::textMuted, true));
         for (const BreakdownEntry& entry : rows) {
             const QColor color = entry.color
                                      ? env_.color(*entry.color)
@@ -104,11 +104,11 @@ void BreakdownRow::rebuild(const Input& input) {
             std::function<void()> action;
             if (toggle)
                 action = [toggle, id = entry.id] { toggle(id); };
-            frame->contentLayout()->addWidget(new RankedEntry(env_, entry, breakdownShare(entry.value, total),
-                                                              color, filter == entry.id, std::move(action)));
+            shown.content()->addWidget(new RankedEntry(env_, entry, breakdownShare(entry.value, total), color,
+                                                       filter == entry.id, std::move(action)));
         }
-        frame->contentLayout()->addStretch(1);
-        row->addWidget(frame, 1, Qt::AlignTop);
+        shown.content()->addStretch(1);
+        row->addWidget(shown.frame(), 1, Qt::AlignTop);
     };
     card("breakdown.tools", breakdownTools(input.ledger, l10n), input.client,
          [this](const std::string& id) { selection_->setValue(selection_->value().togglingClient(id)); });

@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
-#include <QPainter>
 
 namespace roam::app {
 
@@ -32,101 +31,57 @@ void clearLayout(QLayout* layout) {
 
 namespace {
 
-constexpr int chipPaddingX = 10;
-constexpr int clearChipPaddingX = 8;
-constexpr int chipPaddingY = 4;
-constexpr int borderWidth = 2;
-
-// What both chips share: the text, the pixel font, the hand cursor and the action on a click.
-void prepareChip(QAbstractButton& chip, const QString& text, QSizePolicy::Policy horizontal,
-                 std::function<void()> action) {
-    chip.setText(text);
-    chip.setFont(dashboardFont());
-    chip.setCursor(Qt::PointingHandCursor);
-    chip.setSizePolicy(horizontal, QSizePolicy::Fixed);
-    QObject::connect(&chip, &QAbstractButton::clicked, &chip, [action = std::move(action)] {
+// What both chips share: one body evaluation and the action on a click.
+PixelChip* chip(const DashboardEnvironment& env, const std::string& text, PixelChip::Look look,
+                std::function<void()> action) {
+    env.recordBody();
+    auto* made = new PixelChip(PixelLabel::text(text), look);
+    QObject::connect(made, &QAbstractButton::clicked, made, [action = std::move(action)] {
         if (action)
             action();
     });
-}
-
-QSize chipSize(const QAbstractButton& chip, int paddingX) {
-    const QFontMetrics metrics(chip.font());
-    return {metrics.horizontalAdvance(chip.text()) + 2 * paddingX, metrics.height() + 2 * chipPaddingY};
+    return made;
 }
 
 }  // namespace
 
-Chip::Chip(const DashboardEnvironment& env, const std::string& title, bool isOn, std::function<void()> action,
-           QWidget* parent)
-    : QAbstractButton(parent), env_(env), isOn_(isOn) {
-    env_.recordBody();
-    prepareChip(*this, QString::fromStdString(title), QSizePolicy::Fixed, std::move(action));
+PixelChip* dashboardChip(const DashboardEnvironment& env, const std::string& title, bool isOn,
+                         std::function<void()> action) {
+    PixelChip* made = chip(env, title, PixelChip::Look::filled, std::move(action));
+    made->setOn(isOn);
+    return made;
 }
 
-QSize Chip::sizeHint() const {
-    return chipSize(*this, chipPaddingX);
+PixelChip* clearChip(const DashboardEnvironment& env, const std::string& title,
+                     std::function<void()> action) {
+    PixelChip* made =
+        chip(env, (*env.l10n)("filter.chip", title), PixelChip::Look::outlined, std::move(action));
+    made->setAccessibleName(QString::fromStdString((*env.l10n)("filter.clear", title)));
+    return made;
 }
 
-void Chip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), env_.color(isOn_ ? ThemeToken::selectedFill : ThemeToken::surfaceRaised));
-    painter.setFont(font());
-    painter.setPen(env_.color(isOn_ ? ThemeToken::selectedText : ThemeToken::text));
-    painter.drawText(rect(), Qt::AlignCenter, text());
-}
-
-ClearChip::ClearChip(const DashboardEnvironment& env, const std::string& title, std::function<void()> action,
-                     QWidget* parent)
-    : QAbstractButton(parent), env_(env) {
-    env_.recordBody();
-    prepareChip(*this, QString::fromStdString((*env_.l10n)("filter.chip", title)), QSizePolicy::Maximum,
-                std::move(action));
-    setAccessibleName(QString::fromStdString((*env_.l10n)("filter.clear", title)));
-}
-
-QSize ClearChip::sizeHint() const {
-    return chipSize(*this, clearChipPaddingX);
-}
-
-void ClearChip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PixelBorder::paint(painter, rect(), env_.theme, env_.color(ThemeToken::border), borderWidth);
-    painter.setFont(font());
-    painter.setPen(env_.color(ThemeToken::text));
-    const QRect inside = rect().adjusted(clearChipPaddingX, 0, -clearChipPaddingX, 0);
-    painter.drawText(inside, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font()).elidedText(text(), Qt::ElideRight, inside.width()));
-}
-
-Card::Card(const DashboardEnvironment& env, const std::string& title, QWidget* parent)
-    : QWidget(parent), env_(env) {
-    env_.recordBody();
-    setFont(dashboardFont());
-    auto* column = new QVBoxLayout(this);
+DashboardCard::DashboardCard(const DashboardEnvironment& env, const std::string& title)
+    : frame_(new CardFrame({.fillOpacity = 0.45, .edge = ThemeToken::surfaceRaised})),
+      header_(new QHBoxLayout),
+      content_(new QVBoxLayout) {
+    env.recordBody();
+    frame_->setFont(dashboardFont());  // the card's own texts, painted by its content, take it
+    frame_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(frame_);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
-    header_ = new QHBoxLayout;
     header_->setSpacing(4);
     header_->addWidget(dashboardLabel(title, ThemeToken::text));
     header_->addStretch(1);
     header_->addSpacing(8);
     column->addLayout(header_);
-    content_ = new QVBoxLayout;
     content_->setSpacing(10);
     content_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(content_);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-void Card::setAccessory(QWidget* accessory) {
+void DashboardCard::setAccessory(QWidget* accessory) const {
     header_->addWidget(accessory);
-}
-
-void Card::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), env_.color(ThemeToken::surfaceRaised, 0.45));
-    PixelBorder::paint(painter, rect(), env_.theme, env_.color(ThemeToken::surfaceRaised), borderWidth);
 }
 
 }  // namespace roam::app

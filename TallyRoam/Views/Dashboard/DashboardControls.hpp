@@ -1,12 +1,14 @@
 #pragma once
 
-// The dashboard's small controls: `Chip`, a pixel toggle button; `ClearChip`, a bordered chip that
-// removes one filter; `Card`, the titled frame of every dashboard card; and the plain label every
-// dashboard text is drawn with. Each reports one body evaluation when it is built.
+// The dashboard's small controls, each the shared pixel control in the dashboard's look: `dashboardChip`,
+// a pixel chip; `clearChip`, the outlined chip that removes one filter; `DashboardCard`, the titled
+// card frame of every dashboard card; and the plain label every dashboard text is drawn with. Each
+// chip and card reports one body evaluation when it is built.
 //
-//     auto* card = new Card(env, l10n("dashboard.details"));
-//     card->setAccessory(new Chip(env, l10n("dashboard.tools"), true, [&] { … }));
-//     card->contentLayout()->addWidget(table);
+//     const DashboardCard card(env, l10n("dashboard.details"));
+//     card.setAccessory(dashboardChip(env, l10n("dashboard.tools"), true, [&] { … }));
+//     card.content()->addWidget(table);
+//     frame()->addWidget(card.frame());
 
 #include <functional>
 #include <string>
@@ -15,7 +17,6 @@
 #include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -31,54 +32,29 @@ PixelLabel* dashboardLabel(const std::string& text, ThemeToken color, bool wraps
 // whose click asked for the rebuild is still inside its own handler.
 void clearLayout(QLayout* layout);
 
-class Chip : public QAbstractButton {
-    Q_OBJECT
+class CardFrame;
+class PixelChip;
 
+// A chip whose click runs `action`; on shows it selected.
+PixelChip* dashboardChip(const DashboardEnvironment& env, const std::string& title, bool isOn,
+                         std::function<void()> action);
+// "filter.chip" with the title, read out as "filter.clear" with the title; a click runs `action`.
+PixelChip* clearChip(const DashboardEnvironment& env, const std::string& title, std::function<void()> action);
+
+// A card frame padded 10 on every side holding the title row (the title, a gap, the accessory) over
+// the content, 10 apart, in the 12-point pixel font. The frame is its layout's to own once added.
+class DashboardCard {
   public:
-    Chip(const DashboardEnvironment& env, const std::string& title, bool isOn, std::function<void()> action,
-         QWidget* parent = nullptr);
-    bool isOn() const { return isOn_; }
-    QSize sizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-
-  private:
-    DashboardEnvironment env_;
-    bool isOn_;
-};
-
-class ClearChip : public QAbstractButton {
-    Q_OBJECT
-
-  public:
-    ClearChip(const DashboardEnvironment& env, const std::string& title, std::function<void()> action,
-              QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-
-  private:
-    DashboardEnvironment env_;
-};
-
-class Card : public QWidget {
-    Q_OBJECT
-
-  public:
-    Card(const DashboardEnvironment& env, const std::string& title, QWidget* parent = nullptr);
+    DashboardCard(const DashboardEnvironment& env, const std::string& title);
+    CardFrame* frame() const { return frame_; }
     // Right of the title; the card takes ownership.
-    void setAccessory(QWidget* accessory);
-    QVBoxLayout* contentLayout() const { return content_; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
+    void setAccessory(QWidget* accessory) const;
+    QVBoxLayout* content() const { return content_; }
 
   private:
-    DashboardEnvironment env_;
-    QHBoxLayout* header_ = nullptr;
-    QVBoxLayout* content_ = nullptr;
+    CardFrame* frame_;
+    QHBoxLayout* header_;
+    QVBoxLayout* content_;
 };
 
 }  // namespace roam::app

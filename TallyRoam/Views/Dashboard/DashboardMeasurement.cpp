@@ -22,6 +22,7 @@
 #include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -230,7 +231,9 @@ class Script {
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         auto* tab = new DashboardTab(env, &store_, &measured);
-        column->addWidget(tab);
+        // Under the model's root, as in the main window: the page's pixel controls take their theme and
+        // language from there.
+        column->addWidget(new LocalizedRoot(&model_, tab));
         window.show();
         window.raise();
         window.activateWindow();

@@ -11,6 +11,7 @@
 #include "TallyRoam/Views/Dashboard/DetailTable.hpp"
 #include "TallyRoam/Views/Dashboard/MetricsGrid.hpp"
 #include "TallyRoam/Views/Dashboard/TrendCard.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 
 #include <QBoxLayout>
 #include <QPalette>
@@ -71,11 +72,11 @@ DashboardTab::DashboardTab(DashboardEnvironment env, DashboardStore* store,
     failureColumn->setSpacing(4);
     failureText_ = dashboardLabel("", ThemeToken::textMuted, true);
     failureColumn->addWidget(failureText_);
-    failureColumn->addWidget(new Chip(env_, l10n("action.retry"), false,
-                                      [this] {
-                                          if (state_.retry)
-                                              state_.retry();
-                                      }),
+    failureColumn->addWidget(dashboardChip(env_, l10n("action.retry"), false,
+                                           [this] {
+                                               if (state_.retry)
+                                                   state_.retry();
+                                           }),
                              0, Qt::AlignLeft);
     column->addWidget(failure_);
     column->addStretch(1);
@@ -118,26 +119,26 @@ void DashboardTab::renderControls() {
     const L10n& l10n = *env_.l10n;
     const DashboardSelection& selection = selection_->value();
     for (const DashboardPeriod period : allDashboardPeriods) {
-        controls_->addWidget(new Chip(env_, l10n(std::string("period.") + std::string(enumText(period))),
-                                      !selection.day && selection.period == period, [this, period] {
-                                          selection_->edit([&](DashboardSelection& s) {
-                                              s.period = period;
-                                              s.day.reset();
-                                          });
-                                      }));
+        controls_->addWidget(dashboardChip(env_, l10n(std::string("period.") + std::string(enumText(period))),
+                                           !selection.day && selection.period == period, [this, period] {
+                                               selection_->edit([&](DashboardSelection& s) {
+                                                   s.period = period;
+                                                   s.day.reset();
+                                               });
+                                           }));
     }
     controls_->addStretch(1);
     controls_->addSpacing(8);
     if (selection.day)
-        controls_->addWidget(new ClearChip(env_, dayLabel(l10n, *selection.day, true), [this] {
+        controls_->addWidget(clearChip(env_, dayLabel(l10n, *selection.day, true), [this] {
             selection_->edit([](DashboardSelection& s) { s.day.reset(); });
         }));
     if (selection.client)
-        controls_->addWidget(new ClearChip(env_, Vehicle::toolName(*selection.client), [this] {
+        controls_->addWidget(clearChip(env_, Vehicle::toolName(*selection.client), [this] {
             selection_->edit([](DashboardSelection& s) { s.client.reset(); });
         }));
     if (selection.model)
-        controls_->addWidget(new ClearChip(env_, modelName(l10n, *selection.model), [this] {
+        controls_->addWidget(clearChip(env_, modelName(l10n, *selection.model), [this] {
             selection_->edit([](DashboardSelection& s) { s.model.reset(); });
         }));
 }

@@ -8,6 +8,8 @@
 
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -139,28 +141,28 @@ class DetailLines : public QWidget {
 void DetailTable::rebuild(const Input& input) {
     const L10n& l10n = *env_.l10n;
     const bool models = input.showModels;
-    auto* card = new Card(env_, l10n("dashboard.details"));
+    const DashboardCard card(env_, l10n("dashboard.details"));
     auto* chips = new QWidget;
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(4);
     for (const bool choice : {false, true}) {
-        chipRow->addWidget(new Chip(
+        chipRow->addWidget(dashboardChip(
             env_, l10n(choice ? "dashboard.models" : "dashboard.tools"), models == choice,
             [this, choice] { selection_->edit([&](DashboardSelection& s) { s.showModels = choice; }); }));
     }
-    card->setAccessory(chips);
+    card.setAccessory(chips);
     std::vector<DetailLines::Line> lines;
     for (const UsageLedger::Entry& entry : models ? input.ledger.byModel : input.ledger.byClient)
         lines.push_back(
             {detailName(l10n, entry.name, models), detailCells(entry.tokens, l10n.language()), entry.name});
-    card->contentLayout()->addWidget(new DetailLines(
+    card.content()->addWidget(new DetailLines(
         env_, {l10n(models ? "dashboard.models" : "dashboard.tools"), detailHeaders(l10n), {}},
         std::move(lines), [this, models](const std::string& id) {
             const DashboardSelection& now = selection_->value();
             selection_->setValue(models ? now.togglingModel(id) : now.togglingClient(id));
         }));
-    frame()->addWidget(card);
+    frame()->addWidget(card.frame());
 }
 
 }  // namespace roam::app

@@ -9,6 +9,8 @@
 
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -175,20 +177,20 @@ void TrendCard::rebuild(const Input& input) {
     readout_ = nullptr;
     chart_ = nullptr;
     const L10n& l10n = *env_.l10n;
-    auto* card = new Card(env_, l10n(trendTitleKey(input.data)));
+    const DashboardCard card(env_, l10n(trendTitleKey(input.data)));
     auto* chips = new QWidget;
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(4);
     for (const DashboardMetric metric : allDashboardMetrics) {
-        chipRow->addWidget(new Chip(
+        chipRow->addWidget(dashboardChip(
             env_, l10n(std::string("metric.") + std::string(enumText(metric))), metric == input.metric,
             [this, metric] { selection_->edit([&](DashboardSelection& s) { s.metric = metric; }); }));
     }
-    card->setAccessory(chips);
+    card.setAccessory(chips);
 
     readout_ = new QWidget;
-    card->contentLayout()->addWidget(readout_);
+    card.content()->addWidget(readout_);
     new QHBoxLayout(readout_);
     showReadout();
 
@@ -197,14 +199,14 @@ void TrendCard::rebuild(const Input& input) {
         PixelLabel* note = dashboardLabel(l10n(trend.filtered ? "trend.clearFilters" : "trend.noHours"),
                                           ThemeToken::textMuted, true);
         note->setMinimumHeight(chartHeight);
-        card->contentLayout()->addWidget(note);
+        card.content()->addWidget(note);
     } else {
         chart_ = new TrendChart(
             env_, input, hovered_, [this](std::optional<std::string> key) { setHovered(std::move(key)); },
             [this](const std::string& day) {
                 selection_->edit([&](DashboardSelection& s) { s.day = day; });
             });
-        card->contentLayout()->addWidget(chart_);
+        card.content()->addWidget(chart_);
         if (!trend.isSingleDay) {
             auto* legend = new QHBoxLayout;
             legend->setSpacing(12);
@@ -224,10 +226,10 @@ void TrendCard::rebuild(const Input& input) {
                 legend->addLayout(item);
             }
             legend->addStretch(1);
-            card->contentLayout()->addLayout(legend);
+            card.content()->addLayout(legend);
         }
     }
-    frame()->addWidget(card);
+    frame()->addWidget(card.frame());
 }
 
 void TrendCard::setHovered(std::optional<std::string> key) {

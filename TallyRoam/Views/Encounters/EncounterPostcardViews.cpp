@@ -2,6 +2,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "TallyRoam/Views/Collection/PenPalView.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -259,7 +260,8 @@ void EncounterPostcardHost::rebuild() {
         frame_->deleteLater();
     }
     frame_ = new EncounterPostcardFrame(*content_, this);
-    layout()->addWidget(frame_);
+    // First: what a kind adds below its frame stays below it.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, frame_);
     frame_->show();
     layout()->activate();
 }
@@ -308,9 +310,16 @@ EncounterPostcardFrame::Content RouteCourierPostcardView::makeContent(
             .signature = {}};
 }
 
-SameRidePostcardView::SameRidePostcardView(TransitEncounterCard card, SameRidePhoto photo, QWidget* parent)
+SameRidePostcardView::SameRidePostcardView(TransitEncounterCard card, SameRidePhoto photo, AppModel* model,
+                                           QWidget* parent)
     : EncounterPostcardHost(parent), card_(std::move(card)), photo_(std::move(photo)) {
     rebuild();
+    if (model != nullptr) {
+        auto* layout = static_cast<QVBoxLayout*>(this->layout());
+        layout->setSpacing(EncounterPostcardFrame::spacing);
+        invitation_ = PenPalInvitation::sharedRide(model, card_.id, this);
+        layout->addWidget(invitation_);
+    }
 }
 
 EncounterPostcardFrame::Content SameRidePostcardView::makeContent(const ViewEnvironment& environment) const {

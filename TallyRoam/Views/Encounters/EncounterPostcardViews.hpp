@@ -27,6 +27,9 @@
 
 namespace roam::app {
 
+class AppModel;
+class PenPalInvitation;
+
 // The picture enlarged by the largest whole factor the width allows (never below its own size), so every
 // pixel stays square and crisp, bordered in paperText, with the badge over its top-leading corner. A
 // long badge wraps inside the picture rather than running past its edge.
@@ -151,16 +154,21 @@ class RouteCourierPostcardView final : public EncounterPostcardHost {
 };
 
 // Two pets on the same vehicle: the ride's photo, the vehicle as heading, the other traveller as place.
+// With the model, the invitation to write to that other pet follows the frame.
 class SameRidePostcardView final : public EncounterPostcardHost {
     Q_OBJECT
 
   public:
-    SameRidePostcardView(TransitEncounterCard card, SameRidePhoto photo, QWidget* parent = nullptr);
+    SameRidePostcardView(TransitEncounterCard card, SameRidePhoto photo, AppModel* model = nullptr,
+                         QWidget* parent = nullptr);
+    // Null without the model.
+    PenPalInvitation* invitation() const { return invitation_; }
 
   private:
     EncounterPostcardFrame::Content makeContent(const ViewEnvironment& environment) const override;
     TransitEncounterCard card_;
     SameRidePhoto photo_;
+    PenPalInvitation* invitation_ = nullptr;
 };
 
 }  // namespace roam::app

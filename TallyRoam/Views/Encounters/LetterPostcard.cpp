@@ -41,7 +41,7 @@ EncounterPostcardHost* makeLetterPostcard(const Letter& letter, const LetterPost
                                              parent);
         case LetterPostcardKind::sameRide: {
             const TransitEncounterCard& card = *firstTransitCard(letter);
-            return new SameRidePostcardView(card, *card.sameRidePhoto, parent);
+            return new SameRidePostcardView(card, *card.sameRidePhoto, input.model, parent);
         }
         case LetterPostcardKind::routeCourier: {
             const TransitEncounterCard& card = *firstTransitCard(letter);

@@ -20,6 +20,7 @@
 
 namespace roam::app {
 
+class AppModel;
 class EncounterPostcardHost;
 
 enum class LetterPostcardKind { none, city, sameRide, routeCourier };
@@ -33,6 +34,7 @@ struct LetterPostcardInput {
     std::string voice{};
     std::string signature{};
     std::optional<std::filesystem::path> imageDirectory{};  // the downloaded scene pictures
+    AppModel* model = nullptr;  // a shared ride's invitation needs it; none: the postcard alone
 };
 
 // The postcard view for the letter; none when the letter shows its page.

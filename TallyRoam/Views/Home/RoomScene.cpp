@@ -371,6 +371,7 @@ void RoomScene::refresh() {
                  }
              }});
     }
+    placeFloorNote();  // the scale or the crate's label may have changed under an open note
     restartTimers();
 }
 
@@ -413,17 +414,11 @@ void RoomScene::paintEvent(QPaintEvent*) {
     painter.setFont(PixelFont::font(12));
     const QFontMetrics metrics(painter.font());
     if (crateLabel_) {
-        const QString text = QString::fromStdString(*crateLabel_);
-        const QSize size(metrics.horizontalAdvance(text) + 12, metrics.height() + 8);
-        const QPointF centre(origin.x() + HomeRoomLayout::crateLabelCenter.x() * scale_,
-                             origin.y() + HomeRoomLayout::crateLabelCenter.y() * scale_);
-        QRect box(QPoint(0, 0), size);
-        box.moveCenter(centre.toPoint());
-        box.moveRight(std::min(box.right(), origin.x() + 240 * scale_ - 4));
+        const QRect box = crateLabelRect();
         painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
         PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
         painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
-        painter.drawText(box, Qt::AlignCenter, text);
+        painter.drawText(box, Qt::AlignCenter, QString::fromStdString(*crateLabel_));
     }
     if (bubble_) {
         const QRect region = toView(bubble_->region).toRect();
@@ -445,6 +440,21 @@ void RoomScene::paintEvent(QPaintEvent*) {
     painter.setClipping(false);
     PixelBorder::paint(painter, QRect(origin, QSize(240 * scale_, height())), theme,
                        ThemeColors::color(theme, ThemeToken::border), 2);
+}
+
+QRect RoomScene::crateLabelRect() const {
+    if (!crateLabel_ || scale_ == 0)
+        return {};
+    const QFontMetrics metrics(PixelFont::font(12));
+    const QSize size(metrics.horizontalAdvance(QString::fromStdString(*crateLabel_)) + 12,
+                     metrics.height() + 8);
+    const QPoint origin = roomOrigin();
+    const QPointF centre(origin.x() + HomeRoomLayout::crateLabelCenter.x() * scale_,
+                         origin.y() + HomeRoomLayout::crateLabelCenter.y() * scale_);
+    QRect box(QPoint(0, 0), size);
+    box.moveCenter(centre.toPoint());
+    box.moveRight(std::min(box.right(), origin.x() + 240 * scale_ - 4));
+    return box;
 }
 
 const QImage& RoomScene::composedFrame() {
@@ -559,8 +569,8 @@ class FloorNoteView final : public QWidget {
         for (const std::string& tag : note.sponsorTags)
             column->addWidget(new PixelLabel(PixelLabel::text(tag), {.token = ThemeToken::textMuted, .wraps = true}));
         if (!note.text.empty())
-            column->addWidget(new PixelLabel(PixelLabel::text(note.text), {.token = ThemeToken::textMuted, .wraps = true}));
-        setFixedWidth(280);
+            column->addWidget(
+                new PixelLabel(PixelLabel::text(note.text), {.token = ThemeToken::textMuted, .wraps = true}));
     }
 
   protected:
@@ -587,16 +597,41 @@ void RoomScene::openFloorNote(FloorNote note) {
     delete noteView_;
     floorNote_ = std::move(note);
     noteView_ = new FloorNoteView(*floorNote_, this);
-    noteView_->adjustSize();
-    noteView_->resize(280, noteView_->heightForWidth(280) > 0 ? noteView_->heightForWidth(280)
-                                                              : noteView_->sizeHint().height());
-    // Centred over the room, in its lower half where the floor is.
-    const QPoint origin = roomOrigin();
-    const int x = origin.x() + (240 * scale_ - noteView_->width()) / 2;
-    const int y = std::max(0, origin.y() + 192 * scale_ - noteView_->height() - 8 * scale_);
-    noteView_->move(std::max(0, x), y);
+    placeFloorNote();
     noteView_->show();
     emit floorNoteChanged();
+}
+
+void RoomScene::placeFloorNote() {
+    if (noteView_ == nullptr)
+        return;
+    // 280 points wide, or as wide as the room leaves room for when it is narrower; as tall as its
+    // lines need at that width.
+    constexpr int noteWidth = 280;
+    constexpr int noteInset = 8;
+    const int width = std::max(1, std::min(noteWidth, 240 * scale_ - 2 * noteInset));
+    const int height = noteView_->heightForWidth(width);
+    noteView_->setFixedSize(width, height > 0 ? height : noteView_->sizeHint().height());
+    // Centred over the room, in its lower half where the floor is.
+    const QPoint origin = roomOrigin();
+    QRect place(QPoint(std::max(0, origin.x() + (240 * scale_ - noteView_->width()) / 2),
+                       std::max(0, origin.y() + 192 * scale_ - noteView_->height() - 8 * scale_)),
+                noteView_->size());
+    // The crate's label stays readable beside an open note: where the note would cover it, the note
+    // moves the least it must, up or to the left, to leave the label and a little air around it clear.
+    constexpr int clearance = 4;
+    const QRect label = crateLabelRect().adjusted(-clearance, -clearance, clearance, clearance);
+    if (crateLabel_ && place.intersects(label)) {
+        const int up = place.bottom() - label.top() + 1;
+        const int left = place.right() - label.left() + 1;
+        const bool canRise = place.top() >= up;
+        const bool canShift = place.left() >= left;
+        if (canShift && (!canRise || left < up))
+            place.translate(-left, 0);
+        else
+            place.translate(0, -std::min(up, place.top()));  // as high as it goes when it cannot clear
+    }
+    noteView_->move(place.topLeft());
 }
 
 void RoomScene::dismissFloorNote() {

@@ -86,6 +86,8 @@ class RoomScene final : public QWidget {
     const std::optional<FloorNote>& floorNote() const { return floorNote_; }
     // The note over the room, none when it is closed.
     QWidget* floorNoteView() const;
+    // Where the crate's label is drawn, in the view's points; empty while the crate shows none.
+    QRect crateLabelRect() const;
     void dismissFloorNote();
     const std::vector<Hotspot>& hotspots() const { return hotspots_; }
     // Whether the hotspot takes a click at this point in room pixels: a route only on its own cells.
@@ -122,6 +124,7 @@ class RoomScene final : public QWidget {
   private:
     void select(std::optional<std::string> id);
     void openFloorNote(FloorNote note);
+    void placeFloorNote();
     void restartTimers();
 
     QPointer<AppModel> model_;

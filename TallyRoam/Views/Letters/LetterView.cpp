@@ -7,6 +7,7 @@
 #include "TallyRoam/Flows/Letters/ArrivedCards.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Letters/PostcardPin.hpp"
+#include "TallyRoam/Views/Collection/PenPalView.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
 #include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
 #include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
@@ -157,7 +158,8 @@ void LetterView::rebuild() {
              .voice = page_->voice,
              .signature = page_->signature,
              .imageDirectory =
-                 model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory() / "encounter-art")});
+                 model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory() / "encounter-art"),
+             .model = model_.data()});
         if (!model_.isNull()) {
             builtDelivered_ = letter->deliverAt <= model_->now();
             const std::optional<Letter> followUp = flows_->followUp(*letter);
@@ -193,6 +195,8 @@ void LetterView::rebuild() {
             column->add(new DriverPostcardView(*letter->driverPostcard, *letter, *catalog, model_.data(), {},
                                                content_),
                         pageGap);
+        addPenPalCards(column, *letter, *catalog);
+        addTransitCards(column, *letter, *catalog);
         addLocalPlace(column, *page_);
         addInteraction(column, *letter, *catalog);
     }
@@ -383,15 +387,41 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, co
             stack->add(new StrayTravelerPostmarkView(*postmarks[i], catalog.pets()), pageGap);
         stack->add(new PaperText(card.text, bodyStyle()), pageGap);
     }
+}
+
+void LetterView::addPenPalCards(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
+    // The writer of a stray letter that came back may become a pen pal.
+    if (!model_.isNull() && letter.strayReply)
+        stack->add(new PenPalStartAction(*letter.strayReply, model_.data(), ThemeToken::paperCompanionText,
+                                         content_),
+                   pageGap);
+    if (!letter.penPalCards)
+        return;
+    const L10n l10n = environmentOf(this).l10n();
+    for (const PenPalCard& card : *letter.penPalCards) {
+        // A stray-kind entry is the card itself: its page already shows the card's words.
+        if (letter.kind != Letter::Kind::stray) {
+            stack->add(new PaperRule, pageGap);
+            stack->add(new PaperText(l10n("penPal.postcard"), pixelStyle(12, ThemeToken::paperCompanionText)),
+                       pageGap);
+            stack->add(new PenPalCardBody(card, catalog.pets(), content_), pageGap);
+        }
+        if (!model_.isNull())
+            stack->add(new PenPalReplyAction(card.relationshipId, model_.data(), content_), pageGap);
+    }
+}
+
+void LetterView::addTransitCards(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
     if (!letter.transitEncounterCards)
         return;
+    const L10n l10n = environmentOf(this).l10n();
     // A card from the road: its picture postcard when it has one, else who was met and what they said.
     // The card a stand-alone entry shows in place of its page is not repeated.
     for (std::size_t i = postcard_ ? 1 : 0; i < letter.transitEncounterCards->size(); ++i) {
         const TransitEncounterCard& card = (*letter.transitEncounterCards)[i];
         stack->add(new PaperRule, pageGap);
         if (card.sameRidePhoto) {
-            stack->add(new SameRidePostcardView(card, *card.sameRidePhoto), pageGap);
+            stack->add(new SameRidePostcardView(card, *card.sameRidePhoto, model_.data()), pageGap);
         } else if (card.routePhoto) {
             stack->add(new RouteCourierPostcardView(card, *card.routePhoto), pageGap);
         } else {

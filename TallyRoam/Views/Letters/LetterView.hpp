@@ -78,6 +78,9 @@ class LetterView final : public QWidget {
     // The mishap's map, the memory links and the place facts.
     void addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
+    // The invitation to a returned stray letter's writer, and the pen pal's cards with their replies.
+    void addPenPalCards(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
+    void addTransitCards(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void addLocalPlace(PaperColumn* stack, const LetterPage& page);
     void addReplyArea(PaperColumn* stack, const ReplyArea& area);
     void addPinLink(PaperColumn* stack, const Letter& letter);

@@ -77,7 +77,10 @@ void MailRow::paintEvent(QPaintEvent*) {
         painter.fillRect(QRect(0, 0, 2, height()), ThemeColors::color(theme, ThemeToken::border));
 }
 
-MailTab::MailTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+MailTab::MailTab(AppModel* model, QWidget* parent) : MailTab(model, Options{}, parent) {}
+
+MailTab::MailTab(AppModel* model, Options options, QWidget* parent)
+    : QWidget(parent), model_(model), options_(std::move(options)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -135,6 +138,11 @@ void MailTab::openLetter(std::int64_t id) {
 void MailTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
+}
+
+void MailTab::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    askedFor_.reset();
 }
 
 void MailTab::changeEvent(QEvent* event) {
@@ -201,6 +209,7 @@ void MailTab::refresh() {
         paneTitle_->setText(QString::fromStdString(l10n(emptyKey(model_->mailFilter()))));
         paneDay_->clear();
         opened_.reset();
+        askedFor_.reset();
         return;
     }
     paneTitle_->setFont(PixelFont::font(16));
@@ -208,6 +217,19 @@ void MailTab::refresh() {
     paneDay_->setText(QString::fromStdString(l10n.day(shown->date, true)));
     if (opened_ != shown->id)
         open(*shown);
+    askForPlace(shown->id);
+}
+
+void MailTab::askForPlace(std::int64_t letterID) {
+    if (!options_.enrichPlace || !isVisible())
+        return;
+    // Once per letter and language: the same pair asks again only after the pane has moved on.
+    const std::string identity =
+        std::to_string(letterID) + "-" + std::string(rawValue(environmentOf(this).language));
+    if (askedFor_ == identity)
+        return;
+    askedFor_ = identity;
+    options_.enrichPlace(letterID);
 }
 
 void MailTab::open(const Letter& letter) {

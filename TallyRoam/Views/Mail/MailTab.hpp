@@ -10,7 +10,9 @@
 //     connect(mail, &MailTab::letterOpened, letters, &LetterHost::open);
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -55,7 +57,13 @@ class MailTab final : public QWidget {
     Q_OBJECT
 
   public:
+    struct Options {
+        // Asks for the shown letter's place in the current language; called while the tab shows, when
+        // it shows a letter and again when the letter or the language changes.
+        std::function<void(std::int64_t)> enrichPlace = {};
+    };
     explicit MailTab(AppModel* model, QWidget* parent = nullptr);
+    MailTab(AppModel* model, Options options, QWidget* parent = nullptr);
 
     // Opens the letter in the pane: what showing a letter does, also for the default (newest) one.
     void openLetter(std::int64_t id);
@@ -69,13 +77,17 @@ class MailTab final : public QWidget {
   protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;  // the root's language is known once shown
+    void hideEvent(QHideEvent* event) override;  // a tab shown again asks for its letter's place again
 
   private:
     void refresh();
     void filterChanged();
     void open(const Letter& letter);
+    void askForPlace(std::int64_t letterID);
 
     QPointer<AppModel> model_;
+    Options options_;
+    std::optional<std::string> askedFor_;  // the letter and language the place was last asked for
     std::optional<Letter> readingCard_;
     std::optional<std::int64_t> opened_;
     PixelScrollArea* list_ = nullptr;

@@ -6,14 +6,16 @@
 
 namespace roam::app {
 
-void paintCard(QPainter& painter, const QRect& bounds, const AppTheme& theme) {
-    painter.fillRect(bounds, ThemeColors::color(theme, ThemeToken::surfaceRaised));
-    PixelBorder::paint(painter, bounds, theme, ThemeColors::color(theme, ThemeToken::border), 2);
+void paintCard(QPainter& painter, const QRect& bounds, const AppTheme& theme, CardLook look) {
+    QColor fill = ThemeColors::color(theme, ThemeToken::surfaceRaised);
+    fill.setAlphaF(static_cast<float>(look.fillOpacity));
+    painter.fillRect(bounds, fill);
+    PixelBorder::paint(painter, bounds, theme, ThemeColors::color(theme, look.edge), 2);
 }
 
 void CardFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintCard(painter, rect(), environmentOf(this).theme);
+    paintCard(painter, rect(), environmentOf(this).theme, look_);
 }
 
 }  // namespace roam::app

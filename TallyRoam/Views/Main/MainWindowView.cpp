@@ -8,6 +8,7 @@
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
+#include "TallyRoam/Views/Collection/FriendsCollectionView.hpp"
 #include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
@@ -189,7 +190,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     pages_ = new QStackedWidget;
     journey_ = new JourneyTab(model_);
     journey_->followTripFootprints(services_.tripFootprints);
-    mail_ = new MailTab(model_);
+    mail_ = new MailTab(model_, MailTab::Options{.enrichPlace = services_.enrichPlace});
     auto* home = new HomePagesView(model_);
     if (services_.homeWeather != nullptr)
         home->room()->followHomeWeather(services_.homeWeather);
@@ -223,7 +224,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     mailLayout->setContentsMargins(12, 0, 12, 0);
     mailLayout->addWidget(mail_);
     pageWidgets_[Page::mail] = mailFrame;
-    pageWidgets_[Page::ritual] = new RitualView(model_);
+    pageWidgets_[Page::ritual] =
+        new RitualView(model_, RitualView::Options{.enrichPlace = services_.enrichPlace});
     pageWidgets_[Page::moment] = new PetMomentPage(model_);
     for (const auto& [page, widget] : pageWidgets_)
         pages_->addWidget(widget);
@@ -258,7 +260,7 @@ QWidget* MainWindowView::collectionPage(CollectionTab section) {
         case CollectionTab::bag: return scrolled(new BagCollectionView(model_));
         case CollectionTab::souvenirs: return scrolled(new SouvenirsCollectionView(model_));
         case CollectionTab::menus: return scrolled(new MenusCollectionView(model_));
-        case CollectionTab::friends: return placeholder("friends.title");
+        case CollectionTab::friends: return scrolled(new FriendsCollectionView(model_));
         case CollectionTab::couriers: return placeholder("couriers.title");
         case CollectionTab::rides: return scrolled(new RideBookView(model_));
         case CollectionTab::memories: return placeholder("collection.memories");

@@ -12,6 +12,7 @@
 //     view->onRetry = [&] { runLoop.scheduleScan(true); };
 //     window.setCentralWidget(new LocalizedRoot(&model, view));
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,8 @@ struct MainWindowServices {
     DashboardSelectionBinding* dashboardSelection = nullptr;
     HomeWeatherService* homeWeather = nullptr;  // none: the room's window shows no weather
     TripFootprints* tripFootprints = nullptr;  // the hub's footprints of the trip's destination
+    // Asks for a shown letter's place (the mail tab's and the reading ritual's); none: they ask nothing.
+    std::function<void(std::int64_t letterID)> enrichPlace = {};
 };
 
 class MainWindowView final : public QWidget {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
@@ -67,6 +68,63 @@ void PixelButton::paintEvent(QPaintEvent*) {
 bool PixelButton::event(QEvent* event) {
     if (remeasures(event))
         updateGeometry();
+    return QAbstractButton::event(event);
+}
+
+PixelChip::PixelChip(PixelLabel::Content title, Look look, QWidget* parent)
+    : QAbstractButton(parent), title_(std::move(title)), look_(look) {
+    // Checkable so that assistive technology reads whether the chip is on; nextCheckState keeps
+    // a click from changing it.
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(look_ == Look::filled ? QSizePolicy::Fixed : QSizePolicy::Maximum, QSizePolicy::Fixed);
+    retitle();
+}
+
+void PixelChip::retitle() {
+    const QString title = title_.isKey ? label(this, title_.value) : QString::fromStdString(title_.value);
+    // Read out as its title, unless its owner gave it a name of its own.
+    if (accessibleName().isEmpty() || accessibleName() == text())
+        setAccessibleName(title);
+    setText(title);
+    updateGeometry();
+}
+
+QSize PixelChip::sizeHint() const {
+    const QFontMetrics metrics(PixelFont::font());
+    return {metrics.horizontalAdvance(text()) + 2 * padX(look_), metrics.height() + 2 * padY};
+}
+
+QSize PixelChip::minimumSizeHint() const {
+    if (look_ == Look::filled)
+        return sizeHint();
+    // An outlined chip may be cut down to its first letters and the ellipsis.
+    const QFontMetrics metrics(PixelFont::font());
+    return {std::min(sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("M…")) + 2 * padX(look_)),
+            sizeHint().height()};
+}
+
+void PixelChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.5);
+    const bool on = look_ == Look::filled && isOn();
+    if (look_ == Look::filled)
+        painter.fillRect(rect(), colour(this, on ? ThemeToken::selectedFill : ThemeToken::surfaceRaised));
+    const QRect inside = rect().adjusted(padX(look_), 0, -padX(look_), 0);
+    const QFontMetrics metrics(PixelFont::font());
+    const QString shown =
+        look_ == Look::filled ? text() : metrics.elidedText(text(), Qt::ElideRight, inside.width());
+    drawText(painter, inside, shown, colour(this, on ? ThemeToken::selectedText : ThemeToken::text),
+             look_ == Look::filled ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (hasFocus() || look_ == Look::outlined)
+        PixelBorder::paint(painter, rect(), environmentOf(this).theme,
+                           colour(this, hasFocus() ? ThemeToken::text : ThemeToken::border), borderWidth);
+}
+
+bool PixelChip::event(QEvent* event) {
+    if (remeasures(event) && title_.isKey)
+        retitle();
     return QAbstractButton::event(event);
 }
 

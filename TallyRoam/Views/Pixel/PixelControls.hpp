@@ -8,9 +8,12 @@
 //     auto* notch = new PixelToggle("settings.notch");      // checkable: toggled(bool)
 //     auto* more = new PixelDisclosure("settings.more", advancedPanel);
 //     auto* list = new PixelScrollArea;  list->setWidget(rows);
+//     auto* week = new PixelChip(PixelLabel::key("period.week"));  week->setOn(true);
 
 #include <optional>
 #include <string>
+
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 
 #include <QAbstractButton>
 #include <QScrollArea>
@@ -33,6 +36,38 @@ class PixelButton final : public QAbstractButton {
 
   private:
     std::string labelKey_;
+};
+
+// A small push button for one choice among several: the title padded 10 across and 4 down,
+// selectedText on selectedFill while on, else text on surfaceRaised, with no border. The `outlined`
+// look (a chip that removes what it names) is padded 8 across, has no fill and a 2-pixel border in
+// border, and cuts its title short at the end when it is given less than its width. A click runs the
+// chip's action; whether it is on is its owner's to say. Keyboard focus shows as a border in text.
+// Its accessible name is its title unless the owner sets another.
+class PixelChip final : public QAbstractButton {
+  public:
+    enum class Look { filled, outlined };
+    explicit PixelChip(PixelLabel::Content title, Look look = Look::filled, QWidget* parent = nullptr);
+
+    bool isOn() const { return isChecked(); }
+    void setOn(bool on) { setChecked(on); }
+    Look look() const { return look_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    static constexpr int padY = 4;
+    static int padX(Look look) { return look == Look::filled ? 10 : 8; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    // A click leaves the on state to the owner, who sets it from what the click changed.
+    void nextCheckState() override {}
+
+  private:
+    void retitle();
+    PixelLabel::Content title_;
+    Look look_;
 };
 
 // The label, a spacer and a 20 × 20 box: selectedFill with "✓" when on, the background when off.

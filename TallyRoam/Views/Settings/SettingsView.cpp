@@ -9,6 +9,7 @@
 #include "TallyRoam/Views/Cities/CitySearchList.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Map/PixelMap.hpp"
+#include "TallyRoam/Views/Main/LinkButton.hpp"
 #include "TallyRoam/Views/Map/PixelMapView.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
@@ -110,6 +111,28 @@ class HomeMapBox final : public QWidget {
   private:
     PixelMapView* map_;
 };
+
+QWidget* acknowledgements(const L10n& l10n, const SettingsRuntime& runtime) {
+    auto* links = new QWidget;
+    auto* column = new QVBoxLayout(links);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(8);
+    for (const SettingsView::Credit& credit : SettingsView::credits(l10n)) {
+        if (!credit.address) {
+            column->addWidget(new PixelLabel(PixelLabel::text(credit.label), {.token = ThemeToken::text, .wraps = true}));
+            continue;
+        }
+        auto* link = new LinkButton(ThemeToken::text);
+        link->setLinkText(QString::fromStdString(credit.label));
+        link->setObjectName(QString::fromStdString(*credit.address));
+        QObject::connect(link, &QAbstractButton::clicked, link,
+                         [&runtime, address = *credit.address] { runtime.openAddress(address); });
+        column->addWidget(link, 0, Qt::AlignLeft);
+    }
+    auto* group = new PixelDisclosure("settings.licenses", links);
+    group->setObjectName("acknowledgements");
+    return group;
+}
 
 }  // namespace
 
@@ -497,6 +520,7 @@ QWidget* SettingsView::aboutGroup(const L10n& l10n) {
         note->setObjectName("updatesFromPackages");
         card->add(note);
     }
+    card->add(acknowledgements(l10n, runtime_));
     card->add(explanation(l10n("settings.privacy")));
     std::optional<std::string> hatchedAt;
     if (model_.care())
@@ -514,6 +538,17 @@ QWidget* SettingsView::aboutGroup(const L10n& l10n) {
     metrics_ = metrics;
     card->add(metrics);
     return card;
+}
+
+std::vector<SettingsView::Credit> SettingsView::credits(const L10n& l10n) {
+    // Updates come with the system's packages, so no update framework is credited. The usage tool is
+    // the user's own installation and names no page here. The pixel font is the one the system ships.
+    return {{"razizuzi · MIT", std::nullopt},
+            {"GNU Unifont · GPL-2.0+", "https://unifoundry.com/unifont/"},
+            {l10n("settings.naturalEarth"), "https://www.naturalearthdata.com/about/terms-of-use/"},
+            {l10n("settings.openFlights"), "https://opendatacommons.org/licenses/odbl/1-0/"},
+            {"Wikipedia · CC BY-SA 4.0", "https://foundation.wikimedia.org/wiki/Policy:Terms_of_Use"},
+            {"Open-Meteo · CC BY 4.0", "https://creativecommons.org/licenses/by/4.0/"}};
 }
 
 }  // namespace roam::app

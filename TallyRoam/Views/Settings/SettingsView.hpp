@@ -37,6 +37,15 @@ class SettingsView final : public QWidget {
     // "Rides collected" for the metrics panel: the ride book's entries against those entries plus the
     // catalogue's vehicles not yet in it; none without a journey, a catalogue or anything to collect.
     static std::optional<std::string> rideProgress(const AppModel& model, const L10n& l10n);
+    // One credit of the acknowledgements: its label, and the licence or terms page it opens (none when
+    // no address is known; the label is then shown as plain text).
+    struct Credit {
+        std::string label;
+        std::optional<std::string> address;
+        bool operator==(const Credit&) const = default;
+    };
+    // What the application is built from and reads, in the order shown.
+    static std::vector<Credit> credits(const L10n& l10n);
     EncounterSheets* sheets() const { return sheets_; }
     CitySearchList* homeList() const { return homeList_; }
 

@@ -170,30 +170,57 @@ class DashboardServices final : public ModelServices {
     void scheduleDashboardRefresh() override { ++refreshes; }
 };
 
-TEST(AppModelState, NavigatingRefreshesTheDashboardOnlyOnceTheLoopRunsAndWhileItShows) {
+// Each way back to the dashboard asks for a refresh, once the loop runs and while the dashboard shows:
+// navigating, choosing a data section, and closing the settings or accounts page that covered it.
+TEST(AppModelState, ComingBackToTheDashboardRefreshesItOnlyOnceTheLoopRunsAndWhileItShows) {
+    const std::pair<const char*, std::function<void(AppModel&)>> ways[] = {
+        {"navigate", [](AppModel& model) { model.navigate(MainTab::data); }},
+        {"data section", [](AppModel& model) { model.setDataTab(DataTab::dashboard); }},
+        {"settings closed", [](AppModel& model) { model.setShowingSettings(false); }},
+        {"accounts closed", [](AppModel& model) { model.setShowingAccounts(false); }},
+    };
     const struct {
-        bool started, shown;
-        int refreshes;
-    } cases[] = {{false, false, 0}, {false, true, 0}, {true, false, 0}, {true, true, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "started " << c.started << ", shown " << c.shown);
-        ensureApplication();
-        TemporaryFolder folder;
-        MemoryUserDefaults defaults;
-        writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
-        auto services = std::make_shared<DashboardServices>();
-        AppModel model({.defaults = &defaults,
-                        .directory = folder.path(),
-                        .now = fixedNow,
-                        .applicationContent = shippedContent(),
-                        .services = services});
-        model.setHasStarted(c.started);
-        services->shown = c.shown;
-        services->refreshes = 0;
-        model.navigate(MainTab::data);
-        model.navigate(MainTab::data);  // the tab already shown asks again
-        EXPECT_EQ(services->refreshes, c.refreshes);
+        bool started, shown, refreshes;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto& [name, way] : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << name << ", started " << c.started << ", shown " << c.shown);
+            ensureApplication();
+            TemporaryFolder folder;
+            MemoryUserDefaults defaults;
+            writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+            auto services = std::make_shared<DashboardServices>();
+            AppModel model({.defaults = &defaults,
+                            .directory = folder.path(),
+                            .now = fixedNow,
+                            .applicationContent = shippedContent(),
+                            .services = services});
+            model.setHasStarted(c.started);
+            services->shown = c.shown;
+            services->refreshes = 0;
+            way(model);
+            way(model);  // the same again still asks
+            EXPECT_EQ(services->refreshes >= 2, c.refreshes);
+            EXPECT_EQ(services->refreshes > 0, c.refreshes);
+        }
     }
+    // Opening a page over the dashboard is no way back to it.
+    ensureApplication();
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    auto services = std::make_shared<DashboardServices>();
+    AppModel model({.defaults = &defaults,
+                    .directory = folder.path(),
+                    .now = fixedNow,
+                    .applicationContent = shippedContent(),
+                    .services = services});
+    model.setHasStarted(true);
+    services->shown = true;
+    services->refreshes = 0;
+    model.setShowingSettings(true);
+    model.setShowingAccounts(true);
+    EXPECT_EQ(services->refreshes, 0);
 }
 
 TEST(AppModelState, ARecoveryForgetsThePreviousRunsReadsAndPages) {

@@ -22,9 +22,10 @@ using namespace testsupport;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A blank forecast address: the runtime reads no weather, so nothing asks the public service.
+// Blank forecast and place addresses: the runtime reads no weather and looks up no place, so nothing
+// asks the public services.
 EnrichmentServices::Options noWeather() {
-    return {.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}};
+    return {.environment = {{"TALLY_ROAM_FORECAST_URL", ""}, {"TALLY_ROAM_PLACES_URL", ""}}};
 }
 
 class RunningApplication {

@@ -1,16 +1,19 @@
-// The running application's weather and departure content over a real model and data folder: the
-// forecast service is a loopback server reached through its address setting, and what it answers reaches
-// the room's window and the floating card through the run loop's own hooks; the trips' city content and
-// the vehicle roster come from the stand-in hub through the hub's address setting.
+// The running application's weather, letter enrichment and departure content over a real model and data
+// folder: the forecast and the encyclopaedia's services are a loopback server reached through their
+// address settings, and what it answers reaches the room's window, the floating card and the letters
+// through the run loop's own hooks and the mail tab; the trips' city content and the vehicle roster come
+// from the stand-in hub through the hub's address setting.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 // The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
+#include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
+#include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 #include "TallyRoam/Shell/EnrichmentServices.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
@@ -18,6 +21,8 @@
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Mail/MailTab.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
@@ -81,7 +86,7 @@ class EnrichmentServicesTest : public ::testing::Test {
     TemporaryFolder folder;
     fs::path data = folder.path() / "data";
     TemporaryFolder serverFolder;
-    EnrichmentServers forecast{serverFolder.path()};
+    EnrichmentServers servers{serverFolder.path()};  // the forecast and the places
     MemoryUserDefaults defaults;
 
     void SetUp() override { ensureApplication(); }
@@ -92,12 +97,18 @@ class EnrichmentServicesTest : public ::testing::Test {
             journey.currentCityId = journey.targetCityId;
         writeSaves(data, journey, petRecord("snail"));
     }
-    std::unique_ptr<Start> start() {
+    // A start with the forecast at the servers and no places.
+    std::unique_ptr<Start> start() { return startWith(servers.url(""), ""); }
+    // A start over `at` (none: the data folder) with the two address settings as given.
+    std::unique_ptr<Start> startWith(const std::string& forecast, const std::string& places,
+                                     const fs::path& at = {}) {
         return std::make_unique<Start>(
-            data, defaults, std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast.url("")}},
-            std::make_shared<CurlHttpClient>(forecast.trusting()));
+            at.empty() ? data : at, defaults,
+            std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", forecast},
+                                               {"TALLY_ROAM_PLACES_URL", places}},
+            std::make_shared<CurlHttpClient>(servers.trusting()));
     }
-    void answer(std::int64_t code) { forecast.answer("/v1/forecast", {.body = forecastBody(9.5, code)}); }
+    void answer(std::int64_t code) { servers.answer("/v1/forecast", {.body = forecastBody(9.5, code)}); }
 };
 
 // The floating pet on one plain screen, reading the running application's pet weather.
@@ -122,8 +133,8 @@ TEST_F(EnrichmentServicesTest,
     ASSERT_TRUE(app->model->weatherReader()) << "the model is built with the forecast's reader";
     // The model's construction asked for the pet's weather: at home, that is the home city's.
     ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather().has_value(); }, generous));
-    ASSERT_EQ(forecast.seen().size(), 1u);
-    EXPECT_EQ(forecast.seen().front().query.at("latitude"), "35.01") << "Kyoto, as the catalog places it";
+    ASSERT_EQ(servers.seen().size(), 1u);
+    EXPECT_EQ(servers.seen().front().query.at("latitude"), "35.01") << "Kyoto, as the catalog places it";
 
     // The main window as the application makes it, and the pet on the desktop.
     LocalizedRoot root(app->model.get(),
@@ -144,7 +155,7 @@ TEST_F(EnrichmentServicesTest,
     app->tickAt(30);
     app->tickAt(1799);
     settle();
-    EXPECT_EQ(forecast.seen().size(), 1u);
+    EXPECT_EQ(servers.seen().size(), 1u);
 
     // The tick after it reads again; the sky cleared, and both pictures follow without any other change.
     answer(clearSky);
@@ -152,7 +163,7 @@ TEST_F(EnrichmentServicesTest,
     ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather()->fetchedAt == fixedNow().advanced(1800); },
                           generous));
     settle();
-    EXPECT_EQ(forecast.seen().size(), 2u);
+    EXPECT_EQ(servers.seen().size(), 2u);
     EXPECT_EQ(home->room()->roomInput().weather, WindowWeather::clear);
     EXPECT_FALSE(floating->card()->pet()->input().raining);
 }
@@ -168,15 +179,15 @@ TEST_F(EnrichmentServicesTest, AwayThePetSeesItsCitysRainWhileTheWindowWaitsForT
     ASSERT_TRUE(waitUntil([&] { return floating->card()->pet()->input().raining; }, generous));
     EXPECT_EQ(app->runtime->enrichment().petWeather()->petWeatherReadings().count(away), 1u);
     EXPECT_FALSE(app->home().homeWeather().has_value());
-    ASSERT_EQ(forecast.seen().size(), 1u);
-    const std::string awayLatitude = forecast.seen().front().query.at("latitude");
+    ASSERT_EQ(servers.seen().size(), 1u);
+    const std::string awayLatitude = servers.seen().front().query.at("latitude");
 
     // Near the end of a scan the loop asks for the home city's weather for the window.
     app->runtime->hooks()->refreshHomeWeather(app->clock.now());
     ASSERT_TRUE(waitUntil([&] { return app->home().homeWeather().has_value(); }, generous));
     EXPECT_EQ(app->home().windowWeather(), WindowWeather::rain);
-    ASSERT_EQ(forecast.seen().size(), 2u);
-    EXPECT_EQ(forecast.seen().back().query.at("latitude"), "35.01");
+    ASSERT_EQ(servers.seen().size(), 2u);
+    EXPECT_EQ(servers.seen().back().query.at("latitude"), "35.01");
     EXPECT_NE(awayLatitude, "35.01");
 }
 
@@ -185,28 +196,233 @@ TEST_F(EnrichmentServicesTest, AForecastSettingThatIsNotAnOriginMeansNoWeatherAn
     answer(drizzle);
     for (const std::string& setting :
          {std::string(), std::string("  "), std::string("ftp://127.0.0.1/"), std::string("not an address"),
-          forecast.url("/v1/forecast"), forecast.url("?city=kyoto"),
-          "https://user@" + forecast.url("").substr(std::string("https://").size())}) {
+          servers.url("/v1/forecast"), servers.url("?city=kyoto"),
+          "https://user@" + servers.url("").substr(std::string("https://").size())}) {
         SCOPED_TRACE(setting);
-        auto app = std::make_unique<Start>(
-            data, defaults, std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", setting}},
-            std::make_shared<CurlHttpClient>(forecast.trusting()));
+        auto app =
+            std::make_unique<Start>(data, defaults,
+                                    std::map<std::string, std::string>{{"TALLY_ROAM_FORECAST_URL", setting},
+                                                                       {"TALLY_ROAM_PLACES_URL", ""}},
+                                    std::make_shared<CurlHttpClient>(servers.trusting()));
         EXPECT_FALSE(app->model->weatherReader());
         app->tickAt(30);
         app->runtime->hooks()->refreshHomeWeather(app->clock.now());
         settle();
         EXPECT_FALSE(app->home().homeWeather().has_value());
     }
-    EXPECT_TRUE(forecast.seen().empty());
+    EXPECT_TRUE(servers.seen().empty());
     // Without the setting the public service is asked (never from a test), at its own address.
-    const std::optional<Enricher::Endpoints> unset = Enricher::Endpoints::configured({});
-    ASSERT_TRUE(unset.has_value());
-    EXPECT_EQ(unset->forecast, Enricher::Endpoints::publicServices().forecast);
+    const Enricher::Endpoints unset = Enricher::Endpoints::configured({});
+    EXPECT_EQ(unset.forecast, Enricher::Endpoints::publicServices().forecast);
     // A trailing slash and a capital scheme still name the origin.
-    const std::optional<Enricher::Endpoints> moved =
+    const Enricher::Endpoints moved =
         Enricher::Endpoints::configured({{"TALLY_ROAM_FORECAST_URL", " HTTPS://localhost:8443/ "}});
-    ASSERT_TRUE(moved.has_value());
-    EXPECT_EQ(moved->forecast, "https://localhost:8443/v1/forecast");
+    EXPECT_EQ(moved.forecast, "https://localhost:8443/v1/forecast");
+}
+
+// ---- the letters' weather, photos and places
+
+constexpr std::int64_t bostonLetter = 1;
+
+// Boston's article as the structured-data service names it in both editions.
+std::string bostonEntity() {
+    return dumpJson(Json{{"entities",
+                          {{"Q100",
+                            {{"id", "Q100"},
+                             {"sitelinks",
+                              {{"enwiki", {{"site", "enwiki"}, {"title", "Boston"}}},
+                               {"zhwiki", {{"site", "zhwiki"}, {"title", "波士顿"}}}}}}}}}});
+}
+
+// A journey whose newest letter is a daily one from Boston, delivered an hour before the start. Boston
+// comes from the world table, which names no article: the structured-data service finds it.
+void writeBostonSaves(const fs::path& data) {
+    JourneyState journey = journeyFrom("kyoto");
+    Letter letter;
+    letter.id = bostonLetter;
+    letter.kind = Letter::Kind::daily;
+    letter.date = "2026-03-13";
+    letter.cityId = "q100";
+    letter.deliverAt = fixedNow().advanced(-3600);
+    (*letter.texts)["en"] = "The harbour was grey and the chowder was hot.";
+    (*letter.texts)["zh-Hans"] = "港口灰蒙蒙的，杂烩汤很烫。";
+    journey.letters.push_back(letter);
+    writeSaves(data, journey, petRecord("snail"));
+}
+
+class LetterServicesTest : public EnrichmentServicesTest {
+  protected:
+    int ended = 0;
+
+    void SetUp() override {
+        EnrichmentServicesTest::SetUp();
+        writeBostonSaves(data);
+        servers.answer("/v1/forecast", {.body = forecastBody(12.5, 61)});
+        servers.answer("/w/api.php", {.body = bostonEntity()});
+        servers.answer("/en/api/rest_v1/page/summary/Boston",
+                       {.body = summaryBody("Boston", "Boston is the capital of Massachusetts.",
+                                            servers.url("/thumb/boston.jpg"), servers.url("/wiki/Boston"))});
+        servers.answer("/zh/api/rest_v1/page/summary/波士顿",
+                       {.body = summaryBody("波士顿", "波士顿是马萨诸塞州的首府。")});
+        servers.answer("/thumb/boston.jpg", {.body = cityPhoto(), .contentType = "image/jpeg"});
+    }
+    // A start whose lookups this test counts.
+    std::unique_ptr<Start> start(const std::string& forecast, const std::string& places,
+                                 const fs::path& at = {}) {
+        auto app = startWith(forecast, places, at);
+        ended = 0;
+        QObject::connect(app->runtime->enrichment().letters(), &LetterEnrichment::lookupEnded,
+                         [this] { ++ended; });
+        return app;
+    }
+    // What the run loop calls as a scan ends.
+    static void endScan(Start& app) { static_cast<RunLoopServices&>(*app.runtime->hooks()).enrichLatest(); }
+    static const Letter& boston(const AppModel& model) {
+        for (const Letter& letter : model.state()->letters)
+            if (letter.id == bostonLetter)
+                return letter;
+        throw std::runtime_error("no letter from Boston");
+    }
+    // The place lookups the servers saw, the forecast's left out.
+    std::vector<EnrichmentRequest> placeRequests() const {
+        std::vector<EnrichmentRequest> out;
+        for (const auto& request : servers.seen())
+            if (request.path != "/v1/forecast")
+                out.push_back(request);
+        return out;
+    }
+    // Whether the forecast was asked for Boston's weather (the pet's own may be asked beside it).
+    bool askedBostonsWeather() const {
+        const auto seen = servers.seen();
+        return std::any_of(seen.begin(), seen.end(), [](const EnrichmentRequest& request) {
+            return request.path == "/v1/forecast" && request.query.at("latitude") == "42.33";
+        });
+    }
+};
+
+TEST_F(LetterServicesTest, AScansEndGivesTheNewestLetterItsWeatherPlaceAndPhotoAndARestartKeepsThem) {
+    const auto city = shippedCatalog().find("q100");
+    ASSERT_TRUE(city && !city->isPlaceholder());
+    ASSERT_EQ(city->wikipedia.count("en"), 0u) << "the article is the structured-data service's to name";
+    Letter done;
+    {
+        auto app = start(servers.url(""), servers.url("/"));
+        endScan(*app);
+        ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+        done = boston(*app->model);
+        EXPECT_EQ(done.weatherCode, 61);
+        EXPECT_EQ(done.temperatureC, 13);
+        EXPECT_EQ(done.photoFile, "letter-1.png");
+        EXPECT_TRUE(done.enrichmentDone);
+        ASSERT_EQ(done.place.count("en"), 1u);
+        EXPECT_EQ(done.place.at("en").title, "Boston");
+        EXPECT_EQ(done.place.at("en").summary, "Boston is the capital of Massachusetts.");
+        EXPECT_EQ(done.place.at("en").url, servers.url("/wiki/Boston")) << "a page on the moved origin";
+        EXPECT_TRUE(fs::is_regular_file(data / "photos" / "letter-1.png"));
+        EXPECT_TRUE(askedBostonsWeather());
+        const auto asked = placeRequests();
+        ASSERT_EQ(asked.size(), 3u);
+        EXPECT_EQ(asked[0].path, "/w/api.php");
+        EXPECT_EQ(asked[0].query.at("ids"), "Q100");
+        EXPECT_EQ(asked[1].path, "/en/api/rest_v1/page/summary/Boston");
+        EXPECT_EQ(asked[1].acceptLanguage, "en");
+        EXPECT_EQ(asked[2].path, "/thumb/boston.jpg");
+    }
+    // The next start reads the letter as it was left, and an enriched letter asks nothing more.
+    servers.forget();
+    auto again = start(servers.url(""), servers.url(""));
+    EXPECT_EQ(boston(*again->model), done);
+    endScan(*again);
+    settle();
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(placeRequests().empty());
+    EXPECT_FALSE(askedBostonsWeather());
+}
+
+TEST_F(LetterServicesTest, TheMailTabAsksForTheShownLettersPlaceInTheReadersLanguage) {
+    auto app = start("", servers.url(""));
+    LocalizedRoot root(app->model.get(),
+                       rootContent(*app->model, {.quota = &app->runtime->quota(),
+                                                 .dashboard = &app->runtime->dashboardStore(),
+                                                 .enrichPlace = [&](std::int64_t id) {
+                                                     app->runtime->enrichment().enrichPlace(id);
+                                                 }}));
+    root.resize(1100, 900);
+    root.show();
+    settle();
+    EXPECT_TRUE(placeRequests().empty()) << "no letter shows yet";
+    // The tab opens on the newest delivery, the journey's own letter from Kyoto, and asks for its place.
+    app->model->setTab(MainTab::mail);
+    ASSERT_TRUE(waitUntil([&] { return !placeRequests().empty(); }, generous));
+    EXPECT_EQ(placeRequests().front().path, "/en/api/rest_v1/page/summary/Kyoto");
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+
+    // The reader opens the letter from Boston.
+    auto* view = root.findChild<MainWindowView*>();
+    ASSERT_NE(view, nullptr);
+    MailRow* row = nullptr;
+    for (MailRow* candidate : view->mailTab()->rows())
+        if (candidate->letterID() == bostonLetter)
+            row = candidate;
+    ASSERT_NE(row, nullptr);
+    servers.forget();
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return boston(*app->model).place.count("en") == 1; }, generous));
+    // Showing a letter asks for its place alone: no weather, no photo.
+    EXPECT_EQ(boston(*app->model).weatherCode, std::nullopt);
+    EXPECT_EQ(boston(*app->model).photoFile, std::nullopt);
+    EXPECT_EQ(placeRequests().size(), 2u) << "the structured data and the English summary";
+
+    // The reader switches to Chinese: the same letter asks for its Chinese place and keeps the English.
+    servers.forget();
+    app->model->setLanguagePreference(LanguagePreference::zhHans);
+    ASSERT_TRUE(waitUntil([&] { return boston(*app->model).place.count("zh-Hans") == 1; }, generous));
+    EXPECT_EQ(boston(*app->model).place.at("zh-Hans").title, "波士顿");
+    EXPECT_EQ(boston(*app->model).place.at("en").title, "Boston");
+    const auto asked = placeRequests();
+    ASSERT_EQ(asked.size(), 2u) << "the structured data, asked for this language, and the Chinese summary";
+    EXPECT_EQ(asked[0].path, "/w/api.php");
+    EXPECT_EQ(asked[1].path, "/zh/api/rest_v1/page/summary/波士顿");
+    EXPECT_EQ(asked[1].acceptLanguage, "zh-cn");
+}
+
+TEST_F(LetterServicesTest, ABlankOrUnusableSettingKeepsItsLookupsFromTheNetwork) {
+    struct Case {
+        const char* name;
+        bool forecast;
+        std::string places;
+        bool weather;  // the letter gets its weather
+        bool place;    // and its place and photo
+    };
+    for (const Case& c :
+         {Case{"neither", false, "", false, false}, Case{"the forecast alone", true, "", true, false},
+          Case{"the places alone", false, servers.url(""), false, true},
+          Case{"places with a user", true, "https://user@" + servers.url("").substr(8), true, false},
+          Case{"places with a path", true, servers.url("/w"), true, false}}) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder fresh;
+        writeBostonSaves(fresh.path());
+        servers.forget();
+        auto app = start(c.forecast ? servers.url("") : "", c.places, fresh.path());
+        endScan(*app);
+        if (c.weather || c.place) {
+            ASSERT_TRUE(waitUntil([&] { return ended == 1; }, generous));
+        }
+        settle();
+        const Letter& letter = boston(*app->model);
+        EXPECT_EQ(letter.weatherCode.has_value(), c.weather);
+        EXPECT_EQ(letter.place.count("en"), c.place ? 1u : 0u);
+        EXPECT_EQ(letter.photoFile.has_value(), c.place);
+        EXPECT_EQ(askedBostonsWeather(), c.weather);
+        EXPECT_EQ(placeRequests().empty(), !c.place);
+        // A first attempt that found only a part leaves the letter open for the next.
+        EXPECT_EQ(letter.enrichmentDone, c.weather && c.place);
+        if (!c.weather && !c.place) {
+            EXPECT_EQ(ended, 0);
+            EXPECT_TRUE(app->runtime->enrichment().letters()->enrichAttempts().empty())
+                << "with nothing configured no attempt is spent";
+        }
+    }
 }
 
 // ---- the departure content and the vehicle roster
@@ -255,7 +471,8 @@ class DepartureServicesTest : public ::testing::Test {
                                  .http = std::make_shared<CurlHttpClient>(hub.trusting()),
                                  .secrets = secrets,
                                  .networkMonitors = online},
-            EnrichmentServices::Options{.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}});
+            EnrichmentServices::Options{
+                .environment = {{"TALLY_ROAM_FORECAST_URL", ""}, {"TALLY_ROAM_PLACES_URL", ""}}});
         ended = 0;
         QObject::connect(app->runtime->enrichment().departure(), &DepartureContent::tripEnded,
                          [this] { ++ended; });
@@ -392,7 +609,8 @@ TEST(RunningHooks, TheTicksLetterCheckGoesByTheModelsClockAndAnnouncesTheLetterO
     journey.letters.push_back(letter);
     writeSaves(data, journey, petRecord("snail"));
     Start app(data, defaults, HubServices::Options{.networkMonitors = online},
-              EnrichmentServices::Options{.environment = {{"TALLY_ROAM_FORECAST_URL", ""}}});
+              EnrichmentServices::Options{
+                  .environment = {{"TALLY_ROAM_FORECAST_URL", ""}, {"TALLY_ROAM_PLACES_URL", ""}}});
     RecordingNotifier notifier;
     LetterNotifications notifications(*app.model, defaults, &notifier);
     app.runtime->hooks()->notifications = &notifications;

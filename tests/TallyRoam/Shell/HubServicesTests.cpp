@@ -361,7 +361,7 @@ TEST_F(HubServicesTest, TheLoopsConfigurationRefreshBringsAPenPalsCardIntoTheJou
     refresh();  // the hub's switches arrive: the join goes out
     ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
     refresh();  // joined: the first inbox is read
-    ASSERT_TRUE(waitUntil([&] { return penPals.syncedGeneration().has_value(); }, generous));
+    ASSERT_TRUE(waitUntil([&] { return penPals.syncedGeneration().has_value() && !penPals.isSyncing(); }, generous));
     ASSERT_EQ(hub.count("GET /v1/pen-pals"), 1u);
 
     ASSERT_TRUE(
@@ -369,7 +369,10 @@ TEST_F(HubServicesTest, TheLoopsConfigurationRefreshBringsAPenPalsCardIntoTheJou
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto& pals = model.state()->penPals;
-            return pals && pals->relations.size() == 1 && !pals->pendingCard && penPals.syncedGeneration();
+            // The sync that sent the card reads the inbox after the write lands: it must be over, or
+            // the refreshes below are skipped while it runs.
+            return pals && pals->relations.size() == 1 && !pals->pendingCard && penPals.syncedGeneration() &&
+                   !penPals.isSyncing();
         },
         generous));
     const Uuid relationship = model.state()->penPals->relations.front().id;

@@ -4,6 +4,7 @@
 #include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Flows/Wishes/WishFlows.hpp"
+#include "TallyRoam/Views/Collection/PenPalView.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -12,7 +13,6 @@
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QMenu>
 
 namespace roam::app {
 
@@ -175,25 +175,14 @@ void DriverPostcardView::fill(PaperColumn* column, const ViewEnvironment& enviro
                         {.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted, .lineSpacing = 4}),
                     blockSpacing);
     } else if (display_.reply == DriverPostcardDisplay::Reply::menu) {
-        auto* write = new PaperButton({{l10n("penPal.write"), {.font = PixelFont::font(12)}}},
-                                      {.padding = 8, .border = ThemeToken::paperCompanionText});
-        write->setObjectName(QStringLiteral("driver-postcard-reply"));
-        write->setEnabled(display_.menuEnabled);
-        menu_ = new QMenu(write);
-        menu_->setFont(PixelFont::font(12));
         const std::int64_t id = letter_.id;
-        for (const auto& [category, key] :
-             {std::pair{PenPalCategory::greeting, "penPal.category.greeting"},
-              std::pair{PenPalCategory::road, "penPal.category.road"},
-              std::pair{PenPalCategory::recommend, "penPal.category.recommend"}}) {
-            QAction* action = menu_->addAction(QString::fromStdString(l10n(key)));
-            connect(action, &QAction::triggered, this, [this, id, category = category] {
-                if (!model_.isNull())
-                    PresenceFlows(*model_, clock_).replyToDriver(id, category);
-            });
-        }
-        connect(write, &QAbstractButton::clicked, this,
-                [write, menu = menu_] { menu->popup(write->mapToGlobal(QPoint(0, write->height()))); });
+        auto* write = new PenPalCategoryMenu(l10n, {}, [this, id](PenPalCategory category) {
+            if (!model_.isNull())
+                PresenceFlows(*model_, clock_).replyToDriver(id, category);
+        });
+        write->setObjectName(QStringLiteral("driver-postcard-reply"));
+        write->button()->setEnabled(display_.menuEnabled);
+        menu_ = write->menu();
         column->add(write, blockSpacing);
     }
 }

@@ -4,6 +4,7 @@
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Support/StrayText.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
+#include "TallyRoam/Views/Collection/PenPalView.hpp"
 #include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Letters/Stray/StrayTravelerPostmark.hpp"
@@ -179,6 +180,7 @@ void StrayLetterView::clear() {
     forward_ = nullptr;
     later_ = nullptr;
     back_ = nullptr;
+    penPalStart_ = nullptr;
 }
 
 void StrayLetterView::refresh() {
@@ -254,6 +256,10 @@ void StrayLetterView::build(const StrayLetter& letter, const CityCatalog& catalo
         connect(later_, &QAbstractButton::clicked, this, home);
         stack_->addWidget(later_, 0, Qt::AlignHCenter);
     } else {
+        // The writer may become a pen pal: the invitation follows the model on its own.
+        penPalStart_ = new PenPalStartAction(letter, model_, ThemeToken::text);
+        penPalStart_->setMaximumWidth(420);
+        stack_->addLayout(centred(penPalStart_));
         back_ = action(l10n("stray.back"));
         connect(back_, &QAbstractButton::clicked, this, home);
         stack_->addLayout(centred(back_));

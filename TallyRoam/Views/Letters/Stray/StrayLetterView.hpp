@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace roam::app {
 
 class HomeButton;
+class PenPalStartAction;
 class PaperText;
 class PixelLabel;
 class StrayTravelerPostmarkView;
@@ -40,6 +41,8 @@ class StrayLetterView final : public QWidget {
     HomeButton* forwardButton() const { return forward_; }
     HomeButton* laterButton() const { return later_; }
     HomeButton* backButton() const { return back_; }
+    // Once forwarded: the invitation to write to the letter's writer.
+    PenPalStartAction* penPalStart() const { return penPalStart_; }
 
     void refresh();
 
@@ -67,6 +70,7 @@ class StrayLetterView final : public QWidget {
     HomeButton* forward_ = nullptr;
     HomeButton* later_ = nullptr;
     HomeButton* back_ = nullptr;
+    PenPalStartAction* penPalStart_ = nullptr;
 };
 
 }  // namespace roam::app

@@ -47,7 +47,8 @@ struct CorrespondenceFixture {
         model.reset();
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
                                                              .directory = folder.path() / "data",
-                                                             .now = fixedNow,
+                                                             // One clock for the model and its flows.
+                                                             .now = [this] { return now; },
                                                              .applicationContent = shippedContent()});
         flow = std::make_unique<StrayLetterParticipationFlow>(
             *model, facts, client, tasks, [this] { return now; },

@@ -383,6 +383,116 @@ TEST(EnricherRules, RedirectsStayOnTheServicesDomains) {
     EXPECT_TRUE(SafeLink::url("https://en.wikipedia.org/" + std::string(2048 - 25, 'a')));
 }
 
+TEST(EnricherRules, EachAddressSettingMovesItsServicesToOneOriginOrTurnsThemOff) {
+    const Enricher::Endpoints publicServices = Enricher::Endpoints::publicServices();
+    // Unset, both are the public services exactly.
+    const Enricher::Endpoints unset = Enricher::Endpoints::configured({});
+    EXPECT_EQ(unset.forecast, publicServices.forecast);
+    EXPECT_EQ(unset.structuredData, publicServices.structuredData);
+    EXPECT_EQ(unset.summaryOrigin("zh"), "https://zh.wikipedia.org");
+    EXPECT_EQ(unset.encyclopaediaDomain, publicServices.encyclopaediaDomain);
+    EXPECT_EQ(unset.imageHost, publicServices.imageHost);
+    EXPECT_EQ(unset.redirectDomains, publicServices.redirectDomains);
+    EXPECT_TRUE(unset.readsWeather());
+    EXPECT_TRUE(unset.readsPlaces());
+
+    struct Case {
+        const char* setting;
+        const char* origin;  // empty: not an origin, the services are off
+        const char* host = "";
+    };
+    for (const auto& c : {
+             Case{"https://places.example", "https://places.example", "places.example"},
+             Case{"  HTTPS://Places.Example:8443/ ", "https://Places.Example:8443", "places.example"},
+             Case{"https://localhost:8443//", "https://localhost:8443", "localhost"},
+             Case{"http://127.0.0.1:9000", "http://127.0.0.1:9000", "127.0.0.1"},
+             Case{"https://[::1]:8443", "https://[::1]:8443", "::1"},
+             Case{"", ""},
+             Case{"   ", ""},
+             Case{"places.example", ""},
+             Case{"ftp://places.example", ""},
+             Case{"https://places.example/mirror", ""},
+             Case{"https://places.example?edition=en", ""},
+             Case{"https://places.example#top", ""},
+             Case{"https://user@places.example", ""},
+             Case{"https://", ""},
+             Case{"not an address", ""},
+         }) {
+        SCOPED_TRACE(c.setting);
+        const std::string origin = c.origin;
+        const auto places = Enricher::Endpoints::configured({{"TALLY_ROAM_PLACES_URL", c.setting}});
+        const auto forecast = Enricher::Endpoints::configured({{"TALLY_ROAM_FORECAST_URL", c.setting}});
+        // Each setting moves its own services only.
+        EXPECT_EQ(places.forecast, publicServices.forecast);
+        EXPECT_EQ(forecast.structuredData, publicServices.structuredData);
+        EXPECT_EQ(forecast.imageHost, publicServices.imageHost);
+        if (origin.empty()) {
+            EXPECT_FALSE(places.readsPlaces());
+            EXPECT_TRUE(places.structuredData.empty());
+            EXPECT_TRUE(places.imageHost.empty());
+            EXPECT_EQ(places.redirectDomains, std::vector<std::string>{"open-meteo.com"});
+            EXPECT_FALSE(forecast.readsWeather());
+            continue;
+        }
+        EXPECT_TRUE(places.readsPlaces());
+        EXPECT_EQ(places.structuredData, origin + "/w/api.php");
+        EXPECT_EQ(places.summaryOrigin("en"), origin + "/en");
+        EXPECT_EQ(places.summaryOrigin("zh"), origin + "/zh");
+        EXPECT_EQ(places.encyclopaediaDomain, c.host);
+        EXPECT_EQ(places.imageHost, c.host);
+        EXPECT_EQ(places.redirectDomains, (std::vector<std::string>{"open-meteo.com", c.host}));
+        EXPECT_EQ(forecast.forecast, origin + "/v1/forecast");
+        EXPECT_EQ(forecast.redirectDomains, (std::vector<std::string>{c.host, "wikipedia.org", "wikidata.org",
+                                                                      "upload.wikimedia.org"}));
+    }
+}
+
+TEST_F(EnricherTest, AMovedOriginKeepsThePhotoAndPageChecksOnItsOwnHost) {
+    // The servers' own origin for the places, as the setting names it.
+    Enricher::Endpoints moved = Enricher::Endpoints::configured(
+        {{"TALLY_ROAM_FORECAST_URL", servers.url("")}, {"TALLY_ROAM_PLACES_URL", servers.url("/")}});
+    Enricher::PlaceCache cache;
+    Enricher::Lookup lookup =
+        Enricher::Lookup::network(std::make_shared<CurlHttpClient>(servers.trusting()), moved);
+    lookup.cache = &cache;
+    servers.answer("/v1/forecast", {.body = forecastBody(20.4, 0)});
+    servers.answer("/w/api.php", {.body = wikidataBody("enwiki", "Paris")});
+    servers.answer("/en/api/rest_v1/page/summary/Paris",
+                   {.body = summaryBody("Paris", "Capital.", servers.url("/thumb/paris.jpg"),
+                                        servers.url("/wiki/Paris"))});
+    servers.answer("/thumb/paris.jpg", {.body = "photo bytes", .contentType = "image/jpeg"});
+    const Enrichment answer = Enricher::fetch(query(byEntityOnly()), lookup);
+    EXPECT_EQ(answer.weatherCode, 0);
+    EXPECT_EQ(answer.temperatureC, 20);
+    ASSERT_EQ(answer.place.count("en"), 1u);
+    EXPECT_EQ(answer.place.at("en").url, servers.url("/wiki/Paris"));
+    EXPECT_EQ(answer.photoData, "photo bytes");
+
+    // Another host of this machine is not the moved image host, nor the encyclopaedia's domain: its
+    // photo is never asked for and its page link is dropped.
+    Enricher::PlaceCache cold;
+    lookup.cache = &cold;
+    servers.answer("/en/api/rest_v1/page/summary/Paris",
+                   {.body = summaryBody("Paris", "Capital.", servers.imageUrl("/thumb/paris.jpg"),
+                                        servers.imageUrl("/wiki/Paris"))});
+    servers.forget();
+    const Enrichment elsewhere = Enricher::fetch(query(byEntityOnly()), lookup);
+    ASSERT_EQ(elsewhere.place.count("en"), 1u);
+    EXPECT_EQ(elsewhere.place.at("en").url, std::nullopt);
+    EXPECT_EQ(elsewhere.photoData, std::nullopt);
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/w/api.php", "/en/api/rest_v1/page/summary/Paris"}));
+
+    // With the places off only the weather is read.
+    lookup.endpoints = Enricher::Endpoints::configured(
+        {{"TALLY_ROAM_FORECAST_URL", servers.url("")}, {"TALLY_ROAM_PLACES_URL", ""}});
+    servers.forget();
+    const Enrichment weatherOnly = Enricher::fetch(query(byEntityOnly()), lookup);
+    EXPECT_EQ(weatherOnly.weatherCode, 0);
+    EXPECT_TRUE(weatherOnly.place.empty());
+    EXPECT_EQ(weatherOnly.photoData, std::nullopt);
+    EXPECT_EQ(paths(), std::vector<std::string>{});
+}
+
 TEST(EnricherRules, WeatherCodesNameTheirWeather) {
     struct Case {
         std::int64_t code;

@@ -4,6 +4,10 @@
 
 #include "RoamCore/Support/Json.hpp"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
 namespace roam::app::testsupport {
 
 using namespace std::chrono_literals;
@@ -110,6 +114,20 @@ std::string forecastBody(double temperature, std::int64_t code) {
              {"current_units", {{"temperature_2m", "°C"}}},
              {"current",
               {{"time", "2026-03-05T12:00"}, {"temperature_2m", temperature}, {"weather_code", code}}}});
+}
+
+std::string cityPhoto() {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(90, 150, 210));
+    QPainter painter(&image);
+    painter.fillRect(0, 120, 320, 80, QColor(40, 80, 60));
+    painter.fillRect(130, 40, 60, 80, QColor(160, 60, 40));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes.toStdString();
 }
 
 }  // namespace roam::app::testsupport

@@ -71,5 +71,7 @@ std::string summaryBody(const std::string& title, const std::optional<std::strin
                         const std::optional<std::string>& page = std::nullopt);
 // A forecast answer.
 std::string forecastBody(double temperature, std::int64_t code);
+// A city's photo as the image host serves one: a 320 by 200 JPEG of sky, a hill and a tower.
+std::string cityPhoto();
 
 }  // namespace roam::app::testsupport

@@ -36,20 +36,6 @@ Letter letterIn(std::int64_t id, Letter::Kind kind, const std::string& city) {
     return letter;
 }
 
-std::string cityPhoto() {
-    QImage image(320, 200, QImage::Format_RGB32);
-    image.fill(QColor(90, 150, 210));
-    QPainter painter(&image);
-    painter.fillRect(0, 120, 320, 80, QColor(40, 80, 60));
-    painter.fillRect(130, 40, 60, 80, QColor(160, 60, 40));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes.toStdString();
-}
-
 // A reader that answers from a canned value, remembers the queries, and holds its answers back while
 // the gate is closed.
 class CannedReader {

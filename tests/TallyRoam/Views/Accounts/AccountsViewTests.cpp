@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <cstdlib>
+
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Quota/QuotaApp.hpp"
@@ -100,18 +102,31 @@ TEST_F(AccountsViewTest, RendersInEveryLanguageSchemeAndSize) {
             const ScopedEnvironment slowTool("RAZIZUZI_DOUBLE_MODE", "sleep");
             app.quota->linkQuota(QuotaSource::otherTools);
             for (QSize size : {QSize(360, 640), QSize(720, 560)}) {
-                AccountsView view(*app.model, *app.quota);
-                view.resize(size);
-                view.show();
+                // Under the model's root, as in the main window: its pixel controls take the theme there.
+                auto* view = new AccountsView(*app.model, *app.quota);
+                LocalizedRoot root(app.model.get(), view);
+                root.resize(size);
+                root.show();
                 QApplication::processEvents();
-                const QImage picture = view.grab().toImage();
+                const QImage picture = root.grab().toImage();
                 ASSERT_FALSE(picture.isNull());
-                // Nothing is cut: the page is no wider than the view, and each one-line text shows whole.
-                const auto* scroll = view.findChild<QScrollArea*>();
+                // Nothing is cut: the page is no wider than the view, each one-line text shows whole, and
+                // each wrapped one is given the height its lines need.
+                const auto* scroll = view->findChild<QScrollArea*>();
                 EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
-                for (const QLabel* label : view.findChildren<QLabel*>()) {
-                    if (!label->wordWrap()) {
-                        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                for (QWidget* widget : view->findChildren<QWidget*>()) {
+                    if (const auto* chip = dynamic_cast<const PixelChip*>(widget)) {
+                        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+                    }
+                    const auto* label = dynamic_cast<const PixelLabel*>(widget);
+                    if (label == nullptr)
+                        continue;
+                    if (label->hasHeightForWidth()) {
+                        EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                            << label->shownText().toStdString();
+                    } else {
+                        EXPECT_GE(label->width(), label->sizeHint().width())
+                            << label->shownText().toStdString();
                     }
                 }
                 if (keep != nullptr) {

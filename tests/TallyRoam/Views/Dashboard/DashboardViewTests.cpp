@@ -17,6 +17,8 @@
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Dashboard/TrendCard.hpp"
+#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -264,10 +266,12 @@ TEST_F(DashboardPage, PeriodChipsClearAPickedDayAndClearChipsClearOnlyTheirField
     ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
     QAbstractButton* week = find<QAbstractButton>(*tab, QString::fromStdString(l10n("period.week")));
     ASSERT_NE(week, nullptr);
-    EXPECT_FALSE(static_cast<Chip*>(week)->isOn());  // a picked day turns every period off
+    EXPECT_FALSE(static_cast<PixelChip*>(week)->isOn());  // a picked day turns every period off
+    EXPECT_NE(week->focusPolicy() & Qt::TabFocus, 0);
 
     QAbstractButton* tool = find<QAbstractButton>(*tab, QString::fromStdString(l10n("filter.chip", "Codex")));
     ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->accessibleName().toStdString(), l10n("filter.clear", "Codex"));
     QTest::mouseClick(tool, Qt::LeftButton);
     EXPECT_EQ(selection->value(),
               (DashboardSelection{.period = DashboardPeriod::month, .day = "2024-03-04", .model = "m"}));
@@ -277,7 +281,8 @@ TEST_F(DashboardPage, PeriodChipsClearAPickedDayAndClearChipsClearOnlyTheirField
     EXPECT_EQ(selection->value(), (DashboardSelection{.period = DashboardPeriod::week, .model = "m"}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
     EXPECT_TRUE(
-        static_cast<Chip*>(find<QAbstractButton>(*tab, QString::fromStdString(l10n("period.week"))))->isOn());
+        static_cast<PixelChip*>(find<QAbstractButton>(*tab, QString::fromStdString(l10n("period.week"))))
+            ->isOn());
 }
 
 TEST_F(DashboardPage, TheModelsSwitchAsksForNoNewPresentation) {
@@ -361,8 +366,10 @@ TEST_F(DashboardPage, ABreakdownEntryTogglesItsFilter) {
     const auto findEntry = [&] {
         settle();
         // The tools card lists its entries in ledger order: the one with the fewest tokens is last.
-        const QList<Card*> cards = tab->findChildren<Card*>();
-        for (Card* card : cards) {
+        for (QWidget* widget : tab->findChildren<QWidget*>()) {
+            auto* card = dynamic_cast<CardFrame*>(widget);
+            if (card == nullptr)
+                continue;
             const std::vector<PixelLabel*> labels = labelsIn(*card);
             if (!labels.empty() &&
                 labels.front()->shownText() == QString::fromStdString(L10n(Language::en)("breakdown.tools")))

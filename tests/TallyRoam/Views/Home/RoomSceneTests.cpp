@@ -6,9 +6,11 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Care/RoomLayout.hpp"
+#include "RoamCore/Rules/Care/RoomFloorRules.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
+#include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
@@ -168,9 +170,9 @@ TEST(RoomScene, ClickingARouteOnTheWallMapOpensItsLetters) {
     }
 }
 
-// A friend met on the road (its letter read) and the first day from today on which it visits; false
-// when none comes within two months.
-bool awaitVisit(FlowWorld& world, RoomScene& room) {
+// A friend met on the road (its letter read) and the first day from today on which it visits (and,
+// when asked, leaves a note rather than coming in); false when none comes within two months.
+bool awaitVisit(FlowWorld& world, RoomScene& room, bool leavingANote = false) {
     JourneyState journey = *world.model->state();
     journey.phase = JourneyState::Phase::home;
     journey.homecoming.reset();
@@ -184,8 +186,10 @@ bool awaitVisit(FlowWorld& world, RoomScene& room) {
     for (int day = 0; day < 60; ++day) {
         world.model->setNow(world.time.advanced(86400.0 * day));
         room.refresh();
-        if (std::any_of(room.hotspots().begin(), room.hotspots().end(),
-                        [](const RoomScene::Hotspot& h) { return h.id == "friend"; }))
+        const QRectF note = HomeRoomLayout::visitNote.adjusted(-2, -2, 2, 2);
+        if (std::any_of(room.hotspots().begin(), room.hotspots().end(), [&](const RoomScene::Hotspot& h) {
+                return h.id == "friend" && (!leavingANote || h.rect == note);
+            }))
             return true;
     }
     return false;
@@ -210,6 +214,61 @@ TEST(RoomScene, AVisitingFriendsNoteOpensWithItsWordsOfTheDay) {
     EXPECT_EQ(room.floorNote()->text, words);
     ASSERT_NE(room.floorNoteView(), nullptr);
     EXPECT_TRUE(room.floorNoteView()->isVisible());
+}
+
+// The friend's note opened over the room leaves the crate's label clear, in both languages, at every
+// scale the home tab gives the room and whatever the crate's label says; with the crate opened there is
+// no label and the note stays where it stands over the floor.
+TEST(RoomScene, AFriendsNoteNeverCoversTheCratesLabel) {
+    RoomWorld world;
+    ASSERT_TRUE(awaitVisit(world, *world.room(), true));
+    enum class Crate { nailed, ready, opened };
+    const std::array crates{std::pair{Crate::nailed, "nailed"}, std::pair{Crate::ready, "ready"},
+                            std::pair{Crate::opened, "opened"}};
+    const std::array<std::string, 7> week = RoomFloorRules::weekDays(world.model->now(), Calendar::current());
+    // Scales 1, 2 and 3.
+    for (const Look& look :
+         looks(world.model->viewEnvironment(), {QSize(560, 900), QSize(760, 980), QSize(1240, 1060)}))
+        for (const auto& [crate, crateName] : crates) {
+            const std::string name = std::string(crateName) + "-" + look.name;
+            SCOPED_TRACE(name);
+            world.model->setLanguagePreference(look.environment.language == Language::en
+                                                   ? LanguagePreference::en
+                                                   : LanguagePreference::zhHans);
+            CareState care = *world.model->care();
+            care.weekly.weekStart = week.front();
+            care.weekly.boxes.clear();
+            care.weekly.stamps.clear();
+            if (crate == Crate::opened)
+                care.weekly.stamps.assign(week.begin(), week.end());
+            if (crate == Crate::ready)
+                care.weekly.boxes.push_back(week.front() + "#4");
+            world.model->setCare(care);
+
+            auto* tab = new HomeTab(world.model.get());
+            LocalizedRoot root(look.environment, tab);
+            root.resize(look.size);
+            root.show();
+            QCoreApplication::processEvents();
+            RoomScene& room = *tab->room();
+            ASSERT_TRUE(clickHotspot(room, "friend"));
+            QCoreApplication::processEvents();
+            ASSERT_NE(room.floorNoteView(), nullptr);
+            const QRect note = room.floorNoteView()->geometry();
+            const QRect label = room.crateLabelRect();
+            EXPECT_TRUE(room.rect().contains(note)) << "the note is whole inside the room";
+            if (crate == Crate::opened) {
+                EXPECT_TRUE(label.isEmpty());
+                EXPECT_EQ(note.bottom() + 1, 184 * room.scale()) << "nothing to make room for";
+            } else {
+                EXPECT_FALSE(label.isEmpty());
+                EXPECT_FALSE(note.intersects(label))
+                    << "note " << note.x() << "," << note.y() << " " << note.width() << "x" << note.height()
+                    << "; label " << label.x() << "," << label.y() << " " << label.width() << "x"
+                    << label.height();
+            }
+            keepPicture("friend-note-crate-" + name, root.grab().toImage());
+        }
 }
 
 TEST(HomeTab, TheWindowShowsTheHomeCitysWeatherAsItIsRead) {

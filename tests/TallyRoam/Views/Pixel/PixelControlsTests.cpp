@@ -5,13 +5,18 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include "TallyRoam/Views/Main/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace roam::app {
 namespace {
@@ -114,6 +119,103 @@ TEST(PixelToggle, AClickFlipsItAndTheBoxStaysTwentySquare) {
     toggle->click();
     const QImage off = toggle->grab().toImage();
     EXPECT_EQ(QColor(off.pixel(box.left() + 3, box.top() + 3)), token(light, ThemeToken::background));
+}
+
+TEST(PixelChip, OnIsItsOwnersAndOnlyTheOutlinedLookHasABorder) {
+    ensureApplication();
+    const ViewEnvironment light = environment(ThemeScheme::light);
+    struct Case {
+        PixelChip::Look look;
+        bool on;
+        std::optional<ThemeToken> corner;  // the outermost pixel; none: the background shows
+        std::optional<ThemeToken> inside;  // past the border, beside the title
+    };
+    const std::array cases{
+        Case{PixelChip::Look::filled, true, ThemeToken::selectedFill, ThemeToken::selectedFill},
+        Case{PixelChip::Look::filled, false, ThemeToken::surfaceRaised, ThemeToken::surfaceRaised},
+        Case{PixelChip::Look::outlined, false, ThemeToken::border, std::nullopt}};
+    for (const Case& test : cases) {
+        auto* chip = new PixelChip(PixelLabel::text("Codex"), test.look);
+        chip->setOn(test.on);
+        int clicks = 0;
+        QObject::connect(chip, &QAbstractButton::clicked, [&] { ++clicks; });
+        LocalizedRoot root(light, chip);
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(chip->sizeHint());
+        root.show();
+        const QImage picture = root.grab().toImage();
+        const auto expected = [&](std::optional<ThemeToken> t) {
+            return token(light, t.value_or(ThemeToken::background));
+        };
+        EXPECT_EQ(pixel(picture, 0, 0), expected(test.corner)) << test.on;
+        EXPECT_EQ(pixel(picture, 3, picture.height() / 2), expected(test.inside)) << test.on;
+        EXPECT_EQ(chip->sizeHint().height(), QFontMetrics(PixelFont::font()).height() + 2 * PixelChip::padY);
+        // A click runs the action and leaves the on state, which assistive technology reads, as it was.
+        chip->click();
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(chip->isOn(), test.on);
+        EXPECT_TRUE(chip->isCheckable());
+        EXPECT_EQ(chip->focusPolicy(), Qt::StrongFocus);
+    }
+}
+
+TEST(PixelChip, AKeyedTitleFollowsTheWindowsLanguageAndAnOutlinedOneMayShrink) {
+    ensureApplication();
+    auto* week = new PixelChip(PixelLabel::key("period.week"));
+    auto* filter = new PixelChip(PixelLabel::text("claude-3-opus-20240229"), PixelChip::Look::outlined);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->addWidget(week);
+    layout->addWidget(filter);
+    LocalizedRoot root(environment(ThemeScheme::dark, Language::zhHans), row);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.show();
+    EXPECT_EQ(week->text().toStdString(), L10n(Language::zhHans)("period.week"));
+    EXPECT_EQ(week->accessibleName(), week->text());
+    EXPECT_EQ(week->minimumSizeHint(), week->sizeHint());
+    EXPECT_LT(filter->minimumSizeHint().width(), filter->sizeHint().width());
+    root.setEnvironment(environment(ThemeScheme::dark, Language::en));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(week->text().toStdString(), L10n(Language::en)("period.week"));
+}
+
+TEST(PixelChip, KeyboardFocusFramesItInText) {
+    ensureApplication();
+    const ViewEnvironment dark = environment(ThemeScheme::dark);
+    auto* chip = new PixelChip(PixelLabel::text("Week"));
+    LocalizedRoot root(dark, chip);
+    root.show();
+    root.activateWindow();
+    if (!QTest::qWaitForWindowActive(&root))
+        GTEST_SKIP() << "this platform gives the window no focus";
+    chip->clearFocus();  // the window's only focusable view took focus when the window did
+    EXPECT_EQ(QColor(chip->grab().toImage().pixel(0, 0)), token(dark, ThemeToken::surfaceRaised));
+    chip->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chip->hasFocus());
+    const QImage focused = chip->grab().toImage();
+    EXPECT_EQ(QColor(focused.pixel(0, 0)), token(dark, ThemeToken::text));
+    EXPECT_EQ(QColor(focused.pixel(3, chip->height() / 2)), token(dark, ThemeToken::surfaceRaised));
+    int clicks = 0;
+    QObject::connect(chip, &QAbstractButton::clicked, [&] { ++clicks; });
+    QTest::keyClick(chip, Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(CardFrame, ALookLightensTheFillAndRecoloursTheBorder) {
+    ensureApplication();
+    const ViewEnvironment light = environment(ThemeScheme::light);
+    const QImage plain = render(new CardFrame, {60, 40}, light);
+    EXPECT_EQ(pixel(plain, 0, 0), token(light, ThemeToken::border));
+    EXPECT_EQ(pixel(plain, 10, 10), token(light, ThemeToken::surfaceRaised));
+
+    const QImage tinted =
+        render(new CardFrame({.fillOpacity = 0.45, .edge = ThemeToken::surfaceRaised}), {60, 40}, light);
+    EXPECT_EQ(pixel(tinted, 1, 1), token(light, ThemeToken::surfaceRaised));
+    const QColor raised = token(light, ThemeToken::surfaceRaised);
+    const QColor back = token(light, ThemeToken::background);
+    const QColor seen = pixel(tinted, 10, 10);
+    EXPECT_NEAR(seen.red(), back.red() + 0.45 * (raised.red() - back.red()), 2);
+    EXPECT_NEAR(seen.blue(), back.blue() + 0.45 * (raised.blue() - back.blue()), 2);
 }
 
 TEST(PixelDisclosure, TheHeaderShowsAndHidesTheContent) {

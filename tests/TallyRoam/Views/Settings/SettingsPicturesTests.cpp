@@ -1,5 +1,5 @@
-// The settings page and the recovery screen drawn offscreen in both languages, light and dark, narrow
-// and wide: every text stays inside the window. With TALLYROAM_VIEW_PICTURES set to a folder, the
+// The settings page (its acknowledgements open) and the recovery screen drawn offscreen in both
+// languages, light and dark, narrow and wide: every text stays inside the window. With TALLYROAM_VIEW_PICTURES set to a folder, the
 // pictures are written there to be looked at.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Recovery/SaveRecoveryView.hpp"
@@ -53,6 +54,11 @@ void check(QWidget* view, QSize size, const ViewEnvironment& environment, const 
     root.show();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What folds away is checked open.
+    for (QWidget* widget : root.findChildren<QWidget*>("acknowledgements"))
+        if (auto* group = dynamic_cast<PixelDisclosure*>(widget))
+            group->setExpanded(true);
+    QCoreApplication::processEvents();
     // The pixel views carry no meta-object of their own, so they are told apart by their C++ type.
     for (QWidget* widget : root.findChildren<QWidget*>()) {
         auto* label = dynamic_cast<PixelLabel*>(widget);

@@ -580,5 +580,39 @@ TEST(SettingsPage, RideProgressCountsTheBookAgainstTheCatalogue) {
     EXPECT_EQ(SettingsView::rideProgress(*first.model, l10n), std::nullopt);
 }
 
+TEST(SettingsPage, TheAcknowledgementsOpenClosedAndEachLinkOpensItsPage) {
+    TemporaryFolder folder;
+    writeSaves(folder.path() / "data", journeyFrom("kyoto"), petRecord("pigeon"));
+    Start start(folder.path() / "data", folder.path() / "defaults.json");
+    std::vector<std::string> opened;
+    Page page(*start.model, nullptr, [&](SettingsRuntime& runtime) {
+        runtime.open = [&](const std::string& address) { return opened.push_back(address), true; };
+    });
+    auto* group = page.shown<PixelDisclosure>("acknowledgements");
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->isExpanded());
+    QTest::mouseClick(group->header(), Qt::LeftButton);
+    Page::settle();
+    ASSERT_TRUE(group->isExpanded());
+
+    for (const Language language : {Language::en, Language::zhHans}) {
+        for (const SettingsView::Credit& credit : SettingsView::credits(L10n(language))) {
+            SCOPED_TRACE(credit.label);
+            EXPECT_FALSE(credit.label.empty());
+            EXPECT_EQ(credit.label.find("settings."), std::string::npos);  // a text, not a missing key
+            if (credit.address) {
+                EXPECT_TRUE(credit.address->starts_with("https://"));
+            }
+        }
+    }
+    for (const SettingsView::Credit& credit : SettingsView::credits(L10n(Language::en))) {
+        if (!credit.address)
+            continue;
+        opened.clear();
+        page.click(credit.address->c_str());
+        EXPECT_EQ(opened, std::vector<std::string>{*credit.address});
+    }
+}
+
 }  // namespace
 }  // namespace roam::app

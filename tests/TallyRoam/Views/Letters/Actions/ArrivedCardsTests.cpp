@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+
 #include "tests/TallyRoam/Views/Letters/LetterFixture.hpp"
 
 #include "TallyRoam/Flows/Letters/ArrivedCards.hpp"
@@ -128,6 +132,45 @@ TEST(LetterView, CardsThatArriveWhileTheLetterIsOpenAreReadAfterARestartAndOther
     }
     app.start();
     EXPECT_FALSE(transitRead(*app.model, early.id));
+}
+
+// Every file of the data folder and its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), root).string()] = fileBytes(entry.path());
+    return files;
+}
+
+// With the saves locked (the pet's record no longer reads) the cards that reach the open letter are
+// shown but stay unread: nothing is written, and the model keeps the journey as it was delivered.
+TEST(LetterView, CardsThatArriveWhileTheSavesAreLockedStayUnreadAndNothingIsWritten) {
+    CardsApp app;
+    writeBytes(app.folder.path() / "care.json", "{ not a pet record");
+    app.start();
+    ASSERT_TRUE(app.model->isLocked());
+    ASSERT_TRUE(app.model->state()) << "the journey itself still reads";
+    OnScreen screen(*app.model, 900);
+    ASSERT_TRUE(screen.view->letterID());
+    const std::map<std::string, std::string> stored = folderBytes(app.folder.path());
+
+    const PenPalCard arriving = penPalCard();
+    const TransitEncounterCard road = transitCard();
+    deliver(*app.model, {arriving}, {road});
+    const JourneyState delivered = *app.model->state();
+    ASSERT_TRUE(waitUntil([&] { return shows(*screen.view, road.texts.at("en")); }, std::chrono::seconds(20)))
+        << "the page was built again with the card that arrived";
+    // The marking waits for the change to reach every listener; let it have its turn.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+
+    ASSERT_TRUE(*app.model->state() == delivered) << "the model keeps the journey with the cards delivered";
+    EXPECT_FALSE(penPalRead(*app.model, arriving.id));
+    EXPECT_FALSE(transitRead(*app.model, road.id));
+    EXPECT_TRUE(app.model->isLocked());
+    EXPECT_FALSE(app.model->lastError()) << "nothing was tried, so nothing failed";
+    EXPECT_EQ(folderBytes(app.folder.path()), stored);
 }
 
 TEST(LetterView, ACardFromTheRoadShowsWhoWasMetAndWhatTheySaidInEveryLook) {
