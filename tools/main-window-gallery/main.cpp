@@ -1,7 +1,8 @@
 // main-window-gallery OUTPUT_DIRECTORY [JOURNEY…]
 //
 // Renders the main window through the offscreen renderer, one PNG per tab, journey, language, scheme
-// and size: "<journey>-<tab>-<size>-<language>-<scheme>.png". The journeys come from the test
+// and size: "<journey>-<tab>-<size>-<language>-<scheme>.png" (the collection's sections as
+// "collection-<section>"). The journeys come from the test
 // simulation over the shipped content: "fresh" (its first day), "road" (the first day the pet is on
 // its way), "home" (the first day it is back home after a trip) and "years" (three years). Naming
 // some journeys renders only those. Exit status: 0 written, 1 a journey could not be made, 2 for a
@@ -94,6 +95,47 @@ QuotaAccounts sampleQuotas(Instant now) {
     return accounts;
 }
 
+// What a pet that travelled this journey would have gathered: the souvenirs and menus its letters
+// brought (the first four souvenirs on the shelf), a few finds and a gift in the bag with one packed,
+// a found combination and clues in the first cities it wrote from.
+CareState collected(CareState care, const JourneyState& journey, const CityCatalog& catalog) {
+    std::vector<std::string> cities;
+    for (const Letter& letter : journey.letters) {
+        for (const std::string& id : letter.rewards.itemIds) {
+            const Item* item = catalog.items().find(id);
+            if (item != nullptr && item->kind == "souvenir" &&
+                std::ranges::find(care.souvenirs, id, &CareState::Souvenir::id) == care.souvenirs.end())
+                care.souvenirs.push_back({.id = id, .letterId = letter.id, .boxId = std::nullopt,
+                                          .shelved = care.souvenirs.size() < 4, .sponsor = std::nullopt});
+        }
+        for (const std::string& id : letter.rewards.menuIds)
+            care.menus.push_back({.id = id, .letterId = letter.id});
+        if (!letter.cityId.empty() && std::ranges::find(cities, letter.cityId) == cities.end() && cities.size() < 3)
+            cities.push_back(letter.cityId);
+    }
+    // A rare one from the newest letter and one out of a weekly box, whatever the letters brought.
+    if (!journey.letters.empty())
+        care.souvenirs.push_back({.id = "paper-crane", .letterId = journey.letters.back().id, .boxId = std::nullopt,
+                                  .shelved = false, .sponsor = std::nullopt});
+    care.souvenirs.push_back(
+        {.id = "box-candle", .letterId = std::nullopt, .boxId = "box-1", .shelved = false, .sponsor = std::nullopt});
+    // The simulation's letters bring no menus: a few cities' dishes stand in.
+    if (care.menus.empty() && !journey.letters.empty())
+        for (const Item& item : catalog.items().all())
+            if (item.kind == "menu" && care.menus.size() < 5)
+                care.menus.push_back({.id = item.id, .letterId = journey.letters[care.menus.size() % journey.letters.size()].id});
+    for (const char* find : {"old-camera", "folding-map"})
+        if (catalog.items().find(find) != nullptr)
+            care.bag.owned.push_back(find);
+    if (catalog.bagChemistry() && !catalog.bagChemistry()->gifts.empty())
+        care.bag.gifts = std::vector{catalog.bagChemistry()->gifts.front().item};
+    care.bag.todayItem = "raincoat";
+    care.foundCombos = std::vector<std::string>{"combo.sketchbook-coast"};
+    for (std::size_t i = 0; i < cities.size(); ++i)
+        care.trailClues[cities[i]] = static_cast<std::int64_t>(i + 1);
+    return care;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,7 +192,8 @@ int main(int argc, char** argv) {
                                 .runtimeEnabled = false});
                 // A snapshot model never reads saves: it is handed the journey.
                 model.setState(journey.state);
-                model.setCare(CareState("Mochi", journey.state.pet, journey.state.startDate, Calendar::current()));
+                model.setCare(collected(CareState("Mochi", journey.state.pet, journey.state.startDate, Calendar::current()),
+                                        journey.state, catalog));
                 model.setLastScan(now);
                 QuotaLink quota(model);
                 // The main tabs, then the data section's quota page and the accounts page.
@@ -161,6 +204,14 @@ int main(int argc, char** argv) {
                         model.setDataTab(DataTab::dashboard);
                         model.setCollectionTab(CollectionTab::passport);
                         model.navigate(tab);
+                    });
+                // The collection's own sections after its passport.
+                for (CollectionTab section : {CollectionTab::bag, CollectionTab::souvenirs, CollectionTab::menus,
+                                              CollectionTab::rides})
+                    pages.emplace_back("collection-" + std::string(rawValue(section)), [&model, section] {
+                        model.setShowingAccounts(false);
+                        model.navigate(MainTab::collection);
+                        model.setCollectionTab(section);
                     });
                 pages.emplace_back("quota", [&model] {
                     model.navigate(MainTab::data);

@@ -2,7 +2,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Rides/RideBookSection.hpp"
-#include "TallyRoam/Views/Books/BookShelf.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -12,8 +12,6 @@
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QAccessible>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -21,7 +19,7 @@ namespace roam::app {
 namespace {
 
 PaperText::Style pixel(int points, ThemeToken colour = ThemeToken::paperText) {
-    return {.font = PixelFont::font(points), .colour = colour};
+    return collectionPixelStyle(points, colour);
 }
 
 }  // namespace
@@ -67,13 +65,11 @@ RideTicketHeading::RideTicketHeading(const RideTicket& ticket, const PetCatalog&
                                      QWidget* parent)
     : QWidget(parent) {
     const RideTicketHeadingText text = rideTicketHeading(ticket, l10n);
-    auto* across = new QHBoxLayout(this);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(8);
+    QWidget* icon = nullptr;
     if (ticket.sprite) {
         auto* picture = new PixelArtView({.frames = {Sprites::image(*ticket.sprite, pets)}, .scale = 2});
         picture->setAccessibleName(QString());
-        across->addWidget(picture, 0, Qt::AlignTop);
+        icon = picture;
     }
     auto* lines = new QWidget;
     auto* stack = new PaperColumn(lines);
@@ -81,42 +77,29 @@ RideTicketHeading::RideTicketHeading(const RideTicket& ticket, const PetCatalog&
     stack->add(new PaperText(text.name, pixel(16)), 0);
     if (text.crew)
         stack->add(new PaperText(*text.crew, pixel(12, ThemeToken::paperMuted)), 8);
-    across->addWidget(lines, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(icon != nullptr ? static_cast<QWidget*>(new CollectionHeading(icon, lines)) : lines);
 }
 
-RideBookView::RideBookView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
-    new QVBoxLayout(this);
-    layout()->setContentsMargins(0, 0, 0, 0);
-    if (model != nullptr) {
-        connect(model, &AppModel::stateChanged, this, &RideBookView::rebuild);
-        connect(model, &AppModel::catalogChanged, this, &RideBookView::rebuild);
-    }
+RideBookView::RideBookView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
     rebuild();
 }
 
-void RideBookView::rebuild() {
-    const ViewEnvironment& environment = environmentOf(this);
-    builtFor_ = environment.language;
-    const L10n l10n = environment.l10n();
-    if (content_ != nullptr) {
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-        content_ = nullptr;
-    }
+QWidget* RideBookView::build(AppModel& model, const L10n& l10n) {
     shelves_.clear();
-    if (model_.isNull() || !model_->catalog() || !model_->state())
-        return;
-    const CityCatalog& catalog = *model_->catalog();
-    const JourneyState& journey = *model_->state();
+    if (!model.catalog() || !model.state())
+        return nullptr;
+    const CityCatalog& catalog = *model.catalog();
+    const JourneyState& journey = *model.state();
     shelves_ = rideBookShelves(journey, catalog, l10n);
 
-    content_ = new QWidget(this);
-    auto* column = new PaperColumn(content_);
+    auto* content = new QWidget;
+    auto* column = new PaperColumn(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->add(new PaperText(l10n("rides.intro"), pixel(12, ThemeToken::textMuted)), 0);
     auto* gridHolder = new QWidget;
-    auto* grid = new CardGrid({.minimumColumn = sectionMinimumWidth, .spacing = 12}, gridHolder);
+    auto* grid = new CollectionCardGrid(12, gridHolder);
     for (const RideBookShelf& shelf : shelves_) {
         auto* header = new QWidget;
         auto* lines = new PaperColumn(header);
@@ -125,14 +108,14 @@ void RideBookView::rebuild() {
         title->setAccessibleName(QString::fromStdString(shelf.title));
         lines->add(title, 0);
         lines->add(new PaperText(shelf.progress, pixel(12, ThemeToken::textMuted)), 12);
-        grid->addHeader(header);
+        grid->addHeading(header, sectionMinimumWidth);
         for (const RideTicketCard& shown : shelf.cards) {
             const RideTicket& ticket = journey.rideBook.at(shown.vehicleID);
-            auto* card = new BookCard({.borderWidth = shown.rare ? 4 : 2});
+            auto* card = new ItemPaper({.rare = shown.rare, .fillHeight = true});
             card->setObjectName(QString::fromStdString("ride-" + shown.vehicleID));
-            card->column()->add(new RideTicketHeading(ticket, catalog.pets(), l10n), 0);
-            card->column()->add(new PaperText(shown.first, pixel(12, ThemeToken::paperMuted)), 8);
-            card->column()->add(new PaperText(shown.count, pixel(12)), 8);
+            card->add(new RideTicketHeading(ticket, catalog.pets(), l10n));
+            card->add(new PaperText(shown.first, pixel(12, ThemeToken::paperMuted)));
+            card->add(new PaperText(shown.count, pixel(12)));
             if (shown.opensFriends) {
                 PaperText::Style style = pixel(12);
                 style.font.setUnderline(true);
@@ -141,31 +124,18 @@ void RideBookView::rebuild() {
                 link->setObjectName(QString::fromStdString("ride-friends-" + shown.vehicleID));
                 link->setAccessibleName(QString::fromStdString(l10n("rides.openFriends")));
                 connect(link, &QAbstractButton::clicked, this, [this] {
-                    if (model_.isNull())
-                        return;
-                    model_->setCollectionTab(CollectionTab::friends);
-                    model_->navigate(MainTab::collection);
+                    if (AppModel* model = this->model()) {
+                        model->setCollectionTab(CollectionTab::friends);
+                        model->navigate(MainTab::collection);
+                    }
                 });
-                card->column()->add(link, 8);
+                card->add(link);
             }
             grid->addCard(card);
         }
     }
     column->add(gridHolder, 20);
-    layout()->addWidget(content_);
-    content_->show();
-}
-
-void RideBookView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void RideBookView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (environmentOf(this).language != builtFor_)
-        rebuild();
+    return content;
 }
 
 }  // namespace roam::app

@@ -15,8 +15,8 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Collection/CollectionPage.hpp"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace roam::app {
@@ -57,7 +57,7 @@ class RideTicketHeading final : public QWidget {
                       QWidget* parent = nullptr);
 };
 
-class RideBookView final : public QWidget {
+class RideBookView final : public CollectionPage {
     Q_OBJECT
 
   public:
@@ -67,16 +67,10 @@ class RideBookView final : public QWidget {
     const std::vector<RideBookShelf>& shelves() const { return shelves_; }
 
   protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
-    void rebuild();
-
-    QPointer<AppModel> model_;
     std::vector<RideBookShelf> shelves_;
-    QWidget* content_ = nullptr;
-    Language builtFor_ = Language::en;
 };
 
 }  // namespace roam::app

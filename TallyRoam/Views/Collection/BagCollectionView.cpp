@@ -76,14 +76,6 @@ BagCollection BagCollection::make(Input input, const L10n& l10n) {
     return shown;
 }
 
-namespace {
-
-PaperText* pixelLine(const std::string& text, ThemeToken colour = ThemeToken::paperText) {
-    return new PaperText(text, {.font = PixelFont::font(12), .colour = colour});
-}
-
-}  // namespace
-
 BagCollectionView::BagCollectionView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
     rebuild();
 }
@@ -121,15 +113,15 @@ QWidget* BagCollectionView::build(AppModel& model, const L10n& l10n) {
     paper->add(new ItemHeading(card.heading));
     paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
     if (card.giftFrom)
-        paper->add(pixelLine(*card.giftFrom, ThemeToken::paperMuted));
+        paper->add(collectionPixelText(*card.giftFrom, 12, ThemeToken::paperMuted));
     if (card.source)
-        paper->add(pixelLine(*card.source, ThemeToken::paperMuted));
+        paper->add(collectionPixelText(*card.source, 12, ThemeToken::paperMuted));
     if (card.carriedCount)
-        paper->add(pixelLine(*card.carriedCount));
+        paper->add(collectionPixelText(*card.carriedCount, 12));
     if (card.combos) {
-        paper->add(pixelLine(card.combos->progress));
+        paper->add(collectionPixelText(card.combos->progress, 12));
         if (!card.combos->rewards.empty())
-            paper->add(pixelLine(card.combos->rewards, ThemeToken::paperMuted));
+            paper->add(collectionPixelText(card.combos->rewards, 12, ThemeToken::paperMuted));
     }
     action_ = new CollectionAction(card.action);
     action_->setObjectName(QStringLiteral("bag-carry"));
@@ -145,7 +137,7 @@ QWidget* BagCollectionView::build(AppModel& model, const L10n& l10n) {
                 rebuild();
             });
     paper->add(action_);
-    paper->add(pixelLine(card.footer, ThemeToken::paperMuted));
+    paper->add(collectionPixelText(card.footer, 12, ThemeToken::paperMuted));
     row->addWidget(paper);
     return content;
 }

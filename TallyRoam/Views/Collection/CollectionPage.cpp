@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include <QEvent>
@@ -40,9 +41,15 @@ void CollectionPage::rebuild() {
     }
     if (model_.isNull())
         return;
-    content_ = build(*model_, environment.l10n());
-    if (content_ == nullptr)
+    QWidget* built = build(*model_, environment.l10n());
+    if (built == nullptr)
         return;
+    // The holder fills the page; its column keeps the content at the top, as tall as its texts need
+    // for the width (a box layout would size the content from its size hint and cut wrapped texts).
+    content_ = new QWidget(this);
+    auto* column = new PaperColumn(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->add(built, 0);
     layout()->addWidget(content_);
     content_->show();
 }
@@ -61,47 +68,19 @@ void CollectionPage::showEvent(QShowEvent* event) {
 
 // ---- equal row
 
-EqualRow::EqualRow(int spacing, QWidget* parent) : QLayout(parent), gap_(spacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-EqualRow::~EqualRow() {
-    for (QLayoutItem* item : items_)
-        delete item;
-}
-
-void EqualRow::addItem(QLayoutItem* item) {
-    items_.push_back(item);
-    invalidate();
-}
-
-QLayoutItem* EqualRow::itemAt(int index) const {
-    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
-}
-
-QLayoutItem* EqualRow::takeAt(int index) {
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
-    invalidate();
-    return item;
-}
+EqualRow::EqualRow(int spacing, QWidget* parent) : ItemListLayout(parent), gap_(spacing) {}
 
 int EqualRow::place(const QRect& rect, bool apply) const {
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const int shown = static_cast<int>(
-        std::count_if(items_.begin(), items_.end(), [](QLayoutItem* item) { return !item->isEmpty(); }));
+        std::count_if(items().begin(), items().end(), [](QLayoutItem* item) { return !item->isEmpty(); }));
     if (shown == 0)
         return 0;
     const int free = std::max(0, inner.width() - gap_ * (shown - 1));
     const auto left = [&](int column) { return inner.left() + column * gap_ + free * column / shown; };
-    const auto heightOf = [](QLayoutItem* item, int width) {
-        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-    };
     int tallest = 0;
     int column = 0;
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty())
             continue;
         tallest = std::max(tallest, heightOf(item, left(column + 1) - gap_ - left(column)));
@@ -110,11 +89,15 @@ int EqualRow::place(const QRect& rect, bool apply) const {
     if (apply) {
         const int rowHeight = std::max(tallest, inner.height());
         column = 0;
-        for (QLayoutItem* item : items_) {
+        for (QLayoutItem* item : items()) {
             if (item->isEmpty())
                 continue;
             const int width = left(column + 1) - gap_ - left(column);
-            const bool fills = item->expandingDirections() & Qt::Vertical;
+            // Its own policy: a layout inside a widget reports both directions as expanding.
+            const bool fills =
+                item->widget() != nullptr
+                    ? (item->widget()->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) != 0
+                    : (item->expandingDirections() & Qt::Vertical) != 0;
             item->setGeometry(
                 QRect(left(column), inner.top(), width, fills ? rowHeight : heightOf(item, width)));
             ++column;
@@ -124,10 +107,6 @@ int EqualRow::place(const QRect& rect, bool apply) const {
     return tallest + margins.top() + margins.bottom();
 }
 
-int EqualRow::heightForWidth(int width) const {
-    return place(QRect(0, 0, width, 0), false);
-}
-
 QSize EqualRow::sizeHint() const {
     constexpr int width = 560;
     return {width, heightForWidth(width)};
@@ -135,11 +114,6 @@ QSize EqualRow::sizeHint() const {
 
 QSize EqualRow::minimumSize() const {
     return {0, 0};
-}
-
-void EqualRow::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    place(rect, true);
 }
 
 }  // namespace roam::app

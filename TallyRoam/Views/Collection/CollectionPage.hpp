@@ -10,6 +10,7 @@
 
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
 
 #include <QLayout>
 #include <QPointer>
@@ -43,26 +44,18 @@ class CollectionPage : public QWidget {
 
 // Its widgets side by side in equal widths, `spacing` apart, tops aligned, each as tall as it needs
 // for its width (a widget that expands vertically takes the row's height).
-class EqualRow final : public QLayout {
+class EqualRow final : public ItemListLayout {
   public:
     explicit EqualRow(int spacing, QWidget* parent = nullptr);
-    ~EqualRow() override;
 
-    void addItem(QLayoutItem* item) override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    int count() const override { return static_cast<int>(items_.size()); }
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect& rect) override;
+
+  protected:
+    int place(const QRect& rect, bool apply) const override;
 
   private:
-    int place(const QRect& rect, bool apply) const;
-
     int gap_;
-    std::vector<QLayoutItem*> items_;
 };
 
 }  // namespace roam::app

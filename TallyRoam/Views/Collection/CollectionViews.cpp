@@ -12,6 +12,7 @@
 #include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -31,10 +32,6 @@ QFont systemFont(int points) {
     QFont font = QApplication::font();
     font.setPointSize(points);
     return font;
-}
-
-int heightOf(QLayoutItem* item, int width) {
-    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
 
 }  // namespace
@@ -137,9 +134,9 @@ ItemTile::ItemTile(const Item& item, bool selected, const L10n& l10n, QWidget* p
     : QAbstractButton(parent), itemID_(item.id) {
     const std::string name = l10n.itemName(item);
     icon_ = new ItemIcon(item, 3, this);
-    name_ = new PaperText(name, {.font = PixelFont::font(12),
-                                 .colour = CollectionTileStyle::text(selected),
-                                 .alignment = Qt::AlignHCenter});
+    PaperText::Style nameStyle = collectionPixelStyle(12, CollectionTileStyle::text(selected));
+    nameStyle.alignment = Qt::AlignHCenter;
+    name_ = new PaperText(name, nameStyle);
     name_->setParent(this);
     if (const std::optional<std::string> tag = l10n.sponsorTag(item.sponsor ? &*item.sponsor : nullptr))
         sponsor_ = new SponsorTag(*tag, this);
@@ -215,31 +212,25 @@ void ItemTile::paintEvent(QPaintEvent*) {
 
 // ---- adaptive item grid
 
-ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing)
-    : QLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing) {
+ItemListLayout::ItemListLayout(QWidget* parent) : QLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
 }
 
-ItemGridLayout::~ItemGridLayout() {
+ItemListLayout::~ItemListLayout() {
     for (QLayoutItem* item : items_)
         delete item;
 }
 
-int ItemGridLayout::columns(int width, int minimumColumn, int spacing) {
-    const int step = std::max(1, minimumColumn + spacing);
-    return std::max(1, (width + spacing) / step);
-}
-
-void ItemGridLayout::addItem(QLayoutItem* item) {
+void ItemListLayout::addItem(QLayoutItem* item) {
     items_.push_back(item);
     invalidate();
 }
 
-QLayoutItem* ItemGridLayout::itemAt(int index) const {
+QLayoutItem* ItemListLayout::itemAt(int index) const {
     return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-QLayoutItem* ItemGridLayout::takeAt(int index) {
+QLayoutItem* ItemListLayout::takeAt(int index) {
     if (index < 0 || index >= count())
         return nullptr;
     QLayoutItem* item = items_[static_cast<std::size_t>(index)];
@@ -248,35 +239,52 @@ QLayoutItem* ItemGridLayout::takeAt(int index) {
     return item;
 }
 
+int ItemListLayout::heightForWidth(int width) const {
+    return place(QRect(0, 0, width, 0), false);
+}
+
+void ItemListLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    place(rect, true);
+}
+
+int ItemListLayout::heightOf(QLayoutItem* item, int width) {
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing)
+    : ItemListLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing) {}
+
+int ItemGridLayout::columns(int width, int minimumColumn, int spacing) {
+    const int step = std::max(1, minimumColumn + spacing);
+    return std::max(1, (width + spacing) / step);
+}
+
 int ItemGridLayout::place(const QRect& rect, bool apply) const {
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const int perRow = columns(inner.width(), minimumColumn_, spacing_);
     const int free = std::max(0, inner.width() - spacing_ * (perRow - 1));
     const auto left = [&](int column) { return inner.left() + column * spacing_ + free * column / perRow; };
     int y = inner.top();
-    for (std::size_t start = 0; start < items_.size(); start += static_cast<std::size_t>(perRow)) {
-        const std::size_t end = std::min(items_.size(), start + static_cast<std::size_t>(perRow));
+    for (std::size_t start = 0; start < items().size(); start += static_cast<std::size_t>(perRow)) {
+        const std::size_t end = std::min(items().size(), start + static_cast<std::size_t>(perRow));
         int rowHeight = 0;
         for (std::size_t i = start; i < end; ++i) {
             const int column = static_cast<int>(i - start);
-            rowHeight = std::max(rowHeight, heightOf(items_[i], left(column + 1) - spacing_ - left(column)));
+            rowHeight = std::max(rowHeight, heightOf(items()[i], left(column + 1) - spacing_ - left(column)));
         }
         if (start > 0)
             y += spacing_;
         for (std::size_t i = start; apply && i < end; ++i) {
             const int column = static_cast<int>(i - start);
             const int width = left(column + 1) - spacing_ - left(column);
-            const int height = heightOf(items_[i], width);
-            items_[i]->setGeometry(QRect(left(column), y + (rowHeight - height) / 2, width, height));
+            const int height = heightOf(items()[i], width);
+            items()[i]->setGeometry(QRect(left(column), y + (rowHeight - height) / 2, width, height));
         }
         y += rowHeight;
     }
     const QMargins margins = contentsMargins();
     return y - inner.top() + margins.top() + margins.bottom();
-}
-
-int ItemGridLayout::heightForWidth(int width) const {
-    return place(QRect(0, 0, width, 0), false);
 }
 
 QSize ItemGridLayout::sizeHint() const {
@@ -286,11 +294,6 @@ QSize ItemGridLayout::sizeHint() const {
 
 QSize ItemGridLayout::minimumSize() const {
     return {minimumColumn_ / 2, 0};
-}
-
-void ItemGridLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    place(rect, true);
 }
 
 // ---- tile grid and picker
@@ -337,15 +340,45 @@ BagItemPicker::BagItemPicker(std::span<const Item> items, std::optional<std::str
 
 // ---- headings
 
-CollectionHeading::CollectionHeading(QWidget* icon, QWidget* content, QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(content, 1);
+CollectionHeading::CollectionHeading(QWidget* icon, QWidget* content, QWidget* parent)
+    : QWidget(parent), icon_(icon), content_(content) {
+    // Placed by hand: a box layout would size the content from its size hint and cut its wrapped lines.
+    icon_->setParent(this);
+    content_->setParent(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+int CollectionHeading::contentWidth(int width) const {
+    const int iconWidth = icon_->sizeHint().width();
+    return std::max(1, width - (iconWidth > 0 ? iconWidth + gap : 0));
+}
+
+int CollectionHeading::heightForWidth(int width) const {
+    const int content = content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth(width))
+                                                      : content_->sizeHint().height();
+    return std::max(icon_->sizeHint().height(), content);
+}
+
+QSize CollectionHeading::sizeHint() const {
+    const int width = icon_->sizeHint().width() + gap + std::max(0, content_->sizeHint().width());
+    return {width, heightForWidth(width)};
+}
+
+QSize CollectionHeading::minimumSizeHint() const {
+    return {icon_->sizeHint().width() + gap + 1, heightForWidth(std::max(width(), 1))};
+}
+
+void CollectionHeading::resizeEvent(QResizeEvent*) {
+    const QSize icon = icon_->sizeHint();
+    icon_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), QRect(QPoint(0, 0), icon)));
+    const int contentLeft = icon.width() > 0 ? icon.width() + gap : 0;
+    const int widthLeft = contentWidth(width());
+    const int height =
+        content_->hasHeightForWidth() ? content_->heightForWidth(widthLeft) : content_->sizeHint().height();
+    content_->setGeometry(
+        QStyle::visualRect(layoutDirection(), rect(), QRect(contentLeft, 0, widthLeft, height)));
 }
 
 namespace {
@@ -354,13 +387,13 @@ QWidget* headingLines(const ItemDisplay& display) {
     auto* lines = new QWidget;
     auto* column = new PaperColumn(lines);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* name = new PaperText(display.name, {.font = PixelFont::font(24)});
+    auto* name = collectionPixelText(display.name, 24);
     name->setObjectName(QStringLiteral("item-name"));
     column->add(name, 0);
     if (display.sponsorTag)
         column->add(new SponsorTag(*display.sponsorTag), 8);
     if (display.rarity) {
-        auto* rarity = new PaperText(*display.rarity, {.font = PixelFont::font(12)});
+        auto* rarity = collectionPixelText(*display.rarity, 12);
         rarity->setObjectName(QStringLiteral("item-rarity"));
         column->add(rarity, 8);
     }
@@ -408,7 +441,7 @@ constexpr int actionBorder = 2;
 }  // namespace
 
 CollectionAction::CollectionAction(std::string title, QWidget* parent) : QAbstractButton(parent) {
-    title_ = new PaperText(title, {.font = PixelFont::font(12), .colour = ThemeToken::actionText}, this);
+    title_ = new PaperText(title, collectionPixelStyle(12, ThemeToken::actionText), this);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setText(QString::fromStdString(title));
     setAccessibleName(QString::fromStdString(title));
@@ -450,6 +483,16 @@ void CollectionAction::paintEvent(QPaintEvent*) {
     }
 }
 
+// ---- texts
+
+PaperText::Style collectionPixelStyle(int points, ThemeToken colour) {
+    return {.font = PixelFont::font(points), .colour = colour, .lineSpacing = PixelLabel::leading(points)};
+}
+
+PaperText* collectionPixelText(const std::string& text, int points, ThemeToken colour) {
+    return new PaperText(text, collectionPixelStyle(points, colour));
+}
+
 // ---- empty line
 
 PaperText* collectionEmpty(const std::string& text, QWidget* parent) {
@@ -472,7 +515,7 @@ ItemOrigin::ItemOrigin(AppModel* model, std::int64_t letterId, const L10n& l10n,
     if (letter == letters.end())
         return;
     const std::string caption = LetterComposer::origin(*letter, letters, l10n, *model->catalog());
-    PaperText::Style style{.font = PixelFont::font(12)};
+    PaperText::Style style = collectionPixelStyle(12);
     style.font.setUnderline(true);
     link_ = new PaperButton({{caption, style}}, {.padding = 0, .borderWidth = 0}, this);
     link_->setObjectName(QStringLiteral("item-origin"));
@@ -611,7 +654,8 @@ std::vector<CollectionCardGrid::Subview> CollectionCardGrid::subviews() const {
     for (const Cell& cell : cells_)
         subviews.push_back(
             {.sectionMinimumWidth = cell.sectionMinimumWidth, .height = [item = cell.item](double width) {
-                 return static_cast<double>(heightOf(item, std::max(0, static_cast<int>(std::floor(width)))));
+                 return static_cast<double>(
+                     ItemListLayout::heightOf(item, std::max(0, static_cast<int>(std::floor(width)))));
              }});
     return subviews;
 }

@@ -26,6 +26,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Items/ItemDisplay.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -38,7 +39,6 @@ namespace roam::app {
 class AppModel;
 class PaperButton;
 class PaperColumn;
-class PaperText;
 
 // A sponsor's label in a thin frame: the system font at 11 points, drawn at its own size at the
 // leading edge of whatever width it is given.
@@ -123,36 +123,54 @@ class ItemTile final : public QAbstractButton {
     SponsorTag* sponsor_ = nullptr;
 };
 
+// A layout that keeps its items in a list and asks each its height for a width; the collection's
+// layouts differ only in how they place them (`place` both measures and, when asked, sets geometry).
+class ItemListLayout : public QLayout {
+  public:
+    explicit ItemListLayout(QWidget* parent = nullptr);
+    ~ItemListLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override { return static_cast<int>(items_.size()); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect& rect) override;
+    // An item's height for a width: its own for the width when it has one, else its size hint's.
+    static int heightOf(QLayoutItem* item, int width);
+
+  protected:
+    // Returns the height the items take in `rect`; places them there when `apply`.
+    virtual int place(const QRect& rect, bool apply) const = 0;
+    const std::vector<QLayoutItem*>& items() const { return items_; }
+
+  private:
+    std::vector<QLayoutItem*> items_;
+};
+
 // Cells of one adaptive column definition: as many columns at least `minimumColumn` wide as fit, sharing
 // the width, `spacing` between columns and between rows, each row as tall as its tallest cell and each
 // cell centred in its slot.
-class ItemGridLayout final : public QLayout {
+class ItemGridLayout final : public ItemListLayout {
   public:
     static constexpr int tileMinimum = 130;
     static constexpr int tileSpacing = 8;
 
     explicit ItemGridLayout(QWidget* parent = nullptr, int minimumColumn = tileMinimum,
                             int spacing = tileSpacing);
-    ~ItemGridLayout() override;
     // How many columns fit in `width`; at least one.
     static int columns(int width, int minimumColumn, int spacing);
 
-    void addItem(QLayoutItem* item) override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    int count() const override { return static_cast<int>(items_.size()); }
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect& rect) override;
+
+  protected:
+    int place(const QRect& rect, bool apply) const override;
 
   private:
-    int place(const QRect& rect, bool apply) const;
-
     int minimumColumn_;
     int spacing_;
-    std::vector<QLayoutItem*> items_;
 };
 
 // A grid of item tiles, one per item in the given order, the one whose id is `selected` marked. A click
@@ -190,6 +208,20 @@ class CollectionHeading final : public QWidget {
 
   public:
     CollectionHeading(QWidget* icon, QWidget* content, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    static constexpr int gap = 12;
+    int contentWidth(int width) const;
+    QWidget* icon_;
+    QWidget* content_;
 };
 
 // The selected item's heading: its icon at scale 4 beside its name at 24 points, its sponsor's chip
@@ -248,6 +280,12 @@ class CollectionAction final : public QAbstractButton {
   private:
     PaperText* title_;
 };
+
+// Text in the pixel font at `points`, wrapping with the pixel labels' gap between lines so that Chinese
+// lines do not touch.
+PaperText::Style collectionPixelStyle(int points, ThemeToken colour = ThemeToken::paperText);
+PaperText* collectionPixelText(const std::string& text, int points,
+                               ThemeToken colour = ThemeToken::paperText);
 
 // The line a collection shows while it holds nothing: the system font at 14 in textMuted, wrapping.
 PaperText* collectionEmpty(const std::string& text, QWidget* parent = nullptr);

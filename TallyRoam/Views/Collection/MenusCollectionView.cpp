@@ -64,7 +64,7 @@ QWidget* MenusCollectionView::build(AppModel& model, const L10n& l10n) {
     auto* column = new PaperColumn(list);
     column->setContentsMargins(0, 0, 0, 0);
     for (const MenusCollection::Section& section : shown_->sections) {
-        auto* title = new PaperText(section.title, {.font = PixelFont::font(24), .colour = ThemeToken::text});
+        auto* title = collectionPixelText(section.title, 24, ThemeToken::text);
         title->setObjectName(QString::fromStdString("menus-" + section.cityId));
         column->add(title, 20);
         auto* grid = new ItemTileGrid(section.items, shown_->selectedID, l10n, [this](const std::string& id) {

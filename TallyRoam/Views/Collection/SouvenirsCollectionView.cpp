@@ -66,16 +66,12 @@ SouvenirsCollection SouvenirsCollection::make(const CareState& care, const CityC
 
 namespace {
 
-PaperText* pixelLine(const std::string& text, int points, ThemeToken colour) {
-    return new PaperText(text, {.font = PixelFont::font(points), .colour = colour});
-}
-
 QWidget* cluePart(const std::vector<SouvenirClueRow>& clues, const L10n& l10n) {
     auto* part = new QWidget;
     part->setObjectName(QStringLiteral("souvenir-clues"));
     auto* column = new PaperColumn(part);
     column->setContentsMargins(0, 0, 0, 0);
-    column->add(pixelLine(l10n("collection.trailClues"), 24, ThemeToken::text), 0);
+    column->add(collectionPixelText(l10n("collection.trailClues"), 24, ThemeToken::text), 0);
     for (const SouvenirClueRow& clue : clues) {
         if (!clue.summary)
             continue;
@@ -83,9 +79,9 @@ QWidget* cluePart(const std::vector<SouvenirClueRow>& clues, const L10n& l10n) {
         row->setObjectName(QString::fromStdString("clues-" + clue.cityId));
         auto* lines = new PaperColumn(row);
         lines->setContentsMargins(0, 0, 0, 0);
-        lines->add(pixelLine(*clue.summary, 12, ThemeToken::textMuted), 0);
+        lines->add(collectionPixelText(*clue.summary, 12, ThemeToken::textMuted), 0);
         if (clue.revisit)
-            lines->add(pixelLine(*clue.revisit, 12, ThemeToken::text), 6);
+            lines->add(collectionPixelText(*clue.revisit, 12, ThemeToken::text), 6);
         column->add(row, 12);
     }
     return part;
@@ -129,7 +125,7 @@ QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
             paper->add(new ItemHeading(card.heading));
             paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
             if (card.weeklyBox)
-                paper->add(pixelLine(*card.weeklyBox, 12, ThemeToken::paperMuted));
+                paper->add(collectionPixelText(*card.weeklyBox, 12, ThemeToken::paperMuted));
             else if (card.letterId)
                 paper->add(new ItemOrigin(&model, *card.letterId, l10n));
             action_ = new CollectionAction(card.action);
@@ -144,7 +140,7 @@ QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
                     });
             paper->add(action_);
             if (card.shelfFull)
-                paper->add(pixelLine(*card.shelfFull, 12, ThemeToken::paperMuted));
+                paper->add(collectionPixelText(*card.shelfFull, 12, ThemeToken::paperMuted));
             row->addWidget(paper);
         }
         column->add(collection, 0);

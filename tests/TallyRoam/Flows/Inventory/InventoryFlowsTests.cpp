@@ -83,6 +83,32 @@ TEST(InventoryFlows, TodaysItemMustBeInTheBagAndIsKeptAcrossARestart) {
     EXPECT_FALSE(world.model->care()->bag.todayItem);
 }
 
+TEST(InventoryFlows, CountsTheLettersAnItemTravelledIn) {
+    ScopedEnvironment timeZone{"TZ", "UTC"};
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    JourneyState journey = journeyFrom("shanghai");
+    const Letter base = journey.letters.empty() ? Letter{} : journey.letters.front();
+    std::int64_t id = journey.letters.empty() ? 0 : journey.letters.back().id;
+    for (const char* carried : {"raincoat", "sketchbook", "raincoat", ""}) {
+        Letter letter = base;
+        letter.id = ++id;
+        letter.carriedItem = *carried != 0 ? std::optional<std::string>(carried) : std::nullopt;
+        journey.letters.push_back(letter);
+    }
+    writeSaves(folder.path(), journey, petRecord("pigeon"));
+    AppModel model({.defaults = &defaults,
+                    .directory = folder.path(),
+                    .catalog = shippedCatalog(),
+                    .themes = shippedThemes(),
+                    .now = fixedNow,
+                    .runtimeEnabled = false});
+    const InventoryFlows inventory(model, fixedNow);
+    EXPECT_EQ(inventory.carriedCount("raincoat"), 2);
+    EXPECT_EQ(inventory.carriedCount("sketchbook"), 1);
+    EXPECT_EQ(inventory.carriedCount("lunchbox"), 0);
+}
+
 TEST(InventoryFlows, WhatIsNotThereChangesNothing) {
     FlowWorld world;
     InventoryFlows inventory(*world.model, world.clock);

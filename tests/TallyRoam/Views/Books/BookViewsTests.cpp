@@ -6,6 +6,7 @@
 #include "TallyRoam/Views/Books/BookShelf.hpp"
 #include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Books/TicketCollection.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
 
 #include <QAbstractButton>
@@ -79,9 +80,9 @@ TEST(RideBookView, ASetsTicketsStandOnTheRarePaper) {
     InLook look(view, ThemeScheme::light, Language::en, {700, 900});
     for (const RideBookShelf& shelf : view->shelves())
         for (const RideTicketCard& card : shelf.cards) {
-            auto* shown = view->findChild<BookCard*>(QString::fromStdString("ride-" + card.vehicleID));
+            auto* shown = view->findChild<ItemPaper*>(QString::fromStdString("ride-" + card.vehicleID));
             ASSERT_NE(shown, nullptr) << card.vehicleID;
-            EXPECT_EQ(shown->look().borderWidth, card.rare ? 4 : 2) << card.vehicleID;
+            EXPECT_EQ(shown->borderWidth(), card.rare ? 4 : 2) << card.vehicleID;
         }
 }
 

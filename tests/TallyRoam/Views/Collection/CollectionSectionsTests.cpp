@@ -375,6 +375,7 @@ TEST(BagCollectionView, AnEmptyBagShowsOnlyTheSourceLine) {
     auto* empty = bag->findChild<PaperText*>(QStringLiteral("collection-empty"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->text().toStdString(), english("collection.bagSource"));
+    EXPECT_EQ(empty->mapTo(bag, QPoint(0, 0)).y(), 0) << "at the top of the page, however tall";
 }
 
 TEST(SouvenirsCollection, TheCardSaysWhereTheSouvenirCameFromAndTheCluesFollowByCity) {
@@ -424,6 +425,39 @@ TEST(SouvenirsCollectionView, ARareSouvenirsPaperHasTheWideBorder) {
     EXPECT_EQ(souvenirs->findChild<ItemPaper*>()->borderWidth(), 4);
     app.click(souvenirs->grid()->tile("travel-magnet"));
     EXPECT_EQ(souvenirs->findChild<ItemPaper*>()->borderWidth(), 2);
+}
+
+// Each section over a pet that has gathered something of everything, in both languages, light and
+// dark, narrow and wide: every text whole. The pictures stay in the folder TALLYROAM_LETTER_GALLERY names.
+TEST(CollectionSections, EverySectionFitsInEveryLook) {
+    ensureApplication();
+    CareState care = souvenirsCare({souvenir("paper-crane", 900), souvenir("travel-magnet", 900, true),
+                                    souvenir("box-candle", std::nullopt, false, "box-1")});
+    care.menus = {{.id = "shanghai-xiaolongbao", .letterId = 900},
+                  {.id = "hangzhou-longjing-shrimp", .letterId = 900}};
+    care.trailClues = {{"shanghai", 2}, {"hangzhou", 1}};
+    care.foundCombos = std::vector<std::string>{"combo.sketchbook-coast"};
+    care.bag.todayItem = "sketchbook";
+    LetterApp app;
+    writeSaves(app.folder.path(), journeyWithLetters({{900, 2}}), care);
+    app.start();
+    const std::vector<std::pair<std::string, std::function<QWidget*()>>> sections{
+        {"bag", [&] { return new BagCollectionView(app.model.get()); }},
+        {"souvenirs", [&] { return new SouvenirsCollectionView(app.model.get()); }},
+        {"menus", [&] { return new MenusCollectionView(app.model.get()); }},
+    };
+    for (const auto& [name, make] : sections)
+        inEveryLook({{"small", {460, 600}}, {"large", {1000, 600}}},
+                    [&](Language language, ThemeScheme scheme, GallerySize size, const std::string& look) {
+                        QWidget* view = make();
+                        InLook shown(view, scheme, language, size.size);
+                        shown.root.resize(
+                            size.size.width(),
+                            std::max(size.size.height(), view->heightForWidth(size.size.width())));
+                        QCoreApplication::processEvents();
+                        expectEveryPieceWhole(*view, name + "-" + look);
+                        shown.keep("collection-" + name + "-" + look);
+                    });
 }
 
 }  // namespace
