@@ -120,16 +120,28 @@ Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
 std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay dueDay,
                                                  const Calendar& calendar, const CityCatalog& catalog) {
     const std::string day = dueDay.text();
+    // Most days no crew has a card due: the letters are looked through only when one has.
+    const bool anyDue = std::any_of(journey.rideBook.begin(), journey.rideBook.end(), [&](const auto& entry) {
+        return entry.second.nextPostcardDate && *entry.second.nextPostcardDate <= day;
+    });
+    if (!anyDue)
+        return std::nullopt;
     const std::int64_t today = DayKey::ordinal(dueDay, calendar);
     std::map<std::string, std::int64_t> sentBy;
-    std::optional<std::int64_t> lastWritten;
+    std::vector<std::string_view> dates;
     for (const Letter& letter : journey.letters) {
         if (!letter.driverPostcard)
             continue;
         sentBy[letter.driverPostcard->vehicleId] += 1;
-        if (const std::optional<std::int64_t> written = DayKey::ordinal(letter.date, calendar))
-            lastWritten = std::max(lastWritten.value_or(*written), *written);
+        dates.push_back(letter.date);
     }
+    // A day key's digits have fixed places, so the latest day is the greatest key that parses: only
+    // that one is read as a day, not every earlier card's.
+    std::sort(dates.begin(), dates.end(), std::greater<>());
+    std::optional<std::int64_t> lastWritten;
+    for (const std::string_view date : dates)
+        if ((lastWritten = DayKey::ordinal(date, calendar)))
+            break;
     if (lastWritten && today - *lastWritten < crewPostcardGapDays)
         return std::nullopt;
 
