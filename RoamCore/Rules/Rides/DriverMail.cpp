@@ -120,9 +120,11 @@ Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
 std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay dueDay,
                                                  const Calendar& calendar, const CityCatalog& catalog) {
     const std::string day = dueDay.text();
-    // Most days no crew has a card due: the letters are looked through only when one has.
+    // Most days no crew with cards left to send has one due: the letters are looked through only
+    // when one has.
     const bool anyDue = std::any_of(journey.rideBook.begin(), journey.rideBook.end(), [&](const auto& entry) {
-        return entry.second.nextPostcardDate && *entry.second.nextPostcardDate <= day;
+        const RideTicket& ticket = entry.second;
+        return ticket.nextPostcardDate && *ticket.nextPostcardDate <= day && postcardAllowance(ticket) > 0;
     });
     if (!anyDue)
         return std::nullopt;
