@@ -319,7 +319,11 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
             ++from;
         if (from != processed.end() && *from < id)
             from = std::lower_bound(from, processed.end(), id);
-        if (from == processed.end() || *from != id)
+        // Letters of the other kinds are complete when written and stay unlisted in the record: only
+        // those the loop below finishes are kept, so the others are neither sorted nor read each run.
+        const Kind kind = entries[position].kind;
+        const bool finished = kind == Kind::postcard || kind == Kind::reunion || kind == Kind::daily;
+        if (finished && (from == processed.end() || *from != id))
             order.push_back(position);
     }
     std::stable_sort(order.begin(), order.end(),
