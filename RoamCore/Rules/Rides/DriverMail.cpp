@@ -137,14 +137,8 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, Calendar
         sentBy[letter.driverPostcard->vehicleId] += 1;
         dates.push_back(letter.date);
     }
-    // A day key's digits have fixed places, so the latest day is the greatest key that parses: only
-    // that one is read as a day, not every earlier card's.
-    std::sort(dates.begin(), dates.end(), std::greater<>());
-    std::optional<std::int64_t> lastWritten;
-    for (const std::string_view date : dates)
-        if ((lastWritten = DayKey::ordinal(date, calendar)))
-            break;
-    if (lastWritten && today - *lastWritten < crewPostcardGapDays)
+    const std::optional<CalendarDay> lastWritten = DayKey::latest(std::move(dates), calendar);
+    if (lastWritten && today - DayKey::ordinal(*lastWritten, calendar) < crewPostcardGapDays)
         return std::nullopt;
 
     // The ride book is ordered by vehicle id, so the first of equal dates is the smallest id.
