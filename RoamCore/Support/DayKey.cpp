@@ -1,6 +1,8 @@
 #include "RoamCore/Support/DayKey.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace roam::DayKey {
 
@@ -83,6 +85,14 @@ std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar)
         return std::nullopt;
     }
     return CalendarDay(year, keyMonth, day);
+}
+
+std::optional<CalendarDay> latest(std::vector<std::string_view> keys, const Calendar& calendar) {
+    std::sort(keys.begin(), keys.end(), std::greater<>());
+    for (const std::string_view key : keys)
+        if (const std::optional<CalendarDay> day = parse(key, calendar))
+            return day;
+    return std::nullopt;
 }
 
 CalendarDay day(Instant at, const Calendar& calendar) {

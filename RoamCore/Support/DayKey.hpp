@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/CalendarDay.hpp"
@@ -25,6 +26,9 @@ namespace roam::DayKey {
 // The day the key names; absent when the key is malformed or names no real day (2023-02-29 is absent,
 // never rolled over into March).
 std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar);
+// The latest day the keys name; absent when none parses. A key's digits have fixed places, so that is
+// the greatest key that parses: the keys are read from the greatest down, not every one of them.
+std::optional<CalendarDay> latest(std::vector<std::string_view> keys, const Calendar& calendar);
 // The day that contains `at`.
 CalendarDay day(Instant at, const Calendar& calendar);
 // Whether the day's key reads back: keys have four-digit years from 1, so no key follows 9999-12-31

@@ -353,12 +353,15 @@ void JourneyState::enableWeeklyMail(std::string_view day, const Calendar& calend
 }
 
 std::int64_t JourneyState::nextLetterID() const {
+    // From the newest: letters are written in id order, so after the first that counts, every other
+    // letter is passed over on its id alone.
     std::optional<std::int64_t> largest;
-    for (const Letter& letter : letters) {
-        if (letter.encounter || letter.kind == Letter::Kind::memory)
+    for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter) {
+        if (largest && letter->id <= *largest)
             continue;
-        if (!largest || letter.id > *largest)
-            largest = letter.id;
+        if (letter->encounter || letter->kind == Letter::Kind::memory)
+            continue;
+        largest = letter->id;
     }
     return largest ? *largest + 1 : 1;
 }

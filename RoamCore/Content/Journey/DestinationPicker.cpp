@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/World/CanonicalCityId.hpp"
@@ -18,11 +19,12 @@ constexpr const Configuration& config = configuration;
 constexpr double kmPerDegreeLatitude = 111.19492664455873;
 
 // The route with every entry made canonical, and the set of places it holds. A long route names the
-// same few cities over and over, so each spelling is made canonical once.
+// same few cities over and over, so each spelling is made canonical once; the views point into the
+// catalog and the route, which outlive a pick.
 struct CanonicalRoute {
-    std::unordered_map<std::string_view, std::string> spellings;
-    std::vector<const std::string*> entries;  // into `spellings`, in route order
-    std::set<std::string> visited;
+    std::unordered_map<std::string_view, std::string_view> spellings;
+    std::vector<std::string_view> entries;  // in route order
+    std::unordered_set<std::string_view> visited;
 };
 
 CanonicalRoute canonicalRoute(const CityCatalog& catalog, const std::vector<std::string>& route) {
@@ -31,10 +33,10 @@ CanonicalRoute canonicalRoute(const CityCatalog& catalog, const std::vector<std:
     for (const std::string& id : route) {
         auto [found, added] = canonical.spellings.try_emplace(id);
         if (added) {
-            found->second = canonicalCityId(catalog, id);
+            found->second = canonicalCityIdView(catalog, id);
             canonical.visited.insert(found->second);
         }
-        canonical.entries.push_back(&found->second);
+        canonical.entries.push_back(found->second);
     }
     return canonical;
 }
@@ -42,14 +44,14 @@ CanonicalRoute canonicalRoute(const CityCatalog& catalog, const std::vector<std:
 // The last few route cities before the current one: a route that ends with the current city
 // does not spend one of the excluded places on it.
 std::set<std::string> recentCities(const CanonicalRoute& route, const std::string& current) {
-    const std::vector<const std::string*>& entries = route.entries;
+    const std::vector<std::string_view>& entries = route.entries;
     auto end = entries.end();
-    if (!entries.empty() && *entries.back() == current)
+    if (!entries.empty() && entries.back() == current)
         --end;
     const auto available = static_cast<std::int64_t>(end - entries.begin());
     std::set<std::string> recent;
     for (auto entry = end - std::min(available, config.excludedRecentCities); entry != end; ++entry)
-        recent.insert(**entry);
+        recent.emplace(*entry);
     return recent;
 }
 
@@ -74,7 +76,7 @@ std::int64_t tierWeight(std::int64_t tier) {
     return config.tierWeights[static_cast<std::size_t>(index)];
 }
 
-std::int64_t cityWeight(const City& city, const std::set<std::string>& visited,
+std::int64_t cityWeight(const City& city, const std::unordered_set<std::string_view>& visited,
                         const std::set<std::string>& stampedCountries, const WishTarget& wishTarget,
                         const std::set<std::string>& revisitCities) {
     std::int64_t weight = config.baseCityWeight * tierWeight(city.tier);
@@ -109,7 +111,7 @@ std::size_t draw(const std::vector<std::int64_t>& weights, SplitMix64& generator
 std::string drawCity(const std::vector<const City*>& cities, const CanonicalRoute& canonicalRoute,
                      const std::set<std::string>& stampedCountries, const WishTarget& wishTarget,
                      const std::set<std::string>& revisitCities, SplitMix64& generator) {
-    const std::set<std::string>& visited = canonicalRoute.visited;
+    const std::unordered_set<std::string_view>& visited = canonicalRoute.visited;
     std::vector<std::int64_t> weights;
     weights.reserve(cities.size());
     for (const City* city : cities)

@@ -6,10 +6,14 @@
 namespace roam {
 
 std::string canonicalCityId(const CityCatalog& catalog, std::string_view id) {
+    return std::string(canonicalCityIdView(catalog, id));
+}
+
+std::string_view canonicalCityIdView(const CityCatalog& catalog, std::string_view id) {
     const auto& byId = catalog.storage().byId;
     const auto found = byId.find(text::lowercased(id));
     if (found == byId.end())
-        return std::string(id);
+        return id;
     return found->second->id;
 }
 

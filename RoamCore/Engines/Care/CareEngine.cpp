@@ -51,15 +51,15 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
         festivalLetters.push_back(&journey.letters[position]);
     std::stable_sort(festivalLetters.begin(), festivalLetters.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    // A festival of a year is received once: looked up by name and year, not against every entry.
+    std::set<std::pair<std::string, std::int64_t>> known;
+    for (const CareState::FestivalLetter& entry : received)
+        known.emplace(entry.festivalId, entry.year);
     for (const Letter* letter : festivalLetters) {
         if (!letter->festivalSettlement)
             continue;
         const FestivalSettlement& settlement = *letter->festivalSettlement;
-        const bool known =
-            std::any_of(received.begin(), received.end(), [&](const CareState::FestivalLetter& entry) {
-                return entry.festivalId == settlement.festivalId && entry.year == settlement.year;
-            });
-        if (known)
+        if (!known.emplace(settlement.festivalId, settlement.year).second)
             continue;
         received.push_back(
             CareState::FestivalLetter{settlement.festivalId, settlement.year, letter->date, letter->id});

@@ -49,6 +49,10 @@ bool markCompanion(CalendarDay today, CareState& care, const Calendar& calendar)
     if (!monday)
         return false;
     const std::string day = today.text();
+    // A day already marked last is marked: every reading of the day after the first ends here,
+    // without a look over all the days together.
+    if (!care.companionDays.empty() && care.companionDays.back() == day)
+        return false;
     const std::string week = monday->text();
     const std::string& latest = care.companionDays.empty()
                                     ? care.hatchedAt

@@ -67,13 +67,15 @@ void finishCompanion(JourneyState& journey, CareState& care, std::size_t positio
     care.processedLetterIds.push_back(letter.id);
 }
 
-// The letters before `letter` in id order, each at most once, as the choice looks back on them.
-std::vector<const Letter*> earlierLetters(const JourneyState& journey, std::int64_t id) {
-    std::vector<const Letter*> earlier;
-    for (const Letter& other : journey.letters)
-        if (other.id < id)
-            earlier.push_back(&other);
-    const auto byId = [](const Letter* a, const Letter* b) { return a->id < b->id; };
+// The positions of the letters before `id` in id order, each at most once, as the choice looks back
+// on them; found in the run's index, so only the few the choice reads are touched.
+std::vector<std::size_t> earlierLetters(const JourneyState& journey, LetterIndex& index, std::int64_t id) {
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    std::vector<std::size_t> earlier;
+    for (std::size_t position = 0; position < entries.size(); ++position)
+        if (entries[position].id < id)
+            earlier.push_back(position);
+    const auto byId = [&](std::size_t a, std::size_t b) { return entries[a].id < entries[b].id; };
     // Letters are mostly stored in id order already.
     if (!std::is_sorted(earlier.begin(), earlier.end(), byId))
         std::stable_sort(earlier.begin(), earlier.end(), byId);
@@ -83,7 +85,7 @@ std::vector<const Letter*> earlierLetters(const JourneyState& journey, std::int6
 // Steps 7 to 12: the story, the arrival stories and body, the enclosures; the letter is written back.
 void writeStory(JourneyState& journey, const CareState& care, std::size_t position,
                 DailyLetterContext& context, const ProcessInput& input,
-                const RegularDatesSource& regularDates) {
+                const RegularDatesSource& regularDates, LetterIndex& index) {
     const CityCatalog& catalog = input.catalog;
     Letter letter = journey.letters[position];
     context.wishTarget = WishEngine::target(care);
@@ -111,15 +113,20 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             context.replyCityId = found->arrivals.empty() ? found->cityId : found->arrivals.back();
         }
     }
-    const std::vector<const Letter*> earlier = earlierLetters(journey, letter.id);
+    const std::vector<std::size_t> earlier = earlierLetters(journey, index, letter.id);
     for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
-        if (earlier[i]->storyId)
-            context.recent.insert(*earlier[i]->storyId);
-    if (letter.arrivals.empty() && letter.tripNumber)
-        for (const Letter& other : journey.letters)
-            if (other.id < letter.id && other.kind == Kind::daily && other.arrivals.empty() &&
-                other.tripNumber == letter.tripNumber)
+        if (const Letter& other = journey.letters[earlier[i]]; other.storyId)
+            context.recent.insert(*other.storyId);
+    if (letter.arrivals.empty() && letter.tripNumber) {
+        const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            if (entries[at].id >= letter.id || entries[at].kind != Kind::daily)
+                continue;
+            const Letter& other = journey.letters[at];
+            if (other.arrivals.empty() && other.tripNumber == letter.tripNumber)
                 context.tripLetters.push_back(other);
+        }
+    }
     context.festivalsTold = journey.toldFestivalVisits(letter.id);
     context.itemTrigger =
         SplitMix64::firstOutput(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^
@@ -241,7 +248,7 @@ void landBookkeeping(const Letter& letter, CareState& care, const DailyLetterCon
 }
 
 void finishDaily(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
-                 const RegularDatesSource& regularDates) {
+                 const RegularDatesSource& regularDates, LetterIndex& index) {
     const Letter& stored = journey.letters[position];
     if (isProcessed(care, stored.id))
         return;
@@ -272,7 +279,7 @@ void finishDaily(JourneyState& journey, CareState& care, std::size_t position, c
     }
 
     if (asksForStory)
-        writeStory(journey, care, position, context, input, regularDates);
+        writeStory(journey, care, position, context, input, regularDates, index);
     landBookkeeping(journey.letters[position], care, context, input.catalog);
 }
 
@@ -312,7 +319,11 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
             ++from;
         if (from != processed.end() && *from < id)
             from = std::lower_bound(from, processed.end(), id);
-        if (from == processed.end() || *from != id)
+        // Letters of the other kinds are complete when written and stay unlisted in the record: only
+        // those the loop below finishes are kept, so the others are neither sorted nor read each run.
+        const Kind kind = entries[position].kind;
+        const bool finished = kind == Kind::postcard || kind == Kind::reunion || kind == Kind::daily;
+        if (finished && (from == processed.end() || *from != id))
             order.push_back(position);
     }
     std::stable_sort(order.begin(), order.end(),
@@ -333,7 +344,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
                 finishCompanion(journey, care, position, input);
                 break;
             case Kind::daily:
-                finishDaily(journey, care, position, input, regularDates);
+                finishDaily(journey, care, position, input, regularDates, index);
                 break;
             default:
                 break;  // complete when written

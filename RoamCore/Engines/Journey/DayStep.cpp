@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Journey/DayEnd.hpp"
@@ -219,8 +220,9 @@ void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage,
 
 // Puts the journey back as it was when a step fails. The day step only appends letters and only
 // writes the records of days from the open day on, so those two are restored by cutting the new
-// letters and replacing the open days' records; everything else is kept whole. This spares copying
-// every letter and day of the journey on each call.
+// letters and replacing the open days' records; the ride book keeps its tickets without their fixed
+// vehicle and picture; everything else is kept whole. This spares copying every letter, day and
+// vehicle of the journey on each call.
 class StepRollback {
   public:
     // The letters, the route and the stamps only grow during a step, so they are kept in place and
@@ -235,16 +237,28 @@ class StepRollback {
         std::map<std::string, DayRecord> days = std::move(journey.days);
         std::vector<std::string> route = std::move(journey.route);
         std::vector<Stamp> stamps = std::move(journey.stamps);
+        std::map<std::string, RideTicket> rideBook = std::move(journey.rideBook);
         journey.letters.clear();
         journey.days.clear();
         journey.route.clear();
         journey.stamps.clear();
+        journey.rideBook.clear();
         saved_ = journey;
         journey.letters = std::move(letters);
         journey.days = std::move(days);
         journey.route = std::move(route);
         journey.stamps = std::move(stamps);
+        journey.rideBook = std::move(rideBook);
         openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
+        // A ticket's vehicle and sprite are fixed at its first ride and a step removes no ticket, so
+        // only the rest of each ticket is kept: a long life's book holds many vehicles and their pictures.
+        for (auto& [id, ticket] : journey.rideBook) {
+            RideVehicle vehicle = std::exchange(ticket.vehicle, RideVehicle{});
+            std::optional<PixelSprite> sprite = std::exchange(ticket.sprite, std::nullopt);
+            tickets_.emplace_hint(tickets_.end(), id, ticket);
+            ticket.vehicle = std::move(vehicle);
+            ticket.sprite = std::move(sprite);
+        }
     }
     StepRollback(const StepRollback&) = delete;
     StepRollback& operator=(const StepRollback&) = delete;
@@ -271,6 +285,14 @@ class StepRollback {
         saved_.days = std::move(journey_.days);
         saved_.route = std::move(journey_.route);
         saved_.stamps = std::move(journey_.stamps);
+        for (auto& [id, ticket] : tickets_) {
+            const auto current = journey_.rideBook.find(id);
+            if (current != journey_.rideBook.end()) {
+                ticket.vehicle = std::move(current->second.vehicle);
+                ticket.sprite = std::move(current->second.sprite);
+            }
+        }
+        saved_.rideBook = std::move(tickets_);
         journey_ = std::move(saved_);
     }
 
@@ -280,6 +302,7 @@ class StepRollback {
     std::size_t routeCount_;
     std::size_t stampCount_;
     std::map<std::string, DayRecord> openDays_;
+    std::map<std::string, RideTicket> tickets_;  // the book's tickets without vehicle and sprite
     bool committed_ = false;
 };
 

@@ -82,18 +82,14 @@ std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState
     for (const Letter& other : journey.letters)
         if (other.id < letter.id && other.interaction)
             earlier.push_back(&other);
-    // The latest day among them. A day key that reads is written in one fixed form, so the later of
-    // two such keys is the greater text: the keys are tried from the greatest down, and the first that
-    // reads is the latest day, without reading every letter's date.
-    std::vector<const std::string*> dates;
+    // The latest day among them.
+    std::vector<std::string_view> dates;
     dates.reserve(earlier.size());
     for (const Letter* other : earlier)
-        dates.push_back(&other->date);
-    std::sort(dates.begin(), dates.end(), [](const std::string* a, const std::string* b) { return *a > *b; });
+        dates.push_back(other->date);
     std::optional<Instant> latest;
-    for (const std::string* date : dates)
-        if ((latest = DayKey::date(*date, calendar)))
-            break;
+    if (const std::optional<CalendarDay> last = DayKey::latest(std::move(dates), calendar))
+        latest = DayKey::date(*last, calendar);
     if (latest && calendar.difference(Calendar::Unit::day, *latest, *day) < daysBetweenEnclosures)
         return std::nullopt;
 

@@ -37,13 +37,9 @@ std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& jou
         told.insert(earlier.mishap->id);
         dates.push_back(earlier.date);
     }
-    // A day key's digits have fixed places, so the latest day is the greatest key that parses: only
-    // that one is made an instant, not every earlier mishap's.
-    std::sort(dates.begin(), dates.end(), std::greater<>());
     std::optional<Instant> latest;
-    for (const std::string_view date : dates)
-        if ((latest = DayKey::date(date, calendar)))
-            break;
+    if (const std::optional<CalendarDay> last = DayKey::latest(std::move(dates), calendar))
+        latest = DayKey::date(*last, calendar);
     if (latest && days(*latest, *day, calendar) < daysBetweenMishaps)
         return std::nullopt;
 

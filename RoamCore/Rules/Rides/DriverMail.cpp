@@ -120,17 +120,25 @@ Texts texts(const RideVehicle& vehicle, std::uint32_t seed, std::int64_t sent,
 std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, CalendarDay dueDay,
                                                  const Calendar& calendar, const CityCatalog& catalog) {
     const std::string day = dueDay.text();
+    // Most days no crew with cards left to send has one due: the letters are looked through only
+    // when one has.
+    const bool anyDue = std::any_of(journey.rideBook.begin(), journey.rideBook.end(), [&](const auto& entry) {
+        const RideTicket& ticket = entry.second;
+        return ticket.nextPostcardDate && *ticket.nextPostcardDate <= day && postcardAllowance(ticket) > 0;
+    });
+    if (!anyDue)
+        return std::nullopt;
     const std::int64_t today = DayKey::ordinal(dueDay, calendar);
     std::map<std::string, std::int64_t> sentBy;
-    std::optional<std::int64_t> lastWritten;
+    std::vector<std::string_view> dates;
     for (const Letter& letter : journey.letters) {
         if (!letter.driverPostcard)
             continue;
         sentBy[letter.driverPostcard->vehicleId] += 1;
-        if (const std::optional<std::int64_t> written = DayKey::ordinal(letter.date, calendar))
-            lastWritten = std::max(lastWritten.value_or(*written), *written);
+        dates.push_back(letter.date);
     }
-    if (lastWritten && today - *lastWritten < crewPostcardGapDays)
+    const std::optional<CalendarDay> lastWritten = DayKey::latest(std::move(dates), calendar);
+    if (lastWritten && today - DayKey::ordinal(*lastWritten, calendar) < crewPostcardGapDays)
         return std::nullopt;
 
     // The ride book is ordered by vehicle id, so the first of equal dates is the smallest id.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace roam {
 namespace {
@@ -56,6 +57,29 @@ TEST(DayKey, MalformedAndImpossibleKeysAreAbsent) {
         EXPECT_EQ(DayKey::date(key, utc()), std::nullopt);
         EXPECT_EQ(DayKey::ordinal(key, utc()), std::nullopt);
     }
+}
+
+TEST(DayKey, TheLatestDayIsTheGreatestKeyThatParses) {
+    struct Case {
+        std::vector<std::string_view> keys;
+        std::optional<std::string> latest;
+    };
+    const std::array<Case, 5> cases{{
+        {{}, std::nullopt},
+        {{"2024-03-05"}, "2024-03-05"},
+        {{"2023-12-31", "2024-03-05", "2024-01-09"}, "2024-03-05"},
+        // Keys that sort above every real one but name no day are passed over.
+        {{"2024-02-30", "2024-13-01", "2024-03-05 ", "2024-02-29", "2023-07-01"}, "2024-02-29"},
+        {{"later", "2024-02-30"}, std::nullopt},
+    }};
+    for (const Case& c : cases) {
+        const std::optional<CalendarDay> latest = DayKey::latest(c.keys, utc());
+        EXPECT_EQ(latest ? std::optional<std::string>(latest->text()) : std::nullopt, c.latest);
+    }
+    // A Hebrew leap year's thirteenth month is a day like any other.
+    const std::optional<CalendarDay> adar = DayKey::latest({"5784-12-01", "5784-13-01"}, hebrew());
+    ASSERT_TRUE(adar);
+    EXPECT_EQ(adar->text(), "5784-13-01");
 }
 
 TEST(DayKey, ValidKeysNameTheStartOfTheirDay) {

@@ -338,6 +338,16 @@ TEST(DayStep, AnOverflowMidwayLeavesTheJourneyAsItWas) {
     // The step keeps the growing lists in place and cuts them back on a failure: they come back whole.
     journey.route = {"far", "far"};
     journey.stamps.push_back(Stamp{"EQ", "far", "2025-03-01"});
+    // A crew whose card falls due on the day closed before the failure: the step writes to its
+    // ticket, and the ticket comes back whole, its vehicle and picture included.
+    RideTicket ticket;
+    ticket.vehicle = test::validVehicle("van");
+    ticket.sprite = test::vehicleSprite();
+    ticket.firstDate = "2025-02-01";
+    ticket.rideCount = 3;
+    ticket.friendSince = "2025-02-03";
+    ticket.nextPostcardDate = "2025-03-06";
+    journey.rideBook["van"] = ticket;
     const JourneyState before = journey;
 
     try {
