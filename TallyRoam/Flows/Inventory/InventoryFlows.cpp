@@ -64,6 +64,14 @@ std::vector<Item> InventoryFlows::carryableItems() const {
     return items;
 }
 
+std::int64_t InventoryFlows::carriedCount(const std::string& id) const {
+    if (!model_.state())
+        return 0;
+    const std::vector<Letter>& letters = model_.state()->letters;
+    return std::count_if(letters.begin(), letters.end(),
+                         [&](const Letter& letter) { return letter.carriedItem == id; });
+}
+
 std::optional<Item> souvenirItem(const CareState::Souvenir& souvenir, std::span<const Letter> letters,
                                  const ItemLibrary& library) {
     const Letter* letter = nullptr;

@@ -7,6 +7,7 @@
 // Changes commit once through the model (see FlowOutcome); a choice of an item the bag does not hold,
 // a parcel already opened or a box already opened changes nothing and says so.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,8 @@ class InventoryFlows {
     std::vector<std::string> heldGifts() const;
     // Today's choice: owned items in the library's order, then the held gifts.
     std::vector<Item> carryableItems() const;
+    // How many of the journey's letters the item travelled in; 0 without a journey.
+    std::int64_t carriedCount(const std::string& id) const;
     // A souvenir the pet owns resolves as the souvenir stands for it; any other id from the library.
     std::optional<Item> ownedItem(const std::string& id) const;
 

@@ -6,6 +6,10 @@
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
+#include "TallyRoam/Views/Books/RideBook.hpp"
+#include "TallyRoam/Views/Collection/BagCollectionView.hpp"
+#include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
+#include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
@@ -194,11 +198,11 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
         {Page::home, home},
         {Page::journey, scrolled(journey_)},
     };
-    // The collection's sections: the passport, and a note for those still to come.
+    // The collection's sections, one page each in the sections' order.
     passport_ = new PassportTab(model_);
     collection_ = new QStackedWidget;
-    collection_->addWidget(scrolled(passport_));
-    collection_->addWidget(placeholder("nav.collection"));
+    for (CollectionTab section : allCollectionTabs)
+        collection_->addWidget(collectionPage(section));
     pageWidgets_[Page::collection] = collection_;
     if (model_) {
         auto* accounts = new AccountsView(*model_, *services_.quota);
@@ -246,6 +250,20 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
 
 MainWindowView::~MainWindowView() {
     delete pages_;  // the pages read the services that this view may own
+}
+
+QWidget* MainWindowView::collectionPage(CollectionTab section) {
+    switch (section) {
+        case CollectionTab::passport: return scrolled(passport_);
+        case CollectionTab::bag: return scrolled(new BagCollectionView(model_));
+        case CollectionTab::souvenirs: return scrolled(new SouvenirsCollectionView(model_));
+        case CollectionTab::menus: return scrolled(new MenusCollectionView(model_));
+        case CollectionTab::friends: return placeholder("friends.title");
+        case CollectionTab::couriers: return placeholder("couriers.title");
+        case CollectionTab::rides: return scrolled(new RideBookView(model_));
+        case CollectionTab::memories: return placeholder("collection.memories");
+    }
+    return placeholder("nav.collection");
 }
 
 QWidget* MainWindowView::placeholder(const char* titleKey) {
@@ -347,7 +365,8 @@ void MainWindowView::refresh() {
 
     const Page shown = page();
     pages_->setCurrentWidget(pageWidgets_.at(shown));
-    collection_->setCurrentIndex(model_->collectionTab() == CollectionTab::passport ? 0 : 1);
+    const auto section = std::ranges::find(allCollectionTabs, model_->collectionTab());
+    collection_->setCurrentIndex(static_cast<int>(section - allCollectionTabs.begin()));
     rebuildSections();
 }
 

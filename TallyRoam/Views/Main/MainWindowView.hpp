@@ -85,6 +85,8 @@ class MainWindowView final : public QWidget {
   private:
     void refresh();
     void rebuildSections();
+    // The page of one collection section.
+    QWidget* collectionPage(CollectionTab section);
     QWidget* placeholder(const char* titleKey);
 
     QPointer<AppModel> model_;

@@ -1,0 +1,153 @@
+#include "TallyRoam/Views/Collection/BagCollectionView.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+
+namespace roam::app {
+
+std::optional<BagComboProgress> BagComboProgress::make(const std::string& item, const CareState& care,
+                                                       const CityCatalog& catalog, const L10n& l10n) {
+    std::vector<const BagChemistryContent::Combo*> combos;
+    if (catalog.bagChemistry())
+        for (const BagChemistryContent::Combo& combo : catalog.bagChemistry()->combos)
+            if (combo.item == item)
+                combos.push_back(&combo);
+    if (combos.empty())
+        return std::nullopt;
+    std::ranges::stable_sort(combos, {}, [](const BagChemistryContent::Combo* combo) { return combo->id; });
+    const std::vector<std::string> found = care.foundCombos.value_or(std::vector<std::string>{});
+    std::int64_t foundCount = 0;
+    std::string rewards;
+    for (const BagChemistryContent::Combo* combo : combos) {
+        if (std::ranges::find(found, combo->id) == found.end())
+            continue;
+        ++foundCount;
+        if (const Item* reward = catalog.items().find(combo->reward))
+            rewards += (rewards.empty() ? "" : l10n("collection.comboSeparator")) + l10n.itemName(*reward);
+    }
+    return BagComboProgress{
+        .progress = l10n("collection.comboProgress", foundCount, static_cast<std::int64_t>(combos.size())),
+        .rewards = std::move(rewards)};
+}
+
+std::optional<std::string> BagCollection::selection(const std::vector<Item>& items,
+                                                    const std::optional<std::string>& chosen,
+                                                    const CareState& care) {
+    for (const std::optional<std::string>& wanted : {chosen, care.bag.todayItem})
+        if (wanted && std::ranges::any_of(items, [&](const Item& item) { return item.id == *wanted; }))
+            return wanted;
+    return items.empty() ? std::nullopt : std::optional(items.front().id);
+}
+
+BagCollection BagCollection::make(Input input, const L10n& l10n) {
+    BagCollection shown{.items = std::move(input.items), .selectedID = std::nullopt, .card = std::nullopt};
+    shown.selectedID = selection(shown.items, input.selectedItemID, input.care);
+    if (!shown.selectedID)
+        return shown;
+    const Item& item = *std::ranges::find(shown.items, *shown.selectedID, &Item::id);
+    BagCard card{.heading = ItemDisplay::of(item, l10n, false),
+                 .description = LetterComposer::localized(&item.descriptions, l10n).value_or(std::string()),
+                 .giftFrom = std::nullopt,
+                 .source = std::nullopt,
+                 .carriedCount = std::nullopt,
+                 .combos = std::nullopt,
+                 .action = {},
+                 .carriedToday = input.care.bag.todayItem == item.id,
+                 .footer = {}};
+    if (item.kind == "gift") {
+        const BagChemistryContent::Gift* gift =
+            input.catalog.bagChemistry() ? input.catalog.bagChemistry()->gift(item.id) : nullptr;
+        card.giftFrom = l10n("collection.giftFrom", BagGiftDisplay::friendName(gift, input.catalog, l10n));
+        card.footer = BagGiftDisplay::details(gift, input.catalog, l10n);
+    } else {
+        card.source = l10n("collection.bagSource");
+        card.carriedCount = l10n("collection.carriedCount", input.carriedCount);
+        card.combos = BagComboProgress::make(item.id, input.care, input.catalog, l10n);
+        card.footer = l10n("item.randomHint");
+    }
+    card.action = l10n(card.carriedToday ? "collection.clearCarry" : "collection.carryToday");
+    shown.card = std::move(card);
+    return shown;
+}
+
+namespace {
+
+PaperText* pixelLine(const std::string& text, ThemeToken colour = ThemeToken::paperText) {
+    return new PaperText(text, {.font = PixelFont::font(12), .colour = colour});
+}
+
+}  // namespace
+
+BagCollectionView::BagCollectionView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
+    rebuild();
+}
+
+QWidget* BagCollectionView::build(AppModel& model, const L10n& l10n) {
+    grid_ = nullptr;
+    action_ = nullptr;
+    shown_.reset();
+    if (!model.catalog() || !model.care())
+        return nullptr;
+    const InventoryFlows inventory(model, [m = &model] { return m->now(); });
+    std::vector<Item> items = inventory.carryableItems();
+    const std::optional<std::string> selected =
+        BagCollection::selection(items, selectedItemID_, *model.care());
+    shown_ = BagCollection::make({.catalog = *model.catalog(),
+                                  .care = *model.care(),
+                                  .items = std::move(items),
+                                  .carriedCount = selected ? inventory.carriedCount(*selected) : 0,
+                                  .selectedItemID = selectedItemID_},
+                                 l10n);
+    if (!shown_->card)
+        return collectionEmpty(l10n("collection.bagSource"));
+
+    auto* content = new QWidget;
+    auto* row = new EqualRow(16, content);
+    grid_ = new ItemTileGrid(shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
+        selectedItemID_ = id;
+        rebuild();
+    });
+    row->addWidget(grid_);
+
+    const BagCard& card = *shown_->card;
+    auto* paper = new ItemPaper({.rare = false, .fillHeight = false});
+    paper->setObjectName(QStringLiteral("bag-card"));
+    paper->add(new ItemHeading(card.heading));
+    paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+    if (card.giftFrom)
+        paper->add(pixelLine(*card.giftFrom, ThemeToken::paperMuted));
+    if (card.source)
+        paper->add(pixelLine(*card.source, ThemeToken::paperMuted));
+    if (card.carriedCount)
+        paper->add(pixelLine(*card.carriedCount));
+    if (card.combos) {
+        paper->add(pixelLine(card.combos->progress));
+        if (!card.combos->rewards.empty())
+            paper->add(pixelLine(card.combos->rewards, ThemeToken::paperMuted));
+    }
+    action_ = new CollectionAction(card.action);
+    action_->setObjectName(QStringLiteral("bag-carry"));
+    action_->setEnabled(!model.isLocked());
+    connect(action_, &QAbstractButton::clicked, this,
+            [this, id = *shown_->selectedID, clears = card.carriedToday] {
+                selectedItemID_ = id;
+                if (AppModel* model = this->model())
+                    InventoryFlows(*model, [model] {
+                        return model->now();
+                    }).setTodayItem(clears ? std::nullopt : std::optional(id));
+                // A refused change leaves the care state as it was; the page still shows the selection.
+                rebuild();
+            });
+    paper->add(action_);
+    paper->add(pixelLine(card.footer, ThemeToken::paperMuted));
+    row->addWidget(paper);
+    return content;
+}
+
+}  // namespace roam::app

@@ -1,0 +1,68 @@
+#pragma once
+
+// What the collection's pages share: a page made anew from the model whenever what it shows may have
+// changed (the journey, the care state, the catalog, the save store's lock, the clock, the language),
+// and the row that shares its width equally between a grid and the card of its selection.
+//
+//     class BagCollectionView final : public CollectionPage {
+//         QWidget* build(AppModel& model, const L10n& l10n) override;   // the page's content, or none
+//     };
+
+#include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+
+namespace roam::app {
+
+class CollectionPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CollectionPage(AppModel* model, QWidget* parent = nullptr);
+
+  protected:
+    // The content for the model as it is now; none shows nothing. Called with the page's own language.
+    virtual QWidget* build(AppModel& model, const L10n& l10n) = 0;
+    // Makes the content anew. The old content is removed at once and deleted later, so a button of it
+    // may rebuild the page from its own click.
+    void rebuild();
+    AppModel* model() const { return model_; }
+
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QPointer<AppModel> model_;
+    QWidget* content_ = nullptr;
+    Language builtFor_ = Language::en;
+    bool stale_ = false;  // the clock moved while the page was hidden
+};
+
+// Its widgets side by side in equal widths, `spacing` apart, tops aligned, each as tall as it needs
+// for its width (a widget that expands vertically takes the row's height).
+class EqualRow final : public QLayout {
+  public:
+    explicit EqualRow(int spacing, QWidget* parent = nullptr);
+    ~EqualRow() override;
+
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override { return static_cast<int>(items_.size()); }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect& rect) override;
+
+  private:
+    int place(const QRect& rect, bool apply) const;
+
+    int gap_;
+    std::vector<QLayoutItem*> items_;
+};
+
+}  // namespace roam::app

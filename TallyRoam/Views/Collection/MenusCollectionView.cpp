@@ -1,0 +1,90 @@
+#include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
+#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+
+namespace roam::app {
+
+MenusCollection MenusCollection::make(const CareState& care, const CityCatalog& catalog,
+                                      const std::vector<Letter>& letters,
+                                      const std::optional<std::string>& selectedItemID, const L10n& l10n) {
+    MenusCollection shown;
+    const MenuGroup::Entry* selected = nullptr;
+    const MenuGroup::Entry* first = nullptr;
+    const std::vector<MenuGroup> groups = menuGroups(care, catalog, letters);
+    for (const MenuGroup& group : groups) {
+        Section section{
+            .cityId = group.cityId, .title = l10n.cityName(catalog.city(group.cityId)), .items = {}};
+        for (const MenuGroup::Entry& entry : group.entries) {
+            section.items.push_back(entry.item);
+            if (first == nullptr)
+                first = &entry;
+            if (selected == nullptr && selectedItemID == entry.item.id)
+                selected = &entry;
+        }
+        shown.sections.push_back(std::move(section));
+    }
+    if (selected == nullptr)
+        selected = first;
+    if (selected != nullptr) {
+        shown.selectedID = selected->item.id;
+        shown.card =
+            Card{.heading = ItemDisplay::of(selected->item, l10n, false),
+                 .description =
+                     LetterComposer::localized(&selected->item.descriptions, l10n).value_or(std::string()),
+                 .letterId = selected->letterId};
+    }
+    return shown;
+}
+
+MenusCollectionView::MenusCollectionView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
+    rebuild();
+}
+
+QWidget* MenusCollectionView::build(AppModel& model, const L10n& l10n) {
+    grids_.clear();
+    shown_.reset();
+    if (!model.catalog() || !model.care())
+        return nullptr;
+    static const std::vector<Letter> noLetters;
+    shown_ = MenusCollection::make(*model.care(), *model.catalog(),
+                                   model.state() ? model.state()->letters : noLetters, selectedItemID_, l10n);
+    if (shown_->sections.empty())
+        return collectionEmpty(l10n("collection.menusEmpty"));
+
+    auto* content = new QWidget;
+    auto* row = new EqualRow(16, content);
+    auto* list = new QWidget;
+    auto* column = new PaperColumn(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (const MenusCollection::Section& section : shown_->sections) {
+        auto* title = new PaperText(section.title, {.font = PixelFont::font(24), .colour = ThemeToken::text});
+        title->setObjectName(QString::fromStdString("menus-" + section.cityId));
+        column->add(title, 20);
+        auto* grid = new ItemTileGrid(section.items, shown_->selectedID, l10n, [this](const std::string& id) {
+            selectedItemID_ = id;
+            rebuild();
+        });
+        column->add(grid, 20);
+        grids_.push_back(grid);
+    }
+    row->addWidget(list);
+    if (shown_->card) {
+        const MenusCollection::Card& card = *shown_->card;
+        auto* paper = new ItemPaper({.rare = false, .fillHeight = false});
+        paper->setObjectName(QStringLiteral("menu-card"));
+        paper->add(new ItemHeading(card.heading));
+        paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+        paper->add(new ItemOrigin(&model, card.letterId, l10n));
+        row->addWidget(paper);
+    }
+    return content;
+}
+
+}  // namespace roam::app

@@ -1,0 +1,157 @@
+#include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
+
+#include <algorithm>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Books/TrailClueDisplay.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
+#include "TallyRoam/Views/Home/HomeDisplay.hpp"
+#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+
+namespace roam::app {
+
+SouvenirsCollection SouvenirsCollection::make(const CareState& care, const CityCatalog& catalog,
+                                              const std::vector<Letter>& letters,
+                                              const std::optional<std::string>& selectedItemID,
+                                              const L10n& l10n) {
+    SouvenirsCollection shown;
+    for (const CareState::Souvenir& souvenir : care.souvenirs)
+        if (std::optional<Item> item = souvenirItem(souvenir, letters, catalog.items()))
+            shown.items.push_back(std::move(*item));
+    if (selectedItemID &&
+        std::ranges::any_of(shown.items, [&](const Item& item) { return item.id == *selectedItemID; }))
+        shown.selectedID = selectedItemID;
+    else if (!shown.items.empty())
+        shown.selectedID = shown.items.front().id;
+
+    if (shown.selectedID) {
+        const auto souvenir = std::ranges::find(care.souvenirs, *shown.selectedID, &CareState::Souvenir::id);
+        if (souvenir != care.souvenirs.end()) {
+            const Item& item = *std::ranges::find(shown.items, *shown.selectedID, &Item::id);
+            SouvenirCard card{
+                .souvenirID = souvenir->id,
+                .heading = ItemDisplay::of(item, l10n, true),
+                .description = LetterComposer::localized(&item.descriptions, l10n).value_or(std::string()),
+                .weeklyBox = std::nullopt,
+                .letterId = std::nullopt,
+                .shelved = souvenir->shelved,
+                .action = l10n(souvenir->shelved ? "collection.unshelve" : "collection.shelve"),
+                .shelfFull = shelfFullMessage(*souvenir, care, l10n)};
+            // A box's souvenir says so even when a letter carried the box.
+            if (souvenir->boxId)
+                card.weeklyBox = l10n("collection.weeklyBox");
+            else
+                card.letterId = souvenir->letterId;
+            shown.card = std::move(card);
+        }
+    }
+
+    for (const auto& [cityId, count] : care.trailClues) {  // a std::map: by city id already
+        if (count <= 0)
+            continue;
+        SouvenirClueRow row{.cityId = cityId, .summary = std::nullopt, .revisit = std::nullopt};
+        if (std::optional<TrailClueDisplay> clues =
+                TrailClueDisplay::make(cityId, care, catalog.stories(), l10n)) {
+            row.summary = l10n.cityName(catalog.city(cityId)) + " · " + clues->clueLine;
+            row.revisit = clues->revisitLine;
+        }
+        shown.clues.push_back(std::move(row));
+    }
+    return shown;
+}
+
+namespace {
+
+PaperText* pixelLine(const std::string& text, int points, ThemeToken colour) {
+    return new PaperText(text, {.font = PixelFont::font(points), .colour = colour});
+}
+
+QWidget* cluePart(const std::vector<SouvenirClueRow>& clues, const L10n& l10n) {
+    auto* part = new QWidget;
+    part->setObjectName(QStringLiteral("souvenir-clues"));
+    auto* column = new PaperColumn(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->add(pixelLine(l10n("collection.trailClues"), 24, ThemeToken::text), 0);
+    for (const SouvenirClueRow& clue : clues) {
+        if (!clue.summary)
+            continue;
+        auto* row = new QWidget;
+        row->setObjectName(QString::fromStdString("clues-" + clue.cityId));
+        auto* lines = new PaperColumn(row);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->add(pixelLine(*clue.summary, 12, ThemeToken::textMuted), 0);
+        if (clue.revisit)
+            lines->add(pixelLine(*clue.revisit, 12, ThemeToken::text), 6);
+        column->add(row, 12);
+    }
+    return part;
+}
+
+}  // namespace
+
+SouvenirsCollectionView::SouvenirsCollectionView(AppModel* model, QWidget* parent)
+    : CollectionPage(model, parent) {
+    rebuild();
+}
+
+QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
+    grid_ = nullptr;
+    action_ = nullptr;
+    shown_.reset();
+    if (!model.catalog() || !model.care())
+        return nullptr;
+    static const std::vector<Letter> noLetters;
+    shown_ =
+        SouvenirsCollection::make(*model.care(), *model.catalog(),
+                                  model.state() ? model.state()->letters : noLetters, selectedItemID_, l10n);
+
+    auto* content = new QWidget;
+    auto* column = new PaperColumn(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (shown_->items.empty()) {
+        column->add(collectionEmpty(l10n("collection.souvenirsEmpty")), 0);
+    } else {
+        auto* collection = new QWidget;
+        auto* row = new EqualRow(16, collection);
+        grid_ = new ItemTileGrid(shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
+            selectedItemID_ = id;
+            rebuild();
+        });
+        row->addWidget(grid_);
+        if (shown_->card) {
+            const SouvenirCard& card = *shown_->card;
+            auto* paper = new ItemPaper({.rare = card.heading.item.rarity == "rare", .fillHeight = false});
+            paper->setObjectName(QStringLiteral("souvenir-card"));
+            paper->add(new ItemHeading(card.heading));
+            paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+            if (card.weeklyBox)
+                paper->add(pixelLine(*card.weeklyBox, 12, ThemeToken::paperMuted));
+            else if (card.letterId)
+                paper->add(new ItemOrigin(&model, *card.letterId, l10n));
+            action_ = new CollectionAction(card.action);
+            action_->setObjectName(QStringLiteral("souvenir-shelve"));
+            action_->setEnabled(!model.isLocked());
+            connect(action_, &QAbstractButton::clicked, this,
+                    [this, id = card.souvenirID, shelved = card.shelved] {
+                        if (AppModel* model = this->model())
+                            InventoryFlows(*model, [model] {
+                                return model->now();
+                            }).setSouvenirShelved(id, !shelved);
+                    });
+            paper->add(action_);
+            if (card.shelfFull)
+                paper->add(pixelLine(*card.shelfFull, 12, ThemeToken::paperMuted));
+            row->addWidget(paper);
+        }
+        column->add(collection, 0);
+    }
+    if (!shown_->clues.empty())
+        column->add(cluePart(shown_->clues, l10n), 24);
+    return content;
+}
+
+}  // namespace roam::app
