@@ -215,8 +215,8 @@ void ItemTile::paintEvent(QPaintEvent*) {
 
 // ---- adaptive item grid
 
-ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing)
-    : QLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing) {
+ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing, Qt::Alignment cells)
+    : QLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing), cells_(cells) {
     setContentsMargins(0, 0, 0, 0);
 }
 
@@ -267,7 +267,8 @@ int ItemGridLayout::place(const QRect& rect, bool apply) const {
             const int column = static_cast<int>(i - start);
             const int width = left(column + 1) - spacing_ - left(column);
             const int height = heightOf(items_[i], width);
-            items_[i]->setGeometry(QRect(left(column), y + (rowHeight - height) / 2, width, height));
+            const int top = cells_.testFlag(Qt::AlignTop) ? y : y + (rowHeight - height) / 2;
+            items_[i]->setGeometry(QRect(left(column), top, width, height));
         }
         y += rowHeight;
     }
