@@ -24,6 +24,8 @@
 namespace roam::app {
 
 class CouriersCollectionView final : public QWidget {
+    Q_OBJECT
+
   public:
     explicit CouriersCollectionView(AppModel* model, QWidget* parent = nullptr);
 
