@@ -7,7 +7,6 @@
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Collection/PagePieces.hpp"
-#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Letters/LetterPhrases.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -15,8 +14,6 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
-
-#include <QEvent>
 
 namespace roam::app {
 
@@ -38,56 +35,38 @@ CouriersDisplay CouriersDisplay::make(const AppModel& model, const L10n& l10n) {
 }
 
 CouriersCollectionView::CouriersCollectionView(AppModel* model, QWidget* parent)
-    : QWidget(parent), model_(model) {
-    auto* column = new PaperColumn(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    if (model_)
-        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::nowChanged})
-            connect(model_, signal, this, &CouriersCollectionView::rebuild);
+    : CollectionPage(model, parent) {
     rebuild();
 }
 
-void CouriersCollectionView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void CouriersCollectionView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    rebuild();
-}
-
-void CouriersCollectionView::rebuild() {
-    auto* column = static_cast<PaperColumn*>(layout());
-    clearLayout(column);  // a link whose click asked for this is still in its handler
+QWidget* CouriersCollectionView::build(AppModel& model, const L10n& l10n) {
     links_.clear();
     shown_.reset();
-    if (!model_ || !model_->catalog())
-        return;
-    const L10n l10n = environmentOf(this).l10n();
-    const CityCatalog& catalog = *model_->catalog();
-    shown_ = CouriersDisplay::make(*model_, l10n);
+    if (!model.catalog())
+        return nullptr;
+    const CityCatalog& catalog = *model.catalog();
+    shown_ = CouriersDisplay::make(model, l10n);
     const CouriersDisplay& display = *shown_;
 
+    PaperColumn* column = nullptr;
+    QWidget* content = columnWidget(column);
     constexpr int rowGap = 24;
     if (display.showsIntro)
         column->add(wrappingText(l10n("couriers.intro"), ThemeToken::textMuted, 12), rowGap);
     if (display.isEmpty)
         column->add(collectionEmpty(l10n("couriers.empty")), rowGap);
     for (const Section& shownSection : display.sections)
-        column->add(section(shownSection, catalog), rowGap);
+        column->add(section(shownSection, catalog, l10n), rowGap);
     if (display.showsRouteHeading) {
         column->add(wrappingText(l10n("couriers.tier.route"), ThemeToken::text, 24), rowGap);
         for (const Section& route : display.routes)
-            column->add(section(route, catalog), rowGap);
+            column->add(section(route, catalog, l10n), rowGap);
     }
+    return content;
 }
 
-QWidget* CouriersCollectionView::section(const Section& shownSection, const CityCatalog& catalog) {
+QWidget* CouriersCollectionView::section(const Section& shownSection, const CityCatalog& catalog,
+                                         const L10n& l10n) {
     PaperColumn* rows = nullptr;
     QWidget* widget = columnWidget(rows);
     widget->setObjectName(QString::fromStdString("section." + shownSection.id));
@@ -102,12 +81,13 @@ QWidget* CouriersCollectionView::section(const Section& shownSection, const City
     auto* grid = new QWidget;
     auto* cells = new ItemGridLayout(grid, cardMinimumWidth, cardSpacing, Qt::AlignTop);
     for (const CourierCard& shownCard : shownSection.cards)
-        cells->addWidget(card(shownCard, catalog));
+        cells->addWidget(card(shownCard, catalog, l10n));
     rows->add(grid, rowGap);
     return widget;
 }
 
-QWidget* CouriersCollectionView::card(const CourierCard& shownCard, const CityCatalog& catalog) {
+QWidget* CouriersCollectionView::card(const CourierCard& shownCard, const CityCatalog& catalog,
+                                      const L10n& l10n) {
     auto* paper = new ItemPaper({});
     paper->setObjectName(QString::fromStdString("courier." + shownCard.id));
 
@@ -123,8 +103,7 @@ QWidget* CouriersCollectionView::card(const CourierCard& shownCard, const CityCa
 
     paper->add(new PaperText(shownCard.courier.intro, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
     paper->add(wrappingText(shownCard.metAt, ThemeToken::paperMuted, 12));
-    const L10n l10n = environmentOf(this).l10n();
-    PaperButton* link = letterLink(model_, l10n("couriers.openLetter"), shownCard.letterId);
+    PaperButton* link = letterLink(model(), l10n("couriers.openLetter"), shownCard.letterId);
     link->setAccessibleName(QString::fromStdString(shownCard.openLetterLabel));
     paper->add(link);
     links_.push_back(link);

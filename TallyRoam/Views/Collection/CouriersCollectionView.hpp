@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Collection/CollectionPage.hpp"
 #include "TallyRoam/Views/Collection/CouriersDisplay.hpp"
 
 #include <QAbstractButton>
-#include <QPointer>
 #include <QWidget>
 
 namespace roam::app {
 
-class CouriersCollectionView final : public QWidget {
+class CouriersCollectionView final : public CollectionPage {
     Q_OBJECT
 
   public:
@@ -35,15 +35,12 @@ class CouriersCollectionView final : public QWidget {
     const std::vector<QAbstractButton*>& letterLinks() const { return links_; }
 
   protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
-    void rebuild();
-    QWidget* section(const CouriersDisplay::Section& section, const CityCatalog& catalog);
-    QWidget* card(const CouriersDisplay::Card& card, const CityCatalog& catalog);
+    QWidget* section(const CouriersDisplay::Section& section, const CityCatalog& catalog, const L10n& l10n);
+    QWidget* card(const CouriersDisplay::Card& card, const CityCatalog& catalog, const L10n& l10n);
 
-    QPointer<AppModel> model_;
     std::optional<CouriersDisplay> shown_;
     std::vector<QAbstractButton*> links_;
 };

@@ -6,7 +6,6 @@
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Collection/MonthlyJournal.hpp"
 #include "TallyRoam/Views/Collection/PagePieces.hpp"
-#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
 #include "TallyRoam/Views/Letters/PaperColumn.hpp"
 #include "TallyRoam/Views/Letters/PaperText.hpp"
@@ -19,9 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace roam::app {
@@ -153,27 +150,7 @@ MemoryBookPage MemoryBookPage::make(const Input& in) {
     return page;
 }
 
-MemoryBookView::MemoryBookView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
-    auto* column = new PaperColumn(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    if (model_)
-        for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
-                            &AppModel::nowChanged})
-            connect(model_, signal, this, &MemoryBookView::rebuild);
-    rebuild();
-}
-
-void MemoryBookView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-}
-
-void MemoryBookView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+MemoryBookView::MemoryBookView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
     rebuild();
 }
 
@@ -186,35 +163,34 @@ void MemoryBookView::step(std::optional<std::string> month) {
     rebuild();
 }
 
-void MemoryBookView::rebuild() {
-    auto* column = static_cast<PaperColumn*>(layout());
-    clearLayout(column);  // an arrow or link whose click asked for this is still in its handler
+QWidget* MemoryBookView::build(AppModel& model, const L10n& l10n) {
     shown_.reset();
     previous_ = next_ = nullptr;
     month_ = nullptr;
     links_.clear();
     panels_.clear();
-    if (!model_ || !model_->state() || !model_->care() || !model_->catalog())
-        return;
-    const L10n l10n = environmentOf(this).l10n();
+    if (!model.state() || !model.care() || !model.catalog())
+        return nullptr;
     const Calendar calendar = Calendar::current();
-    shown_ = MemoryBookPage::make({.journey = *model_->state(),
-                                   .care = *model_->care(),
-                                   .catalog = *model_->catalog(),
-                                   .now = model_->now(),
+    shown_ = MemoryBookPage::make({.journey = *model.state(),
+                                   .care = *model.care(),
+                                   .catalog = *model.catalog(),
+                                   .now = model.now(),
                                    .l10n = l10n,
                                    .calendar = calendar,
                                    .journalMonth = journalMonth_});
 
+    PaperColumn* column = nullptr;
+    QWidget* content = columnWidget(column);
     constexpr int rowGap = 24;
-    column->add(journal(shown_->journal), rowGap);
+    column->add(journal(shown_->journal, l10n), rowGap);
     column->add(wrappingText(l10n("memory.intro"), ThemeToken::textMuted, 12), rowGap);
     for (const Panel& shownPanel : shown_->panels)
         column->add(panel(shownPanel), rowGap);
+    return content;
 }
 
-QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal) {
-    const L10n l10n = environmentOf(this).l10n();
+QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, const L10n& l10n) {
     PaperColumn* rows = nullptr;
     QWidget* strip = columnWidget(rows);
     strip->setObjectName(QStringLiteral("journal"));
@@ -278,7 +254,8 @@ QWidget* MemoryBookView::memory(const Memory& shownMemory) {
     date->setContentsMargins(0, 0, 0, 0);
     date->setSpacing(12);
     // The day is short and keeps its width; the place wraps in what is left.
-    auto* day = new PixelLabel(PixelLabel::text(shownMemory.day), {.token = ThemeToken::paperMuted, .points = 12});
+    auto* day =
+        new PixelLabel(PixelLabel::text(shownMemory.day), {.token = ThemeToken::paperMuted, .points = 12});
     day->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     date->addWidget(day, 0, Qt::AlignTop);
     if (shownMemory.location)
@@ -304,7 +281,7 @@ QWidget* MemoryBookView::memory(const Memory& shownMemory) {
                   rowGap);
     }
     for (const MemoryBookPage::Link& link : shownMemory.links) {
-        PaperButton* button = letterLink(model_, link.title, link.letterId);
+        PaperButton* button = letterLink(model(), link.title, link.letterId);
         rows->add(button, rowGap);
         links_.push_back(button);
     }

@@ -23,9 +23,9 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Collection/CollectionPage.hpp"
 
 #include <QAbstractButton>
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -98,7 +98,7 @@ struct MemoryBookPage {
                          const L10n& l10n);
 };
 
-class MemoryBookView final : public QWidget {
+class MemoryBookView final : public CollectionPage {
     Q_OBJECT
 
   public:
@@ -117,17 +117,14 @@ class MemoryBookView final : public QWidget {
     int dividers(const QWidget* panel) const;
 
   protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
-    void rebuild();
     void step(std::optional<std::string> month);
-    QWidget* journal(const MemoryBookPage::Journal& journal);
+    QWidget* journal(const MemoryBookPage::Journal& journal, const L10n& l10n);
     QWidget* panel(const MemoryBookPage::Panel& panel);
     QWidget* memory(const MemoryBookPage::Memory& memory);
 
-    QPointer<AppModel> model_;
     std::optional<std::string> journalMonth_;
     std::optional<MemoryBookPage> shown_;
     QAbstractButton* previous_ = nullptr;

@@ -8,8 +8,8 @@
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
-#include "tests/TallyRoam/Views/Collection/CollectionPageFixture.hpp"
 #include "tests/TallyRoam/Views/Collection/CourierFixtures.hpp"
+#include "tests/TallyRoam/Views/Collection/PageOverSaves.hpp"
 
 namespace roam::app {
 namespace {
@@ -178,7 +178,7 @@ JourneyState metCouriers() {
 }
 
 TEST(CouriersCollectionView, ACourierMetTwiceShowsOnceWithItsLatestLetterAndTheLinkOpensIt) {
-    CollectionPage<CouriersCollectionView> couriers(metCouriers(), petRecord("pigeon"));
+    PageOverSaves<CouriersCollectionView> couriers(metCouriers(), petRecord("pigeon"));
     const std::optional<CouriersDisplay>& shown = couriers.page->shown();
     ASSERT_TRUE(shown);
     ASSERT_EQ(shown->sections.size(), 1u);
@@ -197,7 +197,7 @@ TEST(CouriersCollectionView, ACourierMetTwiceShowsOnceWithItsLatestLetterAndTheL
 }
 
 TEST(CouriersCollectionView, ALetterDeliveredLaterAddsItsCourierOnTheNextUpdate) {
-    CollectionPage<CouriersCollectionView> couriers(metCouriers(), petRecord("pigeon"));
+    PageOverSaves<CouriersCollectionView> couriers(metCouriers(), petRecord("pigeon"));
     EXPECT_EQ(couriers.page->letterLinks().size(), 2u);
     couriers.model->setNow(fixedNow().advanced(48 * 3600));  // the bat's letter has come
     QCoreApplication::processEvents();

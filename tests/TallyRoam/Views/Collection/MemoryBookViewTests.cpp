@@ -9,7 +9,7 @@
 #include "TallyRoam/Views/Collection/MonthlyJournal.hpp"
 #include "TallyRoam/Views/Collection/PagePieces.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
-#include "tests/TallyRoam/Views/Collection/CollectionPageFixture.hpp"
+#include "tests/TallyRoam/Views/Collection/PageOverSaves.hpp"
 
 namespace roam::app {
 namespace {
@@ -57,8 +57,8 @@ struct Remembered {
 // The saves are written to the page's data folder and loaded; the loaded letters then get their stories'
 // texts again from the shipped content, which tells none of these replies and lessons, so the journey and
 // the pet record are handed to the model as they are, as a scan hands on what it made.
-struct MemoryPage : CollectionPage<MemoryBookView> {
-    explicit MemoryPage(const Remembered& remembered) : CollectionPage(remembered.journey, remembered.care) {
+struct MemoryPage : PageOverSaves<MemoryBookView> {
+    explicit MemoryPage(const Remembered& remembered) : PageOverSaves(remembered.journey, remembered.care) {
         model->setState(remembered.journey);
         model->setCare(remembered.care);
         QCoreApplication::processEvents();
@@ -102,7 +102,7 @@ TEST(MemoryBookPage, TheLinksOfAMemoryAreItsLetterItsReplyThenTheLettersRecallin
 
 TEST(MemoryBookPage, TheJournalStepsOlderAndNewerAndStoresTheNewestMonthAsNone) {
     using Journal = MemoryBookPage::Journal;
-    const Journal journal{.months = {"2026-03", "2026-02", "2026-01"}};
+    const Journal journal{.months = {"2026-03", "2026-02", "2026-01"}, .index = 0, .monthLabel = "Mar 2026"};
     struct Case {
         std::size_t index;
         bool back;
@@ -130,7 +130,7 @@ TEST(MemoryBookPage, AMonthIsNamedWithItsYearInEachLanguage) {
 }
 
 TEST(MemoryBookView, BeforeAJourneyAndAPetRecordThePageIsEmpty) {
-    CollectionPage<MemoryBookView> memories(std::nullopt, std::nullopt);
+    PageOverSaves<MemoryBookView> memories(std::nullopt, std::nullopt);
     EXPECT_FALSE(memories.page->shown());
     EXPECT_EQ(memories.page->previousMonthButton(), nullptr);
     EXPECT_EQ(memories.page->layout()->count(), 0);
@@ -161,9 +161,11 @@ TEST(MemoryBookView, PanelsHoldTheirEntriesUnderDividersAndLeaveOutEmptyCategori
     EXPECT_EQ(again.page->shown()->panels[1].category, MemoryCategory::special);
     EXPECT_EQ(again.page->shown()->panels[1].memories.size(), 2u);
     EXPECT_EQ(again.page->dividers(again.page->panels()[1]), 1);
-    for (QWidget* widget : again.page->findChildren<QWidget*>())
-        if (auto* label = dynamic_cast<PixelLabel*>(widget))
+    for (QWidget* widget : again.page->findChildren<QWidget*>()) {
+        if (auto* label = dynamic_cast<PixelLabel*>(widget)) {
             EXPECT_NE(label->shownText(), "Learned");
+        }
+    }
 }
 
 TEST(MemoryBookView, ALetterLinkOpensItsLetterInTheMailTab) {

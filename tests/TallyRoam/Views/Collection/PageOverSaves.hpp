@@ -18,15 +18,15 @@
 namespace roam::app::testsupport {
 
 template <class Page>
-struct CollectionPage {
+struct PageOverSaves {
     TemporaryFolder folder;
     std::unique_ptr<MemoryUserDefaults> defaults = std::make_unique<MemoryUserDefaults>();
     std::unique_ptr<AppModel> model;
     std::unique_ptr<LocalizedRoot> root;
     Page* page = nullptr;
 
-    CollectionPage(const std::optional<JourneyState>& journey, const std::optional<CareState>& care,
-                   Instant now = fixedNow()) {
+    PageOverSaves(const std::optional<JourneyState>& journey, const std::optional<CareState>& care,
+                  Instant now = fixedNow()) {
         ensureApplication();
         writeSaves(folder.path(), journey, care);
         model = std::make_unique<AppModel>(AppModel::Options{.languageOverride = Language::en,
