@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Recovery/SaveRecoveryView.hpp"
 #include "TallyRoam/Views/Settings/EncounterSheets.hpp"
@@ -17,10 +21,13 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QPixmap>
+
 namespace roam::app {
 namespace {
 
 using namespace testsupport;
+namespace fs = std::filesystem;
 
 struct Look {
     const char* name;
@@ -35,6 +42,31 @@ struct Width {
     const char* name;
     QSize size;
 };
+
+// Shows the view at `size`, checks that no text runs past the window's right edge, and keeps the
+// picture when asked to.
+void check(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name) {
+    ensureApplication();
+    LocalizedRoot root(environment, view);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.resize(size);
+    root.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The pixel views carry no meta-object of their own, so they are told apart by their C++ type.
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        auto* label = dynamic_cast<PixelLabel*>(widget);
+        if (label == nullptr || !label->isVisibleTo(&root))
+            continue;
+        const QRect box(label->mapTo(&root, QPoint(0, 0)), label->size());
+        EXPECT_LE(box.right(), size.width()) << name << ": " << label->shownText().toStdString();
+        EXPECT_GE(box.height(), label->heightForWidth(box.width()) - 1)
+            << name << " cut: " << label->shownText().toStdString();
+    }
+    if (const char* folder = std::getenv("TALLYROAM_VIEW_PICTURES"); folder != nullptr && folder[0] != '\0')
+        root.grab().save(QString::fromStdString((fs::path(folder) / (name + ".png")).string()));
+    root.hide();
+}
 
 TEST(SettingsPictures, TheSettingsPageFitsInEveryLookAndWidth) {
     ensureApplication();
@@ -57,7 +89,7 @@ TEST(SettingsPictures, TheSettingsPageFitsInEveryLookAndWidth) {
             SettingsRuntime runtime;
             runtime.encounters.available = [] { return true; };
             runtime.desktopSupportsFloating = [] { return false; };
-            expectTextsFit(new SettingsView(model, runtime), width.size, environment(look.scheme, look.language),
+            check(new SettingsView(model, runtime), width.size, environment(look.scheme, look.language),
                   std::string("settings-") + width.name + "-" + look.name);
         }
 }
@@ -65,7 +97,7 @@ TEST(SettingsPictures, TheSettingsPageFitsInEveryLookAndWidth) {
 TEST(SettingsPictures, TheEncounterOptOutFitsInEveryLook) {
     ensureApplication();
     for (const Look& look : looks)
-        expectTextsFit(new EncounterOptOutView(
+        check(new EncounterOptOutView(
                   L10n(look.language), [](bool) {}, [] {}),
               {420, 420}, environment(look.scheme, look.language),
               std::string("encounter-opt-out-") + look.name);
@@ -94,13 +126,13 @@ TEST(SettingsPictures, TheRecoveryScreenFitsInEveryLookAndWidth) {
     const Width widths[] = {{"small", {420, 1100}}, {"large", {1000, 900}}};
     for (const Look& look : looks)
         for (const Width& width : widths) {
-            expectTextsFit(new SaveRecoveryView(repairable, failed, {}), width.size, environment(look.scheme, look.language),
+            check(new SaveRecoveryView(repairable, failed, {}), width.size, environment(look.scheme, look.language),
                   std::string("recovery-") + width.name + "-" + look.name);
-            expectTextsFit(new SaveRecoveryView(stuck, std::nullopt, {}), width.size, environment(look.scheme, look.language),
+            check(new SaveRecoveryView(stuck, std::nullopt, {}), width.size, environment(look.scheme, look.language),
                   std::string("recovery-update-") + width.name + "-" + look.name);
         }
     const std::vector<SaveRecoveryIssue> content = {issue(SaveFile::journey, Problem::content, "")};
-    expectTextsFit(new SaveRecoveryView(content, std::nullopt, {}), {420, 500}, environment(ThemeScheme::light, Language::zhHans),
+    check(new SaveRecoveryView(content, std::nullopt, {}), {420, 500}, environment(ThemeScheme::light, Language::zhHans),
           "recovery-content-small-zh-Hans-light");
 }
 
@@ -119,7 +151,7 @@ TEST(SettingsPictures, TheMetricsPanelFitsInEveryLookAndWidth) {
     const Width widths[] = {{"small", {380, 1200}}, {"large", {760, 1000}}};
     for (const Look& look : looks)
         for (const Width& width : widths)
-            expectTextsFit(new LocalMetricsPanel(nullptr, std::nullopt, Instant{}, std::nullopt, sample, {}), width.size,
+            check(new LocalMetricsPanel(nullptr, std::nullopt, Instant{}, std::nullopt, sample, {}), width.size,
                   environment(look.scheme, look.language), std::string("metrics-") + width.name + "-" + look.name);
 }
 
