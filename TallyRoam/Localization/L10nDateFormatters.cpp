@@ -31,6 +31,8 @@ const DateFormat& L10nDateFormatters::formatter(Language language, Format format
                 return DateFormat::fromStyles(locale, calendar, Style::mediumStyle, Style::none);
             case Format::time:
                 return DateFormat::fromStyles(locale, calendar, Style::none, Style::shortStyle);
+            case Format::month:
+                return DateFormat::fromSkeleton(locale, calendar, "yMMM");
             case Format::symbols:
                 break;
         }

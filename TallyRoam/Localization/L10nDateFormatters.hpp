@@ -25,6 +25,7 @@ class L10nDateFormatters {
         dayFull,  // medium date, no time
         time,     // short time, no date
         symbols,  // only its weekday and month names are read
+        month,    // year and month abbreviation ("Jun 2025", "2025年6月")
     };
 
     static L10nDateFormatters& shared();

@@ -252,8 +252,8 @@ int ItemListLayout::heightOf(QLayoutItem* item, int width) {
     return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
 
-ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing)
-    : ItemListLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing) {}
+ItemGridLayout::ItemGridLayout(QWidget* parent, int minimumColumn, int spacing, Qt::Alignment cells)
+    : ItemListLayout(parent), minimumColumn_(minimumColumn), spacing_(spacing), cells_(cells) {}
 
 int ItemGridLayout::columns(int width, int minimumColumn, int spacing) {
     const int step = std::max(1, minimumColumn + spacing);
@@ -279,7 +279,8 @@ int ItemGridLayout::place(const QRect& rect, bool apply) const {
             const int column = static_cast<int>(i - start);
             const int width = left(column + 1) - spacing_ - left(column);
             const int height = heightOf(items()[i], width);
-            items()[i]->setGeometry(QRect(left(column), y + (rowHeight - height) / 2, width, height));
+            const int top = cells_.testFlag(Qt::AlignTop) ? y : y + (rowHeight - height) / 2;
+            items()[i]->setGeometry(QRect(left(column), top, width, height));
         }
         y += rowHeight;
     }

@@ -151,14 +151,14 @@ class ItemListLayout : public QLayout {
 
 // Cells of one adaptive column definition: as many columns at least `minimumColumn` wide as fit, sharing
 // the width, `spacing` between columns and between rows, each row as tall as its tallest cell and each
-// cell centred in its slot.
+// cell centred in its slot, or at its top when the cells are cards of their own heights.
 class ItemGridLayout final : public ItemListLayout {
   public:
     static constexpr int tileMinimum = 130;
     static constexpr int tileSpacing = 8;
 
     explicit ItemGridLayout(QWidget* parent = nullptr, int minimumColumn = tileMinimum,
-                            int spacing = tileSpacing);
+                            int spacing = tileSpacing, Qt::Alignment cells = Qt::AlignVCenter);
     // How many columns fit in `width`; at least one.
     static int columns(int width, int minimumColumn, int spacing);
 
@@ -171,6 +171,7 @@ class ItemGridLayout final : public ItemListLayout {
   private:
     int minimumColumn_;
     int spacing_;
+    Qt::Alignment cells_;
 };
 
 // A grid of item tiles, one per item in the given order, the one whose id is `selected` marked. A click

@@ -21,17 +21,6 @@ Language otherLanguage(Language language) {
     return language == Language::zhHans ? Language::en : Language::zhHans;
 }
 
-CourierDisplay CourierDisplay::of(const CourierSnapshot& courier, const L10n& l10n) {
-    CourierDisplay display{.name = LetterComposer::localized(courier.names, l10n).value_or(courier.id),
-                           .intro = LetterComposer::localized(courier.intro, l10n).value_or(""),
-                           .tier = l10n("couriers.tier." + std::string(enumText(courier.tier)))};
-    if (courier.set)
-        display.set = l10n("couriers.setMember",
-                           LetterComposer::localized(courier.set->names, l10n).value_or(courier.set->id),
-                           courier.set->number, courier.set->size);
-    return display;
-}
-
 EncounterPostcardDetails EncounterPostcardDetails::city(const EncounterPhoto& photo, const City& city,
                                                         const CityCatalog& catalog, const L10n& l10n) {
     const std::string cityName = l10n.cityName(city);

@@ -17,19 +17,9 @@
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Views/Collection/CourierDisplay.hpp"
 
 namespace roam::app {
-
-// A courier as the postcard introduces it, in the current language.
-struct CourierDisplay {
-    std::string name;                  // the courier's id when it has no name
-    std::string intro;                 // may be empty
-    std::string tier;                  // "Rare", "稀有", …
-    std::optional<std::string> set{};  // "Harbour cats · no. 3 of 12"
-    bool operator==(const CourierDisplay&) const = default;
-
-    static CourierDisplay of(const CourierSnapshot& courier, const L10n& l10n);
-};
 
 struct EncounterPostcardDetails {
     enum class Icon { pin, travellers };  // before the place line

@@ -15,6 +15,7 @@
 #include "RoamCore/Rules/Letters/DepartureHints.hpp"
 #include "RoamCore/Rules/Rides/TripRoute.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Views/Collection/MemoryBookView.hpp"
 
 namespace roam::app {
 
@@ -122,12 +123,7 @@ HomeFloorDisplay HomeFloorDisplay::make(const HomeInputs& in, const Calendar& ca
     const Instant returnedAt = in.journey.homecoming->returnedAt;
     const std::string returnDay = DayKey::string(returnedAt, calendar);
     const Instant asOf = std::min(returnedAt, in.now);
-    const MemoryBookDisplay book({.journey = in.journey,
-                                  .care = in.care,
-                                  .now = asOf,
-                                  .l10n = in.l10n,
-                                  .catalog = in.catalog,
-                                  .dayLabel = [&](const std::string& day) { return in.l10n.day(day, true); }});
+    const MemoryBookDisplay book = memoryBookDisplay(in.journey, in.care, asOf, in.l10n, in.catalog);
     const std::string faded = in.l10n("memory.unavailable");
     std::vector<OldLine> lines;
     for (const MemoryBookDisplay::Entry& entry : book.entries())

@@ -84,14 +84,14 @@ void PaperText::paintEvent(QPaintEvent*) {
         PixelBorder::paint(painter, rect(), environment.theme, colour, style_.borderWidth);
 }
 
-PaperRule::PaperRule(QWidget* parent) : QWidget(parent) {
+PaperRule::PaperRule(ThemeToken colour, QWidget* parent) : QWidget(parent), colour_(colour) {
     setFixedHeight(2);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void PaperRule::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ThemeColors::color(environmentOf(this).theme, ThemeToken::paperRule));
+    painter.fillRect(rect(), ThemeColors::color(environmentOf(this).theme, colour_));
 }
 
 PaperPhoto::PaperPhoto(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {

@@ -54,15 +54,18 @@ class PaperText final : public QWidget {
     Style style_;
 };
 
-// The full-width rule between the page's parts: 2 pixels of paperRule.
+// The full-width rule between the page's parts: 2 pixels of paperRule, or of the colour asked for.
 class PaperRule final : public QWidget {
     Q_OBJECT
 
   public:
-    explicit PaperRule(QWidget* parent = nullptr);
+    explicit PaperRule(ThemeToken colour = ThemeToken::paperRule, QWidget* parent = nullptr);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    ThemeToken colour_;
 };
 
 // The letter's place photo: stretched without smoothing into a 2 : 1 box at most 480 wide, centred,

@@ -8,7 +8,9 @@
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
+#include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
 #include "TallyRoam/Views/Collection/FriendsCollectionView.hpp"
+#include "TallyRoam/Views/Collection/MemoryBookView.hpp"
 #include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
@@ -261,9 +263,9 @@ QWidget* MainWindowView::collectionPage(CollectionTab section) {
         case CollectionTab::souvenirs: return scrolled(new SouvenirsCollectionView(model_));
         case CollectionTab::menus: return scrolled(new MenusCollectionView(model_));
         case CollectionTab::friends: return scrolled(new FriendsCollectionView(model_));
-        case CollectionTab::couriers: return placeholder("couriers.title");
+        case CollectionTab::couriers: return scrolled(new CouriersCollectionView(model_));
         case CollectionTab::rides: return scrolled(new RideBookView(model_));
-        case CollectionTab::memories: return placeholder("collection.memories");
+        case CollectionTab::memories: return scrolled(new MemoryBookView(model_));
     }
     return placeholder("nav.collection");
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the views' tests share: themes of the shipped content, a view rendered into an image inside a
-// root of a chosen environment, and reading its pixels.
+// root of a chosen environment, reading its pixels, and checking that its texts fit.
 
 #include <optional>
+#include <string>
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -19,6 +20,10 @@ ViewEnvironment environment(ThemeScheme scheme, Language language = Language::en
 // The root takes the view.
 QImage render(QWidget* view, QSize size, const ViewEnvironment& environment);
 QColor pixel(const QImage& image, int x, int y);
+// Shows `view` at `size` and expects every pixel label on show to stay inside the window's right edge
+// and to be as tall as its text needs; with TALLYROAM_VIEW_PICTURES set to a folder the picture is kept
+// there as "<name>.png", to be looked at.
+void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name);
 QColor token(const ViewEnvironment& environment, ThemeToken token);
 
 }  // namespace roam::app::testsupport

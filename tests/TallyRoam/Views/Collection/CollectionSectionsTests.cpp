@@ -5,6 +5,8 @@
 #include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
+#include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
+#include "TallyRoam/Views/Collection/MemoryBookView.hpp"
 #include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
@@ -255,7 +257,9 @@ TEST(CollectionSections, EachSectionHasItsOwnPage) {
         Case{CollectionTab::bag, [&] { return app.shown<BagCollectionView>(); }},
         Case{CollectionTab::souvenirs, [&] { return app.shown<SouvenirsCollectionView>(); }},
         Case{CollectionTab::menus, [&] { return app.shown<MenusCollectionView>(); }},
+        Case{CollectionTab::couriers, [&] { return app.shown<CouriersCollectionView>(); }},
         Case{CollectionTab::rides, [&] { return app.shown<RideBookView>(); }},
+        Case{CollectionTab::memories, [&] { return app.shown<MemoryBookView>(); }},
     };
     for (const Case& c : cases) {
         app.model->setCollectionTab(c.section);

@@ -1,0 +1,113 @@
+// The core's courier collection first: its names ("slots") must come before Qt's keyword macros.
+#include "RoamCore/Rules/Encounters/CourierCollection.hpp"
+
+#include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
+#include "TallyRoam/Views/Collection/PagePieces.hpp"
+#include "TallyRoam/Views/Letters/LetterPhrases.hpp"
+#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/PixelArtView.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
+
+namespace roam::app {
+
+namespace {
+
+using CourierCard = CouriersDisplay::Card;
+using Section = CouriersDisplay::Section;
+
+// Cards stand in as many columns at least this wide as fit, this far apart.
+constexpr int cardMinimumWidth = 220;
+constexpr int cardSpacing = 12;
+
+}  // namespace
+
+CouriersDisplay CouriersDisplay::make(const AppModel& model, const L10n& l10n) {
+    const std::vector<Letter> delivered =
+        model.state() ? JourneyEngine::deliveredLetters(*model.state(), model.now()) : std::vector<Letter>{};
+    return make(CourierCollection::make(delivered), *model.catalog(), l10n);
+}
+
+CouriersCollectionView::CouriersCollectionView(AppModel* model, QWidget* parent)
+    : CollectionPage(model, parent) {
+    rebuild();
+}
+
+QWidget* CouriersCollectionView::build(AppModel& model, const L10n& l10n) {
+    links_.clear();
+    shown_.reset();
+    if (!model.catalog())
+        return nullptr;
+    const CityCatalog& catalog = *model.catalog();
+    shown_ = CouriersDisplay::make(model, l10n);
+    const CouriersDisplay& display = *shown_;
+
+    PaperColumn* column = nullptr;
+    QWidget* content = columnWidget(column);
+    constexpr int rowGap = 24;
+    if (display.showsIntro)
+        column->add(wrappingText(l10n("couriers.intro"), ThemeToken::textMuted, 12), rowGap);
+    if (display.isEmpty)
+        column->add(collectionEmpty(l10n("couriers.empty")), rowGap);
+    for (const Section& shownSection : display.sections)
+        column->add(section(shownSection, catalog, l10n), rowGap);
+    if (display.showsRouteHeading) {
+        column->add(wrappingText(l10n("couriers.tier.route"), ThemeToken::text, 24), rowGap);
+        for (const Section& route : display.routes)
+            column->add(section(route, catalog, l10n), rowGap);
+    }
+    return content;
+}
+
+QWidget* CouriersCollectionView::section(const Section& shownSection, const CityCatalog& catalog,
+                                         const L10n& l10n) {
+    PaperColumn* rows = nullptr;
+    QWidget* widget = columnWidget(rows);
+    widget->setObjectName(QString::fromStdString("section." + shownSection.id));
+    constexpr int rowGap = 12;
+    rows->add(wrappingText(shownSection.title, ThemeToken::text, 20), rowGap);
+    rows->add(wrappingText(shownSection.progress, ThemeToken::textMuted, 12), rowGap);
+    if (shownSection.theme)
+        rows->add(
+            new PaperText(*shownSection.theme,
+                          {.font = PaperText::bodyFont(), .colour = ThemeToken::textMuted, .lineSpacing = 4}),
+            rowGap);
+    auto* grid = new QWidget;
+    auto* cells = new ItemGridLayout(grid, cardMinimumWidth, cardSpacing, Qt::AlignTop);
+    for (const CourierCard& shownCard : shownSection.cards)
+        cells->addWidget(card(shownCard, catalog, l10n));
+    rows->add(grid, rowGap);
+    return widget;
+}
+
+QWidget* CouriersCollectionView::card(const CourierCard& shownCard, const CityCatalog& catalog,
+                                      const L10n& l10n) {
+    auto* paper = new ItemPaper({});
+    paper->setObjectName(QString::fromStdString("courier." + shownCard.id));
+
+    auto* sprite =
+        new PixelArtView({.frames = {Sprites::image(shownCard.sprite, catalog.pets())}, .scale = 3});
+    sprite->setAccessibleName(QString());
+    PaperColumn* titles = nullptr;
+    QWidget* title = columnWidget(titles);
+    titles->add(wrappingText(shownCard.courier.name, ThemeToken::paperText, 24), 8);
+    if (shownCard.number)
+        titles->add(wrappingText(*shownCard.number, ThemeToken::paperMuted, 12), 8);
+    paper->add(new CollectionHeading(sprite, title));
+
+    paper->add(new PaperText(shownCard.courier.intro, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+    paper->add(wrappingText(shownCard.metAt, ThemeToken::paperMuted, 12));
+    PaperButton* link = letterLink(model(), l10n("couriers.openLetter"), shownCard.letterId);
+    link->setAccessibleName(QString::fromStdString(shownCard.openLetterLabel));
+    paper->add(link);
+    links_.push_back(link);
+    return paper;
+}
+
+}  // namespace roam::app
