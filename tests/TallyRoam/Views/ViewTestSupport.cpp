@@ -40,7 +40,8 @@ QColor pixel(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
 }
 
-void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name) {
+void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name,
+                    const std::function<void(QWidget& root)>& prepare) {
     ensureApplication();
     LocalizedRoot root(environment, view);
     root.setAttribute(Qt::WA_DontShowOnScreen);
@@ -48,6 +49,10 @@ void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environmen
     root.show();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (prepare) {
+        prepare(root);
+        QCoreApplication::processEvents();
+    }
     // The pixel views carry no meta-object of their own, so they are told apart by their C++ type.
     for (QWidget* widget : root.findChildren<QWidget*>()) {
         auto* label = dynamic_cast<PixelLabel*>(widget);

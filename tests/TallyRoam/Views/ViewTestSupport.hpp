@@ -3,6 +3,7 @@
 // What the views' tests share: themes of the shipped content, a view rendered into an image inside a
 // root of a chosen environment, reading its pixels, and checking that its texts fit.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,10 @@ QImage render(QWidget* view, QSize size, const ViewEnvironment& environment);
 QColor pixel(const QImage& image, int x, int y);
 // Shows `view` at `size` and expects every pixel label on show to stay inside the window's right edge
 // and to be as tall as its text needs; with TALLYROAM_VIEW_PICTURES set to a folder the picture is kept
-// there as "<name>.png", to be looked at.
-void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name);
+// there as "<name>.png", to be looked at. `prepare`, when given, runs once the view is on show (to open
+// what folds away, say) and before anything is measured.
+void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name,
+                    const std::function<void(QWidget& root)>& prepare = {});
 QColor token(const ViewEnvironment& environment, ThemeToken token);
 
 }  // namespace roam::app::testsupport

@@ -44,34 +44,14 @@ struct Width {
     QSize size;
 };
 
-// Shows the view at `size`, checks that no text runs past the window's right edge, and keeps the
+// Shows the view at `size` with what folds away open, checks that every text fits, and keeps the
 // picture when asked to.
 void check(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name) {
-    ensureApplication();
-    LocalizedRoot root(environment, view);
-    root.setAttribute(Qt::WA_DontShowOnScreen);
-    root.resize(size);
-    root.show();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // What folds away is checked open.
-    for (QWidget* widget : root.findChildren<QWidget*>("acknowledgements"))
-        if (auto* group = dynamic_cast<PixelDisclosure*>(widget))
-            group->setExpanded(true);
-    QCoreApplication::processEvents();
-    // The pixel views carry no meta-object of their own, so they are told apart by their C++ type.
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        auto* label = dynamic_cast<PixelLabel*>(widget);
-        if (label == nullptr || !label->isVisibleTo(&root))
-            continue;
-        const QRect box(label->mapTo(&root, QPoint(0, 0)), label->size());
-        EXPECT_LE(box.right(), size.width()) << name << ": " << label->shownText().toStdString();
-        EXPECT_GE(box.height(), label->heightForWidth(box.width()) - 1)
-            << name << " cut: " << label->shownText().toStdString();
-    }
-    if (const char* folder = std::getenv("TALLYROAM_VIEW_PICTURES"); folder != nullptr && folder[0] != '\0')
-        root.grab().save(QString::fromStdString((fs::path(folder) / (name + ".png")).string()));
-    root.hide();
+    expectTextsFit(view, size, environment, name, [](QWidget& root) {
+        for (QWidget* widget : root.findChildren<QWidget*>("acknowledgements"))
+            if (auto* group = dynamic_cast<PixelDisclosure*>(widget))
+                group->setExpanded(true);
+    });
 }
 
 TEST(SettingsPictures, TheSettingsPageFitsInEveryLookAndWidth) {
