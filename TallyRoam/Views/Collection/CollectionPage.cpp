@@ -32,6 +32,7 @@ void CollectionPage::rebuild() {
     stale_ = false;
     const ViewEnvironment& environment = environmentOf(this);
     builtFor_ = environment.language;
+    builtTheme_ = environment.theme;
     if (content_ != nullptr) {
         content_->hide();
         layout()->removeWidget(content_);
@@ -54,6 +55,12 @@ void CollectionPage::rebuild() {
     content_->show();
 }
 
+bool CollectionPage::event(QEvent* event) {
+    if (event->type() == themeChangeEvent())
+        rebuild();
+    return QWidget::event(event);
+}
+
 void CollectionPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
@@ -62,7 +69,8 @@ void CollectionPage::changeEvent(QEvent* event) {
 
 void CollectionPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (stale_ || environmentOf(this).language != builtFor_)
+    const ViewEnvironment& environment = environmentOf(this);
+    if (stale_ || environment.language != builtFor_ || !(environment.theme == builtTheme_))
         rebuild();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the collection's pages share: a page made anew from the model whenever what it shows may have
-// changed (the journey, the care state, the catalog, the save store's lock, the clock, the language),
+// changed (the journey, the care state, the catalog, the save store's lock, the clock, the language,
+// the theme, whose colours pictures take when they are made),
 // and the row that shares its width equally between a grid and the card of its selection.
 //
 //     class BagCollectionView final : public CollectionPage {
@@ -32,6 +33,7 @@ class CollectionPage : public QWidget {
     void rebuild();
     AppModel* model() const { return model_; }
 
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -39,6 +41,7 @@ class CollectionPage : public QWidget {
     QPointer<AppModel> model_;
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
+    AppTheme builtTheme_;
     bool stale_ = false;  // the clock moved while the page was hidden
 };
 

@@ -83,7 +83,6 @@ QWidget* FriendsCollectionView::build(AppModel& model, const L10n& l10n) {
     const CareState& care = *model.care();
     const JourneyState& journey = *model.state();
     const ViewEnvironment& environment = environmentOf(this);
-    builtTheme_ = environment.theme;
 
     auto* content = new QWidget;
     auto* column = new PaperColumn(content);
@@ -147,18 +146,6 @@ QWidget* FriendsCollectionView::build(AppModel& model, const L10n& l10n) {
     else
         delete grid;
     return content;
-}
-
-bool FriendsCollectionView::event(QEvent* event) {
-    if (event->type() == themeChangeEvent())
-        rebuild();
-    return CollectionPage::event(event);
-}
-
-void FriendsCollectionView::showEvent(QShowEvent* event) {
-    CollectionPage::showEvent(event);
-    if (!(environmentOf(this).theme == builtTheme_))
-        rebuild();
 }
 
 }  // namespace roam::app

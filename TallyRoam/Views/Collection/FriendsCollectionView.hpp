@@ -54,12 +54,8 @@ class FriendsCollectionView final : public CollectionPage {
 
   protected:
     QWidget* build(AppModel& model, const L10n& l10n) override;
-    // The pen pals' pictures take the theme's ink when they are made: a new theme makes them again.
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
-    AppTheme builtTheme_;
     std::vector<FriendDisplay> friends_;
     std::set<Uuid> expandedCards_;  // the pen-pal history rows open, kept while the page lives
 };

@@ -170,6 +170,26 @@ class DashboardServices final : public ModelServices {
     void scheduleDashboardRefresh() override { ++refreshes; }
 };
 
+// A model over saved state whose services count the dashboard refreshes, with the loop started or not.
+struct DashboardModel {
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    std::shared_ptr<DashboardServices> services = std::make_shared<DashboardServices>();
+    std::unique_ptr<AppModel> model;
+    DashboardModel(bool started, bool shown) {
+        ensureApplication();
+        writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+        model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+                                                             .directory = folder.path(),
+                                                             .now = fixedNow,
+                                                             .applicationContent = shippedContent(),
+                                                             .services = services});
+        model->setHasStarted(started);
+        services->shown = shown;
+        services->refreshes = 0;
+    }
+};
+
 // Each way back to the dashboard asks for a refresh, once the loop runs and while the dashboard shows:
 // navigating, choosing a data section, and closing the settings or accounts page that covered it.
 TEST(AppModelState, ComingBackToTheDashboardRefreshesItOnlyOnceTheLoopRunsAndWhileItShows) {
@@ -185,42 +205,18 @@ TEST(AppModelState, ComingBackToTheDashboardRefreshesItOnlyOnceTheLoopRunsAndWhi
     for (const auto& [name, way] : ways) {
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << name << ", started " << c.started << ", shown " << c.shown);
-            ensureApplication();
-            TemporaryFolder folder;
-            MemoryUserDefaults defaults;
-            writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
-            auto services = std::make_shared<DashboardServices>();
-            AppModel model({.defaults = &defaults,
-                            .directory = folder.path(),
-                            .now = fixedNow,
-                            .applicationContent = shippedContent(),
-                            .services = services});
-            model.setHasStarted(c.started);
-            services->shown = c.shown;
-            services->refreshes = 0;
-            way(model);
-            way(model);  // the same again still asks
-            EXPECT_EQ(services->refreshes >= 2, c.refreshes);
-            EXPECT_EQ(services->refreshes > 0, c.refreshes);
+            DashboardModel app(c.started, c.shown);
+            way(*app.model);
+            way(*app.model);  // the same again still asks
+            EXPECT_EQ(app.services->refreshes >= 2, c.refreshes);
+            EXPECT_EQ(app.services->refreshes > 0, c.refreshes);
         }
     }
     // Opening a page over the dashboard is no way back to it.
-    ensureApplication();
-    TemporaryFolder folder;
-    MemoryUserDefaults defaults;
-    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
-    auto services = std::make_shared<DashboardServices>();
-    AppModel model({.defaults = &defaults,
-                    .directory = folder.path(),
-                    .now = fixedNow,
-                    .applicationContent = shippedContent(),
-                    .services = services});
-    model.setHasStarted(true);
-    services->shown = true;
-    services->refreshes = 0;
-    model.setShowingSettings(true);
-    model.setShowingAccounts(true);
-    EXPECT_EQ(services->refreshes, 0);
+    DashboardModel app(true, true);
+    app.model->setShowingSettings(true);
+    app.model->setShowingAccounts(true);
+    EXPECT_EQ(app.services->refreshes, 0);
 }
 
 TEST(AppModelState, ARecoveryForgetsThePreviousRunsReadsAndPages) {
