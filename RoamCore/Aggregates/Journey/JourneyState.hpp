@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Records/Care/Homecoming.hpp"
@@ -164,6 +165,9 @@ struct JourneyState {
     // halving; a list out of that order (an old or edited save) is still searched whole.
     const Letter* letterWithId(std::int64_t id) const;
     Letter* letterWithId(std::int64_t id);
+    // The index of the stored letters, kept with the journey and brought up to date on every read; a
+    // copy of the journey takes it along. Never saved.
+    LetterIndex& letterIndex() const { return letterIndex_; }
     std::int64_t tokensPerKm() const;
     double travelFundKm() const;  // always at the outbound rate
     double legProgress() const;   // 0 at home; not clamped
@@ -213,6 +217,7 @@ struct JourneyState {
   private:
     Coordinate legFrom_;
     Coordinate legTo_;
+    mutable LetterIndex letterIndex_;
 };
 
 void to_json(Json& json, const JourneyState& journey);

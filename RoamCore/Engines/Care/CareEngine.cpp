@@ -87,8 +87,7 @@ Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const st
 }
 
 void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
-    std::optional<LetterIndex> own;
-    LetterIndex& index = input.letters != nullptr ? *input.letters : own.emplace(journey);
+    LetterIndex& index = input.letters != nullptr ? *input.letters : journey.letterIndex();
     const std::vector<std::size_t> festivalLetters = index.positionsOf(journey, Letter::Kind::festival);
     const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care, festivalLetters);
     const std::string date = input.date.text();
@@ -173,8 +172,7 @@ void restoreFriends(const JourneyState& journey, CareState& care, LetterIndex& i
 }  // namespace
 
 void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
-    std::optional<LetterIndex> own;
-    restoreFriends(journey, care, input.letters != nullptr ? *input.letters : own.emplace(journey));
+    restoreFriends(journey, care, input.letters != nullptr ? *input.letters : journey.letterIndex());
     std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
     std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
     const auto isMet = [&met](const std::string& id) {
@@ -377,9 +375,8 @@ std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& j
 }  // namespace
 
 void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input) {
-    std::optional<LetterIndex> own;
     std::vector<CareState::MailRouteChapter> delivered =
-        deliveredChapters(journey, care, input.letters != nullptr ? *input.letters : own.emplace(journey));
+        deliveredChapters(journey, care, input.letters != nullptr ? *input.letters : journey.letterIndex());
     const auto companionDays = static_cast<std::int64_t>(care.companionDays.size());
     if (!MailRouteRules::isDue(companionDays, delivered))
         return;
@@ -417,7 +414,7 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
 }
 
 void restoreSettlements(JourneyState& journey, CareState& care, const CityCatalog& catalog) {
-    LetterIndex index(journey);
+    LetterIndex& index = journey.letterIndex();
     restoreFriends(journey, care, index);
     restoreGifts(journey, care, catalog.bagChemistry());
     deliveredChapters(journey, care, index);

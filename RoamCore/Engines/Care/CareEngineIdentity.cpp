@@ -47,7 +47,7 @@ Letter identityLetter(const JourneyState& journey, Letter::Kind kind, const std:
 }  // namespace
 
 std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care) {
-    LetterIndex index(journey);
+    LetterIndex& index = journey.letterIndex();
     return restoreIdentity(journey, care, index);
 }
 
@@ -71,9 +71,8 @@ std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care,
 
 void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& catalog,
                     const IdentityInput& input) {
-    std::optional<LetterIndex> own;
     const std::vector<Stage> settled =
-        restoreIdentity(journey, care, input.letters != nullptr ? *input.letters : own.emplace(journey));
+        restoreIdentity(journey, care, input.letters != nullptr ? *input.letters : journey.letterIndex());
 
     const Stage stage = StageRules::current(static_cast<std::int64_t>(care.companionDays.size()));
     if (!holds({IdentityRules::stages.begin(), IdentityRules::stages.end()}, stage) || holds(settled, stage))

@@ -61,6 +61,7 @@ void finishCompanion(JourneyState& journey, CareState& care, std::size_t positio
         const StoryLibrary stories = input.stories.availableForTrip({});
         snapshotCompanionMail(letter, CompanionMailInput{journey, careCopy, stories, input.catalog.items()});
         journey.letters[position] = std::move(letter);
+        journey.letterIndex().rewrote(journey, position);
     }
     const Letter& letter = journey.letters[position];
     applyRewards(letter, care);
@@ -188,6 +189,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
         letter.arrivals.empty() ? RegularStamps::RegularDates{} : regularDates(letter);
     addEnclosures(EnclosuresInput{letter, context, journey, care, catalog, input.calendar, dates});
     journey.letters[position] = std::move(letter);
+    journey.letterIndex().rewrote(journey, position);
 }
 
 // Steps 13 to 23: what the finished letter lands in the care record.
@@ -304,8 +306,8 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     std::vector<std::int64_t> processed = care.processedLetterIds;
     if (!std::is_sorted(processed.begin(), processed.end()))
         std::sort(processed.begin(), processed.end());
-    // Made once for the whole run: the settlements below look for letters of their kinds in it.
-    LetterIndex index(journey);
+    // Kept with the journey: the settlements below look for letters of their kinds in it.
+    LetterIndex& index = journey.letterIndex();
     const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
     // Ids mostly rise through the stored letters, a step or two at a time: each is looked for from where
     // the one before was, and searched for only where they fall or jump.

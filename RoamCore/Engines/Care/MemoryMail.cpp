@@ -71,8 +71,7 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
             MemoryLetterRules::letterID(MemorySettlement::Kind::anniversary(year - hatchYear)));
     Kinds processed = care.processedMemoryDays.value_or(Kinds{});
     std::set<std::int64_t> letterIDs;
-    std::optional<LetterIndex> own;
-    LetterIndex& index = input.letters != nullptr ? *input.letters : own.emplace(journey);
+    LetterIndex& index = input.letters != nullptr ? *input.letters : journey.letterIndex();
     const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
     // Of the letters' ids only those the candidates would take are of interest.
     const std::int64_t lowest = candidateIDs.empty() ? 0 : *candidateIDs.begin();

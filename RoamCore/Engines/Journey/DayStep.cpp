@@ -238,6 +238,7 @@ class StepRollback {
         std::vector<std::string> route = std::move(journey.route);
         std::vector<Stamp> stamps = std::move(journey.stamps);
         std::map<std::string, RideTicket> rideBook = std::move(journey.rideBook);
+        LetterIndex index = std::move(journey.letterIndex());
         journey.letters.clear();
         journey.days.clear();
         journey.route.clear();
@@ -249,6 +250,7 @@ class StepRollback {
         journey.route = std::move(route);
         journey.stamps = std::move(stamps);
         journey.rideBook = std::move(rideBook);
+        journey.letterIndex() = std::move(index);
         openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
         // A ticket's vehicle and sprite are fixed at its first ride and a step removes no ticket, so
         // only the rest of each ticket is kept: a long life's book holds many vehicles and their pictures.
@@ -282,6 +284,7 @@ class StepRollback {
         journey_.days.erase(journey_.days.lower_bound(saved_.openDate), journey_.days.end());
         journey_.days.merge(openDays_);
         saved_.letters = std::move(journey_.letters);
+        saved_.letterIndex() = std::move(journey_.letterIndex());  // it follows the letters cut back
         saved_.days = std::move(journey_.days);
         saved_.route = std::move(journey_.route);
         saved_.stamps = std::move(journey_.stamps);

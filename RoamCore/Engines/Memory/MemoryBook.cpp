@@ -57,7 +57,7 @@ constexpr Instant distantFuture{std::numeric_limits<double>::max()};
 }  // namespace
 
 void backfill(const JourneyState& journey, CareState& care) {
-    LetterIndex index(journey);
+    LetterIndex& index = journey.letterIndex();
     backfill(journey, care, index);
 }
 

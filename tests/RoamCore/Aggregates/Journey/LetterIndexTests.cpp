@@ -1,5 +1,7 @@
 #include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -39,6 +41,74 @@ TEST(LetterIndex, TakesInTheLettersAppendedSinceItWasMade) {
     other.letters = {letter(5, Letter::Kind::festival)};
     EXPECT_EQ(index.positionsOf(other, Letter::Kind::festival), Positions{0});
     EXPECT_TRUE(index.positionsOf(other, Letter::Kind::daily).empty());
+}
+
+// What the kept index lists, worked out from the letters themselves: it must agree after every change.
+void expectAgrees(const JourneyState& journey) {
+    LetterIndex& index = journey.letterIndex();
+    Positions mishaps;
+    Positions unread;
+    Positions festivals;
+    for (std::size_t position = 0; position < journey.letters.size(); ++position) {
+        const Letter& letter = journey.letters[position];
+        if (letter.mishap)
+            mishaps.push_back(position);
+        if (!letter.read)
+            unread.push_back(position);
+        if (letter.kind == Letter::Kind::festival)
+            festivals.push_back(position);
+    }
+    EXPECT_EQ(index.positionsWith(journey, LetterIndex::Part::mishap), mishaps);
+    EXPECT_EQ(index.unreadPositions(journey), unread);
+    EXPECT_EQ(index.positionsOf(journey, Letter::Kind::festival), festivals);
+    ASSERT_EQ(index.entries(journey).size(), journey.letters.size());
+    for (std::size_t position = 0; position < journey.letters.size(); ++position) {
+        EXPECT_EQ(index.entries(journey)[position].id, journey.letters[position].id);
+        EXPECT_EQ(index.entries(journey)[position].deliverAt, journey.letters[position].deliverAt.seconds);
+    }
+}
+
+TEST(LetterIndex, KeptWithTheJourneyFollowsWhatItsOperationsDo) {
+    JourneyState journey;
+    for (std::int64_t id = 1; id <= 12; ++id) {
+        Letter made = letter(id, id % 5 == 0 ? Letter::Kind::festival : Letter::Kind::daily);
+        made.deliverAt = Instant{static_cast<double>(id) * 86400.0};
+        if (id % 4 == 0)
+            made.mishap = LetterMishap{};
+        made.read = id < 9;
+        journey.letters.push_back(made);
+    }
+    expectAgrees(journey);
+
+    // Reading marks letters read in place; they drop out of the unread list.
+    journey.letters[9].read = true;
+    journey.letterWithId(12)->read = true;
+    expectAgrees(journey);
+
+    // A letter finished in place gains a part; told so, the index lists it.
+    journey.letters[2].mishap = LetterMishap{};
+    journey.letterIndex().rewrote(journey, 2);
+    expectAgrees(journey);
+
+    // A failed step cuts the letters it appended: the index cuts its lists with them, then takes in
+    // what comes next.
+    journey.letters.resize(7);
+    expectAgrees(journey);
+    Letter later = letter(40, Letter::Kind::festival);
+    later.mishap = LetterMishap{};
+    journey.letters.push_back(later);
+    expectAgrees(journey);
+
+    // A copy carries its index along and goes its own way; equality never looks at the index.
+    JourneyState copy = journey;
+    EXPECT_EQ(copy, journey);
+    copy.letters.push_back(letter(41, Letter::Kind::daily));
+    expectAgrees(copy);
+    expectAgrees(journey);
+
+    // A list replaced by another one (a journey loaded or set afresh) is read again.
+    journey.letters = {letter(3, Letter::Kind::festival), letter(4, Letter::Kind::daily)};
+    expectAgrees(journey);
 }
 
 }  // namespace
