@@ -10,6 +10,7 @@
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
+#include "RoamCore/Content/Journey/VisitedCities.hpp"
 #include "RoamCore/Records/Care/Homecoming.hpp"
 #include "RoamCore/Records/Correspondence/PenPalState.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
@@ -119,6 +120,8 @@ struct JourneyState {
     std::optional<PenPalState> penPals;
     std::optional<std::vector<TransitPassage>> transitPassages;
     std::optional<std::vector<TransitEncounterCard>> transitEncounterCards;
+    // Not stored: the route's cities as the destination draw looks them up, kept between draws.
+    VisitedCities visitedCities;
 
     // ---- construction
 

@@ -138,7 +138,8 @@ void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundi
                                                       .revisitCities = surroundings.revisitCities,
                                                       .catalog = catalog,
                                                       .seed = journey.seed,
-                                                      .tripCount = journey.tripCount});
+                                                      .tripCount = journey.tripCount,
+                                                      .visited = &journey.visitedCities});
     journey.setTarget(next, journey.homeCoordinate, medianKm, catalog);
 }
 

@@ -221,8 +221,8 @@ void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage,
 // Puts the journey back as it was when a step fails. The day step only appends letters and only
 // writes the records of days from the open day on, so those two are restored by cutting the new
 // letters and replacing the open days' records; of the ride book only what a step writes on a ticket
-// is kept, and the tickets it added are dropped; everything else is kept whole. This spares copying every letter, day and
-// vehicle of the journey on each call.
+// is kept, and the tickets it added are dropped; everything else is kept whole. This spares copying every
+// letter, day and vehicle of the journey on each call.
 class StepRollback {
   public:
     // The letters, the route and the stamps only grow during a step, so they are kept in place and
@@ -238,6 +238,7 @@ class StepRollback {
         std::vector<std::string> route = std::move(journey.route);
         std::vector<Stamp> stamps = std::move(journey.stamps);
         std::map<std::string, RideTicket> rideBook = std::move(journey.rideBook);
+        VisitedCities visitedCities = std::move(journey.visitedCities);
         journey.letters.clear();
         journey.days.clear();
         journey.route.clear();
@@ -249,6 +250,7 @@ class StepRollback {
         journey.route = std::move(route);
         journey.stamps = std::move(stamps);
         journey.rideBook = std::move(rideBook);
+        journey.visitedCities = std::move(visitedCities);
         openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
         tickets_.reserve(journey.rideBook.size());
         for (auto& entry : journey.rideBook) {
@@ -346,6 +348,8 @@ class StepRollback {
         saved_.stamps = std::move(journey_.stamps);
         restoreRideBook();
         saved_.rideBook = std::move(journey_.rideBook);
+        // A cache that took in route entries cut away here starts again when it is next asked.
+        saved_.visitedCities = std::move(journey_.visitedCities);
         journey_ = std::move(saved_);
     }
 
