@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Aggregates/Journey/LetterTally.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
 #include "RoamCore/Content/Journey/VisitedCities.hpp"
@@ -122,6 +123,8 @@ struct JourneyState {
     std::optional<std::vector<TransitEncounterCard>> transitEncounterCards;
     // Not stored: the route's cities as the destination draw looks them up, kept between draws.
     VisitedCities visitedCities;
+    // Not stored: counts over the letters that the day step asks for on each closed day.
+    LetterTally letterTally;
 
     // ---- construction
 

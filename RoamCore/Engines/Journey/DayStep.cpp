@@ -239,6 +239,7 @@ class StepRollback {
         std::vector<Stamp> stamps = std::move(journey.stamps);
         std::map<std::string, RideTicket> rideBook = std::move(journey.rideBook);
         VisitedCities visitedCities = std::move(journey.visitedCities);
+        LetterTally letterTally = std::move(journey.letterTally);
         journey.letters.clear();
         journey.days.clear();
         journey.route.clear();
@@ -251,6 +252,7 @@ class StepRollback {
         journey.stamps = std::move(stamps);
         journey.rideBook = std::move(rideBook);
         journey.visitedCities = std::move(visitedCities);
+        journey.letterTally = std::move(letterTally);
         openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
         tickets_.reserve(journey.rideBook.size());
         for (auto& entry : journey.rideBook) {
@@ -348,8 +350,8 @@ class StepRollback {
         saved_.stamps = std::move(journey_.stamps);
         restoreRideBook();
         saved_.rideBook = std::move(journey_.rideBook);
-        // A cache that took in route entries cut away here starts again when it is next asked.
-        saved_.visitedCities = std::move(journey_.visitedCities);
+        // The caches beside the journey may have taken in route entries and letters cut away here,
+        // and later ones may look the same: the journey comes back without them.
         journey_ = std::move(saved_);
     }
 
