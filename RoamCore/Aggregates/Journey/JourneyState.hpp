@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
+#include "RoamCore/Aggregates/Journey/LetterTally.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Encounters/TransitEncounterCard.hpp"
+#include "RoamCore/Content/Journey/VisitedCities.hpp"
 #include "RoamCore/Records/Care/Homecoming.hpp"
 #include "RoamCore/Records/Correspondence/PenPalState.hpp"
 #include "RoamCore/Records/Correspondence/StrayLetter.hpp"
@@ -120,6 +122,10 @@ struct JourneyState {
     std::optional<PenPalState> penPals;
     std::optional<std::vector<TransitPassage>> transitPassages;
     std::optional<std::vector<TransitEncounterCard>> transitEncounterCards;
+    // Not stored: the route's cities as the destination draw looks them up, kept between draws.
+    VisitedCities visitedCities;
+    // Not stored: counts over the letters that the day step asks for on each closed day.
+    LetterTally letterTally;
 
     // ---- construction
 

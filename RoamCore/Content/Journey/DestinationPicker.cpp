@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -18,33 +17,29 @@ constexpr const Configuration& config = configuration;
 // in degrees can be skipped without its haversine distance.
 constexpr double kmPerDegreeLatitude = 111.19492664455873;
 
-// The route with every entry made canonical, and the set of places it holds. A long route names the
-// same few cities over and over, so each spelling is made canonical once; the views point into the
-// catalog and the route, which outlive a pick.
+// What a draw needs of the route: the places it holds and its last few entries made canonical, in
+// route order. The views point into the catalog and the route, which outlive a pick.
 struct CanonicalRoute {
-    std::unordered_map<std::string_view, std::string_view> spellings;
-    std::vector<std::string_view> entries;  // in route order
-    std::unordered_set<std::string_view> visited;
+    const std::unordered_set<std::string>& visited;
+    std::vector<std::string_view> tail;
 };
 
-CanonicalRoute canonicalRoute(const CityCatalog& catalog, const std::vector<std::string>& route) {
-    CanonicalRoute canonical;
-    canonical.entries.reserve(route.size());
-    for (const std::string& id : route) {
-        auto [found, added] = canonical.spellings.try_emplace(id);
-        if (added) {
-            found->second = canonicalCityIdView(catalog, id);
-            canonical.visited.insert(found->second);
-        }
-        canonical.entries.push_back(found->second);
-    }
+// The current city and the excluded ones before it are the most a draw looks back at.
+constexpr std::size_t tailLength = static_cast<std::size_t>(configuration.excludedRecentCities) + 1;
+
+CanonicalRoute canonicalRoute(const CityCatalog& catalog, const std::vector<std::string>& route,
+                              VisitedCities& visited) {
+    CanonicalRoute canonical{visited.of(route, catalog), {}};
+    for (auto entry = route.end() - static_cast<std::ptrdiff_t>(std::min(route.size(), tailLength));
+         entry != route.end(); ++entry)
+        canonical.tail.push_back(canonicalCityIdView(catalog, *entry));
     return canonical;
 }
 
 // The last few route cities before the current one: a route that ends with the current city
 // does not spend one of the excluded places on it.
 std::set<std::string> recentCities(const CanonicalRoute& route, const std::string& current) {
-    const std::vector<std::string_view>& entries = route.entries;
+    const std::vector<std::string_view>& entries = route.tail;
     auto end = entries.end();
     if (!entries.empty() && entries.back() == current)
         --end;
@@ -76,7 +71,7 @@ std::int64_t tierWeight(std::int64_t tier) {
     return config.tierWeights[static_cast<std::size_t>(index)];
 }
 
-std::int64_t cityWeight(const City& city, const std::unordered_set<std::string_view>& visited,
+std::int64_t cityWeight(const City& city, const std::unordered_set<std::string>& visited,
                         const std::set<std::string>& stampedCountries, const WishTarget& wishTarget,
                         const std::set<std::string>& revisitCities) {
     std::int64_t weight = config.baseCityWeight * tierWeight(city.tier);
@@ -111,7 +106,7 @@ std::size_t draw(const std::vector<std::int64_t>& weights, SplitMix64& generator
 std::string drawCity(const std::vector<const City*>& cities, const CanonicalRoute& canonicalRoute,
                      const std::set<std::string>& stampedCountries, const WishTarget& wishTarget,
                      const std::set<std::string>& revisitCities, SplitMix64& generator) {
-    const std::unordered_set<std::string_view>& visited = canonicalRoute.visited;
+    const std::unordered_set<std::string>& visited = canonicalRoute.visited;
     std::vector<std::int64_t> weights;
     weights.reserve(cities.size());
     for (const City* city : cities)
@@ -179,8 +174,9 @@ double effectiveMedianKm(double medianKm) {
 
 std::string pick(const PickInput& input) {
     const auto& [from, currentCityId, route, stampedCountries, medianKm, wishTarget, revisitCities, catalog,
-                 seed, tripCount, redrawingForWish] = input;
-    const CanonicalRoute route_ = canonicalRoute(catalog, route);
+                 seed, tripCount, redrawingForWish, visited] = input;
+    VisitedCities taken;
+    const CanonicalRoute route_ = canonicalRoute(catalog, route, visited != nullptr ? *visited : taken);
     const std::string current = canonicalCityId(catalog, currentCityId);
     const std::set<std::string> recent = recentCities(route_, current);
 
@@ -245,7 +241,8 @@ std::string first(const Coordinate& from, std::string_view currentCityId,
                   const std::vector<std::string>& route, const std::set<std::string>& stampedCountries,
                   const std::set<std::string>& wishTags, const std::set<std::string>& revisitCities,
                   std::optional<double> historyMedianKm, const CityCatalog& catalog, std::uint32_t seed) {
-    const CanonicalRoute route_ = canonicalRoute(catalog, route);
+    VisitedCities taken;
+    const CanonicalRoute route_ = canonicalRoute(catalog, route, taken);
     const std::string current = canonicalCityId(catalog, currentCityId);
     const std::vector<const City*> all = candidates(current, route_, catalog);
     std::vector<const City*> rich;
@@ -287,7 +284,8 @@ bool isLongHaulWish(const WishTarget& wishTarget, const Coordinate& from, std::s
                     const std::vector<std::string>& route, double medianKm, const CityCatalog& catalog) {
     if (!wishTarget.hasPlaces())
         return false;
-    const CanonicalRoute route_ = canonicalRoute(catalog, route);
+    VisitedCities taken;
+    const CanonicalRoute route_ = canonicalRoute(catalog, route, taken);
     const std::string current = canonicalCityId(catalog, currentCityId);
     std::vector<const City*> matches = matching(candidates(current, route_, catalog), wishTarget);
     if (matches.empty())

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Content/Journey/VisitedCities.hpp"
 #include "RoamCore/Records/Correspondence/WishTarget.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Random.hpp"
@@ -77,7 +78,8 @@ struct PickInput {
     const CityCatalog& catalog;
     std::uint32_t seed = 0;
     std::int64_t tripCount = 0;
-    bool redrawingForWish = false;  // the draw replaces a target for a wish told since
+    bool redrawingForWish = false;     // the draw replaces a target for a wish told since
+    VisitedCities* visited = nullptr;  // the journey's own, taken up to date; else looked up for this draw
 };
 
 // The next destination of a running journey (a city id).

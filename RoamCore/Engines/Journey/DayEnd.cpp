@@ -138,7 +138,8 @@ void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundi
                                                       .revisitCities = surroundings.revisitCities,
                                                       .catalog = catalog,
                                                       .seed = journey.seed,
-                                                      .tripCount = journey.tripCount});
+                                                      .tripCount = journey.tripCount,
+                                                      .visited = &journey.visitedCities});
     journey.setTarget(next, journey.homeCoordinate, medianKm, catalog);
 }
 
@@ -186,7 +187,7 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     }
 
     Letter letter;
-    letter.id = journey.nextLetterID();
+    letter.id = journey.letterTally.nextLetterID(journey.letters);
     letter.date = day;
     letter.pet = journey.pet;
     letter.deliverAt = letterDelivery(settled, calendar, deliveryTime);

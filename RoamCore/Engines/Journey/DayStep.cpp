@@ -220,9 +220,9 @@ void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage,
 
 // Puts the journey back as it was when a step fails. The day step only appends letters and only
 // writes the records of days from the open day on, so those two are restored by cutting the new
-// letters and replacing the open days' records; the ride book keeps its tickets without their fixed
-// vehicle and picture; everything else is kept whole. This spares copying every letter, day and
-// vehicle of the journey on each call.
+// letters and replacing the open days' records; of the ride book only what a step writes on a ticket
+// is kept, and the tickets it added are dropped; everything else is kept whole. This spares copying every
+// letter, day and vehicle of the journey on each call.
 class StepRollback {
   public:
     // The letters, the route and the stamps only grow during a step, so they are kept in place and
@@ -239,6 +239,8 @@ class StepRollback {
         std::vector<Stamp> stamps = std::move(journey.stamps);
         std::map<std::string, RideTicket> rideBook = std::move(journey.rideBook);
         LetterIndex index = std::move(journey.letterIndex());
+        VisitedCities visitedCities = std::move(journey.visitedCities);
+        LetterTally letterTally = std::move(journey.letterTally);
         journey.letters.clear();
         journey.days.clear();
         journey.route.clear();
@@ -251,15 +253,12 @@ class StepRollback {
         journey.stamps = std::move(stamps);
         journey.rideBook = std::move(rideBook);
         journey.letterIndex() = std::move(index);
+        journey.visitedCities = std::move(visitedCities);
+        journey.letterTally = std::move(letterTally);
         openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
-        // A ticket's vehicle and sprite are fixed at its first ride and a step removes no ticket, so
-        // only the rest of each ticket is kept: a long life's book holds many vehicles and their pictures.
-        for (auto& [id, ticket] : journey.rideBook) {
-            RideVehicle vehicle = std::exchange(ticket.vehicle, RideVehicle{});
-            std::optional<PixelSprite> sprite = std::exchange(ticket.sprite, std::nullopt);
-            tickets_.emplace_hint(tickets_.end(), id, ticket);
-            ticket.vehicle = std::move(vehicle);
-            ticket.sprite = std::move(sprite);
+        tickets_.reserve(journey.rideBook.size());
+        for (auto& entry : journey.rideBook) {
+            tickets_.push_back(TicketState::of(entry.second));
         }
     }
     StepRollback(const StepRollback&) = delete;
@@ -274,6 +273,70 @@ class StepRollback {
     void commit() { committed_ = true; }
 
   private:
+    // What a step may change on a ticket it finds in the book. The book's nodes stay where they are,
+    // as a step adds tickets but removes none, so a ticket is known again by its node. A ticket's
+    // vehicle, picture and first day are fixed at its first ride, and its gift at the ride that makes
+    // the crew a friend, so only a gift still to come is kept: a long life's book holds many vehicles
+    // and their pictures.
+    struct TicketState {
+        const RideTicket* node = nullptr;
+        std::int64_t rideCount = 0;
+        std::optional<std::string> friendSince;
+        std::optional<LocalizedText> gift;  // only before the friendship ride
+        std::int64_t replyCount = 0;
+        std::optional<std::int64_t> lastServiceTrip;
+        std::optional<std::string> nextPostcardDate;
+        std::optional<PenPalCategory> pendingReply;
+        std::optional<bool> sharedStory;
+
+        static TicketState of(const RideTicket& ticket) {
+            TicketState state{.node = &ticket,
+                              .rideCount = ticket.rideCount,
+                              .friendSince = ticket.friendSince,
+                              .gift = std::nullopt,
+                              .replyCount = ticket.replyCount,
+                              .lastServiceTrip = ticket.lastServiceTrip,
+                              .nextPostcardDate = ticket.nextPostcardDate,
+                              .pendingReply = ticket.pendingReply,
+                              .sharedStory = ticket.sharedStory};
+            if (!state.giftFixed()) {
+                state.gift = ticket.giftNames;
+            }
+            return state;
+        }
+
+        void restore(RideTicket& ticket) {
+            if (!giftFixed()) {
+                ticket.giftNames = std::move(gift);
+            }
+            ticket.rideCount = rideCount;
+            ticket.friendSince = std::move(friendSince);
+            ticket.replyCount = replyCount;
+            ticket.lastServiceTrip = lastServiceTrip;
+            ticket.nextPostcardDate = std::move(nextPostcardDate);
+            ticket.pendingReply = pendingReply;
+            ticket.sharedStory = sharedStory;
+        }
+
+        // Whether the ticket had passed the ride that gives the gift when the step began.
+        bool giftFixed() const { return rideCount >= RideTicket::friendshipRide; }
+    };
+
+    // Drops the tickets the step added and puts back what it wrote on the others; both lists are in
+    // the book's order, the kept one a part of the current one.
+    void restoreRideBook() noexcept {
+        auto kept = tickets_.begin();
+        for (auto entry = journey_.rideBook.begin(); entry != journey_.rideBook.end();) {
+            if (kept != tickets_.end() && kept->node == &entry->second) {
+                kept->restore(entry->second);
+                ++kept;
+                ++entry;
+            } else {
+                entry = journey_.rideBook.erase(entry);
+            }
+        }
+    }
+
     void restore() noexcept {
         journey_.letters.erase(journey_.letters.begin() + static_cast<std::ptrdiff_t>(letterCount_),
                                journey_.letters.end());
@@ -284,18 +347,13 @@ class StepRollback {
         journey_.days.erase(journey_.days.lower_bound(saved_.openDate), journey_.days.end());
         journey_.days.merge(openDays_);
         saved_.letters = std::move(journey_.letters);
-        saved_.letterIndex() = std::move(journey_.letterIndex());  // it follows the letters cut back
         saved_.days = std::move(journey_.days);
         saved_.route = std::move(journey_.route);
         saved_.stamps = std::move(journey_.stamps);
-        for (auto& [id, ticket] : tickets_) {
-            const auto current = journey_.rideBook.find(id);
-            if (current != journey_.rideBook.end()) {
-                ticket.vehicle = std::move(current->second.vehicle);
-                ticket.sprite = std::move(current->second.sprite);
-            }
-        }
-        saved_.rideBook = std::move(tickets_);
+        restoreRideBook();
+        saved_.rideBook = std::move(journey_.rideBook);
+        // The caches beside the journey may have taken in route entries and letters cut away here,
+        // and later ones may look the same: the journey comes back without them.
         journey_ = std::move(saved_);
     }
 
@@ -305,7 +363,7 @@ class StepRollback {
     std::size_t routeCount_;
     std::size_t stampCount_;
     std::map<std::string, DayRecord> openDays_;
-    std::map<std::string, RideTicket> tickets_;  // the book's tickets without vehicle and sprite
+    std::vector<TicketState> tickets_;  // in the book's order
     bool committed_ = false;
 };
 

@@ -72,7 +72,8 @@ bool redrawForWish(JourneyState& journey, const std::set<std::string>& wishTags,
                                                       .catalog = catalog,
                                                       .seed = journey.seed,
                                                       .tripCount = journey.tripCount,
-                                                      .redrawingForWish = true});
+                                                      .redrawingForWish = true,
+                                                      .visited = &journey.visitedCities});
     journey.setTarget(city, journey.homeCoordinate, medianKm, catalog);
     journey.legFuel = keptFuel;
     if (journey.outboundSegments) {

@@ -129,15 +129,9 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, Calendar
     if (!anyDue)
         return std::nullopt;
     const std::int64_t today = DayKey::ordinal(dueDay, calendar);
-    std::map<std::string, std::int64_t> sentBy;
-    std::vector<std::string_view> dates;
-    for (const Letter& letter : journey.letters) {
-        if (!letter.driverPostcard)
-            continue;
-        sentBy[letter.driverPostcard->vehicleId] += 1;
-        dates.push_back(letter.date);
-    }
-    const std::optional<CalendarDay> lastWritten = DayKey::latest(std::move(dates), calendar);
+    const std::map<std::string, std::int64_t>& sentBy = journey.letterTally.crewPostcards(journey.letters);
+    const std::optional<CalendarDay> lastWritten =
+        journey.letterTally.lastCrewPostcardDay(journey.letters, calendar);
     if (lastWritten && today - DayKey::ordinal(*lastWritten, calendar) < crewPostcardGapDays)
         return std::nullopt;
 
@@ -210,7 +204,8 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, Calendar
         meetingPlace.reset();
     }
 
-    const std::int64_t sent = sentBy[vehicle.id];
+    const auto sentByCrew = sentBy.find(vehicle.id);
+    const std::int64_t sent = sentByCrew == sentBy.end() ? 0 : sentByCrew->second;
     DriverPostcard postcard;
     postcard.vehicleId = vehicle.id;
     postcard.texts = texts(vehicle, journey.seed, sent, city, meetingPlace, due->pendingReply);

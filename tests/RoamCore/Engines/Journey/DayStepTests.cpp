@@ -359,6 +359,30 @@ TEST(DayStep, AnOverflowMidwayLeavesTheJourneyAsItWas) {
     EXPECT_EQ(journey, before) << "a day was closed before the failure; none of it stays";
 }
 
+TEST(DayStep, AFailedStepForgetsWhatItCountedOverTheLettersItCutAway) {
+    const CityCatalog catalog = test::equatorCatalog();
+    test::SyncCall sync{catalog, {}};
+    JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
+    // Two quiet days with the window opened each write a postcard; today's tokens then cannot start
+    // another trip.
+    journey.days["2025-03-05"].mainWindowOpened = true;
+    journey.days["2025-03-06"].mainWindowOpened = true;
+    journey.tripCount = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t next = journey.nextLetterID();
+    const std::size_t letters = journey.letters.size();
+    EXPECT_THROW(sync(journey, usage("2025-03-07", 500), at(2025, 3, 7, 12, 0)), JourneyEngine::JourneyError);
+    ASSERT_EQ(journey.letters.size(), letters);
+
+    // A letter that takes the first postcard's place and id but does not count leaves the next id
+    // where it was: the count the step kept of its postcards went with them.
+    Letter memory;
+    memory.id = next;
+    memory.kind = Letter::Kind::memory;
+    journey.letters.push_back(memory);
+    EXPECT_EQ(journey.letterTally.nextLetterID(journey.letters), next);
+    EXPECT_EQ(journey.nextLetterID(), next);
+}
+
 TEST(DayStep, OutlandishUsageNumbersNeitherStopTheStepNorLowerAnything) {
     const CityCatalog catalog = test::equatorCatalog();
     test::SyncCall sync{catalog, {}};

@@ -1,0 +1,49 @@
+#pragma once
+
+// The cities a journey's route has reached, by the catalog's own ids, kept beside the journey. A
+// long life's route names the same few cities over and over, and every homecoming asks which of them
+// the pet has seen; the set takes in only the entries added since it was last asked.
+//
+//   const std::unordered_set<std::string>& seen = journey.visitedCities.of(journey.route, catalog);
+//
+// It is a cache, never saved: it equals any other, and it starts again from the whole route when
+// the route no longer begins with the entries it took in or the catalog is another one.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace roam {
+
+class CityCatalog;
+
+class VisitedCities {
+  public:
+    VisitedCities() = default;
+    VisitedCities(const VisitedCities&) = default;
+    VisitedCities& operator=(const VisitedCities&) = default;
+    // A moved-from cache is empty, and knows it.
+    VisitedCities(VisitedCities&& other) noexcept;
+    VisitedCities& operator=(VisitedCities&& other) noexcept;
+    ~VisitedCities() = default;
+
+    // The canonical ids of every entry of `route` under `catalog`.
+    const std::unordered_set<std::string>& of(const std::vector<std::string>& route,
+                                              const CityCatalog& catalog);
+
+    // Two journeys that differ only in what they have looked up are the same journey.
+    bool operator==(const VisitedCities&) const { return true; }
+
+  private:
+    bool holds(const std::vector<std::string>& route, const CityCatalog& catalog) const;
+
+    std::uint64_t generation_ = 0;  // of the catalog the ids were looked up in
+    std::size_t taken_ = 0;         // route entries taken in
+    std::string first_;             // the first and the last of them, to know the route again
+    std::string last_;
+    std::unordered_set<std::string> visited_;
+};
+
+}  // namespace roam
