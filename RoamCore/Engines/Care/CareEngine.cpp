@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -51,16 +52,24 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
         festivalLetters.push_back(&journey.letters[position]);
     std::stable_sort(festivalLetters.begin(), festivalLetters.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
-    // A festival of a year is received once: looked up by name and year, not against every entry.
-    std::set<std::pair<std::string, std::int64_t>> known;
-    for (const CareState::FestivalLetter& entry : received)
-        known.emplace(entry.festivalId, entry.year);
+    // A festival of a year is received once: looked up by name and year, not against every entry. The
+    // names are viewed in the stored list and the letters, which stay put while this runs; a sorted
+    // vector takes them without an allocation each.
+    using Key = std::pair<std::string_view, std::int64_t>;
+    std::vector<Key> known;
+    if (care.festivalLetters)
+        for (const CareState::FestivalLetter& entry : *care.festivalLetters)
+            known.emplace_back(entry.festivalId, entry.year);
+    std::sort(known.begin(), known.end());
     for (const Letter* letter : festivalLetters) {
         if (!letter->festivalSettlement)
             continue;
         const FestivalSettlement& settlement = *letter->festivalSettlement;
-        if (!known.emplace(settlement.festivalId, settlement.year).second)
+        const Key key(settlement.festivalId, settlement.year);
+        const auto place = std::lower_bound(known.begin(), known.end(), key);
+        if (place != known.end() && *place == key)
             continue;
+        known.insert(place, key);
         received.push_back(
             CareState::FestivalLetter{settlement.festivalId, settlement.year, letter->date, letter->id});
         addSouvenir(care, settlement.souvenirId, letter->id);
