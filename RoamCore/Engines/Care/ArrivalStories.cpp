@@ -47,9 +47,11 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         arrivalLetter.cityId = arrival;
         arrivalLetter.arrivals = {arrival};
 
-        const bool priorStay = std::find(arrivals.begin(), arrivals.begin() + static_cast<std::ptrdiff_t>(i),
-                                         arrival) != arrivals.begin() + static_cast<std::ptrdiff_t>(i) ||
-                               hasPriorStay(arrival, letter, input.journey);
+        // Read only where a revisit story is allowed, so not asked while a promise is due.
+        const bool priorStay = !context.promiseDue &&
+                               (std::find(arrivals.begin(), arrivals.begin() + static_cast<std::ptrdiff_t>(i),
+                                          arrival) != arrivals.begin() + static_cast<std::ptrdiff_t>(i) ||
+                                hasPriorStay(arrival, letter, input.journey, context));
         const City city = input.catalog.city(arrival);
         const bool afterWish = std::find(context.arrivalOffsets.begin(), context.arrivalOffsets.end(),
                                          static_cast<std::int64_t>(i)) != context.arrivalOffsets.end();

@@ -152,7 +152,10 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .itemTrigger = context.itemTrigger,
             .recent = context.recent,
             .seed = journey.seed,
-            .hasPriorStay = hasPriorStay(letter.cityId, letter, journey),
+            // Read only for a revisit story, which a letter without arrivals or with a due reply
+            // never takes: the day history is not walked for those.
+            .hasPriorStay =
+                !letter.arrivals.empty() && !reply && hasPriorStay(letter.cityId, letter, journey, context),
             .allowRevisit = true,
             .sponsorContentEnabled = context.sponsorWeekFree && letter.arrivals.empty(),
             .toldInLetter = {},
