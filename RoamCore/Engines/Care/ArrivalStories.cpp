@@ -57,10 +57,9 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
                                          static_cast<std::int64_t>(i)) != context.arrivalOffsets.end();
         const bool wishMatch = afterWish && context.wishTarget.matches(city);
 
-        const CareState careCopy = context.localCare;
         const ChoiceInput choice{
             .letter = arrivalLetter,
-            .care = careCopy,
+            .care = context.localCare ? *context.localCare : input.care,
             .stories = context.tripStories,
             .catalog = input.catalog,
             .wishTags = context.wishTarget.tags,
@@ -98,10 +97,12 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             letter.arrivalStories.push_back(Letter::ArrivalStory{
                 arrival, story->id, story->version, story->kind == "revisit", texts, arrivalLetter.sponsor});
             if (story->kind == "revisit") {
+                CareState& local =
+                    context.localCare ? *context.localCare : context.localCare.emplace(input.care);
                 std::vector<std::string> told =
-                    context.localCare.toldRevisitStoryIds.value_or(std::vector<std::string>{});
+                    local.toldRevisitStoryIds.value_or(std::vector<std::string>{});
                 told.push_back(story->id);
-                context.localCare.toldRevisitStoryIds = std::move(told);
+                local.toldRevisitStoryIds = std::move(told);
             }
         }
 

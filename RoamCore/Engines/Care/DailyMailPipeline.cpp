@@ -57,9 +57,8 @@ void finishCompanion(JourneyState& journey, CareState& care, std::size_t positio
         return;
     if (!journey.letters[position].storyId) {
         Letter letter = journey.letters[position];
-        const CareState careCopy = care;  // the companion story only reads the record
         const StoryLibrary stories = input.stories.availableForTrip({});
-        snapshotCompanionMail(letter, CompanionMailInput{journey, careCopy, stories, input.catalog.items()});
+        snapshotCompanionMail(letter, CompanionMailInput{journey, care, stories, input.catalog.items()});
         journey.letters[position] = std::move(letter);
     }
     const Letter& letter = journey.letters[position];
@@ -180,7 +179,6 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
     if (context.mainStory && context.mainStory->requirements.item &&
         (letter.arrivals.empty() || context.promiseDue))
         context.usedItems.insert(*context.mainStory->requirements.item);
-    context.localCare = care;
     context.sponsorSeen = letter.sponsor.has_value();
     context.detailRandom = SplitMix64(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^
                                       SplitMix64::value(letterBodySalt));

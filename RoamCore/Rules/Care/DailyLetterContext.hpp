@@ -41,7 +41,9 @@ struct DailyLetterContext {
     std::optional<Story> mainStory;
     std::set<std::string> usedItems;
     std::set<std::string> toldInLetter;
-    CareState localCare;  // the arrival loop's own copy of the care record
+    // The arrival loop's own copy of the care record, made only once the loop changes it: a long
+    // life's record is large, and most letters tell no revisit story.
+    std::optional<CareState> localCare;
     bool sponsorSeen = false;
     SplitMix64 detailRandom;
     std::vector<LocalizedText> bodyPieces;
