@@ -51,14 +51,15 @@ void grant(CareState& care, const std::string& id, std::int64_t letterId) {
         care.souvenirs.push_back(CareState::Souvenir{id, letterId, std::nullopt, false, std::nullopt});
 }
 
-void finishCompanion(JourneyState& journey, CareState& care, std::size_t position,
-                     const ProcessInput& input) {
+void finishCompanion(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
+                     LetterIndex& index) {
     if (isProcessed(care, journey.letters[position].id))
         return;
     if (!journey.letters[position].storyId) {
         Letter letter = journey.letters[position];
         const StoryLibrary stories = input.stories.availableForTrip({});
-        snapshotCompanionMail(letter, CompanionMailInput{journey, care, stories, input.catalog.items()});
+        snapshotCompanionMail(letter,
+                              CompanionMailInput{journey, care, stories, input.catalog.items(), &index});
         journey.letters[position] = std::move(letter);
     }
     const Letter& letter = journey.letters[position];
@@ -342,7 +343,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
         switch (letter.kind) {
             case Kind::postcard:
             case Kind::reunion:
-                finishCompanion(journey, care, position, input);
+                finishCompanion(journey, care, position, input, index);
                 break;
             case Kind::daily:
                 finishDaily(journey, care, position, input, regularDates, index);
