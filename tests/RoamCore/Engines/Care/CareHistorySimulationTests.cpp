@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
 #include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
 
@@ -45,6 +47,49 @@ TEST(CareHistorySimulation, TheRegularsOfALettersDayAreThoseOfTheWholeHistory) {
     // The life is long enough to hold both: many arrivals, and regulars among them.
     EXPECT_GT(checked, 200);
     EXPECT_GT(announced, 3);
+}
+
+template <class Entry>
+std::vector<Entry> byLetter(std::vector<Entry> entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.letterId < b.letterId; });
+    return entries;
+}
+
+// The care record brought up to date from the journey: a whole record gains nothing, and one restored
+// from a copy that lost its festival letters and chapters (all of them, or the later half) gets each
+// back once.
+TEST(CareHistorySimulation, RestoringTheSettlementsBringsBackEachLostEntryOnce) {
+    const JourneyState& journey = simulatedLife().journey();
+    const CareState& care = simulatedLife().care();
+    ASSERT_TRUE(care.festivalLetters && care.festivalLetters->size() > 2);
+    ASSERT_TRUE(care.mailRouteChapters && care.mailRouteChapters->size() > 2);
+    const auto firstHalf = [](auto list) {
+        list.resize(list.size() / 2);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::vector<CareState::FestivalLetter>> festivalLetters;
+        std::optional<std::vector<CareState::MailRouteChapter>> chapters;
+    };
+    const std::vector<Case> cases{
+        {"whole", care.festivalLetters, care.mailRouteChapters},
+        {"all lost", std::nullopt, std::nullopt},
+        {"later half lost", firstHalf(*care.festivalLetters), firstHalf(*care.mailRouteChapters)},
+    };
+    for (const Case& c : cases) {
+        JourneyState restoredJourney = journey;
+        CareState restored = care;
+        restored.festivalLetters = c.festivalLetters;
+        restored.mailRouteChapters = c.chapters;
+        CareEngine::restoreSettlements(restoredJourney, restored, test::bundledCatalog());
+        ASSERT_TRUE(restored.festivalLetters && restored.mailRouteChapters) << c.name;
+        EXPECT_EQ(byLetter(*restored.festivalLetters), byLetter(*care.festivalLetters)) << c.name;
+        EXPECT_EQ(byLetter(*restored.mailRouteChapters), byLetter(*care.mailRouteChapters)) << c.name;
+        EXPECT_EQ(restored.souvenirs, care.souvenirs) << c.name;
+        EXPECT_EQ(restoredJourney, journey) << c.name;
+    }
 }
 
 }  // namespace
