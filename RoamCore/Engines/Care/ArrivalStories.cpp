@@ -47,18 +47,19 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         arrivalLetter.cityId = arrival;
         arrivalLetter.arrivals = {arrival};
 
-        const bool priorStay = std::find(arrivals.begin(), arrivals.begin() + static_cast<std::ptrdiff_t>(i),
-                                         arrival) != arrivals.begin() + static_cast<std::ptrdiff_t>(i) ||
-                               hasPriorStay(arrival, letter, input.journey);
+        // Read only where a revisit story is allowed, so not asked while a promise is due.
+        const bool priorStay = !context.promiseDue &&
+                               (std::find(arrivals.begin(), arrivals.begin() + static_cast<std::ptrdiff_t>(i),
+                                          arrival) != arrivals.begin() + static_cast<std::ptrdiff_t>(i) ||
+                                hasPriorStay(arrival, letter, input.journey, context));
         const City city = input.catalog.city(arrival);
         const bool afterWish = std::find(context.arrivalOffsets.begin(), context.arrivalOffsets.end(),
                                          static_cast<std::int64_t>(i)) != context.arrivalOffsets.end();
         const bool wishMatch = afterWish && context.wishTarget.matches(city);
 
-        const CareState careCopy = context.localCare;
         const ChoiceInput choice{
             .letter = arrivalLetter,
-            .care = careCopy,
+            .care = context.localCare ? *context.localCare : input.care,
             .stories = context.tripStories,
             .catalog = input.catalog,
             .wishTags = context.wishTarget.tags,
@@ -96,10 +97,12 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             letter.arrivalStories.push_back(Letter::ArrivalStory{
                 arrival, story->id, story->version, story->kind == "revisit", texts, arrivalLetter.sponsor});
             if (story->kind == "revisit") {
+                CareState& local =
+                    context.localCare ? *context.localCare : context.localCare.emplace(input.care);
                 std::vector<std::string> told =
-                    context.localCare.toldRevisitStoryIds.value_or(std::vector<std::string>{});
+                    local.toldRevisitStoryIds.value_or(std::vector<std::string>{});
                 told.push_back(story->id);
-                context.localCare.toldRevisitStoryIds = std::move(told);
+                local.toldRevisitStoryIds = std::move(told);
             }
         }
 

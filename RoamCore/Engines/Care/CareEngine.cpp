@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -40,6 +41,26 @@ std::string cityName(const City& home, const std::string& language) {
     return {};
 }
 
+// Names with a number (a festival and its year, a route and its chapter), each kept once. The names
+// are viewed, not copied: they must stay put while the set is used. A sorted vector holds the few
+// dozen a long life gathers without an allocation each.
+class NumberedNames {
+  public:
+    // False, adding nothing, when the name and number are there already.
+    bool insert(std::string_view name, std::int64_t number) {
+        const Key key(name, number);
+        const auto place = std::lower_bound(keys_.begin(), keys_.end(), key);
+        if (place != keys_.end() && *place == key)
+            return false;
+        keys_.insert(place, key);
+        return true;
+    }
+
+  private:
+    using Key = std::pair<std::string_view, std::int64_t>;
+    std::vector<Key> keys_;
+};
+
 // The received list with every festival letter of the journey that the care record lacks.
 // `positions` holds the journey's festival letters.
 std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journey, CareState& care,
@@ -51,15 +72,17 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
         festivalLetters.push_back(&journey.letters[position]);
     std::stable_sort(festivalLetters.begin(), festivalLetters.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
-    // A festival of a year is received once: looked up by name and year, not against every entry.
-    std::set<std::pair<std::string, std::int64_t>> known;
-    for (const CareState::FestivalLetter& entry : received)
-        known.emplace(entry.festivalId, entry.year);
+    // A festival of a year is received once: looked up by name and year, not against every entry. The
+    // names are viewed in the stored list and the letters, which stay put while this runs.
+    NumberedNames known;
+    if (care.festivalLetters)
+        for (const CareState::FestivalLetter& entry : *care.festivalLetters)
+            known.insert(entry.festivalId, entry.year);
     for (const Letter* letter : festivalLetters) {
         if (!letter->festivalSettlement)
             continue;
         const FestivalSettlement& settlement = *letter->festivalSettlement;
-        if (!known.emplace(settlement.festivalId, settlement.year).second)
+        if (!known.insert(settlement.festivalId, settlement.year))
             continue;
         received.push_back(
             CareState::FestivalLetter{settlement.festivalId, settlement.year, letter->date, letter->id});
@@ -357,13 +380,15 @@ std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& j
             serials.push_back(&letter);
     std::stable_sort(serials.begin(), serials.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    // Looked up, not searched for each serial letter; the names are viewed in the stored list and the
+    // letters, which stay put while this runs.
+    NumberedNames known;
+    if (care.mailRouteChapters)
+        for (const CareState::MailRouteChapter& entry : *care.mailRouteChapters)
+            known.insert(entry.routeId, entry.chapter);
     for (const Letter* letter : serials) {
         const MailRouteSettlement& settlement = *letter->mailRouteSettlement;
-        const bool known =
-            std::any_of(delivered.begin(), delivered.end(), [&](const CareState::MailRouteChapter& entry) {
-                return entry.routeId == settlement.routeId && entry.chapter == settlement.chapter;
-            });
-        if (!known)
+        if (known.insert(settlement.routeId, settlement.chapter))
             delivered.push_back(CareState::MailRouteChapter{
                 settlement.routeId, settlement.chapter, letter->date, letter->id, settlement.companionDays});
     }

@@ -1,7 +1,9 @@
 #include "RoamCore/Engines/Care/CompanionMail.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -64,14 +66,18 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     SplitMix64 draws(seedKey(hash, static_cast<std::uint64_t>(letter.id)));
     const std::string kind(enumText(letter.kind));
 
+    // The letters before this one are found in the index: only the few the choice reads are touched.
+    std::optional<LetterIndex> own;
+    LetterIndex& index = input.letters != nullptr ? *input.letters : own.emplace(journey);
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
     std::set<std::string> recent;
-    std::vector<const Letter*> earlier;
-    for (const Letter& other : journey.letters)
-        if (other.id < letter.id)
-            earlier.push_back(&other);
+    std::vector<std::size_t> earlier;
+    for (std::size_t position = 0; position < entries.size(); ++position)
+        if (entries[position].id < letter.id)
+            earlier.push_back(position);
     for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
-        if (earlier[i]->storyId)
-            recent.insert(*earlier[i]->storyId);
+        if (const Letter& other = journey.letters[earlier[i]]; other.storyId)
+            recent.insert(*other.storyId);
 
     std::vector<const Story*> candidates;
     for (const Story& story : input.stories.all())
@@ -82,10 +88,10 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     // as many letters as half the stories of the kind, so that the other half is always fresh.
     std::size_t sameKind = candidates.size() / 2;
     for (auto other = earlier.rbegin(); other != earlier.rend() && sameKind > 0; ++other)
-        if ((*other)->kind == letter.kind) {
+        if (entries[*other].kind == letter.kind) {
             --sameKind;
-            if ((*other)->storyId)
-                recent.insert(*(*other)->storyId);
+            if (const Letter& sameKindLetter = journey.letters[*other]; sameKindLetter.storyId)
+                recent.insert(*sameKindLetter.storyId);
         }
     std::vector<const Story*> fresh;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(fresh),
@@ -117,13 +123,17 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
                                  return a.letterId > b.letterId;
                              return a.kind < b.kind;
                          });
+        // Each memory's letter is the first stored with its id: looked up, not searched for each memory.
+        std::unordered_map<std::int64_t, std::size_t> firstWithId;
+        for (std::size_t position = 0; position < entries.size(); ++position)
+            firstWithId.try_emplace(entries[position].id, position);
         std::vector<std::pair<CareState::Memory, LocalizedText>> recalled;
         for (const CareState::Memory& memory : memories) {
-            const auto source =
-                std::find_if(journey.letters.begin(), journey.letters.end(),
-                             [&](const Letter& other) { return other.id == memory.letterId; });
-            if (source == journey.letters.end() || source->deliverAt > letter.deliverAt ||
-                source->hasSponsoredContent())
+            const auto found = firstWithId.find(memory.letterId);
+            if (found == firstWithId.end())
+                continue;
+            const Letter* source = &journey.letters[found->second];
+            if (source->deliverAt > letter.deliverAt || source->hasSponsoredContent())
                 continue;
             LocalizedText texts;
             if (memory.kind == "fulfilled") {

@@ -51,15 +51,15 @@ void grant(CareState& care, const std::string& id, std::int64_t letterId) {
         care.souvenirs.push_back(CareState::Souvenir{id, letterId, std::nullopt, false, std::nullopt});
 }
 
-void finishCompanion(JourneyState& journey, CareState& care, std::size_t position,
-                     const ProcessInput& input) {
+void finishCompanion(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
+                     LetterIndex& index) {
     if (isProcessed(care, journey.letters[position].id))
         return;
     if (!journey.letters[position].storyId) {
         Letter letter = journey.letters[position];
-        const CareState careCopy = care;  // the companion story only reads the record
         const StoryLibrary stories = input.stories.availableForTrip({});
-        snapshotCompanionMail(letter, CompanionMailInput{journey, careCopy, stories, input.catalog.items()});
+        snapshotCompanionMail(letter,
+                              CompanionMailInput{journey, care, stories, input.catalog.items(), &index});
         journey.letters[position] = std::move(letter);
         journey.letterIndex().rewrote(journey, position);
     }
@@ -153,7 +153,10 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .itemTrigger = context.itemTrigger,
             .recent = context.recent,
             .seed = journey.seed,
-            .hasPriorStay = hasPriorStay(letter.cityId, letter, journey),
+            // Read only for a revisit story, which a letter without arrivals or with a due reply
+            // never takes: the day history is not walked for those.
+            .hasPriorStay =
+                !letter.arrivals.empty() && !reply && hasPriorStay(letter.cityId, letter, journey, context),
             .allowRevisit = true,
             .sponsorContentEnabled = context.sponsorWeekFree && letter.arrivals.empty(),
             .toldInLetter = {},
@@ -178,7 +181,6 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
     if (context.mainStory && context.mainStory->requirements.item &&
         (letter.arrivals.empty() || context.promiseDue))
         context.usedItems.insert(*context.mainStory->requirements.item);
-    context.localCare = care;
     context.sponsorSeen = letter.sponsor.has_value();
     context.detailRandom = SplitMix64(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^
                                       SplitMix64::value(letterBodySalt));
@@ -343,7 +345,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
         switch (letter.kind) {
             case Kind::postcard:
             case Kind::reunion:
-                finishCompanion(journey, care, position, input);
+                finishCompanion(journey, care, position, input, index);
                 break;
             case Kind::daily:
                 finishDaily(journey, care, position, input, regularDates, index);

@@ -61,11 +61,11 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
     const int hatchYear = calendar.year(*hatched);
     const std::string cutOffKey = DayKey::string(*cutOff, calendar);
 
-    // The letters' ids the candidates would take: the hundred days and every anniversary so far.
-    const std::optional<std::string> hundredth = MemoryBook::hundredthCompanionDay(care.companionDays);
+    // The letters' ids the candidates could take: the hundred days and every anniversary so far. The
+    // hundred days' id is looked for even before there is a hundredth day: without that candidate the
+    // id is never asked about.
     std::set<std::int64_t> candidateIDs;
-    if (hundredth)
-        candidateIDs.insert(MemoryLetterRules::letterID(MemorySettlement::Kind::hundredDays()));
+    candidateIDs.insert(MemoryLetterRules::letterID(MemorySettlement::Kind::hundredDays()));
     for (int year = hatchYear + 1; year <= currentYear; ++year)
         candidateIDs.insert(
             MemoryLetterRules::letterID(MemorySettlement::Kind::anniversary(year - hatchYear)));
@@ -87,8 +87,12 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
             processed.push_back(letter.memorySettlement->kind);
     }
 
-    // A settled anniversary is passed over below whatever its day, so only the others' days are found.
+    // A settled anniversary is passed over below whatever its day, so only the others' days are found;
+    // the same holds for the hundred days, whose day takes a walk over all the companion days.
     std::vector<MemorySettlement> candidates;
+    const std::optional<std::string> hundredth = contains(processed, MemorySettlement::Kind::hundredDays())
+                                                     ? std::nullopt
+                                                     : MemoryBook::hundredthCompanionDay(care.companionDays);
     if (hundredth)
         candidates.push_back(MemorySettlement{MemorySettlement::Kind::hundredDays(), *hundredth});
     for (int year = hatchYear + 1; year <= currentYear; ++year) {

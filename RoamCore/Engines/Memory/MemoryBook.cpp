@@ -158,6 +158,11 @@ std::optional<std::string> hundredthCompanionDay(const std::vector<std::string>&
 }
 
 void recordCompanionMilestone(CareState& care) {
+    // The milestone is recorded once and never moves, so a long life's companion days are not walked
+    // again at every mark once it is there.
+    if (std::any_of(care.specialDays.begin(), care.specialDays.end(),
+                    [](const CareState::SpecialDay& stored) { return stored.kind == Kind::hundredDays; }))
+        return;
     const std::optional<std::string> day = hundredthCompanionDay(care.companionDays);
     if (!day)
         return;

@@ -25,4 +25,12 @@ bool hasPriorStay(const std::string& cityId, const Letter& letter, const Journey
     });
 }
 
+bool hasPriorStay(const std::string& cityId, const Letter& letter, const JourneyState& journey,
+                  DailyLetterContext& context) {
+    const auto [found, added] = context.priorStays.try_emplace(cityId, false);
+    if (added)
+        found->second = hasPriorStay(cityId, letter, journey);
+    return found->second;
+}
+
 }  // namespace roam

@@ -41,14 +41,23 @@ struct DailyLetterContext {
     std::optional<Story> mainStory;
     std::set<std::string> usedItems;
     std::set<std::string> toldInLetter;
-    CareState localCare;  // the arrival loop's own copy of the care record
+    // The arrival loop's own copy of the care record, made only once the loop changes it: a long
+    // life's record is large, and most letters tell no revisit story.
+    std::optional<CareState> localCare;
     bool sponsorSeen = false;
     SplitMix64 detailRandom;
     std::vector<LocalizedText> bodyPieces;
+    // hasPriorStay for the letter, by city, once asked: the main story and the last arrival's story ask
+    // the same question, and each answer may walk the whole day history.
+    std::map<std::string, bool> priorStays;
 };
 
 // Whether the pet stayed in the city before the letter: a day before the letter's day that arrived
 // there, else an earlier daily letter that did.
 bool hasPriorStay(const std::string& cityId, const Letter& letter, const JourneyState& journey);
+// The same, kept in the context of the letter: for the one letter the context is for, while the
+// journey's days and letters stay as they are.
+bool hasPriorStay(const std::string& cityId, const Letter& letter, const JourneyState& journey,
+                  DailyLetterContext& context);
 
 }  // namespace roam

@@ -107,7 +107,6 @@ RegularDates regularDatesOn(const JourneyState& journey, const CityCatalog& cata
         wanted.insert(canonicalCityId(catalog, city));
     const auto isWanted = [&](const std::string& id) { return wanted.contains(id); };
     KeptCities<decltype(isWanted)> kept(catalog, isWanted);
-    const std::map<std::string, std::int64_t> visits = visitsOf(journey, kept);
 
     // The recorded arrivals on the day and after it: only the last day records are read.
     std::map<std::string, std::int64_t> fromDay;
@@ -120,14 +119,25 @@ RegularDates regularDatesOn(const JourneyState& journey, const CityCatalog& cata
     // arrivals in order; it becomes a regular on the day only when the stays before the day's arrivals,
     // at least its visits less those from the day on, are fewer than needed. A city visited that often
     // besides cannot have become one on the day, whatever the older records hold; the others are
-    // counted in full.
-    std::set<std::string> undecided;
-    for (const auto& [id, count] : visits) {
-        const auto recent = fromDay.find(id);
-        if (count >= staysToBecomeRegular &&
-            count < staysToBecomeRegular + (recent == fromDay.end() ? 0 : recent->second))
-            undecided.insert(id);
+    // counted in full. A city without arrivals from the day on cannot have become one on it either.
+    // So the route is read from its end, each city counted only up to the visits that decide it: a
+    // city the pet keeps coming back to stops the walk after its last few stays.
+    std::map<std::string, std::int64_t> visits;
+    std::size_t counting = fromDay.size();
+    for (auto entry = journey.route.rbegin(); entry != journey.route.rend() && counting > 0; ++entry) {
+        const auto& id = kept(*entry);
+        if (!id)
+            continue;
+        const auto recent = fromDay.find(*id);
+        if (recent == fromDay.end())
+            continue;
+        if (++visits[*id] == staysToBecomeRegular + recent->second)
+            --counting;
     }
+    std::set<std::string> undecided;
+    for (const auto& [id, count] : visits)
+        if (count >= staysToBecomeRegular && count < staysToBecomeRegular + fromDay.at(id))
+            undecided.insert(id);
     if (undecided.empty())
         return {};
     return datesOf(journey, catalog, [&](const std::string& id) { return undecided.contains(id); });

@@ -31,7 +31,7 @@ RegularDates regularDates(const JourneyState& journey, const CityCatalog& catalo
                           const std::vector<std::string>& cities);
 // The same for a letter of `day`: every city of `cities` that became a regular on `day` is there with
 // that day; the others may be left out. Only the cities close to their third stay have the whole day
-// record read, so a long life costs a walk over the route and the last days.
+// record read, and the route is read back from its end only until its cities are decided.
 RegularDates regularDatesOn(const JourneyState& journey, const CityCatalog& catalog,
                             const std::vector<std::string>& cities, const std::string& day);
 

@@ -1,7 +1,6 @@
 #include "RoamCore/Rules/Road/FestivalRules.hpp"
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 
 #include "RoamCore/Support/DayKey.hpp"
@@ -19,10 +18,6 @@ std::vector<FestivalContent::Occurrence> due(const DueInput& input) {
         return {};
     const std::string floor = DayKey::string(*floorDate, input.calendar);
 
-    std::set<std::string> received;
-    for (const CareState::FestivalLetter& letter : input.received)
-        received.insert(letter.festivalId + "|" + std::to_string(letter.year));
-
     // The windows that began by the settled day and ended at most `lateDays` before it, in due order.
     std::vector<FestivalContent::Occurrence> out = input.content.occurrences(input.home, floor, input.date);
     if (out.empty())
@@ -37,7 +32,12 @@ std::vector<FestivalContent::Occurrence> due(const DueInput& input) {
         if (earliest <= day && day <= input.date)
             recent.push_back(day);
     std::erase_if(out, [&](const FestivalContent::Occurrence& occurrence) {
-        if (received.contains(occurrence.festivalId + "|" + std::to_string(occurrence.year)))
+        // Only the few windows near the day are looked up, so the received letters are not indexed.
+        const bool received = std::any_of(
+            input.received.begin(), input.received.end(), [&](const CareState::FestivalLetter& letter) {
+                return letter.year == occurrence.year && letter.festivalId == occurrence.festivalId;
+            });
+        if (received)
             return true;
         const bool keptCompany = std::any_of(recent.begin(), recent.end(), [&](std::string_view day) {
             return occurrence.window.contains(day);

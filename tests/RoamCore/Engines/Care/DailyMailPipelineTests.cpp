@@ -334,6 +334,13 @@ TEST(DailyLetterContext, APriorStayIsAnEarlierDayOrAnEarlierDailyLetterThere) {
     EXPECT_TRUE(hasPriorStay("kyoto", letter, f.journey));
     EXPECT_TRUE(hasPriorStay("osaka", letter, f.journey));
     EXPECT_FALSE(hasPriorStay("nara", letter, f.journey)) << "a later day and a postcard do not count";
+    // Kept in the letter's context, each city keeps its own answer, asked first or again.
+    DailyLetterContext context;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(hasPriorStay("kyoto", letter, f.journey, context)) << round;
+        EXPECT_FALSE(hasPriorStay("nara", letter, f.journey, context)) << round;
+        EXPECT_TRUE(hasPriorStay("osaka", letter, f.journey, context)) << round;
+    }
 }
 
 TEST(FirstOpen, RunsOncePerDayAndWritesAReunionAfterMoreThanTwoDaysAway) {
