@@ -48,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Support/HeapOptional.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
@@ -196,6 +197,8 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
+struct IsOptional<HeapOptional<T>> : std::true_type {};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
@@ -266,8 +269,9 @@ constexpr std::string_view jsonTypeName() {
 
 // Decodes any supported T from the value at `path`: bool (JSON booleans only), integers of every
 // width (exact range checks; a float is accepted only when exactly integral and in range), double
-// (any number), std::string, Instant (a number of seconds), std::optional (null → absent),
-// std::vector, std::set, std::map<std::string, …>, text enumerations and records with fromJson.
+// (any number), std::string, Instant (a number of seconds), std::optional and HeapOptional (null →
+// absent), std::vector, std::set, std::map<std::string, …>, text enumerations and records with
+// fromJson.
 template <class T>
 T decodeJson(const Json& json, const JsonPath& path) {
     using namespace json_detail;
@@ -588,6 +592,11 @@ class JsonObjectWriter {
     // Writes the key only when the value is present.
     template <class T>
     void putIfPresent(std::string_view key, const std::optional<T>& value) {
+        if (value)
+            put(key, *value);
+    }
+    template <class T>
+    void putIfPresent(std::string_view key, const HeapOptional<T>& value) {
         if (value)
             put(key, *value);
     }

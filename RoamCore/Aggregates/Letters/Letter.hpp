@@ -40,6 +40,7 @@
 #include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
+#include "RoamCore/Support/HeapOptional.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -123,66 +124,66 @@ struct Letter {
     bool isDeepVisit = false;
     Instant deliverAt;  // delivered, and shown in the mailbox, from this moment
     bool read = false;
-    std::optional<Logbook> logbook;
+    HeapOptional<Logbook> logbook;
     bool enrichmentDone = false;
     std::optional<std::string> storyId;
     std::optional<std::int64_t> storyVersion;
-    std::optional<Sponsor> sponsor;
+    HeapOptional<Sponsor> sponsor;
     std::vector<ArrivalStory> arrivalStories;
     std::optional<bool> isRevisit;
     // Starts as an empty text when made in code, but reads as absent from JSON without the key.
-    std::optional<Texts> texts = Texts{};
+    HeapOptional<Texts> texts = Texts{};
     Texts leadTexts;
-    std::optional<TransitLetterNotes> transitNotes;
+    HeapOptional<TransitLetterNotes> transitNotes;
     std::optional<TransitShortNote> shortNote;
-    std::optional<Texts> basicArrivalCityNames;
-    std::optional<Texts> arrivalTemplateQuirk;
+    HeapOptional<Texts> basicArrivalCityNames;
+    HeapOptional<Texts> arrivalTemplateQuirk;
     Texts learnedTexts;
     std::vector<StoryReply> replyOptions;
-    std::optional<std::string> selectedReplyId;
-    std::optional<std::string> fulfilledReplyId;
-    std::optional<std::string> carriedItem;  // the bag item carried into this letter
-    std::optional<Texts> itemEcho;
+    HeapOptional<std::string> selectedReplyId;
+    HeapOptional<std::string> fulfilledReplyId;
+    HeapOptional<std::string> carriedItem;  // the bag item carried into this letter
+    HeapOptional<Texts> itemEcho;
     std::optional<bool> itemTriggered;
     std::vector<FactSnapshot> facts;
     StoryRewards rewards;  // the empty rewards
     std::vector<Item> rewardItems;
-    std::optional<CareMemory> memoryReference;
-    std::optional<EncounterPhoto> encounter;
-    std::optional<IdentitySettlement> identitySettlement;
+    HeapOptional<CareMemory> memoryReference;
+    HeapOptional<EncounterPhoto> encounter;
+    HeapOptional<IdentitySettlement> identitySettlement;
     std::optional<IdentityPreview> identityPreview;
-    std::optional<FriendSettlement> friendSettlement;
-    std::optional<MailRouteSettlement> mailRouteSettlement;
-    std::optional<FestivalSettlement> festivalSettlement;
-    std::optional<MemorySettlement> memorySettlement;
-    std::optional<Texts> lastYearNote;
-    std::optional<std::vector<FestivalVisit>> festivalVisits;
-    std::optional<WeeklyMailSummary> weeklySummary;
+    HeapOptional<FriendSettlement> friendSettlement;
+    HeapOptional<MailRouteSettlement> mailRouteSettlement;
+    HeapOptional<FestivalSettlement> festivalSettlement;
+    HeapOptional<MemorySettlement> memorySettlement;
+    HeapOptional<Texts> lastYearNote;
+    HeapOptional<std::vector<FestivalVisit>> festivalVisits;
+    HeapOptional<WeeklyMailSummary> weeklySummary;
     std::optional<Instant> wishExplanationAt;  // kept for the wish rules
-    std::optional<WishFulfillment> wishFulfillment;
-    std::optional<LetterMishap> mishap;
-    std::optional<LetterRouteStamp> routeStamp;
-    std::optional<std::vector<LetterRouteStamp>> extraRouteStamps;
-    std::optional<LetterTransitCompanion> companion;
-    std::optional<Texts> rideTexts;
-    std::optional<DriverPostcard> driverPostcard;
-    std::optional<LetterFriendNote> friendNote;
-    std::optional<LetterFriendNote> posteRestante;  // a friend's note held for the pet
-    std::optional<BagComboFind> bagCombo;
-    std::optional<FriendGiftSettlement> friendGift;
-    std::optional<BarterSettlement> barter;
-    std::optional<LetterInteraction> interaction;
-    std::optional<LetterReplyArc> replyArc;
+    HeapOptional<WishFulfillment> wishFulfillment;
+    HeapOptional<LetterMishap> mishap;
+    HeapOptional<LetterRouteStamp> routeStamp;
+    HeapOptional<std::vector<LetterRouteStamp>> extraRouteStamps;
+    HeapOptional<LetterTransitCompanion> companion;
+    HeapOptional<Texts> rideTexts;
+    HeapOptional<DriverPostcard> driverPostcard;
+    HeapOptional<LetterFriendNote> friendNote;
+    HeapOptional<LetterFriendNote> posteRestante;  // a friend's note held for the pet
+    HeapOptional<BagComboFind> bagCombo;
+    HeapOptional<FriendGiftSettlement> friendGift;
+    HeapOptional<BarterSettlement> barter;
+    HeapOptional<LetterInteraction> interaction;
+    HeapOptional<LetterReplyArc> replyArc;
     // Enclosures of the mailbox's "stray" letters only; never written to or read from JSON.
-    std::optional<StrayLetter> strayReply;
-    std::optional<std::vector<StrayLetterReceipt>> strayReceipts;
-    std::optional<std::vector<PenPalCard>> penPalCards;
-    std::optional<std::vector<TransitEncounterCard>> transitEncounterCards;
-    std::optional<std::vector<UsageEventNote>> usageEventNotes;
+    HeapOptional<StrayLetter> strayReply;
+    HeapOptional<std::vector<StrayLetterReceipt>> strayReceipts;
+    HeapOptional<std::vector<PenPalCard>> penPalCards;
+    HeapOptional<std::vector<TransitEncounterCard>> transitEncounterCards;
+    HeapOptional<std::vector<UsageEventNote>> usageEventNotes;
     std::optional<std::int64_t> weatherCode;
     std::optional<std::int64_t> temperatureC;  // whole degrees Celsius
     std::map<std::string, Place> place;        // by language code
-    std::optional<std::string> photoFile;      // a plain file name in the data folder's "photos"
+    HeapOptional<std::string> photoFile;      // a plain file name in the data folder's "photos"
 
     // Distance in km the letter's day is worth: tokens when known, else fuel.
     double km() const;

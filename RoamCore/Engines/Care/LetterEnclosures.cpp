@@ -160,7 +160,7 @@ void addEnclosures(const EnclosuresInput& input) {
                         (previous == nullptr || other.id > previous->id))
                         previous = &other;
                 letter.itemEcho = echo(*item, journey.seed, letter.id,
-                                       previous ? previous->itemEcho : std::optional<LocalizedText>());
+                                       previous ? previous->itemEcho : HeapOptional<LocalizedText>());
             }
         }
     }

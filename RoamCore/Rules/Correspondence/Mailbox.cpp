@@ -72,7 +72,7 @@ Letter standAlone(const JourneyState& journey, std::int64_t id, std::string date
 }
 
 template <class T>
-void appendTo(std::optional<std::vector<T>>& list, const T& item) {
+void appendTo(HeapOptional<std::vector<T>>& list, const T& item) {
     if (!list)
         list.emplace();
     list->push_back(item);

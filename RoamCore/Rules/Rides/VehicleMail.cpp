@@ -41,20 +41,26 @@ std::optional<Texts> join(const std::optional<Texts>& first, const std::optional
     return joined;
 }
 
-void append(std::optional<Texts>& body, const std::optional<Texts>& rideTexts) {
-    if (!body || !rideTexts)
-        return;
-    for (const auto& [language, ride] : *rideTexts) {
-        std::string& text = (*body)[language];
+namespace {
+void appendTexts(Texts& body, const Texts& rideTexts) {
+    for (const auto& [language, ride] : rideTexts) {
+        std::string& text = body[language];
         if (text.empty())
             text = ride;
         else
             text.append(kParagraphBreak).append(ride);
     }
 }
+}  // namespace
+
+void append(std::optional<Texts>& body, const std::optional<Texts>& rideTexts) {
+    if (body && rideTexts)
+        appendTexts(*body, *rideTexts);
+}
 
 void append(Letter& letter) {
-    append(letter.texts, letter.rideTexts);
+    if (letter.texts && letter.rideTexts)
+        appendTexts(*letter.texts, *letter.rideTexts);
 }
 
 }  // namespace roam::VehicleMail

@@ -10,7 +10,8 @@ namespace roam::app {
 namespace {
 
 template <class Card>
-std::vector<Uuid> newIds(const std::optional<std::vector<Card>>& before, const std::optional<std::vector<Card>>& after) {
+std::vector<Uuid> newIds(const HeapOptional<std::vector<Card>>& before,
+                         const HeapOptional<std::vector<Card>>& after) {
     std::vector<Uuid> ids;
     if (!after)
         return ids;
