@@ -9,6 +9,20 @@
 
 namespace roam {
 
+std::optional<std::string_view> LatestCompanionDay::of(const std::vector<std::string>& days) {
+    if (counted_ > days.size() || (counted_ > 0 && days[counted_ - 1] != last_)) {
+        counted_ = 0;
+        latest_.clear();
+    }
+    for (; counted_ < days.size(); ++counted_)
+        if (counted_ == 0 || latest_ < days[counted_])
+            latest_ = days[counted_];
+    if (days.empty())
+        return std::nullopt;
+    last_ = days.back();
+    return latest_;
+}
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -21,7 +35,6 @@ CareState::Weekly firstWeek(const std::string& hatchedAt, const Calendar& calend
 }  // namespace
 
 // ---- Nested records ---------------------------------------------------------------------------
-
 
 CareState::Bag CareState::Bag::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -29,6 +30,22 @@ struct Letter;
 // "care.json". Members are in the file's key order; their initial values are those of a first
 // record, which differ from what a file without the key decodes to for `bond`,
 // `settledIdentityStages`, `toldRevisitStoryIds`, `seenPetStages` and `seenIdentityMoments`.
+// The latest of a care record's companion days, kept beside them for the mark every reading makes: a
+// long life's days are not walked again to find it. It takes in the days appended since it last
+// looked; a list that is not the one it was counted on (the last day it counted differs) is read
+// afresh. Never saved, and two records are equal whatever it holds.
+class LatestCompanionDay {
+  public:
+    // The latest of `days` (viewed in this value until the next call); nothing for an empty list.
+    std::optional<std::string_view> of(const std::vector<std::string>& days);
+    bool operator==(const LatestCompanionDay&) const { return true; }
+
+  private:
+    std::size_t counted_ = 0;
+    std::string last_;  // the last day counted
+    std::string latest_;
+};
+
 struct CareState {
     static constexpr std::int64_t currentVersion = 1;
 
@@ -197,6 +214,12 @@ struct CareState {
     // Tolerant: only "version", "petName", "species" and "hatchedAt" are required.
     static CareState fromJson(const Json& json, const JsonPath& path);
     bool operator==(const CareState&) const = default;
+
+    // The kept latest of `companionDays`: a cache, brought up to date on each read.
+    LatestCompanionDay& latestCompanionDay() const { return latestCompanionDay_; }
+
+  private:
+    mutable LatestCompanionDay latestCompanionDay_;
 };
 
 constexpr auto enumTexts(CareState::SpecialDay::Kind) {

@@ -20,6 +20,20 @@ void eraseSorted(std::vector<std::size_t>& positions, std::size_t position) {
         positions.erase(at);
 }
 
+// Places `position` among the positions ordered by delivery: after every letter delivered earlier, and
+// every one delivered then and stored before it. Letters arrive mostly in delivery order, so this
+// moves few positions.
+void placeByDelivery(std::vector<std::size_t>& byDelivery, const std::vector<LetterIndex::Entry>& entries,
+                     std::size_t position) {
+    const double deliverAt = entries[position].deliverAt;
+    const auto later = std::upper_bound(
+        byDelivery.begin(), byDelivery.end(), position, [&](std::size_t placed, std::size_t other) {
+            const double otherAt = entries[other].deliverAt;
+            return deliverAt < otherAt || (deliverAt == otherAt && placed < other);
+        });
+    byDelivery.insert(later, position);
+}
+
 void cutPositions(std::vector<std::size_t>& positions, std::size_t size) {
     while (!positions.empty() && positions.back() >= size)
         positions.pop_back();
@@ -57,12 +71,17 @@ void LetterIndex::clear() {
     for (std::vector<std::size_t>& positions : byPart_)
         positions.clear();
     unread_.clear();
+    byDelivery_.clear();
+    idsAscending_ = true;
 }
 
 void LetterIndex::append(const Letter& letter) {
     const std::size_t position = entries_.size();
     const Entry entry = entryOf(letter);
+    if (!entries_.empty() && entry.id < entries_.back().id)
+        idsAscending_ = false;
     entries_.push_back(entry);
+    placeByDelivery(byDelivery_, entries_, position);
     byKind_[static_cast<std::size_t>(entry.kind)].push_back(position);
     for (std::size_t part = 0; part < partCount; ++part)
         if (entry.has(static_cast<Part>(part)))
@@ -78,6 +97,9 @@ void LetterIndex::cutTo(std::size_t size) {
     for (std::vector<std::size_t>& positions : byPart_)
         cutPositions(positions, size);
     cutPositions(unread_, size);
+    std::erase_if(byDelivery_, [size](std::size_t position) { return position >= size; });
+    idsAscending_ = std::is_sorted(entries_.begin(), entries_.end(),
+                                   [](const Entry& a, const Entry& b) { return a.id < b.id; });
 }
 
 void LetterIndex::catchUp(const JourneyState& journey) {
@@ -114,6 +136,60 @@ std::vector<std::size_t> LetterIndex::unreadPositions(const JourneyState& journe
     return unread_;
 }
 
+std::optional<std::size_t> LetterIndex::positionOf(const JourneyState& journey, std::int64_t id) {
+    catchUp(journey);
+    // The same search as the journey's own, over the entries: halving first, then from the start.
+    const auto byId = [](const Entry& entry, std::int64_t wanted) { return entry.id < wanted; };
+    const auto found = std::lower_bound(entries_.begin(), entries_.end(), id, byId);
+    if (found != entries_.end() && found->id == id)
+        return static_cast<std::size_t>(found - entries_.begin());
+    if (idsAscending_)
+        return std::nullopt;
+    const auto anywhere =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& entry) { return entry.id == id; });
+    if (anywhere == entries_.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(anywhere - entries_.begin());
+}
+
+std::vector<std::size_t> LetterIndex::positionsWithId(const JourneyState& journey, std::int64_t id) {
+    catchUp(journey);
+    std::vector<std::size_t> positions;
+    if (idsAscending_) {
+        const auto byId = [](const Entry& entry, std::int64_t wanted) { return entry.id < wanted; };
+        for (auto at = std::lower_bound(entries_.begin(), entries_.end(), id, byId);
+             at != entries_.end() && at->id == id; ++at)
+            positions.push_back(static_cast<std::size_t>(at - entries_.begin()));
+        return positions;
+    }
+    for (std::size_t position = 0; position < entries_.size(); ++position)
+        if (entries_[position].id == id)
+            positions.push_back(position);
+    return positions;
+}
+
+std::vector<std::size_t> LetterIndex::deliveredWithin(const JourneyState& journey, double start, double end) {
+    catchUp(journey);
+    const auto from = std::lower_bound(
+        byDelivery_.begin(), byDelivery_.end(), start,
+        [this](std::size_t position, double at) { return entries_[position].deliverAt < at; });
+    std::vector<std::size_t> positions;
+    for (auto at = from; at != byDelivery_.end() && entries_[*at].deliverAt < end; ++at)
+        positions.push_back(*at);
+    return positions;
+}
+
+std::optional<std::size_t> LetterIndex::firstDeliveredWithin(const JourneyState& journey, double start,
+                                                             double end) {
+    catchUp(journey);
+    const auto from = std::lower_bound(
+        byDelivery_.begin(), byDelivery_.end(), start,
+        [this](std::size_t position, double at) { return entries_[position].deliverAt < at; });
+    if (from == byDelivery_.end() || !(entries_[*from].deliverAt < end))
+        return std::nullopt;
+    return *from;
+}
+
 void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
     catchUp(journey);
     if (position >= entries_.size())
@@ -135,6 +211,10 @@ void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
     if (!letter.read)
         insertSorted(unread_, position);
     entries_[position] = now;
+    if (was.deliverAt != now.deliverAt) {
+        std::erase(byDelivery_, position);
+        placeByDelivery(byDelivery_, entries_, position);
+    }
 }
 
 }  // namespace roam

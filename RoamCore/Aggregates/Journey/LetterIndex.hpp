@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -66,6 +67,16 @@ class LetterIndex {
     // last call are dropped first.
     std::vector<std::size_t> unreadPositions(const JourneyState& journey);
 
+    // The position `JourneyState::letterWithId` finds for `id`, without touching the letters.
+    std::optional<std::size_t> positionOf(const JourneyState& journey, std::int64_t id);
+    // The positions of every stored letter with this id, in stored order.
+    std::vector<std::size_t> positionsWithId(const JourneyState& journey, std::int64_t id);
+    // The positions of the stored letters delivered in [start, end) seconds, by delivery, the first
+    // stored first at equal moments.
+    std::vector<std::size_t> deliveredWithin(const JourneyState& journey, double start, double end);
+    // The first of those: the earliest delivered in [start, end), the first stored at equal moments.
+    std::optional<std::size_t> firstDeliveredWithin(const JourneyState& journey, double start, double end);
+
     // The letter at `position` was rewritten in place: its entry is read again.
     void rewrote(const JourneyState& journey, std::size_t position);
 
@@ -86,6 +97,12 @@ class LetterIndex {
     std::array<std::vector<std::size_t>, kindCount> byKind_;
     std::array<std::vector<std::size_t>, partCount> byPart_;
     std::vector<std::size_t> unread_;
+    // Every position, by (delivery, position); a letter's delivery never changes, so only appends
+    // and cuts move it.
+    std::vector<std::size_t> byDelivery_;
+    // Whether the ids rise along the list, as the journey writes them: an id is then found by halving
+    // alone, and one the list lacks costs no walk.
+    bool idsAscending_ = true;
 };
 
 }  // namespace roam

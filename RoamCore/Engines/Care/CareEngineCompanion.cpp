@@ -54,12 +54,11 @@ bool markCompanion(CalendarDay today, CareState& care, const Calendar& calendar)
     if (!care.companionDays.empty() && care.companionDays.back() == day)
         return false;
     const std::string week = monday->text();
-    const std::string& latest = care.companionDays.empty()
-                                    ? care.hatchedAt
-                                    : *std::max_element(care.companionDays.begin(), care.companionDays.end());
+    // The latest stored day is kept with the record: a long life's days are not walked at each mark.
+    const std::optional<std::string_view> stored = care.latestCompanionDay().of(care.companionDays);
+    const std::string_view latest = stored ? *stored : std::string_view(care.hatchedAt);
     // No stored day is later than `latest`, so the day is already marked exactly when it is that one.
-    if (day < care.hatchedAt || day < care.weekly.weekStart || day < latest ||
-        (!care.companionDays.empty() && day == latest))
+    if (day < care.hatchedAt || day < care.weekly.weekStart || day < latest || (stored && day == latest))
         return false;
     if (care.weekly.weekStart != week) {
         care.weekly.weekStart = week;

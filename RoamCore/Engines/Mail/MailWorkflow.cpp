@@ -20,11 +20,14 @@ void runCare(JourneyState& journey, CareState& care, const StepInput& input, con
                                                    input.sponsorContentEnabled, input.deliveryTime));
 }
 
+// The first stored letter with this id delivered by `at`.
 const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId, Instant at) {
-    const auto found =
-        std::find_if(journey.letters.begin(), journey.letters.end(),
-                     [&](const Letter& letter) { return letter.id == letterId && !(at < letter.deliverAt); });
-    return found == journey.letters.end() ? nullptr : &*found;
+    LetterIndex& index = journey.letterIndex();
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    for (const std::size_t position : index.positionsWithId(journey, letterId))
+        if (!(at.seconds < entries[position].deliverAt))
+            return &journey.letters[position];
+    return nullptr;
 }
 
 }  // namespace
@@ -116,8 +119,8 @@ std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Ins
                     match->delivery.read = true;
             }
     }
-    if (Letter* stored = journey.letterWithId(letterId))
-        stored->read = true;
+    if (const std::optional<std::size_t> position = journey.letterIndex().positionOf(journey, letterId))
+        journey.letters[*position].read = true;
     return found;
 }
 

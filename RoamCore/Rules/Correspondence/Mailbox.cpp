@@ -6,30 +6,29 @@
 #include <set>
 #include <string>
 
+#include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
+
 namespace roam {
 
 namespace {
-
-// The stored letter that arrived on the enclosure's delivery day: the earliest delivered that day,
-// the first stored at equal moments. Stand-alone entries never carry anything.
-std::optional<std::size_t> carrier(const std::vector<Letter>& stored, const StrayLetter::Delivery& delivery) {
-    const double start = delivery.day.start.seconds;
-    const double end = start + delivery.day.duration;
-    std::optional<std::size_t> found;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const double at = stored[i].deliverAt.seconds;
-        if (at < start || !(at < end))
-            continue;
-        if (!found || at < stored[*found].deliverAt.seconds)
-            found = i;
-    }
-    return found;
-}
 
 // A delivery whose day holds the moment `at`: only a letter delivered then can carry it.
 bool dayHolds(const StrayLetter::Delivery& delivery, double at) {
     const double start = delivery.day.start.seconds;
     return !(at < start) && at < start + delivery.day.duration;
+}
+
+// The stored letter that arrived on the enclosure's delivery day: the earliest delivered that day,
+// the first stored at equal moments. Stand-alone entries never carry anything.
+std::optional<std::size_t> carrier(const JourneyState& journey, const StrayLetter::Delivery& delivery) {
+    const double start = delivery.day.start.seconds;
+    return journey.letterIndex().firstDeliveredWithin(journey, start, start + delivery.day.duration);
+}
+
+// The day's own letters: a transit encounter card rides with one of them.
+bool isDayLetter(const LetterIndex::Entry& entry) {
+    return entry.kind == Letter::Kind::daily ||
+           (entry.kind == Letter::Kind::postcard && !entry.has(LetterIndex::Part::encounter));
 }
 
 // A transit encounter card rides with the day's own letter of its passage day: the first stored one.
@@ -39,12 +38,17 @@ bool carriesTransitCard(const Letter& letter, const TransitEncounterCard& card) 
     return letter.date == card.passageDay && dayLetter && dayHolds(card.delivery, letter.deliverAt.seconds);
 }
 
-std::optional<std::size_t> transitCarrier(const std::vector<Letter>& stored, const TransitEncounterCard& card) {
-    const auto carrying = std::find_if(stored.begin(), stored.end(),
-                                       [&](const Letter& letter) { return carriesTransitCard(letter, card); });
-    if (carrying == stored.end())
-        return std::nullopt;
-    return static_cast<std::size_t>(carrying - stored.begin());
+std::optional<std::size_t> transitCarrier(const JourneyState& journey, const TransitEncounterCard& card) {
+    LetterIndex& index = journey.letterIndex();
+    const double start = card.delivery.day.start.seconds;
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    std::optional<std::size_t> first;
+    for (const std::size_t position :
+         index.deliveredWithin(journey, start, start + card.delivery.day.duration))
+        if ((!first || position < *first) && isDayLetter(entries[position]) &&
+            journey.letters[position].date == card.passageDay)
+            first = position;
+    return first;
 }
 
 // Stray replies and pen-pal cards without these never reach the mailbox.
@@ -85,8 +89,8 @@ bool isUnread(const StrayLetter::Delivery& delivery) {
 // The stand-alone entries, one for each kind of enclosure that found no letter to ride with.
 Letter strayEntry(const JourneyState& journey, std::size_t k) {
     const StrayLetter& stray = (*journey.strayLetters)[k];
-    Letter entry = standAlone(journey, Mailbox::firstStrayReplyId - static_cast<std::int64_t>(k), *stray.replyDate,
-                              journey.homeCityId, stray.reply, *stray.delivery);
+    Letter entry = standAlone(journey, Mailbox::firstStrayReplyId - static_cast<std::int64_t>(k),
+                              *stray.replyDate, journey.homeCityId, stray.reply, *stray.delivery);
     entry.strayReply = stray;
     return entry;
 }
@@ -109,15 +113,16 @@ Letter penPalEntry(const JourneyState& journey, std::size_t k) {
 
 Letter transitEntry(const JourneyState& journey, std::size_t k) {
     const TransitEncounterCard& card = (*journey.transitEncounterCards)[k];
-    Letter entry = standAlone(journey, Mailbox::firstTransitCardId + static_cast<std::int64_t>(k), card.passageDay,
-                              journey.homeCityId, card.texts, card.delivery);
+    Letter entry = standAlone(journey, Mailbox::firstTransitCardId + static_cast<std::int64_t>(k),
+                              card.passageDay, journey.homeCityId, card.texts, card.delivery);
     entry.transitEncounterCards = std::vector<TransitEncounterCard>{card};
     return entry;
 }
 
 // The position of a stand-alone entry's enclosure, decoded from the entry's id: within [first, first +
 // count) counting up, or down from `first` with `down`.
-std::optional<std::size_t> standAloneIndex(std::int64_t id, std::int64_t first, std::size_t count, bool down) {
+std::optional<std::size_t> standAloneIndex(std::int64_t id, std::int64_t first, std::size_t count,
+                                           bool down) {
     // Both differences stay inside the range of the type for the negative ids stand-alone entries have.
     if (id >= 0 || (down ? id > first : id < first))
         return std::nullopt;
@@ -130,8 +135,7 @@ std::optional<std::size_t> standAloneIndex(std::int64_t id, std::int64_t first, 
 }  // namespace
 
 std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
-    const std::vector<Letter>& stored = journey.letters;
-    std::vector<Letter> mailbox = stored;
+    std::vector<Letter> mailbox = journey.letters;
 
     if (journey.strayLetters) {
         const auto& strays = *journey.strayLetters;
@@ -139,7 +143,7 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
             const StrayLetter& stray = strays[k];
             if (!listed(stray))
                 continue;
-            if (const auto at = carrier(stored, *stray.delivery))
+            if (const auto at = carrier(journey, *stray.delivery))
                 mailbox[*at].strayReply = stray;  // the last reply of a shared carrier is shown
             else
                 mailbox.push_back(strayEntry(journey, k));
@@ -149,7 +153,7 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
     if (journey.strayLetterReceipts) {
         const auto& receipts = *journey.strayLetterReceipts;
         for (std::size_t k = 0; k < receipts.size(); ++k) {
-            if (const auto at = carrier(stored, receipts[k].delivery))
+            if (const auto at = carrier(journey, receipts[k].delivery))
                 appendTo(mailbox[*at].strayReceipts, receipts[k]);
             else
                 mailbox.push_back(receiptEntry(journey, k));
@@ -162,7 +166,7 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
             // The user's own cards have no delivery: they are never in the mailbox.
             if (!listed(cards[k]))
                 continue;
-            if (const auto at = carrier(stored, *cards[k].delivery))
+            if (const auto at = carrier(journey, *cards[k].delivery))
                 appendTo(mailbox[*at].penPalCards, cards[k]);
             else
                 mailbox.push_back(penPalEntry(journey, k));
@@ -172,7 +176,7 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
     if (journey.transitEncounterCards) {
         const auto& cards = *journey.transitEncounterCards;
         for (std::size_t k = 0; k < cards.size(); ++k) {
-            if (const auto at = transitCarrier(stored, cards[k]))
+            if (const auto at = transitCarrier(journey, cards[k]))
                 appendTo(mailbox[*at].transitEncounterCards, cards[k]);
             else
                 mailbox.push_back(transitEntry(journey, k));
@@ -191,7 +195,7 @@ Letter storedEntry(const JourneyState& journey, std::size_t index) {
     Letter letter = stored[index];
     const double at = letter.deliverAt.seconds;
     const auto carries = [&](const StrayLetter::Delivery& delivery) {
-        return dayHolds(delivery, at) && carrier(stored, delivery) == index;
+        return dayHolds(delivery, at) && carrier(journey, delivery) == index;
     };
     if (journey.strayLetters)
         for (const StrayLetter& stray : *journey.strayLetters)
@@ -207,7 +211,7 @@ Letter storedEntry(const JourneyState& journey, std::size_t index) {
                 appendTo(letter.penPalCards, card);
     if (journey.transitEncounterCards)
         for (const TransitEncounterCard& card : *journey.transitEncounterCards)
-            if (carriesTransitCard(letter, card) && transitCarrier(stored, card) == index)
+            if (carriesTransitCard(letter, card) && transitCarrier(journey, card) == index)
                 appendTo(letter.transitEncounterCards, card);
     return letter;
 }
@@ -216,9 +220,12 @@ Letter storedEntry(const JourneyState& journey, std::size_t index) {
 // `held` (its own list), or the entry a card of the journey's `cards` shows in, whose moment
 // `entryTime` gives (none for a card the mailbox does not list).
 template <class Card, class Held, class EntryTime>
-bool shownBy(const std::vector<Letter>& stored, const std::vector<Card>& cards, const Uuid& id, Instant now,
+bool shownBy(const JourneyState& journey, const std::vector<Card>& cards, const Uuid& id, Instant now,
              const Held& held, const EntryTime& entryTime) {
-    const bool holding = std::any_of(stored.begin(), stored.end(), [&](const Letter& letter) {
+    const std::vector<std::size_t> holders =
+        journey.letterIndex().positionsWith(journey, LetterIndex::Part::enclosures);
+    const bool holding = std::any_of(holders.begin(), holders.end(), [&](std::size_t position) {
+        const Letter& letter = journey.letters[position];
         const auto& list = held(letter);
         return list && letter.deliverAt.seconds <= now.seconds &&
                std::any_of(list->begin(), list->end(), [&](const Card& card) { return card.id == id; });
@@ -238,49 +245,82 @@ bool holdsEnclosures(const Letter& letter) {
 
 }  // namespace
 
-std::optional<Letter> Mailbox::entry(const JourneyState& journey, std::int64_t id) {
-    const std::vector<Letter>& stored = journey.letters;
-    if (const Letter* found = journey.letterWithId(id))
-        return storedEntry(journey, static_cast<std::size_t>(found - stored.data()));
+namespace {
 
-    // The stand-alone entries, in the mailbox's order.
+// The stand-alone entry with this id, in the mailbox's order; nothing for an id none of them has.
+std::optional<Letter> standAloneEntry(const JourneyState& journey, std::int64_t id) {
     if (journey.strayLetters)
-        if (const auto k = standAloneIndex(id, firstStrayReplyId, journey.strayLetters->size(), true)) {
+        if (const auto k =
+                standAloneIndex(id, Mailbox::firstStrayReplyId, journey.strayLetters->size(), true)) {
             const StrayLetter& stray = (*journey.strayLetters)[*k];
-            if (listed(stray) && !carrier(stored, *stray.delivery))
+            if (listed(stray) && !carrier(journey, *stray.delivery))
                 return strayEntry(journey, *k);
         }
     if (journey.strayLetterReceipts)
-        if (const auto k = standAloneIndex(id, firstReceiptId, journey.strayLetterReceipts->size(), false))
-            if (!carrier(stored, (*journey.strayLetterReceipts)[*k].delivery))
+        if (const auto k =
+                standAloneIndex(id, Mailbox::firstReceiptId, journey.strayLetterReceipts->size(), false))
+            if (!carrier(journey, (*journey.strayLetterReceipts)[*k].delivery))
                 return receiptEntry(journey, *k);
     if (journey.penPals)
-        if (const auto k = standAloneIndex(id, firstPenPalCardId, journey.penPals->cards.size(), false)) {
+        if (const auto k =
+                standAloneIndex(id, Mailbox::firstPenPalCardId, journey.penPals->cards.size(), false)) {
             const PenPalCard& card = journey.penPals->cards[*k];
-            if (listed(card) && !carrier(stored, *card.delivery))
+            if (listed(card) && !carrier(journey, *card.delivery))
                 return penPalEntry(journey, *k);
         }
     if (journey.transitEncounterCards)
-        if (const auto k = standAloneIndex(id, firstTransitCardId, journey.transitEncounterCards->size(), false))
-            if (!transitCarrier(stored, (*journey.transitEncounterCards)[*k]))
+        if (const auto k = standAloneIndex(id, Mailbox::firstTransitCardId,
+                                           journey.transitEncounterCards->size(), false))
+            if (!transitCarrier(journey, (*journey.transitEncounterCards)[*k]))
                 return transitEntry(journey, *k);
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<Letter> Mailbox::entry(const JourneyState& journey, std::int64_t id) {
+    if (const std::optional<std::size_t> position = journey.letterIndex().positionOf(journey, id))
+        return storedEntry(journey, *position);
+    return standAloneEntry(journey, id);
+}
+
+std::optional<Letter> Mailbox::deliveredEntry(const JourneyState& journey, std::int64_t id, Instant now) {
+    LetterIndex& index = journey.letterIndex();
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    std::optional<std::size_t> latest;
+    for (const std::size_t position : index.positionsWithId(journey, id))
+        if (entries[position].deliverAt <= now.seconds &&
+            (!latest || entries[position].deliverAt > entries[*latest].deliverAt))
+            latest = position;
+    // The list puts the stored letters before the stand-alone entries.
+    std::optional<Letter> alone = standAloneEntry(journey, id);
+    if (alone && alone->deliverAt.seconds <= now.seconds &&
+        (!latest || alone->deliverAt.seconds > entries[*latest].deliverAt))
+        return alone;
+    if (latest)
+        return storedEntry(journey, *latest);
+    return std::nullopt;
+}
+
 std::int64_t Mailbox::unreadCount(const JourneyState& journey, Instant now) {
-    // An entry is unread when its letter is, or when something it shows is. Unread enclosures are few,
-    // so only their carriers are looked for; the letters themselves are counted in one pass.
+    // An entry is unread when its letter is, or when something it shows is. The index lists the
+    // letters not read yet and those holding enclosures of their own, and unread enclosures are few,
+    // so only their carriers are looked for: no letter is touched that cannot count.
     const std::vector<Letter>& stored = journey.letters;
+    LetterIndex& index = journey.letterIndex();
     const auto delivered = [&](double at) { return at <= now.seconds; };
     std::int64_t count = 0;
-    std::set<std::size_t> readCarriers;  // read letters made unread by what they show
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (!delivered(stored[i].deliverAt.seconds))
-            continue;
-        if (!stored[i].read)
+    const std::vector<std::size_t> unread = index.unreadPositions(journey);
+    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    for (const std::size_t position : unread)
+        if (delivered(entries[position].deliverAt))
             ++count;
-        else if (holdsEnclosures(stored[i]) && isUnreadInMailbox(storedEntry(journey, i)))
-            readCarriers.insert(i);
+    std::set<std::size_t> readCarriers;  // read letters made unread by what they show
+    for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::enclosures)) {
+        const Letter& letter = stored[position];
+        if (letter.read && delivered(letter.deliverAt.seconds) && holdsEnclosures(letter) &&
+            isUnreadInMailbox(storedEntry(journey, position)))
+            readCarriers.insert(position);
     }
     const auto unreadEnclosure = [&](std::optional<std::size_t> at, const StrayLetter::Delivery& delivery) {
         if (!at) {
@@ -295,12 +335,16 @@ std::int64_t Mailbox::unreadCount(const JourneyState& journey, Instant now) {
         for (std::size_t k = 0; k < strays.size(); ++k) {
             if (!listed(strays[k]) || !isUnread(*strays[k].delivery))
                 continue;
-            const auto at = carrier(stored, *strays[k].delivery);
+            const auto at = carrier(journey, *strays[k].delivery);
             // A letter shows the last reply it carries: an earlier one it hides counts for nothing.
-            const bool hidden = at && std::any_of(strays.begin() + static_cast<std::ptrdiff_t>(k) + 1, strays.end(),
-                                                  [&](const StrayLetter& later) {
-                                                      return listed(later) && carrier(stored, *later.delivery) == at;
-                                                  });
+            // Only a reply delivered on the carrier's day can share it.
+            const bool hidden =
+                at && std::any_of(strays.begin() + static_cast<std::ptrdiff_t>(k) + 1, strays.end(),
+                                  [&](const StrayLetter& later) {
+                                      return listed(later) &&
+                                             dayHolds(*later.delivery, stored[*at].deliverAt.seconds) &&
+                                             carrier(journey, *later.delivery) == at;
+                                  });
             if (!hidden)
                 unreadEnclosure(at, *strays[k].delivery);
         }
@@ -308,15 +352,15 @@ std::int64_t Mailbox::unreadCount(const JourneyState& journey, Instant now) {
     if (journey.strayLetterReceipts)
         for (const StrayLetterReceipt& receipt : *journey.strayLetterReceipts)
             if (isUnread(receipt.delivery))
-                unreadEnclosure(carrier(stored, receipt.delivery), receipt.delivery);
+                unreadEnclosure(carrier(journey, receipt.delivery), receipt.delivery);
     if (journey.penPals)
         for (const PenPalCard& card : journey.penPals->cards)
             if (listed(card) && isUnread(*card.delivery))
-                unreadEnclosure(carrier(stored, *card.delivery), *card.delivery);
+                unreadEnclosure(carrier(journey, *card.delivery), *card.delivery);
     if (journey.transitEncounterCards)
         for (const TransitEncounterCard& card : *journey.transitEncounterCards)
             if (isUnread(card.delivery))
-                unreadEnclosure(transitCarrier(stored, card), card.delivery);
+                unreadEnclosure(transitCarrier(journey, card), card.delivery);
     return count + static_cast<std::int64_t>(readCarriers.size());
 }
 
@@ -354,11 +398,11 @@ bool Mailbox::markPenPalCardRead(JourneyState& journey, const Uuid& cardId, Inst
     auto& cards = journey.penPals->cards;
     const std::vector<Letter>& stored = journey.letters;
     const bool shown = shownBy(
-        stored, cards, cardId, now, [](const Letter& letter) -> const auto& { return letter.penPalCards; },
+        journey, cards, cardId, now, [](const Letter& letter) -> const auto& { return letter.penPalCards; },
         [&](const PenPalCard& card) -> std::optional<Instant> {
             if (!listed(card))
                 return std::nullopt;
-            const auto at = carrier(stored, *card.delivery);
+            const auto at = carrier(journey, *card.delivery);
             return at ? stored[*at].deliverAt : card.delivery->deliverAt;
         });
     if (!shown)
@@ -384,9 +428,10 @@ bool Mailbox::markTransitEncounterCardRead(JourneyState& journey, const Uuid& ca
         return false;
     const std::vector<Letter>& stored = journey.letters;
     const bool shown = shownBy(
-        stored, cards, cardId, now, [](const Letter& letter) -> const auto& { return letter.transitEncounterCards; },
+        journey, cards, cardId, now,
+        [](const Letter& letter) -> const auto& { return letter.transitEncounterCards; },
         [&](const TransitEncounterCard& candidate) -> std::optional<Instant> {
-            const auto at = transitCarrier(stored, candidate);
+            const auto at = transitCarrier(journey, candidate);
             return at ? stored[*at].deliverAt : candidate.delivery.deliverAt;
         });
     if (!shown)

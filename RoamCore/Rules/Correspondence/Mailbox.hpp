@@ -33,6 +33,10 @@ std::vector<Letter> letters(const JourneyState& journey);
 // a read of one letter copies that letter only. Nothing for an id the mailbox does not list.
 std::optional<Letter> entry(const JourneyState& journey, std::int64_t id);
 
+// The entry with this id that `letters` delivered by `now` would show first, newest delivery first:
+// the latest delivered, the first listed at equal moments. Built alone, as `entry` is.
+std::optional<Letter> deliveredEntry(const JourneyState& journey, std::int64_t id, Instant now);
+
 // How many entries of `letters` are delivered by `now` and unread in the mailbox, without building them.
 std::int64_t unreadCount(const JourneyState& journey, Instant now);
 

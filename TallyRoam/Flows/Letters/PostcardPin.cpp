@@ -1,10 +1,10 @@
 #include "TallyRoam/Flows/Letters/PostcardPin.hpp"
 
-#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
-#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 
 namespace roam::app {
 
@@ -35,10 +35,8 @@ bool canPinPostcard(const AppModel& model, const Letter& letter, const WidgetWri
 bool togglePinnedPostcard(AppModel& model, std::int64_t letterId, const WidgetWriter::Options& folders) {
     if (model.isLocked() || model.onboarding() || !model.state())
         return false;
-    const std::vector<Letter> delivered = JourneyEngine::deliveredLetters(*model.state(), model.clock()());
-    const auto letter =
-        std::ranges::find_if(delivered, [&](const Letter& candidate) { return candidate.id == letterId; });
-    if (letter == delivered.end() || !canPinPostcard(model, *letter, folders))
+    const std::optional<Letter> letter = Mailbox::deliveredEntry(*model.state(), letterId, model.clock()());
+    if (!letter || !canPinPostcard(model, *letter, folders))
         return false;
     JourneyState journey = *model.state();
     if (journey.pinnedPostcardLetterID == letterId)

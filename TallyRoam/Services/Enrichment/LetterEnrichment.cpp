@@ -1,7 +1,7 @@
 // The core before any Qt header: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
-#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
@@ -95,9 +95,7 @@ void LetterEnrichment::enrichLatest() {
 void LetterEnrichment::enrichPlace(std::int64_t letterId) {
     if (!model_.state())
         return;
-    const auto delivered = JourneyEngine::deliveredLetters(*model_.state(), model_.now());
-    if (std::none_of(delivered.begin(), delivered.end(),
-                     [letterId](const Letter& l) { return l.id == letterId; }))
+    if (!Mailbox::deliveredEntry(*model_.state(), letterId, model_.now()))
         return;
     if (!startScene(letterId))
         enrich(letterId, false);

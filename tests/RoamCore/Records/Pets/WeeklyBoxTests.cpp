@@ -72,6 +72,34 @@ TEST(CareEngineCompanion, MarksStampTheWeekAndTheFourthAndSixthStampEarnABox) {
     EXPECT_TRUE(CareEngine::markCompanion(*DayKey::date("2026-03-11", utc), care, utc));
 }
 
+TEST(CareEngineCompanion, ADayIsMarkedOnlyAfterTheLatestStoredDayInWhateverOrderTheyAreStored) {
+    // An older record may hold its days out of order: the latest, not the last, decides.
+    CareState care("Tripp", PetID{"pigeon"}, "2026-03-02", utc);
+    care.companionDays = {"2026-03-05", "2026-03-20", "2026-03-10"};
+    struct Mark {
+        std::string day;
+        bool marked;
+    };
+    const std::array marks{
+        Mark{"2026-03-15", false},  // after the last stored day, before the latest
+        Mark{"2026-03-20", false},  // the latest itself
+        Mark{"2026-03-21", true},  Mark{"2026-03-21", false}, Mark{"2026-03-22", true},
+    };
+    for (const Mark& m : marks)
+        EXPECT_EQ(CareEngine::markCompanion(m.day, care, utc), m.marked) << m.day;
+
+    // A copy keeps counting where the record stands; a list given anew is read afresh.
+    CareState copy = care;
+    EXPECT_FALSE(CareEngine::markCompanion("2026-03-22", copy, utc));
+    EXPECT_TRUE(CareEngine::markCompanion("2026-03-23", copy, utc));
+    care.companionDays = {"2026-03-30"};
+    EXPECT_FALSE(CareEngine::markCompanion("2026-03-29", care, utc));
+    care.companionDays = {"2026-03-24", "2026-03-01", "2026-03-02", "2026-03-03", "2026-03-04"};
+    EXPECT_FALSE(CareEngine::markCompanion("2026-03-23", care, utc));
+    EXPECT_TRUE(CareEngine::markCompanion("2026-03-25", care, utc));
+    EXPECT_EQ(care.companionDays.back(), "2026-03-25");
+}
+
 TEST(CareEngineCompanion, AYearOfCompanyStampsEveryWeekAndRecordsTheHundredthDay) {
     // A pet kept company on five days of every week of 2026 (Monday to Friday), hatched on Thursday 1
     // January.
