@@ -22,6 +22,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -42,14 +44,17 @@ class LetterIndex {
         friendGift,
         encounter,
         enclosures,  // a stray reply, receipts, pen-pal or transit cards of its own (older records)
+        companion,   // a transit companion's chapter
+        friendNote,  // a friend's note on the road (not one held at a post office)
+        itemEcho,    // the carried item's echo
     };
-    static constexpr std::size_t partCount = 8;
+    static constexpr std::size_t partCount = 11;
 
     struct Entry {
         std::int64_t id = 0;
         double deliverAt = 0;  // seconds, as the letter's `deliverAt`
         Letter::Kind kind = Letter::Kind::daily;
-        std::uint8_t parts = 0;  // a bit per Part
+        std::uint16_t parts = 0;  // a bit per Part
         bool has(Part part) const { return (parts & bit(part)) != 0; }
     };
 
@@ -62,6 +67,29 @@ class LetterIndex {
     // Copies, so a caller may append letters while it works through them.
     std::vector<std::size_t> positionsOf(const JourneyState& journey, Letter::Kind kind);
     std::vector<std::size_t> positionsWith(const JourneyState& journey, Part part);
+    // The same, of the letters whose id is below `before`: what a letter being written may look back on.
+    std::vector<std::size_t> positionsWith(const JourneyState& journey, Part part, std::int64_t before);
+    std::vector<std::size_t> positionsOf(const JourneyState& journey, Letter::Kind kind, std::int64_t before);
+    // The positions, in stored order, of the letters of one trip whose id is below `before`.
+    std::vector<std::size_t> positionsOnTrip(const JourneyState& journey, std::int64_t tripNumber,
+                                             std::int64_t before);
+    // The positions of the letters with ids in (`after`, `before`), in id order (stored order among
+    // equal ids), and of the last `count` of those below `before`.
+    std::vector<std::size_t> positionsBetween(const JourneyState& journey, std::int64_t after,
+                                              std::int64_t before);
+    std::vector<std::size_t> lastBefore(const JourneyState& journey, std::int64_t before, std::size_t count);
+    // The first stored letter with this id.
+    std::optional<std::size_t> positionOf(const JourneyState& journey, std::int64_t id);
+    // One past the largest id of the letters that count toward the next id: all but encounter and
+    // memory letters; 1 for none. The newest of them is the first stored with that id.
+    std::int64_t nextLetterID(const JourneyState& journey);
+    std::optional<std::size_t> newestCounted(const JourneyState& journey);
+    // The positions of the letters of the kinds in `kinds` (a bit per kind) whose ids `processed` does
+    // not hold, in id order and stored order among equal ids. What it read of `processed` is kept, so
+    // a list that only grew costs a look at its new ids; any other list is read afresh.
+    std::vector<std::size_t> unprocessedPositions(const JourneyState& journey, std::uint32_t kinds,
+                                                  const std::vector<std::int64_t>& processed);
+    static constexpr std::uint32_t kindBit(Letter::Kind kind) { return 1U << static_cast<unsigned>(kind); }
     // The positions, in stored order, of every stored letter not read yet: those found read since the
     // last call are dropped first.
     std::vector<std::size_t> unreadPositions(const JourneyState& journey);
@@ -73,12 +101,17 @@ class LetterIndex {
     bool operator==(const LetterIndex&) const { return true; }
 
   private:
-    static constexpr std::uint8_t bit(Part part) { return static_cast<std::uint8_t>(1U << static_cast<unsigned>(part)); }
+    static constexpr std::uint16_t bit(Part part) {
+        return static_cast<std::uint16_t>(1U << static_cast<unsigned>(part));
+    }
+    static bool countsTowardNextID(const Entry& entry);
+    std::vector<std::size_t> below(const std::vector<std::size_t>& positions, std::int64_t before) const;
     static Entry entryOf(const Letter& letter);
     void catchUp(const JourneyState& journey);
     void clear();
     void append(const Letter& letter);
     void cutTo(std::size_t size);
+    void placeById(std::size_t position);
 
     static constexpr std::size_t kindCount = static_cast<std::size_t>(Letter::Kind::memory) + 1;
 
@@ -86,6 +119,21 @@ class LetterIndex {
     std::array<std::vector<std::size_t>, kindCount> byKind_;
     std::array<std::vector<std::size_t>, partCount> byPart_;
     std::vector<std::size_t> unread_;
+    std::vector<std::optional<std::int64_t>> trips_;  // each letter's trip number, beside its entry
+    std::map<std::int64_t, std::vector<std::size_t>> byTrip_;
+    std::vector<std::size_t> byId_;  // every position, in id order and stored order among equal ids
+    std::optional<std::int64_t> largestCounted_;  // of the letters that count toward the next id
+    bool largestKnown_ = true;                    // false once a cut or rewrite may have lowered it
+
+    // What `unprocessedPositions` last read.
+    struct ProcessedWatch {
+        std::uint32_t kinds = 0;
+        std::vector<std::int64_t> seen;    // the processed ids as read
+        std::vector<std::int64_t> sorted;  // the same, sorted
+        std::vector<std::size_t> waiting;  // positions below `checked`, of those kinds, that `seen` lacks
+        std::size_t checked = 0;
+    };
+    ProcessedWatch watch_;
 };
 
 }  // namespace roam

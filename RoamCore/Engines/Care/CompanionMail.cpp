@@ -64,14 +64,16 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     SplitMix64 draws(seedKey(hash, static_cast<std::uint64_t>(letter.id)));
     const std::string kind(enumText(letter.kind));
 
+    // The stories of the last ten stored letters with smaller ids, found from the newest back.
     std::set<std::string> recent;
-    std::vector<const Letter*> earlier;
-    for (const Letter& other : journey.letters)
-        if (other.id < letter.id)
-            earlier.push_back(&other);
-    for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
-        if (earlier[i]->storyId)
-            recent.insert(*earlier[i]->storyId);
+    const std::vector<LetterIndex::Entry>& entries = journey.letterIndex().entries(journey);
+    std::size_t found = 0;
+    for (std::size_t position = entries.size(); position > 0 && found < 10; --position)
+        if (entries[position - 1].id < letter.id) {
+            ++found;
+            if (const Letter& other = journey.letters[position - 1]; other.storyId)
+                recent.insert(*other.storyId);
+        }
 
     std::vector<const Story*> candidates;
     for (const Story& story : input.stories.all())
@@ -81,12 +83,11 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     // story would soon be told again. A story told by one of the latest letters of its kind waits too:
     // as many letters as half the stories of the kind, so that the other half is always fresh.
     std::size_t sameKind = candidates.size() / 2;
-    for (auto other = earlier.rbegin(); other != earlier.rend() && sameKind > 0; ++other)
-        if ((*other)->kind == letter.kind) {
-            --sameKind;
-            if ((*other)->storyId)
-                recent.insert(*(*other)->storyId);
-        }
+    const std::vector<std::size_t> ofKind =
+        journey.letterIndex().positionsOf(journey, letter.kind, letter.id);
+    for (auto other = ofKind.rbegin(); other != ofKind.rend() && sameKind > 0; ++other, --sameKind)
+        if (const Letter& earlier = journey.letters[*other]; earlier.storyId)
+            recent.insert(*earlier.storyId);
     std::vector<const Story*> fresh;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(fresh),
                  [&](const Story* story) { return !recent.contains(story->id); });
@@ -119,11 +120,9 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
                          });
         std::vector<std::pair<CareState::Memory, LocalizedText>> recalled;
         for (const CareState::Memory& memory : memories) {
-            const auto source =
-                std::find_if(journey.letters.begin(), journey.letters.end(),
-                             [&](const Letter& other) { return other.id == memory.letterId; });
-            if (source == journey.letters.end() || source->deliverAt > letter.deliverAt ||
-                source->hasSponsoredContent())
+            const std::optional<std::size_t> at = journey.letterIndex().positionOf(journey, memory.letterId);
+            const Letter* source = at ? &journey.letters[*at] : nullptr;
+            if (source == nullptr || source->deliverAt > letter.deliverAt || source->hasSponsoredContent())
                 continue;
             LocalizedText texts;
             if (memory.kind == "fulfilled") {

@@ -79,9 +79,9 @@ std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState
         return std::nullopt;
 
     std::vector<const Letter*> earlier;
-    for (const Letter& other : journey.letters)
-        if (other.id < letter.id && other.interaction)
-            earlier.push_back(&other);
+    for (const std::size_t position :
+         journey.letterIndex().positionsWith(journey, LetterIndex::Part::interaction, letter.id))
+        earlier.push_back(&journey.letters[position]);
     // The latest day among them.
     std::vector<std::string_view> dates;
     dates.reserve(earlier.size());

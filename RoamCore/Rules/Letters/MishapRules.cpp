@@ -31,9 +31,9 @@ std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& jou
 
     std::set<std::string> told;
     std::vector<std::string_view> dates;
-    for (const Letter& earlier : journey.letters) {
-        if (earlier.id >= letter.id || !earlier.mishap)
-            continue;
+    for (const std::size_t position :
+         journey.letterIndex().positionsWith(journey, LetterIndex::Part::mishap, letter.id)) {
+        const Letter& earlier = journey.letters[position];
         told.insert(earlier.mishap->id);
         dates.push_back(earlier.date);
     }
