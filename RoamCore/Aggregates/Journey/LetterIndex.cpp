@@ -66,6 +66,21 @@ void LetterIndex::clear() {
     largestCounted_.reset();
     largestKnown_ = true;
     watch_ = {};
+    forgetSummaries();
+}
+
+void LetterIndex::forgetSummaries() {
+    folds_.clear();
+    foldedBelow_ = 0;
+}
+
+const std::vector<std::size_t>& LetterIndex::partPositions(const JourneyState& journey, Part part) {
+    catchUp(journey);
+    return byPart_[static_cast<std::size_t>(part)];
+}
+
+const Letter& LetterIndex::letterAt(const JourneyState& journey, std::size_t position) {
+    return journey.letters[position];
 }
 
 bool LetterIndex::countsTowardNextID(const Entry& entry) {
@@ -117,6 +132,8 @@ void LetterIndex::cutTo(std::size_t size) {
     largestKnown_ = false;
     cutPositions(watch_.waiting, size);
     watch_.checked = std::min(watch_.checked, size);
+    if (size < foldedBelow_)
+        forgetSummaries();
 }
 
 void LetterIndex::catchUp(const JourneyState& journey) {
@@ -283,6 +300,8 @@ void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
         return;
     const Letter& letter = journey.letters[position];
     const Entry was = entries_[position];
+    if (position < foldedBelow_)
+        forgetSummaries();
     const Entry now = entryOf(letter);
     if (was.kind != now.kind) {
         eraseSorted(byKind_[static_cast<std::size_t>(was.kind)], position);

@@ -19,11 +19,16 @@
 // the list, its id, kind and delivery stay as written, and once read it stays read. A letter rewritten
 // in place (finished, or given a part it lacked) is read again through `rewrote`.
 
+#include <algorithm>
+#include <any>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -94,6 +99,13 @@ class LetterIndex {
     // last call are dropped first.
     std::vector<std::size_t> unreadPositions(const JourneyState& journey);
 
+    // A summary of the letters holding `part` whose ids are below `before`, made by `add(summary, letter)`
+    // over them in stored order. What was added is kept (one summary per summary type), so a call adds
+    // only the letters that came since. A summary may read only what stays as written of a letter (its
+    // id, date, arrivals and the part): a letter rewritten in place among those added starts it afresh.
+    template <class Summary, class Add>
+    Summary summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add);
+
     // The letter at `position` was rewritten in place: its entry is read again.
     void rewrote(const JourneyState& journey, std::size_t position);
 
@@ -107,6 +119,9 @@ class LetterIndex {
     static bool countsTowardNextID(const Entry& entry);
     std::vector<std::size_t> below(const std::vector<std::size_t>& positions, std::int64_t before) const;
     static Entry entryOf(const Letter& letter);
+    const std::vector<std::size_t>& partPositions(const JourneyState& journey, Part part);
+    static const Letter& letterAt(const JourneyState& journey, std::size_t position);
+    void forgetSummaries();
     void catchUp(const JourneyState& journey);
     void clear();
     void append(const Letter& letter);
@@ -134,6 +149,43 @@ class LetterIndex {
         std::size_t checked = 0;
     };
     ProcessedWatch watch_;
+
+    struct Fold {
+        Part part = Part::mishap;
+        std::size_t added = 0;  // of the part's positions, from the first
+        std::int64_t largestId = std::numeric_limits<std::int64_t>::min();
+        std::any summary;
+    };
+    std::map<std::type_index, Fold> folds_;
+    std::size_t foldedBelow_ = 0;  // one past the largest position any summary holds
 };
+
+template <class Summary, class Add>
+Summary LetterIndex::summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add) {
+    const std::vector<std::size_t>& positions = partPositions(journey, part);
+    Fold& fold = folds_[std::type_index(typeid(Summary))];
+    // A summary holding a letter at or past `before` cannot serve: it starts afresh.
+    if (fold.part != part || fold.largestId >= before || fold.added > positions.size() ||
+        std::any_cast<Summary>(&fold.summary) == nullptr)
+        fold = Fold{.part = part,
+                    .added = 0,
+                    .largestId = std::numeric_limits<std::int64_t>::min(),
+                    .summary = Summary{}};
+    Summary& kept = *std::any_cast<Summary>(&fold.summary);
+    for (; fold.added < positions.size(); ++fold.added) {
+        const std::size_t position = positions[fold.added];
+        const std::int64_t id = entries_[position].id;
+        if (id >= before)
+            break;
+        add(kept, letterAt(journey, position));
+        fold.largestId = std::max(fold.largestId, id);
+        foldedBelow_ = std::max(foldedBelow_, position + 1);
+    }
+    Summary summary = kept;
+    for (std::size_t at = fold.added; at < positions.size(); ++at)
+        if (entries_[positions[at]].id < before)
+            add(summary, letterAt(journey, positions[at]));
+    return summary;
+}
 
 }  // namespace roam

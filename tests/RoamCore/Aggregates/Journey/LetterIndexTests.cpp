@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -119,6 +120,28 @@ void expectLookBacksAgree(const JourneyState& journey) {
             trips.insert(*letter.tripNumber);
         ids.insert(letter.id);
     }
+    // A summary of one part, kept from the call before: first over every letter, then letter by letter.
+    struct Added {
+        Positions positions;
+    };
+    const auto summaryBefore = [&](std::int64_t before) {
+        return index
+            .summaryBefore<Added>(
+                journey, LetterIndex::Part::mishap, before,
+                [&](Added& added, const Letter& stored) {
+                    added.positions.push_back(static_cast<std::size_t>(&stored - letters.data()));
+                })
+            .positions;
+    };
+    const auto mishapsBelow = [&](std::int64_t before) {
+        Positions found;
+        for (std::size_t at = 0; at < letters.size(); ++at)
+            if (letters[at].id < before && letters[at].mishap)
+                found.push_back(at);
+        return found;
+    };
+    EXPECT_EQ(summaryBefore(std::numeric_limits<std::int64_t>::max()),
+              mishapsBelow(std::numeric_limits<std::int64_t>::max()));
     EXPECT_EQ(index.nextLetterID(journey), largest ? *largest + 1 : 1);
     EXPECT_EQ(index.newestCounted(journey), newest);
     if (!ids.empty())
@@ -150,6 +173,7 @@ void expectLookBacksAgree(const JourneyState& journey) {
             EXPECT_EQ(index.positionsWith(journey, part, before),
                       walk([&](const Letter& letter) { return held(letter, part); }))
                 << "part " << static_cast<int>(part) << " before " << before;
+        EXPECT_EQ(summaryBefore(before), mishapsBelow(before)) << "before " << before;
         EXPECT_EQ(index.positionsOf(journey, Letter::Kind::adventure, before),
                   walk([](const Letter& letter) { return letter.kind == Letter::Kind::adventure; }));
         for (const std::int64_t trip : trips)
@@ -260,6 +284,8 @@ TEST(LetterIndex, LookBacksReadAsWalksOverTheLettersDo) {
             stored.companion = LetterTransitCompanion{};
         if (m.id % 4 == 1)
             stored.friendNote = LetterFriendNote{};
+        if (m.id % 2 == 1)
+            stored.mishap = LetterMishap{};
         journey.letters.push_back(stored);
         expectLookBacksAgree(journey);
     }
@@ -269,6 +295,7 @@ TEST(LetterIndex, LookBacksReadAsWalksOverTheLettersDo) {
     journey.letters[6].replyArc = LetterReplyArc{};
     journey.letterIndex().rewrote(journey, 6);
     journey.letters[9].encounter.reset();
+    journey.letters[9].mishap = LetterMishap{};
     journey.letters[9].id = 12;
     journey.letterIndex().rewrote(journey, 9);
     expectLookBacksAgree(journey);
