@@ -88,10 +88,13 @@ std::optional<CalendarDay> parse(std::string_view key, const Calendar& calendar)
 }
 
 std::optional<CalendarDay> latest(std::vector<std::string_view> keys, const Calendar& calendar) {
-    std::sort(keys.begin(), keys.end(), std::greater<>());
-    for (const std::string_view key : keys)
-        if (const std::optional<CalendarDay> day = parse(key, calendar))
+    // The greatest text that reads as a day: nearly always the greatest text, so no sort is needed.
+    while (!keys.empty()) {
+        const auto greatest = std::max_element(keys.begin(), keys.end());
+        if (const std::optional<CalendarDay> day = parse(*greatest, calendar))
             return day;
+        std::erase(keys, *greatest);
+    }
     return std::nullopt;
 }
 

@@ -1,9 +1,9 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -216,9 +216,9 @@ const Letter* JourneyState::letterWithId(std::int64_t id) const {
     const auto found = std::lower_bound(letters.begin(), letters.end(), id, byId);
     if (found != letters.end() && found->id == id)
         return &*found;
-    const auto anywhere =
-        std::find_if(letters.begin(), letters.end(), [id](const Letter& letter) { return letter.id == id; });
-    return anywhere == letters.end() ? nullptr : &*anywhere;
+    // Out of id order (encounter postcards count down): the first stored with the id.
+    const std::optional<std::size_t> anywhere = letterIndex_.positionOf(*this, id);
+    return anywhere ? &letters[*anywhere] : nullptr;
 }
 
 Letter* JourneyState::letterWithId(std::int64_t id) {
@@ -312,10 +312,9 @@ Coordinate JourneyState::position() const {
 
 JourneyState::ToldFestivalVisits JourneyState::toldFestivalVisits(std::int64_t before) const {
     ToldFestivalVisits told;
-    for (const Letter& letter : letters) {
-        if (letter.id >= before || !letter.festivalVisits)
-            continue;
-        for (const FestivalVisit& visit : *letter.festivalVisits) {
+    for (const std::size_t position :
+         letterIndex_.positionsWith(*this, LetterIndex::Part::festivalVisits, before)) {
+        for (const FestivalVisit& visit : *letters[position].festivalVisits) {
             told.keys.insert(visit.festivalId + "|" + std::to_string(visit.year) + "|" + visit.cityId);
             told.stories.insert(visit.storyId);
         }
@@ -353,17 +352,7 @@ void JourneyState::enableWeeklyMail(std::string_view day, const Calendar& calend
 }
 
 std::int64_t JourneyState::nextLetterID() const {
-    // From the newest: letters are written in id order, so after the first that counts, every other
-    // letter is passed over on its id alone.
-    std::optional<std::int64_t> largest;
-    for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter) {
-        if (largest && letter->id <= *largest)
-            continue;
-        if (letter->encounter || letter->kind == Letter::Kind::memory)
-            continue;
-        largest = letter->id;
-    }
-    return largest ? *largest + 1 : 1;
+    return letterIndex_.nextLetterID(*this);
 }
 
 // ---- queries

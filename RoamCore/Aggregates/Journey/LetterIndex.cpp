@@ -20,6 +20,11 @@ void eraseSorted(std::vector<std::size_t>& positions, std::size_t position) {
         positions.erase(at);
 }
 
+void cutPositions(std::vector<std::size_t>& positions, std::size_t size) {
+    while (!positions.empty() && positions.back() >= size)
+        positions.pop_back();
+}
+
 // Places `position` among the positions ordered by delivery: after every letter delivered earlier, and
 // every one delivered then and stored before it. Letters arrive mostly in delivery order, so this
 // moves few positions.
@@ -34,11 +39,6 @@ void placeByDelivery(std::vector<std::size_t>& byDelivery, const std::vector<Let
     byDelivery.insert(later, position);
 }
 
-void cutPositions(std::vector<std::size_t>& positions, std::size_t size) {
-    while (!positions.empty() && positions.back() >= size)
-        positions.pop_back();
-}
-
 }  // namespace
 
 LetterIndex::LetterIndex(const JourneyState& journey) {
@@ -49,7 +49,7 @@ LetterIndex::Entry LetterIndex::entryOf(const Letter& letter) {
     Entry entry{.id = letter.id, .deliverAt = letter.deliverAt.seconds, .kind = letter.kind, .parts = 0};
     const auto mark = [&entry](Part part, bool held) {
         if (held)
-            entry.parts = static_cast<std::uint8_t>(entry.parts | bit(part));
+            entry.parts = static_cast<std::uint16_t>(entry.parts | bit(part));
     };
     mark(Part::mishap, static_cast<bool>(letter.mishap));
     mark(Part::interaction, static_cast<bool>(letter.interaction));
@@ -61,6 +61,9 @@ LetterIndex::Entry LetterIndex::entryOf(const Letter& letter) {
     mark(Part::enclosures, static_cast<bool>(letter.strayReply) || static_cast<bool>(letter.strayReceipts) ||
                                static_cast<bool>(letter.penPalCards) ||
                                static_cast<bool>(letter.transitEncounterCards));
+    mark(Part::companion, static_cast<bool>(letter.companion));
+    mark(Part::friendNote, static_cast<bool>(letter.friendNote));
+    mark(Part::itemEcho, static_cast<bool>(letter.itemEcho));
     return entry;
 }
 
@@ -71,35 +74,83 @@ void LetterIndex::clear() {
     for (std::vector<std::size_t>& positions : byPart_)
         positions.clear();
     unread_.clear();
+    trips_.clear();
+    byTrip_.clear();
+    byId_.clear();
     byDelivery_.clear();
-    idsAscending_ = true;
+    largestCounted_.reset();
+    largestKnown_ = true;
+    watch_ = {};
+    forgetSummaries();
+}
+
+void LetterIndex::forgetSummaries() {
+    folds_.clear();
+    foldedBelow_ = 0;
+}
+
+const std::vector<std::size_t>& LetterIndex::partPositions(const JourneyState& journey, Part part) {
+    catchUp(journey);
+    return byPart_[static_cast<std::size_t>(part)];
+}
+
+const Letter& LetterIndex::letterAt(const JourneyState& journey, std::size_t position) {
+    return journey.letters[position];
+}
+
+bool LetterIndex::countsTowardNextID(const Entry& entry) {
+    return !entry.has(Part::encounter) && entry.kind != Letter::Kind::memory;
+}
+
+void LetterIndex::placeById(std::size_t position) {
+    const auto before = [this](std::size_t a, std::size_t b) {
+        return entries_[a].id != entries_[b].id ? entries_[a].id < entries_[b].id : a < b;
+    };
+    // Ids mostly rise with position, so a new letter mostly goes last.
+    if (byId_.empty() || before(byId_.back(), position))
+        byId_.push_back(position);
+    else
+        byId_.insert(std::lower_bound(byId_.begin(), byId_.end(), position, before), position);
 }
 
 void LetterIndex::append(const Letter& letter) {
     const std::size_t position = entries_.size();
     const Entry entry = entryOf(letter);
-    if (!entries_.empty() && entry.id < entries_.back().id)
-        idsAscending_ = false;
     entries_.push_back(entry);
-    placeByDelivery(byDelivery_, entries_, position);
     byKind_[static_cast<std::size_t>(entry.kind)].push_back(position);
     for (std::size_t part = 0; part < partCount; ++part)
         if (entry.has(static_cast<Part>(part)))
             byPart_[part].push_back(position);
     if (!letter.read)
         unread_.push_back(position);
+    trips_.push_back(letter.tripNumber);
+    if (letter.tripNumber)
+        byTrip_[*letter.tripNumber].push_back(position);
+    placeById(position);
+    placeByDelivery(byDelivery_, entries_, position);
+    if (largestKnown_ && countsTowardNextID(entry))
+        largestCounted_ = std::max(largestCounted_.value_or(entry.id), entry.id);
 }
 
 void LetterIndex::cutTo(std::size_t size) {
     entries_.resize(size);
+    trips_.resize(size);
     for (std::vector<std::size_t>& positions : byKind_)
         cutPositions(positions, size);
     for (std::vector<std::size_t>& positions : byPart_)
         cutPositions(positions, size);
     cutPositions(unread_, size);
+    for (auto trip = byTrip_.begin(); trip != byTrip_.end();) {
+        cutPositions(trip->second, size);
+        trip = trip->second.empty() ? byTrip_.erase(trip) : std::next(trip);
+    }
+    std::erase_if(byId_, [size](std::size_t position) { return position >= size; });
     std::erase_if(byDelivery_, [size](std::size_t position) { return position >= size; });
-    idsAscending_ = std::is_sorted(entries_.begin(), entries_.end(),
-                                   [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    largestKnown_ = false;
+    cutPositions(watch_.waiting, size);
+    watch_.checked = std::min(watch_.checked, size);
+    if (size < foldedBelow_)
+        forgetSummaries();
 }
 
 void LetterIndex::catchUp(const JourneyState& journey) {
@@ -130,41 +181,73 @@ std::vector<std::size_t> LetterIndex::positionsWith(const JourneyState& journey,
     return byPart_[static_cast<std::size_t>(part)];
 }
 
-std::vector<std::size_t> LetterIndex::unreadPositions(const JourneyState& journey) {
+std::vector<std::size_t> LetterIndex::below(const std::vector<std::size_t>& positions,
+                                            std::int64_t before) const {
+    std::vector<std::size_t> found;
+    for (const std::size_t position : positions)
+        if (entries_[position].id < before)
+            found.push_back(position);
+    return found;
+}
+
+std::vector<std::size_t> LetterIndex::positionsWith(const JourneyState& journey, Part part,
+                                                    std::int64_t before) {
     catchUp(journey);
-    std::erase_if(unread_, [&journey](std::size_t position) { return journey.letters[position].read; });
-    return unread_;
+    return below(byPart_[static_cast<std::size_t>(part)], before);
+}
+
+std::vector<std::size_t> LetterIndex::positionsOf(const JourneyState& journey, Letter::Kind kind,
+                                                  std::int64_t before) {
+    catchUp(journey);
+    return below(byKind_[static_cast<std::size_t>(kind)], before);
+}
+
+std::vector<std::size_t> LetterIndex::positionsOnTrip(const JourneyState& journey, std::int64_t tripNumber,
+                                                      std::int64_t before) {
+    catchUp(journey);
+    const auto trip = byTrip_.find(tripNumber);
+    return trip == byTrip_.end() ? std::vector<std::size_t>{} : below(trip->second, before);
+}
+
+std::vector<std::size_t> LetterIndex::positionsBetween(const JourneyState& journey, std::int64_t after,
+                                                       std::int64_t before) {
+    catchUp(journey);
+    const auto idBelow = [this](std::size_t at, std::int64_t id) { return entries_[at].id < id; };
+    const auto idAbove = [this](std::int64_t id, std::size_t at) { return id < entries_[at].id; };
+    const auto first = std::upper_bound(byId_.begin(), byId_.end(), after, idAbove);
+    const auto last = std::lower_bound(first, byId_.end(), before, idBelow);
+    return first < last ? std::vector<std::size_t>(first, last) : std::vector<std::size_t>{};
+}
+
+std::vector<std::size_t> LetterIndex::lastBefore(const JourneyState& journey, std::int64_t before,
+                                                 std::size_t count) {
+    catchUp(journey);
+    const auto last =
+        std::lower_bound(byId_.begin(), byId_.end(), before,
+                         [this](std::size_t at, std::int64_t id) { return entries_[at].id < id; });
+    const auto first =
+        last - std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(count), last - byId_.begin());
+    return std::vector<std::size_t>(first, last);
 }
 
 std::optional<std::size_t> LetterIndex::positionOf(const JourneyState& journey, std::int64_t id) {
     catchUp(journey);
-    // The same search as the journey's own, over the entries: halving first, then from the start.
-    const auto byId = [](const Entry& entry, std::int64_t wanted) { return entry.id < wanted; };
-    const auto found = std::lower_bound(entries_.begin(), entries_.end(), id, byId);
-    if (found != entries_.end() && found->id == id)
-        return static_cast<std::size_t>(found - entries_.begin());
-    if (idsAscending_)
+    const auto found =
+        std::lower_bound(byId_.begin(), byId_.end(), id,
+                         [this](std::size_t at, std::int64_t wanted) { return entries_[at].id < wanted; });
+    if (found == byId_.end() || entries_[*found].id != id)
         return std::nullopt;
-    const auto anywhere =
-        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& entry) { return entry.id == id; });
-    if (anywhere == entries_.end())
-        return std::nullopt;
-    return static_cast<std::size_t>(anywhere - entries_.begin());
+    return *found;
 }
 
 std::vector<std::size_t> LetterIndex::positionsWithId(const JourneyState& journey, std::int64_t id) {
     catchUp(journey);
+    const auto first =
+        std::lower_bound(byId_.begin(), byId_.end(), id,
+                         [this](std::size_t at, std::int64_t wanted) { return entries_[at].id < wanted; });
     std::vector<std::size_t> positions;
-    if (idsAscending_) {
-        const auto byId = [](const Entry& entry, std::int64_t wanted) { return entry.id < wanted; };
-        for (auto at = std::lower_bound(entries_.begin(), entries_.end(), id, byId);
-             at != entries_.end() && at->id == id; ++at)
-            positions.push_back(static_cast<std::size_t>(at - entries_.begin()));
-        return positions;
-    }
-    for (std::size_t position = 0; position < entries_.size(); ++position)
-        if (entries_[position].id == id)
-            positions.push_back(position);
+    for (auto at = first; at != byId_.end() && entries_[*at].id == id; ++at)
+        positions.push_back(*at);
     return positions;
 }
 
@@ -190,12 +273,85 @@ std::optional<std::size_t> LetterIndex::firstDeliveredWithin(const JourneyState&
     return *from;
 }
 
+std::int64_t LetterIndex::nextLetterID(const JourneyState& journey) {
+    const std::optional<std::size_t> newest = newestCounted(journey);
+    return newest ? entries_[*newest].id + 1 : 1;
+}
+
+std::optional<std::size_t> LetterIndex::newestCounted(const JourneyState& journey) {
+    catchUp(journey);
+    if (!largestKnown_) {
+        largestCounted_.reset();
+        for (const Entry& entry : entries_)
+            if (countsTowardNextID(entry))
+                largestCounted_ = std::max(largestCounted_.value_or(entry.id), entry.id);
+        largestKnown_ = true;
+    }
+    if (!largestCounted_)
+        return std::nullopt;
+    // Among the letters with that id, which may hold some that do not count, the first stored that does.
+    auto at = std::lower_bound(
+        byId_.begin(), byId_.end(), *largestCounted_,
+        [this](std::size_t position, std::int64_t id) { return entries_[position].id < id; });
+    for (; at != byId_.end() && entries_[*at].id == *largestCounted_; ++at)
+        if (countsTowardNextID(entries_[*at]))
+            return *at;
+    return std::nullopt;  // not reached: the largest is some counted letter's id
+}
+
+std::vector<std::size_t> LetterIndex::unprocessedPositions(const JourneyState& journey, std::uint32_t kinds,
+                                                           const std::vector<std::int64_t>& processed) {
+    catchUp(journey);
+    ProcessedWatch& watch = watch_;
+    const bool grown = watch.kinds == kinds && processed.size() >= watch.seen.size() &&
+                       std::equal(watch.seen.begin(), watch.seen.end(), processed.begin());
+    if (!grown) {
+        watch = ProcessedWatch{
+            .kinds = kinds, .seen = processed, .sorted = processed, .waiting = {}, .checked = 0};
+        std::sort(watch.sorted.begin(), watch.sorted.end());
+    } else if (processed.size() > watch.seen.size()) {
+        std::vector<std::int64_t> added(processed.begin() + static_cast<std::ptrdiff_t>(watch.seen.size()),
+                                        processed.end());
+        std::sort(added.begin(), added.end());
+        std::erase_if(watch.waiting, [&](std::size_t position) {
+            return std::binary_search(added.begin(), added.end(), entries_[position].id);
+        });
+        watch.seen.insert(watch.seen.end(),
+                          processed.begin() + static_cast<std::ptrdiff_t>(watch.seen.size()),
+                          processed.end());
+        for (const std::int64_t id : added)
+            if (watch.sorted.empty() || watch.sorted.back() <= id)
+                watch.sorted.push_back(id);
+            else
+                watch.sorted.insert(std::upper_bound(watch.sorted.begin(), watch.sorted.end(), id), id);
+    }
+    for (std::size_t position = watch.checked; position < entries_.size(); ++position) {
+        const Entry& entry = entries_[position];
+        if ((kinds & kindBit(entry.kind)) != 0 &&
+            !std::binary_search(watch.sorted.begin(), watch.sorted.end(), entry.id))
+            watch.waiting.push_back(position);
+    }
+    watch.checked = entries_.size();
+    std::vector<std::size_t> order = watch.waiting;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return entries_[a].id < entries_[b].id; });
+    return order;
+}
+
+std::vector<std::size_t> LetterIndex::unreadPositions(const JourneyState& journey) {
+    catchUp(journey);
+    std::erase_if(unread_, [&journey](std::size_t position) { return journey.letters[position].read; });
+    return unread_;
+}
+
 void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
     catchUp(journey);
     if (position >= entries_.size())
         return;
     const Letter& letter = journey.letters[position];
     const Entry was = entries_[position];
+    if (position < foldedBelow_)
+        forgetSummaries();
     const Entry now = entryOf(letter);
     if (was.kind != now.kind) {
         eraseSorted(byKind_[static_cast<std::size_t>(was.kind)], position);
@@ -210,11 +366,29 @@ void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
     }
     if (!letter.read)
         insertSorted(unread_, position);
+    if (const std::optional<std::int64_t> trip = trips_[position]; trip != letter.tripNumber) {
+        if (trip) {
+            eraseSorted(byTrip_[*trip], position);
+            if (byTrip_[*trip].empty())
+                byTrip_.erase(*trip);
+        }
+        if (letter.tripNumber)
+            insertSorted(byTrip_[*letter.tripNumber], position);
+        trips_[position] = letter.tripNumber;
+    }
     entries_[position] = now;
+    if (was.id != now.id) {
+        std::erase(byId_, position);
+        placeById(position);
+    }
     if (was.deliverAt != now.deliverAt) {
         std::erase(byDelivery_, position);
         placeByDelivery(byDelivery_, entries_, position);
     }
+    if (countsTowardNextID(was) != countsTowardNextID(now) || was.id != now.id)
+        largestKnown_ = false;
+    if (was.id != now.id || was.kind != now.kind)
+        watch_ = {};
 }
 
 }  // namespace roam

@@ -19,10 +19,16 @@
 // the list, its id, kind and delivery stay as written, and once read it stays read. A letter rewritten
 // in place (finished, or given a part it lacked) is read again through `rewrote`.
 
+#include <algorithm>
+#include <any>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -43,14 +49,17 @@ class LetterIndex {
         friendGift,
         encounter,
         enclosures,  // a stray reply, receipts, pen-pal or transit cards of its own (older records)
+        companion,   // a transit companion's chapter
+        friendNote,  // a friend's note on the road (not one held at a post office)
+        itemEcho,    // the carried item's echo
     };
-    static constexpr std::size_t partCount = 8;
+    static constexpr std::size_t partCount = 11;
 
     struct Entry {
         std::int64_t id = 0;
         double deliverAt = 0;  // seconds, as the letter's `deliverAt`
         Letter::Kind kind = Letter::Kind::daily;
-        std::uint8_t parts = 0;  // a bit per Part
+        std::uint16_t parts = 0;  // a bit per Part
         bool has(Part part) const { return (parts & bit(part)) != 0; }
     };
 
@@ -63,11 +72,18 @@ class LetterIndex {
     // Copies, so a caller may append letters while it works through them.
     std::vector<std::size_t> positionsOf(const JourneyState& journey, Letter::Kind kind);
     std::vector<std::size_t> positionsWith(const JourneyState& journey, Part part);
-    // The positions, in stored order, of every stored letter not read yet: those found read since the
-    // last call are dropped first.
-    std::vector<std::size_t> unreadPositions(const JourneyState& journey);
-
-    // The position `JourneyState::letterWithId` finds for `id`, without touching the letters.
+    // The same, of the letters whose id is below `before`: what a letter being written may look back on.
+    std::vector<std::size_t> positionsWith(const JourneyState& journey, Part part, std::int64_t before);
+    std::vector<std::size_t> positionsOf(const JourneyState& journey, Letter::Kind kind, std::int64_t before);
+    // The positions, in stored order, of the letters of one trip whose id is below `before`.
+    std::vector<std::size_t> positionsOnTrip(const JourneyState& journey, std::int64_t tripNumber,
+                                             std::int64_t before);
+    // The positions of the letters with ids in (`after`, `before`), in id order (stored order among
+    // equal ids), and of the last `count` of those below `before`.
+    std::vector<std::size_t> positionsBetween(const JourneyState& journey, std::int64_t after,
+                                              std::int64_t before);
+    std::vector<std::size_t> lastBefore(const JourneyState& journey, std::int64_t before, std::size_t count);
+    // The first stored letter with this id (ids are unique in a journey: the one letter with it).
     std::optional<std::size_t> positionOf(const JourneyState& journey, std::int64_t id);
     // The positions of every stored letter with this id, in stored order.
     std::vector<std::size_t> positionsWithId(const JourneyState& journey, std::int64_t id);
@@ -76,6 +92,26 @@ class LetterIndex {
     std::vector<std::size_t> deliveredWithin(const JourneyState& journey, double start, double end);
     // The first of those: the earliest delivered in [start, end), the first stored at equal moments.
     std::optional<std::size_t> firstDeliveredWithin(const JourneyState& journey, double start, double end);
+    // One past the largest id of the letters that count toward the next id: all but encounter and
+    // memory letters; 1 for none. The newest of them is the first stored with that id.
+    std::int64_t nextLetterID(const JourneyState& journey);
+    std::optional<std::size_t> newestCounted(const JourneyState& journey);
+    // The positions of the letters of the kinds in `kinds` (a bit per kind) whose ids `processed` does
+    // not hold, in id order and stored order among equal ids. What it read of `processed` is kept, so
+    // a list that only grew costs a look at its new ids; any other list is read afresh.
+    std::vector<std::size_t> unprocessedPositions(const JourneyState& journey, std::uint32_t kinds,
+                                                  const std::vector<std::int64_t>& processed);
+    static constexpr std::uint32_t kindBit(Letter::Kind kind) { return 1U << static_cast<unsigned>(kind); }
+    // The positions, in stored order, of every stored letter not read yet: those found read since the
+    // last call are dropped first.
+    std::vector<std::size_t> unreadPositions(const JourneyState& journey);
+
+    // A summary of the letters holding `part` whose ids are below `before`, made by `add(summary, letter)`
+    // over them in stored order. What was added is kept (one summary per summary type), so a call adds
+    // only the letters that came since. A summary may read only what stays as written of a letter (its
+    // id, date, arrivals and the part): a letter rewritten in place among those added starts it afresh.
+    template <class Summary, class Add>
+    Summary summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add);
 
     // The letter at `position` was rewritten in place: its entry is read again.
     void rewrote(const JourneyState& journey, std::size_t position);
@@ -84,12 +120,20 @@ class LetterIndex {
     bool operator==(const LetterIndex&) const { return true; }
 
   private:
-    static constexpr std::uint8_t bit(Part part) { return static_cast<std::uint8_t>(1U << static_cast<unsigned>(part)); }
+    static constexpr std::uint16_t bit(Part part) {
+        return static_cast<std::uint16_t>(1U << static_cast<unsigned>(part));
+    }
+    static bool countsTowardNextID(const Entry& entry);
+    std::vector<std::size_t> below(const std::vector<std::size_t>& positions, std::int64_t before) const;
     static Entry entryOf(const Letter& letter);
+    const std::vector<std::size_t>& partPositions(const JourneyState& journey, Part part);
+    static const Letter& letterAt(const JourneyState& journey, std::size_t position);
+    void forgetSummaries();
     void catchUp(const JourneyState& journey);
     void clear();
     void append(const Letter& letter);
     void cutTo(std::size_t size);
+    void placeById(std::size_t position);
 
     static constexpr std::size_t kindCount = static_cast<std::size_t>(Letter::Kind::memory) + 1;
 
@@ -97,12 +141,61 @@ class LetterIndex {
     std::array<std::vector<std::size_t>, kindCount> byKind_;
     std::array<std::vector<std::size_t>, partCount> byPart_;
     std::vector<std::size_t> unread_;
+    std::vector<std::optional<std::int64_t>> trips_;  // each letter's trip number, beside its entry
+    std::map<std::int64_t, std::vector<std::size_t>> byTrip_;
+    std::vector<std::size_t> byId_;  // every position, in id order and stored order among equal ids
     // Every position, by (delivery, position); a letter's delivery never changes, so only appends
     // and cuts move it.
     std::vector<std::size_t> byDelivery_;
-    // Whether the ids rise along the list, as the journey writes them: an id is then found by halving
-    // alone, and one the list lacks costs no walk.
-    bool idsAscending_ = true;
+    std::optional<std::int64_t> largestCounted_;  // of the letters that count toward the next id
+    bool largestKnown_ = true;                    // false once a cut or rewrite may have lowered it
+
+    // What `unprocessedPositions` last read.
+    struct ProcessedWatch {
+        std::uint32_t kinds = 0;
+        std::vector<std::int64_t> seen;    // the processed ids as read
+        std::vector<std::int64_t> sorted;  // the same, sorted
+        std::vector<std::size_t> waiting;  // positions below `checked`, of those kinds, that `seen` lacks
+        std::size_t checked = 0;
+    };
+    ProcessedWatch watch_;
+
+    struct Fold {
+        Part part = Part::mishap;
+        std::size_t added = 0;  // of the part's positions, from the first
+        std::int64_t largestId = std::numeric_limits<std::int64_t>::min();
+        std::any summary;
+    };
+    std::map<std::type_index, Fold> folds_;
+    std::size_t foldedBelow_ = 0;  // one past the largest position any summary holds
 };
+
+template <class Summary, class Add>
+Summary LetterIndex::summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add) {
+    const std::vector<std::size_t>& positions = partPositions(journey, part);
+    Fold& fold = folds_[std::type_index(typeid(Summary))];
+    // A summary holding a letter at or past `before` cannot serve: it starts afresh.
+    if (fold.part != part || fold.largestId >= before || fold.added > positions.size() ||
+        std::any_cast<Summary>(&fold.summary) == nullptr)
+        fold = Fold{.part = part,
+                    .added = 0,
+                    .largestId = std::numeric_limits<std::int64_t>::min(),
+                    .summary = Summary{}};
+    Summary& kept = *std::any_cast<Summary>(&fold.summary);
+    for (; fold.added < positions.size(); ++fold.added) {
+        const std::size_t position = positions[fold.added];
+        const std::int64_t id = entries_[position].id;
+        if (id >= before)
+            break;
+        add(kept, letterAt(journey, position));
+        fold.largestId = std::max(fold.largestId, id);
+        foldedBelow_ = std::max(foldedBelow_, position + 1);
+    }
+    Summary summary = kept;
+    for (std::size_t at = fold.added; at < positions.size(); ++at)
+        if (entries_[positions[at]].id < before)
+            add(summary, letterAt(journey, positions[at]));
+    return summary;
+}
 
 }  // namespace roam

@@ -27,14 +27,9 @@ std::vector<std::string> splitBoxId(std::string_view id) {
 }
 
 std::string clueCity(const JourneyState& journey) {
-    const Letter* newest = nullptr;
-    for (const Letter& letter : journey.letters) {
-        if (letter.encounter || letter.kind == Letter::Kind::memory)
-            continue;
-        if (!newest || letter.id > newest->id)
-            newest = &letter;
-    }
-    return newest ? newest->cityId : journey.currentCityId;
+    // The newest letter of those that count toward the next id.
+    const std::optional<std::size_t> newest = journey.letterIndex().newestCounted(journey);
+    return newest ? journey.letters[*newest].cityId : journey.currentCityId;
 }
 
 }  // namespace

@@ -152,9 +152,10 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         return;
     // From here on the Sunday counts as tried, whether or not a letter follows.
     journey.lastWeeklyMailSunday = key;
-    if (std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
-            return letter.kind == Letter::Kind::weekly && letter.date == key;
-        }))
+    const std::vector<std::size_t> weeklies =
+        journey.letterIndex().positionsOf(journey, Letter::Kind::weekly);
+    if (std::any_of(weeklies.begin(), weeklies.end(),
+                    [&](std::size_t position) { return journey.letters[position].date == key; }))
         return;
 
     // The Sunday is still going on when its letter is written, so the week is the seven days before it;

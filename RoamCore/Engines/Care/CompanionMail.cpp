@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -66,18 +65,16 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     SplitMix64 draws(seedKey(hash, static_cast<std::uint64_t>(letter.id)));
     const std::string kind(enumText(letter.kind));
 
-    // The letters before this one are found in the index: only the few the choice reads are touched.
-    std::optional<LetterIndex> own;
-    LetterIndex& index = input.letters != nullptr ? *input.letters : own.emplace(journey);
-    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+    // The stories of the last ten stored letters with smaller ids, found from the newest back.
     std::set<std::string> recent;
-    std::vector<std::size_t> earlier;
-    for (std::size_t position = 0; position < entries.size(); ++position)
-        if (entries[position].id < letter.id)
-            earlier.push_back(position);
-    for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
-        if (const Letter& other = journey.letters[earlier[i]]; other.storyId)
-            recent.insert(*other.storyId);
+    const std::vector<LetterIndex::Entry>& entries = journey.letterIndex().entries(journey);
+    std::size_t found = 0;
+    for (std::size_t position = entries.size(); position > 0 && found < 10; --position)
+        if (entries[position - 1].id < letter.id) {
+            ++found;
+            if (const Letter& other = journey.letters[position - 1]; other.storyId)
+                recent.insert(*other.storyId);
+        }
 
     std::vector<const Story*> candidates;
     for (const Story& story : input.stories.all())
@@ -87,12 +84,11 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     // story would soon be told again. A story told by one of the latest letters of its kind waits too:
     // as many letters as half the stories of the kind, so that the other half is always fresh.
     std::size_t sameKind = candidates.size() / 2;
-    for (auto other = earlier.rbegin(); other != earlier.rend() && sameKind > 0; ++other)
-        if (entries[*other].kind == letter.kind) {
-            --sameKind;
-            if (const Letter& sameKindLetter = journey.letters[*other]; sameKindLetter.storyId)
-                recent.insert(*sameKindLetter.storyId);
-        }
+    const std::vector<std::size_t> ofKind =
+        journey.letterIndex().positionsOf(journey, letter.kind, letter.id);
+    for (auto other = ofKind.rbegin(); other != ofKind.rend() && sameKind > 0; ++other, --sameKind)
+        if (const Letter& earlier = journey.letters[*other]; earlier.storyId)
+            recent.insert(*earlier.storyId);
     std::vector<const Story*> fresh;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(fresh),
                  [&](const Story* story) { return !recent.contains(story->id); });
@@ -123,17 +119,11 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
                                  return a.letterId > b.letterId;
                              return a.kind < b.kind;
                          });
-        // Each memory's letter is the first stored with its id: looked up, not searched for each memory.
-        std::unordered_map<std::int64_t, std::size_t> firstWithId;
-        for (std::size_t position = 0; position < entries.size(); ++position)
-            firstWithId.try_emplace(entries[position].id, position);
         std::vector<std::pair<CareState::Memory, LocalizedText>> recalled;
         for (const CareState::Memory& memory : memories) {
-            const auto found = firstWithId.find(memory.letterId);
-            if (found == firstWithId.end())
-                continue;
-            const Letter* source = &journey.letters[found->second];
-            if (source->deliverAt > letter.deliverAt || source->hasSponsoredContent())
+            const std::optional<std::size_t> at = journey.letterIndex().positionOf(journey, memory.letterId);
+            const Letter* source = at ? &journey.letters[*at] : nullptr;
+            if (source == nullptr || source->deliverAt > letter.deliverAt || source->hasSponsoredContent())
                 continue;
             LocalizedText texts;
             if (memory.kind == "fulfilled") {

@@ -4,7 +4,6 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
@@ -21,8 +20,6 @@ struct CompanionMailInput {
     const CareState& care;
     const StoryLibrary& stories;
     const ItemLibrary& items;
-    // The run's index of the journey's letters; without one the call makes its own.
-    LetterIndex* letters = nullptr;
 };
 
 // Fills a postcard or reunion letter: a story of its kind not told in the last ten letters when

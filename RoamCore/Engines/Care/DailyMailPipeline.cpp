@@ -32,9 +32,12 @@ using Kind = Letter::Kind;
 // The regular stamps' dates of the cities a letter arrives in.
 using RegularDatesSource = std::function<RegularStamps::RegularDates(const Letter&)>;
 
-bool isProcessed(const CareState& care, std::int64_t id) {
-    return std::find(care.processedLetterIds.begin(), care.processedLetterIds.end(), id) !=
-           care.processedLetterIds.end();
+// Whether the run has already finished a letter with this id. The run finishes only letters whose ids
+// the record did not hold when it began, so only the ids listed since (from `runStart` on) are looked at.
+bool isProcessed(const CareState& care, std::size_t runStart, std::int64_t id) {
+    const std::vector<std::int64_t>& processed = care.processedLetterIds;
+    return std::find(processed.begin() + static_cast<std::ptrdiff_t>(std::min(runStart, processed.size())),
+                     processed.end(), id) != processed.end();
 }
 
 void appendUnlisted(std::optional<std::vector<std::string>>& list, const std::string& id) {
@@ -52,35 +55,19 @@ void grant(CareState& care, const std::string& id, std::int64_t letterId) {
 }
 
 void finishCompanion(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
-                     LetterIndex& index) {
-    if (isProcessed(care, journey.letters[position].id))
+                     std::size_t runStart) {
+    if (isProcessed(care, runStart, journey.letters[position].id))
         return;
     if (!journey.letters[position].storyId) {
         Letter letter = journey.letters[position];
         const StoryLibrary stories = input.stories.availableForTrip({});
-        snapshotCompanionMail(letter,
-                              CompanionMailInput{journey, care, stories, input.catalog.items(), &index});
+        snapshotCompanionMail(letter, CompanionMailInput{journey, care, stories, input.catalog.items()});
         journey.letters[position] = std::move(letter);
         journey.letterIndex().rewrote(journey, position);
     }
     const Letter& letter = journey.letters[position];
     applyRewards(letter, care);
     care.processedLetterIds.push_back(letter.id);
-}
-
-// The positions of the letters before `id` in id order, each at most once, as the choice looks back
-// on them; found in the run's index, so only the few the choice reads are touched.
-std::vector<std::size_t> earlierLetters(const JourneyState& journey, LetterIndex& index, std::int64_t id) {
-    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
-    std::vector<std::size_t> earlier;
-    for (std::size_t position = 0; position < entries.size(); ++position)
-        if (entries[position].id < id)
-            earlier.push_back(position);
-    const auto byId = [&](std::size_t a, std::size_t b) { return entries[a].id < entries[b].id; };
-    // Letters are mostly stored in id order already.
-    if (!std::is_sorted(earlier.begin(), earlier.end(), byId))
-        std::stable_sort(earlier.begin(), earlier.end(), byId);
-    return earlier;
 }
 
 // Steps 7 to 12: the story, the arrival stories and body, the enclosures; the letter is written back.
@@ -98,10 +85,8 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
         letter.cityId = letter.arrivals.back();
 
     if (context.duePromise) {
-        const auto found =
-            std::find_if(journey.letters.begin(), journey.letters.end(),
-                         [&](const Letter& other) { return other.id == context.duePromise->letterId; });
-        if (found != journey.letters.end()) {
+        if (const std::optional<std::size_t> at = index.positionOf(journey, context.duePromise->letterId)) {
+            const Letter* found = &journey.letters[*at];
             context.promiseLetter = *found;
             for (const StoryReply& reply : found->replyOptions)
                 if (reply.id == context.duePromise->replyId) {
@@ -114,17 +99,16 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             context.replyCityId = found->arrivals.empty() ? found->cityId : found->arrivals.back();
         }
     }
-    const std::vector<std::size_t> earlier = earlierLetters(journey, index, letter.id);
-    for (std::size_t i = earlier.size() > 10 ? earlier.size() - 10 : 0; i < earlier.size(); ++i)
-        if (const Letter& other = journey.letters[earlier[i]]; other.storyId)
+    // The stories of the ten letters before it in id order.
+    for (const std::size_t at : index.lastBefore(journey, letter.id, 10))
+        if (const Letter& other = journey.letters[at]; other.storyId)
             context.recent.insert(*other.storyId);
     if (letter.arrivals.empty() && letter.tripNumber) {
         const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
-        for (std::size_t at = 0; at < entries.size(); ++at) {
-            if (entries[at].id >= letter.id || entries[at].kind != Kind::daily)
+        for (const std::size_t at : index.positionsOnTrip(journey, *letter.tripNumber, letter.id)) {
+            if (entries[at].kind != Kind::daily)
                 continue;
-            const Letter& other = journey.letters[at];
-            if (other.arrivals.empty() && other.tripNumber == letter.tripNumber)
+            if (const Letter& other = journey.letters[at]; other.arrivals.empty())
                 context.tripLetters.push_back(other);
         }
     }
@@ -252,9 +236,9 @@ void landBookkeeping(const Letter& letter, CareState& care, const DailyLetterCon
 }
 
 void finishDaily(JourneyState& journey, CareState& care, std::size_t position, const ProcessInput& input,
-                 const RegularDatesSource& regularDates, LetterIndex& index) {
+                 const RegularDatesSource& regularDates, LetterIndex& index, std::size_t runStart) {
     const Letter& stored = journey.letters[position];
-    if (isProcessed(care, stored.id))
+    if (isProcessed(care, runStart, stored.id))
         return;
     if (!stored.texts && !stored.storyId) {
         care.processedLetterIds.push_back(stored.id);
@@ -304,34 +288,16 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     restoreHundredthCompanionDay(journey, care, input.calendar);
 
     // Letters are finished in id order, each once: only those the care record has not taken in yet
-    // are looked at, so a long history costs one pass over the letters and not a search per letter.
-    std::vector<std::int64_t> processed = care.processedLetterIds;
-    if (!std::is_sorted(processed.begin(), processed.end()))
-        std::sort(processed.begin(), processed.end());
-    // Kept with the journey: the settlements below look for letters of their kinds in it.
+    // are looked at. Letters of the other kinds are complete when written and stay unlisted in the
+    // record. The index kept with the journey remembers what it found unfinished, so a run reads only
+    // the letters and ids that came since; the settlements below look for letters of their kinds in it.
     LetterIndex& index = journey.letterIndex();
-    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
-    // Ids mostly rise through the stored letters, a step or two at a time: each is looked for from where
-    // the one before was, and searched for only where they fall or jump.
-    std::vector<std::size_t> order;
-    auto from = processed.begin();  // the first processed id not below the last id looked for
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-        const std::int64_t id = entries[position].id;
-        if (from != processed.begin() && id <= *std::prev(from))
-            from = std::lower_bound(processed.begin(), from, id);
-        for (int step = 0; step < 8 && from != processed.end() && *from < id; ++step)
-            ++from;
-        if (from != processed.end() && *from < id)
-            from = std::lower_bound(from, processed.end(), id);
-        // Letters of the other kinds are complete when written and stay unlisted in the record: only
-        // those the loop below finishes are kept, so the others are neither sorted nor read each run.
-        const Kind kind = entries[position].kind;
-        const bool finished = kind == Kind::postcard || kind == Kind::reunion || kind == Kind::daily;
-        if (finished && (from == processed.end() || *from != id))
-            order.push_back(position);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return entries[a].id < entries[b].id; });
+    constexpr std::uint32_t finishedKinds = LetterIndex::kindBit(Kind::postcard) |
+                                            LetterIndex::kindBit(Kind::reunion) |
+                                            LetterIndex::kindBit(Kind::daily);
+    const std::vector<std::size_t> order =
+        index.unprocessedPositions(journey, finishedKinds, care.processedLetterIds);
+    const std::size_t runStart = care.processedLetterIds.size();
     // Worked out for the letters that ask for a story, for the cities they arrive in: finishing
     // letters writes to nothing these dates are made of (the route and the day records).
     const RegularDatesSource regularDates = [&](const Letter& letter) {
@@ -339,16 +305,17 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     };
 
     for (const std::size_t position : order) {
-        const Letter& letter = journey.letters[position];
-        if (letter.encounter)
+        // Encounter postcards are complete when written; they stay unfinished without being read.
+        const LetterIndex::Entry entry = index.entries(journey)[position];
+        if (entry.has(LetterIndex::Part::encounter))
             continue;
-        switch (letter.kind) {
+        switch (entry.kind) {
             case Kind::postcard:
             case Kind::reunion:
-                finishCompanion(journey, care, position, input, index);
+                finishCompanion(journey, care, position, input, runStart);
                 break;
             case Kind::daily:
-                finishDaily(journey, care, position, input, regularDates, index);
+                finishDaily(journey, care, position, input, regularDates, index, runStart);
                 break;
             default:
                 break;  // complete when written

@@ -155,8 +155,10 @@ void addEnclosures(const EnclosuresInput& input) {
         } else if (letter.carriedItem && !context.usedItems.contains(*letter.carriedItem)) {
             if (const Item* item = context.tripItems.find(*letter.carriedItem)) {
                 const Letter* previous = nullptr;
-                for (const Letter& other : journey.letters)
-                    if (other.id < letter.id && other.carriedItem == letter.carriedItem && other.itemEcho &&
+                for (const std::size_t position :
+                     journey.letterIndex().positionsWith(journey, LetterIndex::Part::itemEcho, letter.id))
+                    if (const Letter& other = journey.letters[position];
+                        other.carriedItem == letter.carriedItem &&
                         (previous == nullptr || other.id > previous->id))
                         previous = &other;
                 letter.itemEcho = echo(*item, journey.seed, letter.id,

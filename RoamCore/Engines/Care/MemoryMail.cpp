@@ -26,8 +26,9 @@ bool contains(const Kinds& kinds, const MemorySettlement::Kind& kind) {
 }
 
 const Letter* firstHundredDaysLetter(const JourneyState& journey) {
-    for (const Letter& letter : journey.letters)
-        if (letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+    for (const std::size_t position : journey.letterIndex().positionsOf(journey, Letter::Kind::memory))
+        if (const Letter& letter = journey.letters[position];
+            letter.memorySettlement &&
             letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays)
             return &letter;
     return nullptr;
@@ -72,20 +73,14 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
     Kinds processed = care.processedMemoryDays.value_or(Kinds{});
     std::set<std::int64_t> letterIDs;
     LetterIndex& index = input.letters != nullptr ? *input.letters : journey.letterIndex();
-    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
     // Of the letters' ids only those the candidates would take are of interest.
-    const std::int64_t lowest = candidateIDs.empty() ? 0 : *candidateIDs.begin();
-    const std::int64_t highest = candidateIDs.empty() ? -1 : *candidateIDs.rbegin();
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-        const std::int64_t id = entries[position].id;
-        if (lowest <= id && id <= highest && candidateIDs.contains(id))
+    for (const std::int64_t id : candidateIDs)
+        if (index.positionOf(journey, id))
             letterIDs.insert(id);
-        if (entries[position].kind != Letter::Kind::memory)
-            continue;
-        const Letter& letter = journey.letters[position];
-        if (letter.memorySettlement && !contains(processed, letter.memorySettlement->kind))
+    for (const std::size_t position : index.positionsOf(journey, Letter::Kind::memory))
+        if (const Letter& letter = journey.letters[position];
+            letter.memorySettlement && !contains(processed, letter.memorySettlement->kind))
             processed.push_back(letter.memorySettlement->kind);
-    }
 
     // A settled anniversary is passed over below whatever its day, so only the others' days are found;
     // the same holds for the hundred days, whose day takes a walk over all the companion days.

@@ -27,13 +27,32 @@ std::optional<Kind> kindFrom(std::span<const Kind> kinds, std::size_t start, boo
     return std::nullopt;
 }
 
+// What the letters before one hold of their enclosures: the greatest of their day keys (empty for
+// none), how often each note was used, and the kind of the newest arrival and transit enclosure (the
+// first stored of equal ids).
+struct Earlier {
+    std::string greatestDate;
+    std::map<std::string, std::size_t> noteUses;
+    struct Newest {
+        std::int64_t id = 0;
+        Kind kind = Kind::porthole;
+    };
+    std::optional<Newest> newestArrival;
+    std::optional<Newest> newestTransit;
+
+    void add(const Letter& letter) {
+        greatestDate = std::max(greatestDate, letter.date);
+        if (letter.interaction->noteId)
+            ++noteUses[*letter.interaction->noteId];
+        std::optional<Newest>& newest = isArrivalLetter(letter) ? newestArrival : newestTransit;
+        if (!newest || letter.id > newest->id)
+            newest = Newest{letter.id, letter.interaction->kind};
+    }
+};
+
 // The notes used least often by earlier enclosures, in id order.
-std::vector<const LetterInteractionContent::Note*> leastUsedNotes(const LetterInteractionContent& content,
-                                                                  const std::vector<const Letter*>& earlier) {
-    std::map<std::string, std::size_t> uses;
-    for (const Letter* letter : earlier)
-        if (letter->interaction->noteId)
-            ++uses[*letter->interaction->noteId];
+std::vector<const LetterInteractionContent::Note*> leastUsedNotes(
+    const LetterInteractionContent& content, const std::map<std::string, std::size_t>& uses) {
     const auto usesOf = [&uses](const LetterInteractionContent::Note& note) {
         const auto found = uses.find(note.id);
         return found == uses.end() ? std::size_t{0} : found->second;
@@ -78,17 +97,21 @@ std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState
     if (!day || !firstDay || calendar.difference(Calendar::Unit::day, *firstDay, *day) < firstEnclosureDay)
         return std::nullopt;
 
-    std::vector<const Letter*> earlier;
-    for (const Letter& other : journey.letters)
-        if (other.id < letter.id && other.interaction)
-            earlier.push_back(&other);
-    // The latest day among them.
-    std::vector<std::string_view> dates;
-    dates.reserve(earlier.size());
-    for (const Letter* other : earlier)
-        dates.push_back(other->date);
+    LetterIndex& index = journey.letterIndex();
+    const Earlier earlier =
+        index.summaryBefore<Earlier>(journey, LetterIndex::Part::interaction, letter.id,
+                                     [](Earlier& summary, const Letter& enclosed) { summary.add(enclosed); });
+    // The latest day among them: the greatest key that reads as a day, nearly always the greatest key.
+    std::optional<CalendarDay> last = DayKey::parse(earlier.greatestDate, calendar);
+    if (!last) {
+        std::vector<std::string_view> dates;
+        for (const std::size_t position :
+             index.positionsWith(journey, LetterIndex::Part::interaction, letter.id))
+            dates.push_back(journey.letters[position].date);
+        last = DayKey::latest(std::move(dates), calendar);
+    }
     std::optional<Instant> latest;
-    if (const std::optional<CalendarDay> last = DayKey::latest(std::move(dates), calendar))
+    if (last)
         latest = DayKey::date(*last, calendar);
     if (latest && calendar.difference(Calendar::Unit::day, *latest, *day) < daysBetweenEnclosures)
         return std::nullopt;
@@ -100,13 +123,11 @@ std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState
 
     const std::span<const Kind> kinds =
         arrival ? std::span<const Kind>(arrivalKinds) : std::span<const Kind>(transitKinds);
-    const Letter* lastOfClass = nullptr;
-    for (const Letter* other : earlier)
-        if (isArrivalLetter(*other) == arrival && (lastOfClass == nullptr || other->id > lastOfClass->id))
-            lastOfClass = other;
+    const std::optional<Earlier::Newest>& lastOfClass =
+        arrival ? earlier.newestArrival : earlier.newestTransit;
     std::size_t start = journey.seed % kinds.size();
-    if (lastOfClass != nullptr) {
-        const auto at = std::find(kinds.begin(), kinds.end(), lastOfClass->interaction->kind);
+    if (lastOfClass) {
+        const auto at = std::find(kinds.begin(), kinds.end(), lastOfClass->kind);
         if (at != kinds.end())
             start = static_cast<std::size_t>(at - kinds.begin()) + 1;
     }
@@ -125,7 +146,7 @@ std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState
         interaction.scene = scenes[draws.next() % scenes.size()];
     } else if (*kind == Kind::tornMap) {
         const std::vector<const LetterInteractionContent::Note*> candidates =
-            leastUsedNotes(*content, earlier);
+            leastUsedNotes(*content, earlier.noteUses);
         const std::optional<std::size_t> pick = draws.nextIndex(candidates.size());
         if (!pick)
             return std::nullopt;

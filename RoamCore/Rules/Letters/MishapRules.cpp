@@ -18,6 +18,13 @@ std::int64_t days(Instant from, Instant to, const Calendar& calendar) {
     return calendar.difference(Calendar::Unit::day, from, to);
 }
 
+// What the letters before one hold of their mishaps: which were told, and the greatest of their day
+// keys (empty for none).
+struct Told {
+    std::set<std::string> ids;
+    std::string greatestDate;
+};
+
 }  // namespace
 
 std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& journey,
@@ -29,16 +36,23 @@ std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& jou
     if (!day || !firstDay || days(*firstDay, *day, calendar) < firstMishapDay)
         return std::nullopt;
 
-    std::set<std::string> told;
-    std::vector<std::string_view> dates;
-    for (const Letter& earlier : journey.letters) {
-        if (earlier.id >= letter.id || !earlier.mishap)
-            continue;
-        told.insert(earlier.mishap->id);
-        dates.push_back(earlier.date);
+    LetterIndex& index = journey.letterIndex();
+    const Told earlier = index.summaryBefore<Told>(
+        journey, LetterIndex::Part::mishap, letter.id, [](Told& told, const Letter& mishapLetter) {
+            told.ids.insert(mishapLetter.mishap->id);
+            told.greatestDate = std::max(told.greatestDate, mishapLetter.date);
+        });
+    const std::set<std::string>& told = earlier.ids;
+    // The latest day is the greatest key that reads as a day; nearly always the greatest key.
+    std::optional<CalendarDay> last = DayKey::parse(earlier.greatestDate, calendar);
+    if (!last) {
+        std::vector<std::string_view> dates;
+        for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::mishap, letter.id))
+            dates.push_back(journey.letters[position].date);
+        last = DayKey::latest(std::move(dates), calendar);
     }
     std::optional<Instant> latest;
-    if (const std::optional<CalendarDay> last = DayKey::latest(std::move(dates), calendar))
+    if (last)
         latest = DayKey::date(*last, calendar);
     if (latest && days(*latest, *day, calendar) < daysBetweenMishaps)
         return std::nullopt;

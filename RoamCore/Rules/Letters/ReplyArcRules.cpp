@@ -29,8 +29,9 @@ LocalizedText render(const LocalizedText& texts, std::string_view cityId, const 
 
 const Letter* open(std::int64_t letterId, const JourneyState& journey) {
     const Letter* latest = nullptr;
-    for (const Letter& letter : journey.letters)
-        if (letter.id < letterId && letter.replyArc && (latest == nullptr || letter.id >= latest->id))
+    for (const std::size_t position :
+         journey.letterIndex().positionsWith(journey, LetterIndex::Part::replyArc, letterId))
+        if (const Letter& letter = journey.letters[position]; latest == nullptr || letter.id >= latest->id)
             latest = &letter;
     if (latest == nullptr || latest->replyArc->part != LetterReplyArc::Part::hook)
         return nullptr;
@@ -52,9 +53,9 @@ std::optional<LetterReplyArc> hook(const HookInput& input) {
         return std::nullopt;
 
     std::set<std::string> told;
-    for (const Letter& earlier : input.journey.letters)
-        if (earlier.id < letter.id && earlier.replyArc)
-            told.insert(earlier.replyArc->id);
+    for (const std::size_t position :
+         input.journey.letterIndex().positionsWith(input.journey, LetterIndex::Part::replyArc, letter.id))
+        told.insert(input.journey.letters[position].replyArc->id);
     std::vector<const ReplyArcContent::Entry*> candidates;
     for (const ReplyArcContent::Entry& arc : input.content->arcs)
         if (arc.habit == input.reply.habit && !told.contains(arc.id))
@@ -80,10 +81,12 @@ std::optional<LetterReplyArc> finale(const Letter& letter, const JourneyState& j
     const Letter* hookLetter = open(letter.id, journey);
     if (hookLetter == nullptr || !hookLetter->replyArc->finale)
         return std::nullopt;
-    const std::int64_t between =
-        std::count_if(journey.letters.begin(), journey.letters.end(), [&](const Letter& l) {
-            return l.kind == Letter::Kind::daily && l.id > hookLetter->id && l.id < letter.id;
-        });
+    const std::vector<LetterIndex::Entry>& entries = journey.letterIndex().entries(journey);
+    const std::vector<std::size_t> since =
+        journey.letterIndex().positionsBetween(journey, hookLetter->id, letter.id);
+    const std::int64_t between = std::count_if(since.begin(), since.end(), [&](std::size_t position) {
+        return entries[position].kind == Letter::Kind::daily;
+    });
     if (between + 1 < finaleGap(journey.seed, hookLetter->id))
         return std::nullopt;
     const LetterReplyArc& arc = *hookLetter->replyArc;

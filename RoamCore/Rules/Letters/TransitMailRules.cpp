@@ -34,6 +34,15 @@ bool wasOutbound(const Letter& letter, const std::string& homeCityId) {
     return letter.transitTargetId && letter.arrivals.empty() && *letter.transitTargetId != homeCityId;
 }
 
+// The stored letters written before the one being written that hold `part`, in stored order.
+std::vector<const Letter*> earlierWith(const Input& input, LetterIndex::Part part) {
+    const JourneyState& journey = input.journey;
+    std::vector<const Letter*> found;
+    for (const std::size_t position : journey.letterIndex().positionsWith(journey, part, input.letter.id))
+        found.push_back(&journey.letters[position]);
+    return found;
+}
+
 std::optional<std::string> targetOf(const Letter& letter, const std::string& homeCityId) {
     if (!letter.arrivals.empty())
         return letter.arrivals.back();
@@ -48,8 +57,8 @@ bool isBilingual(const LocalizedText& texts) {
     return texts.contains("zh-Hans") && texts.contains("en");
 }
 
-std::optional<LetterTransitCompanion> startLine(const Input& input, const std::vector<const Letter*>& earlier,
-                                                const City& target, const TransitCompanionContent& content) {
+std::optional<LetterTransitCompanion> startLine(const Input& input, const City& target,
+                                                const TransitCompanionContent& content) {
     const TransitTerrain terrain = input.letter.terrain.value_or(TransitTerrain::land);
     std::vector<const TransitCompanionContent::Line*> candidates;
     for (const auto& line : content.lines)
@@ -58,9 +67,8 @@ std::optional<LetterTransitCompanion> startLine(const Input& input, const std::v
     std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
 
     std::set<std::string> used;
-    for (const Letter* letter : earlier)
-        if (letter->companion)
-            used.insert(letter->companion->lineId);
+    for (const Letter* letter : earlierWith(input, LetterIndex::Part::companion))
+        used.insert(letter->companion->lineId);
     std::vector<const TransitCompanionContent::Line*> pool;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(pool),
                  [&](auto* line) { return !used.contains(line->id); });
@@ -102,16 +110,17 @@ LocalizedText framed(const LocalizedText& note, const LocalizedText& frame, cons
     return result;
 }
 
-std::optional<LetterFriendNote> friendNote(const Input& input, const std::vector<const Letter*>& earlier,
-                                           const City& target, bool atPostOffice) {
+std::optional<LetterFriendNote> friendNote(const Input& input, const City& target, bool atPostOffice) {
     const Letter& letter = input.letter;
     const std::optional<Instant> dayEnd = DayKey::end(letter.date, input.calendar);
     if (!dayEnd)
         return std::nullopt;
     std::set<std::string> met;
-    for (const Letter* e : earlier)
-        if (e->kind == Letter::Kind::adventure && e->friendSettlement && e->deliverAt <= *dayEnd)
-            met.insert(e->friendSettlement->friendId);
+    const JourneyState& journey = input.journey;
+    for (const std::size_t position :
+         journey.letterIndex().positionsOf(journey, Letter::Kind::adventure, letter.id))
+        if (const Letter& e = journey.letters[position]; e.friendSettlement && e.deliverAt <= *dayEnd)
+            met.insert(e.friendSettlement->friendId);
 
     std::vector<const FriendContent::Entry*> candidates;
     for (const FriendContent::Entry& entry : input.catalog.friends().friends) {
@@ -123,9 +132,7 @@ std::optional<LetterFriendNote> friendNote(const Input& input, const std::vector
     if (candidates.empty())
         return std::nullopt;
 
-    std::vector<const Letter*> noted;
-    std::copy_if(earlier.begin(), earlier.end(), std::back_inserter(noted),
-                 [](const Letter* e) { return e->friendNote.has_value(); });
+    const std::vector<const Letter*> noted = earlierWith(input, LetterIndex::Part::friendNote);
 
     const Draws draw = drawsFor(input, atPostOffice ? posteRestanteSalt : transitNoteSalt);
     std::uint64_t next = 1;
@@ -200,13 +207,11 @@ void write(const Input& input) {
         return;
     const City target = input.catalog.city(*targetId);
 
-    std::vector<const Letter*> earlier;
-    for (const Letter& e : journey.letters)
-        if (e.id < letter.id)
-            earlier.push_back(&e);
     std::vector<const Letter*> transit;
-    for (const Letter* e : earlier) {
-        if (e->kind != Letter::Kind::daily || e->tripNumber != letter.tripNumber)
+    for (const std::size_t position :
+         journey.letterIndex().positionsOnTrip(journey, *letter.tripNumber, letter.id)) {
+        const Letter* e = &journey.letters[position];
+        if (e->kind != Letter::Kind::daily)
             continue;
         if (!e->arrivals.empty())
             return;  // the trip has already arrived somewhere
@@ -227,7 +232,7 @@ void write(const Input& input) {
             letter.companion = LetterTransitCompanion{start->lineId,  std::nullopt, start->name,
                                                       *start->finale, std::nullopt, std::nullopt};
         if (t >= 3)
-            letter.posteRestante = friendNote(input, earlier, target, true);
+            letter.posteRestante = friendNote(input, target, true);
         return;
     }
 
@@ -252,11 +257,11 @@ void write(const Input& input) {
                 t == 1 || std::all_of(transit.begin() + 1, transit.end(),
                                       [](const Letter* e) { return e->terrain == TransitTerrain::air; });
             if (mayStart && input.catalog.transitCompanions())
-                letter.companion = startLine(input, earlier, target, *input.catalog.transitCompanions());
+                letter.companion = startLine(input, target, *input.catalog.transitCompanions());
         }
     }
     if (t != 1 && !letter.companion)
-        letter.friendNote = friendNote(input, earlier, target, false);
+        letter.friendNote = friendNote(input, target, false);
 }
 
 }  // namespace roam::TransitMailRules

@@ -14,9 +14,9 @@ std::optional<BagComboFind> combo(const Letter& letter, const JourneyState& jour
     std::set<std::string> found;
     if (care.foundCombos)
         found.insert(care.foundCombos->begin(), care.foundCombos->end());
-    for (const Letter& earlier : journey.letters)
-        if (earlier.id < letter.id && earlier.bagCombo)
-            found.insert(earlier.bagCombo->id);
+    for (const std::size_t position :
+         journey.letterIndex().positionsWith(journey, LetterIndex::Part::bagCombo, letter.id))
+        found.insert(journey.letters[position].bagCombo->id);
 
     for (const std::string& arrival : letter.arrivals) {
         const City city = catalog.city(arrival);

@@ -2,8 +2,15 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 
+#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace roam {
@@ -68,6 +75,131 @@ void expectAgrees(const JourneyState& journey) {
     }
 }
 
+// The look-backs a letter being written makes, each worked out by a walk over every stored letter,
+// for the ids of the stored letters and one past the last: the index must give the same.
+void expectLookBacksAgree(const JourneyState& journey) {
+    LetterIndex& index = journey.letterIndex();
+    const std::vector<Letter>& letters = journey.letters;
+    const auto held = [](const Letter& letter, LetterIndex::Part part) {
+        switch (part) {
+            case LetterIndex::Part::mishap:
+                return letter.mishap.has_value();
+            case LetterIndex::Part::interaction:
+                return letter.interaction.has_value();
+            case LetterIndex::Part::replyArc:
+                return letter.replyArc.has_value();
+            case LetterIndex::Part::bagCombo:
+                return letter.bagCombo.has_value();
+            case LetterIndex::Part::festivalVisits:
+                return letter.festivalVisits.has_value();
+            case LetterIndex::Part::friendGift:
+                return letter.friendGift.has_value();
+            case LetterIndex::Part::encounter:
+                return letter.encounter.has_value();
+            case LetterIndex::Part::companion:
+                return letter.companion.has_value();
+            case LetterIndex::Part::friendNote:
+                return letter.friendNote.has_value();
+            case LetterIndex::Part::itemEcho:
+                return letter.itemEcho.has_value();
+            case LetterIndex::Part::enclosures:
+                return true;  // not compared
+        }
+        return false;
+    };
+    std::optional<std::int64_t> largest;
+    std::optional<std::size_t> newest;
+    std::set<std::int64_t> trips;
+    std::set<std::int64_t> ids;
+    for (const Letter& letter : letters) {
+        if (!letter.encounter && letter.kind != Letter::Kind::memory && (!largest || letter.id > *largest)) {
+            largest = letter.id;
+            newest = static_cast<std::size_t>(&letter - letters.data());
+        }
+        if (letter.tripNumber)
+            trips.insert(*letter.tripNumber);
+        ids.insert(letter.id);
+    }
+    // A summary of one part, kept from the call before: first over every letter, then letter by letter.
+    struct Added {
+        Positions positions;
+    };
+    const auto summaryBefore = [&](std::int64_t before) {
+        return index
+            .summaryBefore<Added>(
+                journey, LetterIndex::Part::mishap, before,
+                [&](Added& added, const Letter& stored) {
+                    added.positions.push_back(static_cast<std::size_t>(&stored - letters.data()));
+                })
+            .positions;
+    };
+    const auto mishapsBelow = [&](std::int64_t before) {
+        Positions found;
+        for (std::size_t at = 0; at < letters.size(); ++at)
+            if (letters[at].id < before && letters[at].mishap)
+                found.push_back(at);
+        return found;
+    };
+    EXPECT_EQ(summaryBefore(std::numeric_limits<std::int64_t>::max()),
+              mishapsBelow(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(index.nextLetterID(journey), largest ? *largest + 1 : 1);
+    EXPECT_EQ(index.newestCounted(journey), newest);
+    if (!ids.empty())
+        ids.insert(*ids.rbegin() + 1);
+
+    // Every letter below `before`, in id order and stored order among equal ids.
+    const auto byIdBelow = [&](std::int64_t before) {
+        Positions found;
+        for (std::size_t at = 0; at < letters.size(); ++at)
+            if (letters[at].id < before)
+                found.push_back(at);
+        std::stable_sort(found.begin(), found.end(),
+                         [&](std::size_t a, std::size_t b) { return letters[a].id < letters[b].id; });
+        return found;
+    };
+    for (const std::int64_t before : ids) {
+        const auto walk = [&](const auto& keep) {
+            Positions found;
+            for (std::size_t at = 0; at < letters.size(); ++at)
+                if (letters[at].id < before && keep(letters[at]))
+                    found.push_back(at);
+            return found;
+        };
+        for (const LetterIndex::Part part :
+             {LetterIndex::Part::mishap, LetterIndex::Part::interaction, LetterIndex::Part::replyArc,
+              LetterIndex::Part::bagCombo, LetterIndex::Part::festivalVisits, LetterIndex::Part::friendGift,
+              LetterIndex::Part::encounter, LetterIndex::Part::companion, LetterIndex::Part::friendNote,
+              LetterIndex::Part::itemEcho})
+            EXPECT_EQ(index.positionsWith(journey, part, before),
+                      walk([&](const Letter& letter) { return held(letter, part); }))
+                << "part " << static_cast<int>(part) << " before " << before;
+        EXPECT_EQ(summaryBefore(before), mishapsBelow(before)) << "before " << before;
+        EXPECT_EQ(index.positionsOf(journey, Letter::Kind::adventure, before),
+                  walk([](const Letter& letter) { return letter.kind == Letter::Kind::adventure; }));
+        for (const std::int64_t trip : trips)
+            EXPECT_EQ(index.positionsOnTrip(journey, trip, before),
+                      walk([&](const Letter& letter) { return letter.tripNumber == trip; }))
+                << "trip " << trip << " before " << before;
+
+        const Positions below = byIdBelow(before);
+        const Positions lastTen(
+            below.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(10, below.size())), below.end());
+        EXPECT_EQ(index.lastBefore(journey, before, 10), lastTen) << "before " << before;
+        Positions between;
+        for (const std::size_t at : below)
+            if (letters[at].id > before - 5)
+                between.push_back(at);
+        EXPECT_EQ(index.positionsBetween(journey, before - 5, before), between) << "before " << before;
+
+        const auto first = std::find_if(letters.begin(), letters.end(),
+                                        [&](const Letter& letter) { return letter.id == before; });
+        EXPECT_EQ(index.positionOf(journey, before),
+                  first == letters.end()
+                      ? std::nullopt
+                      : std::optional<std::size_t>(static_cast<std::size_t>(first - letters.begin())));
+    }
+}
+
 TEST(LetterIndex, KeptWithTheJourneyFollowsWhatItsOperationsDo) {
     JourneyState journey;
     for (std::int64_t id = 1; id <= 12; ++id) {
@@ -79,36 +211,176 @@ TEST(LetterIndex, KeptWithTheJourneyFollowsWhatItsOperationsDo) {
         journey.letters.push_back(made);
     }
     expectAgrees(journey);
+    expectLookBacksAgree(journey);
 
     // Reading marks letters read in place; they drop out of the unread list.
     journey.letters[9].read = true;
     journey.letterWithId(12)->read = true;
     expectAgrees(journey);
+    expectLookBacksAgree(journey);
 
     // A letter finished in place gains a part; told so, the index lists it.
     journey.letters[2].mishap = LetterMishap{};
     journey.letterIndex().rewrote(journey, 2);
     expectAgrees(journey);
+    expectLookBacksAgree(journey);
 
     // A failed step cuts the letters it appended: the index cuts its lists with them, then takes in
     // what comes next.
     journey.letters.resize(7);
     expectAgrees(journey);
+    expectLookBacksAgree(journey);
     Letter later = letter(40, Letter::Kind::festival);
     later.mishap = LetterMishap{};
     journey.letters.push_back(later);
     expectAgrees(journey);
+    expectLookBacksAgree(journey);
 
     // A copy carries its index along and goes its own way; equality never looks at the index.
     JourneyState copy = journey;
     EXPECT_EQ(copy, journey);
     copy.letters.push_back(letter(41, Letter::Kind::daily));
     expectAgrees(copy);
+    expectLookBacksAgree(copy);
     expectAgrees(journey);
+    expectLookBacksAgree(journey);
 
     // A list replaced by another one (a journey loaded or set afresh) is read again.
     journey.letters = {letter(3, Letter::Kind::festival), letter(4, Letter::Kind::daily)};
     expectAgrees(journey);
+    expectLookBacksAgree(journey);
+}
+
+// Ids that fall, repeat and jump, letters that count toward no id, trips that interleave, and parts
+// given in place: the look-backs still read as walks over the letters do.
+TEST(LetterIndex, LookBacksReadAsWalksOverTheLettersDo) {
+    struct Made {
+        std::int64_t id;
+        Letter::Kind kind;
+        std::optional<std::int64_t> trip;
+        bool encounter;
+    };
+    const std::array<Made, 12> made{{
+        {1, Letter::Kind::daily, 1, false},
+        {2, Letter::Kind::adventure, std::nullopt, false},
+        {3, Letter::Kind::daily, 1, false},
+        {-7, Letter::Kind::postcard, std::nullopt, true},  // an encounter postcard counts down
+        {4, Letter::Kind::daily, 2, false},
+        {9, Letter::Kind::memory, std::nullopt, false},  // a memory letter's id is not the next one's
+        {5, Letter::Kind::daily, 1, false},
+        {5, Letter::Kind::daily, 2, false},                // an id written twice
+        {3, Letter::Kind::festival, std::nullopt, false},  // stored after larger ids
+        {-8, Letter::Kind::postcard, std::nullopt, true},
+        {6, Letter::Kind::daily, 2, false},
+        {8, Letter::Kind::adventure, std::nullopt, false},
+    }};
+    JourneyState journey;
+    for (const Made& m : made) {
+        Letter stored = letter(m.id, m.kind);
+        stored.tripNumber = m.trip;
+        if (m.encounter)
+            stored.encounter = EncounterPhoto{};
+        if (m.id % 3 == 0)
+            stored.companion = LetterTransitCompanion{};
+        if (m.id % 4 == 1)
+            stored.friendNote = LetterFriendNote{};
+        if (m.id % 2 == 1)
+            stored.mishap = LetterMishap{};
+        journey.letters.push_back(stored);
+        expectLookBacksAgree(journey);
+    }
+
+    // Finished in place: a trip letter gains parts, and an encounter letter turns into one that counts.
+    journey.letters[6].interaction = LetterInteraction{};
+    journey.letters[6].replyArc = LetterReplyArc{};
+    journey.letterIndex().rewrote(journey, 6);
+    journey.letters[9].encounter.reset();
+    journey.letters[9].mishap = LetterMishap{};
+    journey.letters[9].id = 12;
+    journey.letterIndex().rewrote(journey, 9);
+    expectLookBacksAgree(journey);
+
+    // A step undone cuts the last letters, the largest counting id among them.
+    journey.letters.resize(8);
+    expectLookBacksAgree(journey);
+}
+
+// The letters of the finished kinds that a processed list lacks, in id order, worked out afresh.
+Positions unprocessed(const JourneyState& journey, std::uint32_t kinds,
+                      const std::vector<std::int64_t>& processed) {
+    Positions found;
+    for (std::size_t at = 0; at < journey.letters.size(); ++at) {
+        const Letter& stored = journey.letters[at];
+        if ((kinds & LetterIndex::kindBit(stored.kind)) != 0 &&
+            std::find(processed.begin(), processed.end(), stored.id) == processed.end())
+            found.push_back(at);
+    }
+    std::stable_sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
+        return journey.letters[a].id < journey.letters[b].id;
+    });
+    return found;
+}
+
+// What it remembers of the processed list serves only a list that grew from it; letters appended or
+// cut, a list replaced, shortened or changed within, or other kinds asked for are all read afresh.
+TEST(LetterIndex, UnprocessedLettersFollowTheProcessedList) {
+    JourneyState journey;
+    for (const std::int64_t id : {1, 2, 3, 5, 4, 6, 7, 7, 8})
+        journey.letters.push_back(letter(id, id % 3 == 0 ? Letter::Kind::festival : Letter::Kind::daily));
+    const std::uint32_t daily = LetterIndex::kindBit(Letter::Kind::daily);
+    const std::uint32_t both = daily | LetterIndex::kindBit(Letter::Kind::festival);
+    struct Step {
+        const char* what;
+        std::vector<std::int64_t> processed;
+        std::uint32_t kinds;
+        std::size_t letters;  // the stored letters kept or grown to
+    };
+    const std::array<Step, 9> steps{{
+        {"nothing processed", {}, daily, 9},
+        {"ids appended", {2, 1}, daily, 9},
+        {"more appended, one twice", {2, 1, 7, 5}, daily, 9},
+        {"letters appended", {2, 1, 7, 5}, daily, 12},
+        {"ids appended after them", {2, 1, 7, 5, 10, 4}, daily, 12},
+        {"a list changed within", {2, 9, 7, 5, 10, 4}, daily, 12},
+        {"other kinds", {2, 9, 7, 5, 10, 4}, both, 12},
+        {"letters cut", {2, 9, 7, 5, 10, 4, 3}, both, 7},
+        {"a shorter list", {4}, both, 10},
+    }};
+    for (const Step& step : steps) {
+        while (journey.letters.size() > step.letters)
+            journey.letters.pop_back();
+        while (journey.letters.size() < step.letters) {
+            const auto id = static_cast<std::int64_t>(journey.letters.size()) + 1;
+            journey.letters.push_back(letter(id, id % 3 == 0 ? Letter::Kind::festival : Letter::Kind::daily));
+        }
+        EXPECT_EQ(journey.letterIndex().unprocessedPositions(journey, step.kinds, step.processed),
+                  unprocessed(journey, step.kinds, step.processed))
+            << step.what;
+    }
+}
+
+// On a real simulated history (its out-of-order encounter and memory letters, long trips, every part
+// the pipeline writes in place), the kept index answers every letter's look-backs as walks do.
+TEST(LetterIndex, LookBacksAgreeOnASimulatedHistory) {
+    test::MailSimulationOptions options;
+    options.journey.days = 120;
+    options.saves = false;
+    test::MailSimulation simulation(test::bundledCatalog(), options);
+    simulation.run();
+    const JourneyState& journey = simulation.journey();
+    ASSERT_GT(journey.letters.size(), 60U);
+    // The history holds the parts the look-backs look for.
+    for (const LetterIndex::Part part :
+         {LetterIndex::Part::mishap, LetterIndex::Part::interaction, LetterIndex::Part::companion,
+          LetterIndex::Part::friendNote, LetterIndex::Part::itemEcho, LetterIndex::Part::bagCombo})
+        EXPECT_FALSE(journey.letterIndex().positionsWith(journey, part).empty()) << static_cast<int>(part);
+    expectLookBacksAgree(journey);
+    // Read afresh, as after loading, it answers the same.
+    JourneyState loaded = journey;
+    loaded.letters = {};
+    EXPECT_EQ(loaded.nextLetterID(), 1);
+    loaded.letters = journey.letters;
+    expectLookBacksAgree(loaded);
 }
 
 }  // namespace
