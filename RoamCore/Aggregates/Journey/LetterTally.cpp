@@ -21,7 +21,6 @@ void LetterTally::swap(LetterTally& other) noexcept {
     std::swap(taken_, other.taken_);
     std::swap(firstId_, other.firstId_);
     std::swap(lastId_, other.lastId_);
-    std::swap(largestCounted_, other.largestCounted_);
     crewPostcards_.swap(other.crewPostcards_);
     crewPostcardDays_.swap(other.crewPostcardDays_);
 }
@@ -33,9 +32,6 @@ void LetterTally::catchUp(const std::vector<Letter>& letters) {
         *this = LetterTally{};
     for (; taken_ < letters.size(); ++taken_) {
         const Letter& letter = letters[taken_];
-        if (!letter.encounter && letter.kind != Letter::Kind::memory &&
-            (!largestCounted_ || letter.id > *largestCounted_))
-            largestCounted_ = letter.id;
         if (letter.driverPostcard) {
             crewPostcards_[letter.driverPostcard->vehicleId] += 1;
             crewPostcardDays_.insert(letter.date);
@@ -45,11 +41,6 @@ void LetterTally::catchUp(const std::vector<Letter>& letters) {
         firstId_ = letters.front().id;
         lastId_ = letters.back().id;
     }
-}
-
-std::int64_t LetterTally::nextLetterID(const std::vector<Letter>& letters) {
-    catchUp(letters);
-    return largestCounted_ ? *largestCounted_ + 1 : 1;
 }
 
 const std::map<std::string, std::int64_t>& LetterTally::crewPostcards(const std::vector<Letter>& letters) {

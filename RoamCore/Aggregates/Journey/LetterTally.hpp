@@ -1,11 +1,11 @@
 #pragma once
 
-// What the day step counts over every stored letter, kept beside the journey: the next letter's id,
-// and the crew postcards among the letters. A stored letter is several kilobytes, so a long life's
-// count would cost a cache miss per letter on every closed day; the tally takes in only the letters
-// added since it was last asked.
+// What the day step counts over every stored letter, kept beside the journey: the crew postcards
+// among the letters (the next letter's id is the letter index's). A long life's count would cost a
+// cache miss per letter on every closed day; the tally takes in only the letters added since it was
+// last asked.
 //
-//   const std::int64_t id = journey.letterTally.nextLetterID(journey.letters);
+//   const auto& sentBy = journey.letterTally.crewPostcards(journey.letters);
 //
 // It is a cache, never saved: it equals any other, and it starts again from the first letter when
 // the list no longer begins with the letters it took in. Letters are only appended, and a letter's
@@ -37,9 +37,6 @@ class LetterTally {
     LetterTally& operator=(LetterTally&& other) noexcept;
     ~LetterTally() = default;
 
-    // One above the largest id of the letters that count (encounter and memory letters do not), 1
-    // for none: what the journey's own count gives.
-    std::int64_t nextLetterID(const std::vector<Letter>& letters);
     // The crew postcards among the letters, by vehicle id.
     const std::map<std::string, std::int64_t>& crewPostcards(const std::vector<Letter>& letters);
     // The latest day a letter with a crew postcard was written on; absent when no such day parses.
@@ -56,7 +53,6 @@ class LetterTally {
     std::size_t taken_ = 0;     // letters taken in
     std::int64_t firstId_ = 0;  // the ids of the first and the last of them, to know the list again
     std::int64_t lastId_ = 0;
-    std::optional<std::int64_t> largestCounted_;
     std::map<std::string, std::int64_t> crewPostcards_;
     std::set<std::string> crewPostcardDays_;  // day keys
 };

@@ -187,7 +187,7 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     }
 
     Letter letter;
-    letter.id = journey.letterTally.nextLetterID(journey.letters);
+    letter.id = journey.nextLetterID();
     letter.date = day;
     letter.pet = journey.pet;
     letter.deliverAt = letterDelivery(settled, calendar, deliveryTime);

@@ -95,7 +95,6 @@ TEST(LetterTally, OneTallyAskedOverAChangingListAgreesWithAWalkEachTime) {
     };
     LetterTally tally;
     for (const Case& c : cases) {
-        EXPECT_EQ(tally.nextLetterID(c.letters), c.nextId) << c.what;
         EXPECT_EQ(tally.crewPostcards(c.letters), c.crews) << c.what;
         const std::optional<CalendarDay> last = tally.lastCrewPostcardDay(c.letters, calendar);
         EXPECT_EQ(last ? std::optional<std::string>(last->text()) : std::nullopt, c.lastCrewDay) << c.what;
@@ -111,21 +110,21 @@ TEST(LetterTally, AMovedTallyTakesItsCountsAlongAndTheOldOneStartsAgain) {
     const std::vector<Letter> letters{letter(0, Letter::Kind::daily),
                                       letter(4, Letter::Kind::daily, "2025-03-01", "van")};
     LetterTally tally;
-    EXPECT_EQ(tally.nextLetterID(letters), 5);
+    EXPECT_EQ(tally.crewPostcards(letters), (Counts{{"van", 1}}));
     LetterTally moved = std::move(tally);
     EXPECT_EQ(moved.crewPostcards(letters), (Counts{{"van", 1}}));
     // NOLINTNEXTLINE(bugprone-use-after-move)
-    EXPECT_EQ(tally.nextLetterID({letter(0, Letter::Kind::daily)}), 1);
+    EXPECT_EQ(tally.crewPostcards({letter(0, Letter::Kind::daily)}), Counts{});
     LetterTally assigned;
     assigned = std::move(moved);
-    EXPECT_EQ(assigned.nextLetterID(letters), 5);
+    EXPECT_EQ(assigned.crewPostcards(letters), (Counts{{"van", 1}}));
     // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_EQ(moved.crewPostcards({}), Counts{});
 
     JourneyState counted;
     counted.letters = letters;
     const JourneyState untouched = counted;
-    counted.letterTally.nextLetterID(counted.letters);
+    counted.letterTally.crewPostcards(counted.letters);
     EXPECT_EQ(counted, untouched) << "what was counted is no part of the journey";
 }
 
@@ -140,7 +139,6 @@ TEST(LetterTally, TheJourneysTallyAgreesWithAWalkOverASimulatedHistory) {
     simulation.run([&](test::MailSimulation& running, const std::string& day) {
         const JourneyState& journey = running.journey();
         LetterTally carried = journey.letterTally;
-        ASSERT_EQ(carried.nextLetterID(journey.letters), journey.nextLetterID()) << day;
         ASSERT_EQ(carried.crewPostcards(journey.letters), crewPostcardsByWalking(journey.letters)) << day;
         ASSERT_EQ(carried.lastCrewPostcardDay(journey.letters, running.calendar()),
                   lastCrewPostcardDayByWalking(journey.letters, running.calendar()))

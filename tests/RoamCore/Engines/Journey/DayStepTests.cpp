@@ -379,7 +379,6 @@ TEST(DayStep, AFailedStepForgetsWhatItCountedOverTheLettersItCutAway) {
     memory.id = next;
     memory.kind = Letter::Kind::memory;
     journey.letters.push_back(memory);
-    EXPECT_EQ(journey.letterTally.nextLetterID(journey.letters), next);
     EXPECT_EQ(journey.nextLetterID(), next);
 }
 

@@ -50,6 +50,7 @@ struct CardsApp : LetterApp {
     CardsApp() : LetterApp((ensureApplication(), std::vector<Letter>{})) {
         JourneyState journey = *model->state();
         journey.letters.front().deliverAt = fixedNow().advanced(-86400.0);
+        journey.letterIndex().rewrote(journey, 0);  // a delivery moved in place, as the journey never does
         model->setState(std::move(journey));
         model->persist();
     }
