@@ -223,6 +223,16 @@ TEST(LetterIndex, KeptWithTheJourneyFollowsWhatItsOperationsDo) {
     journey.letters[2].mishap = LetterMishap{};
     journey.letterIndex().rewrote(journey, 2);
     expectAgrees(journey);
+
+    // A letter rewritten with a later delivery takes its new place in the delivery order.
+    journey.letters[0].deliverAt = Instant{20.5 * 86400.0};
+    journey.letterIndex().rewrote(journey, 0);
+    EXPECT_EQ(journey.letterIndex().firstDeliveredWithin(journey, 0, 1.5 * 86400.0), std::nullopt);
+    EXPECT_EQ(journey.letterIndex().deliveredWithin(journey, 12 * 86400.0, 30 * 86400.0), (Positions{11, 0}));
+    journey.letters[0].deliverAt = Instant{86400.0};
+    journey.letterIndex().rewrote(journey, 0);
+    EXPECT_EQ(journey.letterIndex().firstDeliveredWithin(journey, 0, 1.5 * 86400.0), std::optional<std::size_t>{0});
+    expectAgrees(journey);
     expectLookBacksAgree(journey);
 
     // A failed step cuts the letters it appended: the index cuts its lists with them, then takes in
