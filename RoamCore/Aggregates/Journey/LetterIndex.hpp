@@ -6,7 +6,7 @@
 // kind, delivery, which rarer parts a letter holds, whether it may be unread) and lists the positions
 // of each kind and part, so a read touches only the letters it wants.
 //
-//   const LetterIndex& index = journey.letterIndex();
+//   LetterIndex& index = journey.letterIndex();
 //   for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::mishap))
 //       use(journey.letters[position]);
 //

@@ -110,7 +110,7 @@ Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const st
 }
 
 void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
-    LetterIndex& index = input.letters != nullptr ? *input.letters : journey.letterIndex();
+    LetterIndex& index = journey.letterIndex();
     const std::vector<std::size_t> festivalLetters = index.positionsOf(journey, Letter::Kind::festival);
     const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care, festivalLetters);
     const std::string date = input.date.text();
@@ -195,7 +195,7 @@ void restoreFriends(const JourneyState& journey, CareState& care, LetterIndex& i
 }  // namespace
 
 void settleFriend(JourneyState& journey, CareState& care, const DayInput& input) {
-    restoreFriends(journey, care, input.letters != nullptr ? *input.letters : journey.letterIndex());
+    restoreFriends(journey, care, journey.letterIndex());
     std::vector<CareState::MetFriend> met = care.metFriends.value_or(std::vector<CareState::MetFriend>{});
     std::vector<std::int64_t> settled = care.settledFriendThresholds.value_or(std::vector<std::int64_t>{});
     const auto isMet = [&met](const std::string& id) {
@@ -401,7 +401,7 @@ std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& j
 
 void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input) {
     std::vector<CareState::MailRouteChapter> delivered =
-        deliveredChapters(journey, care, input.letters != nullptr ? *input.letters : journey.letterIndex());
+        deliveredChapters(journey, care, journey.letterIndex());
     const auto companionDays = static_cast<std::int64_t>(care.companionDays.size());
     if (!MailRouteRules::isDue(companionDays, delivered))
         return;

@@ -29,8 +29,6 @@ struct DayInput {
     CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
-    // The run's index of its letters, shared by its steps; a step given none makes its own.
-    LetterIndex* letters = nullptr;
 };
 
 // Writes at most one festival letter for the day, with its souvenir, and first brings the care record's
@@ -102,7 +100,6 @@ struct IdentityInput {
     CalendarDay date;  // the day being settled
     const Calendar& calendar;
     DeliveryTime deliveryTime;
-    LetterIndex* letters = nullptr;  // the run's index of its letters, if it has one
 };
 
 // First brings the record's identity and settled stages up to date from the journey's identity

@@ -72,7 +72,7 @@ std::vector<Stage> restoreIdentity(const JourneyState& journey, CareState& care,
 void settleIdentity(JourneyState& journey, CareState& care, const CityCatalog& catalog,
                     const IdentityInput& input) {
     const std::vector<Stage> settled =
-        restoreIdentity(journey, care, input.letters != nullptr ? *input.letters : journey.letterIndex());
+        restoreIdentity(journey, care, journey.letterIndex());
 
     const Stage stage = StageRules::current(static_cast<std::int64_t>(care.companionDays.size()));
     if (!holds({IdentityRules::stages.begin(), IdentityRules::stages.end()}, stage) || holds(settled, stage))

@@ -327,7 +327,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
     const Instant moment =
         input.eventTime ? *input.eventTime : DayKey::end(date, input.calendar).value_or(Instant{});
     if (settled) {
-        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime, &index};
+        const DayInput day{input.catalog, *settled, input.calendar, input.deliveryTime};
         settleFriend(journey, care, day);
         settleFriendGift(journey, care, day);
         settleMailRoute(journey, care, day);
@@ -335,7 +335,7 @@ void process(JourneyState& journey, CareState& care, const ProcessInput& input) 
         settleFestival(journey, care, day);
         settleMemoryLetters(journey, care, day, moment);
         settleIdentity(journey, care, input.catalog,
-                       IdentityInput{*settled, input.calendar, input.deliveryTime, &index});
+                       IdentityInput{*settled, input.calendar, input.deliveryTime});
     } else {
         // A stored day that is not a real day settles nothing new: every step writes nothing without
         // a day to deliver after, but the records still catch up with the letters, and a stray reply

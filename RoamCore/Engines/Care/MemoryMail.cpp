@@ -72,7 +72,7 @@ void settleMemoryLetters(JourneyState& journey, CareState& care, const DayInput&
             MemoryLetterRules::letterID(MemorySettlement::Kind::anniversary(year - hatchYear)));
     Kinds processed = care.processedMemoryDays.value_or(Kinds{});
     std::set<std::int64_t> letterIDs;
-    LetterIndex& index = input.letters != nullptr ? *input.letters : journey.letterIndex();
+    LetterIndex& index = journey.letterIndex();
     // Of the letters' ids only those the candidates would take are of interest.
     for (const std::int64_t id : candidateIDs)
         if (index.positionOf(journey, id))
