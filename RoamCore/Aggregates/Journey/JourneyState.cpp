@@ -420,4 +420,12 @@ void to_json(Json& json, const JourneyState& journey) {
     JourneySave::write(json, journey);
 }
 
+JourneyState::JourneyState() = default;
+JourneyState::JourneyState(const JourneyState&) = default;
+JourneyState::JourneyState(JourneyState&&) noexcept = default;
+JourneyState& JourneyState::operator=(const JourneyState&) = default;
+JourneyState& JourneyState::operator=(JourneyState&&) noexcept = default;
+JourneyState::~JourneyState() = default;
+bool JourneyState::operator==(const JourneyState&) const = default;
+
 }  // namespace roam

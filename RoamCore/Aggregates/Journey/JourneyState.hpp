@@ -218,7 +218,14 @@ struct JourneyState {
                                                       const Calendar& calendar) const;
 
     static JourneyState fromJson(const Json& json, const JsonPath& path);
-    bool operator==(const JourneyState&) const = default;
+    // Built once, in the source file: every file that copies one would otherwise build its own.
+    JourneyState();
+    JourneyState(const JourneyState&);
+    JourneyState(JourneyState&&) noexcept;
+    JourneyState& operator=(const JourneyState&);
+    JourneyState& operator=(JourneyState&&) noexcept;
+    ~JourneyState();
+    bool operator==(const JourneyState&) const;
 
   private:
     Coordinate legFrom_;

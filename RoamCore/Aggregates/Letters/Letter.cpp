@@ -257,4 +257,12 @@ void to_json(Json& json, const Letter& letter) {
     w.putIfPresent("photoFile", letter.photoFile);
 }
 
+Letter::Letter() = default;
+Letter::Letter(const Letter&) = default;
+Letter::Letter(Letter&&) noexcept = default;
+Letter& Letter::operator=(const Letter&) = default;
+Letter& Letter::operator=(Letter&&) noexcept = default;
+Letter::~Letter() = default;
+bool Letter::operator==(const Letter&) const = default;
+
 }  // namespace roam

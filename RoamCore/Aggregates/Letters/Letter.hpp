@@ -203,7 +203,14 @@ struct Letter {
     std::optional<RouteCourierPhotoRef> routeCourierPhoto() const;
 
     static Letter fromJson(const Json& json, const JsonPath& path);
-    bool operator==(const Letter&) const = default;
+    // Built once, in the source file: every file that copies one would otherwise build its own.
+    Letter();
+    Letter(const Letter&);
+    Letter(Letter&&) noexcept;
+    Letter& operator=(const Letter&);
+    Letter& operator=(Letter&&) noexcept;
+    ~Letter();
+    bool operator==(const Letter&) const;
 };
 
 constexpr auto enumTexts(Letter::Kind) {

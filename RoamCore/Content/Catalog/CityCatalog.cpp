@@ -436,4 +436,11 @@ std::map<std::string, std::vector<City>> CityCatalog::citiesByCountry(Language l
     return storage_->lists.citiesByCountry(storage_->active, language);
 }
 
+CityCatalog::Modules::Modules() = default;
+CityCatalog::Modules::Modules(const CityCatalog::Modules&) = default;
+CityCatalog::Modules::Modules(CityCatalog::Modules&&) noexcept = default;
+CityCatalog::Modules& CityCatalog::Modules::operator=(const CityCatalog::Modules&) = default;
+CityCatalog::Modules& CityCatalog::Modules::operator=(CityCatalog::Modules&&) noexcept = default;
+CityCatalog::Modules::~Modules() = default;
+
 }  // namespace roam

@@ -95,6 +95,14 @@ class CityCatalog {
         MailRouteContent mailRoutes;                      // "mail-routes.json", "mail-route-scenes/"
         std::optional<LetterInteractionContent> letterInteractions;  // "letter-interactions.json"
         std::optional<TravelWritingContent> travelWriting;           // "travel-writing.json"
+
+        // Built once, in the source file: every file that copies one would otherwise build its own.
+        Modules();
+        Modules(const Modules&);
+        Modules(Modules&&) noexcept;
+        Modules& operator=(const Modules&);
+        Modules& operator=(Modules&&) noexcept;
+        ~Modules();
     };
 
     struct Storage {

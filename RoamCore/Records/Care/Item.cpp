@@ -38,4 +38,12 @@ void to_json(Json& json, const Item& item) {
     w.putIfPresent("echoes", item.echoes);
 }
 
+Item::Item() = default;
+Item::Item(const Item&) = default;
+Item::Item(Item&&) noexcept = default;
+Item& Item::operator=(const Item&) = default;
+Item& Item::operator=(Item&&) noexcept = default;
+Item::~Item() = default;
+bool Item::operator==(const Item&) const = default;
+
 }  // namespace roam

@@ -28,7 +28,14 @@ struct Item {
     std::optional<std::map<std::string, std::vector<std::string>>> echoes;  // parallel lists per language
 
     static Item fromJson(const Json& json, const JsonPath& path);
-    bool operator==(const Item&) const = default;
+    // Built once, in the source file: every file that copies one would otherwise build its own.
+    Item();
+    Item(const Item&);
+    Item(Item&&) noexcept;
+    Item& operator=(const Item&);
+    Item& operator=(Item&&) noexcept;
+    ~Item();
+    bool operator==(const Item&) const;
 };
 
 void to_json(Json& json, const Item& item);

@@ -95,4 +95,12 @@ void to_json(Json& json, const RideVehicle& v) {
     w.putIfPresent("sponsor", v.sponsor);
 }
 
+RideVehicle::RideVehicle() = default;
+RideVehicle::RideVehicle(const RideVehicle&) = default;
+RideVehicle::RideVehicle(RideVehicle&&) noexcept = default;
+RideVehicle& RideVehicle::operator=(const RideVehicle&) = default;
+RideVehicle& RideVehicle::operator=(RideVehicle&&) noexcept = default;
+RideVehicle::~RideVehicle() = default;
+bool RideVehicle::operator==(const RideVehicle&) const = default;
+
 }  // namespace roam

@@ -57,7 +57,14 @@ struct RideVehicle {
     bool hasValidLetterLines() const;
 
     static RideVehicle fromJson(const Json& json, const JsonPath& path);
-    bool operator==(const RideVehicle&) const = default;
+    // Built once, in the source file: every file that copies one would otherwise build its own.
+    RideVehicle();
+    RideVehicle(const RideVehicle&);
+    RideVehicle(RideVehicle&&) noexcept;
+    RideVehicle& operator=(const RideVehicle&);
+    RideVehicle& operator=(RideVehicle&&) noexcept;
+    ~RideVehicle();
+    bool operator==(const RideVehicle&) const;
 };
 
 constexpr auto enumTexts(RideVehicle::Tier) {

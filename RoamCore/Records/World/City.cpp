@@ -83,4 +83,11 @@ void to_json(Json& json, const City& city) {
     w.putIfPresent("wikidata", city.wikidata);
 }
 
+City::City(const City&) = default;
+City::City(City&&) noexcept = default;
+City& City::operator=(const City&) = default;
+City& City::operator=(City&&) noexcept = default;
+City::~City() = default;
+bool City::operator==(const City&) const = default;
+
 }  // namespace roam

@@ -52,7 +52,13 @@ struct City {
 
     // Fails with "Tier must be in 1...4" on the key "tier"; a present wikidata is lower-cased.
     static City fromJson(const Json& json, const JsonPath& path);
-    bool operator==(const City&) const = default;
+    // Built once, in the source file: every file that copies one would otherwise build its own.
+    City(const City&);
+    City(City&&) noexcept;
+    City& operator=(const City&);
+    City& operator=(City&&) noexcept;
+    ~City();
+    bool operator==(const City&) const;
 };
 
 void to_json(Json& json, const City::Fact& fact);
