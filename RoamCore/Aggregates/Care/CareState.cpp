@@ -1,5 +1,7 @@
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -199,6 +201,42 @@ std::string CareState::SpecialDay::id() const {
     return name;
 }
 
+CareState::KnownSpecialDays::Key CareState::KnownSpecialDays::keyOf(const SpecialDay& day) {
+    switch (day.kind) {
+        case SpecialDay::Kind::hatched:
+        case SpecialDay::Kind::firstLetter:
+        case SpecialDay::Kind::hundredDays:
+            return Key(day.kind, 0, {});
+        case SpecialDay::Kind::friendMet:
+        case SpecialDay::Kind::mailRouteRepaired:
+        case SpecialDay::Kind::festivalFirst: {
+            if (day.letterId)
+                return Key(day.kind, *day.letterId, {});
+            std::int64_t number = 0;
+            const char* end = day.date.data() + day.date.size();
+            const auto [stop, error] = std::from_chars(day.date.data(), end, number);
+            if (error == std::errc() && stop == end && decimalText(number) == day.date)
+                return Key(day.kind, number, {});
+            return Key(day.kind, 0, "date:" + day.date);
+        }
+        case SpecialDay::Kind::anniversary:
+            return Key(day.kind, 0, day.date);
+    }
+    return Key(day.kind, 0, {});
+}
+
+bool CareState::KnownSpecialDays::holds(const std::vector<SpecialDay>& days, const SpecialDay& day) {
+    if (counted_ > days.size() || (counted_ > 0 && days[counted_ - 1] != *last_)) {
+        keys_.clear();
+        counted_ = 0;
+    }
+    for (; counted_ < days.size(); ++counted_)
+        keys_.insert(keyOf(days[counted_]));
+    if (!days.empty())
+        last_ = days.back();
+    return keys_.contains(keyOf(day));
+}
+
 CareState::SpecialDay CareState::SpecialDay::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     SpecialDay day;
@@ -328,5 +366,12 @@ void to_json(Json& json, const CareState& care) {
     w.put("boxesOpened", care.boxesOpened);
     w.put("boxItemIndex", care.boxItemIndex);
 }
+
+CareState::CareState(const CareState&) = default;
+CareState::CareState(CareState&&) noexcept = default;
+CareState& CareState::operator=(const CareState&) = default;
+CareState& CareState::operator=(CareState&&) noexcept = default;
+CareState::~CareState() = default;
+bool CareState::operator==(const CareState&) const = default;
 
 }  // namespace roam

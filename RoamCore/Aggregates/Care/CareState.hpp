@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "RoamCore/Records/Care/BondState.hpp"
@@ -165,6 +167,27 @@ struct CareState {
         bool operator==(const SpecialDay&) const = default;
     };
 
+    // The ids of a record's special days, kept beside them for the memory book, which looks up every
+    // special day it could add at each run: a long life's days are not gone through again each time.
+    // It takes in the days appended since it last looked; a list that is not the one it was counted on
+    // (shorter, or another day where the last counted one stood) is read afresh. Never saved, and two
+    // records are equal whatever it holds.
+    class KnownSpecialDays {
+      public:
+        // Whether `days` holds a day with the id of `day`.
+        bool holds(const std::vector<SpecialDay>& days, const SpecialDay& day);
+        bool operator==(const KnownSpecialDays&) const { return true; }
+
+      private:
+        // An id, taken apart: the kind with the letter's number, or with the date. A date that is a
+        // number as a letter's would be written is kept as that number, as the ids would be equal.
+        using Key = std::tuple<SpecialDay::Kind, std::int64_t, std::string>;
+        static Key keyOf(const SpecialDay& day);
+        std::set<Key> keys_;
+        std::size_t counted_ = 0;
+        std::optional<SpecialDay> last_;  // the last day counted
+    };
+
     std::int64_t version = currentVersion;
     std::string petName;
     PetID species;
@@ -213,13 +236,21 @@ struct CareState {
 
     // Tolerant: only "version", "petName", "species" and "hatchedAt" are required.
     static CareState fromJson(const Json& json, const JsonPath& path);
-    bool operator==(const CareState&) const = default;
+    // Built once, in the source file: every file that copies one would otherwise build its own.
+    CareState(const CareState&);
+    CareState(CareState&&) noexcept;
+    CareState& operator=(const CareState&);
+    CareState& operator=(CareState&&) noexcept;
+    ~CareState();
+    bool operator==(const CareState&) const;
 
     // The kept latest of `companionDays`: a cache, brought up to date on each read.
     LatestCompanionDay& latestCompanionDay() const { return latestCompanionDay_; }
+    KnownSpecialDays& knownSpecialDays() const { return knownSpecialDays_; }
 
   private:
     mutable LatestCompanionDay latestCompanionDay_;
+    mutable KnownSpecialDays knownSpecialDays_;
 };
 
 constexpr auto enumTexts(CareState::SpecialDay::Kind) {

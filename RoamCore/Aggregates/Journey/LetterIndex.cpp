@@ -64,6 +64,13 @@ LetterIndex::Entry LetterIndex::entryOf(const Letter& letter) {
     mark(Part::companion, static_cast<bool>(letter.companion));
     mark(Part::friendNote, static_cast<bool>(letter.friendNote));
     mark(Part::itemEcho, static_cast<bool>(letter.itemEcho));
+    mark(Part::routeCompleted, letter.kind == Letter::Kind::serial && letter.mailRouteSettlement &&
+                                   letter.mailRouteSettlement->completesRoute());
+    mark(Part::firstFestival, letter.kind == Letter::Kind::festival && letter.festivalSettlement &&
+                                  letter.festivalSettlement->first);
+    mark(Part::anniversary, letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+                                letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary);
+    mark(Part::barter, static_cast<bool>(letter.barter));
     return entry;
 }
 

@@ -52,8 +52,13 @@ class LetterIndex {
         companion,   // a transit companion's chapter
         friendNote,  // a friend's note on the road (not one held at a post office)
         itemEcho,    // the carried item's echo
+        // What the memory book's special days are read from:
+        routeCompleted,  // a serial letter whose chapter completes its route
+        firstFestival,   // a festival letter of the first visit to its festival
+        anniversary,     // a memory letter telling an anniversary
+        barter,          // a gift bartered away
     };
-    static constexpr std::size_t partCount = 11;
+    static constexpr std::size_t partCount = 15;
 
     struct Entry {
         std::int64_t id = 0;

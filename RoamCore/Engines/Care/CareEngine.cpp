@@ -61,26 +61,48 @@ class NumberedNames {
     std::vector<Key> keys_;
 };
 
-// The received list with every festival letter of the journey that the care record lacks.
-// `positions` holds the journey's festival letters.
-std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journey, CareState& care,
-                                                       const std::vector<std::size_t>& positions) {
-    std::vector<CareState::FestivalLetter> received =
-        care.festivalLetters.value_or(std::vector<CareState::FestivalLetter>{});
+// Whether the stored list, entry by entry, names what the letters name in order (the letters may be
+// fewer): then every letter is there already and a look-up has nothing to add. The usual case, as
+// the journey and the care record grow together.
+template <class Entry, class EntryKey, class LetterKey>
+bool inStep(const std::vector<Entry>& stored, const std::vector<const Letter*>& letters, EntryKey entryKey,
+            LetterKey letterKey) {
+    if (letters.size() > stored.size())
+        return false;
+    for (std::size_t at = 0; at < letters.size(); ++at)
+        if (entryKey(stored[at]) != letterKey(*letters[at]))
+            return false;
+    return true;
+}
+
+const std::vector<CareState::FestivalLetter> noFestivalLetters;
+
+// Adds to the care record's received list every festival letter of the journey that it lacks, with
+// its souvenir. `positions` holds the journey's festival letters. The list as it stands then.
+const std::vector<CareState::FestivalLetter>& receivedLetters(const JourneyState& journey, CareState& care,
+                                                              const std::vector<std::size_t>& positions) {
     std::vector<const Letter*> festivalLetters;
     for (const std::size_t position : positions)
-        festivalLetters.push_back(&journey.letters[position]);
+        if (const Letter& letter = journey.letters[position]; letter.festivalSettlement)
+            festivalLetters.push_back(&letter);
     std::stable_sort(festivalLetters.begin(), festivalLetters.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    using Key = std::pair<std::string_view, std::int64_t>;
+    const auto entryKey = [](const CareState::FestivalLetter& entry) { return Key(entry.festivalId, entry.year); };
+    const auto letterKey = [](const Letter& letter) {
+        return Key(letter.festivalSettlement->festivalId, letter.festivalSettlement->year);
+    };
+    const std::vector<CareState::FestivalLetter>& stored =
+        care.festivalLetters ? *care.festivalLetters : noFestivalLetters;
+    if (inStep(stored, festivalLetters, entryKey, letterKey))
+        return stored;
     // A festival of a year is received once: looked up by name and year, not against every entry. The
     // names are viewed in the stored list and the letters, which stay put while this runs.
+    std::vector<CareState::FestivalLetter> received = stored;
     NumberedNames known;
-    if (care.festivalLetters)
-        for (const CareState::FestivalLetter& entry : *care.festivalLetters)
-            known.insert(entry.festivalId, entry.year);
+    for (const CareState::FestivalLetter& entry : stored)
+        known.insert(entry.festivalId, entry.year);
     for (const Letter* letter : festivalLetters) {
-        if (!letter->festivalSettlement)
-            continue;
         const FestivalSettlement& settlement = *letter->festivalSettlement;
         if (!known.insert(settlement.festivalId, settlement.year))
             continue;
@@ -89,8 +111,8 @@ std::vector<CareState::FestivalLetter> receivedLetters(const JourneyState& journ
         addSouvenir(care, settlement.souvenirId, letter->id);
     }
     if (!received.empty())
-        care.festivalLetters = received;
-    return received;
+        care.festivalLetters = std::move(received);
+    return care.festivalLetters ? *care.festivalLetters : noFestivalLetters;
 }
 
 }  // namespace
@@ -112,7 +134,7 @@ Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const st
 void settleFestival(JourneyState& journey, CareState& care, const DayInput& input) {
     LetterIndex& index = journey.letterIndex();
     const std::vector<std::size_t> festivalLetters = index.positionsOf(journey, Letter::Kind::festival);
-    const std::vector<CareState::FestivalLetter> received = receivedLetters(journey, care, festivalLetters);
+    const std::vector<CareState::FestivalLetter>& received = receivedLetters(journey, care, festivalLetters);
     const std::string date = input.date.text();
     const City home = input.catalog.city(journey.homeCityId);
 
@@ -156,9 +178,11 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
 
     const std::int64_t letterId = letter.id;
     journey.letters.push_back(std::move(letter));
-    std::vector<CareState::FestivalLetter> updated = received;
-    updated.push_back(CareState::FestivalLetter{occurrence.festivalId, occurrence.year, date, letterId});
-    care.festivalLetters = std::move(updated);
+    CareState::FestivalLetter entry{occurrence.festivalId, occurrence.year, date, letterId};
+    // `received` is the care record's own list (or none): it is not read past this point.
+    if (!care.festivalLetters)
+        care.festivalLetters.emplace();
+    care.festivalLetters->push_back(std::move(entry));
     addSouvenir(care, *festival->souvenir, letterId);
 }
 
@@ -269,14 +293,14 @@ struct BagGifts {
 BagGifts restoreGifts(const JourneyState& journey, CareState& care,
                       const std::optional<BagChemistryContent>& content) {
     BagGifts gifts;
-    for (const Letter& letter : journey.letters) {
-        if (letter.friendGift) {
-            gifts.settlements.push_back(*letter.friendGift);
-            gifts.letters.push_back(&letter);
-        }
-        if (letter.barter)
-            gifts.spent.insert(letter.barter->giftId);
+    LetterIndex& index = journey.letterIndex();
+    for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::friendGift)) {
+        const Letter& letter = journey.letters[position];
+        gifts.settlements.push_back(*letter.friendGift);
+        gifts.letters.push_back(&letter);
     }
+    for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::barter))
+        gifts.spent.insert(journey.letters[position].barter->giftId);
     if (content)
         for (const BagChemistryContent::Gift& gift : content->gifts)
             if (ownsSouvenir(care, gift.barter.reward))
@@ -368,24 +392,34 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
 
 namespace {
 
-// The delivered chapters with every chapter the journey's serial letters carry and the list lacks,
-// so a care record restored from an older copy gets back what the journey still holds.
-std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& journey, CareState& care,
-                                                           LetterIndex& index) {
-    std::vector<CareState::MailRouteChapter> delivered =
-        care.mailRouteChapters.value_or(std::vector<CareState::MailRouteChapter>{});
+const std::vector<CareState::MailRouteChapter> noChapters;
+
+// Adds to the delivered chapters every chapter the journey's serial letters carry and the list lacks,
+// so a care record restored from an older copy gets back what the journey still holds. The list as it
+// stands then.
+const std::vector<CareState::MailRouteChapter>& deliveredChapters(const JourneyState& journey, CareState& care,
+                                                                  LetterIndex& index) {
     std::vector<const Letter*> serials;
     for (const std::size_t position : index.positionsOf(journey, Letter::Kind::serial))
         if (const Letter& letter = journey.letters[position]; letter.mailRouteSettlement)
             serials.push_back(&letter);
     std::stable_sort(serials.begin(), serials.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
+    using Key = std::pair<std::string_view, std::int64_t>;
+    const auto entryKey = [](const CareState::MailRouteChapter& entry) { return Key(entry.routeId, entry.chapter); };
+    const auto letterKey = [](const Letter& letter) {
+        return Key(letter.mailRouteSettlement->routeId, letter.mailRouteSettlement->chapter);
+    };
+    const std::vector<CareState::MailRouteChapter>& stored =
+        care.mailRouteChapters ? *care.mailRouteChapters : noChapters;
+    if (inStep(stored, serials, entryKey, letterKey))
+        return stored;
     // Looked up, not searched for each serial letter; the names are viewed in the stored list and the
     // letters, which stay put while this runs.
+    std::vector<CareState::MailRouteChapter> delivered = stored;
     NumberedNames known;
-    if (care.mailRouteChapters)
-        for (const CareState::MailRouteChapter& entry : *care.mailRouteChapters)
-            known.insert(entry.routeId, entry.chapter);
+    for (const CareState::MailRouteChapter& entry : stored)
+        known.insert(entry.routeId, entry.chapter);
     for (const Letter* letter : serials) {
         const MailRouteSettlement& settlement = *letter->mailRouteSettlement;
         if (known.insert(settlement.routeId, settlement.chapter))
@@ -393,14 +427,14 @@ std::vector<CareState::MailRouteChapter> deliveredChapters(const JourneyState& j
                 settlement.routeId, settlement.chapter, letter->date, letter->id, settlement.companionDays});
     }
     if (!delivered.empty())
-        care.mailRouteChapters = delivered;
-    return delivered;
+        care.mailRouteChapters = std::move(delivered);
+    return care.mailRouteChapters ? *care.mailRouteChapters : noChapters;
 }
 
 }  // namespace
 
 void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& input) {
-    std::vector<CareState::MailRouteChapter> delivered =
+    const std::vector<CareState::MailRouteChapter>& delivered =
         deliveredChapters(journey, care, journey.letterIndex());
     const auto companionDays = static_cast<std::int64_t>(care.companionDays.size());
     if (!MailRouteRules::isDue(companionDays, delivered))
@@ -434,8 +468,11 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
 
     const std::int64_t letterId = letter.id;
     journey.letters.push_back(std::move(letter));
-    delivered.push_back(CareState::MailRouteChapter{route.id, next->chapter, date, letterId, companionDays});
-    care.mailRouteChapters = std::move(delivered);
+    CareState::MailRouteChapter entry{route.id, next->chapter, date, letterId, companionDays};
+    // `delivered` is the care record's own list (or none): it is not read past this point.
+    if (!care.mailRouteChapters)
+        care.mailRouteChapters.emplace();
+    care.mailRouteChapters->push_back(std::move(entry));
 }
 
 void restoreSettlements(JourneyState& journey, CareState& care, const CityCatalog& catalog) {

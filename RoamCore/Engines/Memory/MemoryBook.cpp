@@ -23,33 +23,22 @@ void record(CareState::SpecialDay day, CareState& care) {
         care.specialDays.push_back(std::move(day));
 }
 
-// Records special days as `record` does, the stored days' ids worked out once for all of them.
+// Records special days as `record` does, the stored days' ids looked up in those the record keeps.
 class SpecialDayRecorder {
   public:
-    explicit SpecialDayRecorder(CareState& care) : care_(care) {
-        for (const CareState::SpecialDay& stored : care.specialDays)
-            known_.insert(stored.id());
-    }
+    explicit SpecialDayRecorder(CareState& care) : care_(care) {}
 
+    bool holds(const CareState::SpecialDay& day) const {
+        return care_.knownSpecialDays().holds(care_.specialDays, day);
+    }
     void operator()(CareState::SpecialDay day) {
-        if (known_.insert(day.id()).second)
+        if (!holds(day))
             care_.specialDays.push_back(std::move(day));
     }
 
   private:
     CareState& care_;
-    std::set<std::string> known_;
 };
-
-// The letter with the smallest number among those `matches` accepts, or none.
-template <class Matches>
-const Letter* lowestNumbered(const JourneyState& journey, Matches matches) {
-    const Letter* lowest = nullptr;
-    for (const Letter& letter : journey.letters)
-        if (matches(letter) && (lowest == nullptr || letter.id < lowest->id))
-            lowest = &letter;
-    return lowest;
-}
 
 // Later than any letter's delivery: every repaired route counts, delivered or not.
 constexpr Instant distantFuture{std::numeric_limits<double>::max()};
@@ -62,57 +51,39 @@ void backfill(const JourneyState& journey, CareState& care) {
 }
 
 void backfill(const JourneyState& journey, CareState& care, LetterIndex& index) {
-    // One pass over the index gathers what every kind of special day is read from: a long life's
-    // letters are walked once, not once per kind, and only those of the kinds wanted are read.
-    const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
-    const Letter* first = nullptr;
-    const Letter* daily = nullptr;
-    std::vector<const Letter*> routeFinals;
-    std::vector<const Letter*> festivalFirsts;
-    std::vector<const Letter*> anniversaries;
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-        const Letter& letter = journey.letters[position];
-        const std::int64_t id = entries[position].id;
-        if (first == nullptr || id < first->id)
-            first = &letter;
-        switch (entries[position].kind) {
-            case Letter::Kind::daily:
-                if (daily == nullptr || id < daily->id)
-                    daily = &letter;
-                break;
-            case Letter::Kind::serial:
-                if (letter.deliverAt <= distantFuture && letter.mailRouteSettlement &&
-                    letter.mailRouteSettlement->completesRoute())
-                    routeFinals.push_back(&letter);
-                break;
-            case Letter::Kind::festival:
-                if (letter.festivalSettlement && letter.festivalSettlement->first)
-                    festivalFirsts.push_back(&letter);
-                break;
-            case Letter::Kind::memory:
-                if (letter.memorySettlement &&
-                    letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary)
-                    anniversaries.push_back(&letter);
-                break;
-            default:
-                break;
-        }
+    SpecialDayRecorder record(care);
+    // The hatching day and the first letter are recorded once, whatever letter they name: the letters
+    // are looked through for them only while they are missing.
+    if (!record.holds(CareState::SpecialDay{Kind::hatched, {}, std::nullopt})) {
+        const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+        const Letter* first = nullptr;
+        for (std::size_t position = 0; position < entries.size(); ++position)
+            if (first == nullptr || entries[position].id < first->id)
+                first = &journey.letters[position];
+        std::optional<std::int64_t> hatchLetter;
+        if (first != nullptr && first->date == care.hatchedAt)
+            hatchLetter = first->id;
+        record(CareState::SpecialDay{Kind::hatched, care.hatchedAt, hatchLetter});
     }
 
-    SpecialDayRecorder record(care);
-    std::optional<std::int64_t> hatchLetter;
-    if (first != nullptr && first->date == care.hatchedAt)
-        hatchLetter = first->id;
-    record(CareState::SpecialDay{Kind::hatched, care.hatchedAt, hatchLetter});
-
-    if (daily != nullptr)
-        record(CareState::SpecialDay{Kind::firstLetter, daily->date, daily->id});
+    if (!record.holds(CareState::SpecialDay{Kind::firstLetter, {}, std::nullopt})) {
+        const Letter* daily = nullptr;
+        for (const std::size_t position : index.positionsOf(journey, Letter::Kind::daily))
+            if (daily == nullptr || journey.letters[position].id < daily->id)
+                daily = &journey.letters[position];
+        if (daily != nullptr)
+            record(CareState::SpecialDay{Kind::firstLetter, daily->date, daily->id});
+    }
 
     if (care.metFriends)
         for (const CareState::MetFriend& met : *care.metFriends)
             record(CareState::SpecialDay{Kind::friendMet, met.date, met.letterId});
 
     // The first letter to complete each route, as the mail route rules count a repair.
+    std::vector<const Letter*> routeFinals;
+    for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::routeCompleted))
+        if (const Letter& letter = journey.letters[position]; letter.deliverAt <= distantFuture)
+            routeFinals.push_back(&letter);
     std::stable_sort(routeFinals.begin(), routeFinals.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
     std::set<std::string_view> routes;
@@ -120,11 +91,15 @@ void backfill(const JourneyState& journey, CareState& care, LetterIndex& index) 
         if (routes.insert(letter->mailRouteSettlement->routeId).second)
             record(CareState::SpecialDay{Kind::mailRouteRepaired, letter->date, letter->id});
 
-    for (const Letter* letter : festivalFirsts)
-        record(CareState::SpecialDay{Kind::festivalFirst, letter->date, letter->id});
+    for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::firstFestival)) {
+        const Letter& letter = journey.letters[position];
+        record(CareState::SpecialDay{Kind::festivalFirst, letter.date, letter.id});
+    }
 
-    for (const Letter* letter : anniversaries)
-        record(CareState::SpecialDay{Kind::anniversary, letter->memorySettlement->date, letter->id});
+    for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::anniversary)) {
+        const Letter& letter = journey.letters[position];
+        record(CareState::SpecialDay{Kind::anniversary, letter.memorySettlement->date, letter.id});
+    }
 
     recordCompanionMilestone(care);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -216,6 +217,43 @@ TEST(CareState, SpecialDayIdentifiers) {
     }};
     for (const Case& c : cases)
         EXPECT_EQ(c.day.id(), c.id);
+}
+
+// The kept ids answer as the ids themselves do, for a list that grows, is cut back or is replaced.
+TEST(CareState, KnownSpecialDaysAgreeWithTheIds) {
+    using Kind = CareState::SpecialDay::Kind;
+    using Day = CareState::SpecialDay;
+    const std::vector<Day> probes{
+        {Kind::friendMet, "2026-03-04", 12}, {Kind::friendMet, "12", std::nullopt},
+        {Kind::friendMet, "012", std::nullopt}, {Kind::friendMet, "-3", std::nullopt},
+        {Kind::friendMet, "2026-03-04", -3}, {Kind::friendMet, "2026-03-04", std::nullopt},
+        {Kind::festivalFirst, "2026-03-04", 12}, {Kind::mailRouteRepaired, "", std::nullopt},
+        {Kind::anniversary, "2027-03-04", 40}, {Kind::anniversary, "2027-03-04", 41},
+        {Kind::anniversary, "12", std::nullopt}, {Kind::hatched, "2026-03-04", std::nullopt},
+        {Kind::hatched, "2026-03-09", 2}, {Kind::hundredDays, "2026-07-01", 90},
+    };
+    const auto expectAgreement = [&](CareState& care, const std::string& when) {
+        for (const Day& probe : probes) {
+            const bool byIds = std::any_of(care.specialDays.begin(), care.specialDays.end(),
+                                           [&](const Day& stored) { return stored.id() == probe.id(); });
+            EXPECT_EQ(care.knownSpecialDays().holds(care.specialDays, probe), byIds) << when << ": " << probe.id();
+        }
+    };
+    CareState care;
+    expectAgreement(care, "none");
+    for (std::size_t at = 0; at < probes.size(); at += 2) {
+        care.specialDays.push_back(probes[at]);
+        expectAgreement(care, "grown to " + std::to_string(care.specialDays.size()));
+    }
+    care.specialDays.resize(3);
+    expectAgreement(care, "cut");
+    care.specialDays.back() = probes[1];
+    expectAgreement(care, "last replaced");
+    const CareState copy = care;
+    care.specialDays = {probes[13]};
+    expectAgreement(care, "another list");
+    CareState again = copy;
+    expectAgreement(again, "a copy");
 }
 
 TEST(CareState, LegacyRecordCountsEveryJourneyLetterAsProcessed) {

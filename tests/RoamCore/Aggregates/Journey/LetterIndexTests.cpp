@@ -102,6 +102,17 @@ void expectLookBacksAgree(const JourneyState& journey) {
                 return letter.friendNote.has_value();
             case LetterIndex::Part::itemEcho:
                 return letter.itemEcho.has_value();
+            case LetterIndex::Part::routeCompleted:
+                return letter.kind == Letter::Kind::serial && letter.mailRouteSettlement &&
+                       letter.mailRouteSettlement->completesRoute();
+            case LetterIndex::Part::firstFestival:
+                return letter.kind == Letter::Kind::festival && letter.festivalSettlement &&
+                       letter.festivalSettlement->first;
+            case LetterIndex::Part::anniversary:
+                return letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+                       letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary;
+            case LetterIndex::Part::barter:
+                return letter.barter.has_value();
             case LetterIndex::Part::enclosures:
                 return true;  // not compared
         }
