@@ -122,8 +122,9 @@ struct JourneyState {
     std::optional<PenPalState> penPals;
     std::optional<std::vector<TransitPassage>> transitPassages;
     std::optional<std::vector<TransitEncounterCard>> transitEncounterCards;
-    // Not stored: the route's cities as the destination draw looks them up, kept between draws.
-    VisitedCities visitedCities;
+    // Not stored: the route's cities as the destination draw looks them up, kept between draws, and
+    // how often the route reached each; a cache, so a read of the journey may bring it up to date.
+    mutable VisitedCities visitedCities;
     // Not stored: counts over the letters that the day step asks for on each closed day.
     LetterTally letterTally;
 

@@ -12,8 +12,10 @@ VisitedCities::VisitedCities(VisitedCities&& other) noexcept
       taken_(std::exchange(other.taken_, 0)),
       first_(std::move(other.first_)),
       last_(std::move(other.last_)),
-      visited_(std::move(other.visited_)) {
+      visited_(std::move(other.visited_)),
+      visits_(std::move(other.visits_)) {
     other.visited_.clear();
+    other.visits_.clear();
 }
 
 VisitedCities& VisitedCities::operator=(VisitedCities&& other) noexcept {
@@ -22,7 +24,9 @@ VisitedCities& VisitedCities::operator=(VisitedCities&& other) noexcept {
     first_ = std::move(other.first_);
     last_ = std::move(other.last_);
     visited_ = std::move(other.visited_);
+    visits_ = std::move(other.visits_);
     other.visited_.clear();
+    other.visits_.clear();
     return *this;
 }
 
@@ -37,18 +41,32 @@ bool VisitedCities::holds(const std::vector<std::string>& route, const CityCatal
 
 const std::unordered_set<std::string>& VisitedCities::of(const std::vector<std::string>& route,
                                                          const CityCatalog& catalog) {
+    takeIn(route, catalog);
+    return visited_;
+}
+
+const std::unordered_map<std::string, std::int64_t>& VisitedCities::visits(const std::vector<std::string>& route,
+                                                                            const CityCatalog& catalog) {
+    takeIn(route, catalog);
+    return visits_;
+}
+
+void VisitedCities::takeIn(const std::vector<std::string>& route, const CityCatalog& catalog) {
     if (!holds(route, catalog)) {
         generation_ = catalog.generation();
         taken_ = 0;
         visited_.clear();
+        visits_.clear();
     }
-    for (; taken_ < route.size(); ++taken_)
-        visited_.emplace(canonicalCityIdView(catalog, route[taken_]));
+    for (; taken_ < route.size(); ++taken_) {
+        const std::string_view id = canonicalCityIdView(catalog, route[taken_]);
+        const auto [found, added] = visited_.emplace(id);
+        ++visits_[*found];
+    }
     if (taken_ > 0) {
         first_ = route.front();
         last_ = route.back();
     }
-    return visited_;
 }
 
 }  // namespace roam

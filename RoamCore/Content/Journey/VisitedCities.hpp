@@ -5,6 +5,7 @@
 // the pet has seen; the set takes in only the entries added since it was last asked.
 //
 //   const std::unordered_set<std::string>& seen = journey.visitedCities.of(journey.route, catalog);
+//   const std::int64_t stays = journey.visitedCities.visits(journey.route, catalog).at(id);
 //
 // It is a cache, never saved: it equals any other, and it starts again from the whole route when
 // the route no longer begins with the entries it took in or the catalog is another one.
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,18 +34,23 @@ class VisitedCities {
     // The canonical ids of every entry of `route` under `catalog`.
     const std::unordered_set<std::string>& of(const std::vector<std::string>& route,
                                               const CityCatalog& catalog);
+    // How many entries of `route` name each of those cities.
+    const std::unordered_map<std::string, std::int64_t>& visits(const std::vector<std::string>& route,
+                                                                 const CityCatalog& catalog);
 
     // Two journeys that differ only in what they have looked up are the same journey.
     bool operator==(const VisitedCities&) const { return true; }
 
   private:
     bool holds(const std::vector<std::string>& route, const CityCatalog& catalog) const;
+    void takeIn(const std::vector<std::string>& route, const CityCatalog& catalog);
 
     std::uint64_t generation_ = 0;  // of the catalog the ids were looked up in
     std::size_t taken_ = 0;         // route entries taken in
     std::string first_;             // the first and the last of them, to know the route again
     std::string last_;
     std::unordered_set<std::string> visited_;
+    std::unordered_map<std::string, std::int64_t> visits_;
 };
 
 }  // namespace roam

@@ -120,24 +120,16 @@ RegularDates regularDatesOn(const JourneyState& journey, const CityCatalog& cata
     // at least its visits less those from the day on, are fewer than needed. A city visited that often
     // besides cannot have become one on the day, whatever the older records hold; the others are
     // counted in full. A city without arrivals from the day on cannot have become one on it either.
-    // So the route is read from its end, each city counted only up to the visits that decide it: a
-    // city the pet keeps coming back to stops the walk after its last few stays.
-    std::map<std::string, std::int64_t> visits;
-    std::size_t counting = fromDay.size();
-    for (auto entry = journey.route.rbegin(); entry != journey.route.rend() && counting > 0; ++entry) {
-        const auto& id = kept(*entry);
-        if (!id)
-            continue;
-        const auto recent = fromDay.find(*id);
-        if (recent == fromDay.end())
-            continue;
-        if (++visits[*id] == staysToBecomeRegular + recent->second)
-            --counting;
-    }
+    // The route's visits are counted beside the journey, so only those few cities are looked up.
+    const std::unordered_map<std::string, std::int64_t>& visits =
+        journey.visitedCities.visits(journey.route, catalog);
     std::set<std::string> undecided;
-    for (const auto& [id, count] : visits)
-        if (count >= staysToBecomeRegular && count < staysToBecomeRegular + fromDay.at(id))
+    for (const auto& [id, recent] : fromDay) {
+        const auto found = visits.find(id);
+        const std::int64_t count = found == visits.end() ? 0 : found->second;
+        if (count >= staysToBecomeRegular && count < staysToBecomeRegular + recent)
             undecided.insert(id);
+    }
     if (undecided.empty())
         return {};
     return datesOf(journey, catalog, [&](const std::string& id) { return undecided.contains(id); });

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
+#include "RoamCore/Content/World/CanonicalCityId.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/SourceDir.hpp"
@@ -56,6 +58,12 @@ TEST(VisitedCities, OneCacheAskedOverAChangingRouteAgreesWithAFreshLookupEachTim
     for (const Case& c : cases) {
         EXPECT_EQ(sorted(cache.of(c.route, catalog)), c.visited) << c.what;
         EXPECT_EQ(lookedUpAfresh(c.route, catalog), c.visited) << c.what;
+        // And how often the route reached each, as a walk over it counts.
+        std::map<std::string, std::int64_t> walked;
+        for (const std::string& entry : c.route)
+            ++walked[canonicalCityId(catalog, entry)];
+        const auto& visits = cache.visits(c.route, catalog);
+        EXPECT_EQ((std::map<std::string, std::int64_t>(visits.begin(), visits.end())), walked) << c.what;
     }
 
     // Another catalog knows "bravo" no more; the cache looks the route up again in it.
