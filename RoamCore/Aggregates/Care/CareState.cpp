@@ -206,23 +206,23 @@ CareState::KnownSpecialDays::Key CareState::KnownSpecialDays::keyOf(const Specia
         case SpecialDay::Kind::hatched:
         case SpecialDay::Kind::firstLetter:
         case SpecialDay::Kind::hundredDays:
-            return Key(day.kind, 0, {});
+            return Key(day.kind, std::nullopt, {});
         case SpecialDay::Kind::friendMet:
         case SpecialDay::Kind::mailRouteRepaired:
         case SpecialDay::Kind::festivalFirst: {
             if (day.letterId)
-                return Key(day.kind, *day.letterId, {});
+                return Key(day.kind, day.letterId, {});
             std::int64_t number = 0;
             const char* end = day.date.data() + day.date.size();
             const auto [stop, error] = std::from_chars(day.date.data(), end, number);
             if (error == std::errc() && stop == end && decimalText(number) == day.date)
                 return Key(day.kind, number, {});
-            return Key(day.kind, 0, "date:" + day.date);
+            return Key(day.kind, std::nullopt, day.date);
         }
         case SpecialDay::Kind::anniversary:
-            return Key(day.kind, 0, day.date);
+            return Key(day.kind, std::nullopt, day.date);
     }
-    return Key(day.kind, 0, {});
+    return Key(day.kind, std::nullopt, {});
 }
 
 bool CareState::KnownSpecialDays::holds(const std::vector<SpecialDay>& days, const SpecialDay& day) {

@@ -181,7 +181,7 @@ struct CareState {
       private:
         // An id, taken apart: the kind with the letter's number, or with the date. A date that is a
         // number as a letter's would be written is kept as that number, as the ids would be equal.
-        using Key = std::tuple<SpecialDay::Kind, std::int64_t, std::string>;
+        using Key = std::tuple<SpecialDay::Kind, std::optional<std::int64_t>, std::string>;
         static Key keyOf(const SpecialDay& day);
         std::set<Key> keys_;
         std::size_t counted_ = 0;

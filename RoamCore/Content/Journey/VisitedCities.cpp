@@ -45,8 +45,8 @@ const std::unordered_set<std::string>& VisitedCities::of(const std::vector<std::
     return visited_;
 }
 
-const std::unordered_map<std::string, std::int64_t>& VisitedCities::visits(const std::vector<std::string>& route,
-                                                                            const CityCatalog& catalog) {
+const std::unordered_map<std::string, std::int64_t>& VisitedCities::visits(
+    const std::vector<std::string>& route, const CityCatalog& catalog) {
     takeIn(route, catalog);
     return visits_;
 }
@@ -59,9 +59,8 @@ void VisitedCities::takeIn(const std::vector<std::string>& route, const CityCata
         visits_.clear();
     }
     for (; taken_ < route.size(); ++taken_) {
-        const std::string_view id = canonicalCityIdView(catalog, route[taken_]);
-        const auto [found, added] = visited_.emplace(id);
-        ++visits_[*found];
+        const auto city = visited_.emplace(canonicalCityIdView(catalog, route[taken_])).first;
+        ++visits_[*city];
     }
     if (taken_ > 0) {
         first_ = route.front();

@@ -61,24 +61,51 @@ class NumberedNames {
     std::vector<Key> keys_;
 };
 
-// Whether the stored list, entry by entry, names what the letters name in order (the letters may be
-// fewer): then every letter is there already and a look-up has nothing to add. The usual case, as
-// the journey and the care record grow together.
-template <class Entry, class EntryKey, class LetterKey>
-bool inStep(const std::vector<Entry>& stored, const std::vector<const Letter*>& letters, EntryKey entryKey,
-            LetterKey letterKey) {
-    if (letters.size() > stored.size())
-        return false;
-    for (std::size_t at = 0; at < letters.size(); ++at)
-        if (entryKey(stored[at]) != letterKey(*letters[at]))
+// Adds to a care record's list every entry the letters (in id order) name and it lacks, each made by
+// `make` from its letter: a list restored from an older copy gets back what the journey still holds.
+// An entry is named by `entryKey`, a letter by `letterKey`: a name and a number, each kept once. The
+// list as it stands then.
+template <class Entry, class EntryKey, class LetterKey, class Make>
+const std::vector<Entry>& addMissing(std::optional<std::vector<Entry>>& list,
+                                     const std::vector<const Letter*>& letters, EntryKey entryKey,
+                                     LetterKey letterKey, Make make) {
+    static const std::vector<Entry> none;
+    const std::vector<Entry>& stored = list ? *list : none;
+    // The usual case, as the journey and the care record grow together: the list names, entry by entry,
+    // what the letters name in order, and nothing lacks.
+    const auto inStep = [&] {
+        if (letters.size() > stored.size())
             return false;
-    return true;
+        for (std::size_t at = 0; at < letters.size(); ++at)
+            if (entryKey(stored[at]) != letterKey(*letters[at]))
+                return false;
+        return true;
+    };
+    if (inStep())
+        return stored;
+    // Looked up, not searched for each letter; the names are viewed in the stored list and the
+    // letters, which stay put while this runs.
+    std::vector<Entry> updated = stored;
+    NumberedNames known;
+    for (const Entry& entry : stored) {
+        const auto [name, number] = entryKey(entry);
+        known.insert(name, number);
+    }
+    for (const Letter* letter : letters) {
+        const auto [name, number] = letterKey(*letter);
+        if (known.insert(name, number))
+            updated.push_back(make(*letter));
+    }
+    if (!updated.empty())
+        list = std::move(updated);
+    return list ? *list : none;
 }
 
-const std::vector<CareState::FestivalLetter> noFestivalLetters;
+using NameAndNumber = std::pair<std::string_view, std::int64_t>;
 
 // Adds to the care record's received list every festival letter of the journey that it lacks, with
-// its souvenir. `positions` holds the journey's festival letters. The list as it stands then.
+// its souvenir: a festival of a year is received once. `positions` holds the journey's festival
+// letters. The list as it stands then.
 const std::vector<CareState::FestivalLetter>& receivedLetters(const JourneyState& journey, CareState& care,
                                                               const std::vector<std::size_t>& positions) {
     std::vector<const Letter*> festivalLetters;
@@ -87,32 +114,17 @@ const std::vector<CareState::FestivalLetter>& receivedLetters(const JourneyState
             festivalLetters.push_back(&letter);
     std::stable_sort(festivalLetters.begin(), festivalLetters.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
-    using Key = std::pair<std::string_view, std::int64_t>;
-    const auto entryKey = [](const CareState::FestivalLetter& entry) { return Key(entry.festivalId, entry.year); };
-    const auto letterKey = [](const Letter& letter) {
-        return Key(letter.festivalSettlement->festivalId, letter.festivalSettlement->year);
-    };
-    const std::vector<CareState::FestivalLetter>& stored =
-        care.festivalLetters ? *care.festivalLetters : noFestivalLetters;
-    if (inStep(stored, festivalLetters, entryKey, letterKey))
-        return stored;
-    // A festival of a year is received once: looked up by name and year, not against every entry. The
-    // names are viewed in the stored list and the letters, which stay put while this runs.
-    std::vector<CareState::FestivalLetter> received = stored;
-    NumberedNames known;
-    for (const CareState::FestivalLetter& entry : stored)
-        known.insert(entry.festivalId, entry.year);
-    for (const Letter* letter : festivalLetters) {
-        const FestivalSettlement& settlement = *letter->festivalSettlement;
-        if (!known.insert(settlement.festivalId, settlement.year))
-            continue;
-        received.push_back(
-            CareState::FestivalLetter{settlement.festivalId, settlement.year, letter->date, letter->id});
-        addSouvenir(care, settlement.souvenirId, letter->id);
-    }
-    if (!received.empty())
-        care.festivalLetters = std::move(received);
-    return care.festivalLetters ? *care.festivalLetters : noFestivalLetters;
+    return addMissing(
+        care.festivalLetters, festivalLetters,
+        [](const CareState::FestivalLetter& entry) { return NameAndNumber(entry.festivalId, entry.year); },
+        [](const Letter& letter) {
+            return NameAndNumber(letter.festivalSettlement->festivalId, letter.festivalSettlement->year);
+        },
+        [&care](const Letter& letter) {
+            const FestivalSettlement& settlement = *letter.festivalSettlement;
+            addSouvenir(care, settlement.souvenirId, letter.id);
+            return CareState::FestivalLetter{settlement.festivalId, settlement.year, letter.date, letter.id};
+        });
 }
 
 }  // namespace
@@ -392,43 +404,27 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
 
 namespace {
 
-const std::vector<CareState::MailRouteChapter> noChapters;
-
-// Adds to the delivered chapters every chapter the journey's serial letters carry and the list lacks,
-// so a care record restored from an older copy gets back what the journey still holds. The list as it
-// stands then.
-const std::vector<CareState::MailRouteChapter>& deliveredChapters(const JourneyState& journey, CareState& care,
-                                                                  LetterIndex& index) {
+// Adds to the delivered chapters every chapter the journey's serial letters carry and the list lacks.
+// The list as it stands then.
+const std::vector<CareState::MailRouteChapter>& deliveredChapters(const JourneyState& journey,
+                                                                  CareState& care, LetterIndex& index) {
     std::vector<const Letter*> serials;
     for (const std::size_t position : index.positionsOf(journey, Letter::Kind::serial))
         if (const Letter& letter = journey.letters[position]; letter.mailRouteSettlement)
             serials.push_back(&letter);
     std::stable_sort(serials.begin(), serials.end(),
                      [](const Letter* a, const Letter* b) { return a->id < b->id; });
-    using Key = std::pair<std::string_view, std::int64_t>;
-    const auto entryKey = [](const CareState::MailRouteChapter& entry) { return Key(entry.routeId, entry.chapter); };
-    const auto letterKey = [](const Letter& letter) {
-        return Key(letter.mailRouteSettlement->routeId, letter.mailRouteSettlement->chapter);
-    };
-    const std::vector<CareState::MailRouteChapter>& stored =
-        care.mailRouteChapters ? *care.mailRouteChapters : noChapters;
-    if (inStep(stored, serials, entryKey, letterKey))
-        return stored;
-    // Looked up, not searched for each serial letter; the names are viewed in the stored list and the
-    // letters, which stay put while this runs.
-    std::vector<CareState::MailRouteChapter> delivered = stored;
-    NumberedNames known;
-    for (const CareState::MailRouteChapter& entry : stored)
-        known.insert(entry.routeId, entry.chapter);
-    for (const Letter* letter : serials) {
-        const MailRouteSettlement& settlement = *letter->mailRouteSettlement;
-        if (known.insert(settlement.routeId, settlement.chapter))
-            delivered.push_back(CareState::MailRouteChapter{
-                settlement.routeId, settlement.chapter, letter->date, letter->id, settlement.companionDays});
-    }
-    if (!delivered.empty())
-        care.mailRouteChapters = std::move(delivered);
-    return care.mailRouteChapters ? *care.mailRouteChapters : noChapters;
+    return addMissing(
+        care.mailRouteChapters, serials,
+        [](const CareState::MailRouteChapter& entry) { return NameAndNumber(entry.routeId, entry.chapter); },
+        [](const Letter& letter) {
+            return NameAndNumber(letter.mailRouteSettlement->routeId, letter.mailRouteSettlement->chapter);
+        },
+        [](const Letter& letter) {
+            const MailRouteSettlement& settlement = *letter.mailRouteSettlement;
+            return CareState::MailRouteChapter{settlement.routeId, settlement.chapter, letter.date, letter.id,
+                                               settlement.companionDays};
+        });
 }
 
 }  // namespace
