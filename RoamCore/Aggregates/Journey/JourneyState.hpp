@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Aggregates/Journey/ArrivalDays.hpp"
 #include "RoamCore/Aggregates/Journey/LetterIndex.hpp"
 #include "RoamCore/Aggregates/Journey/LetterTally.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -125,6 +126,8 @@ struct JourneyState {
     // Not stored: the route's cities as the destination draw looks them up, kept between draws, and
     // how often the route reached each; a cache, so a read of the journey may bring it up to date.
     mutable VisitedCities visitedCities;
+    // Not stored: the first day each city was arrived at, over the closed days; a cache as well.
+    mutable ArrivalDays arrivalDays;
     // Not stored: counts over the letters that the day step asks for on each closed day.
     LetterTally letterTally;
 

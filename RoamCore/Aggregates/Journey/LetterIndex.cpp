@@ -83,6 +83,10 @@ void LetterIndex::clear() {
     unread_.clear();
     trips_.clear();
     byTrip_.clear();
+    dates_.clear();
+    byDate_.clear();
+    arrivals_.clear();
+    byArrival_.clear();
     byId_.clear();
     byDelivery_.clear();
     largestCounted_.reset();
@@ -120,6 +124,32 @@ void LetterIndex::placeById(std::size_t position) {
         byId_.insert(std::lower_bound(byId_.begin(), byId_.end(), position, before), position);
 }
 
+std::vector<std::string> LetterIndex::dailyArrivals(const Letter& letter) {
+    return letter.kind == Letter::Kind::daily ? letter.arrivals : std::vector<std::string>{};
+}
+
+// The position joins the list of each city its daily letter arrived at, once however often it did.
+void LetterIndex::placeArrivals(std::size_t position) {
+    for (const std::string& city : arrivals_[position]) {
+        std::vector<std::size_t>& positions = byArrival_[city];
+        if (positions.empty() || positions.back() < position)
+            positions.push_back(position);
+        else
+            insertSorted(positions, position);
+    }
+}
+
+void LetterIndex::dropArrivals(std::size_t position) {
+    for (const std::string& city : arrivals_[position]) {
+        const auto found = byArrival_.find(city);
+        if (found == byArrival_.end())
+            continue;
+        eraseSorted(found->second, position);
+        if (found->second.empty())
+            byArrival_.erase(found);
+    }
+}
+
 void LetterIndex::append(const Letter& letter) {
     const std::size_t position = entries_.size();
     const Entry entry = entryOf(letter);
@@ -133,6 +163,10 @@ void LetterIndex::append(const Letter& letter) {
     trips_.push_back(letter.tripNumber);
     if (letter.tripNumber)
         byTrip_[*letter.tripNumber].push_back(position);
+    dates_.push_back(letter.date);
+    byDate_[letter.date].push_back(position);
+    arrivals_.push_back(dailyArrivals(letter));
+    placeArrivals(position);
     placeById(position);
     placeByDelivery(byDelivery_, entries_, position);
     if (largestKnown_ && countsTowardNextID(entry))
@@ -140,6 +174,15 @@ void LetterIndex::append(const Letter& letter) {
 }
 
 void LetterIndex::cutTo(std::size_t size) {
+    for (std::size_t position = size; position < entries_.size(); ++position) {
+        const auto dated = byDate_.find(dates_[position]);
+        eraseSorted(dated->second, position);
+        if (dated->second.empty())
+            byDate_.erase(dated);
+        dropArrivals(position);
+    }
+    dates_.resize(size);
+    arrivals_.resize(size);
     entries_.resize(size);
     trips_.resize(size);
     for (std::vector<std::size_t>& positions : byKind_)
@@ -235,6 +278,22 @@ std::vector<std::size_t> LetterIndex::lastBefore(const JourneyState& journey, st
     const auto first =
         last - std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(count), last - byId_.begin());
     return std::vector<std::size_t>(first, last);
+}
+
+std::vector<std::size_t> LetterIndex::positionsDated(const JourneyState& journey, std::string_view first,
+                                                     std::string_view last) {
+    catchUp(journey);
+    std::vector<std::size_t> positions;
+    for (auto dated = byDate_.lower_bound(first); dated != byDate_.end() && dated->first <= last; ++dated)
+        positions.insert(positions.end(), dated->second.begin(), dated->second.end());
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+std::vector<std::size_t> LetterIndex::dailyArrivalsAt(const JourneyState& journey, std::string_view cityId) {
+    catchUp(journey);
+    const auto found = byArrival_.find(cityId);
+    return found == byArrival_.end() ? std::vector<std::size_t>{} : found->second;
 }
 
 std::optional<std::size_t> LetterIndex::positionOf(const JourneyState& journey, std::int64_t id) {
@@ -382,6 +441,19 @@ void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
         if (letter.tripNumber)
             insertSorted(byTrip_[*letter.tripNumber], position);
         trips_[position] = letter.tripNumber;
+    }
+    if (dates_[position] != letter.date) {
+        const auto dated = byDate_.find(dates_[position]);
+        eraseSorted(dated->second, position);
+        if (dated->second.empty())
+            byDate_.erase(dated);
+        insertSorted(byDate_[letter.date], position);
+        dates_[position] = letter.date;
+    }
+    if (std::vector<std::string> arrivals = dailyArrivals(letter); arrivals != arrivals_[position]) {
+        dropArrivals(position);
+        arrivals_[position] = std::move(arrivals);
+        placeArrivals(position);
     }
     entries_[position] = now;
     if (was.id != now.id) {

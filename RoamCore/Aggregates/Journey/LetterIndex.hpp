@@ -3,8 +3,9 @@
 // A small table of the stored letters, kept beside them, for the many reads a day's work makes of a
 // long life's letters. A stored letter is several kilobytes, so a walk over thousands of them to find
 // the few of one kind costs a cache miss per letter; the table holds what those walks look at (id,
-// kind, delivery, which rarer parts a letter holds, whether it may be unread) and lists the positions
-// of each kind and part, so a read touches only the letters it wants.
+// kind, delivery, date, which rarer parts a letter holds, whether it may be unread, where a daily
+// letter arrived) and lists the positions of each kind, part, date and arrival, so a read touches only
+// the letters it wants.
 //
 //   LetterIndex& index = journey.letterIndex();
 //   for (const std::size_t position : index.positionsWith(journey, LetterIndex::Part::mishap))
@@ -16,7 +17,7 @@
 // was made for (the last letter it knows has another id) is read afresh.
 //
 // What it relies on, as the journey's own operations keep it: a stored letter is never moved within
-// the list, its id, kind and delivery stay as written, and once read it stays read. A letter rewritten
+// the list, its id, kind, delivery, date and arrivals stay as written, and once read it stays read. A letter rewritten
 // in place (finished, or given a part it lacked) is read again through `rewrote`.
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -88,6 +91,12 @@ class LetterIndex {
     std::vector<std::size_t> positionsBetween(const JourneyState& journey, std::int64_t after,
                                               std::int64_t before);
     std::vector<std::size_t> lastBefore(const JourneyState& journey, std::int64_t before, std::size_t count);
+    // The positions, in stored order, of the letters dated from `first` to `last` (day keys, both
+    // included; day keys sort as days).
+    std::vector<std::size_t> positionsDated(const JourneyState& journey, std::string_view first,
+                                            std::string_view last);
+    // The positions, in stored order, of the daily letters whose arrivals name `cityId`.
+    std::vector<std::size_t> dailyArrivalsAt(const JourneyState& journey, std::string_view cityId);
     // The first stored letter with this id (ids are unique in a journey: the one letter with it).
     std::optional<std::size_t> positionOf(const JourneyState& journey, std::int64_t id);
     // The positions of every stored letter with this id, in stored order.
@@ -139,6 +148,9 @@ class LetterIndex {
     void append(const Letter& letter);
     void cutTo(std::size_t size);
     void placeById(std::size_t position);
+    static std::vector<std::string> dailyArrivals(const Letter& letter);
+    void placeArrivals(std::size_t position);
+    void dropArrivals(std::size_t position);
 
     static constexpr std::size_t kindCount = static_cast<std::size_t>(Letter::Kind::memory) + 1;
 
@@ -148,6 +160,10 @@ class LetterIndex {
     std::vector<std::size_t> unread_;
     std::vector<std::optional<std::int64_t>> trips_;  // each letter's trip number, beside its entry
     std::map<std::int64_t, std::vector<std::size_t>> byTrip_;
+    std::vector<std::string> dates_;  // each letter's date, beside its entry
+    std::map<std::string, std::vector<std::size_t>, std::less<>> byDate_;
+    std::vector<std::vector<std::string>> arrivals_;  // a daily letter's arrivals, beside its entry
+    std::map<std::string, std::vector<std::size_t>, std::less<>> byArrival_;  // of the daily letters
     std::vector<std::size_t> byId_;  // every position, in id order and stored order among equal ids
     // Every position, by (delivery, position); a letter's delivery never changes, so only appends
     // and cuts move it.

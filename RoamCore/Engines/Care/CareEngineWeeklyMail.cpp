@@ -152,10 +152,10 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         return;
     // From here on the Sunday counts as tried, whether or not a letter follows.
     journey.lastWeeklyMailSunday = key;
-    const std::vector<std::size_t> weeklies =
-        journey.letterIndex().positionsOf(journey, Letter::Kind::weekly);
-    if (std::any_of(weeklies.begin(), weeklies.end(),
-                    [&](std::size_t position) { return journey.letters[position].date == key; }))
+    const std::vector<std::size_t> sameDay = journey.letterIndex().positionsDated(journey, key, key);
+    if (std::any_of(sameDay.begin(), sameDay.end(), [&](std::size_t position) {
+            return journey.letters[position].kind == Letter::Kind::weekly;
+        }))
         return;
 
     // The Sunday is still going on when its letter is written, so the week is the seven days before it;
@@ -199,10 +199,11 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
     }
 
     std::vector<const Letter*> weekLetters;
-    for (const Letter& letter : journey.letters)
-        if (letter.date >= keys->front() && letter.date <= keys->back() && letter.deliverAt <= *deliverAt &&
-            letter.kind != Letter::Kind::weekly && !letter.hasSponsoredContent())
+    for (const std::size_t position : journey.letterIndex().positionsDated(journey, keys->front(), keys->back())) {
+        const Letter& letter = journey.letters[position];
+        if (letter.deliverAt <= *deliverAt && letter.kind != Letter::Kind::weekly && !letter.hasSponsoredContent())
             weekLetters.push_back(&letter);
+    }
     std::stable_sort(weekLetters.begin(), weekLetters.end(), [](const Letter* a, const Letter* b) {
         return a->date != b->date ? a->date < b->date : a->id < b->id;
     });

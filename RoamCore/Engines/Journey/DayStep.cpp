@@ -240,6 +240,7 @@ class StepRollback {
         std::map<std::string, RideTicket> rideBook = std::move(journey.rideBook);
         LetterIndex index = std::move(journey.letterIndex());
         VisitedCities visitedCities = std::move(journey.visitedCities);
+        ArrivalDays arrivalDays = std::move(journey.arrivalDays);
         LetterTally letterTally = std::move(journey.letterTally);
         journey.letters.clear();
         journey.days.clear();
@@ -254,6 +255,7 @@ class StepRollback {
         journey.rideBook = std::move(rideBook);
         journey.letterIndex() = std::move(index);
         journey.visitedCities = std::move(visitedCities);
+        journey.arrivalDays = std::move(arrivalDays);
         journey.letterTally = std::move(letterTally);
         openDays_.insert(journey.days.lower_bound(journey.openDate), journey.days.end());
         tickets_.reserve(journey.rideBook.size());

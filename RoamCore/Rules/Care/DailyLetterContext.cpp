@@ -4,25 +4,12 @@
 
 namespace roam {
 
-namespace {
-
-bool contains(const std::vector<std::string>& ids, const std::string& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-}  // namespace
-
 bool hasPriorStay(const std::string& cityId, const Letter& letter, const JourneyState& journey) {
-    for (const auto& [day, record] : journey.days) {
-        if (day >= letter.date)
-            break;  // day keys sort as days
-        if (contains(record.arrivals, cityId))
-            return true;
-    }
-    return std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& earlier) {
-        return earlier.kind == Letter::Kind::daily && earlier.id < letter.id &&
-               contains(earlier.arrivals, cityId);
-    });
+    if (journey.arrivalDays.arrivedBefore(journey.days, journey.openDate, cityId, letter.date))
+        return true;
+    const std::vector<std::size_t> earlier = journey.letterIndex().dailyArrivalsAt(journey, cityId);
+    return std::any_of(earlier.begin(), earlier.end(),
+                       [&](std::size_t position) { return journey.letters[position].id < letter.id; });
 }
 
 bool hasPriorStay(const std::string& cityId, const Letter& letter, const JourneyState& journey,

@@ -48,7 +48,7 @@ struct DailyLetterContext {
     SplitMix64 detailRandom;
     std::vector<LocalizedText> bodyPieces;
     // hasPriorStay for the letter, by city, once asked: the main story and the last arrival's story ask
-    // the same question, and each answer may walk the whole day history.
+    // the same question.
     std::map<std::string, bool> priorStays;
 };
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace roam {
@@ -153,6 +154,32 @@ void expectLookBacksAgree(const JourneyState& journey) {
     };
     EXPECT_EQ(summaryBefore(std::numeric_limits<std::int64_t>::max()),
               mishapsBelow(std::numeric_limits<std::int64_t>::max()));
+
+    // The letters of each date and of spans of dates, and the daily letters arriving at each city.
+    std::set<std::string> dates{"", "9999-12-31"};
+    std::set<std::string> cities{"nowhere"};
+    for (const Letter& stored : letters) {
+        dates.insert(stored.date);
+        cities.insert(stored.arrivals.begin(), stored.arrivals.end());
+    }
+    const auto storedWhere = [&](const auto& keep) {
+        Positions found;
+        for (std::size_t at = 0; at < letters.size(); ++at)
+            if (keep(letters[at]))
+                found.push_back(at);
+        return found;
+    };
+    for (const std::string& first : dates)
+        for (const std::string& last : {first, std::string("9999-12-31")})
+            EXPECT_EQ(index.positionsDated(journey, first, last),
+                      storedWhere([&](const Letter& stored) { return stored.date >= first && stored.date <= last; }))
+                << "dated " << first << " to " << last;
+    for (const std::string& city : cities)
+        EXPECT_EQ(index.dailyArrivalsAt(journey, city), storedWhere([&](const Letter& stored) {
+                      return stored.kind == Letter::Kind::daily &&
+                             std::find(stored.arrivals.begin(), stored.arrivals.end(), city) != stored.arrivals.end();
+                  }))
+            << "arriving at " << city;
     EXPECT_EQ(index.nextLetterID(journey), largest ? *largest + 1 : 1);
     EXPECT_EQ(index.newestCounted(journey), newest);
     if (!ids.empty())
@@ -307,6 +334,12 @@ TEST(LetterIndex, LookBacksReadAsWalksOverTheLettersDo) {
             stored.friendNote = LetterFriendNote{};
         if (m.id % 2 == 1)
             stored.mishap = LetterMishap{};
+        // Dates repeat and fall back; a daily letter may arrive twice at one city in a day.
+        stored.date = "2026-03-0" + std::to_string(1 + (m.id + 8) % 5);
+        if (m.id % 3 == 1)
+            stored.arrivals = {"lisbon"};
+        if (m.id % 3 == 2)
+            stored.arrivals = {"porto", "lisbon", "porto"};
         journey.letters.push_back(stored);
         expectLookBacksAgree(journey);
     }
@@ -319,6 +352,13 @@ TEST(LetterIndex, LookBacksReadAsWalksOverTheLettersDo) {
     journey.letters[9].mishap = LetterMishap{};
     journey.letters[9].id = 12;
     journey.letterIndex().rewrote(journey, 9);
+    expectLookBacksAgree(journey);
+    // Rewritten with another date, other arrivals, and another kind.
+    journey.letters[4].date = "2026-02-28";
+    journey.letters[4].arrivals = {"faro"};
+    journey.letterIndex().rewrote(journey, 4);
+    journey.letters[6].kind = Letter::Kind::adventure;
+    journey.letterIndex().rewrote(journey, 6);
     expectLookBacksAgree(journey);
 
     // A step undone cuts the last letters, the largest counting id among them.
