@@ -321,6 +321,18 @@ std::int64_t Calendar::difference(Unit unit, Instant from, Instant to) const {
     return count;
 }
 
+bool Calendar::atLeastDays(Instant from, Instant to, std::int64_t days) const {
+    constexpr double secondsPerDay = 86400;
+    constexpr double margin = 3 * secondsPerDay;
+    const double elapsed = to.since(from);
+    const double counted = static_cast<double>(days) * secondsPerDay;
+    if (elapsed >= counted + margin)
+        return true;
+    if (elapsed < counted - margin)
+        return false;
+    return difference(Unit::day, from, to) >= days;
+}
+
 bool Calendar::isLeapYear(int year) const {
     std::lock_guard lock(shared_->mutex);
     return shared_->isLeapYear(year);

@@ -110,6 +110,10 @@ class Calendar {
     }
     // Whole units from `from` to `to` (negative when `to` is earlier), counted the way adding() steps.
     std::int64_t difference(Unit unit, Instant from, Instant to) const;
+    // Whether difference(Unit::day, from, to) is at least `days`. The day count strays from the seconds
+    // between the two by no more than the change of the zone's offset, under two days, so a span far
+    // longer or shorter than the count is told from its seconds without stepping through it.
+    bool atLeastDays(Instant from, Instant to, std::int64_t days) const;
 
     bool isLeapYear(int year) const;
     // 12, or 13 in a Hebrew leap year.

@@ -164,7 +164,11 @@ void LetterIndex::append(const Letter& letter) {
     if (letter.tripNumber)
         byTrip_[*letter.tripNumber].push_back(position);
     dates_.push_back(letter.date);
-    byDate_[letter.date].push_back(position);
+    // Letters come mostly in date order: a new date goes last, without a search.
+    if (byDate_.empty() || byDate_.rbegin()->first < letter.date)
+        byDate_.emplace_hint(byDate_.end(), letter.date, std::vector<std::size_t>{position});
+    else
+        byDate_[letter.date].push_back(position);
     arrivals_.push_back(dailyArrivals(letter));
     placeArrivals(position);
     placeById(position);

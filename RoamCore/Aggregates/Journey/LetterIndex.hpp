@@ -123,7 +123,8 @@ class LetterIndex {
     // A summary of the letters holding `part` whose ids are below `before`, made by `add(summary, letter)`
     // over them in stored order. What was added is kept (one summary per summary type), so a call adds
     // only the letters that came since. A summary may read only what stays as written of a letter (its
-    // id, date, arrivals and the part): a letter rewritten in place among those added starts it afresh.
+    // id, date, arrivals, carried item and the part): a letter rewritten in place among those added
+    // starts it afresh.
     template <class Summary, class Add>
     Summary summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add);
 

@@ -150,9 +150,10 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     const std::string date = input.date.text();
     const City home = input.catalog.city(journey.homeCityId);
 
-    const bool writtenToday =
-        std::any_of(festivalLetters.begin(), festivalLetters.end(),
-                    [&](std::size_t position) { return journey.letters[position].date == date; });
+    const std::vector<std::size_t> today = index.positionsDated(journey, date, date);
+    const bool writtenToday = std::any_of(today.begin(), today.end(), [&](std::size_t position) {
+        return journey.letters[position].kind == Letter::Kind::festival;
+    });
     if (writtenToday)
         return;
 
@@ -368,7 +369,7 @@ void settleFriendGift(JourneyState& journey, CareState& care, const DayInput& in
             std::any_of(content->gifts.begin(), content->gifts.end(),
                         [&](const BagChemistryContent::Gift& gift) { return gift.friendId == met.id; });
         const std::optional<Instant> metOn = DayKey::date(met.date, input.calendar);
-        if (!hasGift || !metOn || input.calendar.difference(Calendar::Unit::day, *metOn, today) < 14)
+        if (!hasGift || !metOn || !input.calendar.atLeastDays(*metOn, today, 14))
             continue;
         if (chosen == nullptr || std::pair(met.date, met.id) < std::pair(chosen->date, chosen->id))
             chosen = &met;

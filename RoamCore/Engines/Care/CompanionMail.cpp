@@ -107,40 +107,41 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
     }
 
     if (story && story->memoryLead) {
-        std::vector<CareState::Memory> memories;
+        std::vector<const CareState::Memory*> memories;
         for (const CareState::Memory& memory : care.memories)
             if ((memory.kind == "reply" || memory.kind == "fulfilled") && memory.date <= letter.date)
-                memories.push_back(memory);
+                memories.push_back(&memory);
         std::stable_sort(memories.begin(), memories.end(),
-                         [](const CareState::Memory& a, const CareState::Memory& b) {
-                             if (a.date != b.date)
-                                 return a.date > b.date;
-                             if (a.letterId != b.letterId)
-                                 return a.letterId > b.letterId;
-                             return a.kind < b.kind;
+                         [](const CareState::Memory* a, const CareState::Memory* b) {
+                             if (a->date != b->date)
+                                 return a->date > b->date;
+                             if (a->letterId != b->letterId)
+                                 return a->letterId > b->letterId;
+                             return a->kind < b->kind;
                          });
-        std::vector<std::pair<CareState::Memory, LocalizedText>> recalled;
-        for (const CareState::Memory& memory : memories) {
-            const std::optional<std::size_t> at = journey.letterIndex().positionOf(journey, memory.letterId);
+        // The stored letters' texts, pointed at: nothing is appended to the letters meanwhile.
+        std::vector<std::pair<const CareState::Memory*, const LocalizedText*>> recalled;
+        for (const CareState::Memory* memory : memories) {
+            const std::optional<std::size_t> at = journey.letterIndex().positionOf(journey, memory->letterId);
             const Letter* source = at ? &journey.letters[*at] : nullptr;
             if (source == nullptr || source->deliverAt > letter.deliverAt || source->hasSponsoredContent())
                 continue;
-            LocalizedText texts;
-            if (memory.kind == "fulfilled") {
-                texts = source->learnedTexts;
+            const LocalizedText* texts = nullptr;
+            if (memory->kind == "fulfilled") {
+                texts = &source->learnedTexts;
             } else {
                 const auto option =
                     std::find_if(source->replyOptions.begin(), source->replyOptions.end(),
-                                 [&](const StoryReply& candidate) { return candidate.id == memory.replyId; });
+                                 [&](const StoryReply& candidate) { return candidate.id == memory->replyId; });
                 if (option != source->replyOptions.end())
-                    texts = option->text;
+                    texts = &option->text;
             }
-            if (bilingual(texts))
-                recalled.emplace_back(memory, std::move(texts));
+            if (texts != nullptr && bilingual(*texts))
+                recalled.emplace_back(memory, texts);
         }
         if (const auto index = draws.nextIndex(recalled.size())) {
-            letter.memoryReference = recalled[*index].first;
-            letter.leadTexts = render(*story->memoryLead, recalled[*index].second, care.petName);
+            letter.memoryReference = *recalled[*index].first;
+            letter.leadTexts = render(*story->memoryLead, *recalled[*index].second, care.petName);
         }
     }
 

@@ -31,7 +31,7 @@ void open(JourneyState& journey, CareState& care, const OpenInput& input) {
         const std::optional<Instant> to = DayKey::hasKey(todayDay)
                                               ? std::optional<Instant>(DayKey::date(todayDay, input.calendar))
                                               : std::nullopt;
-        if (from && to && input.calendar.difference(Calendar::Unit::day, *from, *to) >= reunionGapDays)
+        if (from && to && input.calendar.atLeastDays(*from, *to, reunionGapDays))
             appendCompanionMail(
                 journey, AppendCompanionInput{Letter::Kind::reunion, today, input.at, care, input.catalog});
     }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
@@ -68,6 +72,25 @@ std::optional<LocalizedText> wishUnmatchedText(const CityCatalog& catalog) {
         return std::nullopt;
     return unmatched;
 }
+
+// The newest letter holding an echo of each carried item, among the letters before one: the largest
+// id, the first stored among equal ids.
+struct NewestEchoes {
+    struct Newest {
+        std::int64_t id = 0;
+        std::size_t position = 0;
+    };
+    std::map<std::string, Newest, std::less<>> byItem;
+
+    void add(const JourneyState& journey, const Letter& letter) {
+        if (!letter.carriedItem)
+            return;
+        const Newest newest{letter.id, static_cast<std::size_t>(&letter - journey.letters.data())};
+        const auto [found, added] = byItem.try_emplace(*letter.carriedItem, newest);
+        if (!added && letter.id > found->second.id)
+            found->second = newest;
+    }
+};
 
 }  // namespace
 
@@ -154,15 +177,14 @@ void addEnclosures(const EnclosuresInput& input) {
             letter.itemEcho = day->second.arrivalDepartureHint->echo;
         } else if (letter.carriedItem && !context.usedItems.contains(*letter.carriedItem)) {
             if (const Item* item = context.tripItems.find(*letter.carriedItem)) {
-                const Letter* previous = nullptr;
-                for (const std::size_t position :
-                     journey.letterIndex().positionsWith(journey, LetterIndex::Part::itemEcho, letter.id))
-                    if (const Letter& other = journey.letters[position];
-                        other.carriedItem == letter.carriedItem &&
-                        (previous == nullptr || other.id > previous->id))
-                        previous = &other;
-                letter.itemEcho = echo(*item, journey.seed, letter.id,
-                                       previous ? previous->itemEcho : HeapOptional<LocalizedText>());
+                const NewestEchoes earlier = journey.letterIndex().summaryBefore<NewestEchoes>(
+                    journey, LetterIndex::Part::itemEcho, letter.id,
+                    [&journey](NewestEchoes& newest, const Letter& other) { newest.add(journey, other); });
+                const auto previous = earlier.byItem.find(*letter.carriedItem);
+                letter.itemEcho =
+                    echo(*item, journey.seed, letter.id,
+                         previous == earlier.byItem.end() ? HeapOptional<LocalizedText>()
+                                                          : journey.letters[previous->second.position].itemEcho);
             }
         }
     }

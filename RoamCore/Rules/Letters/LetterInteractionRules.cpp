@@ -94,7 +94,7 @@ std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState
     // Day keys parse to the start of their day, so the calendar's day difference counts calendar days.
     const std::optional<Instant> day = DayKey::date(letter.date, calendar);
     const std::optional<Instant> firstDay = DayKey::date(journey.startDate, calendar);
-    if (!day || !firstDay || calendar.difference(Calendar::Unit::day, *firstDay, *day) < firstEnclosureDay)
+    if (!day || !firstDay || !calendar.atLeastDays(*firstDay, *day, firstEnclosureDay))
         return std::nullopt;
 
     LetterIndex& index = journey.letterIndex();
@@ -113,7 +113,7 @@ std::optional<LetterInteraction> choose(const Letter& letter, const JourneyState
     std::optional<Instant> latest;
     if (last)
         latest = DayKey::date(*last, calendar);
-    if (latest && calendar.difference(Calendar::Unit::day, *latest, *day) < daysBetweenEnclosures)
+    if (latest && !calendar.atLeastDays(*latest, *day, daysBetweenEnclosures))
         return std::nullopt;
 
     SplitMix64 draws(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^

@@ -13,11 +13,6 @@ namespace roam::MishapRules {
 
 namespace {
 
-// Day keys parse to the start of their day, so the calendar's day difference counts calendar days.
-std::int64_t days(Instant from, Instant to, const Calendar& calendar) {
-    return calendar.difference(Calendar::Unit::day, from, to);
-}
-
 // What the letters before one hold of their mishaps: which were told, and the greatest of their day
 // keys (empty for none).
 struct Told {
@@ -31,9 +26,10 @@ std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& jou
                                    const std::optional<MishapContent>& content, const Calendar& calendar) {
     if (!content)
         return std::nullopt;
+    // Day keys parse to the start of their day, so the calendar's day count counts calendar days.
     const std::optional<Instant> day = DayKey::date(letter.date, calendar);
     const std::optional<Instant> firstDay = DayKey::date(journey.startDate, calendar);
-    if (!day || !firstDay || days(*firstDay, *day, calendar) < firstMishapDay)
+    if (!day || !firstDay || !calendar.atLeastDays(*firstDay, *day, firstMishapDay))
         return std::nullopt;
 
     LetterIndex& index = journey.letterIndex();
@@ -54,7 +50,7 @@ std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& jou
     std::optional<Instant> latest;
     if (last)
         latest = DayKey::date(*last, calendar);
-    if (latest && days(*latest, *day, calendar) < daysBetweenMishaps)
+    if (latest && !calendar.atLeastDays(*latest, *day, daysBetweenMishaps))
         return std::nullopt;
 
     const std::uint64_t start =
