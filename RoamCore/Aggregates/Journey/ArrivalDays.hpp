@@ -43,7 +43,7 @@ class ArrivalDays {
     bool holds(const std::map<std::string, DayRecord>& days, const std::string& openDate) const;
     void clear();
 
-    std::string takenBelow_;  // every day record before this key is taken in
+    std::string takenBelow_;                 // every day record before this key is taken in
     std::optional<std::string> firstTaken_;  // the first and the last record taken in
     std::string lastTaken_;
     std::map<std::string, std::string, std::less<>> firstDays_;  // city → the first day it was arrived at

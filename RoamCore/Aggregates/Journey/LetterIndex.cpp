@@ -68,8 +68,9 @@ LetterIndex::Entry LetterIndex::entryOf(const Letter& letter) {
                                    letter.mailRouteSettlement->completesRoute());
     mark(Part::firstFestival, letter.kind == Letter::Kind::festival && letter.festivalSettlement &&
                                   letter.festivalSettlement->first);
-    mark(Part::anniversary, letter.kind == Letter::Kind::memory && letter.memorySettlement &&
-                                letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary);
+    mark(Part::anniversary,
+         letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+             letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary);
     mark(Part::barter, static_cast<bool>(letter.barter));
     return entry;
 }
@@ -150,6 +151,13 @@ void LetterIndex::dropArrivals(std::size_t position) {
     }
 }
 
+void LetterIndex::dropDate(std::size_t position) {
+    const auto dated = byDate_.find(dates_[position]);
+    eraseSorted(dated->second, position);
+    if (dated->second.empty())
+        byDate_.erase(dated);
+}
+
 void LetterIndex::append(const Letter& letter) {
     const std::size_t position = entries_.size();
     const Entry entry = entryOf(letter);
@@ -179,10 +187,7 @@ void LetterIndex::append(const Letter& letter) {
 
 void LetterIndex::cutTo(std::size_t size) {
     for (std::size_t position = size; position < entries_.size(); ++position) {
-        const auto dated = byDate_.find(dates_[position]);
-        eraseSorted(dated->second, position);
-        if (dated->second.empty())
-            byDate_.erase(dated);
+        dropDate(position);
         dropArrivals(position);
     }
     dates_.resize(size);
@@ -447,10 +452,7 @@ void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
         trips_[position] = letter.tripNumber;
     }
     if (dates_[position] != letter.date) {
-        const auto dated = byDate_.find(dates_[position]);
-        eraseSorted(dated->second, position);
-        if (dated->second.empty())
-            byDate_.erase(dated);
+        dropDate(position);
         insertSorted(byDate_[letter.date], position);
         dates_[position] = letter.date;
     }

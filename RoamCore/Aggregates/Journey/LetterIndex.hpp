@@ -17,8 +17,8 @@
 // was made for (the last letter it knows has another id) is read afresh.
 //
 // What it relies on, as the journey's own operations keep it: a stored letter is never moved within
-// the list, its id, kind, delivery, date and arrivals stay as written, and once read it stays read. A letter rewritten
-// in place (finished, or given a part it lacked) is read again through `rewrote`.
+// the list, its id, kind, delivery, date and arrivals stay as written, and once read it stays read. A letter
+// rewritten in place (finished, or given a part it lacked) is read again through `rewrote`.
 
 #include <algorithm>
 #include <any>
@@ -152,6 +152,7 @@ class LetterIndex {
     static std::vector<std::string> dailyArrivals(const Letter& letter);
     void placeArrivals(std::size_t position);
     void dropArrivals(std::size_t position);
+    void dropDate(std::size_t position);
 
     static constexpr std::size_t kindCount = static_cast<std::size_t>(Letter::Kind::memory) + 1;
 

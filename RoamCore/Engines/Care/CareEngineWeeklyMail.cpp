@@ -199,9 +199,11 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
     }
 
     std::vector<const Letter*> weekLetters;
-    for (const std::size_t position : journey.letterIndex().positionsDated(journey, keys->front(), keys->back())) {
+    for (const std::size_t position :
+         journey.letterIndex().positionsDated(journey, keys->front(), keys->back())) {
         const Letter& letter = journey.letters[position];
-        if (letter.deliverAt <= *deliverAt && letter.kind != Letter::Kind::weekly && !letter.hasSponsoredContent())
+        if (letter.deliverAt <= *deliverAt && letter.kind != Letter::Kind::weekly &&
+            !letter.hasSponsoredContent())
             weekLetters.push_back(&letter);
     }
     std::stable_sort(weekLetters.begin(), weekLetters.end(), [](const Letter* a, const Letter* b) {

@@ -130,9 +130,9 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
             if (memory->kind == "fulfilled") {
                 texts = &source->learnedTexts;
             } else {
-                const auto option =
-                    std::find_if(source->replyOptions.begin(), source->replyOptions.end(),
-                                 [&](const StoryReply& candidate) { return candidate.id == memory->replyId; });
+                const auto option = std::find_if(
+                    source->replyOptions.begin(), source->replyOptions.end(),
+                    [&](const StoryReply& candidate) { return candidate.id == memory->replyId; });
                 if (option != source->replyOptions.end())
                     texts = &option->text;
             }

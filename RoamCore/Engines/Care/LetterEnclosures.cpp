@@ -181,10 +181,10 @@ void addEnclosures(const EnclosuresInput& input) {
                     journey, LetterIndex::Part::itemEcho, letter.id,
                     [&journey](NewestEchoes& newest, const Letter& other) { newest.add(journey, other); });
                 const auto previous = earlier.byItem.find(*letter.carriedItem);
-                letter.itemEcho =
-                    echo(*item, journey.seed, letter.id,
-                         previous == earlier.byItem.end() ? HeapOptional<LocalizedText>()
-                                                          : journey.letters[previous->second.position].itemEcho);
+                letter.itemEcho = echo(*item, journey.seed, letter.id,
+                                       previous == earlier.byItem.end()
+                                           ? HeapOptional<LocalizedText>()
+                                           : journey.letters[previous->second.position].itemEcho);
             }
         }
     }

@@ -214,10 +214,11 @@ std::optional<LocalizedText> lastYearNote(const Letter& letter, const JourneySta
         return std::nullopt;
     const Instant endOfDay = DayKey::date(nextDay, calendar).advanced(-1);
     const Letter* source = nullptr;
-    for (const std::size_t position : journey.letterIndex().positionsDated(journey, lastYearKey, lastYearKey)) {
+    for (const std::size_t position :
+         journey.letterIndex().positionsDated(journey, lastYearKey, lastYearKey)) {
         const Letter& candidate = journey.letters[position];
-        if (candidate.id < letter.id && candidate.kind == Letter::Kind::daily && !candidate.arrivals.empty() &&
-            candidate.deliverAt <= endOfDay) {
+        if (candidate.id < letter.id && candidate.kind == Letter::Kind::daily &&
+            !candidate.arrivals.empty() && candidate.deliverAt <= endOfDay) {
             source = &candidate;
             break;
         }

@@ -137,8 +137,8 @@ TEST(Calendar, AtLeastDaysAgreesWithTheDayCount) {
         int days;  // the span's length in days, roughly
     };
     const std::array spans{Span{"America/New_York", 2026, 3, 5, 6}, Span{"America/New_York", 2026, 10, 28, 9},
-                           Span{"America/Santiago", 2024, 9, 6, 4},  Span{"Pacific/Apia", 2011, 12, 27, 7},
-                           Span{"Pacific/Apia", 2011, 12, 29, 2},    Span{"Asia/Shanghai", 2016, 5, 1, 3650},
+                           Span{"America/Santiago", 2024, 9, 6, 4}, Span{"Pacific/Apia", 2011, 12, 27, 7},
+                           Span{"Pacific/Apia", 2011, 12, 29, 2},   Span{"Asia/Shanghai", 2016, 5, 1, 3650},
                            Span{"Europe/London", 2017, 3, 20, 3000}};
     for (const Span& span : spans) {
         const Calendar calendar = Calendar::gregorian(span.zone);
@@ -146,11 +146,12 @@ TEST(Calendar, AtLeastDaysAgreesWithTheDayCount) {
         for (const int hours : {0, 1, 11, 23, 25}) {
             const Instant to = calendar.addingDays(span.days, from)->advanced(hours * hour - 12 * hour);
             const std::int64_t counted = calendar.difference(Unit::day, from, to);
-            for (const std::int64_t days : {std::int64_t{-2}, std::int64_t{0}, counted - 5, counted - 2, counted - 1,
-                                            counted, counted + 1, counted + 2, counted + 5, counted + 400})
+            for (const std::int64_t days :
+                 {std::int64_t{-2}, std::int64_t{0}, counted - 5, counted - 2, counted - 1, counted,
+                  counted + 1, counted + 2, counted + 5, counted + 400})
                 EXPECT_EQ(calendar.atLeastDays(from, to, days), counted >= days)
-                    << span.zone << " " << span.year << "-" << span.month << "-" << span.day << " + " << span.days
-                    << " days, " << hours << " h: at least " << days;
+                    << span.zone << " " << span.year << "-" << span.month << "-" << span.day << " + "
+                    << span.days << " days, " << hours << " h: at least " << days;
         }
     }
 }

@@ -43,30 +43,42 @@ TEST(ArrivalDays, OneTableAskedOverChangingDaysAnswersAsAWalkDoes) {
     const std::array steps{
         Step{"no records yet", {}, ""},
         Step{"the first days, none closed", days({{"2026-05-01", {"kyoto"}}}), "2026-05-01"},
-        Step{"days closed", days({{"2026-05-01", {"kyoto"}}, {"2026-05-02", {}}, {"2026-05-03", {"nara", "kyoto"}}}),
+        Step{"days closed",
+             days({{"2026-05-01", {"kyoto"}}, {"2026-05-02", {}}, {"2026-05-03", {"nara", "kyoto"}}}),
              "2026-05-04"},
         Step{"the open day arrives somewhere",
-             days({{"2026-05-01", {"kyoto"}}, {"2026-05-02", {}}, {"2026-05-03", {"nara", "kyoto"}},
+             days({{"2026-05-01", {"kyoto"}},
+                   {"2026-05-02", {}},
+                   {"2026-05-03", {"nara", "kyoto"}},
                    {"2026-05-04", {"osaka"}}}),
              "2026-05-04"},
         Step{"the open day arrives elsewhere as well",
-             days({{"2026-05-01", {"kyoto"}}, {"2026-05-02", {}}, {"2026-05-03", {"nara", "kyoto"}},
+             days({{"2026-05-01", {"kyoto"}},
+                   {"2026-05-02", {}},
+                   {"2026-05-03", {"nara", "kyoto"}},
                    {"2026-05-04", {"osaka", "kobe"}}}),
              "2026-05-04"},
         Step{"more days closed",
-             days({{"2026-05-01", {"kyoto"}}, {"2026-05-02", {}}, {"2026-05-03", {"nara", "kyoto"}},
-                   {"2026-05-04", {"osaka", "kobe"}}, {"2026-05-06", {"kobe"}}}),
+             days({{"2026-05-01", {"kyoto"}},
+                   {"2026-05-02", {}},
+                   {"2026-05-03", {"nara", "kyoto"}},
+                   {"2026-05-04", {"osaka", "kobe"}},
+                   {"2026-05-06", {"kobe"}}}),
              "2026-05-07"},
         Step{"cut back to an earlier open day, as a failed step leaves it",
              days({{"2026-05-01", {"kyoto"}}, {"2026-05-02", {}}, {"2026-05-03", {"nara", "kyoto"}}}),
              "2026-05-03"},
         Step{"a day record the table has not seen, before the first",
-             days({{"2026-04-20", {"osaka"}}, {"2026-05-01", {"kyoto"}}, {"2026-05-02", {}},
+             days({{"2026-04-20", {"osaka"}},
+                   {"2026-05-01", {"kyoto"}},
+                   {"2026-05-02", {}},
                    {"2026-05-03", {"nara", "kyoto"}}}),
              "2026-05-03"},
-        Step{"another history of the same length",
-             days({{"2026-04-20", {"kobe"}}, {"2026-04-21", {}}, {"2026-04-22", {}}, {"2026-04-23", {"nara"}}}),
-             "2026-05-03"},
+        Step{
+            "another history of the same length",
+            days(
+                {{"2026-04-20", {"kobe"}}, {"2026-04-21", {}}, {"2026-04-22", {}}, {"2026-04-23", {"nara"}}}),
+            "2026-05-03"},
         Step{"emptied", {}, "2026-05-03"},
     };
     const std::array<std::string, 5> cities{"kyoto", "nara", "osaka", "kobe", "sapporo"};
@@ -76,7 +88,8 @@ TEST(ArrivalDays, OneTableAskedOverChangingDaysAnswersAsAWalkDoes) {
     for (const Step& step : steps)
         for (const std::string& day : asked)
             for (const std::string& city : cities)
-                EXPECT_EQ(table.arrivedBefore(step.records, step.openDate, city, day), walked(step.records, city, day))
+                EXPECT_EQ(table.arrivedBefore(step.records, step.openDate, city, day),
+                          walked(step.records, city, day))
                     << step.what << ": " << city << " before " << day;
 }
 
@@ -90,7 +103,8 @@ TEST(ArrivalDays, ACopyKeepsItsAnswersAndAMovedTableStartsAgain) {
     EXPECT_TRUE(moved.arrivedBefore(records, "2026-05-03", "kyoto", "2026-05-02"));
     // The moved-from table reads another history from its start.
     const Days other = days({{"2026-05-01", {"nara"}}});
-    EXPECT_TRUE(table.arrivedBefore(other, "2026-05-03", "nara", "2026-05-02"));  // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(
+        table.arrivedBefore(other, "2026-05-03", "nara", "2026-05-02"));  // NOLINT(bugprone-use-after-move)
     EXPECT_FALSE(table.arrivedBefore(other, "2026-05-03", "kyoto", "2026-05-03"));
 }
 

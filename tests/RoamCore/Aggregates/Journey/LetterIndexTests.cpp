@@ -171,13 +171,15 @@ void expectLookBacksAgree(const JourneyState& journey) {
     };
     for (const std::string& first : dates)
         for (const std::string& last : {first, std::string("9999-12-31")})
-            EXPECT_EQ(index.positionsDated(journey, first, last),
-                      storedWhere([&](const Letter& stored) { return stored.date >= first && stored.date <= last; }))
+            EXPECT_EQ(index.positionsDated(journey, first, last), storedWhere([&](const Letter& stored) {
+                          return stored.date >= first && stored.date <= last;
+                      }))
                 << "dated " << first << " to " << last;
     for (const std::string& city : cities)
         EXPECT_EQ(index.dailyArrivalsAt(journey, city), storedWhere([&](const Letter& stored) {
                       return stored.kind == Letter::Kind::daily &&
-                             std::find(stored.arrivals.begin(), stored.arrivals.end(), city) != stored.arrivals.end();
+                             std::find(stored.arrivals.begin(), stored.arrivals.end(), city) !=
+                                 stored.arrivals.end();
                   }))
             << "arriving at " << city;
     EXPECT_EQ(index.nextLetterID(journey), largest ? *largest + 1 : 1);
@@ -269,7 +271,8 @@ TEST(LetterIndex, KeptWithTheJourneyFollowsWhatItsOperationsDo) {
     EXPECT_EQ(journey.letterIndex().deliveredWithin(journey, 12 * 86400.0, 30 * 86400.0), (Positions{11, 0}));
     journey.letters[0].deliverAt = Instant{86400.0};
     journey.letterIndex().rewrote(journey, 0);
-    EXPECT_EQ(journey.letterIndex().firstDeliveredWithin(journey, 0, 1.5 * 86400.0), std::optional<std::size_t>{0});
+    EXPECT_EQ(journey.letterIndex().firstDeliveredWithin(journey, 0, 1.5 * 86400.0),
+              std::optional<std::size_t>{0});
     expectAgrees(journey);
     expectLookBacksAgree(journey);
 
