@@ -276,7 +276,10 @@ TEST_F(DashboardPage, PeriodChipsClearAPickedDayAndClearChipsClearOnlyTheirField
     EXPECT_EQ(selection->value(),
               (DashboardSelection{.period = DashboardPeriod::month, .day = "2024-03-04", .model = "m"}));
 
+    // The page shows its chips again once the cleared selection's figures are in.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
     week = find<QAbstractButton>(*tab, QString::fromStdString(l10n("period.week")));
+    ASSERT_NE(week, nullptr);
     QTest::mouseClick(week, Qt::LeftButton);
     EXPECT_EQ(selection->value(), (DashboardSelection{.period = DashboardPeriod::week, .model = "m"}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return tab->showsCurrentSelection(); }, 60s));
