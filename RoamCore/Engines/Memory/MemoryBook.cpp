@@ -15,15 +15,8 @@ namespace {
 constexpr std::size_t hundred = 100;
 using Kind = CareState::SpecialDay::Kind;
 
-void record(CareState::SpecialDay day, CareState& care) {
-    const std::string id = day.id();
-    const bool known = std::any_of(care.specialDays.begin(), care.specialDays.end(),
-                                   [&](const CareState::SpecialDay& stored) { return stored.id() == id; });
-    if (!known)
-        care.specialDays.push_back(std::move(day));
-}
-
-// Records special days as `record` does, the stored days' ids looked up in those the record keeps.
+// Records a special day unless one with its id is stored, the stored days' ids looked up in those
+// the record keeps.
 class SpecialDayRecorder {
   public:
     explicit SpecialDayRecorder(CareState& care) : care_(care) {}
@@ -134,14 +127,14 @@ std::optional<std::string> hundredthCompanionDay(const std::vector<std::string>&
 
 void recordCompanionMilestone(CareState& care) {
     // The milestone is recorded once and never moves, so a long life's companion days are not walked
-    // again at every mark once it is there.
-    if (std::any_of(care.specialDays.begin(), care.specialDays.end(),
-                    [](const CareState::SpecialDay& stored) { return stored.kind == Kind::hundredDays; }))
+    // again at every mark once it is there (its id is its kind alone).
+    SpecialDayRecorder record(care);
+    if (record.holds(CareState::SpecialDay{Kind::hundredDays, {}, std::nullopt}))
         return;
     const std::optional<std::string> day = hundredthCompanionDay(care.companionDays);
     if (!day)
         return;
-    record(CareState::SpecialDay{CareState::SpecialDay::Kind::hundredDays, *day, std::nullopt}, care);
+    record(CareState::SpecialDay{Kind::hundredDays, *day, std::nullopt});
 }
 
 }  // namespace roam::MemoryBook
