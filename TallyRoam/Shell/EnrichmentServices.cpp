@@ -30,7 +30,8 @@ HomeWeatherService::Reader EnrichmentServices::weatherReader() {
     return HomeWeatherService::networkReader(http(), endpoints);
 }
 
-void EnrichmentServices::run(AppModel& model, std::shared_ptr<HubClient> hub, EncounterSceneStore* scenes) {
+void EnrichmentServices::run(AppModel& model, std::shared_ptr<HubClient> hub,
+                             std::shared_ptr<EncounterSceneStore> scenes) {
     home_ = std::make_unique<HomeWeatherService>(model, model.weatherReader());
     pet_ = std::make_unique<PetWeather>(model, home_.get());
     departure_ = std::make_unique<DepartureContent>(model, std::move(hub), model.clock());
@@ -38,7 +39,8 @@ void EnrichmentServices::run(AppModel& model, std::shared_ptr<HubClient> hub, En
     enrichesLetters_ = endpoints.readsWeather() || endpoints.readsPlaces();
     // Made whatever the settings say: an encounter photo's scene comes from the scene store alone.
     letters_ = std::make_unique<LetterEnrichment>(
-        model, LetterEnrichment::networkReader(http(), std::move(endpoints), places_.get()), scenes);
+        model, LetterEnrichment::networkReader(http(), std::move(endpoints), places_.get()),
+        std::move(scenes));
     pet_->schedulePetWeatherRefresh(std::nullopt);
 }
 

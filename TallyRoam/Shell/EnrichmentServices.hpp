@@ -57,7 +57,8 @@ class EnrichmentServices {
     // photos' scenes from `scenes` when there is a store), and the departure content over `hub` (none
     // or unconfigured: trips are claimed and nothing is fetched); the pet's first refresh, which the
     // model's construction asked for before these existed.
-    void run(AppModel& model, std::shared_ptr<HubClient> hub, EncounterSceneStore* scenes = nullptr);
+    void run(AppModel& model, std::shared_ptr<HubClient> hub,
+             std::shared_ptr<EncounterSceneStore> scenes = nullptr);
 
     // The run loop's, near the end of a scan; and the model's, on every tick and journey change.
     void refreshHomeWeather(Instant at);

@@ -64,7 +64,7 @@ HubStart HubServices::makeClient(bool snapshot, const std::filesystem::path& con
 }
 
 void HubServices::makeSceneStore(const std::filesystem::path& folder, bool hubConfigured) {
-    scenes_ = std::make_unique<EncounterSceneStore>(EncounterSceneStore::Options{
+    scenes_ = std::make_shared<EncounterSceneStore>(EncounterSceneStore::Options{
         .cacheDirectory = folder,
         .baseURL = EncounterSceneStore::configuredBaseURL(options_.environment, options_.info, hubConfigured),
         .v2BaseURL = EncounterSceneStore::configuredV2BaseURL(options_.environment, hubConfigured),
@@ -90,8 +90,8 @@ void HubServices::run(AppModel& model) {
     transit_ = std::make_unique<TransitEncounterWork>(
         model, hub ? std::make_shared<HubTransitAdapter>(hub) : std::shared_ptr<TransitHub>());
     encounters_ = std::make_unique<EncounterWork>(
-        model, hub ? std::make_shared<HubEncounterAdapter>(hub) : std::shared_ptr<EncounterHub>(),
-        scenes_.get(), nullptr);
+        model, hub ? std::make_shared<HubEncounterAdapter>(hub) : std::shared_ptr<EncounterHub>(), scenes_,
+        nullptr);
     encounters_->attach(footprints_.get(), transit_.get());
     if (hub)
         makeCorrespondence(model);

@@ -84,7 +84,7 @@ class HubServices {
     void cancelTransitEncounter();
 
     const std::shared_ptr<HubClient>& client() const { return client_; }
-    EncounterSceneStore* sceneStore() const { return scenes_.get(); }
+    const std::shared_ptr<EncounterSceneStore>& sceneStore() const { return scenes_; }
     EncounterWork* encounters() const { return encounters_.get(); }
     TripFootprints* footprints() const { return footprints_.get(); }
     TransitEncounterWork* transit() const { return transit_.get(); }
@@ -112,7 +112,8 @@ class HubServices {
     AppModel* model_ = nullptr;
     std::shared_ptr<HttpClient> http_;
     std::shared_ptr<HubClient> client_;
-    std::unique_ptr<EncounterSceneStore> scenes_;
+    // Shared with the fetches still running when these services end.
+    std::shared_ptr<EncounterSceneStore> scenes_;
     std::unique_ptr<TripFootprints> footprints_;
     std::unique_ptr<TransitEncounterWork> transit_;
     std::unique_ptr<EncounterWork> encounters_;

@@ -40,9 +40,10 @@ bool startsWith(const std::string& text, std::string_view prefix) {
 
 }  // namespace
 
-EncounterWork::EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub, EncounterSceneStore* scenes,
-                             LetterEnrichment* letters, QObject* parent)
-    : QObject(parent), model_(model), hub_(std::move(hub)), scenes_(scenes), letters_(letters) {
+EncounterWork::EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub,
+                             std::shared_ptr<EncounterSceneStore> scenes, LetterEnrichment* letters,
+                             QObject* parent)
+    : QObject(parent), model_(model), hub_(std::move(hub)), scenes_(std::move(scenes)), letters_(letters) {
     // A deletion that had not gone through when the application last ran is sent again.
     if (model_.defaults().boolean(deletionPendingKey).value_or(false) && hub_ && !model_.isSnapshot()) {
         tasks_.emplace("delete", Cancellation());

@@ -45,9 +45,11 @@ class EncounterWork : public QObject {
     static constexpr std::string_view deletionPendingKey = "encounterDeletionPending";
     static constexpr double deletionRetryAfter = 900;  // s
 
-    // `hub` none: no hub is configured. The model, the scene store and the letters outlive this object.
-    EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub, EncounterSceneStore* scenes,
-                  LetterEnrichment* letters, QObject* parent = nullptr);
+    // `hub` none: no hub is configured. The model and the letters outlive this object; the scene store
+    // is shared with the fetches this object started, which may still run after it is gone.
+    EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub,
+                  std::shared_ptr<EncounterSceneStore> scenes, LetterEnrichment* letters,
+                  QObject* parent = nullptr);
 
     // The footprints and the transit work that each pass, consent and the switch-off also drive.
     void attach(TripFootprints* footprints, TransitEncounterWork* transit);
@@ -106,7 +108,7 @@ class EncounterWork : public QObject {
 
     AppModel& model_;
     std::shared_ptr<EncounterHub> hub_;
-    EncounterSceneStore* scenes_;
+    std::shared_ptr<EncounterSceneStore> scenes_;
     LetterEnrichment* letters_;
     TripFootprints* footprints_ = nullptr;
     TransitEncounterWork* transit_ = nullptr;

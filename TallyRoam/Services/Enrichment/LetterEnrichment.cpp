@@ -63,9 +63,9 @@ Set marked(Set set, const typename Set::key_type& key, bool on) {
 
 }  // namespace
 
-LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader, EncounterSceneStore* scenes,
-                                   QObject* parent)
-    : QObject(parent), model_(model), reader_(std::move(reader)), scenes_(scenes) {}
+LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader,
+                                   std::shared_ptr<EncounterSceneStore> scenes, QObject* parent)
+    : QObject(parent), model_(model), reader_(std::move(reader)), scenes_(std::move(scenes)) {}
 
 LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpClient> client,
                                                          Enricher::Endpoints endpoints,

@@ -47,8 +47,9 @@ class LetterEnrichment : public QObject {
     static constexpr int weatherAndPhotoAttempts = 3;
     static constexpr int placeAttempts = 3;
 
-    // The model, and the scene store when given, outlive this object.
-    LetterEnrichment(AppModel& model, Reader reader, EncounterSceneStore* scenes = nullptr,
+    // The model outlives this object; the scene store, when given, is shared with the fetches this
+    // object started, which may still run after it is gone.
+    LetterEnrichment(AppModel& model, Reader reader, std::shared_ptr<EncounterSceneStore> scenes = nullptr,
                      QObject* parent = nullptr);
     // Enricher::fetch over `endpoints` through `client`, filling `cache` (none: the process's).
     static Reader networkReader(std::shared_ptr<HttpClient> client,
@@ -109,7 +110,7 @@ class LetterEnrichment : public QObject {
 
     AppModel& model_;
     Reader reader_;
-    EncounterSceneStore* scenes_;
+    std::shared_ptr<EncounterSceneStore> scenes_;
 };
 
 }  // namespace roam::app

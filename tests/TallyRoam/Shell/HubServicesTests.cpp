@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QTest>
+#include <QThreadPool>
 
 namespace roam::app {
 namespace {
@@ -203,6 +204,24 @@ TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsent
     EXPECT_TRUE(secrets->read(HubDeviceKey::secretName).has_value()) << "the device key is kept in the store";
 }
 
+// A registration fetches the city's scenes alongside; the application may end before the hub answers.
+TEST_F(HubServicesTest, ASceneFetchStillRunningWhenTheApplicationEndsFinishesWithoutIt) {
+    const std::string scenes = "GET /v1/cities/kyoto/scenes";
+    defaults.set("encountersEnabled", true);
+    hub.hold(scenes);
+    {
+        auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
+        app->runtime.hooks()->refreshHubConfiguration();
+        ASSERT_TRUE(waitUntil([&] { return app->model->hubEncountersAvailable(); }, generous));
+        app->runtime.hooks()->beginEncounterWork(previous);
+        ASSERT_TRUE(waitUntil([&] { return hub.holding(scenes) == 1; }, generous));
+    }
+    hub.release(scenes);
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_EQ(hub.count(scenes), 1u);
+}
+
 TEST_F(HubServicesTest, AnAddressSettingThatIsBlankOrNotAWebAddressMeansNoHubAndNoRequest) {
     for (const std::string address : {"", "  ", "ftp://127.0.0.1/", "not an address"}) {
         SCOPED_TRACE(address);
@@ -309,8 +328,8 @@ TEST_F(HubServicesTest, TheRecordDeletionWaitsForAJoinInFlightAndNothingFollowsI
 
     // The log: the join, strictly before the deletion, and nothing at all after it.
     const auto log = hub.received();
-    const auto deletion = std::find_if(log.begin(), log.end(),
-                                       [](const auto& r) { return r.route == "DELETE /v1/me"; });
+    const auto deletion =
+        std::find_if(log.begin(), log.end(), [](const auto& r) { return r.route == "DELETE /v1/me"; });
     ASSERT_NE(deletion, log.end());
     EXPECT_TRUE(deletion->signatureChecked);
     EXPECT_EQ(std::count_if(log.begin(), deletion, [&](const auto& r) { return r.route == join; }), 1);
@@ -361,7 +380,8 @@ TEST_F(HubServicesTest, TheLoopsConfigurationRefreshBringsAPenPalsCardIntoTheJou
     refresh();  // the hub's switches arrive: the join goes out
     ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
     refresh();  // joined: the first inbox is read
-    ASSERT_TRUE(waitUntil([&] { return penPals.syncedGeneration().has_value() && !penPals.isSyncing(); }, generous));
+    ASSERT_TRUE(
+        waitUntil([&] { return penPals.syncedGeneration().has_value() && !penPals.isSyncing(); }, generous));
     ASSERT_EQ(hub.count("GET /v1/pen-pals"), 1u);
 
     ASSERT_TRUE(

@@ -56,7 +56,7 @@ class EncounterWorkTest : public ::testing::Test {
     EnrichmentServers server{serverFolder.path()};
     MemoryUserDefaults defaults;
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<EncounterSceneStore> scenes;
+    std::shared_ptr<EncounterSceneStore> scenes;
     std::unique_ptr<LetterEnrichment> letters;
     TemporaryFolder hubFolder;
     StandInHub hub{hubFolder.path()};
@@ -107,14 +107,14 @@ class EncounterWorkTest : public ::testing::Test {
                                                              .directory = folder.path(),
                                                              .now = fixedNow,
                                                              .applicationContent = shippedContent()});
-        scenes = std::make_unique<EncounterSceneStore>(EncounterSceneStore::Options{
+        scenes = std::make_shared<EncounterSceneStore>(EncounterSceneStore::Options{
             .cacheDirectory = folder.path() / "scenes",
             .v2BaseURL = server.url("/v2"),
             .download =
                 EncounterSceneStore::httpDownload(std::make_shared<CurlHttpClient>(server.trusting()))});
-        letters = std::make_unique<LetterEnrichment>(*model, LetterEnrichment::Reader{}, scenes.get());
-        work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client),
-                                               scenes.get(), letters.get());
+        letters = std::make_unique<LetterEnrichment>(*model, LetterEnrichment::Reader{}, scenes);
+        work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client), scenes,
+                                               letters.get());
         model->setHubEncountersAvailable(true);
     }
     // What reached the hub, by route, in order.

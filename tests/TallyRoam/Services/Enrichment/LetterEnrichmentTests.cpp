@@ -83,7 +83,7 @@ class LetterEnrichmentTest : public ::testing::Test {
     int ended = 0;
 
     void launch(const JourneyState& journey, LetterEnrichment::Reader reader = {},
-                EncounterSceneStore* scenes = nullptr) {
+                std::shared_ptr<EncounterSceneStore> scenes = nullptr) {
         ensureApplication();
         writeSaves(folder.path(), journey, petRecord(journey.pet.rawValue));
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
@@ -91,7 +91,8 @@ class LetterEnrichmentTest : public ::testing::Test {
                                                              .now = fixedNow,
                                                              .applicationContent = shippedContent()});
         ASSERT_FALSE(model->isLocked());
-        enrichment = std::make_unique<LetterEnrichment>(*model, reader ? reader : canned.reader(), scenes);
+        enrichment =
+            std::make_unique<LetterEnrichment>(*model, reader ? reader : canned.reader(), std::move(scenes));
         QObject::connect(enrichment.get(), &LetterEnrichment::lookupEnded, [this] { ++ended; });
     }
     JourneyState journeyWith(std::vector<Letter> letters) {
@@ -287,16 +288,16 @@ TEST_F(LetterEnrichmentTest, AShownEncounterLetterGetsItsSpotsSceneAndThenItsPic
     EnrichmentServers server(serverFolder.path());
     server.answer("/v2/kyoto.json", {.body = dumpJson(pack)});
     server.answer("/v2/img/" + image.sha256 + ".png", {.body = png, .contentType = "image/png"});
-    EncounterSceneStore scenes(
-        {.cacheDirectory = folder.path() / "scenes",
-         .v2BaseURL = server.url("/v2"),
-         .download = EncounterSceneStore::httpDownload(std::make_shared<CurlHttpClient>(server.trusting()))});
+    const auto scenes = std::make_shared<EncounterSceneStore>(EncounterSceneStore::Options{
+        .cacheDirectory = folder.path() / "scenes",
+        .v2BaseURL = server.url("/v2"),
+        .download = EncounterSceneStore::httpDownload(std::make_shared<CurlHttpClient>(server.trusting()))});
 
     Letter met = letterIn(5, Letter::Kind::postcard, "kyoto");
     met.encounter = EncounterPhoto::meeting("kyoto", {}, "2026-03-10", {}, 1);
     met.storyId = "encounter.first";
     met.texts = LocalizedText{{"en", "We met."}};
-    launch(journeyWith({met}), {}, &scenes);
+    launch(journeyWith({met}), {}, scenes);
     int scenesEnded = 0;
     QObject::connect(enrichment.get(), &LetterEnrichment::sceneEnded, [&] { ++scenesEnded; });
 

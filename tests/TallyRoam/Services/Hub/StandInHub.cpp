@@ -264,15 +264,9 @@ void StandInHub::install(httplib::Server& server) {
         const std::string& route = arrival.route;
         const bool unsigned_ = route == "GET /v1/config" || route == "GET /v1/vehicles" ||
                                route == "GET /v1/content-packs" || route == "GET /packs/*";
-        if (!unsigned_ && !verify(request, arrival)) {
-            ++refused_;
-            {
-                const std::lock_guard guard(lock_);
-                received_.push_back(arrival);
-            }
-            return json(Document{{"status", "unauthorized"}}, 401);
-        }
+        const bool refused = !unsigned_ && !verify(request, arrival);
         {
+            // A held request waits whether or not it will be refused.
             std::unique_lock guard(lock_);
             received_.push_back(arrival);
             if (held_.contains(route)) {
@@ -281,6 +275,10 @@ void StandInHub::install(httplib::Server& server) {
                     released_.wait_for(guard, std::chrono::milliseconds(10));
                 --holding_[route];
             }
+        }
+        if (refused) {
+            ++refused_;
+            return json(Document{{"status", "unauthorized"}}, 401);
         }
         if (scripted) {
             for (auto waited = std::chrono::milliseconds(0); waited < scripted->delay;
