@@ -8,7 +8,7 @@
 namespace roam::app {
 
 EnrichmentServices::EnrichmentServices(Options options)
-    : options_(std::move(options)), places_(std::make_unique<Enricher::PlaceCache>()) {}
+    : options_(std::move(options)), places_(std::make_shared<Enricher::PlaceCache>()) {}
 
 EnrichmentServices::~EnrichmentServices() {
     letters_.reset();
@@ -39,8 +39,7 @@ void EnrichmentServices::run(AppModel& model, std::shared_ptr<HubClient> hub,
     enrichesLetters_ = endpoints.readsWeather() || endpoints.readsPlaces();
     // Made whatever the settings say: an encounter photo's scene comes from the scene store alone.
     letters_ = std::make_unique<LetterEnrichment>(
-        model, LetterEnrichment::networkReader(http(), std::move(endpoints), places_.get()),
-        std::move(scenes));
+        model, LetterEnrichment::networkReader(http(), std::move(endpoints), places_), std::move(scenes));
     pet_->schedulePetWeatherRefresh(std::nullopt);
 }
 

@@ -85,7 +85,7 @@ class EnrichmentServices {
     std::shared_ptr<HttpClient> http();
 
     Options options_;
-    std::unique_ptr<Enricher::PlaceCache> places_;  // this run's place lookups
+    std::shared_ptr<Enricher::PlaceCache> places_;  // this run's place lookups, shared with those in flight
     bool enrichesLetters_ = false;
     std::unique_ptr<LetterEnrichment> letters_;
     std::unique_ptr<HomeWeatherService> home_;

@@ -69,11 +69,13 @@ LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader,
 
 LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpClient> client,
                                                          Enricher::Endpoints endpoints,
-                                                         Enricher::PlaceCache* cache) {
+                                                         std::shared_ptr<Enricher::PlaceCache> cache) {
     Enricher::Lookup lookup = Enricher::Lookup::network(std::move(client), std::move(endpoints));
-    lookup.cache = cache;
-    return
-        [lookup = std::move(lookup)](const Enricher::Query& query) { return Enricher::fetch(query, lookup); };
+    lookup.cache = cache.get();
+    // The cache lives as long as the reader: a lookup may still run after the enrichment is gone.
+    return [lookup = std::move(lookup), cache = std::move(cache)](const Enricher::Query& query) {
+        return Enricher::fetch(query, lookup);
+    };
 }
 
 void LetterEnrichment::enrichLatest() {

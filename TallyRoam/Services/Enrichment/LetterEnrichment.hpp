@@ -54,7 +54,7 @@ class LetterEnrichment : public QObject {
     // Enricher::fetch over `endpoints` through `client`, filling `cache` (none: the process's).
     static Reader networkReader(std::shared_ptr<HttpClient> client,
                                 Enricher::Endpoints endpoints = Enricher::Endpoints::publicServices(),
-                                Enricher::PlaceCache* cache = nullptr);
+                                std::shared_ptr<Enricher::PlaceCache> cache = nullptr);
 
     // The newest travel letter or postcard without an encounter: its weather, photo and place.
     void enrichLatest();
