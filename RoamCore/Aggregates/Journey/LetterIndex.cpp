@@ -299,6 +299,14 @@ std::vector<std::size_t> LetterIndex::positionsDated(const JourneyState& journey
     return positions;
 }
 
+bool LetterIndex::holdsKindDated(const JourneyState& journey, Letter::Kind kind, std::string_view day) {
+    catchUp(journey);
+    const auto dated = byDate_.find(day);
+    return dated != byDate_.end() &&
+           std::any_of(dated->second.begin(), dated->second.end(),
+                       [&](std::size_t position) { return entries_[position].kind == kind; });
+}
+
 std::vector<std::size_t> LetterIndex::dailyArrivalsAt(const JourneyState& journey, std::string_view cityId) {
     catchUp(journey);
     const auto found = byArrival_.find(cityId);

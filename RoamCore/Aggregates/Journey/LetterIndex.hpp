@@ -95,6 +95,8 @@ class LetterIndex {
     // included; day keys sort as days).
     std::vector<std::size_t> positionsDated(const JourneyState& journey, std::string_view first,
                                             std::string_view last);
+    // Whether a stored letter of `kind` is dated `day` (a day key).
+    bool holdsKindDated(const JourneyState& journey, Letter::Kind kind, std::string_view day);
     // The positions, in stored order, of the daily letters whose arrivals name `cityId`.
     std::vector<std::size_t> dailyArrivalsAt(const JourneyState& journey, std::string_view cityId);
     // The first stored letter with this id (ids are unique in a journey: the one letter with it).

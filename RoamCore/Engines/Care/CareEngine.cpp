@@ -150,11 +150,7 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     const std::string date = input.date.text();
     const City home = input.catalog.city(journey.homeCityId);
 
-    const std::vector<std::size_t> today = index.positionsDated(journey, date, date);
-    const bool writtenToday = std::any_of(today.begin(), today.end(), [&](std::size_t position) {
-        return journey.letters[position].kind == Letter::Kind::festival;
-    });
-    if (writtenToday)
+    if (index.holdsKindDated(journey, Letter::Kind::festival, date))
         return;
 
     const FestivalContent& content = input.catalog.festivals();

@@ -152,10 +152,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         return;
     // From here on the Sunday counts as tried, whether or not a letter follows.
     journey.lastWeeklyMailSunday = key;
-    const std::vector<std::size_t> sameDay = journey.letterIndex().positionsDated(journey, key, key);
-    if (std::any_of(sameDay.begin(), sameDay.end(), [&](std::size_t position) {
-            return journey.letters[position].kind == Letter::Kind::weekly;
-        }))
+    if (journey.letterIndex().holdsKindDated(journey, Letter::Kind::weekly, key))
         return;
 
     // The Sunday is still going on when its letter is written, so the week is the seven days before it;

@@ -175,6 +175,13 @@ void expectLookBacksAgree(const JourneyState& journey) {
                           return stored.date >= first && stored.date <= last;
                       }))
                 << "dated " << first << " to " << last;
+    for (const std::string& day : dates)
+        for (const Letter::Kind kind : {Letter::Kind::daily, Letter::Kind::festival, Letter::Kind::weekly})
+            EXPECT_EQ(index.holdsKindDated(journey, kind, day), !storedWhere([&](const Letter& stored) {
+                                                                     return stored.kind == kind &&
+                                                                            stored.date == day;
+                                                                 }).empty())
+                << "a letter of kind " << static_cast<int>(kind) << " dated " << day;
     for (const std::string& city : cities)
         EXPECT_EQ(index.dailyArrivalsAt(journey, city), storedWhere([&](const Letter& stored) {
                       return stored.kind == Letter::Kind::daily &&
