@@ -61,7 +61,8 @@ QFont speechFont(double points) {
 
 // `text` wrapped into `width` with `spacing` between lines, drawn at (left, top) when a painter is
 // given; the height it takes.
-double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width, double spacing) {
+double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width,
+              double spacing) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
@@ -81,7 +82,8 @@ double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF
 
 }  // namespace
 
-std::optional<std::string> floatingTrainNumber(const JourneyState& journey, const CityCatalog& catalog, Instant now) {
+std::optional<std::string> floatingTrainNumber(const JourneyState& journey, const CityCatalog& catalog,
+                                               Instant now) {
     const std::optional<JourneySegment> segment = TripRoute::aboardSegment(journey);
     if (!segment || segment->mode != JourneySegment::Mode::train)
         return std::nullopt;
@@ -95,22 +97,22 @@ std::optional<std::string> floatingTrainNumber(const JourneyState& journey, cons
 
 FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& catalog, Instant now) {
     switch (journey.phase) {
-    case JourneyPhase::home:
-        return {FloatingScene::Home{}};
-    case JourneyPhase::pending:
-        return {FloatingScene::Home{.door = true}};
-    case JourneyPhase::staying:
-        return {FloatingScene::City{.backdrop = backdropOf(catalog, journey.currentCityId)}};
-    case JourneyPhase::outbound:
-    case JourneyPhase::returning:
-        break;
+        case JourneyPhase::home:
+            return {FloatingScene::Home{}};
+        case JourneyPhase::pending:
+            return {FloatingScene::Home{.door = true}};
+        case JourneyPhase::staying:
+            return {FloatingScene::City{.backdrop = backdropOf(catalog, journey.currentCityId)}};
+        case JourneyPhase::outbound:
+        case JourneyPhase::returning:
+            break;
     }
     const VehicleRoster& roster = catalog.vehicles();
     if (const RideVehicle* vehicle =
             TripRoute::vehicleAboard(journey, DayKey::string(now, Calendar::current()), roster))
         if (const PixelSprite* sprite = roster.sprite(vehicle->id))
-            return {FloatingScene::Riding{
-                .ride = FloatingScene::Ride(vehicle->id, vehicle->terrain, *sprite, catalog.pets().palette())}};
+            return {FloatingScene::Riding{.ride = FloatingScene::Ride(vehicle->id, vehicle->terrain, *sprite,
+                                                                      catalog.pets().palette())}};
     return {FloatingScene::Road{.backdrop = backdropOf(catalog, journey.targetCityId)}};
 }
 
@@ -131,11 +133,11 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
     statusRow_->setObjectName(QStringLiteral("floatingStatusLine"));
     statusRow_->setAttribute(Qt::WA_TransparentForMouseEvents);
     statusRow_->hide();
-    for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
-                              &AppModel::nowChanged, &AppModel::floatingReactionChanged,
-                              &AppModel::floatingJumpChanged, &AppModel::reactionIndexChanged,
-                              &AppModel::floatingScaleChanged, &AppModel::isMovingChanged,
-                              &AppModel::todayTotalsChanged, &AppModel::viewEnvironmentChanged})
+    for (const auto signal :
+         {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged, &AppModel::nowChanged,
+          &AppModel::floatingReactionChanged, &AppModel::floatingJumpChanged, &AppModel::reactionIndexChanged,
+          &AppModel::floatingScaleChanged, &AppModel::isMovingChanged, &AppModel::todayTotalsChanged,
+          &AppModel::viewEnvironmentChanged})
         connect(&model_, signal, this, &FloatingView::refresh);
     connect(&interaction_, &FloatingInteraction::changed, this, &FloatingView::refresh);
     pet_->onSceneVisibilityChange = [this](bool visible) {
@@ -143,7 +145,9 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
         refresh();
     };
     if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = [this](const BondIncrease& increase) { bondIncreased(increase.filledToday); };
+        sources_.bond->onIncrease = [this](const BondIncrease& increase) {
+            bondIncreased(increase.filledToday);
+        };
     if (model_.state())
         lastUnread_ = unread();
     refresh();
@@ -210,8 +214,9 @@ void FloatingView::updateRoadShow() {
 QSizeF FloatingView::surfaceSize() const {
     const PetForm form = petForm(model_);
     if (model_.floatingReaction() && sources_.speech != nullptr) {
-        const FloatingLine line = interaction_.specialLine() ? *interaction_.specialLine()
-                                                             : sources_.speech->lineAt(model_.reactionIndex());
+        const FloatingLine line = interaction_.specialLine()
+                                      ? *interaction_.specialLine()
+                                      : sources_.speech->lineAt(model_.reactionIndex());
         return FloatingLayout::reactionSize(line.text, line.sponsorTags, maximumReactionSize_, form,
                                             model_.floatingScale());
     }
@@ -226,6 +231,15 @@ void FloatingView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         refresh();
     QWidget::changeEvent(event);
+}
+
+bool FloatingView::event(QEvent* event) {
+    // The status row is measured in the language and theme of the root the card stands in: placed
+    // again when the card comes into a root or shows, and when the root's theme changes.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ParentChange || type == QEvent::Show || type == themeChangeEvent())
+        placeStatusRow();
+    return QWidget::event(event);
 }
 
 void FloatingView::refresh() {
@@ -275,15 +289,99 @@ void FloatingView::refresh() {
     const QSize hint = pet_->sizeHint();
     const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
     const double jump = model_.floatingJump() && !roadShow ? 4 * f : 0;  // a show keeps the pet down
-    pet_->setGeometry(static_cast<int>(6 * f), static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
+    pet_->setGeometry(static_cast<int>(6 * f),
+                      static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
                       hint.width(), hint.height());
 
+    placeStatusRow();
     const std::int64_t count = unread();
     if (count != lastUnread_) {
-        interaction_.unreadChanged(lastUnread_, count);
-        lastUnread_ = count;
+        // Stored first: the pet's cheer comes back here through the interaction's change, and that
+        // refresh must find the count already told.
+        const std::int64_t before = std::exchange(lastUnread_, count);
+        interaction_.unreadChanged(before, count);
     }
     update();
+}
+
+QRectF FloatingView::statusColumn() const {
+    const double f = factor();
+    const QSizeF size = surfaceSize();
+    const PetForm form = petForm(model_);
+    const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
+    const double inset = FloatingLayout::textInset(form, model_.floatingScale());
+    const double width = std::max(size.width() - inset, 0.0);
+    return {inset, 6 * f, std::max(width - 6 * f, 0.0), spriteHeight};
+}
+
+FloatingView::StatusRows FloatingView::statusRows(const QRectF& column) const {
+    const ViewEnvironment& environment = environmentOf(this);
+    const AppTheme& theme = environment.theme;
+    const L10n l10n = environment.l10n();
+    const double f = factor();
+    const JourneyState& journey = *model_.state();
+    StatusRows rows;
+    rows.font = PixelFont::font(static_cast<int>(std::lround(12 * f)));
+    const QFontMetricsF metrics(rows.font);
+    const double rowHeight = FloatingLayout::lineHeight * f;
+    const double height = rowHeight + 2 * f + metrics.height();
+    rows.top = column.top() + std::max(0.0, (column.height() - height) / 2);
+    rows.baseline1 = rows.top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
+    rows.baseline2 = rows.top + rowHeight + 2 * f + metrics.ascent();
+    rows.count = unread();
+    rows.status = journeyStatus(journey, model_.now(), *model_.catalog(), l10n);
+    rows.detail =
+        interaction_.showsDetail() && !rows.status.detail.empty() && journey.phase != JourneyPhase::home;
+
+    // Row 2: the detail while the pointer rests on the card, else where the pet is or goes. On a train
+    // the status gives way to the train and where it goes, then to where it goes alone, when it does not
+    // fit; the row keeps the full status as its name and help.
+    // The row gives the unread mark only the room it takes: the envelope just after new mail came,
+    // else the small square.
+    const double markWidth = interaction_.showsEnvelope()
+                                 ? NotchPixelMark::image(NotchPixelMark::envelope, theme).width() * f
+                                 : 6 * f;
+    const double mark = rows.count > 0 ? 4 * f + markWidth : 0;
+    // While a gift waits in the bottom corner the row stops short of it and of the lane its pet peeks
+    // from, so neither the text nor the unread mark runs under them.
+    const double right = giftShown_ ? std::min(column.right(), giftOverlayLeft() - 4 * f) : column.right();
+    const double room = std::max(right - column.left() - mark, 0.0);
+    rows.full = QString::fromStdString(rows.status.title);
+    const std::optional<std::string> train =
+        rows.detail ? std::nullopt : floatingTrainNumber(journey, *model_.catalog(), model_.now());
+    rows.train = train.has_value();
+    if (rows.detail) {
+        rows.shown = metrics.elidedText(QString::fromStdString(rows.status.detail), Qt::ElideRight, room);
+    } else if (train) {
+        const QString towards = QString::fromStdString(
+            l10n("compact.destination", l10n.cityName(model_.catalog()->city(journey.targetCityId))));
+        const QString numbered = QString::fromStdString(*train) + QLatin1Char(' ') + towards;
+        if (metrics.horizontalAdvance(rows.full) <= room)
+            rows.shown = rows.full;
+        else if (metrics.horizontalAdvance(numbered) <= room)
+            rows.shown = numbered;
+        else
+            rows.shown = metrics.elidedText(towards, Qt::ElideRight, room);
+    } else {
+        rows.shown = metrics.elidedText(rows.full, Qt::ElideRight, room);
+    }
+    rows.secondRow = QRectF(column.left(), rows.baseline2 - metrics.ascent(), room, metrics.height());
+    return rows;
+}
+
+void FloatingView::placeStatusRow() {
+    // The status row names itself only while it shows; it is placed here, never while painting, since
+    // each change of a child's place or visibility asks for another paint.
+    if (model_.floatingReaction() || !model_.state() || !model_.catalog()) {
+        statusRow_->setVisible(false);
+        return;
+    }
+    const StatusRows rows = statusRows(statusColumn());
+    statusLine_ = rows.shown;
+    statusRow_->setAccessibleName(rows.full);
+    statusRow_->setToolTip(rows.train ? rows.full : QString());
+    statusRow_->setGeometry(rows.secondRow.toAlignedRect());
+    statusRow_->setVisible(true);
 }
 
 void FloatingView::paintEvent(QPaintEvent*) {
@@ -298,14 +396,14 @@ void FloatingView::paintEvent(QPaintEvent*) {
     painter.fillRect(card, ThemeColors::background(theme));
     const PetForm form = petForm(model_);
     const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
-    painter.fillRect(QRectF(6 * f, 6 * f, pet_->width(), spriteHeight), ThemeColors::color(theme, ThemeToken::paper));
+    painter.fillRect(QRectF(6 * f, 6 * f, pet_->width(), spriteHeight),
+                     ThemeColors::color(theme, ThemeToken::paper));
     const double inset = FloatingLayout::textInset(form, model_.floatingScale());
     const QRectF column(inset, 6 * f, std::max(size.width() - inset, 0.0), size.height() - 12 * f);
-    statusRow_->setVisible(false);  // the status row names itself only while it shows
     if (model_.floatingReaction())
         paintSpeech(painter, column);
     else
-        paintStatus(painter, QRectF(column.left(), column.top(), std::max(column.width() - 6 * f, 0.0), spriteHeight));
+        paintStatus(painter, statusColumn());
     if (model_.care() && bondState(*model_.care()).hearts() >= 10)
         paintHeart(painter);
     if (giftShown_)
@@ -320,26 +418,24 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
     const L10n l10n = environment.l10n();
     const double f = factor();
     const JourneyState& journey = *model_.state();
-    painter.setFont(PixelFont::font(static_cast<int>(std::lround(12 * f))));
+    const StatusRows rows = statusRows(column);
+    painter.setFont(rows.font);
     const QFontMetricsF metrics(painter.font());
     const double rowHeight = FloatingLayout::lineHeight * f;
-    const double rows = rowHeight + 2 * f + metrics.height();
-    const double top = column.top() + std::max(0.0, (column.height() - rows) / 2);
-    const std::int64_t count = unread();
+    const double top = rows.top;
+    const std::int64_t count = rows.count;
+    const bool detail = rows.detail;
 
     // Row 1: the envelope and the new-mail count while the pointer is on its mark; else the trip's
     // progress while the detail shows on the road, or today's distance and the cup; after either, with
     // the detail, the item the pet carries.
-    const JourneyStatusDisplay status = journeyStatus(journey, model_.now(), *model_.catalog(), l10n);
-    const bool detail =
-        interaction_.showsDetail() && !status.detail.empty() && journey.phase != JourneyPhase::home;
     const auto drawPixels = [&](const QImage& image, double x, double rowTop, double rowHeight) {
         const QRectF frame(x, rowTop + std::round((rowHeight - image.height() * f) / 2), image.width() * f,
                            image.height() * f);
         painter.drawImage(frame, image);
         return frame;
     };
-    const double baseline1 = top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
+    const double baseline1 = rows.baseline1;
     double x = column.left();
     if (interaction_.mailFocused() && count > 0) {
         x = drawPixels(NotchPixelMark::image(NotchPixelMark::envelope, theme), x, top, rowHeight).right() +
@@ -383,43 +479,9 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
             }
     }
 
-    // Row 2: the detail while the pointer rests on the card, else where the pet is or goes. On a train
-    // the status gives way to the train and where it goes, then to where it goes alone, when it does not
-    // fit; the row keeps the full status as its name and help.
-    const double baseline2 = top + rowHeight + 2 * f + metrics.ascent();
-    // The row gives the unread mark only the room it takes: the envelope just after new mail came,
-    // else the small square.
-    const double markWidth =
-        interaction_.showsEnvelope() ? NotchPixelMark::image(NotchPixelMark::envelope, theme).width() * f : 6 * f;
-    const double mark = count > 0 ? 4 * f + markWidth : 0;
-    // While a gift waits in the bottom corner the row stops short of it and of the lane its pet peeks
-    // from, so neither the text nor the unread mark runs under them.
-    const double right = giftShown_ ? std::min(column.right(), giftOverlayLeft() - 4 * f) : column.right();
-    const double room = std::max(right - column.left() - mark, 0.0);
-    const QString statusText = QString::fromStdString(status.title);
-    QString shown;
-    const std::optional<std::string> train =
-        detail ? std::nullopt : floatingTrainNumber(journey, *model_.catalog(), model_.now());
-    if (detail) {
-        shown = metrics.elidedText(QString::fromStdString(status.detail), Qt::ElideRight, room);
-    } else if (train) {
-        const QString towards = QString::fromStdString(
-            l10n("compact.destination", l10n.cityName(model_.catalog()->city(journey.targetCityId))));
-        const QString numbered = QString::fromStdString(*train) + QLatin1Char(' ') + towards;
-        if (metrics.horizontalAdvance(statusText) <= room)
-            shown = statusText;
-        else if (metrics.horizontalAdvance(numbered) <= room)
-            shown = numbered;
-        else
-            shown = metrics.elidedText(towards, Qt::ElideRight, room);
-    } else {
-        shown = metrics.elidedText(statusText, Qt::ElideRight, room);
-    }
-    statusLine_ = shown;
-    statusRow_->setAccessibleName(statusText);
-    statusRow_->setToolTip(train ? statusText : QString());
-    statusRow_->setGeometry(QRectF(column.left(), baseline2 - metrics.ascent(), room, metrics.height()).toAlignedRect());
-    statusRow_->setVisible(true);
+    // Row 2, as placed with the status row.
+    const QString& shown = rows.shown;
+    const double baseline2 = rows.baseline2;
     painter.setPen(ThemeColors::color(theme, ThemeToken::text));
     painter.drawText(QPointF(column.left(), baseline2), shown);
     if (count > 0) {
@@ -453,7 +515,8 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     for (const std::string& tag : line.sponsorTags) {
         const QFontMetricsF metrics(tagFont);
         const QString text = QString::fromStdString(tag);
-        const QRectF chip(column.left(), y, std::min(metrics.horizontalAdvance(text) + 12 * f, column.width()),
+        const QRectF chip(column.left(), y,
+                          std::min(metrics.horizontalAdvance(text) + 12 * f, column.width()),
                           metrics.height() + 4 * f);
         QColor edge = ink;
         edge.setAlphaF(0.3F);
@@ -468,7 +531,8 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     const QString text = QString::fromStdString(line.text);
     const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
     const double height = layOut(nullptr, text, font, {}, width, 2 * f);
-    const double spriteHeight = FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
+    const double spriteHeight =
+        FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
     if (line.sponsorTags.empty() && height < spriteHeight)
         y = column.top() + (spriteHeight - height) / 2;  // a short line sits in the middle of the card
     painter.setPen(ink);
@@ -485,7 +549,9 @@ void FloatingView::paintHeart(QPainter& painter) {
     for (std::size_t row = 0; row < heartRows.size(); ++row)
         for (std::size_t column = 0; column < 5; ++column)
             if (heartRows[row][column] == '#')
-                painter.fillRect(QRectF(left + static_cast<double>(column) * f, top + static_cast<double>(row) * f, f, f), lit);
+                painter.fillRect(
+                    QRectF(left + static_cast<double>(column) * f, top + static_cast<double>(row) * f, f, f),
+                    lit);
 }
 
 void FloatingView::updateGift() {
@@ -537,7 +603,8 @@ void FloatingView::peekStep() {
 QImage FloatingView::giftMarkImage() const {
     const std::optional<WorkBreakObserver::Gift>& gift = model_.workBreak().gift();
     const bool sign = gift && gift->kind == WorkBreakObserver::Gift::Kind::sign;
-    return NotchPixelMark::image(sign ? NotchPixelMark::sign : NotchPixelMark::pebble, environmentOf(this).theme);
+    return NotchPixelMark::image(sign ? NotchPixelMark::sign : NotchPixelMark::pebble,
+                                 environmentOf(this).theme);
 }
 
 QRectF FloatingView::giftMarkFrame(const QImage& mark) const {

@@ -19,8 +19,11 @@
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
+#include <QFont>
+#include <QRectF>
 #include <QSizeF>
 #include <QWidget>
 
@@ -38,7 +41,8 @@ FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& cata
 
 // The service number of the train the pet rides now: the segment's own, else its vehicle's; none off
 // a train.
-std::optional<std::string> floatingTrainNumber(const JourneyState& journey, const CityCatalog& catalog, Instant now);
+std::optional<std::string> floatingTrainNumber(const JourneyState& journey, const CityCatalog& catalog,
+                                               Instant now);
 
 class FloatingView final : public QWidget {
     Q_OBJECT
@@ -53,7 +57,8 @@ class FloatingView final : public QWidget {
         BondFlows* bond = nullptr;     // none: bond increases show no cue; else the card hears them
     };
 
-    FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources, QWidget* parent = nullptr);
+    FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources,
+                 QWidget* parent = nullptr);
     ~FloatingView() override;
 
     // The largest speech card the screen leaves room for; none: the layout's own limit.
@@ -87,10 +92,29 @@ class FloatingView final : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
+    // The two status rows as laid out in a column: what they show and where.
+    struct StatusRows {
+        QFont font;
+        double top = 0, baseline1 = 0, baseline2 = 0;
+        std::int64_t count = 0;  // unread letters
+        JourneyStatusDisplay status;
+        bool detail = false;  // the trip's detail shows instead of the status
+        QString shown;        // the second row as drawn
+        QString full;         // the whole status, the row's name
+        bool train = false;
+        QRectF secondRow;
+    };
+
     double factor() const;
     std::int64_t unread() const;
+    // The status rows' column outside a reaction.
+    QRectF statusColumn() const;
+    StatusRows statusRows(const QRectF& column) const;
+    // Names and places the status row's accessible child (outside painting).
+    void placeStatusRow();
     void paintStatus(QPainter& painter, const QRectF& column);
     void paintSpeech(QPainter& painter, const QRectF& column);
     void paintHeart(QPainter& painter);

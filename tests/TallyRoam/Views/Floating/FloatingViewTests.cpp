@@ -24,6 +24,8 @@
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QTest>
+
 namespace roam::app {
 namespace {
 
@@ -309,6 +311,59 @@ TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
                 << "unread mail shows its mark";
             EXPECT_EQ(card.view->statusLine().toStdString(), detail);
         }
+}
+
+// Counts the paints a widget receives.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A letter reaching its delivery time while the card shows: the pet cheers once and the card settles.
+// The cheer changes the interaction, which refreshes the card again; that refresh must find the new
+// count already told, or each refresh cheers anew until the stack is gone. A shown card then paints
+// only when something changes: a paint that placed the status row asked for the next paint.
+TEST(FloatingView, ALetterArrivingCheersOnceAndTheCardSettles) {
+    DisplaySleepMonitor::shared().setReducesMotion(true);  // no sprite frames: only the card's own paints
+    Card card(State::walking, Language::en, FloatingScale::standard);
+    AppModel& model = *card.world.model;
+    JourneyState journey = *model.state();
+    for (Letter& letter : journey.letters)
+        letter.read = true;
+    Letter arriving = journey.letters.front();
+    for (const Letter& letter : journey.letters)
+        arriving.id = std::max(arriving.id, letter.id + 1);
+    arriving.read = false;
+    arriving.deliverAt = model.now().advanced(60);
+    journey.letters.push_back(arriving);
+    model.setState(journey);
+    EXPECT_FALSE(card.interaction.showsEnvelope());
+
+    LocalizedRoot root(environment(ThemeScheme::light, Language::en), card.view);  // owns the card
+    root.resize(card.view->surfaceSize().toSize());
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    model.setNow(model.now().advanced(120));  // the letter is due: the next refresh sees it
+    EXPECT_TRUE(card.interaction.showsEnvelope()) << "the new letter brings the envelope";
+    EXPECT_EQ(card.interaction.cue()->kind, PetCue::Kind::cheer);
+
+    PaintCounter counter(card.view);
+    QTest::qWait(50);
+    counter.paints = 0;
+    QTest::qWait(200);
+    EXPECT_EQ(counter.paints, 0) << "a card that paints asks for no further paint";
+    model.setNow(model.now().advanced(1));
+    QTest::qWait(50);
+    EXPECT_LE(counter.paints, 2) << "a change paints the card again, once";
+    DisplaySleepMonitor::shared().setReducesMotion(false);
 }
 
 // The gift's mark is named for the accessibility tree with the pet's line about the break, in the
