@@ -49,10 +49,11 @@ void JourneyMapView::syncFrames() {
     setFrames(std::move(frames));
 }
 
-void JourneyMapView::paintEvent(QPaintEvent* event) {
-    // The root repaints every view when the theme changes: the frames follow it here.
-    syncFrames();
-    PixelMapView::paintEvent(event);
+bool JourneyMapView::event(QEvent* event) {
+    // The frames are drawn in the theme's colours: they follow its change, never a paint.
+    if (event->type() == themeChangeEvent())
+        syncFrames();
+    return PixelMapView::event(event);
 }
 
 void JourneyMapView::showEvent(QShowEvent* event) {

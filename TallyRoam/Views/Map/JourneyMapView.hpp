@@ -34,7 +34,7 @@ class JourneyMapView final : public PixelMapView {
     const Input& input() const { return input_; }
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

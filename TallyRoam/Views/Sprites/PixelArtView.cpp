@@ -24,10 +24,11 @@ PixelArtView::~PixelArtView() {
 }
 
 void PixelArtView::setFrames(std::vector<QImage> frames) {
+    // Frames drawn afresh with the same pixels are the same frames: the animation goes on undisturbed.
     const bool same =
         frames.size() == frames_.size() &&
         std::equal(frames.begin(), frames.end(), frames_.begin(),
-                   [](const QImage& a, const QImage& b) { return a.cacheKey() == b.cacheKey(); });
+                   [](const QImage& a, const QImage& b) { return a.cacheKey() == b.cacheKey() || a == b; });
     if (same)
         return;
     frames_ = std::move(frames);
@@ -45,6 +46,8 @@ void PixelArtView::setInterval(std::chrono::milliseconds interval) {
 }
 
 void PixelArtView::setScale(int scale) {
+    if (std::max(0, scale) == scale_)
+        return;
     scale_ = std::max(0, scale);
     updateGeometry();
     update();

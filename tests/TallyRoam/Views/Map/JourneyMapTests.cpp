@@ -13,6 +13,8 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QTest>
+
 namespace roam::app {
 namespace {
 
@@ -184,6 +186,47 @@ TEST(JourneyMapView, FollowsTheModelsJourneyAndScope) {
                                                                                : JourneyMapScope::world);
     EXPECT_EQ(view->input().scope, model.journeyMapScope());
     EXPECT_NE(view->art().currentImage().cacheKey(), before);
+}
+
+// Counts the paints a widget and its children receive.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* watched) {
+        watched->installEventFilter(this);
+        for (QWidget* child : watched->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A shown map at home (one frame, nothing blinks) paints and then rests: the frames follow the theme
+// when it changes, not at every paint, which would draw them anew and ask for the next paint.
+TEST(JourneyMapView, AShownMapRestsAndFollowsTheTheme) {
+    ensureApplication();
+    JourneyState home = journeyFrom("shanghai");
+    home.phase = JourneyState::Phase::home;
+    auto* view = new JourneyMapView;
+    LocalizedRoot root(environment(ThemeScheme::dark), view);
+    view->setInput({.state = home, .catalog = shippedCatalog(), .availableWidth = 240, .animate = true});
+    root.resize(260, 200);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    PaintCounter counter(view);
+    QTest::qWait(50);
+    counter.paints = 0;
+    QTest::qWait(200);
+    EXPECT_EQ(counter.paints, 0) << "the map keeps painting with nothing changed";
+
+    const QImage dark = view->art().currentImage();
+    root.setEnvironment(environment(ThemeScheme::light));
+    EXPECT_NE(view->art().currentImage(), dark) << "the frames follow the new theme";
 }
 
 }  // namespace
