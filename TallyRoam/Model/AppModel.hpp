@@ -507,6 +507,8 @@ class AppModel : public QObject {
     bool persistInBackground(std::function<void(bool)> done = {});
     // No write is queued or running.
     bool savesIdle() const { return store_.isIdle(); }
+    // Blocks until the writes asked for are done (the last moments of a session).
+    void finishSaves() const { store_.waitIdle(); }
     // Copies the store's lock, issues and pet record into the model.
     void refreshSaveStatus();
     void restoreSave(const SaveBackup& backup);

@@ -9,6 +9,7 @@
 #include "TallyRoam/Platform/LoginItem.hpp"
 #include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
+#include "TallyRoam/Platform/QuitSignals.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
@@ -241,6 +242,13 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     connect(&trayWatch_, &QTimer::timeout, this, &Application::followTray);
     trayWatch_.start();
 
+    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
+    // before the logout finishes the saves asked for.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
+    settingsRuntime().quit = [this] { quit(); };
+
     loop_->start();
     updateSurfaces();
     if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
@@ -389,9 +397,15 @@ void Application::perform(StatusAction action) {
         openMain(true);
         return;
     case StatusAction::quit:
-        QApplication::quit();
+        quit();
         return;
     }
+}
+
+void Application::quit() {
+    // Not Qt's quit: that first asks every window to close, and the main window, which only hides when
+    // it closes, would refuse and keep the process running.
+    QCoreApplication::exit(0);
 }
 
 void Application::openURLs(const std::vector<std::string>& urls) {
@@ -417,6 +431,7 @@ void Application::openMain(bool userInitiated) {
         mainWindow_ = new MainWindowHost(*model_, options_.content);
         mainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
         mainWindow_->setMenuFiller([this](QMenu& menu) { fillMenu(menu); });
+        mainWindow_->setQuit([this] { quit(); });
         mainWindow_->setClosingQuits(tray_ == nullptr);
     }
     mainWindow_->present();

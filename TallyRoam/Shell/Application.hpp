@@ -36,6 +36,7 @@ class InstanceChannel;
 class InstanceLock;
 class LetterNotifications;
 class ModelRuntime;
+class QuitSignals;
 class RunLoop;
 class SystemRunLoopClock;
 
@@ -73,6 +74,9 @@ class Application final : public QObject {
     void openMain(bool userInitiated);
     void updateSurfaces();
     void perform(StatusAction action);
+    // Ends the application as the desktop expects of Quit, whatever window shows: the event loop
+    // returns, the run loop ends the usage tool's child and the saves asked for are finished.
+    void quit();
     std::vector<StatusMenuEntry> menuEntries() const;
 
   protected:
@@ -102,6 +106,7 @@ class Application final : public QObject {
     QSystemTrayIcon* tray_ = nullptr;
     std::unique_ptr<QMenu> trayMenu_;
     QTimer trayWatch_;
+    std::unique_ptr<QuitSignals> quitSignals_;
 };
 
 // The model's side of a widget link: a known letter on the mail tab, selected and read; anything else

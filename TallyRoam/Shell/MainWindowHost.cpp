@@ -8,6 +8,7 @@
 #include "TallyRoam/Shell/MainWindowHost.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -28,6 +29,16 @@ MainWindowHost::MainWindowHost(AppModel& model, const ContentFactory& content, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new LocalizedRoot(&model_, content(model_), this));
     retitle();
+    auto* quitAction = new QAction(this);
+    // The desktop's own quit keys; a platform that names none (the offscreen one follows another
+    // desktop's scheme) gets Ctrl+Q, the quit key of every Linux desktop.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty())
+        quitKeys = {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    quitAction->setShortcuts(quitKeys);
+    quitAction->setShortcutContext(Qt::WindowShortcut);
+    connect(quitAction, &QAction::triggered, this, [this] { quit(); });
+    addAction(quitAction);
     // Every launch starts centred; no position is kept between launches.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
@@ -54,11 +65,18 @@ void MainWindowHost::closeEvent(QCloseEvent* event) {
     model_.setMainWindowPresented(false);
     if (closingQuits_) {
         event->accept();
-        QApplication::quit();
+        quit();
         return;
     }
     event->ignore();
     hide();  // kept for the next opening, with its content and size
+}
+
+void MainWindowHost::quit() {
+    if (quit_)
+        quit_();
+    else
+        QApplication::quit();
 }
 
 void MainWindowHost::changeEvent(QEvent* event) {
@@ -98,7 +116,8 @@ class PlaceholderView final : public QWidget {
             if (id)
                 pet = Sprites::image({.pet = *id}, *environment.pets);
         }
-        const int scale = std::max(1, std::min(width(), height()) / 4 / std::max(1, pet.isNull() ? 1 : pet.height()));
+        const int scale =
+            std::max(1, std::min(width(), height()) / 4 / std::max(1, pet.isNull() ? 1 : pet.height()));
         const QImage big = pet.isNull() ? QImage() : PixelImage::scaled(pet, scale);
         const QPoint origin((width() - big.width()) / 2, height() / 2 - big.height());
         painter.drawImage(origin, big);

@@ -3,7 +3,8 @@
 // The application's one ordinary window. Made once, on first need, then only brought forward, hidden
 // or shown again; closing hides it. Its content comes from a factory (the main view and its tabs), set
 // inside the model's LocalizedRoot. It tells the model whether it is presented, and offers the status
-// menu's actions from its context menu, so a desktop without a tray still reaches every one of them.
+// menu's actions from its context menu, so a desktop without a tray still reaches every one of them, and
+// the desktop's quit shortcut (Ctrl+Q) ends the application from it.
 
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,9 @@ class MainWindowHost final : public QWidget {
     MainWindowHost(AppModel& model, const ContentFactory& content, QWidget* parent = nullptr);
 
     void setMenuFiller(MenuFiller filler) { menuFiller_ = std::move(filler); }
+    // How the application quits: from the window's quit shortcut, and on closing when closing quits.
+    // None: Qt's own quit.
+    void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
     // Whether closing the window ends the application (when nothing else shows it); otherwise it hides.
     void setClosingQuits(bool quits) { closingQuits_ = quits; }
     // Shows, raises and activates the window and tells the model it is presented.
@@ -37,7 +41,10 @@ class MainWindowHost final : public QWidget {
 
   private:
     AppModel& model_;
+    void quit();
+
     MenuFiller menuFiller_;
+    std::function<void()> quit_;
     bool closingQuits_ = false;
 };
 

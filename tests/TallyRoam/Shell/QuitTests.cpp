@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Shell/Application.hpp"
+#include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/TestPrograms.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QTimer>
+
+namespace roam::app {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using testsupport::waitUntil;
+
+// A started application over a data folder with a journey, its main window shown.
+class Quitting : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::ensureApplication();
+        fs::create_directories(data);
+        fs::create_directories(config);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        const JourneyState journey = testsupport::journeyFrom("shanghai");
+        testsupport::writeSaves(data, journey, testsupport::petRecord(journey.pet.rawValue));
+    }
+
+    // Runs the event loop until it ends or `limit` passes: the loop's exit status, or none when only
+    // the limit ended it.
+    static std::optional<int> runUntilQuit(std::chrono::milliseconds limit) {
+        bool timedOut = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(99);
+        });
+        watchdog.start(limit);
+        const int status = QApplication::exec();
+        if (timedOut)
+            return std::nullopt;
+        return status;
+    }
+
+    testsupport::TemporaryFolder temporary;
+    fs::path data = temporary.path() / "data";
+    fs::path config = temporary.path() / "config";
+    fs::path runtime = temporary.path() / "run";
+    testsupport::ScopedEnvironment dataVariable{"TALLY_ROAM_DATA_DIR", data.c_str()};
+    testsupport::ScopedEnvironment configVariable{"XDG_CONFIG_HOME", config.c_str()};
+    testsupport::ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR", runtime.c_str()};
+};
+
+// Quit ends the event loop with the main window open: the window, which only hides when it closes,
+// no longer keeps the process running. From the status menu and from the window's Ctrl+Q alike.
+TEST_F(Quitting, QuitEndsTheApplicationWithTheMainWindowOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(Application&)> quit;
+    };
+    const std::vector<Case> cases{
+        {"the status menu's Quit", [](Application& application) { application.perform(StatusAction::quit); }},
+        {"Ctrl+Q in the main window",
+         [](Application& application) {
+             MainWindowHost* window = application.mainWindow();
+             window->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+             QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Application application({.content = {}, .trayAvailable = [] { return true; }});
+        ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
+        application.perform(StatusAction::openMain);
+        ASSERT_NE(application.mainWindow(), nullptr);
+        ASSERT_TRUE(application.mainWindow()->isVisible());
+        QTimer::singleShot(0, [&] { each.quit(application); });
+        EXPECT_EQ(runUntilQuit(10s), std::optional<int>(0)) << "the application kept running";
+    }
+}
+
+// The process ids of the running children of `parent`.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid …: the name may hold spaces, so read after its closing parenthesis.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        long ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent &&
+            state != 'Z')
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
+// SIGTERM and SIGINT, as a logout or a terminal sends them, quit as the menu does: the process ends
+// normally and takes the usage tool it was running with it, instead of leaving it behind as an orphan.
+TEST_F(Quitting, TerminationSignalsQuitAndEndTheUsageTool) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(data.string()));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        environment.insert("HOME", QString::fromStdString(temporary.path().string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("PATH", "/usr/bin:/bin");
+        environment.insert("TALLY_ROAM_RAZIZUZI", QString::fromUtf8(RAZIZUZI_DOUBLE_PATH));
+        environment.insert("RAZIZUZI_DOUBLE_MODE", "sleep");  // the scan's tool is still running
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromUtf8(test::applicationPath()), {});
+        ASSERT_TRUE(process.waitForStarted());
+        const pid_t pid = static_cast<pid_t>(process.processId());
+        std::vector<pid_t> tools;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                tools = childrenOf(pid);
+                return !tools.empty();
+            },
+            30s))
+            << "the application never ran its usage tool";
+        ASSERT_EQ(::kill(pid, signal), 0);
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30s))
+            << "the application did not end on the signal";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it ended by the signal's default action";
+        EXPECT_EQ(process.exitCode(), 0);
+        for (const pid_t tool : tools)
+            EXPECT_TRUE(waitUntil([&] { return !running(tool); }, 10s))
+                << "the usage tool " << tool << " was left running";
+    }
+}
+
+}  // namespace
+}  // namespace roam::app
