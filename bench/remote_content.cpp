@@ -5,10 +5,13 @@
 // Then the remote souvenirs a data folder gathers over many deliveries: 1, 16 and 64 for every city
 // of the bundled catalog, judged city by city as the start does with the archive. The table prints
 // the cost per entry at each size and the ratio of the largest per-entry cost to the smallest, which
-// stays near 1 for a gate linear in the entries (at most 2 allowed for noise and cache effects).
+// stays near 1 for a gate linear in the entries (at most 2 allowed for noise and cache effects). A gate
+// that pays for the whole content at every city shows in the cost per entry itself: milliseconds
+// rather than microseconds.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -114,11 +117,13 @@ int main(int argc, char** argv) {
     for (std::size_t size = 0; size < perCity.size(); ++size)
         std::printf("  %2d per city: %6zu entries %9.1f ms  %6.2f us per entry\n", perCity[size],
                     counts[size], times[size] * 1e3, times[size] / static_cast<double>(counts[size]) * 1e6);
-    const double smallest = times[0] / static_cast<double>(counts[0]);
-    const double largest = times[2] / static_cast<double>(counts[2]);
+    std::array<double, 3> perEntry{};
+    for (std::size_t size = 0; size < perCity.size(); ++size)
+        perEntry[size] = times[size] / static_cast<double>(counts[size]);
+    const auto [smallest, largest] = std::minmax_element(perEntry.begin(), perEntry.end());
     std::printf(
-        "remote_content: per-entry cost at 64 per city / at 1 per city %.2f (linear: at most 2), "
-        "%zu of %zu accepted at 64\n",
-        largest / smallest, accepted, counts[2]);
+        "remote_content: largest per-entry cost / smallest %.2f (linear: at most 2), %zu of %zu accepted at "
+        "64\n",
+        *largest / *smallest, accepted, counts[2]);
     return 0;
 }
