@@ -18,6 +18,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/DailyPerformanceHistory.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
+#include "TallyRoam/Platform/OffMainThread.hpp"
 
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -148,11 +149,19 @@ AppModel::AppModel(Options options)
         settings_.appearancePreference = {};  // in memory only; the stored id stays as it was
     refreshViewEnvironment();
 
+    std::error_code noArchive;
+    const bool remoteSouvenirsPending =
+        remoteStart_.valid() &&
+        fs::exists(dataDirectory_ / std::string(RemoteContentStore::fileName), noArchive);
     store_ = std::make_unique<SaveStore>(
         dataDirectory_,
         SaveStore::Options{.now = [] { return Instant::now(); },
                            .pets = catalog_ ? SavePetRules::from(catalog_->pets()) : SavePetRules{},
-                           .items = catalog_ ? std::optional<ItemLibrary>(catalog_->items()) : std::nullopt,
+                           // Souvenirs of the remote content still being read would look unknown:
+                           // room placements stay unchecked until the library comes with them.
+                           .items = catalog_ && !remoteSouvenirsPending
+                                        ? std::optional<ItemLibrary>(catalog_->items())
+                                        : std::nullopt,
                            .journeyMigrations = catalog_ ? JourneyMigrations::saveMigrations(*catalog_)
                                                          : SaveMigrations(JourneyState::currentVersion),
                            .careMigrations = SaveMigrations(1),
@@ -262,17 +271,66 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
 void AppModel::loadRemoteContent() {
     if (isSnapshot_ || !catalog_)
         return;
+    // Vouching for a large archive reads every content file and judges every entry: it must not hold
+    // up the first window. The catalog goes out by value (shared immutable storage), so the worker
+    // reads nothing of the model.
+    auto read = std::make_shared<std::packaged_task<RemoteStart()>>(
+        [directory = contentDirectory_, catalog = *catalog_,
+         file = dataDirectory_ / std::string(RemoteContentStore::fileName)] {
+            return readRemoteContent(directory, catalog, file);
+        });
+    remoteStart_ = read->get_future();
+    runOffMainThread(
+        this,
+        [read] {
+            (*read)();
+            return true;
+        },
+        [generation = ++remoteStartGeneration_](AppModel& self, bool) { self.takeRemoteStart(generation); });
+}
+
+AppModel::RemoteStart AppModel::readRemoteContent(const fs::path& contentDirectory,
+                                                  const CityCatalog& catalog, const fs::path& file) {
+    RemoteStart start;
     try {
-        RemoteContentValidator validator(contentDirectory_, *catalog_);
-        const fs::path file = dataDirectory_ / std::string(RemoteContentStore::fileName);
+        RemoteContentValidator validator(contentDirectory, catalog);
         RemoteCityContent content = RemoteContentStore::load(file, validator);
-        catalog_ = content.merging(*catalog_, validator.pictures);
-        souvenirPictures_ = validator.pictures;
-        remoteContentStore_ = std::make_unique<RemoteContentStore>(file, std::move(validator), std::move(content));
+        if (!content.ids().empty())
+            start.merged = content.merging(catalog, validator.pictures);
+        start.pictures = validator.pictures;
+        start.store = std::make_unique<RemoteContentStore>(file, std::move(validator), std::move(content));
     } catch (const std::exception&) {
         // Content that cannot vouch for remote entries takes none; the catalog stays as loaded.
-        remoteContentStore_.reset();
+        start = RemoteStart{};
     }
+    return start;
+}
+
+void AppModel::takeRemoteStart(std::uint64_t generation) {
+    if (generation != remoteStartGeneration_ || !remoteStart_.valid())
+        return;  // an earlier read, or one already taken in by a wait
+    RemoteStart start = remoteStart_.get();
+    remoteContentStore_ = std::move(start.store);
+    souvenirPictures_ = std::move(start.pictures);
+    if (start.merged && catalog_) {
+        // A roster fetched from the hub while the read ran outlives the merge.
+        CityCatalog merged = start.merged->withVehicles(catalog_->vehicles());
+        if (store_)
+            store_->updateItemLibrary(merged.items());
+        setCatalog(std::move(merged));
+    } else if (store_ && catalog_) {
+        store_->updateItemLibrary(catalog_->items());
+    }
+}
+
+void AppModel::waitForRemoteContent() {
+    if (remoteStart_.valid())
+        takeRemoteStart(remoteStartGeneration_);
+}
+
+RemoteContentStore* AppModel::remoteContentStore() {
+    waitForRemoteContent();
+    return remoteContentStore_.get();
 }
 
 fs::path AppModel::defaultDataDirectory(const std::map<std::string, std::string>& environment) {
@@ -748,9 +806,10 @@ void AppModel::setCatalog(std::optional<CityCatalog> catalog) {
 void AppModel::exportSave(const fs::path& to) {
     try {
         std::optional<std::string> remote;
-        if (remoteContentStore_)
-            remote = remoteContentStore_->exportArchiveData();
-        store_->exportArchive(to, appVersion(), remote ? std::optional<std::string_view>(*remote) : std::nullopt);
+        if (RemoteContentStore* remoteStore = remoteContentStore())
+            remote = remoteStore->exportArchiveData();
+        store_->exportArchive(to, appVersion(),
+                              remote ? std::optional<std::string_view>(*remote) : std::nullopt);
         setArchiveError(nullptr);
     } catch (...) {
         setArchiveError(std::current_exception());
@@ -759,6 +818,7 @@ void AppModel::exportSave(const fs::path& to) {
 
 bool AppModel::importSave(const ValidatedSaveArchive& archive) {
     raiseBackgroundGeneration();
+    waitForRemoteContent();
     if (archive.remoteContent && remoteContentStore_ && bundledCatalog_) {
         try {
             const RemoteCityContent merged = remoteContentStore_->mergeArchive(*archive.remoteContent);

@@ -17,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,10 +47,10 @@
 #include "TallyRoam/Model/AppError.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
-#include "TallyRoam/Model/SaveWriter.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
+#include "TallyRoam/Model/SaveWriter.hpp"
 #include "TallyRoam/Model/Settings.hpp"
 #include "TallyRoam/Model/ViewRoot.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
@@ -113,10 +114,12 @@ class AppModel : public QObject {
         std::vector<DayDetail> days;
         std::vector<HourUsage> hours;
     };
-    using OnboardingReader = std::function<OnboardingUsage(const std::string& since, const std::string& until)>;
-    using UsageReader =
-        std::function<std::vector<DayDetail>(const std::optional<std::string>& since, const std::string& until)>;
-    using HoursReader = std::function<std::vector<HourUsage>(const std::string& since, const std::string& until)>;
+    using OnboardingReader =
+        std::function<OnboardingUsage(const std::string& since, const std::string& until)>;
+    using UsageReader = std::function<std::vector<DayDetail>(const std::optional<std::string>& since,
+                                                             const std::string& until)>;
+    using HoursReader =
+        std::function<std::vector<HourUsage>(const std::string& since, const std::string& until)>;
     using WeatherReader = std::function<std::optional<std::int64_t>(Coordinate)>;  // a weather code
     using WatcherRoots = std::function<std::vector<std::filesystem::path>()>;
 
@@ -125,7 +128,7 @@ class AppModel : public QObject {
         std::optional<Language> languageOverride = {};
         std::optional<ThemeScheme> appearanceOverride = {};  // kept only in snapshot mode
         ThemeScheme systemScheme = ThemeScheme::light;
-        UserDefaults* defaults = nullptr;  // required; outlives the model
+        UserDefaults* defaults = nullptr;                     // required; outlives the model
         std::optional<std::filesystem::path> directory = {};  // none: defaultDataDirectory of the environment
         std::optional<CityCatalog> catalog = {};
         std::optional<std::filesystem::path> contentDirectory = {};  // used as given, with no fallback
@@ -136,7 +139,7 @@ class AppModel : public QObject {
         // The application's own content; none: "Content" in the application's resources folder.
         std::optional<std::filesystem::path> applicationContent = {};
         std::function<std::vector<std::string>()> systemLanguages = {};  // none: none preferred (English)
-        std::shared_ptr<ModelServices> services = {};  // none: services that do nothing
+        std::shared_ptr<ModelServices> services = {};                    // none: services that do nothing
         // The application's own model keeps the on-device metrics (never in snapshot mode or without
         // the runtime); a model built by another host does not.
         bool keepsLocalMetrics = false;
@@ -191,8 +194,14 @@ class AppModel : public QObject {
     // The hub client has an address (an unconfigured client never calls out).
     bool hubConfigured() const { return hubConfigured_; }
     // The store of hub-delivered city content; none in snapshot mode, without a catalog, or when the
-    // content directory could not vouch for it.
-    RemoteContentStore* remoteContentStore() const { return remoteContentStore_.get(); }
+    // content directory could not vouch for it. Waits for the start's read of it while that runs.
+    RemoteContentStore* remoteContentStore();
+    // The city content kept from earlier deliveries is read off the main thread at start and merged
+    // into the catalog when it arrives; this takes it in now, waiting for the read if need be. For
+    // whatever needs it before it arrives (an export, an import, a test).
+    void waitForRemoteContent();
+    // The start's read of the remote content has not been taken in yet.
+    bool remoteContentPending() const { return remoteStart_.valid(); }
     // When the hub's vehicle roster was last checked. Untracked.
     const std::optional<Instant>& lastVehicleCheck() const { return lastVehicleCheck_; }
     void setLastVehicleCheck(std::optional<Instant> at) { lastVehicleCheck_ = at; }
@@ -642,7 +651,16 @@ class AppModel : public QObject {
 
   private:
     void loadContent(const Options& options, bool hubConfigured);
+    // What the start's read of the remote content hands the main thread.
+    struct RemoteStart {
+        std::unique_ptr<RemoteContentStore> store;  // none when the content cannot vouch for remote entries
+        std::optional<SouvenirPictures> pictures;
+        std::optional<CityCatalog> merged;  // the catalog with the remote content; none when there is none
+    };
     void loadRemoteContent();
+    static RemoteStart readRemoteContent(const std::filesystem::path& contentDirectory,
+                                         const CityCatalog& catalog, const std::filesystem::path& file);
+    void takeRemoteStart(std::uint64_t generation);
     void restoreDashboardCache();
     void refreshDashboardIfShown();
     void giveJourneyRemoteContentMap();
@@ -701,6 +719,10 @@ class AppModel : public QObject {
     // What the view environment was last announced as: language, theme and catalog generation.
     std::optional<std::tuple<Language, AppTheme, std::uint64_t>> announcedEnvironment_;
     std::unique_ptr<RemoteContentStore> remoteContentStore_;
+    // The read running on a worker; the worker keeps its own copy of everything it reads and writes
+    // only into this shared state, so a model gone before it ends leaves it nothing to touch.
+    std::future<RemoteStart> remoteStart_;
+    std::uint64_t remoteStartGeneration_ = 0;           // a result of an earlier read is dropped
     std::optional<SouvenirPictures> souvenirPictures_;  // of the content directory, for remote souvenirs
     std::optional<Instant> lastVehicleCheck_;
 

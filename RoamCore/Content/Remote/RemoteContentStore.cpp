@@ -101,7 +101,7 @@ RemoteContentStore::Archive RemoteContentStore::encodedEntries(const RemoteCityC
 RemoteCityContent RemoteContentStore::validatedContent(const Archive& archive,
                                                        const RemoteContentValidator& validator,
                                                        RemoteCityContent into) {
-    std::map<std::string, std::vector<std::string>> byCity;  // each group in ascending id order
+    RemoteContentValidator::Deliveries byCity;  // each group in ascending id order
     for (const auto& [id, bytes] : archive) {
         try {
             const Json entry = parseJson(bytes);
@@ -117,9 +117,7 @@ RemoteCityContent RemoteContentStore::validatedContent(const Archive& archive,
             continue;
         }
     }
-    for (const auto& [city, entries] : byCity)
-        into = validator.accepting(entries, city, std::move(into));
-    return into;
+    return validator.accepting(byCity, std::move(into));
 }
 
 void RemoteContentStore::persist(RemoteCityContent content, Archive archive) {

@@ -19,11 +19,6 @@ std::vector<std::string> entryIDs(const Json& entry) {
     return ContentValidator::draftIDs(copy);
 }
 
-bool sharesAny(const std::vector<std::string>& ids, const std::set<std::string>& taken) {
-    return std::any_of(ids.begin(), ids.end(),
-                       [&taken](const std::string& id) { return taken.contains(id); });
-}
-
 struct Survivor {
     const std::string* bytes;
     Json object;
@@ -67,14 +62,6 @@ std::optional<Survivor> parsedEntry(const std::string& bytes, std::string_view c
 std::string rawText(const Json& object, const char* key) {
     const auto found = object.find(key);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::set<std::string> replyIDsOf(const std::map<std::string, Story>& stories) {
-    std::set<std::string> ids;
-    for (const auto& [id, story] : stories)
-        for (const StoryReply& reply : story.replies)
-            ids.insert(reply.id);
-    return ids;
 }
 
 struct Candidate {
@@ -125,6 +112,159 @@ std::vector<std::size_t> standingFollowers(const std::vector<Candidate>& passing
     return standing;
 }
 
+// A run of deliveries, city after city, over content that grows as they are taken in. What the
+// content has spoken for is kept up as it grows, so a city costs its own entries, never the content
+// gathered before it: the content's ids with its stories' replies, the replies a story may follow up
+// and the items a story may name.
+class Judging {
+  public:
+    Judging(const RemoteContentValidator& gate, RemoteCityContent& content)
+        : gate_(gate), content_(content), replies_(gate.bundledReplies) {
+        for (const auto& [id, story] : content.stories) {
+            held_.insert(id);
+            for (const StoryReply& reply : story.replies) {
+                held_.insert(reply.id);
+                replies_.insert(reply.id);
+            }
+        }
+        for (const auto& [id, item] : content.items)
+            held_.insert(id);
+        // The catalog's own item wins an id the content shares.
+        for (const Item& item : gate.catalog.items().all())
+            items_.emplace(item.id, item);
+        for (const auto& [id, item] : content.items)
+            items_.emplace(id, item);
+    }
+
+    // Adds the accepted souvenirs and stories of `entries` for `cityID` to the content. A fault
+    // leaves whatever was accepted before it.
+    void accept(const std::vector<std::string>& entries, std::string_view cityID) {
+        try {
+            judge(entries, cityID);
+        } catch (const std::exception&) {
+            // Nothing of a delivery may break the content.
+        }
+    }
+
+  private:
+    bool held(const std::string& id) const { return gate_.reserved.contains(id) || held_.contains(id); }
+
+    void judge(const std::vector<std::string>& entries, std::string_view cityID) {
+        const std::optional<City> city = gate_.catalog.find(cityID);
+        if (!city || city->id != cityID)
+            return;
+
+        std::vector<Survivor> survivors;
+        for (const std::string& bytes : entries)
+            if (std::optional<Survivor> survivor = parsedEntry(bytes, cityID))
+                survivors.push_back(std::move(*survivor));
+
+        // Every id of the souvenir entries this city takes, which the city's stories may not use.
+        std::set<std::string> taken;
+        const auto isTaken = [&](const std::string& id) { return held(id) || taken.contains(id); };
+        for (const Survivor& entry : survivors) {
+            if (rawText(entry.object, "kind") != "souvenir" ||
+                std::any_of(entry.ids.begin(), entry.ids.end(), isTaken))
+                continue;
+            Item item;
+            try {
+                item = decodeJson<Item>(entry.object, JsonPath{});
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (item.source ||
+                !ContentValidator::validate(item, gate_.cities, gate_.iconNames, gate_.paletteSymbols)
+                     .empty())
+                continue;
+            taken.insert(entry.ids.begin(), entry.ids.end());
+            held_.insert(item.id);
+            items_.emplace(item.id, item);
+            std::string id = item.id;
+            content_.items.insert_or_assign(std::move(id), std::move(item));
+        }
+
+        const auto own = gate_.cities.find(std::string(cityID));
+        const bool cityWithoutFacts = own == gate_.cities.end() || own->second.facts.empty();
+        std::vector<Candidate> candidates;
+        for (const Survivor& entry : survivors) {
+            const std::string kind = rawText(entry.object, "kind");
+            if ((kind != "arrival" && kind != "transit") ||
+                std::any_of(entry.ids.begin(), entry.ids.end(), isTaken))
+                continue;
+            const auto requires_ = entry.object.find("requires");
+            if (requires_ != entry.object.end() && requires_->is_object() && requires_->contains("terrain"))
+                continue;
+            Story story;
+            try {
+                story = decodeJson<Story>(entry.object, JsonPath{});
+            } catch (const std::exception&) {
+                continue;
+            }
+            const bool factsOK =
+                (story.sponsor || cityWithoutFacts) ? story.factIds.empty() : !story.factIds.empty();
+            const bool replies = story.replies.size() == 2 &&
+                                 std::set<std::string>{story.replies[0].habit, story.replies[1].habit} ==
+                                     std::set<std::string>{"talkative", "observant"};
+            if (factsOK && replies)
+                candidates.push_back(Candidate{std::move(story), entry.ids});
+        }
+
+        // A story may follow up a reply of another story of the same delivery; when that one fails,
+        // the follower fails with it, and so on down the chain. The stories are judged once, with
+        // every reply of the delivery taken as present; of those that pass, a story stands only
+        // while each reply it follows up is known or belongs to a story that stands. Dropping the
+        // fallen along the reversed follow-up links settles every chain in one walk, where judging
+        // the survivors again after each fall took a pass per link.
+        std::vector<Candidate> passing;
+        {
+            // The delivery's replies are lent to the known ones for the judgement only: a city after
+            // this one may follow up a reply of a story that stands, never of one that fell.
+            Lent lent{replies_, {}};
+            for (const Candidate& candidate : candidates)
+                for (const StoryReply& reply : candidate.story.replies)
+                    if (replies_.insert(reply.id).second)
+                        lent.ids.push_back(reply.id);
+            std::set<std::string> passed;  // the ids of the stories that passed so far
+            for (Candidate& candidate : candidates) {
+                if (std::any_of(candidate.ids.begin(), candidate.ids.end(),
+                                [&](const std::string& id) { return isTaken(id) || passed.contains(id); }) ||
+                    !ContentValidator::validate(candidate.story, gate_.cities, gate_.storyTags, items_,
+                                                replies_)
+                         .empty())
+                    continue;
+                passed.insert(candidate.ids.begin(), candidate.ids.end());
+                passing.push_back(std::move(candidate));
+            }
+        }
+        for (std::size_t index : standingFollowers(passing, replies_)) {
+            Story& story = passing[index].story;
+            held_.insert(story.id);
+            for (const StoryReply& reply : story.replies) {
+                held_.insert(reply.id);
+                replies_.insert(reply.id);
+            }
+            std::string id = story.id;
+            content_.stories.insert_or_assign(std::move(id), std::move(story));
+        }
+    }
+
+    // Ids added to a set for a while, taken out again however the while ends.
+    struct Lent {
+        std::set<std::string>& into;
+        std::vector<std::string> ids;
+        ~Lent() {
+            for (const std::string& id : ids)
+                into.erase(id);
+        }
+    };
+
+    const RemoteContentValidator& gate_;
+    RemoteCityContent& content_;
+    std::set<std::string> held_;         // the content's ids and its stories' replies
+    std::set<std::string> replies_;      // the bundled replies and those of the content's stories
+    std::map<std::string, Item> items_;  // the catalog's items, then the content's
+};
+
 }  // namespace
 
 bool RemoteContentValidator::isValidID(std::string_view id) {
@@ -167,107 +307,28 @@ RemoteContentValidator::RemoteContentValidator(const fs::path& directory, CityCa
     for (const Story& story : catalog.stories().all())
         for (const StoryReply& reply : story.replies)
             bundledReplies.insert(reply.id);
+    storyTags.insert(catalog.wishes().tagIDs.begin(), catalog.wishes().tagIDs.end());
 }
 
 RemoteCityContent RemoteContentValidator::accepting(const std::vector<std::string>& entries,
                                                     std::string_view cityID,
                                                     RemoteCityContent content) const {
     try {
-        const std::optional<City> city = catalog.find(cityID);
-        if (!city || city->id != cityID)
-            return content;
-
-        std::set<std::string> taken = reserved;
-        for (const auto& [id, story] : content.stories)
-            taken.insert(id);
-        for (const auto& [id, item] : content.items)
-            taken.insert(id);
-        taken.merge(replyIDsOf(content.stories));
-        const std::set<std::string> knownReplies = [&] {
-            std::set<std::string> ids = bundledReplies;
-            ids.merge(replyIDsOf(content.stories));
-            return ids;
-        }();
-
-        std::vector<Survivor> survivors;
-        for (const std::string& bytes : entries)
-            if (std::optional<Survivor> survivor = parsedEntry(bytes, cityID))
-                survivors.push_back(std::move(*survivor));
-
-        for (const Survivor& entry : survivors) {
-            if (rawText(entry.object, "kind") != "souvenir" || sharesAny(entry.ids, taken))
-                continue;
-            Item item;
-            try {
-                item = decodeJson<Item>(entry.object, JsonPath{});
-            } catch (const std::exception&) {
-                continue;
-            }
-            if (item.source || !ContentValidator::validate(item, cities, iconNames, paletteSymbols).empty())
-                continue;
-            taken.insert(entry.ids.begin(), entry.ids.end());
-            std::string id = item.id;
-            content.items.insert_or_assign(std::move(id), std::move(item));
-        }
-
-        std::map<std::string, Item> itemIndex;
-        for (const Item& item : catalog.items().all())
-            itemIndex.emplace(item.id, item);
-        for (const auto& [id, item] : content.items)
-            itemIndex.emplace(id, item);
-        const auto own = cities.find(std::string(cityID));
-        const bool cityWithoutFacts = own == cities.end() || own->second.facts.empty();
-        // Story tags are the words a wish can name.
-        const std::set<std::string> tags(catalog.wishes().tagIDs.begin(), catalog.wishes().tagIDs.end());
-
-        std::vector<Candidate> candidates;
-        for (const Survivor& entry : survivors) {
-            const std::string kind = rawText(entry.object, "kind");
-            if ((kind != "arrival" && kind != "transit") || sharesAny(entry.ids, taken))
-                continue;
-            const auto requires_ = entry.object.find("requires");
-            if (requires_ != entry.object.end() && requires_->is_object() && requires_->contains("terrain"))
-                continue;
-            Story story;
-            try {
-                story = decodeJson<Story>(entry.object, JsonPath{});
-            } catch (const std::exception&) {
-                continue;
-            }
-            const bool factsOK =
-                (story.sponsor || cityWithoutFacts) ? story.factIds.empty() : !story.factIds.empty();
-            const bool replies = story.replies.size() == 2 &&
-                                 std::set<std::string>{story.replies[0].habit, story.replies[1].habit} ==
-                                     std::set<std::string>{"talkative", "observant"};
-            if (factsOK && replies)
-                candidates.push_back(Candidate{std::move(story), entry.ids});
-        }
-
-        // A story may follow up a reply of another story of the same delivery; when that one fails,
-        // the follower fails with it, and so on down the chain. The stories are judged once, with
-        // every reply of the delivery taken as present; of those that pass, a story stands only
-        // while each reply it follows up is known or belongs to a story that stands. Dropping the
-        // fallen along the reversed follow-up links settles every chain in one walk, where judging
-        // the survivors again after each fall took a pass per link.
-        std::set<std::string> replyIds = knownReplies;
-        for (const Candidate& candidate : candidates)
-            for (const StoryReply& reply : candidate.story.replies)
-                replyIds.insert(reply.id);
-        std::set<std::string> pass = taken;
-        std::vector<Candidate> passing;
-        for (Candidate& candidate : candidates) {
-            if (sharesAny(candidate.ids, pass) ||
-                !ContentValidator::validate(candidate.story, cities, tags, itemIndex, replyIds).empty())
-                continue;
-            pass.insert(candidate.ids.begin(), candidate.ids.end());
-            passing.push_back(std::move(candidate));
-        }
-        for (std::size_t index : standingFollowers(passing, knownReplies)) {
-            std::string id = passing[index].story.id;
-            content.stories.insert_or_assign(std::move(id), std::move(passing[index].story));
-        }
+        Judging(*this, content).accept(entries, cityID);
     } catch (const std::exception&) {
         // Nothing of a delivery may break the content: a fault here leaves whatever was accepted.
+    }
+    return content;
+}
+
+RemoteCityContent RemoteContentValidator::accepting(const Deliveries& deliveries,
+                                                    RemoteCityContent content) const {
+    try {
+        Judging judging(*this, content);
+        for (const auto& [cityID, entries] : deliveries)
+            judging.accept(entries, cityID);
+    } catch (const std::exception&) {
+        // As for one city: what was accepted before the fault stays.
     }
     return content;
 }

@@ -23,6 +23,10 @@ struct RemoteContentValidator {
     std::set<std::string> bundledReplies;  // reply ids of the catalog's stories
     SouvenirPictures pictures;             // the palette and icons, for the item rules and the art
     std::map<std::string, City> cities;    // the catalog's cities by their own id
+    std::set<std::string> storyTags;       // the words a wish can name, the only tags a story may carry
+
+    // Entries by the city they were delivered for.
+    using Deliveries = std::map<std::string, std::vector<std::string>>;
 
     // The largest entry taken from the hub; a larger one is dropped unread.
     static constexpr std::size_t maxEntryBytes = 256 * 1024;
@@ -35,6 +39,10 @@ struct RemoteContentValidator {
     // `content` with the accepted souvenirs and stories of `entries` for `cityID` added. Never fails.
     RemoteCityContent accepting(const std::vector<std::string>& entries, std::string_view cityID,
                                 RemoteCityContent content) const;
+
+    // The same as accepting each city's entries in turn, in the map's order, in time linear in the
+    // entries and `content`: what one city takes stays taken for the cities after it. Never fails.
+    RemoteCityContent accepting(const Deliveries& deliveries, RemoteCityContent content) const;
 
     // A letter or digit, then letters, digits, ".", "_" or "-"; 1 to 128 characters.
     static bool isValidID(std::string_view id);

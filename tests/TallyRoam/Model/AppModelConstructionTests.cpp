@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+
+#include <QCoreApplication>
+#include <QThreadPool>
 
 namespace roam::app {
 namespace {
@@ -144,7 +148,8 @@ TEST(AppModelConstruction, TheHubsCachedVehiclesReplaceTheContentsInTheWorkingCa
         RideVehicle hubBus;
         hubBus.id = "hub-bus";
         if (cached)
-            services->vehicles = CachedVehicles{.roster = VehicleRoster({hubBus}, {}, {}), .checkedAt = fixedNow()};
+            services->vehicles =
+                CachedVehicles{.roster = VehicleRoster({hubBus}, {}, {}), .checkedAt = fixedNow()};
         const auto model = start(folder.path(), defaults, services);
         ASSERT_TRUE(model->catalog() && model->bundledCatalog());
         const VehicleRoster& content = model->bundledCatalog()->vehicles();
@@ -267,6 +272,82 @@ TEST(AppModelConstruction, ALoadedPetWithoutABondGetsOneFromItsCompanionDaysAndI
     ASSERT_TRUE(model->care().has_value());
     EXPECT_TRUE(model->care()->bond.has_value());
     EXPECT_TRUE(Json::parse(fileBytes(folder.path() / "care.json")).contains("bond"));
+}
+
+// A data folder whose earlier runs kept one hub souvenir of Kyoto, placed in the pet's room.
+void writeRemoteSouvenirPlaced(const fs::path& folder) {
+    CareState care = petRecord("pigeon");
+    care.souvenirs.push_back(CareState::Souvenir{
+        .id = "kyoto-moss", .letterId = {}, .boxId = {}, .shelved = false, .sponsor = {}});
+    care.roomPlacements =
+        std::vector<CareState::RoomPlacement>{{.slot = "windowsill", .itemID = "kyoto-moss"}};
+    writeSaves(folder, journeyFrom("kyoto"), care);
+    const Json souvenir =
+        Json::parse(R"({"id":"kyoto-moss","kind":"souvenir","rarity":"uncommon","icon":"shell",
+        "cityId":"kyoto","names":{"en":"Moss jar","zh-Hans":"苔藓瓶"},
+        "descriptions":{"en":"Green in glass.","zh-Hans":"玻璃里的一点绿。"}})");
+    writeBytes(folder / "remote-content.json",
+               Json{{"schemaVersion", 1}, {"entries", {{"kyoto-moss", souvenir}}}}.dump());
+}
+
+bool placed(const AppModel& model, const std::string& item) {
+    const std::optional<CareState>& care = model.care();
+    return care && care->roomPlacements &&
+           std::any_of(
+               care->roomPlacements->begin(), care->roomPlacements->end(),
+               [&item](const CareState::RoomPlacement& placement) { return placement.itemID == item; });
+}
+
+// The kept city content is read off the main thread: construction returns before it is in the
+// catalog, and it arrives through the event loop as one catalog change. Until then the save store
+// must not take the souvenir for an unknown item and clear it from the room.
+TEST(AppModelConstruction, KeptCityContentArrivesAfterConstruction) {
+    TemporaryFolder folder;
+    writeRemoteSouvenirPlaced(folder.path());
+    MemoryUserDefaults defaults;
+    const auto model = start(folder.path(), defaults, std::make_shared<RecordingServices>());
+    EXPECT_TRUE(model->remoteContentPending());
+    ASSERT_TRUE(model->catalog());
+    EXPECT_EQ(model->catalog()->items().find("kyoto-moss"), nullptr);
+    EXPECT_TRUE(placed(*model, "kyoto-moss"));
+    int catalogChanges = 0;
+    QObject::connect(model.get(), &AppModel::catalogChanged, [&] { ++catalogChanges; });
+    EXPECT_TRUE(waitUntil([&] { return !model->remoteContentPending(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(catalogChanges, 1);
+    ASSERT_NE(model->catalog()->items().find("kyoto-moss"), nullptr);
+    EXPECT_TRUE(model->catalog()->items().isRemote("kyoto-moss"));
+    EXPECT_EQ(model->bundledCatalog()->items().find("kyoto-moss"), nullptr);
+    ASSERT_NE(model->remoteContentStore(), nullptr);
+    EXPECT_EQ(model->remoteContentStore()->content().ids(), std::set<std::string>{"kyoto-moss"});
+    EXPECT_TRUE(placed(*model, "kyoto-moss"));
+    EXPECT_NE(
+        Json::parse(fileBytes(folder.path() / "care.json")).at("roomPlacements").dump().find("kyoto-moss"),
+        std::string::npos)
+        << "the saved room keeps the souvenir";
+}
+
+// The read holds nothing of the model: a model gone before the read ends leaves its result to
+// nobody, and a wait takes the content in at once, after which the posted result is dropped.
+TEST(AppModelConstruction, KeptCityContentOutlivesNoModelAndCanBeWaitedFor) {
+    TemporaryFolder folder;
+    writeRemoteSouvenirPlaced(folder.path());
+    MemoryUserDefaults defaults;
+    auto services = std::make_shared<RecordingServices>();
+    start(folder.path(), defaults, services).reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    const auto model = start(folder.path(), defaults, services);
+    int catalogChanges = 0;
+    QObject::connect(model.get(), &AppModel::catalogChanged, [&] { ++catalogChanges; });
+    model->waitForRemoteContent();
+    EXPECT_FALSE(model->remoteContentPending());
+    EXPECT_NE(model->catalog()->items().find("kyoto-moss"), nullptr);
+    EXPECT_EQ(catalogChanges, 1);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(catalogChanges, 1) << "the result posted by the read already taken in changes nothing";
+    EXPECT_TRUE(placed(*model, "kyoto-moss"));
 }
 
 }  // namespace

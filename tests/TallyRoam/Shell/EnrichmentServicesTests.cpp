@@ -505,6 +505,8 @@ TEST_F(DepartureServicesTest, APendingTripsContentIsFetchedOnceByTheRunningAppli
     }
     auto again = start();
     EXPECT_EQ(entriesOf(*again->model), std::vector<std::string>{"kyoto-moss"});
+    // The kept content is read off the main thread; the test takes it in rather than spin for it.
+    again->model->waitForRemoteContent();
     EXPECT_TRUE(holdsMoss(*again->model)) << "the kept content is merged at the start";
     again->model->processLetters(true, false);
     settle();

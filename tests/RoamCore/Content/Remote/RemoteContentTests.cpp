@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "RoamCore/Content/Remote/RemoteContentStore.hpp"
@@ -234,6 +235,84 @@ TEST(RemoteCityContent, MergingAddsSouvenirsWithArtAndKeepsTheCatalogsOwn) {
     EXPECT_FALSE(merged.items().isRemote("sketchbook"));
     EXPECT_EQ(merged.items().boxes(), validator().catalog.items().boxes());
     EXPECT_EQ(merged.items().all().size(), validator().catalog.items().all().size() + 1);
+}
+
+// `entry` moved to another city; a story takes `facts` there.
+std::string elsewhere(std::string entry, const std::string& city, const Json& facts = Json::array()) {
+    Json json = parseJson(entry);
+    json["cityId"] = city;
+    if (json.contains("factIds"))
+        json["factIds"] = facts;
+    return dumpJson(json);
+}
+
+struct SpreadEntry {
+    std::string entry;
+    bool accepted;
+};
+
+// An archive spread over cities, judged city by city in id order: "auckland", "kyoto", then "q1010"
+// (a city without facts). What a city accepts stays taken for the cities after it and may be
+// followed up or given as a reward there; what a city judges and drops leaves nothing behind.
+std::vector<SpreadEntry> spreadArchive() {
+    const Json tower = Json::array({"sky-tower"});
+    return {
+        {elsewhere(souvenir("auckland-shell"), "auckland"), true},
+        {elsewhere(story("auckland-tale"), "auckland", tower), true},
+        {elsewhere(story("auckland-thanks", R"({"rewards":{"itemIds":["auckland-shell"]}})"), "auckland",
+                   tower),
+         true},
+        {elsewhere(story("auckland-moon", R"({"tags":["moon"]})"), "auckland", tower), false},
+        {elsewhere(story("auckland-echo", R"({"fulfills":["auckland-moon-a"]})"), "auckland", tower), false},
+        {elsewhere(story("auckland-early", R"({"fulfills":["kyoto-gates-a"]})"), "auckland", tower), false},
+        {elsewhere(story("auckland-gift", R"({"rewards":{"itemIds":["kyoto-moss"]}})"), "auckland", tower),
+         false},
+        {elsewhere(souvenir("sketchbook"), "auckland"), false},
+        {elsewhere(souvenir("kyoto"), "auckland"), false},
+        {souvenir("kyoto-moss"), true},
+        {souvenir("auckland-tale-a"), false},
+        {souvenir("kyoto-legend", R"({"rarity":"legendary"})"), false},
+        {story("kyoto-gates"), true},
+        {story("kyoto-after", R"({"fulfills":["auckland-tale-b"]})"), true},
+        {story("kyoto-echo", R"({"fulfills":["auckland-echo-a"]})"), false},
+        {story("kyoto-moonlit", R"({"fulfills":["auckland-moon-a"]})"), false},
+        {story("kyoto-gift", R"({"rewards":{"itemIds":["auckland-shell"]}})"), true},
+        {story("kyoto-twice", R"({"replies":[{"id":"kyoto-twice"}]})"), false},
+        {elsewhere(souvenir("kyoto-upper"), "Kyoto"), false},
+        {elsewhere(story("q1010-bridge"), "q1010"), true},
+        {elsewhere(story("q1010-facts"), "q1010", Json::array({"fushimi-inari"})), false},
+        {elsewhere(souvenir("q1010-jar"), "q1010"), true},
+        {elsewhere(story("q1010-after", R"({"fulfills":["kyoto-gates-a","auckland-tale-a"]})"), "q1010"),
+         true},
+        {elsewhere(souvenir("atlantis-pearl"), "atlantis"), false},
+    };
+}
+
+TEST(RemoteContentStore, EachCityOfAnArchiveIsJudgedAfterTheOnesBeforeIt) {
+    const std::vector<SpreadEntry> spread = spreadArchive();
+    Json entries = Json::object();
+    RemoteContentValidator::Deliveries byCity;
+    std::set<std::string> accepted;
+    for (const SpreadEntry& entry : spread) {
+        const Json json = parseJson(entry.entry);
+        entries[json.at("id").get<std::string>()] = json;
+        if (entry.accepted)
+            accepted.insert(json.at("id").get<std::string>());
+    }
+    // The archive hands each city its entries in id order.
+    for (const auto& [id, json] : entries.items())
+        byCity[json.at("cityId").get<std::string>()].push_back(dumpJson(json));
+    const test::ContentDirectory root;
+    root.write("remote-content.json", dumpJson(Json{{"schemaVersion", 1}, {"entries", entries}}));
+
+    const RemoteCityContent loaded =
+        RemoteContentStore::load(root.path() / "remote-content.json", validator());
+    EXPECT_EQ(loaded.ids(), accepted);
+    RemoteCityContent oneByOne;
+    for (const auto& [city, cityEntries] : byCity)
+        oneByOne = validator().accepting(cityEntries, city, std::move(oneByOne));
+    EXPECT_EQ(oneByOne, loaded) << "the archive is judged as its cities' deliveries one after another";
+    EXPECT_EQ(validator().accepting(byCity, {}), loaded);
 }
 
 unsigned modeOf(const fs::path& path) {
