@@ -1,4 +1,5 @@
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/JsonArrayStream.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -634,7 +635,12 @@ namespace {
 // of exactly that size when it closes; duplicate keys are settled once per object.
 class DocumentBuilder {
   public:
+    using ElementSink = std::function<void(const Json&, std::size_t)>;
+
     explicit DocumentBuilder(Json& root) : root_(root) {}
+    // Streams the elements of the array under `key` in the root object to `sink` instead of keeping them.
+    DocumentBuilder(Json& root, std::string_view key, const ElementSink& sink)
+        : root_(root), streamedKey_(key), sink_(&sink) {}
 
     bool null() { return place(Json(nullptr)); }
     bool boolean(bool value) { return place(Json(value)); }
@@ -664,7 +670,10 @@ class DocumentBuilder {
         return place(std::move(object));
     }
     bool start_array(std::size_t) {
+        const bool streams = sink_ != nullptr && open_.size() == 1 && open_.front().isObject &&
+                             open_.front().pendingKey == streamedKey_;
         open(false);
+        open_.back().streamed = streams;
         return true;
     }
     bool end_array() {
@@ -679,6 +688,8 @@ class DocumentBuilder {
 
     struct OpenContainer {
         bool isObject = false;
+        bool streamed = false;  // an array whose elements go to the sink
+        std::size_t streamedCount = 0;
         std::string pendingKey;
         std::vector<Member> members;
         Json::array_t elements;
@@ -697,10 +708,14 @@ class DocumentBuilder {
             return true;
         }
         OpenContainer& parent = open_.back();
-        if (parent.isObject)
+        if (parent.isObject) {
             parent.members.emplace_back(std::move(parent.pendingKey), std::move(value));
-        else
+        } else if (parent.streamed) {
+            const Json element = std::move(value);
+            (*sink_)(element, parent.streamedCount++);
+        } else {
             parent.elements.push_back(std::move(value));
+        }
         return true;
     }
 
@@ -714,7 +729,8 @@ class DocumentBuilder {
                 path += container.pendingKey;
             } else {
                 path += '[';
-                path += decimalText(static_cast<std::uint64_t>(container.elements.size()));
+                path += decimalText(static_cast<std::uint64_t>(
+                    container.streamed ? container.streamedCount : container.elements.size()));
                 path += ']';
             }
         }
@@ -752,16 +768,16 @@ class DocumentBuilder {
     }
 
     Json& root_;
+    std::string_view streamedKey_;
+    const ElementSink* sink_ = nullptr;
     std::vector<OpenContainer> open_;
 };
 
-}  // namespace
-
-Json parseJson(std::string_view text) {
+Json parseWith(std::string_view text, const std::function<DocumentBuilder(Json&)>& makeBuilder) {
     Json parsed;
     bool accepted = false;
     try {
-        DocumentBuilder builder(parsed);
+        DocumentBuilder builder = makeBuilder(parsed);
         accepted = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::exception&) {
         accepted = false;
@@ -769,6 +785,17 @@ Json parseJson(std::string_view text) {
     if (!accepted)
         throw DecodingError(Kind::dataCorrupted, std::string(), "The given data was not valid JSON.");
     return parsed;
+}
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+    return parseWith(text, [](Json& root) { return DocumentBuilder(root); });
+}
+
+Json parseJsonStreamingArray(std::string_view text, std::string_view key,
+                             const std::function<void(const Json& element, std::size_t index)>& element) {
+    return parseWith(text, [&](Json& root) { return DocumentBuilder(root, key, element); });
 }
 
 }  // namespace roam

@@ -179,6 +179,13 @@ class Run {
     void reapIfEnded() {
         if (reaped_)
             return;
+        // Seen ended but not yet reaped, its pid (and so its group's id) cannot be taken by another
+        // process: what it left running in its group is stopped now. A background process of the tool
+        // would otherwise hold the output open until the watchdog, and our pipe for ever after.
+        siginfo_t exited{};
+        if (waitid(P_PID, static_cast<id_t>(pid_), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            exited.si_pid == pid_)
+            signalGroup(SIGKILL);
         int status = 0;
         const pid_t ended = waitpid(pid_, &status, WNOHANG);
         if (ended == pid_) {
@@ -191,28 +198,29 @@ class Run {
         }
     }
 
-    void readOutput() {
+    // Reads one chunk; false when nothing more is there for now (or ever).
+    bool readOutput() {
         std::array<char, 64 * 1024> buffer;
         while (true) {
             const ssize_t count = read(readEnd_.get(), buffer.data(), buffer.size());
             if (count == 0) {
                 readEnd_.reset();
-                return;
+                return false;
             }
             if (count < 0) {
                 if (errno == EINTR)
                     continue;
                 if (errno == EAGAIN)
-                    return;
+                    return false;
                 readFailure_ = errno;
                 readEnd_.reset();
-                return;
+                return false;
             }
             const auto size = static_cast<std::size_t>(count);
             if (outputSize_ + size > request_.outputCap) {
                 overflowed_ = true;
                 readEnd_.reset();
-                return;
+                return false;
             }
             outputSize_ += size;
             if (request_.output == ChildProcessRequest::Output::capture) {
@@ -220,16 +228,24 @@ class Run {
             } else if (!writeAll(request_.outputDescriptor, buffer.data(), size)) {
                 readFailure_ = errno;
                 readEnd_.reset();
-                return;
+                return false;
             }
-            return;  // back to poll: the watchdog and a cancellation keep their turn
+            return true;  // back to poll: the watchdog and a cancellation keep their turn
         }
+    }
+
+    // The child has ended, so everything it wrote is in the pipe already: that much is read, without
+    // waiting for a writer it may have left behind.
+    void drainOutput() {
+        while (readEnd_.get() >= 0 && readOutput()) {
+        }
+        readEnd_.reset();
     }
 
     void wait() {
         if (readEnd_.get() >= 0)
             fcntl(readEnd_.get(), F_SETFL, fcntl(readEnd_.get(), F_GETFL) | O_NONBLOCK);
-        while (!reaped_ || readEnd_.get() >= 0) {
+        while (!reaped_) {
             const auto now = Clock::now();
             if (!stopping_ && request_.cancellation && request_.cancellation->isCancelled()) {
                 cancelled_ = true;
@@ -245,13 +261,11 @@ class Run {
                 signalGroup(SIGKILL);
                 killed_ = true;
             }
-            // Output left open by a grandchild after the group was killed is not waited for.
-            if (killed_ && reaped_)
-                readEnd_.reset();
-
             reapIfEnded();
-            if (reaped_ && readEnd_.get() < 0)
+            if (reaped_) {
+                drainOutput();
                 break;
+            }
 
             auto deadline = stopping_ ? killAt_ : watchdogAt_;
             if (killed_)

@@ -2,7 +2,8 @@
 
 // One outside program run to its end under a watchdog. The program gets an argument list, never a shell;
 // its path must be absolute. It runs in a process group of its own, so the watchdog and a cancellation
-// stop everything it started: SIGTERM to the group, then SIGKILL once the grace period is over. Standard
+// stop everything it started: SIGTERM to the group, then SIGKILL once the grace period is over. When the
+// program ends, whatever it left running in its group is killed and its output ends there. Standard
 // input and standard error are the null device; standard output is dropped, collected in memory or
 // copied into a file the caller opened, and in both latter cases capped while it streams.
 //
@@ -47,7 +48,7 @@ struct ChildProcessResult {
 
 namespace ChildProcess {
 
-// Runs the program and waits for its end and the end of its output. Throws CancellationError when the
+// Runs the program and waits for its end, reading its output up to it. Throws CancellationError when the
 // cancellation was set before the launch (nothing is started) or while it ran (the child is stopped and
 // reaped first); std::system_error with the errno of a failed launch or a failed copy of the output; and
 // std::system_error EFBIG when the output passed its cap (the child is stopped first).

@@ -52,11 +52,13 @@ std::vector<HourUsage> RunLoop::dashboardHours() const {
 
 void RunLoop::handDashboardInput() {
     if (options_.dashboard != nullptr)
-        options_.dashboard->update(model_.dashboardDays(), dashboardHours(), model_.dashboardInputUpdatedAt());
+        options_.dashboard->update(model_.dashboardDays(), dashboardHours(),
+                                   model_.dashboardInputUpdatedAt());
 }
 
 void RunLoop::persistDashboardCache() {
-    if (model_.isSnapshot() || !model_.dashboardDays() || !model_.dashboardInputUpdatedAt() || options_.dashboard == nullptr)
+    if (model_.isSnapshot() || !model_.dashboardDays() || !model_.dashboardInputUpdatedAt() ||
+        options_.dashboard == nullptr)
         return;
     options_.dashboard->writeDiskCopy(dashboardData());
 }
@@ -83,10 +85,18 @@ void RunLoop::storeDashboard(DashboardData data) {
     model_.setMonthHoursLoadedAt(data.monthHoursReadAt);
 }
 
-const std::optional<std::vector<DayDetail>>& RunLoop::dashboardDays() const { return model_.dashboardDays(); }
-const std::exception_ptr& RunLoop::dashboardError() const { return model_.dashboardError(); }
-bool RunLoop::dashboardRefreshing() const { return model_.dashboardRefreshing(); }
-bool RunLoop::dashboardRefreshPending() const { return model_.dashboardRefreshPending(); }
+const std::optional<std::vector<DayDetail>>& RunLoop::dashboardDays() const {
+    return model_.dashboardDays();
+}
+const std::exception_ptr& RunLoop::dashboardError() const {
+    return model_.dashboardError();
+}
+bool RunLoop::dashboardRefreshing() const {
+    return model_.dashboardRefreshing();
+}
+bool RunLoop::dashboardRefreshPending() const {
+    return model_.dashboardRefreshPending();
+}
 
 void RunLoop::updateDashboardToday(const std::string& dayKey) {
     if (options_.dashboard != nullptr)
@@ -115,6 +125,10 @@ RunLoop::Staleness RunLoop::dashboardStaleness(Instant now, bool background) con
 
 void RunLoop::scheduleDashboardRefresh() {
     if (model_.isSnapshot() || model_.isLocked() || model_.onboarding())
+        return;
+    // Nothing is stamped after a failure, so every tick would find the inputs stale and run a failing
+    // tool again in full; it waits out the scan's gap instead. The dashboard's retry calls the load.
+    if (gapLeft(dashboardFailedAt_, clock_.now()) > 0)
         return;
     const bool visible = dashboardVisible();
     const Staleness flags = dashboardStaleness(clock_.now(), !visible);
@@ -199,7 +213,8 @@ void RunLoop::historyStage(std::shared_ptr<Load> load) {
     if (!load->flags.history)
         return todayStage(std::move(load));
     readForDashboard<std::vector<DayDetail>>(
-        load, [readers = options_.readers, today = load->today] { return readers.daily(std::nullopt, today); },
+        load,
+        [readers = options_.readers, today = load->today] { return readers.daily(std::nullopt, today); },
         [this, load](std::vector<DayDetail> days) {
             model_.setDashboardInputUpdatedAt(load->now);
             model_.setDashboardLoadedAt(load->now);
@@ -236,7 +251,8 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
     for (const auto& [day, at] : model_.monthDaysReadAt())
         if (window.first <= day && day <= window.last)
             readAt.emplace(day, at);
-    const std::optional<std::string> start = MonthHourCache::readStart(window.first, window.last, readAt, calendar);
+    const std::optional<std::string> start =
+        MonthHourCache::readStart(window.first, window.last, readAt, calendar);
     if (!start) {
         model_.setMonthHoursLoadedAt(load->now);
         model_.setMonthDaysReadAt(std::move(readAt));
@@ -248,13 +264,15 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
         return completeLoad(std::move(load));
     }
     readForDashboard<std::vector<HourUsage>>(
-        load, [readers = options_.readers, from = *start, last = window.last] { return readers.hours(from, last); },
+        load,
+        [readers = options_.readers, from = *start, last = window.last] { return readers.hours(from, last); },
         [this, load, from = *start, last = window.last, kept = std::move(kept), readAt = std::move(readAt),
          calendar](std::vector<HourUsage> read) mutable {
             model_.setDashboardInputUpdatedAt(clock_.now());
             model_.setMonthHoursLoadedAt(load->now);
             if (from <= last) {
-                for (std::optional<std::string> day = from; day && *day <= last; day = DayKey::next(*day, calendar))
+                for (std::optional<std::string> day = from; day && *day <= last;
+                     day = DayKey::next(*day, calendar))
                     readAt[*day] = load->now;
             }
             model_.setMonthDaysReadAt(std::move(readAt));
@@ -282,11 +300,13 @@ bool RunLoop::finishDashboardRead(const Load& load) {
     } else if (options_.dashboard != nullptr) {
         options_.dashboard->prepare();
     }
-    return !model_.scanOwner() && !isScanScheduled() && !model_.journeyScanPending() && loadStillCurrent(load);
+    return !model_.scanOwner() && !isScanScheduled() && !model_.journeyScanPending() &&
+           loadStillCurrent(load);
 }
 
 void RunLoop::completeLoad(std::shared_ptr<Load> load) {
     model_.setDashboardError(nullptr);
+    dashboardFailedAt_.reset();
     if (loadStillCurrent(*load) && options_.dashboard != nullptr)
         options_.dashboard->prepare();
     closeLoad(std::move(load));
@@ -296,6 +316,7 @@ void RunLoop::failLoad(std::shared_ptr<Load> load, std::exception_ptr error) {
     model_.setScanOwner(std::nullopt);
     if (loadStillCurrent(*load)) {
         model_.setDashboardError(std::move(error));
+        dashboardFailedAt_ = load->now;
         if (model_.journeyScanPending())
             scan();
         if (loadStillCurrent(*load) && options_.dashboard != nullptr)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <span>
 #include <utility>
 
@@ -104,7 +103,8 @@ void RunLoop::start() {
         watcher_->start();
     }
     using Seconds = RunLoopClock::Seconds;
-    timers_.push_back(clock_.repeat(Seconds(scanInterval), Seconds(scanTolerance), [this] { scheduleScan(false); }));
+    timers_.push_back(
+        clock_.repeat(Seconds(scanInterval), Seconds(scanTolerance), [this] { scheduleScan(false); }));
     timers_.push_back(clock_.repeat(Seconds(quotaInterval), Seconds(quotaTolerance), [this] {
         if (!model_.isLocked() && !model_.onboarding() && !model_.isSnapshot())
             services_->refreshQuotas();
@@ -138,6 +138,7 @@ void RunLoop::forgetRun() {
         options_.dashboard->clearDiskCopy();
     storeDashboard({});
     model_.setDashboardError(nullptr);
+    dashboardFailedAt_.reset();
     handDashboardInput();
     model_.setJourneyScanPending(false);
     model_.setIsMoving(false);
@@ -158,8 +159,7 @@ void RunLoop::wake() {
 void RunLoop::scheduleScan(bool immediately) {
     if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || isScanScheduled())
         return;
-    const double elapsed = model_.lastScan() ? clock_.now().seconds - model_.lastScan()->seconds : std::numeric_limits<double>::infinity();
-    const double delay = immediately ? 0 : std::max(0.0, scanGap - elapsed);
+    const double delay = immediately ? 0 : gapLeft(model_.lastScan(), clock_.now());
     const std::uint64_t token = ++scheduleToken_;
     const auto run = [this, token] {
         if (token != scheduleToken_)
@@ -175,6 +175,12 @@ void RunLoop::scheduleScan(bool immediately) {
         scheduledNow_ = true;
         QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
     }
+}
+
+double RunLoop::gapLeft(const std::optional<Instant>& lastStart, Instant now) {
+    if (!lastStart)
+        return 0;
+    return std::max(0.0, scanGap - (now.seconds - lastStart->seconds));
 }
 
 bool RunLoop::stillCurrent(const Scan& scan) const {
@@ -334,7 +340,8 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
             todayUsage = day;
             break;
         }
-    model_.nightWorkObserver().observe(todayUsage, scan->now, next, model_.catalog()->usageEvents(), calendar);
+    model_.nightWorkObserver().observe(todayUsage, scan->now, next, model_.catalog()->usageEvents(),
+                                       calendar);
     const bool moved = next.totalKm > previous.totalKm;
     const std::size_t previousLetters = previous.letters.size();
     model_.setLastError(nullptr);
@@ -375,8 +382,14 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
 }
 
 void RunLoop::reportStepFailure(std::uint64_t revision, std::exception_ptr error) {
-    model_.applyEventResult({.revision = revision, .error = std::move(error), .state = {}, .care = std::nullopt,
-                             .deliveredLetterIDs = {}, .arrivals = {}, .departures = {}, .savesChanged = false});
+    model_.applyEventResult({.revision = revision,
+                             .error = std::move(error),
+                             .state = {},
+                             .care = std::nullopt,
+                             .deliveredLetterIDs = {},
+                             .arrivals = {},
+                             .departures = {},
+                             .savesChanged = false});
 }
 
 void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care,
@@ -389,15 +402,20 @@ void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<Ca
         return;
     }
     ++savesInFlight_;
-    model_.applyEventResult(
-        {.revision = revision, .error = nullptr, .state = std::move(state), .care = std::move(care),
-         .deliveredLetterIDs = {}, .arrivals = {}, .departures = {}, .savesChanged = false},
-        [self = QPointer<RunLoop>(this), then = std::move(then)](EventOutcome outcome) {
-            if (!self)
-                return;  // the loop is gone: what was to follow the save goes with it
-            --self->savesInFlight_;
-            then(outcome == EventOutcome::applied);
-        });
+    model_.applyEventResult({.revision = revision,
+                             .error = nullptr,
+                             .state = std::move(state),
+                             .care = std::move(care),
+                             .deliveredLetterIDs = {},
+                             .arrivals = {},
+                             .departures = {},
+                             .savesChanged = false},
+                            [self = QPointer<RunLoop>(this), then = std::move(then)](EventOutcome outcome) {
+                                if (!self)
+                                    return;  // the loop is gone: what was to follow the save goes with it
+                                --self->savesInFlight_;
+                                then(outcome == EventOutcome::applied);
+                            });
 }
 
 void RunLoop::moved(Instant at) {
@@ -448,7 +466,8 @@ void RunLoop::tick() {
             ScanWork::processLetters(next, result.care, input, now);
             const bool moved = next.totalKm > previous.totalKm;
             apply(revision, std::move(next), std::move(result.care),
-                  [this, previous = std::move(previous), outbound = std::move(result.outbound), now](bool saved) {
+                  [this, previous = std::move(previous), outbound = std::move(result.outbound),
+                   now](bool saved) {
                       if (!saved)
                           return;
                       if (LocalMetricsRecorder* metrics = model_.localMetrics())
@@ -476,21 +495,43 @@ void RunLoop::tick() {
 
 // ---- the loop's state, as the model holds it
 
-bool RunLoop::hasStarted() const { return model_.hasStarted(); }
+bool RunLoop::hasStarted() const {
+    return model_.hasStarted();
+}
 bool RunLoop::isIdle() const {
     return !model_.scanOwner() && !scheduledNow_ && !model_.dashboardRefreshing() && !dashboardTask_ &&
            savesInFlight_ == 0;
 }
-const std::optional<RunLoop::ScanOwner>& RunLoop::scanOwner() const { return model_.scanOwner(); }
-bool RunLoop::journeyScanPending() const { return model_.journeyScanPending(); }
-const std::optional<Instant>& RunLoop::lastScan() const { return model_.lastScan(); }
-bool RunLoop::usageFailed() const { return model_.usageFailed(); }
-const std::optional<UsageTotals>& RunLoop::todayTotals() const { return model_.todayTotals(); }
-const std::map<std::string, double>& RunLoop::history() const { return model_.history(); }
-const std::optional<std::string>& RunLoop::historyDate() const { return model_.historyDate(); }
-bool RunLoop::isMoving() const { return model_.isMoving(); }
-const std::optional<Instant>& RunLoop::lastMovement() const { return model_.lastMovement(); }
-const WorkBreakObserver& RunLoop::workBreak() const { return model_.workBreak(); }
+const std::optional<RunLoop::ScanOwner>& RunLoop::scanOwner() const {
+    return model_.scanOwner();
+}
+bool RunLoop::journeyScanPending() const {
+    return model_.journeyScanPending();
+}
+const std::optional<Instant>& RunLoop::lastScan() const {
+    return model_.lastScan();
+}
+bool RunLoop::usageFailed() const {
+    return model_.usageFailed();
+}
+const std::optional<UsageTotals>& RunLoop::todayTotals() const {
+    return model_.todayTotals();
+}
+const std::map<std::string, double>& RunLoop::history() const {
+    return model_.history();
+}
+const std::optional<std::string>& RunLoop::historyDate() const {
+    return model_.historyDate();
+}
+bool RunLoop::isMoving() const {
+    return model_.isMoving();
+}
+const std::optional<Instant>& RunLoop::lastMovement() const {
+    return model_.lastMovement();
+}
+const WorkBreakObserver& RunLoop::workBreak() const {
+    return model_.workBreak();
+}
 
 // ---- what the views show
 

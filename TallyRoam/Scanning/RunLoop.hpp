@@ -64,9 +64,9 @@ class RunLoopServices {
 struct DashboardData {
     std::optional<std::vector<DayDetail>> days;  // absent until first read or restored
     std::vector<HourUsage> todayHours;
-    std::vector<HourUsage> monthHours;            // the 29 days before today
+    std::vector<HourUsage> monthHours;               // the 29 days before today
     std::map<std::string, Instant> monthDaysReadAt;  // day key → when its hours were last read
-    std::optional<Instant> updatedAt;             // when the input last changed
+    std::optional<Instant> updatedAt;                // when the input last changed
     std::optional<Instant> historyReadAt;
     std::optional<Instant> todayHoursReadAt;
     std::optional<Instant> monthHoursReadAt;
@@ -80,8 +80,8 @@ struct DashboardData {
 class DashboardSink {
   public:
     virtual ~DashboardSink() = default;
-    virtual void update(const std::optional<std::vector<DayDetail>>& days, const std::vector<HourUsage>& hours,
-                        std::optional<Instant> updatedAt) = 0;
+    virtual void update(const std::optional<std::vector<DayDetail>>& days,
+                        const std::vector<HourUsage>& hours, std::optional<Instant> updatedAt) = 0;
     virtual bool hasPresentation() const = 0;
     // The presentation of the dashboard's current selection.
     virtual void prepare() = 0;
@@ -99,12 +99,12 @@ std::vector<HourUsage> combinedDashboardHours(const std::vector<HourUsage>& toda
 // Where the last scan spent its time, in seconds: on the worker (the usage reports; the day step and the
 // letters) and in each of its slices on the main thread.
 struct ScanTimings {
-    double read = 0;         // worker: the usage tool's reports, run and parsed
-    double dayStep = 0;      // worker: the day step and the letters
-    double takeRead = 0;     // main: the report into usage, today's totals, the dashboard's list, history
-    double handOff = 0;      // main: the copies the day step is given
-    double apply = 0;        // main: the result into the model
-    double save = 0;         // main: both saves handed to the model's save worker
+    double read = 0;      // worker: the usage tool's reports, run and parsed
+    double dayStep = 0;   // worker: the day step and the letters
+    double takeRead = 0;  // main: the report into usage, today's totals, the dashboard's list, history
+    double handOff = 0;   // main: the copies the day step is given
+    double apply = 0;     // main: the result into the model
+    double save = 0;      // main: both saves handed to the model's save worker
     double longestMain() const;
 };
 
@@ -120,19 +120,23 @@ class RunLoop : public QObject {
     static constexpr double scanInterval = 1800, scanTolerance = 120;
     static constexpr double quotaInterval = 600, quotaTolerance = 60;
     static constexpr double tickInterval = 30, tickTolerance = 5;
-    static constexpr double scanGap = 180;          // seconds between the starts of two scans, at least
+    static constexpr double scanGap = 180;           // seconds between the starts of two scans, at least
     static constexpr double stillnessSeconds = 300;  // the pet counts as moving this long after it moved
+    // Seconds until an automatic usage read may start, given when the last one that counts started:
+    // the scan's gap. The scan counts its last scan, failed or not; the dashboard its last failed load,
+    // so a failing tool is not run again at every tick.
+    static double gapLeft(const std::optional<Instant>& lastStart, Instant now);
 
     struct Options {
-        AppModel* model = nullptr;            // required; outlives the loop
-        RunLoopClock* clock = nullptr;        // required; the model's clock reads the same time
+        AppModel* model = nullptr;               // required; outlives the loop
+        RunLoopClock* clock = nullptr;           // required; the model's clock reads the same time
         SessionEvents* sessionEvents = nullptr;  // none: no wake handler
-        UsageReaders readers = {};            // none: the usage tool found as the application finds it
+        UsageReaders readers = {};               // none: the usage tool found as the application finds it
         // The coding tools' log folders; none: the watcher's own list under the user's home.
         std::optional<std::vector<std::string>> watcherRoots = {};
         FileWatcherOptions watcherOptions = {};
         std::shared_ptr<RunLoopServices> services = {};
-        DashboardSink* dashboard = nullptr;        // none: the day list is kept, nothing is shown
+        DashboardSink* dashboard = nullptr;             // none: the day list is kept, nothing is shown
         std::function<bool()> isDashboardVisible = {};  // none: never on screen
         std::int64_t catchUpDays = 31;
     };
@@ -248,6 +252,8 @@ class RunLoop : public QObject {
     std::uint64_t scheduleToken_ = 0;
     std::exception_ptr scanError_;
     bool dashboardTask_ = false;
+    std::optional<Instant>
+        dashboardFailedAt_;  // when the last load that failed started; none after one completes
     std::int64_t scansRead_ = 0;
     int savesInFlight_ = 0;  // results applied whose saves are not written yet
     ScanTimings timings_;

@@ -5,6 +5,8 @@
 //   sleep        sleep for a minute before answering
 //   ignore-term  ignore SIGTERM, then sleep for a minute
 //   orphan       leave a grandchild that holds standard output open, then sleep
+//   orphan-answer  leave such a grandchild (deaf to SIGTERM), then answer normally and exit; with
+//                RAZIZUZI_DOUBLE_LOG set, the log gets the line "orphan=<pid>" of the grandchild
 //   garbage      answer with bytes that are not a report
 //   flood        write standard output without end
 //   exit:N       exit with status N at once
@@ -29,9 +31,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <tuple>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -191,15 +193,16 @@ int answer(const std::vector<std::string>& arguments) {
         }
         std::ofstream out(output, std::ios::trunc);
         if (const char* usage = std::getenv("RAZIZUZI_DOUBLE_USAGE"); usage != nullptr && !garbage)
-            out << dailyFromLog(readUsageLog(usage, flagValue(arguments, "--since"), flagValue(arguments, "--until")));
+            out << dailyFromLog(
+                readUsageLog(usage, flagValue(arguments, "--since"), flagValue(arguments, "--until")));
         else
             out << (garbage ? std::string_view("{\"contributions\": [oops") : dailyReport);
         return out ? 0 : 1;
     }
     if (arguments[0] == "hourly" && has("--json") && has("--since") && has("--until")) {
         if (const char* usage = std::getenv("RAZIZUZI_DOUBLE_USAGE"); usage != nullptr && !garbage) {
-            const std::string report =
-                hourlyFromLog(readUsageLog(usage, flagValue(arguments, "--since"), flagValue(arguments, "--until")));
+            const std::string report = hourlyFromLog(
+                readUsageLog(usage, flagValue(arguments, "--since"), flagValue(arguments, "--until")));
             std::fputs(report.c_str(), stdout);
             return 0;
         }
@@ -232,6 +235,15 @@ int main(int argc, char** argv) {
             _exit(0);
         }
         sleepLong();
+    } else if (mode == "orphan-answer") {
+        const pid_t orphan = fork();
+        if (orphan == 0) {
+            signal(SIGTERM, SIG_IGN);
+            sleepLong();
+            _exit(0);
+        }
+        if (const char* log = std::getenv("RAZIZUZI_DOUBLE_LOG"); log != nullptr)
+            std::ofstream(log, std::ios::app) << "orphan=" << orphan << '\n';
     } else if (mode == "flood") {
         static char block[65536];
         std::memset(block, 'x', sizeof block);

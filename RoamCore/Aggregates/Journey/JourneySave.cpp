@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Support/JsonArrayStream.hpp"
 
 namespace roam {
 
@@ -206,7 +208,27 @@ std::string JourneySave::encodeText(const JourneyState& journey) {
     return encodeJsonText(journey);
 }
 
+namespace {
+
+// The letters, the bulk of a long journey's file, read one at a time while the text is parsed; the first
+// broken one waits for its turn among the record's checks, so the error reported stays the first one.
+struct StreamedLetters {
+    std::vector<Letter> letters;
+    std::exception_ptr error;
+};
+
+JourneyState decodeJourney(const Json& json, const JsonPath& path, StreamedLetters* streamed);
+
+}  // namespace
+
 JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {
+    return decodeJourney(json, path, nullptr);
+}
+
+namespace {
+
+JourneyState decodeJourney(const Json& json, const JsonPath& path, StreamedLetters* streamed) {
+    using namespace JourneySave;
     const JsonObjectReader r(json, path);
     JourneyState j;
 
@@ -273,7 +295,11 @@ JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {
     j.stamps = r.defaulted<std::vector<Stamp>>("stamps", {});
     j.openDate = r.required<std::string>("openDate");
     j.days = r.defaulted<std::map<std::string, DayRecord>>("days", {});
+    if (streamed != nullptr && streamed->error)
+        std::rethrow_exception(streamed->error);
     j.letters = r.defaulted<std::vector<Letter>>("letters", {});
+    if (streamed != nullptr && j.letters.empty())
+        j.letters = std::move(streamed->letters);
     j.pinnedPostcardLetterID = r.optional<std::int64_t>("pinnedPostcardLetterID");
     j.totalFuel = r.defaulted<std::int64_t>("totalFuel", 0);
     j.totalKm = r.defaulted<double>("totalKm", 0);
@@ -305,9 +331,24 @@ JourneyState JourneySave::decode(const Json& json, const JsonPath& path) {
     return j;
 }
 
+}  // namespace
+
 JourneyState JourneySave::decodeText(std::string_view bytes) {
-    const Json json = parseJson(bytes);
-    return decode(json, JsonPath{});
+    StreamedLetters streamed;
+    const JsonPath root;
+    const JsonPath letters = root.key("letters");
+    const Json json = parseJsonStreamingArray(bytes, "letters", [&](const Json& letter, std::size_t index) {
+        if (index == 0)
+            streamed = {};
+        if (streamed.error)
+            return;
+        try {
+            streamed.letters.push_back(decodeJson<Letter>(letter, letters.index(index)));
+        } catch (...) {
+            streamed.error = std::current_exception();
+        }
+    });
+    return decodeJourney(json, root, &streamed);
 }
 
 }  // namespace roam

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/JsonArrayStream.hpp"
 
 namespace roam::RazizuziGraph {
 
@@ -66,15 +67,24 @@ struct ReportDay {
 }  // namespace
 
 std::vector<DayDetail> parseDetails(std::string_view report) {
-    const Json json = parseJson(report);
-    const JsonPath root;
-    const JsonObjectReader r(json, root);
-    std::vector<ReportDay> days = r.required<std::vector<ReportDay>>("contributions");
+    // Ten years of use make a report of tens of megabytes; as one document tree it took some forty
+    // times that. Each day is read and checked as soon as its text ends, and only the records stay.
     std::vector<DayDetail> details;
-    details.reserve(days.size());
-    for (ReportDay& day : days) {
-        details.push_back(std::move(day.detail));
-    }
+    const JsonPath root;
+    const JsonPath contributions = root.key("contributions");
+    const Json rest =
+        parseJsonStreamingArray(report, "contributions", [&](const Json& day, std::size_t index) {
+            if (index == 0) {
+                details.clear();
+            }
+            DayDetail detail = ReportDay::fromJson(day, contributions.index(index)).detail;
+            if (detail.isPossible()) {
+                details.push_back(std::move(detail));
+            }
+        });
+    // The root's own rules: an object whose "contributions" is an array (its days already read).
+    const JsonObjectReader r(rest, root);
+    r.required<std::vector<ReportDay>>("contributions");
     return details;
 }
 

@@ -15,9 +15,10 @@ namespace roam::RazizuziGraph {
 // real model name.
 inline constexpr std::string_view unknownModel{"\0roam.unknownModel", 18};
 
-// One DayDetail per reported day, in report order, nothing merged or filtered. All or nothing: bytes that
-// are not JSON, a missing or null required key, or a value of the wrong type throw DecodingError naming
-// the key path, and no day is returned.
+// One DayDetail per reported day, in report order, nothing merged. A day whose usage no person can make
+// (DayDetail::isPossible) is left out, and only that day. All or nothing otherwise: bytes that are not
+// JSON, a missing or null required key, or a value of the wrong type throw DecodingError naming the key
+// path, and no day is returned. Memory: the records and one day's document, never the whole report's.
 std::vector<DayDetail> parseDetails(std::string_view report);
 
 // parseDetails, then DayDetail::usage of each day.

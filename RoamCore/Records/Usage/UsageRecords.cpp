@@ -111,6 +111,13 @@ DayUsage DayDetail::usage() const {
                     std::vector<std::string>(used.begin(), used.end()));
 }
 
+bool DayDetail::isPossible() const {
+    std::int64_t tokens = 0;
+    for (const UsageRow& row : rows)
+        tokens = saturatingAdd(tokens, row.tokens.total());
+    return tokens <= DayUsage::amountLimit;
+}
+
 DayDetail DayDetail::fromJson(const Json& json, const JsonPath& path) {
     const JsonObjectReader r(json, path);
     DayDetail detail;

@@ -66,6 +66,10 @@ struct DayDetail {
     std::int64_t activeMs = 0;   // active working time in milliseconds
 
     DayUsage usage() const;
+    // Whether a person could have used this much in one day: all its tokens together stay within
+    // DayUsage::amountLimit, about a trillion tokens a second, past which the journey already calls a
+    // reading absurd and the save archive refuses a day. A report's day past it is refused, not clamped.
+    bool isPossible() const;
 
     bool operator==(const DayDetail&) const = default;
 

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StalenessCase{"HiddenAllDay", false, 15 * hour, {}},
                       StalenessCase{"ShownJustBeforeFiveMinutes", true, 299, {}},
                       StalenessCase{"ShownAtFiveMinutes", true, 300, {readDayList, readTodayHours}},
-                      StalenessCase{"HiddenPastMidnight", false, 16 * hour + 30,
+                      StalenessCase{"HiddenPastMidnight",
+                                    false,
+                                    16 * hour + 30,
                                     {"daily - 2026-03-15", "hours 2026-03-15 2026-03-15",
                                      "hours 2026-03-14 2026-03-14"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -93,7 +95,8 @@ TEST(DashboardLoading, AScanAskedForDuringADashboardReadRunsAsSoonAsTheReportIsI
     app.dashboardVisible = true;
     app.clock.jumpTo(loopStart().advanced(300));
     app.loop->scheduleDashboardRefresh();
-    ASSERT_TRUE(waitUntil([&] { return app.loop->scanOwner() == RunLoop::ScanOwner::dashboard; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return app.loop->scanOwner() == RunLoop::ScanOwner::dashboard; },
+                          std::chrono::seconds(60)));
     app.loop->scan();
     EXPECT_TRUE(app.loop->journeyScanPending());
     app.loop->scheduleDashboardRefresh();
@@ -149,6 +152,31 @@ TEST(DashboardLoading, AFailedReadOfTodaysHoursKeepsTheNewDayListAndSkipsTheMont
     EXPECT_EQ(dashboardReads(app.reads->taken()), (std::vector<std::string>{readTodayHours, readMonth}));
 }
 
+TEST(DashboardLoading, AFailingToolWaitsOutTheScansGapBeforeTheTicksReadAgain) {
+    LoopFixture app;
+    {
+        ScopedEnvironment mode("RAZIZUZI_DOUBLE_MODE", "hourly-exit:3");
+        app.loop->start();
+        app.settle();
+        ASSERT_TRUE(app.loop->dashboardError());
+        app.reads->taken();
+
+        // Five ticks inside the gap find today's hours still unstamped, and read nothing.
+        app.advance(RunLoop::scanGap - 30);
+        EXPECT_EQ(dashboardReads(app.reads->taken()), std::vector<std::string>{});
+        // The tick at the gap reads again, fails again, and the next tick waits anew.
+        app.advance(60);
+        EXPECT_EQ(dashboardReads(app.reads->taken()), std::vector<std::string>{readTodayHours});
+        EXPECT_TRUE(app.loop->dashboardError());
+    }
+
+    // The dashboard's retry is the user's own ask and is not held back.
+    app.loop->loadDashboard(false);
+    app.settle();
+    EXPECT_FALSE(app.loop->dashboardError());
+    EXPECT_EQ(dashboardReads(app.reads->taken()), (std::vector<std::string>{readTodayHours, readMonth}));
+}
+
 TEST(DashboardLoading, AScanMovesARereadDayToTheEndOfALoadedDayList) {
     LoopFixture app;
     app.appendUsage({{.hour = "2026-03-13T10", .input = 2000, .output = 0, .client = "claude"},
@@ -160,7 +188,8 @@ TEST(DashboardLoading, AScanMovesARereadDayToTheEndOfALoadedDayList) {
     app.loop->scheduleScan(true);
     app.settle();
     const std::vector<DayDetail>& days = *app.loop->dashboardDays();
-    EXPECT_EQ(std::count_if(days.begin(), days.end(), [](const DayDetail& day) { return day.date == today; }), 1);
+    EXPECT_EQ(std::count_if(days.begin(), days.end(), [](const DayDetail& day) { return day.date == today; }),
+              1);
     EXPECT_EQ(days.back().date, today);
     EXPECT_EQ(days.back().rows.size(), 2u);
     EXPECT_EQ(app.dashboard.days, app.loop->dashboardDays());
@@ -176,7 +205,8 @@ TEST(DashboardLoading, ForgettingTheRunClearsTheDiskCopyAndTheNextLoadReadsEvery
     EXPECT_FALSE(app.dashboard.days.has_value());
     app.loop->loadDashboard(true);
     app.settle();
-    EXPECT_EQ(dashboardReads(app.reads->taken()), (std::vector<std::string>{readDayList, readTodayHours, readMonth}));
+    EXPECT_EQ(dashboardReads(app.reads->taken()),
+              (std::vector<std::string>{readDayList, readTodayHours, readMonth}));
 }
 
 HourUsage hourOf(const std::string& date, std::int64_t hour) {
@@ -209,18 +239,21 @@ TEST_P(DashboardHours, TodaysHoursFollowTheMonthsWithoutCountingAnHourTwice) {
     EXPECT_EQ(app.dashboard.hours, GetParam().expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hours, DashboardHours,
-    ::testing::Values(
-        HoursCase{"NoTodayHours", {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4)}, {},
-                  {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4)}},
-        HoursCase{"Today", {hourOf("2026-03-13", 4)}, {hourOf("2026-03-14", 9)},
-                  {hourOf("2026-03-13", 4), hourOf("2026-03-14", 9)}},
-        HoursCase{"YesterdaysRowsStillTodaysAfterMidnight",
-                  {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4)},
-                  {hourOf("2026-03-13", 4), hourOf("2026-03-13", 5)},
-                  {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4), hourOf("2026-03-13", 5)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hours, DashboardHours,
+                         ::testing::Values(HoursCase{"NoTodayHours",
+                                                     {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4)},
+                                                     {},
+                                                     {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4)}},
+                                           HoursCase{"Today",
+                                                     {hourOf("2026-03-13", 4)},
+                                                     {hourOf("2026-03-14", 9)},
+                                                     {hourOf("2026-03-13", 4), hourOf("2026-03-14", 9)}},
+                                           HoursCase{"YesterdaysRowsStillTodaysAfterMidnight",
+                                                     {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4)},
+                                                     {hourOf("2026-03-13", 4), hourOf("2026-03-13", 5)},
+                                                     {hourOf("2026-03-12", 3), hourOf("2026-03-13", 4),
+                                                      hourOf("2026-03-13", 5)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace roam::app

@@ -159,6 +159,36 @@ TEST_F(UsageSourceTest, HangingChildIsStoppedWithinTheGracePeriod) {
     EXPECT_TRUE(temporaryIsEmpty());
 }
 
+// Whether the process is gone: absent, or a zombie no one has reaped yet.
+bool processEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() &&
+           (line[close + 2] == 'Z' || line[close + 2] == 'X');
+}
+
+TEST_F(UsageSourceTest, AReadEndsWithTheToolThoughItLeftAProcessHoldingItsOutput) {
+    // The tool answers and exits; the process it leaves behind ignores SIGTERM and keeps standard
+    // output open for a minute. The time-out is long enough that a read kept waiting for that output
+    // ends at the watchdog instead.
+    setMode("orphan-answer");
+    options.timeout = 20s;
+    const auto hours = UsageSource::fetchHours("2025-03-14", "2025-03-14", options);
+    EXPECT_EQ(hours.size(), 2u);
+
+    pid_t orphan = 0;
+    for (const std::string& line : lines(log))
+        if (line.starts_with("orphan="))
+            orphan = static_cast<pid_t>(std::stol(line.substr(7)));
+    ASSERT_GT(orphan, 0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return processEnded(orphan); }, 10s))
+        << "the tool's background process was left running";
+    EXPECT_TRUE(temporaryIsEmpty());
+}
+
 TEST_F(UsageSourceTest, QuotaReadKillsAtItsOwnTimeOut) {
     setMode("ignore-term");
     const auto started = Clock::now();

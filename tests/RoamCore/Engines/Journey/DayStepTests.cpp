@@ -409,21 +409,17 @@ TEST(DayStep, OutlandishUsageNumbersNeitherStopTheStepNorLowerAnything) {
 }
 
 TEST(DayStep, AbsurdReportedCountsStayWithinWhatTheSaveArchiveAccepts) {
-    // Counts up to the 64-bit limit, from several clients, on two closed days and today, twice.
-    const std::string max = std::to_string(std::numeric_limits<std::int64_t>::max());
-    std::string report = R"({"contributions":[)";
+    // Counts up to the 64-bit limit, from several clients, on two closed days and today, twice. The
+    // usage report refuses such days; the day step keeps whatever reaches it within the limits all the same.
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    std::vector<DayUsage> days;
     for (const char* date : {"2025-03-05", "2025-03-06", "2025-03-07"}) {
-        report += std::string(date == std::string("2025-03-05") ? "" : ",") + R"({"date":")" + date +
-                  R"(","clients":[)";
+        DayDetail detail{date, {}, 0};
         for (int client = 0; client < 120; ++client)
-            report += std::string(client == 0 ? "" : ",") + R"({"client":"tool)" + std::to_string(client) +
-                      R"(","tokens":{"input":)" + max + R"(,"output":)" + max + R"(,"cacheRead":)" + max +
-                      "}}";
-        report += "]}";
+            detail.rows.push_back({"tool" + std::to_string(client), std::string(RazizuziGraph::unknownModel),
+                                   UsageTotals{.input = max, .output = max, .cacheRead = max}});
+        days.push_back(detail.usage());
     }
-    report += "]}";
-    const std::vector<DayUsage> days = RazizuziGraph::parse(report);
-    ASSERT_EQ(days.size(), 3u);
 
     const CityCatalog catalog = test::equatorCatalog();
     test::SyncCall sync{catalog, {}};

@@ -72,6 +72,28 @@ TEST(RazizuziGraph, ParseGivesTheUsageOfEachDay) {
     EXPECT_EQ(usage[1], DayUsage("2024-03-04", 0, {}, 0, std::vector<std::string>{"amp"}));
 }
 
+TEST(RazizuziGraph, ADayNoPersonCanMakeIsLeftOutAndEveryOtherDayKept) {
+    const std::string huge = std::to_string(std::int64_t{1} << 62);
+    const std::string limit = std::to_string(DayUsage::amountLimit);
+    const std::string report = R"({"contributions": [
+        {"date": "2024-03-04", "clients": [{"client": "c", "tokens": {"input": 5}}]},
+        {"date": "2024-03-05", "clients": [{"client": "c", "tokens": {"input": )" +
+                               huge + R"(, "output": )" + huge + R"(, "cacheRead": )" + huge +
+                               R"(, "cacheWrite": )" + huge + R"(}}]},
+        {"date": "2024-03-06", "clients": [{"client": "a", "tokens": {"input": )" +
+                               limit + R"(}}]},
+        {"date": "2024-03-07", "clients": [{"client": "a", "tokens": {"input": )" +
+                               limit + R"(}},
+                                           {"client": "b", "tokens": {"reasoning": 1}}]},
+        {"date": "2024-03-08", "clients": [{"client": "c", "tokens": {"cacheRead": 7}}]}]})";
+    std::vector<std::string> dates;
+    for (const DayDetail& day : RazizuziGraph::parseDetails(report))
+        dates.push_back(day.date);
+    // The day at the limit still counts; one token more, from any row of the day, and it is refused.
+    EXPECT_EQ(dates, (std::vector<std::string>{"2024-03-04", "2024-03-06", "2024-03-08"}));
+    EXPECT_EQ(RazizuziGraph::parse(report).size(), 3u);
+}
+
 TEST(RazizuziGraph, AnyFaultFailsTheWholeReport) {
     struct Case {
         const char* name;

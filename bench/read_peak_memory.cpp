@@ -1,0 +1,166 @@
+// The memory a large usage report or journey file takes to read, for `/usr/bin/time -v` ("Maximum
+// resident set size"). Writing the input and reading it are separate runs, so the reading run holds only
+// what the application's own read holds:
+//
+//     bench_read_peak_memory report-file 40 /tmp/report.json   # a 40 MB daily usage report
+//     /usr/bin/time -v bench_read_peak_memory report /tmp/report.json
+//     bench_read_peak_memory journey-file 300 /tmp/journey      # a save folder with a 300 MB journey
+//     /usr/bin/time -v bench_read_peak_memory journey /tmp/journey
+//
+// "report-tree", "journey-tree" (the document's whole tree first, as both were read before) and
+// "journey-text" (the codec alone, without the save store) read the same inputs for comparison.
+// Each reading run prints what it read; "journey" prints the save store's state of the journey file.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Records/Usage/RazizuziGraph.hpp"
+#include "RoamCore/Support/FileRead.hpp"
+#include "tests/SourceDir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t reportByteCap = 64 << 20;  // the application's cap on a usage report
+
+std::size_t megabytes(const char* text) {
+    return static_cast<std::size_t>(std::strtoull(text, nullptr, 10)) * 1'000'000;
+}
+
+// Days of twelve rows shaped like the usage tool's, written until the file holds `bytes`.
+int writeReport(std::size_t bytes, const fs::path& file) {
+    const char* clients[] = {"claude", "codex", "gemini", "cursor", "opencode", "amp"};
+    const char* models[] = {"claude-opus-4-5", "claude-sonnet-4-5", "gpt-5-codex", "gemini-2.5-pro"};
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << R"({"meta":{"version":"2.1.0"},"contributions":[)";
+    std::size_t written = 0;
+    for (int day = 0; written < bytes; ++day) {
+        std::string text = day > 0 ? "," : "";
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2000 + day / 365, (day % 365) / 31 + 1,
+                      day % 28 + 1);
+        text += R"({"date":")" + std::string(date) + R"(","activeTimeMs":3600000,"clients":[)";
+        for (int row = 0; row < 12; ++row) {
+            text += row > 0 ? "," : "";
+            text +=
+                R"({"client":")" + std::string(clients[row % 6]) + R"(","modelId":")" +
+                models[(row + day) % 4] + R"(","tokens":{"input":)" + std::to_string(1000 + day) +
+                R"(,"output":)" + std::to_string(500 + row) +
+                R"(,"cacheRead":90000000,"cacheWrite":4000000,"reasoning":300000},"cost":12.5,"messages":)" +
+                std::to_string(row) + R"(,"percentage":12.5})";
+        }
+        text += "]}";
+        out << text;
+        written += text.size();
+    }
+    out << "]}";
+    return out ? 0 : 1;
+}
+
+// The whole document's tree first, as the report was read before it streamed its days: for comparison.
+int readReportTree(const fs::path& file) {
+    const std::string bytes = roam::readRegularFile(file, reportByteCap, "usage report");
+    const roam::Json tree = roam::parseJson(bytes);
+    const std::vector<roam::DayDetail> days = roam::RazizuziGraph::parseDetails(bytes);
+    std::printf("usage report, with its tree: %zu days, %zu keys\n", days.size(), tree.size());
+    return 0;
+}
+
+int readReport(const fs::path& file) {
+    const std::vector<roam::DayDetail> days =
+        roam::RazizuziGraph::parseDetails(roam::readRegularFile(file, reportByteCap, "usage report"));
+    std::printf("usage report: %zu days\n", days.size());
+    return 0;
+}
+
+roam::SaveStore::Options storeOptions() {
+    return {.now = [] { return roam::Instant::now(); },
+            .journeyMigrations = roam::SaveMigrations(roam::JourneyState::currentVersion),
+            .careMigrations = roam::SaveMigrations(roam::CareState::currentVersion),
+            .journeyCodec = roam::JourneySave::codec()};
+}
+
+std::string fixture(std::string_view name) {
+    return roam::readRegularFile(
+        fs::path(TALLYROAM_SOURCE_DIR) / "tests/RoamCore/Engines/Journey/fixtures" / name, 1 << 20,
+        "fixture");
+}
+
+// The test fixtures' journey with letters like their full letter until the file holds `bytes`.
+int writeJourney(std::size_t bytes, const fs::path& folder) {
+    roam::JourneyState journey = roam::JourneySave::decodeText(fixture("journey-full.json"));
+    journey.version = roam::JourneyState::currentVersion;
+    const roam::Letter letter = roam::decodeJsonText<roam::Letter>(fixture("letter-full.json"));
+    const std::size_t letterBytes = roam::encodeJsonText(letter).size() + 1;
+    for (std::size_t size = roam::JourneySave::encodeText(journey).size(); size < bytes;
+         size += letterBytes) {
+        journey.letters.push_back(letter);
+        journey.letters.back().id = static_cast<std::int64_t>(journey.letters.size()) + 1000;
+    }
+    roam::PrivateStorage::createDirectory(folder);
+    roam::SaveStore store(folder, storeOptions());
+    store.load();
+    store.save(journey);
+    std::printf("journey file: %ju bytes\n",
+                static_cast<std::uintmax_t>(fs::file_size(folder / "journey.json")));
+    return 0;
+}
+
+// The journey's file decoded from the whole document's tree, as before its letters streamed: for comparison.
+int readJourneyTree(const fs::path& folder) {
+    const std::string bytes = roam::readRegularFile(folder / "journey.json", SIZE_MAX, "journey");
+    const roam::JourneyState journey = roam::JourneySave::decode(roam::parseJson(bytes));
+    std::printf("journey, from its tree: %zu letters\n", journey.letters.size());
+    return 0;
+}
+
+int readJourneyText(const fs::path& folder) {
+    const std::string bytes = roam::readRegularFile(folder / "journey.json", SIZE_MAX, "journey");
+    const roam::JourneyState journey = roam::JourneySave::decodeText(bytes);
+    std::printf("journey, from its text: %zu letters\n", journey.letters.size());
+    return 0;
+}
+
+int readJourney(const fs::path& folder) {
+    roam::SaveStore store(folder, storeOptions());
+    store.load();
+    const auto& journey = store.journey();
+    std::printf("journey: state %d, %zu letters\n", static_cast<int>(journey.state()),
+                journey.record() != nullptr ? journey.record()->letters.size() : 0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "report-file" && argc == 4)
+        return writeReport(megabytes(argv[2]), argv[3]);
+    if (mode == "report" && argc == 3)
+        return readReport(argv[2]);
+    if (mode == "report-tree" && argc == 3)
+        return readReportTree(argv[2]);
+    if (mode == "journey-tree" && argc == 3)
+        return readJourneyTree(argv[2]);
+    if (mode == "journey-text" && argc == 3)
+        return readJourneyText(argv[2]);
+    if (mode == "journey-file" && argc == 4)
+        return writeJourney(megabytes(argv[2]), argv[3]);
+    if (mode == "journey" && argc == 3)
+        return readJourney(argv[2]);
+    std::fprintf(stderr,
+                 "usage: %s report-file MB FILE | report[-tree] FILE | journey-file MB FOLDER | "
+                 "journey[-tree|-text] FOLDER\n",
+                 argv[0]);
+    return 2;
+}
