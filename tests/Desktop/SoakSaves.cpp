@@ -5,10 +5,9 @@
 #include <set>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
-#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "bench/SaveStoreOptions.hpp"  // the store's options as the application's model makes them
 #include "tests/SourceDir.hpp"
 
 namespace roam::desktop {
@@ -21,16 +20,6 @@ const CityCatalog& catalog() {
     static const CityCatalog shipped =
         CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
     return shipped;
-}
-
-// As the application's model makes them.
-SaveStore::Options storeOptions() {
-    return {.now = [] { return Instant::now(); },
-            .pets = SavePetRules::from(catalog().pets()),
-            .items = catalog().items(),
-            .journeyMigrations = JourneyMigrations::saveMigrations(catalog()),
-            .careMigrations = SaveMigrations(1),
-            .journeyCodec = JourneySave::codec()};
 }
 
 template <class Record>
@@ -56,7 +45,7 @@ std::string stateInWords(const SaveLoadResult<Record>& result) {
 void seedSaves(const fs::path& folder, Instant now) {
     const Calendar calendar = Calendar::current();
     const std::string today = DayKey::string(now, calendar);
-    SaveStore store(folder, storeOptions());
+    SaveStore store(folder, bench::storeOptions(catalog()));
     store.load();
     store.save(JourneyState::newJourney(7, "shanghai", PetID{"snail"}, today, now, std::nullopt, std::nullopt,
                                         catalog()));
@@ -72,7 +61,7 @@ std::vector<std::string> checkSaves(const fs::path& folder, const SaveSummary* e
     for (const char* name : {"journey.json", "care.json"})
         if (fs::exists(folder / name))
             fs::copy_file(folder / name, copy / name);
-    SaveStore store(copy, storeOptions());
+    SaveStore store(copy, bench::storeOptions(catalog()));
     store.load();
     fs::remove_all(copy);
     const JourneyState* journey = store.journey().record();
