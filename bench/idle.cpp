@@ -1,0 +1,119 @@
+// How much of a core the real application takes while nobody uses it: its CPU time (user and system, from
+// /proc) over a stretch of wall time on a desktop of its own, with only the floating pet shown, with the
+// main window open on each tab in turn, and with the screen locked, where nothing should wake it. One line
+// per case; it measures and does not judge.
+//
+//     bench_idle [--seconds N]      N seconds per case (60 by default)
+//     bench_idle --benchmark_min_time=X   the test run's brief pass: a few seconds per case
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "RoamCore/Support/Instant.hpp"
+#include "tests/Desktop/DesktopSession.hpp"
+#include "tests/Desktop/SoakSaves.hpp"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+namespace {
+
+using namespace roam::desktop;
+using namespace std::chrono_literals;
+
+struct Measure {
+    RunningApplication& app;
+    std::chrono::seconds span;
+
+    // Prints the case's share of one core and its wake-ups; false when the application is gone.
+    bool operator()(const std::string& what) const {
+        const std::optional<ProcessTimes> before = processTimes(app.pid());
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(span);
+        const std::optional<ProcessTimes> after = processTimes(app.pid());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!before || !after || !app.isRunning()) {
+            std::printf("%-34s the application ended: %s\n%s", what.c_str(),
+                        app.waitForExit(0ms).value_or("?").c_str(), app.logTail(20).c_str());
+            return false;
+        }
+        const double cpu = static_cast<double>(after->cpuTicks - before->cpuTicks) / clockTicksPerSecond();
+        std::printf("%-34s %6.2f %% of a core, %7.1f wake-ups/s over %.0f s\n", what.c_str(),
+                    100 * cpu / wall, static_cast<double>(after->wakeUps - before->wakeUps) / wall, wall);
+        std::fflush(stdout);
+        return true;
+    }
+};
+
+// The screen saver's owner on the session bus, as the desktop's own would be: only its signal is heard.
+bool announceScreenLock(QDBusConnection& bus, bool locked) {
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                     QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                     QStringLiteral("ActiveChanged"));
+    signal << locked;
+    return bus.send(signal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    std::chrono::seconds span = 60s, settle = 5s;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            span = std::chrono::seconds(std::max(1, std::atoi(argv[++i])));
+        } else if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) {
+            span = 2s;  // the test run only checks that every case measures
+            settle = 3s;
+        } else {
+            std::fprintf(stderr, "usage: bench_idle [--seconds N]\n");
+            return 2;
+        }
+    }
+
+    DesktopSession desktop;
+    if (!desktop.isRunning()) {
+        std::printf("bench_idle: skipped, no desktop for the application: %s\n", desktop.whyNot().c_str());
+        return 0;
+    }
+    char pattern[] = "/tmp/tallyroam-idle-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    const std::filesystem::path folder = pattern;
+    RunningApplication app(desktop, folder);
+    seedSaves(app.dataFolder(), roam::Instant::now());
+    app.launch();
+    std::this_thread::sleep_for(settle);  // past the start, its first scan and save
+    const Measure measure{app, span};
+    bool measured = measure("floating pet only");
+
+    const char* tabs[] = {"post office", "journey", "mail", "collection", "data"};
+    if (measured && app.openMainWindow()) {
+        for (int tab = 0; tab < 5 && measured; ++tab) {
+            app.showTab(tab);
+            std::this_thread::sleep_for(2s);
+            measured = measure(std::string("main window, ") + tabs[tab]);
+        }
+        app.closeMainWindow();
+    } else if (measured) {
+        std::printf("bench_idle: the main window did not open\n%s", app.logTail(20).c_str());
+        measured = false;
+    }
+
+    QDBusConnection bus = QDBusConnection::connectToBus(desktop.busAddress(), QStringLiteral("screen-saver"));
+    if (measured && bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"))) {
+        std::this_thread::sleep_for(1s);  // the application hears of the name's owner
+        announceScreenLock(bus, true);
+        std::this_thread::sleep_for(2s);
+        measured = measure("screen locked, floating pet");
+        announceScreenLock(bus, false);
+    } else if (measured) {
+        std::printf("bench_idle: the screen saver's name could not be taken on the private bus\n");
+    }
+    app.terminate(10s);
+    std::filesystem::remove_all(folder);
+    return measured ? 0 : 1;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+// The real "tallyroam" executable on a desktop of its own, for the whole-application soak test and the
+// idle benchmark: a virtual X screen (Xvfb) with a window manager whose toolbar holds a system tray
+// (fluxbox), a private D-Bus session bus, and a home, settings and data folder that belong to one run.
+// The application may run on a clock made fast by libfaketime, and is driven from outside the way a
+// user's desktop drives it: a second copy forwards a link, xdotool clicks and types, signals stop it.
+//
+//     DesktopSession desktop;
+//     if (!desktop.isRunning()) GTEST_SKIP() << desktop.whyNot();
+//     RunningApplication app(desktop, folder);
+//     app.launch(FastClock{.start = "2027-01-01 08:00:00", .rate = 2000});
+//     app.openMainWindow();
+//     app.showTab(1);  // the journey
+//     app.terminate();
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace roam::desktop {
+
+// The executables of the build that the harness runs.
+const char* applicationPath();  // "tallyroam"
+const char* usageDoublePath();  // the usage tool's stand-in
+const char* fakeTimeLibrary();  // libfaketime's multi-threaded library, or "" when it is missing
+
+class DesktopSession {
+  public:
+    DesktopSession();
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // False, with the reason, when the screen, the bus or the window manager did not start.
+    bool isRunning() const { return whyNot_.empty(); }
+    const std::string& whyNot() const { return whyNot_; }
+
+    const QString& display() const { return display_; }
+    const QString& busAddress() const { return busAddress_; }
+    // The screen, the bus and nothing else of the caller's own desktop.
+    QProcessEnvironment environment() const;
+
+    // Runs xdotool on this screen: its standard output, or none when it failed or took over 10 s.
+    std::optional<QString> xdotool(const QStringList& arguments) const;
+
+  private:
+    bool startScreen();
+    bool startBus();
+    bool startWindowManager();
+
+    std::filesystem::path home_;  // the window manager's
+    QProcess screen_;
+    QProcess bus_;
+    QProcess windowManager_;
+    QString display_;
+    QString busAddress_;
+    std::string whyNot_;
+};
+
+// Wall-clock and monotonic time both run `rate` times as fast from `start` (UTC) on: the application's
+// timers run on the monotonic clock, so its 30-second tick comes `rate` times as often too.
+struct FastClock {
+    std::string start;  // "yyyy-MM-dd HH:mm:ss"
+    double rate = 1;
+};
+
+// What /proc says about a process: its CPU time in clock ticks and its voluntary context switches
+// (each one a wake-up after a wait).
+struct ProcessTimes {
+    std::int64_t cpuTicks = 0;
+    std::int64_t wakeUps = 0;
+};
+std::optional<ProcessTimes> processTimes(std::int64_t pid);
+std::int64_t clockTicksPerSecond();
+
+class RunningApplication {
+  public:
+    // `folder` receives the data folder ("data"), the home with the coding tools' log ("home"), the
+    // settings ("config"), a runtime folder and the application's log ("application.log").
+    RunningApplication(const DesktopSession& desktop, std::filesystem::path folder);
+    ~RunningApplication();
+
+    const std::filesystem::path& dataFolder() const { return data_; }
+    const std::filesystem::path& logFile() const { return log_; }
+
+    // Adds one line to the coding tool's log that the usage stand-in reads: `hour` is "yyyy-MM-ddTHH".
+    void addUsage(const std::string& hour, std::int64_t tokens) const;
+
+    void launch(const std::optional<FastClock>& clock = std::nullopt);
+    bool isRunning() const;
+    std::int64_t pid() const;
+
+    // How the process ended, in words ("exited with status 0", "killed by signal 11 (SIGSEGV)"), or
+    // none while it still runs after `wait`.
+    std::optional<std::string> waitForExit(std::chrono::milliseconds wait);
+    // SIGTERM, then the wait for the end; SIGKILL after `wait`. How it ended, as above.
+    std::string terminate(std::chrono::milliseconds wait);
+    std::string kill();
+
+    // The application's last `lines` lines of output.
+    std::string logTail(int lines = 30) const;
+
+    // Forwards a link (or, with none, the plain request to show the window) through a second copy, as the
+    // desktop's link handler does; false when the second copy did not hand it over.
+    bool sendToRunningCopy(const std::optional<std::string>& link);
+    // Opens the main window on the post office; its X window id, or none when it did not show.
+    std::optional<QString> openMainWindow();
+    // Shows the main tab at `index` (0 the post office … 4 the data) by clicking the first tab and moving
+    // the keyboard focus along the tab bar; false when the window is not there.
+    bool showTab(int index);
+    // Closes the main window as its title bar's close button does; false when it stayed shown.
+    bool closeMainWindow();
+    // The X windows of the process that are shown.
+    std::vector<QString> shownWindows() const;
+
+  private:
+    QProcessEnvironment environment(bool fastClock) const;
+    std::optional<QString> shownMainWindow() const;
+
+    const DesktopSession& desktop_;
+    std::filesystem::path folder_;
+    std::filesystem::path data_;
+    std::filesystem::path home_;
+    std::filesystem::path log_;
+    std::optional<FastClock> clock_;
+    std::unique_ptr<QProcess> process_;
+    std::optional<QString> mainWindow_;
+};
+
+}  // namespace roam::desktop
