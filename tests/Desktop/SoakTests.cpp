@@ -155,8 +155,15 @@ TEST_F(WholeApplication, TwoMonthsOfStartsStopsAndWindowUseDeliverEveryLetterOnc
         stayRunning(500ms, "its main window had just closed");
         if (HasFatalFailure())
             return;
-        EXPECT_FALSE(app_->shownWindows().empty())
-            << evidence("The application's windows are all gone after the main window closed");
+        // Looked for over a few seconds: a window manager busy with the closing window may report the
+        // card unmapped for a moment; a pet that is gone stays gone.
+        bool petShown = false;
+        for (int look = 0; look < 10 && !petShown; ++look) {
+            petShown = !app_->shownWindows().empty();
+            if (!petShown)
+                std::this_thread::sleep_for(300ms);
+        }
+        EXPECT_TRUE(petShown) << evidence("The application's windows are all gone after the main window closed");
 
         // On to midday, about 14 hours after the start.
         const double midday = std::floor((start + 4 * 3600) / day) * day + 12 * 3600;
