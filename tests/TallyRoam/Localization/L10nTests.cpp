@@ -116,6 +116,8 @@ std::vector<std::string> namedKeys() {
                             "archive.protectedDestination",
                             "archive.writeFailed",
                             "archive.recoveryRequired",
+                            "recovery.unreadable",
+                            "recovery.unwritable",
                             "city.unknown",
                             "country.unknown",
                             "vehicle.name"})
