@@ -2,6 +2,7 @@
 #include <random>
 
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
@@ -12,6 +13,8 @@
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
+#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
@@ -44,6 +47,15 @@ namespace {
 void writeError(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+// What copies killed before this start left: staging files in the data folder, whose lock this copy now
+// holds (so nothing else writes there), and usage-report folders in the temporary folder, which copies of
+// other data folders share (so only the folders that no running copy holds go). Both only when older than
+// this process.
+void clearLeftovers(const std::filesystem::path& dataFolder) {
+    PrivateStorage::removeStagingLeftovers(dataFolder, processStartTime());
+    PrivateTemporaryFile::removeLeftovers(processStartTime());
 }
 
 Language systemLanguage() {
@@ -159,6 +171,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     if (!outcome.lock)
         return 0;  // the running copy has it
     lock_ = std::move(outcome.lock);
+    clearLeftovers(outcome.canonicalFolder);
     openURLs(links);  // parked until the start is done
 
     channel_ = std::make_unique<InstanceChannel>(outcome.canonicalFolder);

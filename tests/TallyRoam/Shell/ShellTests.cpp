@@ -263,6 +263,36 @@ TEST_F(RunningShell, AFolderOfAnotherUserIsRefusedAndNothingIsWrittenThere) {
     }
 }
 
+// A copy killed mid-write leaves a staging file in its data folder, and one killed mid-scan its usage
+// report's folder in the temporary folder: the next start clears both, and only those.
+TEST_F(RunningShell, WhatAKilledCopyLeftIsClearedAtTheNextStart) {
+    const fs::path temporaryFiles = temporary.path() / "tmp";
+    fs::create_directories(temporaryFiles);
+    testsupport::ScopedEnvironment tmpdir("TMPDIR", temporaryFiles.c_str());
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const fs::path staging = data / ".0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending";
+    const fs::path backupStaging = data / "backups" / ".1A2B3C4D-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending";
+    const fs::path notes = data / ".notes.pending";
+    fs::create_directories(data / "backups");
+    for (const fs::path& file : {staging, backupStaging, notes}) {
+        testsupport::writeBytes(file, "{\"version\": 1, \"half");
+        fs::last_write_time(file, past);
+    }
+    const fs::path report = temporaryFiles / "tally-roam-Ab3dE9";
+    fs::create_directory(report);
+    fs::permissions(report, fs::perms::owner_all);
+    testsupport::writeBytes(report / "tally-roam-0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B.json", "{\"days\":[");
+    fs::last_write_time(report, past);
+
+    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_FALSE(fs::exists(backupStaging));
+    EXPECT_FALSE(fs::exists(report));
+    EXPECT_TRUE(fs::exists(notes));
+    EXPECT_GE(application.model()->state()->letters.size(), 2u);
+}
+
 TEST_F(RunningShell, TheMorningLetterIsPostedOnceAndItsClickOpensTheLetter) {
     testsupport::PrivateBus bus;
     if (!bus.isRunning())
