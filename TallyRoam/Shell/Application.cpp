@@ -3,6 +3,7 @@
 
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
@@ -63,6 +64,19 @@ Language systemLanguage() {
     for (const QString& language : QLocale::system().uiLanguages())
         languages.push_back(language.toStdString());
     return resolveLanguage(languages);
+}
+
+// A start that cannot go on: `error` on standard error, then `shown` where a user who started from the
+// desktop's menu sees it; the exit status.
+int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& error,
+                const std::string& shown) {
+    writeError(error);
+    showStartNotice({.title = l10n("app.name"), .text = shown}, notice);
+    return 1;
+}
+
+int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& text) {
+    return refuseStart(notice, l10n, text, text);
 }
 
 }  // namespace
@@ -150,10 +164,9 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
 
 std::optional<int> Application::start(const std::vector<std::string>& arguments) {
     const std::filesystem::path folder = AppModel::defaultDataDirectory(AppModel::processEnvironment());
-    if (const std::optional<std::string> refusal = dataFolderRefusal(folder)) {
-        writeError(L10n(systemLanguage())(*refusal, folder.string()));
-        return 1;
-    }
+    const L10n words(systemLanguage());
+    if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
+        return refuseStart(options_.notice, words, words(*refusal, folder.string()));
     const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
     std::string request(InstanceChannel::activateMessage);
     for (const std::string& link : links)
@@ -165,11 +178,16 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     try {
         outcome = SingleInstance::start(folder, request);
     } catch (const std::exception& error) {
-        writeError("Could not lock " + folder.string() + ": " + error.what() + "\n");
-        return 1;
+        // A read-only folder, say. Standard error keeps its usual words; the window speaks the
+        // user's language.
+        return refuseStart(options_.notice, words,
+                           "Could not lock " + folder.string() + ": " + error.what() + "\n",
+                           words(L10nKeys::launchLockFailedKey, folder.string(), std::string(error.what())));
     }
     if (!outcome.lock)
         return 0;  // the running copy has it
+    if (options_.displayless)
+        return refuseStart(options_.notice, words, words(L10nKeys::launchNoDisplayKey));
     lock_ = std::move(outcome.lock);
     clearLeftovers(outcome.canonicalFolder);
     openURLs(links);  // parked until the start is done
