@@ -184,8 +184,13 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                            "Could not lock " + folder.string() + ": " + error.what() + "\n",
                            words(L10nKeys::launchLockFailedKey, folder.string(), std::string(error.what())));
     }
-    if (!outcome.lock)
-        return 0;  // the running copy has it
+    if (!outcome.lock) {
+        if (outcome.forwarded)
+            return 0;  // the running copy has it
+        // The running copy did not answer (its channel could not be made, say): the click or the link would
+        // be lost without a word.
+        return refuseStart(options_.notice, words, words(L10nKeys::launchUnreachableKey, folder.string()));
+    }
     if (options_.displayless)
         return refuseStart(options_.notice, words, words(L10nKeys::launchNoDisplayKey));
     lock_ = std::move(outcome.lock);

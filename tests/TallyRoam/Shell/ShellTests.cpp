@@ -407,6 +407,53 @@ TEST_F(RunningShell, ARefusedStartSaysSoInAWindowOrElseANotificationAsWellAsOnSt
     EXPECT_FALSE(fs::exists(temporary.path() / "gone"));
 }
 
+// The second copy's request is lost when the first does not answer (its socket folder taken, say): it
+// says so, on standard error and where the user sees it, and fails.
+TEST_F(RunningShell, ASecondCopyThatCannotReachTheFirstSaysSoAndFails) {
+    const std::unique_ptr<InstanceLock> first = InstanceLock::acquire(fs::canonical(data));  // nobody listens
+    ASSERT_NE(first, nullptr);
+    const L10n words = systemWords();
+    const Told told = startTelling(true);
+    EXPECT_EQ(told.status, 1);
+    ASSERT_EQ(told.windows.size(), 1u);
+    EXPECT_EQ(told.windows[0].second, withoutLineFeed(words(L10nKeys::launchUnreachableKey, data.string())));
+    EXPECT_EQ(told.standardError, words(L10nKeys::launchUnreachableKey, data.string()));
+
+    // The program itself, with a link, as the desktop starts it: where it draws offscreen it cannot open a
+    // window, so the words go to the desktop's notifications.
+    testsupport::PrivateBus bus;
+    NotificationServerStandIn server;
+    QDBusConnection serverConnection =
+        bus.isRunning() ? bus.connect("unreachable-notification-server") : QDBusConnection(QString());
+    if (bus.isRunning()) {
+        ASSERT_TRUE(serverConnection.registerService("org.freedesktop.Notifications"));
+        ASSERT_TRUE(serverConnection.registerObject("/org/freedesktop/Notifications", &server,
+                                                    QDBusConnection::ExportAllSlots));
+    }
+    QProcess process;
+    QProcessEnvironment variables = environment();
+    variables.insert("LANG", "C");
+    variables.insert("LANGUAGE", "C");
+    variables.remove("LC_ALL");
+    variables.remove("LC_MESSAGES");
+    if (bus.isRunning())
+        variables.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.address()));
+    else
+        variables.remove("DBUS_SESSION_BUS_ADDRESS");
+    process.setProcessEnvironment(variables);
+    process.start(QString::fromUtf8(test::applicationPath()), {"pikkapak://letter/8"});
+    ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30s));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string english = L10n(Language::en)(L10nKeys::launchUnreachableKey, data.string());
+    EXPECT_EQ(process.readAllStandardError().toStdString(), english);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus for the notification: " << bus.whyNot();
+    ASSERT_TRUE(waitUntil([&] { return !server.shown.empty(); }, 5s));
+    EXPECT_EQ(server.shown[0].summary.toStdString(), "TallyRoam");
+    EXPECT_EQ(server.shown[0].body.toStdString(), withoutLineFeed(english));
+}
+
 // Without a display Qt would end the process before a word is said: the program draws offscreen instead,
 // refuses what it cannot do, and a copy that would have run invisibly says it needs a desktop.
 TEST_F(RunningShell, WithoutADisplayTheProgramSaysWhyItDidNotStart) {
