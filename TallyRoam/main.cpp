@@ -1,17 +1,26 @@
 #include <string>
 #include <vector>
 
+#include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Shell/Application.hpp"
+#include "TallyRoam/Shell/LaunchOptions.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv, argv + argc);
+    // Without a display Qt would end the process at once; offscreen, a refusal can still be told.
+    const bool displayless = roam::app::lacksDisplay(arguments, roam::app::AppModel::processEnvironment());
+    if (displayless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (displayless)
+        qunsetenv("QT_QPA_PLATFORM");  // chosen for this process only, not for the programs it runs
     QApplication::setApplicationName(QStringLiteral("TallyRoam"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYROAM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("zaza.quon.pikkapak"));
     // The tray keeps the application going when its window closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    return roam::app::Application::run(std::vector<std::string>(argv, argv + argc));
+    return roam::app::Application::run(arguments, {.displayless = displayless});
 }

@@ -112,6 +112,18 @@ inline constexpr std::array<Entry, 12> wishTagKeys{{{"coast", "wish.tag.coast"},
                                                     {"market", "wish.tag.market"},
                                                     {"nature", "wish.tag.nature"}}};
 
+// What a start that cannot go on says (on standard error and in its window or notification), each
+// taking the data folder's path but noDisplay: the folder of another user, a link that leads nowhere, a
+// lock that could not be taken (and the error, second), a running copy that did not answer, no display.
+inline constexpr std::string_view launchForeignFolderKey = "launch.foreignDataFolder";
+inline constexpr std::string_view launchDanglingFolderKey = "launch.danglingDataFolder";
+inline constexpr std::string_view launchLockFailedKey = "launch.lockFailed";
+inline constexpr std::string_view launchUnreachableKey = "launch.instanceUnreachable";
+inline constexpr std::string_view launchNoDisplayKey = "launch.noDisplay";
+inline constexpr std::array<std::string_view, 5> launchKeys{launchForeignFolderKey, launchDanglingFolderKey,
+                                                            launchLockFailedKey, launchUnreachableKey,
+                                                            launchNoDisplayKey};
+
 // The key of a case by its name in one of the tables above; absent for a name the table lacks.
 template <std::size_t N>
 constexpr std::optional<std::string_view> keyFor(const std::array<Entry, N>& table, std::string_view name) {

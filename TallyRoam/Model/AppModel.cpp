@@ -74,8 +74,13 @@ std::optional<SaveRecoveryIssue> issueFor(SaveFile file, const SaveLoadResult<Re
             return SaveRecoveryIssue{
                 .file = file, .problem = SaveRecoveryIssue::Problem::tooNew, .detail = {}, .version = *result.tooNewVersion(), .backups = {}};
         case State::unreadable:
-            return SaveRecoveryIssue{
-                .file = file, .problem = SaveRecoveryIssue::Problem::unreadable, .detail = *result.reason(), .version = 0, .backups = {}};
+            return SaveRecoveryIssue{.file = file,
+                                     .problem = result.failedWriting()
+                                                    ? SaveRecoveryIssue::Problem::unwritable
+                                                    : SaveRecoveryIssue::Problem::unreadable,
+                                     .detail = *result.reason(),
+                                     .version = 0,
+                                     .backups = {}};
     }
     return std::nullopt;
 }

@@ -17,6 +17,7 @@ struct SaveRecoveryIssue {
         corrupted,   // `detail`: the path of the copy the store moved aside
         tooNew,      // `version`: the file's version
         unreadable,  // `detail`: why
+        unwritable,  // `detail`: why the last write failed (a full disk, say); the file on disk is as it was
         content,     // no usable world content; the saves were not read
     };
 

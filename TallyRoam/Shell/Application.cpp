@@ -2,6 +2,8 @@
 #include <random>
 
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
@@ -13,6 +15,8 @@
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
+#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
@@ -47,11 +51,33 @@ void writeError(const std::string& text) {
     std::fflush(stderr);
 }
 
+// What copies killed before this start left: staging files in the data folder, whose lock this copy now
+// holds (so nothing else writes there), and usage-report folders in the temporary folder, which copies of
+// other data folders share (so only the folders that no running copy holds go). Both only when older than
+// this process.
+void clearLeftovers(const std::filesystem::path& dataFolder) {
+    PrivateStorage::removeStagingLeftovers(dataFolder, processStartTime());
+    PrivateTemporaryFile::removeLeftovers(processStartTime());
+}
+
 Language systemLanguage() {
     std::vector<std::string> languages;
     for (const QString& language : QLocale::system().uiLanguages())
         languages.push_back(language.toStdString());
     return resolveLanguage(languages);
+}
+
+// A start that cannot go on: `error` on standard error, then `shown` where a user who started from the
+// desktop's menu sees it; the exit status.
+int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& error,
+                const std::string& shown) {
+    writeError(error);
+    showStartNotice({.title = l10n("app.name"), .text = shown}, notice);
+    return 1;
+}
+
+int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& text) {
+    return refuseStart(notice, l10n, text, text);
 }
 
 }  // namespace
@@ -139,10 +165,9 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
 
 std::optional<int> Application::start(const std::vector<std::string>& arguments) {
     const std::filesystem::path folder = AppModel::defaultDataDirectory(AppModel::processEnvironment());
-    if (const std::optional<std::string> refusal = dataFolderRefusal(folder)) {
-        writeError(L10n(systemLanguage())(*refusal, folder.string()));
-        return 1;
-    }
+    const L10n words(systemLanguage());
+    if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
+        return refuseStart(options_.notice, words, words(*refusal, folder.string()));
     const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
     std::string request(InstanceChannel::activateMessage);
     for (const std::string& link : links)
@@ -154,12 +179,23 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     try {
         outcome = SingleInstance::start(folder, request);
     } catch (const std::exception& error) {
-        writeError("Could not lock " + folder.string() + ": " + error.what() + "\n");
-        return 1;
+        // A read-only folder, say. Standard error keeps its usual words; the window speaks the
+        // user's language.
+        return refuseStart(options_.notice, words,
+                           "Could not lock " + folder.string() + ": " + error.what() + "\n",
+                           words(L10nKeys::launchLockFailedKey, folder.string(), std::string(error.what())));
     }
-    if (!outcome.lock)
-        return 0;  // the running copy has it
+    if (!outcome.lock) {
+        if (outcome.forwarded)
+            return 0;  // the running copy has it
+        // The running copy did not answer (its channel could not be made, say): the click or the link would
+        // be lost without a word.
+        return refuseStart(options_.notice, words, words(L10nKeys::launchUnreachableKey, folder.string()));
+    }
+    if (options_.displayless)
+        return refuseStart(options_.notice, words, words(L10nKeys::launchNoDisplayKey));
     lock_ = std::move(outcome.lock);
+    clearLeftovers(outcome.canonicalFolder);
     openURLs(links);  // parked until the start is done
 
     channel_ = std::make_unique<InstanceChannel>(outcome.canonicalFolder);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TallyRoam/Shell/AppUpdater.hpp"
+#include "TallyRoam/Shell/StartNotice.hpp"
 #include "TallyRoam/Shell/StatusMenu.hpp"
 #include "TallyRoam/Shell/WidgetDestination.hpp"
 
@@ -49,6 +50,11 @@ class Application final : public QObject {
         MainWindowHost::ContentFactory content = {};
         // Whether the desktop offers a tray; none: asked of the platform, now and every few seconds.
         std::function<bool()> trayAvailable = {};
+        // How a start that cannot go on is told besides standard error: a small window, else a notification.
+        StartNoticeOptions notice = {};
+        // Qt runs offscreen because the desktop offers no display (lacksDisplay): a copy that would run
+        // could show nothing, so it says so and ends; a second copy still hands its request on.
+        bool displayless = false;
     };
 
     // Runs the mode the arguments ask for and gives the process's exit status.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Platform/FolderOwner.hpp"
 
@@ -74,11 +75,25 @@ std::optional<std::string> dataFolderRefusal(const std::filesystem::path& folder
     case FolderOwner::us:
         return std::nullopt;
     case FolderOwner::anotherUser:
-        return std::string("launch.foreignDataFolder");
+        return std::string(L10nKeys::launchForeignFolderKey);
     case FolderOwner::danglingLink:
-        return std::string("launch.danglingDataFolder");
+        return std::string(L10nKeys::launchDanglingFolderKey);
     }
     return std::nullopt;
+}
+
+bool lacksDisplay(std::span<const std::string> arguments,
+                  const std::map<std::string, std::string>& environment) {
+    const auto set = [&](const char* name) {
+        const auto found = environment.find(name);
+        return found != environment.end() && !found->second.empty();
+    };
+    if (set("QT_QPA_PLATFORM") || has(arguments, "-platform") || has(arguments, "--platform"))
+        return false;
+    for (const std::string& argument : arguments)
+        if (argument.starts_with("-platform=") || argument.starts_with("--platform="))
+            return false;
+    return !set("DISPLAY") && !set("WAYLAND_DISPLAY");
 }
 
 }  // namespace roam::app

@@ -45,4 +45,11 @@ SnapshotCheck checkSnapshot(std::span<const std::string> arguments, const std::m
 // used to keep us out. A missing folder is fine (it is made ours); checked before anything is written.
 std::optional<std::string> dataFolderRefusal(const std::filesystem::path& folder);
 
+// Whether Qt would find no display to draw on and end the process before a word could be said: no
+// platform was chosen (QT_QPA_PLATFORM, or a "-platform" argument) and neither DISPLAY nor
+// WAYLAND_DISPLAY is set. The program then starts Qt offscreen: the command-line modes work as they
+// would anywhere, and a normal start that cannot show anything says so through a notification.
+bool lacksDisplay(std::span<const std::string> arguments,
+                  const std::map<std::string, std::string>& environment);
+
 }  // namespace roam::app

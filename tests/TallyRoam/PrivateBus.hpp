@@ -21,6 +21,8 @@ class PrivateBus {
 
     bool isRunning() const { return pid_ > 0; }
     const std::string& whyNot() const { return whyNot_; }
+    // The bus's address, for a child process's DBUS_SESSION_BUS_ADDRESS.
+    const std::string& address() const { return address_; }
     // A new connection to the bus under its own name; each is a separate peer.
     QDBusConnection connect(const QString& name) const;
 

@@ -183,9 +183,9 @@ void SaveStore::atomicWrite(SaveFile file, std::string_view bytes) {
     } catch (...) {
         std::string reason = describe(std::current_exception());
         if (file == SaveFile::journey) {
-            journey_ = SaveLoadResult<JourneyState>::unreadable(std::move(reason));
+            journey_ = SaveLoadResult<JourneyState>::unwritable(std::move(reason));
         } else {
-            care_ = SaveLoadResult<CareState>::unreadable(std::move(reason));
+            care_ = SaveLoadResult<CareState>::unwritable(std::move(reason));
         }
         throw;
     }

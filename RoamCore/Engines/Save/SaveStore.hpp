@@ -91,7 +91,7 @@ class SaveStore {
     // Reads, migrates, repairs and cleans both files; never throws: the states tell the outcome.
     void load();
     // Throws SaveStoreError (locked, invalidVersion), an encoding error or a file error; a failed
-    // write leaves the file unreadable, which locks the store until the next load.
+    // write leaves the file unreadable (failedWriting), which locks the store until the next load.
     void save(const JourneyState& journey);
     void save(const CareState& care);
     // Takes effect at the next load.

@@ -191,6 +191,56 @@ void repairInside(int folder, std::span<const Entry> owned) {
     ::closedir(dir);
 }
 
+std::chrono::system_clock::time_point modifiedAt(const struct stat& status) {
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+}
+
+void removeStagingInside(int folder, const fs::path& at, std::chrono::system_clock::time_point olderThan,
+                         std::span<const Entry> owned, std::vector<fs::path>& removed) {
+    const int listing = ::dup(folder);
+    if (listing < 0) {
+        return;
+    }
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
+    ::rewinddir(dir);
+    std::vector<std::pair<std::string, const Entry*>> folders;
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(folder, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (S_ISREG(status.st_mode)) {
+            // Unlinking a name never follows it; only a plain file of ours, written before the start.
+            if (isStagingName(name) && status.st_uid == ::geteuid() && modifiedAt(status) < olderThan &&
+                ::unlinkat(folder, item->d_name, 0) == 0) {
+                removed.push_back(at / name);
+            }
+        } else if (S_ISDIR(status.st_mode)) {
+            if (const Entry* entry = ownerOf(owned, name, Entry::Kind::folder)) {
+                folders.emplace_back(name, entry);
+            }
+        }
+    }
+    ::closedir(dir);
+    for (const auto& [name, entry] : folders) {
+        // O_NOFOLLOW: a folder swapped for a link since it was looked at is not entered.
+        FileDescriptor inner(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (inner) {
+            removeStagingInside(inner.get(), at / name, olderThan, entry->contents, removed);
+        }
+    }
+}
+
 // "letter-" + the letter's number + ".png"
 bool isPhotoName(std::string_view name) {
     constexpr std::string_view prefix = "letter-";
@@ -381,6 +431,23 @@ void repairPermissions(const fs::path& in, std::span<const Entry> owned) {
 
 void repairPermissions(const fs::path& in) {
     repairPermissions(in, dataFolderEntries());
+}
+
+std::vector<fs::path> removeStagingLeftovers(const fs::path& in,
+                                             std::chrono::system_clock::time_point olderThan,
+                                             std::span<const Entry> owned) {
+    std::vector<fs::path> removed;
+    // The root is the folder the application was told to keep its data in, so a link there is followed.
+    FileDescriptor root(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root) {
+        removeStagingInside(root.get(), in, olderThan, owned, removed);
+    }
+    return removed;
+}
+
+std::vector<fs::path> removeStagingLeftovers(const fs::path& in,
+                                             std::chrono::system_clock::time_point olderThan) {
+    return removeStagingLeftovers(in, olderThan, dataFolderEntries());
 }
 
 const std::vector<Entry>& dataFolderEntries() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,20 @@ bool isStagingName(std::string_view name);
 void repairPermissions(const std::filesystem::path& in, std::span<const Entry> owned);
 // The same over the entries of the application's data folder (dataFolderEntries).
 void repairPermissions(const std::filesystem::path& in);
+
+// Removes what writes cut short in their staging step left behind (a process killed between staging
+// and renaming): regular files with a staging name (isStagingName) that belong to this user and were
+// last written before `olderThan`, in the folder and in the folders of its own that `owned` lists, never
+// through a link. Nothing else is touched: not a link or a folder of that name, not another user's file,
+// not the import's work files (after an interrupted import they may hold the only copy of its other
+// half). The caller holds the folder's instance lock, so no copy of the application is writing there.
+// Gives the paths removed; never fails.
+std::vector<std::filesystem::path> removeStagingLeftovers(const std::filesystem::path& in,
+                                                          std::chrono::system_clock::time_point olderThan,
+                                                          std::span<const Entry> owned);
+// The same over the application's data folder (dataFolderEntries).
+std::vector<std::filesystem::path> removeStagingLeftovers(const std::filesystem::path& in,
+                                                          std::chrono::system_clock::time_point olderThan);
 
 // What the application itself writes in its data folder: the save files, their backups, the import's
 // work files, staging files, the caches, metrics, photos and encounter scene files.

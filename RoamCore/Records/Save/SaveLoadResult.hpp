@@ -22,7 +22,12 @@ class SaveLoadResult {
     }
     static SaveLoadResult tooNew(std::int64_t version) { return SaveLoadResult(TooNew{version}); }
     static SaveLoadResult unreadable(std::string reason) {
-        return SaveLoadResult(Unreadable{std::move(reason)});
+        return SaveLoadResult(Unreadable{std::move(reason), false});
+    }
+    // A write of the file failed (a full disk, a read-only folder): unreadable as far as the lock goes,
+    // but what is on disk is still the last version written, and the screens say so.
+    static SaveLoadResult unwritable(std::string reason) {
+        return SaveLoadResult(Unreadable{std::move(reason), true});
     }
     static SaveLoadResult missing() { return SaveLoadResult(Missing{}); }
 
@@ -50,6 +55,11 @@ class SaveLoadResult {
         const auto* unreadable = std::get_if<Unreadable>(&value_);
         return unreadable != nullptr ? &unreadable->reason : nullptr;
     }
+    // Unreadable because a write failed, not a read.
+    bool failedWriting() const {
+        const auto* unreadable = std::get_if<Unreadable>(&value_);
+        return unreadable != nullptr && unreadable->writing;
+    }
 
     bool operator==(const SaveLoadResult&) const = default;
 
@@ -68,6 +78,7 @@ class SaveLoadResult {
     };
     struct Unreadable {
         std::string reason;
+        bool writing = false;  // the reason is a failed write
         bool operator==(const Unreadable&) const = default;
     };
     struct Missing {

@@ -48,6 +48,16 @@ void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     }
 }
 
+// The backups folder is the store's own: a symbolic link in its place (leading anywhere or nowhere) is
+// refused with ELOOP, so nothing of the user's leaves the data folder through it.
+void refuseLink(const fs::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        throw fs::filesystem_error("the backups folder is a link", folder,
+                                   std::error_code(ELOOP, std::generic_category()));
+    }
+}
+
 std::string versionText(std::optional<std::int64_t> version) {
     return version ? std::to_string(*version) : std::string("unknown");
 }
@@ -141,7 +151,11 @@ std::string SaveFolder::backupName(SaveFile file, std::optional<std::int64_t> ve
 fs::path SaveFolder::makeBackup(SaveFile file, std::optional<std::int64_t> version, std::string_view kind,
                                 bool moving) const {
     PrivateStorage::createDirectory(directory_);
+    // Checked before the folder is made (making it would set the mode of whatever a link leads to) and
+    // again after, as the widget folder is: a save is never moved or copied through a link.
+    refuseLink(backupsFolder());
     PrivateStorage::createDirectory(backupsFolder());
+    refuseLink(backupsFolder());
     const fs::path target = backupsFolder() / backupName(file, version, now_(), Uuid::random().text(), kind);
     if (moving) {
         moveWithoutReplacing(url(file), target);

@@ -65,6 +65,8 @@ class SaveFolder {
     // Copies (or moves) the save file into "backups" under a new name, mode 0600, and gives that name.
     // A migration copy whose bytes equal the newest migration copy of the file is not made again; that
     // copy's name is given instead, so a store that stays locked does not add one at every start.
+    // A "backups" that is a symbolic link is refused (ELOOP) before anything is made, moved or copied:
+    // a damaged file then stays where it was, and the store reports it unreadable.
     std::filesystem::path makeBackup(SaveFile file, std::optional<std::int64_t> version,
                                      std::string_view kind, bool moving) const;
     // The file's backups by whole name, descending; none without a "backups" folder.

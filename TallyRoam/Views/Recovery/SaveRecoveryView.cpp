@@ -185,7 +185,9 @@ QWidget* SaveRecoveryView::issueBlock(const SaveRecoveryIssue& issue) {
             block->add(text(l10n("recovery.tooNew", Format::grouped(issue.version))));
             break;
         case Problem::unreadable:
-            block->add(text(l10n("recovery.unreadable")));
+        case Problem::unwritable:
+            block->add(text(
+                l10n(issue.problem == Problem::unwritable ? "recovery.unwritable" : "recovery.unreadable")));
             block->add(text(issue.detail, ThemeToken::textMuted));
             if (!update)
                 block->add(row({action("action.retry", [this] {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The screen that stands in for the whole main window while the saves are locked: one block per
-// problem (a damaged, too new or unreadable save, or world content that failed to load) with what can be
-// done about it, the failure of the last recovery action, and Quit. It only shows and reports; its host
-// decides what each action does.
+// problem (a damaged, too new or unreadable save, one whose last write failed, or world content that
+// failed to load) with what can be done about it, the failure of the last recovery action, and Quit. It
+// only shows and reports; its host decides what each action does.
 //
 //     auto* screen = new SaveRecoveryView(model.recoveryIssues(), model.recoveryError(), actions);
 

@@ -60,7 +60,8 @@ std::vector<std::string> namedKeys() {
                              std::span<const std::string_view>(L10nKeys::floatingOutboundKeys),
                              std::span<const std::string_view>(L10nKeys::floatingStayingKeys),
                              std::span<const std::string_view>(L10nKeys::floatingReturningKeys),
-                             std::span<const std::string_view>(L10nKeys::workBreakSignKeys)})
+                             std::span<const std::string_view>(L10nKeys::workBreakSignKeys),
+                             std::span<const std::string_view>(L10nKeys::launchKeys)})
         for (const auto key : list)
             keys.emplace_back(key);
     for (const Stage stage : {Stage::egg, Stage::hatchling, Stage::juvenile, Stage::teen, Stage::traveler,
@@ -116,6 +117,8 @@ std::vector<std::string> namedKeys() {
                             "archive.protectedDestination",
                             "archive.writeFailed",
                             "archive.recoveryRequired",
+                            "recovery.unreadable",
+                            "recovery.unwritable",
                             "city.unknown",
                             "country.unknown",
                             "vehicle.name"})

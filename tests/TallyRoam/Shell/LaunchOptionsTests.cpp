@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,22 @@ TEST(LaunchOptions, AFolderOfAnotherUserOrALinkToOneIsRefusedAndNothingIsWritten
     EXPECT_EQ(dataFolderRefusal(temporary.path() / "link-to-theirs"), "launch.foreignDataFolder");
     EXPECT_EQ(dataFolderRefusal(temporary.path() / "dangling"), "launch.danglingDataFolder");
     EXPECT_FALSE(fs::exists(temporary.path() / "gone"));
+}
+
+TEST(LaunchOptions, WithoutADisplayOrAChosenPlatformQtWouldFindNothingToDrawOn) {
+    using Environment = std::map<std::string, std::string>;
+    const std::vector<std::string> plain{"tallyroam"};
+    EXPECT_TRUE(lacksDisplay(plain, {}));
+    EXPECT_TRUE(
+        lacksDisplay(plain, Environment{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}));
+    EXPECT_FALSE(lacksDisplay(plain, Environment{{"DISPLAY", ":0"}}));
+    EXPECT_FALSE(lacksDisplay(plain, Environment{{"WAYLAND_DISPLAY", "wayland-0"}}));
+    EXPECT_FALSE(lacksDisplay(plain, Environment{{"QT_QPA_PLATFORM", "offscreen"}}));
+    const std::vector<std::vector<std::string>> chosen{{"tallyroam", "-platform", "xcb"},
+                                                       {"tallyroam", "--platform", "xcb"},
+                                                       {"tallyroam", "-platform=vnc"}};
+    for (const std::vector<std::string>& arguments : chosen)
+        EXPECT_FALSE(lacksDisplay(arguments, {})) << arguments[1];
 }
 
 }  // namespace

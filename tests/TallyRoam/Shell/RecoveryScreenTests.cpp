@@ -98,6 +98,16 @@ struct Window {
                 return label->shownText().toStdString();
         return {};
     }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> found;
+        for (PixelLabel* label : shown<PixelLabel>())
+            found.push_back(label->shownText().toStdString());
+        return found;
+    }
+    bool shows(const std::string& text) const {
+        const std::vector<std::string> all = texts();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
     bool onRecovery() const { return content->screen() == RootScreen::recovery && !shown<SaveRecoveryView>().empty(); }
 };
 
@@ -267,6 +277,66 @@ TEST(RecoveryScreen, RetryReadsTheFolderAgainAndQuitQuits) {
     EXPECT_EQ(window.content->screen(), RootScreen::main);
     EXPECT_EQ(window.model->state()->homeCityId, journeyFrom("kyoto").homeCityId);
     EXPECT_EQ(window.quits, 0);
+}
+
+// A save that could not be written (a full disk) is not a file that could not be opened: the screen says
+// the write failed, shows why, and retrying once the disk has room goes back to the tabs.
+TEST(RecoveryScreen, ASaveThatCouldNotBeWrittenSaysSoAndRetryGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<bool(HostileFolder&, const fs::path&)> spoil;  // false: cannot be made here
+        std::function<void(HostileFolder&, const fs::path&)> mend;
+    };
+    const Case cases[] = {
+        {"full disk", [](HostileFolder& f, const fs::path&) { return f.fill(); },
+         [](HostileFolder& f, const fs::path&) { f.empty(); }},
+        // A folder that is not empty cannot be renamed over, whoever runs the test.
+        {"a folder in the file's place",
+         [](HostileFolder&, const fs::path& data) {
+             fs::remove(data / "journey.json");
+             fs::create_directories(data / "journey.json" / "blocker");
+             return true;
+         },
+         [](HostileFolder&, const fs::path& data) { fs::remove_all(data / "journey.json"); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TemporaryFolder folder;
+        const fs::path data = folder.path() / "data";
+        HostileFolder hostile(data);
+        writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+        Window window(data);
+        ASSERT_FALSE(window.onRecovery());
+        if (!test.spoil(hostile, data))
+            continue;
+        JourneyState moved = *window.model->state();
+        moved.totalKm += 120;
+        window.model->setState(moved);
+        EXPECT_FALSE(window.model->persist());
+        Window::settle();
+        ASSERT_TRUE(window.onRecovery());
+        const L10n en = window.model->viewEnvironment().l10n();
+        EXPECT_TRUE(window.shows(en("recovery.unwritable")));
+        EXPECT_FALSE(window.shows(en("recovery.unreadable")));
+        EXPECT_EQ(window.actions(), (std::set<std::string>{"action.retry", "action.quit"}));
+
+        test.mend(hostile, data);
+        ASSERT_TRUE(window.click("action.retry"));
+        EXPECT_EQ(window.content->screen(), RootScreen::main);
+    }
+}
+
+// The same words for a file that could not be opened as before: the read's failure is not a write's.
+TEST(RecoveryScreen, AFileThatCouldNotBeOpenedIsNotCalledUnsaved) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    fs::remove(folder.path() / "journey.json");
+    fs::create_directories(folder.path() / "journey.json" / "inside");
+    Window window(folder.path());
+    ASSERT_TRUE(window.onRecovery());
+    const L10n en = window.model->viewEnvironment().l10n();
+    EXPECT_TRUE(window.shows(en("recovery.unreadable")));
+    EXPECT_FALSE(window.shows(en("recovery.unwritable")));
 }
 
 TEST(RecoveryScreen, QuitIsTheOnlyWayOnFromATooNewSave) {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Shell/Application.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
@@ -18,6 +21,8 @@
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include <QDBusMessage>
+#include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QVariantMap>
@@ -261,6 +266,231 @@ TEST_F(RunningShell, AFolderOfAnotherUserIsRefusedAndNothingIsWrittenThere) {
         EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("belongs to another user"));
         EXPECT_TRUE(fs::is_empty(theirs));
     }
+}
+
+// A copy killed mid-write leaves a staging file in its data folder, and one killed mid-scan its usage
+// report's folder in the temporary folder: the next start clears both, and only those.
+TEST_F(RunningShell, WhatAKilledCopyLeftIsClearedAtTheNextStart) {
+    const fs::path temporaryFiles = temporary.path() / "tmp";
+    fs::create_directories(temporaryFiles);
+    testsupport::ScopedEnvironment tmpdir("TMPDIR", temporaryFiles.c_str());
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const fs::path staging = data / ".0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending";
+    const fs::path backupStaging = data / "backups" / ".1A2B3C4D-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending";
+    const fs::path notes = data / ".notes.pending";
+    fs::create_directories(data / "backups");
+    for (const fs::path& file : {staging, backupStaging, notes}) {
+        testsupport::writeBytes(file, "{\"version\": 1, \"half");
+        fs::last_write_time(file, past);
+    }
+    const fs::path report = temporaryFiles / "tally-roam-Ab3dE9";
+    fs::create_directory(report);
+    fs::permissions(report, fs::perms::owner_all);
+    testsupport::writeBytes(report / "tally-roam-0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B.json", "{\"days\":[");
+    fs::last_write_time(report, past);
+
+    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_FALSE(fs::exists(backupStaging));
+    EXPECT_FALSE(fs::exists(report));
+    EXPECT_TRUE(fs::exists(notes));
+    EXPECT_GE(application.model()->state()->letters.size(), 2u);
+}
+
+// ---- starts that cannot go on
+
+// The language the application speaks before it has read any setting.
+L10n systemWords() {
+    std::vector<std::string> languages;
+    for (const QString& language : QLocale::system().uiLanguages())
+        languages.push_back(language.toStdString());
+    return L10n(resolveLanguage(languages));
+}
+
+std::string withoutLineFeed(std::string text) {
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// What one start told the user: the window it opened (read without waiting on it), or the notification
+// it posted where no window can open.
+struct Told {
+    std::vector<std::pair<std::string, std::string>> windows;  // title, text
+    std::vector<DesktopNotification> notifications;
+    std::string standardError;
+    std::optional<int> status;
+
+    StartNoticeOptions options(bool windowsShow) {
+        return {
+            .windowsShow = [windowsShow] { return windowsShow; },
+            .present =
+                [this](QMessageBox& box) {
+                    windows.emplace_back(box.windowTitle().toStdString(), box.text().toStdString());
+                },
+            .notify =
+                [this](const DesktopNotification& notification) { notifications.push_back(notification); }};
+    }
+};
+
+Told startTelling(bool windowsShow) {
+    Told told;
+    Application application(
+        {.content = {}, .trayAvailable = [] { return false; }, .notice = told.options(windowsShow)});
+    testing::internal::CaptureStderr();
+    told.status = application.start({"tallyroam"});
+    told.standardError = testing::internal::GetCapturedStderr();
+    return told;
+}
+
+TEST_F(RunningShell, ARefusedStartSaysSoInAWindowOrElseANotificationAsWellAsOnStandardError) {
+    const L10n words = systemWords();
+    struct Case {
+        std::string name;
+        fs::path folder;
+        std::string text;  // none: only its beginning is known
+        std::string begins;
+    };
+    std::vector<Case> cases;
+    const fs::path dangling = temporary.path() / "dangling";
+    fs::create_directory_symlink(temporary.path() / "gone", dangling);
+    cases.push_back({"a link that leads nowhere",
+                     dangling,
+                     words(L10nKeys::launchDanglingFolderKey, dangling.string()),
+                     {}});
+    if (::geteuid() == 0) {
+        const fs::path theirs = temporary.path() / "theirs";
+        fs::create_directories(theirs);
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+        cases.push_back({"a folder of another user",
+                         theirs,
+                         words(L10nKeys::launchForeignFolderKey, theirs.string()),
+                         {}});
+    }
+    const fs::path readOnly = temporary.path() / "read-only";
+    testsupport::HostileFolder hostile(readOnly);
+    if (::geteuid() == 0 && hostile.canFail()) {  // mounted: as a plain user a 0500 folder of ours is mended
+        hostile.makeReadOnly();
+        const std::string full = words(L10nKeys::launchLockFailedKey, readOnly.string(), "\x01");
+        cases.push_back({"a read-only folder", readOnly, {}, full.substr(0, full.find('\x01'))});
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testsupport::ScopedEnvironment folder("TALLY_ROAM_DATA_DIR", test.folder.c_str());
+        for (const bool windowsShow : {true, false}) {
+            SCOPED_TRACE(windowsShow ? "in a window" : "no window can open");
+            const Told told = startTelling(windowsShow);
+            EXPECT_EQ(told.status, 1);
+            std::string shown;
+            if (windowsShow) {
+                ASSERT_EQ(told.windows.size(), 1u);
+                EXPECT_TRUE(told.notifications.empty());
+                EXPECT_EQ(told.windows[0].first, words("app.name"));
+                shown = told.windows[0].second;
+            } else {
+                ASSERT_EQ(told.notifications.size(), 1u);
+                EXPECT_TRUE(told.windows.empty());
+                EXPECT_EQ(told.notifications[0].title, words("app.name"));
+                shown = told.notifications[0].body;
+            }
+            if (test.text.empty()) {
+                EXPECT_TRUE(shown.starts_with(test.begins)) << shown;
+                EXPECT_TRUE(told.standardError.starts_with("Could not lock " + test.folder.string() + ": "))
+                    << told.standardError;
+            } else {
+                EXPECT_EQ(shown, withoutLineFeed(test.text));
+                EXPECT_EQ(told.standardError, test.text);
+            }
+        }
+    }
+    EXPECT_FALSE(fs::exists(temporary.path() / "gone"));
+}
+
+// The second copy's request is lost when the first does not answer (its socket folder taken, say): it
+// says so, on standard error and where the user sees it, and fails.
+TEST_F(RunningShell, ASecondCopyThatCannotReachTheFirstSaysSoAndFails) {
+    const std::unique_ptr<InstanceLock> first = InstanceLock::acquire(fs::canonical(data));  // nobody listens
+    ASSERT_NE(first, nullptr);
+    const L10n words = systemWords();
+    const Told told = startTelling(true);
+    EXPECT_EQ(told.status, 1);
+    ASSERT_EQ(told.windows.size(), 1u);
+    EXPECT_EQ(told.windows[0].second, withoutLineFeed(words(L10nKeys::launchUnreachableKey, data.string())));
+    EXPECT_EQ(told.standardError, words(L10nKeys::launchUnreachableKey, data.string()));
+
+    // The program itself, with a link, as the desktop starts it: where it draws offscreen it cannot open a
+    // window, so the words go to the desktop's notifications.
+    testsupport::PrivateBus bus;
+    NotificationServerStandIn server;
+    QDBusConnection serverConnection =
+        bus.isRunning() ? bus.connect("unreachable-notification-server") : QDBusConnection(QString());
+    if (bus.isRunning()) {
+        ASSERT_TRUE(serverConnection.registerService("org.freedesktop.Notifications"));
+        ASSERT_TRUE(serverConnection.registerObject("/org/freedesktop/Notifications", &server,
+                                                    QDBusConnection::ExportAllSlots));
+    }
+    QProcess process;
+    QProcessEnvironment variables = environment();
+    variables.insert("LANG", "C");
+    variables.insert("LANGUAGE", "C");
+    variables.remove("LC_ALL");
+    variables.remove("LC_MESSAGES");
+    if (bus.isRunning())
+        variables.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.address()));
+    else
+        variables.remove("DBUS_SESSION_BUS_ADDRESS");
+    process.setProcessEnvironment(variables);
+    process.start(QString::fromUtf8(test::applicationPath()), {"pikkapak://letter/8"});
+    ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30s));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string english = L10n(Language::en)(L10nKeys::launchUnreachableKey, data.string());
+    EXPECT_EQ(process.readAllStandardError().toStdString(), english);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus for the notification: " << bus.whyNot();
+    ASSERT_TRUE(waitUntil([&] { return !server.shown.empty(); }, 5s));
+    EXPECT_EQ(server.shown[0].summary.toStdString(), "TallyRoam");
+    EXPECT_EQ(server.shown[0].body.toStdString(), withoutLineFeed(english));
+}
+
+// Without a display Qt would end the process before a word is said: the program draws offscreen instead,
+// refuses what it cannot do, and a copy that would have run invisibly says it needs a desktop.
+TEST_F(RunningShell, WithoutADisplayTheProgramSaysWhyItDidNotStart) {
+    struct Case {
+        const char* name;
+        fs::path folder;
+        std::string key;
+    };
+    const fs::path dangling = temporary.path() / "dangling";
+    fs::create_directory_symlink(temporary.path() / "gone", dangling);
+    const Case cases[] = {
+        {"a link that leads nowhere", dangling, std::string(L10nKeys::launchDanglingFolderKey)},
+        {"a folder it could run on", data, std::string(L10nKeys::launchNoDisplayKey)}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QProcess process;
+        QProcessEnvironment variables = environment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                                 "LC_ALL", "LC_MESSAGES"})
+            variables.remove(name);
+        variables.insert("LANG", "C");
+        variables.insert("LANGUAGE", "C");
+        variables.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(test.folder.string()));
+        process.setProcessEnvironment(variables);
+        process.start(QString::fromUtf8(test::applicationPath()), {});
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30s));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        const L10n english(Language::en);
+        const std::string expected = test.key == L10nKeys::launchNoDisplayKey
+                                         ? english(test.key)
+                                         : english(test.key, test.folder.string());
+        EXPECT_EQ(process.readAllStandardError().toStdString(), expected);
+    }
+    // The copy that found no display let go of the folder: the next start takes it.
+    EXPECT_NE(InstanceLock::acquire(fs::canonical(data)), nullptr);
+    EXPECT_FALSE(fs::exists(temporary.path() / "gone"));
 }
 
 TEST_F(RunningShell, TheMorningLetterIsPostedOnceAndItsClickOpensTheLetter) {

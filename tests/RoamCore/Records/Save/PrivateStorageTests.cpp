@@ -461,5 +461,67 @@ TEST_F(PrivateStorageTest, RepairOfAMissingOrEmptyRootDoesNothing) {
     EXPECT_EQ(modeOf(root() / "empty"), 0700u);
 }
 
+// ---------- leftovers of interrupted writes
+
+TEST_F(PrivateStorageTest, StagingLeftoversOfOursGoAndNothingElseIsTouched) {
+    const auto data = root() / "data";
+    makeFolder(data, 0700);
+    const auto outside = root() / "elsewhere";
+    makeFolder(outside, 0755);
+    const std::string staging = ".0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending";
+    const std::string other = ".1A2B3C4D-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending";
+    put(outside / staging, "not ours to remove", 0600);
+
+    // Left by writes cut short before this start.
+    put(data / staging, "half a journey", 0600);
+    makeFolder(data / "backups", 0700);
+    put(data / "backups" / staging, "half a backup", 0600);
+    makeFolder(data / "scenes" / "v2", 0700);
+    put(data / "scenes" / "v2" / staging, "half a scene", 0600);
+    // Not staging files, or not ours, or not where the application writes, or reached through a link.
+    put(data / ".0f6e3a1c-2b4d-4e5f-8a9b-0c1d2e3f4a5b.pending", "lower case: not our form", 0600);
+    put(data / ".notes.pending", "the user's", 0600);
+    put(data / ".roam-import-0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B-care.json.pending", "{}", 0600);
+    put(data / ".roam-import-0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B-care.json.rollback", "{}", 0600);
+    makeFolder(data / other, 0700);
+    put(data / other / "inside", "a folder under a staging name", 0600);
+    fs::create_symlink(outside / staging, data / ".2B3C4D5E-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending");
+    makeFolder(data / "projects", 0700);
+    put(data / "projects" / staging, "not a folder of the application's", 0600);
+    fs::create_directory_symlink(outside, data / "photos");
+    if (::geteuid() == 0) {
+        put(data / ".3C4D5E6F-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending", "another user's", 0600);
+        ASSERT_EQ(::chown((data / ".3C4D5E6F-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending").c_str(), 65534, 65534), 0);
+    }
+    const std::set<std::string> before = namesIn(data);
+
+    // A staging file written after the start belongs to a write in flight.
+    const auto start = std::chrono::system_clock::now();
+    const std::string fresh = ".4D5E6F70-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending";
+    put(data / fresh, "being written", 0600);
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& old : {data / staging, data / "backups" / staging, data / "scenes" / "v2" / staging})
+        fs::last_write_time(old, past);
+    fs::last_write_time(data / fresh, fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+    const std::vector<fs::path> removed = storage::removeStagingLeftovers(data, start);
+    EXPECT_EQ(
+        std::set<fs::path>(removed.begin(), removed.end()),
+        (std::set<fs::path>{data / staging, data / "backups" / staging, data / "scenes" / "v2" / staging}));
+    std::set<std::string> expected = before;
+    expected.erase(staging);
+    expected.insert(fresh);
+    EXPECT_EQ(namesIn(data), expected);
+    EXPECT_TRUE(namesIn(data / "backups").empty());
+    EXPECT_TRUE(namesIn(data / "scenes" / "v2").empty());
+    EXPECT_EQ(read(outside / staging), "not ours to remove");
+    EXPECT_EQ(read(data / "projects" / staging), "not a folder of the application's");
+    EXPECT_EQ(read(data / other / "inside"), "a folder under a staging name");
+    EXPECT_TRUE(fs::is_symlink(data / ".2B3C4D5E-2B4D-4E5F-8A9B-0C1D2E3F4A5B.pending"));
+
+    EXPECT_TRUE(storage::removeStagingLeftovers(root() / "missing", start).empty());
+    EXPECT_FALSE(fs::exists(root() / "missing"));
+}
+
 }  // namespace
 }  // namespace roam

@@ -124,5 +124,38 @@ TEST_F(SaveBackupTest, BackupsFolderThatCannotBeListedMakesAMissingFileUnreadabl
     EXPECT_TRUE(store->isLocked());
 }
 
+// A "backups" link is refused as the data folder's other folders refuse theirs: nothing is moved or
+// copied through it, the linked folder is left exactly as it was, and the damaged file stays in place.
+TEST_F(SaveBackupTest, ABackupsFolderThatIsALinkIsRefusedAndTheDamagedFileStaysWhereItWas) {
+    const fs::path elsewhere = root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms(0755));
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link that leads nowhere" : "a link to another folder");
+        writeSave(SaveFile::journey, "{broken");
+        fs::remove_all(backupsFolder());
+        fs::create_directory_symlink(dangling ? root() / "gone" : elsewhere, backupsFolder());
+        const SaveFolder saves = saveFolder();
+        for (const bool moving : {true, false}) {
+            try {
+                saves.makeBackup(SaveFile::journey, std::nullopt,
+                                 moving ? SaveBackupKind::corrupted : SaveBackupKind::restore, moving);
+                ADD_FAILURE() << "a backup was made through the link";
+            } catch (const fs::filesystem_error& error) {
+                EXPECT_EQ(error.code(), std::errc::too_many_symbolic_link_levels) << error.what();
+            }
+        }
+        auto store = makeStore();
+        store->load();
+        EXPECT_EQ(store->journey().state(), SaveLoadResult<JourneyState>::State::unreadable);
+        EXPECT_TRUE(store->isLocked());
+        EXPECT_EQ(readSave(SaveFile::journey), "{broken");
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms(0755));
+        EXPECT_FALSE(fs::exists(root() / "gone"));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(backupsFolder())));
+    }
+}
+
 }  // namespace
 }  // namespace roam
