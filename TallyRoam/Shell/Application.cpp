@@ -277,6 +277,15 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     trayWatch_.setInterval(5000);
     connect(&trayWatch_, &QTimer::timeout, this, &Application::followTray);
     trayWatch_.start();
+    // Nobody opens the tray of a locked screen: the watch rests until it is unlocked.
+    DisplaySleepMonitor::shared().listen(this, [this] {
+        if (DisplaySleepMonitor::shared().isAsleep()) {
+            trayWatch_.stop();
+        } else if (!trayWatch_.isActive()) {
+            followTray();
+            trayWatch_.start();
+        }
+    });
 
     // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
     // before the logout finishes the saves asked for.
