@@ -124,24 +124,26 @@ Figures measure(const CityCatalog& catalog, const JourneyState& journey, int rou
         start = std::max(start, letter.deliverAt.advanced(60));
     StillClock clock(start);
     MemoryUserDefaults defaults;
-    AppModel model({.defaults = &defaults, .directory = *folder, .now = [&] { return clock.now(); },
+    AppModel model({.defaults = &defaults,
+                    .directory = *folder,
+                    .now = [&] { return clock.now(); },
                     .applicationContent = content()});
     if (!model.state() || model.isLocked())
         std::exit(1);
     std::int64_t tokens = 1'000'000;
-    RunLoop loop({.model = &model,
-                  .clock = &clock,
-                  .readers = {.daily =
-                                  [&](const std::optional<std::string>&, const std::string& until) {
-                                      DayDetail day{.date = until, .rows = {}, .activeMs = 0};
-                                      day.rows.push_back({.client = "claude",
-                                                          .model = "model-a",
-                                                          .tokens = {.input = tokens, .output = tokens / 10}});
-                                      return std::vector<DayDetail>{day};
-                                  },
-                              .hours = [](const std::string&, const std::string&) {
-                                  return std::vector<HourUsage>{};
-                              }}});
+    RunLoop loop(
+        {.model = &model,
+         .clock = &clock,
+         .readers = {
+             .daily =
+                 [&](const std::optional<std::string>&, const std::string& until) {
+                     DayDetail day{.date = until, .rows = {}, .activeMs = 0};
+                     day.rows.push_back({.client = "claude",
+                                         .model = "model-a",
+                                         .tokens = {.input = tokens, .output = tokens / 10}});
+                     return std::vector<DayDetail>{day};
+                 },
+             .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
     QuotaLink quota(model);
     {
         MainWindowView window(&model, {.quota = &quota});
@@ -238,8 +240,9 @@ int main(int argc, char** argv) {
     }
     std::printf("read a letter      %8.2f / %8.2f ms\n", young.read * 1e3, old.read * 1e3);
     std::printf("scan, longest main %8.2f / %8.2f ms\n", young.scanSlice * 1e3, old.scanSlice * 1e3);
-    std::printf("worst tick at year 3 %.2f ms (goal: under 8); reading %.2f ms (goal: under 8); "
-                "scan slice %.2f ms (goal: under 50); worst year-3 / day-90 tick ×%.2f (goal: within 1.3)\n",
-                worstTick * 1e3, old.read * 1e3, std::max(young.scanSlice, old.scanSlice) * 1e3, worstRatio);
+    std::printf(
+        "worst tick at year 3 %.2f ms (goal: under 8); reading %.2f ms (goal: under 8); "
+        "scan slice %.2f ms (goal: under 50); worst year-3 / day-90 tick ×%.2f (goal: within 1.3)\n",
+        worstTick * 1e3, old.read * 1e3, std::max(young.scanSlice, old.scanSlice) * 1e3, worstRatio);
     return 0;
 }
