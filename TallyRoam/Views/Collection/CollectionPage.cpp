@@ -18,18 +18,32 @@ CollectionPage::CollectionPage(AppModel* model, QWidget* parent) : QWidget(paren
         return;
     for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                         &AppModel::isLockedChanged})
-        connect(model, signal, this, &CollectionPage::rebuild);
-    // The clock only moves letters into the delivered ones; a hidden page catches up when shown.
+        connect(model, signal, this, &CollectionPage::follow);
+    // The clock only moves letters into the delivered ones.
     connect(model, &AppModel::nowChanged, this, [this] {
-        if (isVisible())
-            rebuild();
-        else
-            stale_ = true;
+        if (delivered() != delivered_)
+            follow();
     });
+}
+
+void CollectionPage::follow() {
+    if (isVisible())
+        rebuild();
+    else
+        stale_ = true;
+}
+
+std::size_t CollectionPage::delivered() const {
+    if (model_.isNull() || !model_->state())
+        return 0;
+    const Instant now = model_->now();
+    return static_cast<std::size_t>(std::ranges::count_if(
+        model_->state()->letters, [&](const Letter& letter) { return !(now < letter.deliverAt); }));
 }
 
 void CollectionPage::rebuild() {
     stale_ = false;
+    delivered_ = delivered();
     const ViewEnvironment& environment = environmentOf(this);
     builtFor_ = environment.language;
     builtTheme_ = environment.theme;

@@ -2,7 +2,8 @@
 
 // What the collection's pages share: a page made anew from the model whenever what it shows may have
 // changed (the journey, the care state, the catalog, the save store's lock, the clock, the language,
-// the theme, whose colours pictures take when they are made),
+// the theme, whose colours pictures take when they are made) while it shows, and when it shows again
+// after a change while hidden; the clock only counts when it delivered a letter,
 // and the row that shares its width equally between a grid and the card of its selection.
 //
 //     class BagCollectionView final : public CollectionPage {
@@ -38,11 +39,15 @@ class CollectionPage : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void follow();
+    std::size_t delivered() const;
+
     QPointer<AppModel> model_;
     QWidget* content_ = nullptr;
     Language builtFor_ = Language::en;
     AppTheme builtTheme_;
-    bool stale_ = false;  // the clock moved while the page was hidden
+    bool stale_ = false;         // what it shows changed while the page was hidden
+    std::size_t delivered_ = 0;  // the letters delivered when it was built
 };
 
 // Its widgets side by side in equal widths, `spacing` apart, tops aligned, each as tall as it needs

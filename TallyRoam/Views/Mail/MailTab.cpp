@@ -40,6 +40,20 @@ MailRow::MailRow(std::int64_t letterID, QString title, QString day, bool unread,
     setSizePolicy(policy);
 }
 
+void MailRow::show(QString title, QString day, bool unread, bool shown) {
+    if (title != title_ || day != day_) {
+        title_ = std::move(title);
+        day_ = std::move(day);
+        setAccessibleName(title_ + QStringLiteral(", ") + day_);
+        updateGeometry();
+    } else if (unread == unread_ && shown == shown_) {
+        return;
+    }
+    unread_ = unread;
+    shown_ = shown;
+    update();
+}
+
 QRect MailRow::titleBox(int width) const {
     const QFontMetrics metrics(PixelFont::font());
     const int left = pad + mark + gap;
@@ -110,9 +124,9 @@ MailTab::MailTab(AppModel* model, Options options, QWidget* parent)
     row->addWidget(pane, 1);
 
     if (model_) {
-        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::selectedLetterIDChanged,
-                            &AppModel::nowChanged})
-            connect(model_, signal, this, &MailTab::refresh);
+        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged,
+                            &AppModel::selectedLetterIDChanged, &AppModel::nowChanged})
+            connect(model_, signal, this, &MailTab::follow);
         connect(model_, &AppModel::mailFilterChanged, this, &MailTab::filterChanged);
     }
     refresh();
@@ -140,6 +154,13 @@ void MailTab::showEvent(QShowEvent* event) {
     refresh();
 }
 
+void MailTab::follow() {
+    if (isVisible())
+        refresh();
+    else
+        stale_ = true;
+}
+
 void MailTab::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     askedFor_.reset();
@@ -163,15 +184,7 @@ void MailTab::filterChanged() {
 }
 
 void MailTab::refresh() {
-    // Rows whose click asked for this are still in their handler: they go at the next turn.
-    for (MailRow* old : rows()) {
-        listLayout_->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    while (listLayout_->count() > 0)
-        delete listLayout_->takeAt(0);
-
+    stale_ = false;
     const ViewEnvironment& environment = environmentOf(this);
     paintLabel(paneTitle_, environment.theme, ThemeToken::text);
     paintLabel(paneDay_, environment.theme, ThemeToken::textMuted);
@@ -179,29 +192,29 @@ void MailTab::refresh() {
     list_->setVisible(ready);
     paneTitle_->setVisible(ready);
     paneDay_->setVisible(ready);
-    if (!ready)
+    if (!ready) {
+        placeRows({});
         return;
+    }
 
     const L10n l10n = environment.l10n();
     const std::vector<Letter> listed =
         model_->state() ? listedLetters(*model_->state(), model_->mailFilter(), model_->now()) : std::vector<Letter>{};
     const std::optional<Letter> shown = selectedLetter(listed, model_->selectedLetterID(), readingCard_);
-    const std::string petName = model_->petName();
-    const std::vector<Letter> stored = model_->state() ? model_->state()->letters : std::vector<Letter>{};
-    const auto title = [&](const Letter& letter) {
-        return QString::fromStdString(
-            LetterComposer::text(letter, {.l10n = l10n, .petName = petName, .catalog = *model_->catalog(), .letters = stored})
-                .title);
-    };
-
-    for (const Letter& letter : listed) {
-        auto* mailRow = new MailRow(letter.id, title(letter), QString::fromStdString(l10n.day(letter.date, true)),
-                                    Mailbox::isUnreadInMailbox(letter), shown && shown->id == letter.id);
-        const std::int64_t id = letter.id;
-        connect(mailRow, &QAbstractButton::clicked, this, [this, id] { openLetter(id); });
-        listLayout_->addWidget(mailRow);
+    const std::string identity = std::string(rawValue(environment.language)) + "\n" + model_->petName();
+    if (identity != titlesFor_) {
+        titles_.clear();
+        titlesFor_ = identity;
     }
-    listLayout_->addStretch(1);
+    std::vector<Row> rows;
+    rows.reserve(listed.size());
+    for (const Letter& letter : listed)
+        rows.push_back({.id = letter.id,
+                        .title = titleOf(letter, l10n),
+                        .day = QString::fromStdString(l10n.day(letter.date, true)),
+                        .unread = Mailbox::isUnreadInMailbox(letter),
+                        .shown = shown && shown->id == letter.id});
+    placeRows(rows);
 
     if (!shown) {
         paneTitle_->setFont(PixelFont::font(12));
@@ -213,11 +226,62 @@ void MailTab::refresh() {
         return;
     }
     paneTitle_->setFont(PixelFont::font(16));
-    paneTitle_->setText(title(*shown));
+    paneTitle_->setText(titleOf(*shown, l10n));
     paneDay_->setText(QString::fromStdString(l10n.day(shown->date, true)));
     if (opened_ != shown->id)
         open(*shown);
     askForPlace(shown->id);
+}
+
+QString MailTab::titleOf(const Letter& letter, const L10n& l10n) {
+    auto kept = titles_.find(letter.id);
+    if (kept != titles_.end() && kept->second.letter == letter)
+        return kept->second.text;
+    const QString text = QString::fromStdString(
+        LetterComposer::text(letter,
+                             {.l10n = l10n,
+                              .petName = model_->petName(),
+                              .catalog = *model_->catalog(),
+                              .letters = model_->state() ? model_->state()->letters : std::vector<Letter>{}})
+            .title);
+    titles_.insert_or_assign(letter.id, Title{.letter = letter, .text = text});
+    return text;
+}
+
+void MailTab::placeRows(const std::vector<Row>& wanted) {
+    if (wanted == listed_)
+        return;
+    std::map<std::int64_t, MailRow*> kept;
+    for (const Row& row : wanted) {
+        MailRow* mailRow = nullptr;
+        if (auto found = rowsByID_.find(row.id); found != rowsByID_.end()) {
+            mailRow = found->second;
+            rowsByID_.erase(found);
+            mailRow->show(row.title, row.day, row.unread, row.shown);
+        } else {
+            mailRow = new MailRow(row.id, row.title, row.day, row.unread, row.shown);
+            connect(mailRow, &QAbstractButton::clicked, this, [this, id = row.id] { openLetter(id); });
+        }
+        kept.emplace(row.id, mailRow);
+    }
+    // Rows whose click asked for this are still in their handler: they go at the next turn.
+    for (const auto& [id, gone] : rowsByID_) {
+        listLayout_->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    rowsByID_ = std::move(kept);
+    // The order changes only when letters arrive or leave the list: the layout is laid again then.
+    const bool sameOrder =
+        wanted.size() == listed_.size() && std::ranges::equal(wanted, listed_, {}, &Row::id, &Row::id);
+    if (!sameOrder) {
+        while (listLayout_->count() > 0)
+            delete listLayout_->takeAt(0);
+        for (const Row& row : wanted)
+            listLayout_->addWidget(rowsByID_.at(row.id));
+        listLayout_->addStretch(1);
+    }
+    listed_ = wanted;
 }
 
 void MailTab::askForPlace(std::int64_t letterID) {

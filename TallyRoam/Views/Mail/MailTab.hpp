@@ -4,13 +4,15 @@
 // a reading pane for the one shown. The filter and the selection live in the model; the tab keeps only
 // the last opened stray letter, so it stays readable after it leaves the list. Until the letter page
 // lands the pane shows the letter's title and day; `letterOpened` tells whoever hosts the letter page
-// which letter to open, every time the shown letter changes.
+// which letter to open, every time the shown letter changes. Rows keep their widgets while their
+// letters stay listed; a hidden tab catches up when it shows.
 //
 //     auto* mail = new MailTab(&model);
 //     connect(mail, &MailTab::letterOpened, letters, &LetterHost::open);
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,9 @@ class MailRow final : public QAbstractButton {
     MailRow(std::int64_t letterID, QString title, QString day, bool unread, bool shown, QWidget* parent = nullptr);
     std::int64_t letterID() const { return letterID_; }
     bool isShown() const { return shown_; }
+    bool isUnread() const { return unread_; }
+    // Repaints, or lays out again for a new title, only when something differs.
+    void show(QString title, QString day, bool unread, bool shown);
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -80,7 +85,24 @@ class MailTab final : public QWidget {
     void hideEvent(QHideEvent* event) override;  // a tab shown again asks for its letter's place again
 
   private:
+    // One row as the list shows it.
+    struct Row {
+        std::int64_t id = 0;
+        QString title;
+        QString day;
+        bool unread = false;
+        bool shown = false;
+        bool operator==(const Row&) const = default;
+    };
+    // A letter's title as last composed: composing is the costly part of a row.
+    struct Title {
+        Letter letter;
+        QString text;
+    };
+    void follow();
     void refresh();
+    void placeRows(const std::vector<Row>& wanted);
+    QString titleOf(const Letter& letter, const L10n& l10n);
     void filterChanged();
     void open(const Letter& letter);
     void askForPlace(std::int64_t letterID);
@@ -90,6 +112,11 @@ class MailTab final : public QWidget {
     std::optional<std::string> askedFor_;  // the letter and language the place was last asked for
     std::optional<Letter> readingCard_;
     std::optional<std::int64_t> opened_;
+    bool stale_ = true;
+    std::vector<Row> listed_;
+    std::map<std::int64_t, MailRow*> rowsByID_;
+    std::map<std::int64_t, Title> titles_;
+    std::string titlesFor_;  // the language and pet name the kept titles were composed for
     PixelScrollArea* list_ = nullptr;
     QWidget* listContent_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;

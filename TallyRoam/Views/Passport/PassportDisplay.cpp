@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
@@ -12,10 +13,23 @@ namespace {
 
 constexpr double earthCircumferenceKm = 40075.0;
 
-std::string canonical(const CityCatalog& catalog, const std::string& id) {
-    const std::optional<City> city = catalog.find(id);
-    return city ? city->id : id;
-}
+// A route names few cities many times: each id is looked up once (a lookup copies the whole city).
+class Canonical {
+  public:
+    explicit Canonical(const CityCatalog& catalog) : catalog_(catalog) {}
+    const std::string& operator()(const std::string& id) {
+        auto found = known_.find(id);
+        if (found == known_.end()) {
+            const std::optional<City> city = catalog_.find(id);
+            found = known_.emplace(id, city ? city->id : id).first;
+        }
+        return found->second;
+    }
+
+  private:
+    const CityCatalog& catalog_;
+    std::unordered_map<std::string, std::string> known_;
+};
 
 }  // namespace
 
@@ -30,33 +44,38 @@ std::vector<PassportCityStay> passportCities(const JourneyState& journey, const 
         std::int64_t count = 0;
         std::size_t last = 0;
     };
+    Canonical canonical(catalog);
     std::map<std::string, Seen> seen;
     for (std::size_t i = 0; i < journey.route.size(); ++i) {
-        Seen& city = seen[canonical(catalog, journey.route[i])];
+        Seen& city = seen[canonical(journey.route[i])];
         ++city.count;
         city.last = i;
     }
     std::vector<std::pair<std::string, Seen>> order(seen.begin(), seen.end());
     std::ranges::sort(order, [](const auto& a, const auto& b) { return a.second.last > b.second.last; });
 
+    // The latest delivered letter of each city, in one pass over the letters.
+    std::unordered_map<std::string, const Letter*> latest;
+    const auto note = [&](const std::string& city, const Letter& letter) {
+        const Letter*& kept = latest[canonical(city)];
+        if (!kept || std::tie(letter.date, letter.id) > std::tie(kept->date, kept->id))
+            kept = &letter;
+    };
+    for (const Letter& letter : journey.letters) {
+        if (letter.deliverAt > now || letter.kind == Letter::Kind::memory)
+            continue;
+        note(letter.cityId, letter);
+        for (const std::string& arrival : letter.arrivals)
+            note(arrival, letter);
+    }
+
     std::vector<PassportCityStay> cities;
     for (const auto& [id, stays] : order) {
         const City city = catalog.city(id);
         PassportCityStay stay{.id = id, .countryCode = city.countryCode, .count = stays.count};
         stay.isRegular = stays.count >= RegularStamps::staysToBecomeRegular;
-        const Letter* latest = nullptr;
-        for (const Letter& letter : journey.letters) {
-            if (letter.deliverAt > now || letter.kind == Letter::Kind::memory)
-                continue;
-            const bool fromHere = canonical(catalog, letter.cityId) == id ||
-                                  std::ranges::any_of(letter.arrivals, [&](const std::string& arrival) {
-                                      return canonical(catalog, arrival) == id;
-                                  });
-            if (fromHere && (!latest || std::tie(letter.date, letter.id) > std::tie(latest->date, latest->id)))
-                latest = &letter;
-        }
-        if (latest)
-            stay.letterID = latest->id;
+        if (const auto found = latest.find(id); found != latest.end())
+            stay.letterID = found->second->id;
         if (stay.isRegular) {
             const auto& regions = catalog.regularStamps().regions;
             if (const auto region = regions.find(city.continent); region != regions.end()) {

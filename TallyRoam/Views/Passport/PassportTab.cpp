@@ -108,20 +108,27 @@ PassportTab::PassportTab(AppModel* model, QWidget* parent) : QWidget(parent), mo
     column_->setSpacing(12);
     if (model_) {
         for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::nowChanged})
-            connect(model_, signal, this, &PassportTab::rebuild);
+            connect(model_, signal, this, &PassportTab::follow);
     }
-    rebuild();
+}
+
+void PassportTab::follow() {
+    if (isVisible())
+        rebuild();
+    else
+        stale_ = true;
 }
 
 void PassportTab::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        rebuild();
+        rebuild(/*force=*/true);
 }
 
 void PassportTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    rebuild();
+    if (stale_ || !shown_)
+        rebuild();
 }
 
 void PassportTab::choose(const std::string& country) {
@@ -132,7 +139,26 @@ void PassportTab::choose(const std::string& country) {
     rebuild();
 }
 
-void PassportTab::rebuild() {
+void PassportTab::rebuild(bool force) {
+    stale_ = false;
+    std::optional<Shown> shown;
+    if (model_ && model_->state() && model_->catalog()) {
+        const ViewEnvironment& environment = environmentOf(this);
+        const JourneyState& journey = *model_->state();
+        shown =
+            Shown{.language = environment.language,
+                  .theme = environment.theme,
+                  .stamps = journey.stamps,
+                  .cities = passportCities(journey, *model_->catalog(), model_->now()),
+                  .totalKm = journey.totalKm,
+                  .startDate = journey.startDate,
+                  .selectedCountry = selectedCountry_,
+                  .tickets = journey.usageEvents ? journey.usageEvents->tickets : std::vector<ToolTicket>{}};
+    }
+    // The language's own event asks again whatever the journey: the texts are read from the root.
+    if (!force && shown_.has_value() == shown.has_value() && (!shown || *shown_ == *shown))
+        return;
+    shown_ = std::move(shown);
     clearLayout(column_);  // a tile or button whose click asked for this is still in its handler
     counts_ = summary_ = nullptr;
     panel_ = nullptr;
@@ -141,15 +167,17 @@ void PassportTab::rebuild() {
     tickets_ = nullptr;
     stamps_.clear();
     rows_.clear();
-    if (!model_ || !model_->state() || !model_->catalog())
-        return;
+    if (shown_)
+        build(*shown_);
+}
 
+void PassportTab::build(const Shown& shown) {
     const ViewEnvironment& environment = environmentOf(this);
     const AppTheme& theme = environment.theme;
     const L10n l10n = environment.l10n();
     const JourneyState& journey = *model_->state();
     const CityCatalog& catalog = *model_->catalog();
-    const std::vector<PassportCityStay> cities = passportCities(journey, catalog, model_->now());
+    const std::vector<PassportCityStay>& cities = shown.cities;
 
     share_ = new PassportShareButton(model_);
     column_->addWidget(share_);
@@ -242,8 +270,8 @@ void PassportTab::rebuild() {
         }
         column_->addWidget(panel_);
     }
-    if (journey.usageEvents && !journey.usageEvents->tickets.empty()) {
-        tickets_ = new TicketCollection(journey.usageEvents->tickets);
+    if (!shown.tickets.empty()) {
+        tickets_ = new TicketCollection(shown.tickets);
         column_->addWidget(tickets_);
     }
     column_->addStretch(1);

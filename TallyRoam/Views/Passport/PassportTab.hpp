@@ -3,7 +3,8 @@
 // The passport page of the collection: the counts of stamps and cities, the distance with its laps
 // of the Earth and the day the journey began, a grid of one tile per stamp that filters the city
 // panel to its country, and the panel of every city stayed in, whose rows open the latest letter
-// from there. Its only state is the chosen country, for as long as the page lives.
+// from there. Its only state is the chosen country, for as long as the page lives. A hidden page
+// catches up when it shows; a shown one builds its widgets again only when what it shows changed.
 //
 //     auto* passport = new PassportTab(&model);
 
@@ -71,11 +72,27 @@ class PassportTab final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void rebuild();
+    // What the page shows, compared with the last build before any widget is touched.
+    struct Shown {
+        Language language = Language::en;
+        AppTheme theme;
+        std::vector<Stamp> stamps;
+        std::vector<PassportCityStay> cities;
+        double totalKm = 0;
+        std::string startDate;
+        std::optional<std::string> selectedCountry;
+        std::vector<ToolTicket> tickets;
+        bool operator==(const Shown&) const = default;
+    };
+    void follow();
+    void rebuild(bool force = false);
+    void build(const Shown& shown);
     void choose(const std::string& country);
 
     QPointer<AppModel> model_;
     std::optional<std::string> selectedCountry_;
+    std::optional<Shown> shown_;
+    bool stale_ = true;
     QVBoxLayout* column_ = nullptr;
     QLabel* counts_ = nullptr;
     QLabel* summary_ = nullptr;

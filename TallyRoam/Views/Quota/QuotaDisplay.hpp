@@ -52,6 +52,7 @@ struct QuotaCard {
 struct QuotaPage {
     bool empty = false;  // no source is linked
     std::vector<QuotaCard> cards;
+    bool operator==(const QuotaPage&) const = default;
 };
 
 QuotaPage quotaPage(const QuotaAccounts& accounts, Instant now, const L10n& l10n,

@@ -68,24 +68,34 @@ QuotaTab::QuotaTab(AppModel* model, QuotaLink* quota, QWidget* parent)
             quota_->loadQuotas(true);
     });
     if (quota_)
-        connect(&quota_->quotaRuntime(), &QuotaRuntime::accountsChanged, this, &QuotaTab::rebuild);
+        connect(&quota_->quotaRuntime(), &QuotaRuntime::accountsChanged, this, &QuotaTab::follow);
+    // The resets count down with the clock; a page whose texts come out the same stays as it is.
     if (model_)
-        connect(model_, &AppModel::nowChanged, this, &QuotaTab::rebuild);
+        connect(model_, &AppModel::nowChanged, this, &QuotaTab::follow);
     rebuild();
+}
+
+void QuotaTab::follow() {
+    if (isVisible())
+        rebuild();
+    else
+        stale_ = true;
 }
 
 void QuotaTab::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        rebuild();
+        rebuild(/*force=*/true);
 }
 
 void QuotaTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    rebuild();
+    // The root's language and theme are known once shown.
+    rebuild(/*force=*/!built_ || stale_);
 }
 
-void QuotaTab::rebuild() {
+void QuotaTab::rebuild(bool force) {
+    stale_ = false;
     const ViewEnvironment& environment = environmentOf(this);
     const L10n l10n = environment.l10n();
     const AppTheme& theme = environment.theme;
@@ -93,8 +103,14 @@ void QuotaTab::rebuild() {
         paintLabel(title, theme, ThemeToken::text);
         title->setText(QString::fromStdString(l10n("nav.quota")));
     }
-    page_ = quotaPage(quota_ ? quota_->quotaRuntime().accounts() : QuotaAccounts{},
-                      model_ ? model_->now() : Instant::now(), l10n);
+    QuotaPage page = quotaPage(quota_ ? quota_->quotaRuntime().accounts() : QuotaAccounts{},
+                               model_ ? model_->now() : Instant::now(), l10n);
+    if (!force && built_ && page == page_ && environment.language == language_ && environment.theme == theme_)
+        return;
+    page_ = std::move(page);
+    built_ = true;
+    language_ = environment.language;
+    theme_ = environment.theme;
 
     clearLayout(body_);
     if (page_.empty)

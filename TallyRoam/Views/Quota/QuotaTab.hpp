@@ -53,7 +53,8 @@ class QuotaTab final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void rebuild();
+    void follow();
+    void rebuild(bool force = false);
 
     QPointer<AppModel> model_;
     QPointer<QuotaLink> quota_;
@@ -61,6 +62,10 @@ class QuotaTab final : public QWidget {
     NavButton* refresh_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QuotaPage page_;
+    bool built_ = false;
+    Language language_ = Language::en;
+    AppTheme theme_;
+    bool stale_ = false;
 };
 
 }  // namespace roam::app

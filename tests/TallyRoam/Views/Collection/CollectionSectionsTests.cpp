@@ -102,6 +102,34 @@ CareState souvenirsCare(std::initializer_list<CareState::Souvenir> souvenirs) {
     return care;
 }
 
+TEST(CollectionSections, TheClockKeepsAPageAndAHiddenPageCatchesUpWhenShown) {
+    Collection app(journeyWithLetters({{900, 1}}), petRecord("pigeon"), CollectionTab::bag);
+    auto* bag = app.shown<BagCollectionView>();
+    ASSERT_NE(bag, nullptr);
+    const auto content = [&] { return bag->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly); };
+    QWidget* before = content();
+    ASSERT_NE(before, nullptr);
+
+    app.model->setNow(fixedNow().advanced(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content(), before) << "a tick that delivers no letter leaves the page as it is";
+
+    app.model->setCollectionTab(CollectionTab::souvenirs);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(bag->isVisible());
+    CareState care = *app.model->care();
+    care.bag.todayItem = "raincoat";
+    app.model->setCare(care);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content(), before) << "nothing is made while hidden";
+
+    app.model->setCollectionTab(CollectionTab::bag);
+    QCoreApplication::processEvents();
+    EXPECT_NE(content(), before);
+    ASSERT_TRUE(bag->shown());
+    EXPECT_EQ(bag->shown()->selectedID, std::optional<std::string>("raincoat"));
+}
+
 TEST(BagCollectionView, PacksTheChosenItemForTodayAndKeepsTheChoiceAfterARestart) {
     Collection app(journeyFrom("shanghai"), petRecord("pigeon"), CollectionTab::bag);
     auto* bag = app.shown<BagCollectionView>();

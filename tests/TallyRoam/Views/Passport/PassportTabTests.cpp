@@ -136,6 +136,34 @@ struct Passport {
     }
 };
 
+TEST(PassportTab, TheClockKeepsItsWidgetsAndAHiddenPageCatchesUpWhenShown) {
+    Passport passport(travelled());
+    const std::vector<PassportTile*> tiles = passport.tab->stampTiles();
+    const std::vector<QAbstractButton*> rows = passport.tab->cityRows();
+    PassportShareButton* share = passport.tab->shareButton();
+    ASSERT_EQ(tiles.size(), 3u);
+    ASSERT_EQ(rows.size(), 3u);
+
+    passport.model->setNow(fixedNow().advanced(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passport.tab->stampTiles(), tiles);
+    EXPECT_EQ(passport.tab->cityRows(), rows);
+    EXPECT_EQ(passport.tab->shareButton(), share);
+
+    passport.tab->hide();
+    JourneyState journey = *passport.model->state();
+    journey.stamps.push_back({.countryCode = "FR", .cityId = "paris", .date = "2026-04-10"});
+    journey.route.push_back("paris");
+    passport.model->setState(journey);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passport.tab->stampTiles(), tiles) << "nothing is made while hidden";
+
+    passport.tab->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passport.tab->stampTiles().size(), 4u);
+    EXPECT_EQ(passport.rows().front(), "city.paris");
+}
+
 TEST(PassportTab, StampsFilterTheCityPanelAndThickenTheirBorder) {
     Passport passport(travelled());
     PassportTab* tab = passport.tab;

@@ -153,6 +153,46 @@ class QuotaTabTest : public ::testing::Test {
     ScopedEnvironment mode{"RAZIZUZI_DOUBLE_MODE", nullptr};
 };
 
+TEST_F(QuotaTabTest, TheClockRemakesNoCardWhoseTextsStayAndAHiddenTabCatchesUpWhenShown) {
+    const QuotaApp app({.folder = folder.path(),
+                        .server = &server,
+                        .clock = clock,
+                        .schedule = schedule,
+                        .language = Language::en});
+    auto* view = new MainWindowView(app.model.get(), {.quota = app.quota.get()});
+    LocalizedRoot root(app.model.get(), view);
+    root.resize(MainWindowView::minimumWindowSize);
+    root.show();
+    app.model->navigate(MainTab::data);
+    app.model->setDataTab(DataTab::quota);
+    auto* tab = view->pageWidget(MainWindowView::Page::quota)->findChild<QuotaTab*>();
+    ASSERT_NE(tab, nullptr);
+    app.link(QuotaSource::codex);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QuotaBar*> bars = tab->findChildren<QuotaBar*>();
+    ASSERT_FALSE(bars.empty());
+
+    // A second rarely moves a countdown's text; only a changed page is built again.
+    const QuotaPage page = tab->shown();
+    app.model->setNow(app.model->now().advanced(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (tab->shown() == page) {
+        EXPECT_EQ(tab->findChildren<QuotaBar*>(), bars);
+    }
+    const QuotaPage kept = tab->shown();
+    const QList<QuotaBar*> shownBars = tab->findChildren<QuotaBar*>();
+
+    app.model->setDataTab(DataTab::dashboard);
+    ASSERT_FALSE(tab->isVisible());
+    app.model->setNow(app.model->now().advanced(3 * 3600));
+    EXPECT_EQ(tab->shown(), kept) << "nothing is made while hidden";
+    EXPECT_EQ(tab->findChildren<QuotaBar*>(), shownBars);
+
+    app.model->setDataTab(DataTab::quota);
+    EXPECT_EQ(tab->shown(), quotaPage(app.quota->quotaRuntime().accounts(), app.model->now(), L10n(Language::en)))
+        << "shown again, it is the page of now";
+}
+
 TEST_F(QuotaTabTest, TheDataSectionShowsTheQuotaTabWhoseChipsOpenAccountsAndRefresh) {
     const QuotaApp app({.folder = folder.path(), .server = &server, .clock = clock, .schedule = schedule,
                         .language = Language::en});
