@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,67 @@ TEST(SaveHeader, VersionIsAnIntegerAtTheTopLevel) {
     EXPECT_FALSE(SaveHeader::version("not json"));
     EXPECT_FALSE(SaveHeader::version(""));
     EXPECT_THROW(SaveHeader::decode(R"({"version": "9"})"), DecodingError);
+}
+
+// The version is read without decoding the whole file, so where it stands and what surrounds it must
+// not change what is read.
+TEST(SaveHeader, VersionIsFoundWhereverItStandsAndOnlyAtTheTopLevel) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> version;
+    } cases[] = {
+        {R"({"letters": [{"id": 1}], "pet": {"a": [1, {"b": 2}]}, "version": 4})", 4},
+        {R"({"note": "version", "version": 5})", 5},
+        {R"({"note": "\"version\": 1", "version": 6})", 6},
+        {R"({"version\u0000": 1, "vers\u0069on": 7})", 7},
+        {R"({"pet": {"version": 1}, "version": 8})", 8},
+        {R"({"pet": {"version": 1}, "letters": [{"version": 2}]})", std::nullopt},
+        {R"({"list": ["version", 3]})", std::nullopt},
+        {R"({"version": {"version": 2}})", std::nullopt},
+        {R"({"version": [2]})", std::nullopt},
+        {R"({"version": 9223372036854775808})", std::nullopt},
+        {R"({"version": 9223372036854775807})", 9223372036854775807},
+        {R"("version")", std::nullopt},
+        {R"(9)", std::nullopt},
+        {R"({"pet": "unterminated, "version": 2})", std::nullopt},
+        {R"({"pet": [1, 2}, "version": 2})", std::nullopt},
+        {R"({"version": 3, "pet": [1, 2})", 3},  // damage after the version is the record's to find
+        {R"({"version": 3 "pet": 1})", 3},
+        {R"({"version": 3)", 3},
+        {R"({"version": )", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaveHeader::version(c.text), c.version) << c.text;
+    }
+}
+
+TEST(SaveHeader, RefusalsSayWhatAWholeReadSays) {
+    const auto message = [](std::string_view text) {
+        try {
+            (void)SaveHeader::decode(text);
+        } catch (const DecodingError& error) {
+            return std::string(kindName(error.kind())) + " " + error.path() + " " + error.description();
+        }
+        return std::string("no error");
+    };
+    const auto wholeRead = [](std::string_view text) {
+        try {
+            const Json json = parseJson(text);
+            const JsonPath root;
+            (void)JsonObjectReader(json, root).required<std::int64_t>("version");
+        } catch (const DecodingError& error) {
+            return std::string(kindName(error.kind())) + " " + error.path() + " " + error.description();
+        }
+        return std::string("no error");
+    };
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    for (const std::string& text :
+         {std::string(R"({"version": "9"})"), std::string(R"({"a": 1})"), std::string("[1]"),
+          std::string("{"), std::string(R"({"version": null})"), std::string(R"({"version": 1.5})"),
+          R"({"a": )" + deep + R"(, "version": 1})"}) {
+        EXPECT_EQ(message(text), wholeRead(text)) << text;
+        EXPECT_NE(message(text), "no error") << text;
+    }
 }
 
 TEST(SaveMigrations, CurrentDataIsDecodedAsItIs) {
