@@ -507,14 +507,19 @@ PaperText* collectionEmpty(const std::string& text, QWidget* parent) {
 
 ItemOrigin::ItemOrigin(AppModel* model, std::int64_t letterId, const L10n& l10n, QWidget* parent)
     : QWidget(parent), model_(model) {
-    setVisible(false);
-    if (model == nullptr || !model->state() || !model->catalog())
+    // Hidden only when there is nothing to link; otherwise it shows with the column it is added to
+    // (shown now, without a parent yet, it would open as a window of its own).
+    if (model == nullptr || !model->state() || !model->catalog()) {
+        setVisible(false);
         return;
+    }
     const std::vector<Letter>& letters = model->state()->letters;
     const auto letter = std::find_if(letters.begin(), letters.end(),
                                      [&](const Letter& candidate) { return candidate.id == letterId; });
-    if (letter == letters.end())
+    if (letter == letters.end()) {
+        setVisible(false);
         return;
+    }
     const std::string caption = LetterComposer::origin(*letter, letters, l10n, *model->catalog());
     PaperText::Style style = collectionPixelStyle(12);
     style.font.setUnderline(true);
@@ -531,7 +536,6 @@ ItemOrigin::ItemOrigin(AppModel* model, std::int64_t letterId, const L10n& l10n,
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setVisible(true);
 }
 
 int ItemOrigin::heightForWidth(int width) const {

@@ -11,8 +11,10 @@
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 #include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -252,6 +254,32 @@ TEST(MenusCollectionView, ListsMenusByCityAndLinksEachToItsLetterOnceDelivered) 
     app.click(origin->link());
     EXPECT_EQ(app.model->tab(), MainTab::mail);
     EXPECT_EQ(app.model->selectedLetterID(), std::optional<std::int64_t>(900));
+}
+
+// A widget shown before it has a parent opens as a window of its own, if only for a moment.
+TEST(CollectionSections, BuildingEverySectionOpensNoWindowOfItsOwn) {
+    struct WindowWatch : QObject {
+        std::vector<std::pair<const QWidget*, std::string>> opened;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                if (auto* widget = qobject_cast<QWidget*>(object); widget != nullptr && widget->isWindow())
+                    opened.emplace_back(widget, widget->metaObject()->className());
+            return false;
+        }
+    } watch;
+    QApplication::instance()->installEventFilter(&watch);
+    CareState care = souvenirsCare({souvenir("paper-crane", 900), souvenir("brass-keychain", 901)});
+    care.menus = {{.id = "shanghai-xiaolongbao", .letterId = 900},
+                  {.id = "hangzhou-longjing-shrimp", .letterId = 901}};
+    Collection app(journeyWithLetters({{900, 2}, {901, -5}}), care, CollectionTab::souvenirs);
+    for (CollectionTab section : allCollectionTabs) {
+        app.model->setCollectionTab(section);
+        QCoreApplication::processEvents();
+    }
+    QApplication::instance()->removeEventFilter(&watch);
+    ASSERT_NE(app.view->findChild<ItemOrigin*>(), nullptr) << "the sections hold links to letters";
+    for (const auto& [widget, name] : watch.opened)
+        EXPECT_EQ(widget, app.root.get()) << name << " opened as a window";
 }
 
 TEST(CollectionSections, WhileTheSavesAreLockedTheBagAndShelfButtonsAreDisabled) {
