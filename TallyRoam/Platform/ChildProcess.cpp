@@ -183,7 +183,8 @@ class Run {
         // process: what it left running in its group is stopped now. A background process of the tool
         // would otherwise hold the output open until the watchdog, and our pipe for ever after.
         siginfo_t exited{};
-        if (waitid(P_PID, static_cast<id_t>(pid_), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        if (request_.endsLeftoversAtExit &&
+            waitid(P_PID, static_cast<id_t>(pid_), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
             exited.si_pid == pid_)
             signalGroup(SIGKILL);
         int status = 0;

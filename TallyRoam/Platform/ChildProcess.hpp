@@ -35,6 +35,9 @@ struct ChildProcessRequest {
     std::chrono::milliseconds timeout{120'000};
     std::chrono::milliseconds gracePeriod{2'000};  // between SIGTERM and SIGKILL; zero sends SIGKILL at once
     std::optional<Cancellation> cancellation;
+    // Whether what the child leaves running in its process group is ended with it. A tool's leftover
+    // would hold the output open; a daemon that forks to outlive its starter opts out.
+    bool endsLeftoversAtExit = true;
 };
 
 struct ChildProcessResult {

@@ -25,6 +25,7 @@ PrivateBus::PrivateBus() {
         request.outputCap = 4096;
         request.timeout = std::chrono::seconds(5);
         request.gracePeriod = std::chrono::milliseconds(200);
+        request.endsLeftoversAtExit = false;  // the forked daemon is the bus
         const auto result = ChildProcess::run(request);
         std::istringstream lines(result.output);
         std::string pid;
