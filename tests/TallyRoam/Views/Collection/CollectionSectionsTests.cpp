@@ -267,6 +267,7 @@ TEST(CollectionSections, BuildingEverySectionOpensNoWindowOfItsOwn) {
             return false;
         }
     } watch;
+    testsupport::ensureApplication();  // the filter goes on the application before the first view
     QApplication::instance()->installEventFilter(&watch);
     CareState care = souvenirsCare({souvenir("paper-crane", 900), souvenir("brass-keychain", 901)});
     care.menus = {{.id = "shanghai-xiaolongbao", .letterId = 900},
