@@ -13,6 +13,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -24,6 +25,7 @@
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 namespace roam::app {
@@ -310,6 +312,47 @@ TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
                                     [&](const Letter& letter) { return !letter.read && letter.deliverAt <= model.now(); }))
                 << "unread mail shows its mark";
             EXPECT_EQ(card.view->statusLine().toStdString(), detail);
+        }
+}
+
+// A stay names its city at every size and in both languages: the "Staying in …" line, measured in the
+// pixel font it is drawn in, shows whole where the row holds it and is cut short with an ellipsis only
+// after the city's name has begun.
+TEST(FloatingView, AStayNamesItsCityInTheStatusRow) {
+    for (const Language language : {Language::en, Language::zhHans})
+        for (const FloatingScale scale :
+             {FloatingScale::standard, FloatingScale::medium, FloatingScale::large}) {
+            SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale));
+            Card card(State::home, language, scale);
+            AppModel& model = *card.world.model;
+            JourneyState journey = *model.state();
+            journey.phase = JourneyPhase::staying;
+            journey.currentCityId = "hangzhou";
+            model.setState(journey);
+            LocalizedRoot root(environment(ThemeScheme::light, language), card.view);  // owns the card
+            root.setAttribute(Qt::WA_DontShowOnScreen);
+            root.resize(card.view->surfaceSize().toSize());
+            root.show();
+            root.grab();
+            const L10n l10n(language);
+            const QString city = QString::fromStdString(l10n.cityName(model.catalog()->city("hangzhou")));
+            const QString line = QString::fromStdString(l10n("journey.status.staying", city.toStdString()));
+            const QString shown = card.view->statusLine();
+            QWidget* row = nullptr;
+            for (QWidget* child : card.view->findChildren<QWidget*>())
+                if (child->accessibleName() == line)
+                    row = child;
+            ASSERT_NE(row, nullptr);
+            const QFontMetricsF metrics(
+                PixelFont::font(static_cast<int>(12 * FloatingLayout::factor(scale))));
+            EXPECT_LE(metrics.horizontalAdvance(shown), row->width()) << shown.toStdString();
+            if (metrics.horizontalAdvance(line) <= row->width()) {
+                EXPECT_EQ(shown, line);
+            } else {
+                ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+                EXPECT_TRUE(line.startsWith(shown.chopped(1))) << shown.toStdString();
+                EXPECT_GT(shown.size() - 1, line.indexOf(city)) << "the city begins: " << shown.toStdString();
+            }
         }
 }
 
