@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
@@ -289,6 +290,16 @@ TEST(FloatingView, TheGiftPeeksOncePerGift) {
     delete card.view;
 }
 
+// The card shown offscreen at its own size and drawn once, in a root that owns it.
+std::unique_ptr<LocalizedRoot> shownAtItsSize(Card& card, ThemeScheme scheme, Language language) {
+    auto root = std::make_unique<LocalizedRoot>(environment(scheme, language), card.view);
+    root->setAttribute(Qt::WA_DontShowOnScreen);
+    root->resize(card.view->surfaceSize().toSize());
+    root->show();
+    root->grab();
+    return root;
+}
+
 // The trip's detail fits the second row beside the unread mark at every size, in both languages: the
 // row leaves the mark only the room the mark takes.
 TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
@@ -301,11 +312,7 @@ TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
             journey.legFuel = journey.legCost * 2 / 5;
             model.setState(journey);
             restOnText(card);
-            LocalizedRoot root(environment(ThemeScheme::dark, language), card.view);  // owns the card
-            root.setAttribute(Qt::WA_DontShowOnScreen);
-            root.resize(card.view->surfaceSize().toSize());
-            root.show();
-            root.grab();
+            const auto root = shownAtItsSize(card, ThemeScheme::dark, language);
             const L10n l10n(language);
             const std::string detail = journeyStatus(*model.state(), model.now(), *model.catalog(), l10n).detail;
             ASSERT_TRUE(std::any_of(model.state()->letters.begin(), model.state()->letters.end(),
@@ -329,11 +336,7 @@ TEST(FloatingView, AStayNamesItsCityInTheStatusRow) {
             journey.phase = JourneyPhase::staying;
             journey.currentCityId = "hangzhou";
             model.setState(journey);
-            LocalizedRoot root(environment(ThemeScheme::light, language), card.view);  // owns the card
-            root.setAttribute(Qt::WA_DontShowOnScreen);
-            root.resize(card.view->surfaceSize().toSize());
-            root.show();
-            root.grab();
+            const auto root = shownAtItsSize(card, ThemeScheme::light, language);
             const L10n l10n(language);
             const QString city = QString::fromStdString(l10n.cityName(model.catalog()->city("hangzhou")));
             const QString line = QString::fromStdString(l10n("journey.status.staying", city.toStdString()));
