@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+
 #include <QApplication>
 #include <QThread>
 #include <cstdlib>
@@ -28,6 +30,7 @@ void ensureApplication() {
             qputenv(address, QByteArray(""));
     static auto* application = new QApplication(argc, argv);  // lives until the process ends
     (void)application;
+    Theme::registerFonts();  // the views measure and draw in the font the application ships
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -13,7 +13,7 @@ namespace roam::app {
 
 namespace {
 
-// Where Debian's fonts-unifont puts the font; used when the resources carry no font of their own.
+// Where Debian's fonts-unifont puts the fallback font.
 const std::filesystem::path systemPixelFonts = "/usr/share/fonts/opentype/unifont";
 
 }  // namespace
@@ -43,14 +43,19 @@ void Theme::registerFonts() {
         folders.push_back(*resources / "Fonts");
     registerFonts(folders);
     // Only the main plane of the system's copy: the package's other files answer to the same family.
-    if (!QFontDatabase::families().contains(QString::fromLatin1(PixelFont::family)))
+    if (!QFontDatabase::families().contains(QString::fromLatin1(PixelFont::fallbackFamily)))
         QFontDatabase::addApplicationFont(
             QString::fromStdString((systemPixelFonts / "unifont.otf").string()));
 }
 
+int PixelFont::pixelSize(int points) {
+    return std::max(1, points / glyphCell) * glyphCell;
+}
+
 QFont PixelFont::font(int points) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(std::max(1, points * 4 / 3));
+    QFont font;
+    font.setFamilies({QString::fromLatin1(family), QString::fromLatin1(fallbackFamily)});
+    font.setPixelSize(pixelSize(points));
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);

@@ -20,9 +20,6 @@ namespace {
 // A wrapping label is measured at this width until a layout offers another.
 constexpr int preferredWrapWidth = 240;
 
-// The glyphs' own cell is 16 pixels tall; a font drawn at a whole multiple of it keeps that multiple.
-constexpr int glyphCell = 16;
-
 // Breaks the text into lines of at most `width` and places them `leading` apart from the top.
 void layOut(QTextLayout& layout, int width, int leading) {
     QTextOption option;
@@ -47,7 +44,7 @@ QString withLineSeparators(QString text) {
 }  // namespace
 
 int PixelLabel::leading(int points) {
-    return 2 * std::max(1, PixelFont::font(points).pixelSize() / glyphCell);
+    return 2 * std::max(1, PixelFont::pixelSize(points) / PixelFont::glyphCell);
 }
 
 PixelLabel::PixelLabel(Content content, Style style, QWidget* parent)

@@ -3,6 +3,7 @@
 
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QLabel>
 #include <QPixmap>
 
 namespace roam::app::testsupport {
@@ -40,6 +42,57 @@ QColor pixel(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
 }
 
+std::vector<std::string> cutTexts(QWidget& root) {
+    std::vector<std::string> cut;
+    const auto note = [&](const QWidget& widget, const QString& text, const char* how) {
+        cut.push_back(std::string(how) + " \"" + text.toStdString() + "\" (" +
+                      widget.metaObject()->className() + " " + widget.objectName().toStdString() + ")");
+    };
+    const QRect window = root.rect();
+    // The pixel views carry no meta-object of their own, so they are told apart by their C++ type.
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root) || widget->width() <= 0)
+            continue;
+        const QRect box(widget->mapTo(&root, QPoint(0, 0)), widget->size());
+        if (auto* label = dynamic_cast<PixelLabel*>(widget)) {
+            const QString text = label->shownText();
+            if (text.isEmpty())
+                continue;
+            if (box.right() > window.right())
+                note(*label, text,
+                     ("past the window's edge by " + std::to_string(box.right() - window.right()) + ":")
+                         .c_str());
+            if (label->hasHeightForWidth()) {
+                if (box.height() < label->heightForWidth(box.width()) - 1)
+                    note(*label, text, "wrapped lines cut:");
+            } else if (label->sizeHint().width() > box.width() ||
+                       label->sizeHint().height() > box.height() + 1) {
+                note(*label, text, "one line cut:");
+            }
+        } else if (auto* paper = dynamic_cast<PaperText*>(widget)) {
+            if (!paper->text().isEmpty() && box.height() < paper->heightForWidth(box.width()) - 1)
+                note(*paper, paper->text(), "wrapped lines cut:");
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+                continue;
+            const QRect contents = label->contentsRect();
+            if (label->wordWrap()) {
+                if (contents.height() < label->heightForWidth(box.width()) - 1)
+                    note(*label, text, "wrapped lines cut:");
+            } else {
+                const QFontMetrics metrics(label->font());
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    if (metrics.horizontalAdvance(line) > contents.width()) {
+                        note(*label, text, "one line cut:");
+                        break;
+                    }
+            }
+        }
+    }
+    return cut;
+}
+
 void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name,
                     const std::function<void(QWidget& root)>& prepare) {
     ensureApplication();
@@ -53,16 +106,8 @@ void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environmen
         prepare(root);
         QCoreApplication::processEvents();
     }
-    // The pixel views carry no meta-object of their own, so they are told apart by their C++ type.
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        auto* label = dynamic_cast<PixelLabel*>(widget);
-        if (label == nullptr || !label->isVisibleTo(&root))
-            continue;
-        const QRect box(label->mapTo(&root, QPoint(0, 0)), label->size());
-        EXPECT_LE(box.right(), size.width()) << name << ": " << label->shownText().toStdString();
-        EXPECT_GE(box.height(), label->heightForWidth(box.width()) - 1)
-            << name << " cut: " << label->shownText().toStdString();
-    }
+    for (const std::string& cut : cutTexts(root))
+        ADD_FAILURE() << name << ": " << cut;
     if (const char* folder = std::getenv("TALLYROAM_VIEW_PICTURES"); folder != nullptr && folder[0] != '\0')
         root.grab().save(QString::fromStdString((std::filesystem::path(folder) / (name + ".png")).string()));
     root.hide();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -21,10 +22,13 @@ ViewEnvironment environment(ThemeScheme scheme, Language language = Language::en
 // The root takes the view.
 QImage render(QWidget* view, QSize size, const ViewEnvironment& environment);
 QColor pixel(const QImage& image, int x, int y);
-// Shows `view` at `size` and expects every pixel label on show to stay inside the window's right edge
-// and to be as tall as its text needs; with TALLYROAM_VIEW_PICTURES set to a folder the picture is kept
-// there as "<name>.png", to be looked at. `prepare`, when given, runs once the view is on show (to open
-// what folds away, say) and before anything is measured.
+// The texts on show under `root` that their boxes cut, each described: a pixel label, a paper text or
+// a label of plain text, measured in the font it is drawn in, whose one line is wider than its box or
+// whose wrapped lines are taller than it, or a pixel label past the root's right edge.
+std::vector<std::string> cutTexts(QWidget& root);
+// Shows `view` at `size` and expects no text on show to be cut (`cutTexts`); with TALLYROAM_VIEW_PICTURES set
+// to a folder the picture is kept there as "<name>.png", to be looked at. `prepare`, when given, runs once
+// the view is on show (to open what folds away, say) and before anything is measured.
 void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name,
                     const std::function<void(QWidget& root)>& prepare = {});
 QColor token(const ViewEnvironment& environment, ThemeToken token);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
@@ -13,6 +14,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -24,6 +26,7 @@
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 namespace roam::app {
@@ -287,6 +290,16 @@ TEST(FloatingView, TheGiftPeeksOncePerGift) {
     delete card.view;
 }
 
+// The card shown offscreen at its own size and drawn once, in a root that owns it.
+std::unique_ptr<LocalizedRoot> shownAtItsSize(Card& card, ThemeScheme scheme, Language language) {
+    auto root = std::make_unique<LocalizedRoot>(environment(scheme, language), card.view);
+    root->setAttribute(Qt::WA_DontShowOnScreen);
+    root->resize(card.view->surfaceSize().toSize());
+    root->show();
+    root->grab();
+    return root;
+}
+
 // The trip's detail fits the second row beside the unread mark at every size, in both languages: the
 // row leaves the mark only the room the mark takes.
 TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
@@ -299,17 +312,50 @@ TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
             journey.legFuel = journey.legCost * 2 / 5;
             model.setState(journey);
             restOnText(card);
-            LocalizedRoot root(environment(ThemeScheme::dark, language), card.view);  // owns the card
-            root.setAttribute(Qt::WA_DontShowOnScreen);
-            root.resize(card.view->surfaceSize().toSize());
-            root.show();
-            root.grab();
+            const auto root = shownAtItsSize(card, ThemeScheme::dark, language);
             const L10n l10n(language);
             const std::string detail = journeyStatus(*model.state(), model.now(), *model.catalog(), l10n).detail;
             ASSERT_TRUE(std::any_of(model.state()->letters.begin(), model.state()->letters.end(),
                                     [&](const Letter& letter) { return !letter.read && letter.deliverAt <= model.now(); }))
                 << "unread mail shows its mark";
             EXPECT_EQ(card.view->statusLine().toStdString(), detail);
+        }
+}
+
+// A stay names its city at every size and in both languages: the "Staying in …" line, measured in the
+// pixel font it is drawn in, shows whole where the row holds it and is cut short with an ellipsis only
+// after the city's name has begun.
+TEST(FloatingView, AStayNamesItsCityInTheStatusRow) {
+    for (const Language language : {Language::en, Language::zhHans})
+        for (const FloatingScale scale :
+             {FloatingScale::standard, FloatingScale::medium, FloatingScale::large}) {
+            SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale));
+            Card card(State::home, language, scale);
+            AppModel& model = *card.world.model;
+            JourneyState journey = *model.state();
+            journey.phase = JourneyPhase::staying;
+            journey.currentCityId = "hangzhou";
+            model.setState(journey);
+            const auto root = shownAtItsSize(card, ThemeScheme::light, language);
+            const L10n l10n(language);
+            const QString city = QString::fromStdString(l10n.cityName(model.catalog()->city("hangzhou")));
+            const QString line = QString::fromStdString(l10n("journey.status.staying", city.toStdString()));
+            const QString shown = card.view->statusLine();
+            QWidget* row = nullptr;
+            for (QWidget* child : card.view->findChildren<QWidget*>())
+                if (child->accessibleName() == line)
+                    row = child;
+            ASSERT_NE(row, nullptr);
+            const QFontMetricsF metrics(
+                PixelFont::font(static_cast<int>(12 * FloatingLayout::factor(scale))));
+            EXPECT_LE(metrics.horizontalAdvance(shown), row->width()) << shown.toStdString();
+            if (metrics.horizontalAdvance(line) <= row->width()) {
+                EXPECT_EQ(shown, line);
+            } else {
+                ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+                EXPECT_TRUE(line.startsWith(shown.chopped(1))) << shown.toStdString();
+                EXPECT_GT(shown.size() - 1, line.indexOf(city)) << "the city begins: " << shown.toStdString();
+            }
         }
 }
 

@@ -10,21 +10,23 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/Moments/MomentFixture.hpp"
+#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
 #include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Letters/Actions/RitualView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Moments/PetMomentPage.hpp"
 #include "TallyRoam/Views/Moments/PetMomentView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
-#include <QDialog>
 #include <QAbstractScrollArea>
-#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include <QDialog>
 #include <QTest>
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
 namespace roam::app {
 namespace {
@@ -182,6 +184,32 @@ TEST(MainWindowPages, StartingTheRitualFromTheHomeTabShowsItsPageAndPuttingTheLe
     EXPECT_NE(window.shown<HomeTab>(), nullptr);
 }
 
+// Every tab, in both languages, light and dark, at the smallest and a large window: no text on show
+// is cut by its box.
+TEST(MainWindowPages, EveryTabsTextsFitInBothLanguagesThemesAndSizes) {
+    Window window(journeyWithUnreadMail(), petWithDays("snail", 6));
+    // The small window first: the journey's map keeps the width it was first laid out for when the
+    // window narrows later, which is a fault of its own and no matter of the texts.
+    for (const QSize size : {MainWindowView::minimumWindowSize, QSize(1280, 900)})
+        for (const MainTab tab : allMainTabs)
+            for (const LanguagePreference language : {LanguagePreference::en, LanguagePreference::zhHans})
+                for (const AppearancePreference::Kind look :
+                     {AppearancePreference::Kind::light, AppearancePreference::Kind::dark}) {
+                    window.model->setLanguagePreference(language);
+                    window.model->setAppearancePreference({look, ""});
+                    window.model->navigate(tab);
+                    window.root->resize(size);
+                    QCoreApplication::processEvents();
+                    SCOPED_TRACE(::testing::Message()
+                                 << rawValue(tab) << " "
+                                 << (language == LanguagePreference::en ? "en" : "zh-Hans")
+                                 << (look == AppearancePreference::Kind::light ? " light " : " dark ")
+                                 << size.width() << "x" << size.height());
+                    for (const std::string& cut : cutTexts(*window.root))
+                        ADD_FAILURE() << cut;
+                }
+}
+
 // The pictures to look at (only when TALLYROAM_MAIN_PNG names a folder): the moment and the ritual page
 // in both languages, light and dark, at a small and the opening size.
 TEST(MainWindowPages, TheMomentAndRitualPagesFitInBothLanguagesThemesAndSizes) {
@@ -220,7 +248,8 @@ TEST(MainWindowPages, TheMomentAndRitualPagesFitInBothLanguagesThemesAndSizes) {
     window.model->setShowingStrayLetterConsent(true);
     QCoreApplication::processEvents();
     for (QDialog* dialog : window.root->findChildren<QDialog*>(QStringLiteral("strayLetterConsent")))
-        dialog->grab().toImage().save(QString::fromStdString(std::string(folder) + "/stray-consent-sheet.png"));
+        dialog->grab().toImage().save(
+            QString::fromStdString(std::string(folder) + "/stray-consent-sheet.png"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
+#include <QFontInfo>
 #include <QLayout>
 #include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -155,6 +156,19 @@ TEST(PixelFonts, OnlyLowerCaseOtfFilesAreRegistered) {
     EXPECT_TRUE(Theme::fontFiles(folder.path() / "missing").empty());
     ensureApplication();
     Theme::registerFonts({folder.path(), folder.path() / "missing"});  // broken and missing: no failure
+}
+
+// The shipped font answers the pixel font's family once registered, with Unifont behind it, and every
+// size lands on a whole multiple of its 12-pixel cell.
+TEST(PixelFonts, TheShippedFontDrawsAtWholeMultiplesOfItsCell) {
+    ensureApplication();
+    const QFont font = PixelFont::font();
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), PixelFont::family);
+    EXPECT_EQ(font.families(), (QStringList{QString::fromLatin1(PixelFont::family),
+                                            QString::fromLatin1(PixelFont::fallbackFamily)}));
+    EXPECT_EQ(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+    for (const auto& [points, pixels] : {std::pair{1, 12}, {12, 12}, {16, 12}, {18, 12}, {24, 24}, {36, 36}})
+        EXPECT_EQ(PixelFont::font(points).pixelSize(), pixels) << points;
 }
 
 }  // namespace
