@@ -1,6 +1,6 @@
 #include "TallyRoam/Shell/HubServices.hpp"
 
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 #include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterForwardFlow.hpp"

@@ -1,4 +1,4 @@
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 
 #include <algorithm>
 

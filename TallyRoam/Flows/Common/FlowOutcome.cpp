@@ -1,4 +1,4 @@
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 
 #include "TallyRoam/Model/AppModel.hpp"
 
