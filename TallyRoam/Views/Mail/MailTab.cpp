@@ -4,10 +4,9 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Views/Mail/MailDisplay.hpp"
-#include "TallyRoam/Views/Main/Navigation.hpp"
-#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
@@ -30,7 +29,11 @@ constexpr int gap = 6;
 }  // namespace
 
 MailRow::MailRow(std::int64_t letterID, QString title, QString day, bool unread, bool shown, QWidget* parent)
-    : QAbstractButton(parent), letterID_(letterID), title_(std::move(title)), day_(std::move(day)), unread_(unread),
+    : QAbstractButton(parent),
+      letterID_(letterID),
+      title_(std::move(title)),
+      day_(std::move(day)),
+      unread_(unread),
       shown_(shown) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -110,8 +113,8 @@ MailTab::MailTab(AppModel* model, Options options, QWidget* parent)
     row->addWidget(pane, 1);
 
     if (model_) {
-        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::selectedLetterIDChanged,
-                            &AppModel::nowChanged})
+        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged,
+                            &AppModel::selectedLetterIDChanged, &AppModel::nowChanged})
             connect(model_, signal, this, &MailTab::refresh);
         connect(model_, &AppModel::mailFilterChanged, this, &MailTab::filterChanged);
     }
@@ -184,19 +187,22 @@ void MailTab::refresh() {
 
     const L10n l10n = environment.l10n();
     const std::vector<Letter> listed =
-        model_->state() ? listedLetters(*model_->state(), model_->mailFilter(), model_->now()) : std::vector<Letter>{};
+        model_->state() ? listedLetters(*model_->state(), model_->mailFilter(), model_->now())
+                        : std::vector<Letter>{};
     const std::optional<Letter> shown = selectedLetter(listed, model_->selectedLetterID(), readingCard_);
     const std::string petName = model_->petName();
     const std::vector<Letter> stored = model_->state() ? model_->state()->letters : std::vector<Letter>{};
     const auto title = [&](const Letter& letter) {
         return QString::fromStdString(
-            LetterComposer::text(letter, {.l10n = l10n, .petName = petName, .catalog = *model_->catalog(), .letters = stored})
+            LetterComposer::text(
+                letter, {.l10n = l10n, .petName = petName, .catalog = *model_->catalog(), .letters = stored})
                 .title);
     };
 
     for (const Letter& letter : listed) {
-        auto* mailRow = new MailRow(letter.id, title(letter), QString::fromStdString(l10n.day(letter.date, true)),
-                                    Mailbox::isUnreadInMailbox(letter), shown && shown->id == letter.id);
+        auto* mailRow =
+            new MailRow(letter.id, title(letter), QString::fromStdString(l10n.day(letter.date, true)),
+                        Mailbox::isUnreadInMailbox(letter), shown && shown->id == letter.id);
         const std::int64_t id = letter.id;
         connect(mailRow, &QAbstractButton::clicked, this, [this, id] { openLetter(id); });
         listLayout_->addWidget(mailRow);

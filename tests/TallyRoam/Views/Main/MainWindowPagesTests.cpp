@@ -12,19 +12,19 @@
 #include "tests/TallyRoam/Views/Moments/MomentFixture.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
-#include "TallyRoam/Views/Letters/Actions/RitualView.hpp"
+#include "TallyRoam/Views/Home/RitualView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Moments/PetMomentPage.hpp"
 #include "TallyRoam/Views/Moments/PetMomentView.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
-#include <QDialog>
 #include <QAbstractScrollArea>
-#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include <QDialog>
 #include <QTest>
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
 namespace roam::app {
 namespace {
@@ -220,7 +220,8 @@ TEST(MainWindowPages, TheMomentAndRitualPagesFitInBothLanguagesThemesAndSizes) {
     window.model->setShowingStrayLetterConsent(true);
     QCoreApplication::processEvents();
     for (QDialog* dialog : window.root->findChildren<QDialog*>(QStringLiteral("strayLetterConsent")))
-        dialog->grab().toImage().save(QString::fromStdString(std::string(folder) + "/stray-consent-sheet.png"));
+        dialog->grab().toImage().save(
+            QString::fromStdString(std::string(folder) + "/stray-consent-sheet.png"));
 }
 
 }  // namespace
