@@ -3,7 +3,7 @@
 #include "RoamCore/Support/Text.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
 
-#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "TallyRoam/Services/ContentPackUpdater.hpp"
+#include "TallyRoam/Services/Content/ContentPackUpdater.hpp"
 
 #include <algorithm>
 #include <thread>

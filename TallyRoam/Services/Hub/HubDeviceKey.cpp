@@ -1,4 +1,4 @@
-#include "TallyRoam/Services/HubDeviceKey.hpp"
+#include "TallyRoam/Services/Hub/HubDeviceKey.hpp"
 
 #include <sodium.h>
 

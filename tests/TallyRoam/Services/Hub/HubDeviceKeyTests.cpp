@@ -1,4 +1,4 @@
-#include "TallyRoam/Services/HubDeviceKey.hpp"
+#include "TallyRoam/Services/Hub/HubDeviceKey.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../QtTestSupport.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
 
 namespace roam::app {
 namespace {

@@ -9,7 +9,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
 
-#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,18 +1,18 @@
 // The model's header comes before any of Qt's, whose "slots" would otherwise reach the catalog's.
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Services/ContentPackUpdater.hpp"
+#include "TallyRoam/Services/Content/ContentPackUpdater.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "Hub/StandInHub.hpp"
 #include "RoamCore/Content/Packs/ContentPack.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "tests/RoamCore/Records/Packs/PackFixture.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
 
 namespace roam::app {
 namespace {
