@@ -4,14 +4,15 @@
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
+#include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
-#include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
 #include "TallyRoam/Platform/QuitSignals.hpp"
+#include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
@@ -19,17 +20,16 @@
 #include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
-#include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Shell/DashboardMeasurement.hpp"
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
-#include "TallyRoam/Views/Dashboard/DashboardMeasurement.hpp"
+#include "TallyRoam/Shell/RootContent.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
-#include "TallyRoam/Shell/RootContent.hpp"
 
 #include "TallyRoam/Shell/Application.hpp"
 
@@ -137,25 +137,26 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
     // Every mode draws in the pixel font, so it is there before any window shows.
     Theme::registerFonts();
     switch (launchModeOf(arguments)) {
-    case LaunchMode::measureDashboard:
-        return DashboardMeasurement::runIfAsked(arguments).value_or(1);
-    case LaunchMode::snapshot: {
-        FileUserDefaults defaults(FileUserDefaults::standardFile());
-        const SnapshotCheck check = checkSnapshot(arguments, AppModel::processEnvironment(), defaults.string("language"),
-                                                  systemLanguage(), QDir::currentPath().toStdString());
-        const Language language = check.refusal ? check.refusal->language
-                                                : check.request->language.value_or(systemLanguage());
-        const L10n l10n(language);
-        if (check.refusal) {
-            writeError(l10n(check.refusal->key));
+        case LaunchMode::measureDashboard:
+            return DashboardMeasurement::runIfAsked(arguments).value_or(1);
+        case LaunchMode::snapshot: {
+            FileUserDefaults defaults(FileUserDefaults::standardFile());
+            const SnapshotCheck check =
+                checkSnapshot(arguments, AppModel::processEnvironment(), defaults.string("language"),
+                              systemLanguage(), QDir::currentPath().toStdString());
+            const Language language =
+                check.refusal ? check.refusal->language : check.request->language.value_or(systemLanguage());
+            const L10n l10n(language);
+            if (check.refusal) {
+                writeError(l10n(check.refusal->key));
+                return 1;
+            }
+            // The renderer that writes every surface is not part of this build yet.
+            writeError(l10n("snapshot.notAvailable"));
             return 1;
         }
-        // The renderer that writes every surface is not part of this build yet.
-        writeError(l10n("snapshot.notAvailable"));
-        return 1;
-    }
-    case LaunchMode::normal:
-        break;
+        case LaunchMode::normal:
+            break;
     }
     Application application(std::move(options));
     if (const std::optional<int> status = application.start(arguments))
@@ -221,7 +222,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                           .systemLanguages =
                                                               [] {
                                                                   std::vector<std::string> languages;
-                                                                  for (const QString& each : QLocale::system().uiLanguages())
+                                                                  for (const QString& each :
+                                                                       QLocale::system().uiLanguages())
                                                                       languages.push_back(each.toStdString());
                                                                   return languages;
                                                               },
@@ -266,11 +268,10 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     sessionEvents_ = std::make_unique<DBusSessionEvents>();
     DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
     clock_ = std::make_unique<SystemRunLoopClock>();
-    runtime_->run(*model_, {.clock = clock_.get(),
-                            .sessionEvents = sessionEvents_.get(),
-                            .isDashboardVisible = [this] {
-                                return mainWindow_ && mainWindow_->isVisible() && model_->tab() == MainTab::data;
-                            }});
+    runtime_->run(
+        *model_, {.clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .isDashboardVisible = [this] {
+                      return mainWindow_ && mainWindow_->isVisible() && model_->tab() == MainTab::data;
+                  }});
     loop_ = &runtime_->loop();
 
     followTray();
@@ -347,7 +348,8 @@ QImage Application::statusImage() const {
     const std::optional<CityCatalog>& catalog = model_->catalog();
     if (!catalog)
         return image;
-    const std::optional<PetID> pet = model_->state() ? std::optional(model_->state()->pet) : catalog->pets().defaultID();
+    const std::optional<PetID> pet =
+        model_->state() ? std::optional(model_->state()->pet) : catalog->pets().defaultID();
     if (!pet)
         return image;
     const QImage frame = Sprites::image({.pet = *pet}, catalog->pets());
@@ -421,29 +423,29 @@ void Application::fillMenu(QMenu& menu) {
 
 void Application::perform(StatusAction action) {
     switch (action) {
-    case StatusAction::none:
-    case StatusAction::checkForUpdates:  // no updater here: distributions update the package
-        return;
-    case StatusAction::openMain:
-        model_->navigate(MainTab::home);
-        openMain(true);
-        return;
-    case StatusAction::refresh:
-        loop_->scheduleScan(true);
-        return;
-    case StatusAction::toggleNotch:
-        model_->setNotchEnabled(!model_->notchEnabled());
-        return;
-    case StatusAction::toggleFloating:
-        model_->setFloatingEnabled(!model_->floatingEnabled());
-        return;
-    case StatusAction::openSettings:
-        model_->setShowingSettings(true);
-        openMain(true);
-        return;
-    case StatusAction::quit:
-        quit();
-        return;
+        case StatusAction::none:
+        case StatusAction::checkForUpdates:  // no updater here: distributions update the package
+            return;
+        case StatusAction::openMain:
+            model_->navigate(MainTab::home);
+            openMain(true);
+            return;
+        case StatusAction::refresh:
+            loop_->scheduleScan(true);
+            return;
+        case StatusAction::toggleNotch:
+            model_->setNotchEnabled(!model_->notchEnabled());
+            return;
+        case StatusAction::toggleFloating:
+            model_->setFloatingEnabled(!model_->floatingEnabled());
+            return;
+        case StatusAction::openSettings:
+            model_->setShowingSettings(true);
+            openMain(true);
+            return;
+        case StatusAction::quit:
+            quit();
+            return;
     }
 }
 

@@ -1,18 +1,18 @@
 #include "TallyRoam/Shell/HubServices.hpp"
 
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 #include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterForwardFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Services/ContentPackUpdater.hpp"
-#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
+#include "TallyRoam/Services/Content/ContentPackUpdater.hpp"
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
 #include "TallyRoam/Services/Encounters/HubEncounterAdapters.hpp"
 #include "TallyRoam/Services/Encounters/TransitEncounterWork.hpp"
 #include "TallyRoam/Services/Encounters/TripFootprints.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 namespace roam::app {

@@ -15,7 +15,7 @@
 #include "RoamCore/Records/Care/BondState.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {

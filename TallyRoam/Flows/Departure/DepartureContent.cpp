@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 
 namespace roam::app {
 
@@ -103,11 +103,13 @@ bool DepartureContent::current(const Task& task) const {
            model_.backgroundGeneration() == task.generation;
 }
 
-void DepartureContent::askForContent(TaskPointer task, bool secondAsk, std::vector<std::string> firstEntries) {
+void DepartureContent::askForContent(TaskPointer task, bool secondAsk,
+                                     std::vector<std::string> firstEntries) {
     runHubCall<HubClient::CityContentResult>(
         this,
-        [hub = hub_, city = task->cityID, language = task->language,
-         enabled = model_.cityContentEnabled()] { return hub->cityContentResult(city, language, enabled); },
+        [hub = hub_, city = task->cityID, language = task->language, enabled = model_.cityContentEnabled()] {
+            return hub->cityContentResult(city, language, enabled);
+        },
         [this, task, secondAsk, firstEntries = std::move(firstEntries)](
             HubCallOutcome<HubClient::CityContentResult> outcome) mutable {
             auto* answer = std::get_if<HubClient::CityContentResult>(&outcome);
@@ -151,9 +153,10 @@ void DepartureContent::keep(const TaskPointer& task, const std::vector<std::stri
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;
     // The trip's daily letters chose their stories already: the new entries stay out of this trip.
-    const bool storiesChosen = std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& l) {
-        return l.kind == Letter::Kind::daily && l.tripNumber == task->trip && l.storyId.has_value();
-    });
+    const bool storiesChosen =
+        std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& l) {
+            return l.kind == Letter::Kind::daily && l.tripNumber == task->trip && l.storyId.has_value();
+        });
     if (!storiesChosen && journey.remoteContentByTrip) {
         const auto snapshot = journey.remoteContentByTrip->find(task->trip);
         if (snapshot != journey.remoteContentByTrip->end() && snapshot->second.cityID == task->cityID)

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 

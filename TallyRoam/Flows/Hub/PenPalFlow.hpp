@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"

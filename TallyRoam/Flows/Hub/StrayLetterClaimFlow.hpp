@@ -16,7 +16,7 @@
 #include <chrono>
 #include <memory>
 
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 

@@ -14,7 +14,7 @@
 #include <QObject>
 #include <memory>
 
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"

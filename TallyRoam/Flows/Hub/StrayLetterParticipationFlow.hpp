@@ -19,8 +19,8 @@
 #include <optional>
 
 #include "RoamCore/Support/Instant.hpp"
+#include "TallyRoam/Flows/Common/HubTasks.hpp"
 #include "TallyRoam/Flows/Hub/CorrespondenceModel.hpp"
-#include "TallyRoam/Flows/Hub/HubTasks.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 
 namespace roam::app {

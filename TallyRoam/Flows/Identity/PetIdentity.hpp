@@ -1,7 +1,8 @@
 #pragma once
 
 // Who the pet is now: its drawn form by growth stage, its settled traveller identity, its nightcap
-// tonight, and the moment card the home room celebrates once (a growth stage reached, an identity settled) until dismissed.
+// tonight, and the moment card the home room celebrates once (a growth stage reached, an identity settled)
+// until dismissed.
 
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 #include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
 #include "RoamCore/Rules/Pets/PetMoment.hpp"
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "TallyRoam/Flows/Identity/Navigation.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 
 namespace roam::app {
@@ -94,10 +93,10 @@ std::optional<Item> InventoryFlows::ownedItem(const std::string& id) const {
         const auto souvenir = std::find_if(souvenirs.begin(), souvenirs.end(),
                                            [&](const CareState::Souvenir& s) { return s.id == id; });
         if (souvenir != souvenirs.end())
-            return souvenirItem(*souvenir,
-                                model_.state() ? std::span<const Letter>(model_.state()->letters)
-                                               : std::span<const Letter>(),
-                                model_.catalog()->items());
+            return souvenirItem(
+                *souvenir,
+                model_.state() ? std::span<const Letter>(model_.state()->letters) : std::span<const Letter>(),
+                model_.catalog()->items());
     }
     const Item* item = model_.catalog()->items().find(id);
     return item != nullptr ? std::optional<Item>(*item) : std::nullopt;
@@ -157,7 +156,7 @@ std::string InventoryFlows::boxFinishTitle() const {
 void InventoryFlows::showBoxes() {
     if (!model_.care() || model_.care()->weekly.boxes.empty())
         return;
-    navigate(model_, MainTab::home);
+    model_.navigate(MainTab::home);
     model_.setHomePage(HomePage::box);
     model_.setPresentedBoxID(model_.care()->weekly.boxes.front());
 }
@@ -186,7 +185,7 @@ void InventoryFlows::finishBox() {
     if (!model_.boxResult())
         return;
     if (!model_.care() || model_.care()->weekly.boxes.empty())
-        return navigate(model_, MainTab::home);
+        return model_.navigate(MainTab::home);
     model_.setPresentedBoxID(model_.care()->weekly.boxes.front());
     model_.setBoxResult(std::nullopt);
 }

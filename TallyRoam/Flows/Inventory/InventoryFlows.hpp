@@ -18,7 +18,7 @@
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Records/Care/BoxResult.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {

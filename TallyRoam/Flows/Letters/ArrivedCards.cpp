@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 
 namespace roam::app {
 
@@ -16,7 +16,8 @@ std::vector<Uuid> newIds(const HeapOptional<std::vector<Card>>& before,
     if (!after)
         return ids;
     for (const Card& card : *after) {
-        const bool known = before && std::ranges::any_of(*before, [&](const Card& old) { return old.id == card.id; });
+        const bool known =
+            before && std::ranges::any_of(*before, [&](const Card& old) { return old.id == card.id; });
         if (!known)
             ids.push_back(card.id);
     }

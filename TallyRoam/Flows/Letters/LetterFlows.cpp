@@ -8,7 +8,6 @@
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "TallyRoam/Flows/Identity/Navigation.hpp"
 
 namespace roam::app {
 
@@ -234,7 +233,7 @@ void LetterFlows::openNotificationLetter(std::optional<std::int64_t> letterId) {
     const bool found = letterId && std::any_of(delivered.begin(), delivered.end(),
                                                [&](const Letter& letter) { return letter.id == *letterId; });
     model_.setSelectedLetterID(found ? letterId : std::nullopt);
-    navigate(model_, MainTab::mail);
+    model_.navigate(MainTab::mail);
 }
 
 bool LetterFlows::openCollectionLetter(std::optional<std::int64_t> letterId) {
@@ -252,7 +251,7 @@ bool LetterFlows::openCollectionLetter(std::optional<std::int64_t> letterId) {
 void LetterFlows::openFollowUp(const Letter& letter) {
     model_.setMailFilter(MailFilter::all);
     model_.setSelectedLetterID(letter.id);
-    navigate(model_, MainTab::mail);
+    model_.navigate(MainTab::mail);
 }
 
 void LetterFlows::openMailRoute(const std::string& routeId) {
@@ -261,7 +260,7 @@ void LetterFlows::openMailRoute(const std::string& routeId) {
     model_.setMailRouteFilterID(routeId);
     const std::vector<Letter> shown = filteredLetters();
     model_.setSelectedLetterID(shown.empty() ? std::nullopt : std::optional<std::int64_t>(shown.front().id));
-    navigate(model_, MainTab::mail);
+    model_.navigate(MainTab::mail);
 }
 
 }  // namespace roam::app

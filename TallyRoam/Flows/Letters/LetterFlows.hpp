@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
-#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 #include "TallyRoam/Flows/Departure/DepartureContent.hpp"
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {

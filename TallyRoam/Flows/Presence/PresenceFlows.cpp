@@ -47,6 +47,11 @@ FlowOutcome PresenceFlows::processCompanionMail() {
     return commit(model_, before);
 }
 
+void PresenceFlows::navigate(MainTab tab) {
+    model_.navigate(tab);
+    postOfficeDidDisplay(PostOfficeSurface::mainWindow);
+}
+
 void PresenceFlows::postOfficeDidDisplay(PostOfficeSurface surface) {
     if (surface != PostOfficeSurface::mainWindow)
         return;

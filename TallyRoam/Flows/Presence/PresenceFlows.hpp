@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "RoamCore/Records/Correspondence/PenPalCategory.hpp"
-#include "TallyRoam/Flows/Letters/FlowOutcome.hpp"
+#include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {
@@ -25,6 +25,9 @@ class PresenceFlows {
     FlowOutcome processCompanionMail();
     // Runs the companion mail when the home room is really on screen in the main window.
     void postOfficeDidDisplay(PostOfficeSurface surface);
+    // Moving to a tab closes whatever is open over it and brings the home page back to the room; when
+    // that leaves the room on screen in the main window, the day's companion mail follows.
+    void navigate(MainTab tab);
     // The pet's answer to the driver postcard a read letter carries, once. Saves the journey alone;
     // a failed write keeps the answer out of memory as well.
     FlowOutcome replyToDriver(std::int64_t letterId, PenPalCategory category);

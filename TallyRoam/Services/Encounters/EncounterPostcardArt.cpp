@@ -4,7 +4,7 @@
 #include "RoamCore/Support/Text.hpp"
 
 #include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
-#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 
 #include <QImage>
 #include <array>

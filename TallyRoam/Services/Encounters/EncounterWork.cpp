@@ -5,10 +5,10 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
-#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
 #include "TallyRoam/Services/Encounters/TransitEncounterWork.hpp"
 #include "TallyRoam/Services/Encounters/TripFootprints.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
 

@@ -6,9 +6,9 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
-#include "TallyRoam/Services/Encounters/EncounterSceneStore.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 #include "TallyRoam/Services/Enrichment/PhotoPixelation.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "RoamCore/Support/UrlReference.hpp"
-#include "TallyRoam/Services/HubDeviceKey.hpp"
+#include "TallyRoam/Services/Hub/HubDeviceKey.hpp"
 
 namespace roam::app {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"

@@ -2,11 +2,12 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Rides/RideBookSection.hpp"
-#include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/CollectionHeading.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -19,7 +20,7 @@ namespace roam::app {
 namespace {
 
 PaperText::Style pixel(int points, ThemeToken colour = ThemeToken::paperText) {
-    return collectionPixelStyle(points, colour);
+    return {.font = PixelFont::font(points), .colour = colour, .lineSpacing = PixelLabel::leading(points)};
 }
 
 }  // namespace
@@ -80,62 +81,6 @@ RideTicketHeading::RideTicketHeading(const RideTicket& ticket, const PetCatalog&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(icon != nullptr ? static_cast<QWidget*>(new CollectionHeading(icon, lines)) : lines);
-}
-
-RideBookView::RideBookView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
-    rebuild();
-}
-
-QWidget* RideBookView::build(AppModel& model, const L10n& l10n) {
-    shelves_.clear();
-    if (!model.catalog() || !model.state())
-        return nullptr;
-    const CityCatalog& catalog = *model.catalog();
-    const JourneyState& journey = *model.state();
-    shelves_ = rideBookShelves(journey, catalog, l10n);
-
-    auto* content = new QWidget;
-    auto* column = new PaperColumn(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->add(new PaperText(l10n("rides.intro"), pixel(12, ThemeToken::textMuted)), 0);
-    auto* gridHolder = new QWidget;
-    auto* grid = new CollectionCardGrid(12, gridHolder);
-    for (const RideBookShelf& shelf : shelves_) {
-        auto* header = new QWidget;
-        auto* lines = new PaperColumn(header);
-        lines->setContentsMargins(0, 0, 0, 0);
-        auto* title = new PaperText(shelf.title, pixel(20, ThemeToken::text));
-        title->setAccessibleName(QString::fromStdString(shelf.title));
-        lines->add(title, 0);
-        lines->add(new PaperText(shelf.progress, pixel(12, ThemeToken::textMuted)), 12);
-        grid->addHeading(header, sectionMinimumWidth);
-        for (const RideTicketCard& shown : shelf.cards) {
-            const RideTicket& ticket = journey.rideBook.at(shown.vehicleID);
-            auto* card = new ItemPaper({.rare = shown.rare, .fillHeight = true});
-            card->setObjectName(QString::fromStdString("ride-" + shown.vehicleID));
-            card->add(new RideTicketHeading(ticket, catalog.pets(), l10n));
-            card->add(new PaperText(shown.first, pixel(12, ThemeToken::paperMuted)));
-            card->add(new PaperText(shown.count, pixel(12)));
-            if (shown.opensFriends) {
-                PaperText::Style style = pixel(12);
-                style.font.setUnderline(true);
-                auto* link =
-                    new PaperButton({{l10n("rides.openFriends"), style}}, {.padding = 0, .borderWidth = 0});
-                link->setObjectName(QString::fromStdString("ride-friends-" + shown.vehicleID));
-                link->setAccessibleName(QString::fromStdString(l10n("rides.openFriends")));
-                connect(link, &QAbstractButton::clicked, this, [this] {
-                    if (AppModel* model = this->model()) {
-                        model->setCollectionTab(CollectionTab::friends);
-                        model->navigate(MainTab::collection);
-                    }
-                });
-                card->add(link);
-            }
-            grid->addCard(card);
-        }
-    }
-    column->add(gridHolder, 20);
-    return content;
 }
 
 }  // namespace roam::app

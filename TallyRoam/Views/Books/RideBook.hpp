@@ -5,7 +5,7 @@
 // what the page shows, a pure function of the journey and the catalog; `RideTicketHeading` is a ticket's
 // picture, name and crew line, which the driver friends share.
 //
-//     auto* rides = new RideBookView(&model);
+//     const std::vector<RideBookShelf> shelves = rideBookShelves(journey, catalog, l10n);
 
 #include <optional>
 #include <string>
@@ -15,7 +15,6 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Collection/CollectionPage.hpp"
 
 #include <QWidget>
 
@@ -55,22 +54,6 @@ class RideTicketHeading final : public QWidget {
   public:
     RideTicketHeading(const RideTicket& ticket, const PetCatalog& pets, const L10n& l10n,
                       QWidget* parent = nullptr);
-};
-
-class RideBookView final : public CollectionPage {
-    Q_OBJECT
-
-  public:
-    static constexpr int sectionMinimumWidth = 164;
-
-    explicit RideBookView(AppModel* model, QWidget* parent = nullptr);
-    const std::vector<RideBookShelf>& shelves() const { return shelves_; }
-
-  protected:
-    QWidget* build(AppModel& model, const L10n& l10n) override;
-
-  private:
-    std::vector<RideBookShelf> shelves_;
 };
 
 }  // namespace roam::app

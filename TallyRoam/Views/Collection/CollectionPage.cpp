@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include <QEvent>

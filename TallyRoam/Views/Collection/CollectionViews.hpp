@@ -26,7 +26,8 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Items/ItemDisplay.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/CollectionHeading.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -201,28 +202,6 @@ class BagItemPicker final : public QWidget {
 
   private:
     ItemTileGrid* grid_;
-};
-
-// An icon beside content, their tops aligned, 12 points apart; the content takes the rest of the width.
-class CollectionHeading final : public QWidget {
-    Q_OBJECT
-
-  public:
-    CollectionHeading(QWidget* icon, QWidget* content, QWidget* parent = nullptr);
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    static constexpr int gap = 12;
-    int contentWidth(int width) const;
-    QWidget* icon_;
-    QWidget* content_;
 };
 
 // The selected item's heading: its icon at scale 4 beside its name at 24 points, its sponsor's chip

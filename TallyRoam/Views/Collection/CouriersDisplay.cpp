@@ -2,7 +2,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Encounters/CourierCollection.hpp"
-#include "TallyRoam/Views/Letters/LetterPhrases.hpp"
+#include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 
 namespace roam::app {
 

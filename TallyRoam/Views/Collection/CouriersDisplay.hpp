@@ -15,7 +15,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/PixelSprite.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Views/Collection/CourierDisplay.hpp"
+#include "TallyRoam/Views/Encounters/CourierDisplay.hpp"
 
 namespace roam {
 struct CourierCollection;

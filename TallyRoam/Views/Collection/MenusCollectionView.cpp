@@ -5,8 +5,8 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 namespace roam::app {

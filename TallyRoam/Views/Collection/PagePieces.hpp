@@ -15,8 +15,8 @@
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
 
 #include <QWidget>
 

@@ -7,9 +7,8 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Books/TrailClueDisplay.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Home/HomeDisplay.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 namespace roam::app {
@@ -148,6 +147,15 @@ QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
     if (!shown_->clues.empty())
         column->add(cluePart(shown_->clues, l10n), 24);
     return content;
+}
+
+std::optional<std::string> shelfFullMessage(const CareState::Souvenir& souvenir, const CareState& care,
+                                            const L10n& l10n) {
+    if (souvenir.shelved)
+        return std::nullopt;
+    const auto shelved = std::count_if(care.souvenirs.begin(), care.souvenirs.end(),
+                                       [](const CareState::Souvenir& s) { return s.shelved; });
+    return shelved >= 4 ? std::optional(l10n("collection.shelfFull")) : std::nullopt;
 }
 
 }  // namespace roam::app

@@ -79,4 +79,8 @@ class SouvenirsCollectionView final : public CollectionPage {
     CollectionAction* action_ = nullptr;
 };
 
+// The shelf holds four: the message for shelving a fifth, none for one already up there.
+std::optional<std::string> shelfFullMessage(const CareState::Souvenir& souvenir, const CareState& care,
+                                            const L10n& l10n);
+
 }  // namespace roam::app

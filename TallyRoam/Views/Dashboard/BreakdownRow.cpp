@@ -6,7 +6,7 @@
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
-#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/CardFrame.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 
 #include <QBoxLayout>
@@ -15,18 +15,6 @@ PixelLabel* dashboardLabel(const std::string& text, ThemeToken color, bool wraps
     if (!wraps)
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
-}
-
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
 }
 
 namespace {

@@ -15,22 +15,18 @@
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardStyle.hpp"
+#include "TallyRoam/Views/Pixel/ClearLayout.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 
 #include <QWidget>
 
 class QHBoxLayout;
-class QLayout;
 class QVBoxLayout;
 
 namespace roam::app {
 
 // A plain text in a theme colour and the pixel font; wrapped texts grow downwards, others stay on one line.
 PixelLabel* dashboardLabel(const std::string& text, ThemeToken color, bool wraps = false, int points = 12);
-
-// Empties a layout that is rebuilt. Its widgets go at the next turn of the event loop, because the one
-// whose click asked for the rebuild is still inside its own handler.
-void clearLayout(QLayout* layout);
 
 class CardFrame;
 class PixelChip;

@@ -1,7 +1,7 @@
 #include "TallyRoam/Views/Encounters/EncounterPostcardDetails.hpp"
 
 #include "RoamCore/Support/Text.hpp"
-#include "TallyRoam/Views/Letters/LetterPhrases.hpp"
+#include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 
 namespace roam::app {
 

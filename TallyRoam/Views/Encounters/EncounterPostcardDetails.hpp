@@ -17,7 +17,7 @@
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Views/Collection/CourierDisplay.hpp"
+#include "TallyRoam/Views/Encounters/CourierDisplay.hpp"
 
 namespace roam::app {
 

@@ -2,9 +2,9 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
-#include "TallyRoam/Views/Collection/PenPalView.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Correspondence/PenPalView.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"

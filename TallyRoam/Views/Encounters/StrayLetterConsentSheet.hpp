@@ -8,7 +8,7 @@
 //     new StrayLetterConsentSheet(model, settingsRuntime().encounters, mainWindowView);
 
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+#include "TallyRoam/Views/Encounters/EncounterControls.hpp"
 
 #include <QDialog>
 #include <QPointer>

@@ -17,7 +17,7 @@
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
-#include "TallyRoam/Views/Floating/PanelHostView.hpp"
+#include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
@@ -41,17 +41,18 @@ FloatingController::FloatingController(AppModel& model, Options options)
     letters_ = std::make_unique<LetterFlows>(model_, clock, bond_.get());
     journey_ = std::make_unique<JourneyFlows>(model_, clock, *letters_);
     inventory_ = std::make_unique<InventoryFlows>(model_, clock);
-    speech_ = std::make_unique<FloatingSpeech>(model_, FloatingSpeech::Sources{.journey = journey_.get(),
-                                                                                .inventory = inventory_.get(),
-                                                                                .weather = options_.weather});
+    speech_ = std::make_unique<FloatingSpeech>(
+        model_, FloatingSpeech::Sources{
+                    .journey = journey_.get(), .inventory = inventory_.get(), .weather = options_.weather});
     reactions_ = std::make_unique<FloatingReactions>(
         model_, *speech_,
-        FloatingReactions::Options{.clock = clock,
-                                   .timers = options_.reactionTimers,
-                                   .bond = bond_.get(),
-                                   .journey = journey_.get(),
-                                   .readingFactor = FloatingLayout::readingFactor,
-                                   .reducesMotion = [] { return DisplaySleepMonitor::shared().reducesMotion(); }});
+        FloatingReactions::Options{
+            .clock = clock,
+            .timers = options_.reactionTimers,
+            .bond = bond_.get(),
+            .journey = journey_.get(),
+            .readingFactor = FloatingLayout::readingFactor,
+            .reducesMotion = [] { return DisplaySleepMonitor::shared().reducesMotion(); }});
     ViewTimers& timers = options_.timers != nullptr ? *options_.timers : ViewTimers::qt();
     clickTimer_ = timers.make();
     interaction_ = std::make_unique<FloatingInteraction>(
@@ -302,14 +303,15 @@ void FloatingController::pointer(std::optional<QPointF> at, double) {
     std::optional<QPointF> scaled;
     if (at)
         scaled = *at / f;
-    FloatingInteraction::PointerContext context{.nightcap = nightcap(), .moving = model_.isMoving(), .scale = f};
+    FloatingInteraction::PointerContext context{
+        .nightcap = nightcap(), .moving = model_.isMoving(), .scale = f};
     if (canPerform(4, false))
         context.canNuzzle = [this] { return canPerform(4, false); };
     context.canSayGoodMorning = [this] {
         return canPerform(7, false) &&
-               model_.takeDailyBondPerformance(DailyBondPerformance::goodMorning,
-                                               DayKey::string(options_.clock ? options_.clock() : Instant::now(),
-                                                              Calendar::current()));
+               model_.takeDailyBondPerformance(
+                   DailyBondPerformance::goodMorning,
+                   DayKey::string(options_.clock ? options_.clock() : Instant::now(), Calendar::current()));
     };
     interaction_->pointer(scaled, interaction_->uptime(), petForm(model_), context);
 }
@@ -323,22 +325,26 @@ void FloatingController::click(int count, bool dragged) {
             options_.onOpen();
         if (canPerform(8, false) && panel_) {
             const QWidget* window = QApplication::activeWindow();
-            const double petX = panel_->x() + FloatingLayout::spriteCenterX(petForm(model_), model_.floatingScale());
+            const double petX =
+                panel_->x() + FloatingLayout::spriteCenterX(petForm(model_), model_.floatingScale());
             if (window != nullptr && window != panel_)
-                interaction_->play(PetCue::Kind::seeOff, interaction_->uptime(), window->geometry().center().x() < petX);
+                interaction_->play(PetCue::Kind::seeOff, interaction_->uptime(),
+                                   window->geometry().center().x() < petX);
         }
         return;
     }
     const Instant at = options_.clock ? options_.clock() : Instant::now();
-    clickTimer_->start({.interval = std::chrono::milliseconds(QApplication::doubleClickInterval())}, [this, at] {
-        if (panel_)
-            completeSingleClick(at, isPetVisible(), DisplaySleepMonitor::shared().isAsleep());
-    });
+    clickTimer_->start(
+        {.interval = std::chrono::milliseconds(QApplication::doubleClickInterval())}, [this, at] {
+            if (panel_)
+                completeSingleClick(at, isPetVisible(), DisplaySleepMonitor::shared().isAsleep());
+        });
 }
 
 void FloatingController::completeSingleClick(Instant at, bool surfaceVisible, bool displayAsleep) {
     restoreFrame();
-    reactions_->reactToFloatingClick(at, interaction_.get(), surfaceVisible && !absence_.away() && !displayAsleep);
+    reactions_->reactToFloatingClick(at, interaction_.get(),
+                                     surfaceVisible && !absence_.away() && !displayAsleep);
 }
 
 void FloatingController::observeMovement() {
@@ -361,7 +367,8 @@ void FloatingController::putOnNightcap() {
         Instant night = model_.now();
         if (calendar.hour(night) <= 4)
             night = calendar.addingDays(-1, night).value_or(night);
-        took = model_.takeDailyBondPerformance(DailyBondPerformance::goodNight, DayKey::string(night, calendar));
+        took =
+            model_.takeDailyBondPerformance(DailyBondPerformance::goodNight, DayKey::string(night, calendar));
     }
     interaction_->setAsleep(true);
     interaction_->pressed();
@@ -421,7 +428,8 @@ QMenu* FloatingController::contextMenu() {
         action->setCheckable(true);
         action->setChecked(model_.floatingScale() == scale);
         action->setData(QString::fromStdString(std::string(rawValue(scale))));
-        connect(action, &QAction::triggered, this, [this, action] { selectScale(action->data().toString()); });
+        connect(action, &QAction::triggered, this,
+                [this, action] { selectScale(action->data().toString()); });
     }
     QMenu* styles = menu->addMenu(title("roadStrip.style.setting"));
     for (const auto& [style, key] : {std::pair{FloatingStyle::card, "roadStrip.style.card"},
@@ -430,7 +438,8 @@ QMenu* FloatingController::contextMenu() {
         action->setCheckable(true);
         action->setChecked(model_.floatingStyle() == style);
         action->setData(QString::fromStdString(std::string(rawValue(style))));
-        connect(action, &QAction::triggered, this, [this, action] { selectStyle(action->data().toString()); });
+        connect(action, &QAction::triggered, this,
+                [this, action] { selectStyle(action->data().toString()); });
     }
     connect(menu->addAction(title("menu.hideFloating")), &QAction::triggered, this,
             [this] { model_.setFloatingEnabled(false); });
@@ -452,22 +461,24 @@ void FloatingController::selectStyle(const QString& raw) {
 void FloatingController::captureMoment() {
     if (!model_.state() || !model_.catalog())
         return;
-    const Instant now = model_.isSnapshot() ? model_.now() : (options_.clock ? options_.clock() : Instant::now());
+    const Instant now =
+        model_.isSnapshot() ? model_.now() : (options_.clock ? options_.clock() : Instant::now());
     if (LocalMetricsRecorder* metrics = model_.localMetrics())
         metrics->update(now, [](DailyMetrics& day) { day.captures += 1; });
     const L10n l10n(model_.language());
     const std::map<WardrobeSlot, std::string> wearing = WardrobeFlows(model_).wardrobeWearing();
     // The pet as it looks now: its form, outfit, nightcap and worn items, in the scene it is in.
-    const MomentShareCardContent moment = MomentShareCardContent::make({.journey = *model_.state(),
-                                                                        .catalog = *model_.catalog(),
-                                                                        .petName = model_.petName(),
-                                                                        .form = petForm(model_),
-                                                                        .identity = petIdentity(model_),
-                                                                        .nightcap = nightcap(),
-                                                                        .wearing = wearing,
-                                                                        .now = now,
-                                                                        .theme = model_.viewEnvironment().theme,
-                                                                        .l10n = l10n});
+    const MomentShareCardContent moment =
+        MomentShareCardContent::make({.journey = *model_.state(),
+                                      .catalog = *model_.catalog(),
+                                      .petName = model_.petName(),
+                                      .form = petForm(model_),
+                                      .identity = petIdentity(model_),
+                                      .nightcap = nightcap(),
+                                      .wearing = wearing,
+                                      .now = now,
+                                      .theme = model_.viewEnvironment().theme,
+                                      .l10n = l10n});
     auto* content = new MomentShareSheet(moment, options_.moment);
     const bool fresh = !momentWindow_;
     const QPoint kept = fresh ? QPoint() : momentWindow_->pos();

@@ -17,8 +17,8 @@
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
-#include "TallyRoam/Views/Floating/NotchPixelMark.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Panels/NotchPixelMark.hpp"
 #include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
@@ -47,11 +47,6 @@ constexpr int peekRampSteps = 10;
 
 // The full heart: 5 × 5 pixels.
 constexpr std::array<const char*, 5> heartRows{".#.#.", "#####", "#####", ".###.", "..#.."};
-
-FloatingScene::Backdrop backdropOf(const CityCatalog& catalog, const std::string& cityID) {
-    const std::optional<City> city = catalog.find(cityID);
-    return FloatingScene::backdrop(city ? city->tags : std::vector<std::string>{});
-}
 
 QFont speechFont(double points) {
     QFont font = QApplication::font();
@@ -93,27 +88,6 @@ std::optional<std::string> floatingTrainNumber(const JourneyState& journey, cons
             TripRoute::vehicleAboard(journey, DayKey::string(now, Calendar::current()), catalog.vehicles()))
         return vehicle->number;
     return std::nullopt;
-}
-
-FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& catalog, Instant now) {
-    switch (journey.phase) {
-        case JourneyPhase::home:
-            return {FloatingScene::Home{}};
-        case JourneyPhase::pending:
-            return {FloatingScene::Home{.door = true}};
-        case JourneyPhase::staying:
-            return {FloatingScene::City{.backdrop = backdropOf(catalog, journey.currentCityId)}};
-        case JourneyPhase::outbound:
-        case JourneyPhase::returning:
-            break;
-    }
-    const VehicleRoster& roster = catalog.vehicles();
-    if (const RideVehicle* vehicle =
-            TripRoute::vehicleAboard(journey, DayKey::string(now, Calendar::current()), roster))
-        if (const PixelSprite* sprite = roster.sprite(vehicle->id))
-            return {FloatingScene::Riding{.ride = FloatingScene::Ride(vehicle->id, vehicle->terrain, *sprite,
-                                                                      catalog.pets().palette())}};
-    return {FloatingScene::Road{.backdrop = backdropOf(catalog, journey.targetCityId)}};
 }
 
 FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources,

@@ -20,6 +20,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Sprites/PetScene.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QFont>
@@ -34,10 +35,6 @@ class FloatingSpeech;
 class PetWeather;
 class SpriteView;
 class WardrobeFlows;
-
-// What stands behind the pet: its room at home, the road while it travels (or the vehicle it rides),
-// the city where it stays.
-FloatingScene floatingScene(const JourneyState& journey, const CityCatalog& catalog, Instant now);
 
 // The service number of the train the pet rides now: the segment's own, else its vehicle's; none off
 // a train.

@@ -3,10 +3,10 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Correspondence/StrayLetterView.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/RoomArrangementPage.hpp"
-#include "TallyRoam/Views/Letters/Stray/StrayLetterView.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"

@@ -6,7 +6,6 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Display/Memory/MemoryBookDisplay.hpp"
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Rules/Care/HomeFloor.hpp"
@@ -198,15 +197,6 @@ std::optional<PetBubble> PetBubble::current(const std::vector<Letter>& letters, 
     if (!care.bag.todayItem)
         return PetBubble{Bag{}};
     return std::nullopt;
-}
-
-std::optional<std::string> shelfFullMessage(const CareState::Souvenir& souvenir, const CareState& care,
-                                            const L10n& l10n) {
-    if (souvenir.shelved)
-        return std::nullopt;
-    const auto shelved = std::count_if(care.souvenirs.begin(), care.souvenirs.end(),
-                                       [](const CareState::Souvenir& s) { return s.shelved; });
-    return shelved >= 4 ? std::optional(l10n("collection.shelfFull")) : std::nullopt;
 }
 
 }  // namespace roam::app

@@ -119,10 +119,6 @@ struct PetBubble {
     bool operator==(const PetBubble&) const = default;
 };
 
-// The shelf holds four: the message for shelving a fifth, none for one already up there.
-std::optional<std::string> shelfFullMessage(const CareState::Souvenir& souvenir, const CareState& care,
-                                            const L10n& l10n);
-
 // Room positions the home views alone use, in room pixels (the 240 × 192 room canvas).
 namespace HomeRoomLayout {
 inline constexpr QRectF shelfBounds{100, 58, 76, 17};

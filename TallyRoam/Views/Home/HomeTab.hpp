@@ -14,6 +14,7 @@
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
+#include "TallyRoam/Views/Home/WeekCard.hpp"
 
 #include <QPointer>
 #include <QWidget>

@@ -15,12 +15,13 @@
 #include <QPointer>
 
 // After the model: Qt's keyword macros would otherwise rewrite the core's own names.
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 
 class QLineEdit;
 
 namespace roam::app {
 
+class PixelLabel;
 class WishEditor;
 
 class WishCard final : public HomeCard {

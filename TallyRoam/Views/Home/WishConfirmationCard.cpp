@@ -1,7 +1,7 @@
 // The core's headers (through the editor) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Home/WishConfirmationCard.hpp"
 
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -54,7 +54,8 @@ WishConfirmationCard::WishConfirmationCard(bool clearing, QWidget* parent) : QWi
 WishConfirmationCard* WishConfirmationCard::forEditor(WishEditor& editor, QWidget* parent) {
     using Action = WishEditor::ConfirmationAction;
     auto* card = new WishConfirmationCard(editor.clearing(), parent);
-    connect(card, &WishConfirmationCard::saveChosen, &editor, [&editor] { editor.dismissConfirmation(Action::save); });
+    connect(card, &WishConfirmationCard::saveChosen, &editor,
+            [&editor] { editor.dismissConfirmation(Action::save); });
     connect(card, &WishConfirmationCard::discardChosen, &editor,
             [&editor] { editor.dismissConfirmation(Action::discard); });
     connect(card, &WishConfirmationCard::keepEditingChosen, &editor,

@@ -4,32 +4,32 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
-#include "TallyRoam/Flows/Letters/ArrivedCards.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Letters/ArrivedCards.hpp"
 #include "TallyRoam/Flows/Letters/PostcardPin.hpp"
-#include "TallyRoam/Views/Collection/PenPalView.hpp"
+#include "TallyRoam/Views/Correspondence/PenPalView.hpp"
+#include "TallyRoam/Views/Correspondence/StrayTravelerPostmark.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
 #include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
 #include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
 #include "TallyRoam/Views/Letters/Actions/MishapMapView.hpp"
-#include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Letters/Driver/DriverPostcardView.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
-#include "TallyRoam/Views/Letters/Stray/StrayTravelerPostmark.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QUrl>
 #include <QImageReader>
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -110,7 +110,8 @@ std::optional<std::int64_t> LetterView::letterID() const {
 std::optional<Letter> LetterView::currentLetter() const {
     if (model_.isNull())
         return ownLetter_;
-    const auto& selected = follows_ == Follows::ritual ? model_->ritualLetterID() : model_->selectedLetterID();
+    const auto& selected =
+        follows_ == Follows::ritual ? model_->ritualLetterID() : model_->selectedLetterID();
     const auto& journey = model_->state();
     if (!selected || !journey)
         return std::nullopt;
@@ -425,10 +426,13 @@ void LetterView::addTransitCards(PaperColumn* stack, const Letter& letter, const
         } else if (card.routePhoto) {
             stack->add(new RouteCourierPostcardView(card, *card.routePhoto), pageGap);
         } else {
-            stack->add(new PaperText(l10n("transitEncounter.postcard"), pixelStyle(12, ThemeToken::paperCompanionText)),
+            stack->add(new PaperText(l10n("transitEncounter.postcard"),
+                                     pixelStyle(12, ThemeToken::paperCompanionText)),
                        pageGap);
-            stack->add(new StrayTravelerPostmarkView(StrayTravelerPostmark::card(card, l10n), catalog.pets()), pageGap);
-            auto* text = new PaperText(LetterComposer::localized(card.texts, l10n).value_or(std::string()), bodyStyle());
+            stack->add(new StrayTravelerPostmarkView(StrayTravelerPostmark::card(card, l10n), catalog.pets()),
+                       pageGap);
+            auto* text = new PaperText(LetterComposer::localized(card.texts, l10n).value_or(std::string()),
+                                       bodyStyle());
             text->setObjectName(QStringLiteral("transit-card-text"));
             stack->add(text, pageGap);
         }

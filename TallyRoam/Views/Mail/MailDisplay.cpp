@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
-#include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 
 namespace roam::app {
 
@@ -20,10 +20,12 @@ std::vector<Letter> listedLetters(const JourneyState& journey, MailFilter filter
     return listed;
 }
 
-std::optional<Letter> selectedLetter(const std::vector<Letter>& listed, std::optional<std::int64_t> requestedID,
+std::optional<Letter> selectedLetter(const std::vector<Letter>& listed,
+                                     std::optional<std::int64_t> requestedID,
                                      const std::optional<Letter>& readingCard) {
     if (requestedID) {
-        const auto found = std::ranges::find_if(listed, [&](const Letter& l) { return l.id == *requestedID; });
+        const auto found =
+            std::ranges::find_if(listed, [&](const Letter& l) { return l.id == *requestedID; });
         if (found != listed.end())
             return *found;
         if (readingCard && readingCard->id == *requestedID)
@@ -32,6 +34,24 @@ std::optional<Letter> selectedLetter(const std::vector<Letter>& listed, std::opt
     if (listed.empty())
         return std::nullopt;
     return listed.front();
+}
+
+std::string_view emptyKey(MailFilter filter) {
+    switch (filter) {
+        case MailFilter::all:
+            return "mail.empty";
+        case MailFilter::travel:
+            return "mail.travelEmpty";
+        case MailFilter::postcards:
+            return "mail.postcardsEmpty";
+        case MailFilter::weekly:
+            return "mail.weeklyEmpty";
+        case MailFilter::serial:
+            return "mail.serialEmpty";
+        case MailFilter::memory:
+            return "mail.memoryEmpty";
+    }
+    return "mail.empty";
 }
 
 }  // namespace roam::app

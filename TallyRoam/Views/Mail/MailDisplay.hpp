@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -22,7 +23,11 @@ std::vector<Letter> listedLetters(const JourneyState& journey, MailFilter filter
 
 // The letter the reading pane shows: the listed letter with the requested id, else the kept stray
 // letter (`readingCard`) when it has that id, else the newest listed one; none for an empty list.
-std::optional<Letter> selectedLetter(const std::vector<Letter>& listed, std::optional<std::int64_t> requestedID,
+std::optional<Letter> selectedLetter(const std::vector<Letter>& listed,
+                                     std::optional<std::int64_t> requestedID,
                                      const std::optional<Letter>& readingCard);
+
+// What the mail tab says when the filter lists no letter.
+std::string_view emptyKey(MailFilter filter);
 
 }  // namespace roam::app

@@ -4,10 +4,9 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Views/Mail/MailDisplay.hpp"
-#include "TallyRoam/Views/Main/Navigation.hpp"
-#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
@@ -30,7 +29,11 @@ constexpr int gap = 6;
 }  // namespace
 
 MailRow::MailRow(std::int64_t letterID, QString title, QString day, bool unread, bool shown, QWidget* parent)
-    : QAbstractButton(parent), letterID_(letterID), title_(std::move(title)), day_(std::move(day)), unread_(unread),
+    : QAbstractButton(parent),
+      letterID_(letterID),
+      title_(std::move(title)),
+      day_(std::move(day)),
+      unread_(unread),
       shown_(shown) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -199,7 +202,8 @@ void MailTab::refresh() {
 
     const L10n l10n = environment.l10n();
     const std::vector<Letter> listed =
-        model_->state() ? listedLetters(*model_->state(), model_->mailFilter(), model_->now()) : std::vector<Letter>{};
+        model_->state() ? listedLetters(*model_->state(), model_->mailFilter(), model_->now())
+                        : std::vector<Letter>{};
     const std::optional<Letter> shown = selectedLetter(listed, model_->selectedLetterID(), readingCard_);
     const std::string identity = std::string(rawValue(environment.language)) + "\n" + model_->petName();
     if (identity != titlesFor_) {

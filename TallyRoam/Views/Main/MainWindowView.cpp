@@ -6,29 +6,29 @@
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
-#include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
 #include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
 #include "TallyRoam/Views/Collection/FriendsCollectionView.hpp"
 #include "TallyRoam/Views/Collection/MemoryBookView.hpp"
 #include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
+#include "TallyRoam/Views/Collection/RideBookView.hpp"
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
 #include "TallyRoam/Views/Home/BoxView.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Home/RitualView.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
-#include "TallyRoam/Views/Letters/Actions/RitualView.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
-#include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
-#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Moments/PetMomentPage.hpp"
+#include "TallyRoam/Views/Passport/PassportTab.hpp"
+#include "TallyRoam/Views/Pixel/NavButton.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
-#include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
@@ -64,7 +64,8 @@ QWidget* scrolled(QWidget* content) {
 // what it shows lives in the store and the selection, which stay.
 class DashboardPage final : public QWidget {
   public:
-    DashboardPage(DashboardStore* store, DashboardSelectionBinding* selection) : store_(store), selection_(selection) {
+    DashboardPage(DashboardStore* store, DashboardSelectionBinding* selection)
+        : store_(store), selection_(selection) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         remake();
@@ -97,9 +98,9 @@ class DashboardPage final : public QWidget {
         language_ = environment.language;
         scheme_ = environment.theme.scheme;
         definition_ = environment.theme.definition;
-        auto* next = new DashboardTab({.theme = environment.theme,
-                                       .l10n = std::make_shared<const L10n>(environment.l10n())},
-                                      store_, selection_);
+        auto* next = new DashboardTab(
+            {.theme = environment.theme, .l10n = std::make_shared<const L10n>(environment.l10n())}, store_,
+            selection_);
         if (tab_) {
             delete layout()->replaceWidget(tab_, next);  // the old item, not its widget
             tab_->hide();
@@ -128,7 +129,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
             services_.quota = ownQuota_.get();
         }
         if (!services_.dashboard) {
-            ownDashboard_ = std::make_unique<DashboardStore>(DayKey::string(model_->now(), Calendar::current()));
+            ownDashboard_ =
+                std::make_unique<DashboardStore>(DayKey::string(model_->now(), Calendar::current()));
             services_.dashboard = ownDashboard_.get();
         }
     }
@@ -146,7 +148,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     bar->setSpacing(4);
     for (MainTab tab : allMainTabs) {
         auto* button = new NavButton(std::string(labelKey(tab)));
-        button->setObjectName(QStringLiteral("tab.") + QString::fromUtf8(rawValue(tab).data(), rawValue(tab).size()));
+        button->setObjectName(QStringLiteral("tab.") +
+                              QString::fromUtf8(rawValue(tab).data(), rawValue(tab).size()));
         connect(button, &QAbstractButton::clicked, this, [this, tab] {
             if (model_)
                 model_->navigate(tab);
@@ -234,17 +237,18 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     root->addWidget(pages_, 1);
 
     if (model_) {
-        for (auto signal : {&AppModel::tabChanged, &AppModel::mailFilterChanged, &AppModel::collectionTabChanged,
-                            &AppModel::dataTabChanged, &AppModel::showingSettingsChanged,
-                            &AppModel::showingAccountsChanged, &AppModel::lastScanChanged, &AppModel::lastErrorChanged,
-                            &AppModel::usageFailedChanged, &AppModel::stateChanged, &AppModel::careChanged,
-                            &AppModel::nowChanged, &AppModel::hubEncountersAvailableChanged})
+        for (auto signal :
+             {&AppModel::tabChanged, &AppModel::mailFilterChanged, &AppModel::collectionTabChanged,
+              &AppModel::dataTabChanged, &AppModel::showingSettingsChanged, &AppModel::showingAccountsChanged,
+              &AppModel::lastScanChanged, &AppModel::lastErrorChanged, &AppModel::usageFailedChanged,
+              &AppModel::stateChanged, &AppModel::careChanged, &AppModel::nowChanged,
+              &AppModel::hubEncountersAvailableChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
         // The reading ritual and a pet moment take the place of the tab's page.
-        for (auto signal : {&AppModel::ritualLetterIDChanged, &AppModel::displayedPetMomentChanged,
-                            &AppModel::homePageChanged, &AppModel::presentedBoxIDChanged,
-                            &AppModel::mainWindowPresentedChanged, &AppModel::isLockedChanged,
-                            &AppModel::catalogChanged})
+        for (auto signal :
+             {&AppModel::ritualLetterIDChanged, &AppModel::displayedPetMomentChanged,
+              &AppModel::homePageChanged, &AppModel::presentedBoxIDChanged,
+              &AppModel::mainWindowPresentedChanged, &AppModel::isLockedChanged, &AppModel::catalogChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
         new WishConfirmationSheet(*model_, this);  // asks before an unsaved wish is lost
         new StrayLetterConsentSheet(*model_, settingsRuntime().encounters, this);
@@ -258,14 +262,22 @@ MainWindowView::~MainWindowView() {
 
 QWidget* MainWindowView::collectionPage(CollectionTab section) {
     switch (section) {
-        case CollectionTab::passport: return scrolled(passport_);
-        case CollectionTab::bag: return scrolled(new BagCollectionView(model_));
-        case CollectionTab::souvenirs: return scrolled(new SouvenirsCollectionView(model_));
-        case CollectionTab::menus: return scrolled(new MenusCollectionView(model_));
-        case CollectionTab::friends: return scrolled(new FriendsCollectionView(model_));
-        case CollectionTab::couriers: return scrolled(new CouriersCollectionView(model_));
-        case CollectionTab::rides: return scrolled(new RideBookView(model_));
-        case CollectionTab::memories: return scrolled(new MemoryBookView(model_));
+        case CollectionTab::passport:
+            return scrolled(passport_);
+        case CollectionTab::bag:
+            return scrolled(new BagCollectionView(model_));
+        case CollectionTab::souvenirs:
+            return scrolled(new SouvenirsCollectionView(model_));
+        case CollectionTab::menus:
+            return scrolled(new MenusCollectionView(model_));
+        case CollectionTab::friends:
+            return scrolled(new FriendsCollectionView(model_));
+        case CollectionTab::couriers:
+            return scrolled(new CouriersCollectionView(model_));
+        case CollectionTab::rides:
+            return scrolled(new RideBookView(model_));
+        case CollectionTab::memories:
+            return scrolled(new MemoryBookView(model_));
     }
     return placeholder("nav.collection");
 }
@@ -310,11 +322,16 @@ MainWindowView::Page MainWindowView::page() const {
     if (petMoment(*model_))
         return Page::moment;
     switch (model_->tab()) {
-        case MainTab::home: return Page::home;
-        case MainTab::journey: return Page::journey;
-        case MainTab::mail: return Page::mail;
-        case MainTab::collection: return Page::collection;
-        case MainTab::data: return model_->dataTab() == DataTab::quota ? Page::quota : Page::dashboard;
+        case MainTab::home:
+            return Page::home;
+        case MainTab::journey:
+            return Page::journey;
+        case MainTab::mail:
+            return Page::mail;
+        case MainTab::collection:
+            return Page::collection;
+        case MainTab::data:
+            return model_->dataTab() == DataTab::quota ? Page::quota : Page::dashboard;
     }
     return Page::home;
 }
@@ -364,8 +381,9 @@ void MainWindowView::refresh() {
 
     failure_->setVisible(model_->lastError() != nullptr || model_->usageFailed());
     paintLabel(failureText_, environment.theme, ThemeToken::textMuted);
-    failureText_->setText(QString::fromStdString(
-        model_->usageFailed() || !model_->lastError() ? l10n("usage.recoverableFailure") : l10n.error(model_->lastError())));
+    failureText_->setText(QString::fromStdString(model_->usageFailed() || !model_->lastError()
+                                                     ? l10n("usage.recoverableFailure")
+                                                     : l10n.error(model_->lastError())));
 
     const Page shown = page();
     pages_->setCurrentWidget(pageWidgets_.at(shown));
@@ -404,7 +422,8 @@ void MainWindowView::rebuildSections() {
                                       [this, section] { model_->setDataTab(section); }});
                 break;
             case MainTab::home:
-            case MainTab::journey: break;
+            case MainTab::journey:
+                break;
         }
     }
 
@@ -428,7 +447,8 @@ void MainWindowView::rebuildSections() {
     }
     for (Section& section : wanted) {
         auto* chip = new NavButton(std::string(section.key));
-        chip->setProperty("labelKey", QString::fromUtf8(section.key.data(), static_cast<qsizetype>(section.key.size())));
+        chip->setProperty("labelKey",
+                          QString::fromUtf8(section.key.data(), static_cast<qsizetype>(section.key.size())));
         chip->setSelected(section.on);
         connect(chip, &QAbstractButton::clicked, this, std::move(section.action));
         sectionsLayout_->addWidget(chip);

@@ -29,37 +29,56 @@ bool knowsAFriend(const CareState* care, const JourneyState* journey) {
 
 std::string_view rawValue(MainTab tab) {
     switch (tab) {
-        case MainTab::home: return "home";
-        case MainTab::journey: return "journey";
-        case MainTab::mail: return "mail";
-        case MainTab::collection: return "collection";
-        case MainTab::data: return "data";
+        case MainTab::home:
+            return "home";
+        case MainTab::journey:
+            return "journey";
+        case MainTab::mail:
+            return "mail";
+        case MainTab::collection:
+            return "collection";
+        case MainTab::data:
+            return "data";
     }
     return "home";
 }
 
 std::string_view rawValue(MailFilter filter) {
     switch (filter) {
-        case MailFilter::all: return "all";
-        case MailFilter::travel: return "travel";
-        case MailFilter::postcards: return "postcards";
-        case MailFilter::weekly: return "weekly";
-        case MailFilter::serial: return "serial";
-        case MailFilter::memory: return "memory";
+        case MailFilter::all:
+            return "all";
+        case MailFilter::travel:
+            return "travel";
+        case MailFilter::postcards:
+            return "postcards";
+        case MailFilter::weekly:
+            return "weekly";
+        case MailFilter::serial:
+            return "serial";
+        case MailFilter::memory:
+            return "memory";
     }
     return "all";
 }
 
 std::string_view rawValue(CollectionTab section) {
     switch (section) {
-        case CollectionTab::passport: return "passport";
-        case CollectionTab::bag: return "bag";
-        case CollectionTab::souvenirs: return "souvenirs";
-        case CollectionTab::menus: return "menus";
-        case CollectionTab::friends: return "friends";
-        case CollectionTab::couriers: return "couriers";
-        case CollectionTab::rides: return "rides";
-        case CollectionTab::memories: return "memories";
+        case CollectionTab::passport:
+            return "passport";
+        case CollectionTab::bag:
+            return "bag";
+        case CollectionTab::souvenirs:
+            return "souvenirs";
+        case CollectionTab::menus:
+            return "menus";
+        case CollectionTab::friends:
+            return "friends";
+        case CollectionTab::couriers:
+            return "couriers";
+        case CollectionTab::rides:
+            return "rides";
+        case CollectionTab::memories:
+            return "memories";
     }
     return "passport";
 }
@@ -83,55 +102,62 @@ std::optional<DataTab> dataTabNamed(std::string_view raw) {
 
 std::string_view labelKey(MainTab tab) {
     switch (tab) {
-        case MainTab::home: return "nav.postOffice";
-        case MainTab::journey: return "nav.journey";
-        case MainTab::mail: return "nav.mail";
-        case MainTab::collection: return "nav.collection";
-        case MainTab::data: return "nav.data";
+        case MainTab::home:
+            return "nav.postOffice";
+        case MainTab::journey:
+            return "nav.journey";
+        case MainTab::mail:
+            return "nav.mail";
+        case MainTab::collection:
+            return "nav.collection";
+        case MainTab::data:
+            return "nav.data";
     }
     return "nav.postOffice";
 }
 
 std::string_view labelKey(MailFilter filter) {
     switch (filter) {
-        case MailFilter::all: return "mail.all";
-        case MailFilter::travel: return "mail.travel";
-        case MailFilter::postcards: return "mail.postcards";
-        case MailFilter::weekly: return "mail.weekly";
-        case MailFilter::serial: return "mail.serial";
-        case MailFilter::memory: return "mail.memory";
+        case MailFilter::all:
+            return "mail.all";
+        case MailFilter::travel:
+            return "mail.travel";
+        case MailFilter::postcards:
+            return "mail.postcards";
+        case MailFilter::weekly:
+            return "mail.weekly";
+        case MailFilter::serial:
+            return "mail.serial";
+        case MailFilter::memory:
+            return "mail.memory";
     }
     return "mail.all";
 }
 
 std::string_view labelKey(CollectionTab section) {
     switch (section) {
-        case CollectionTab::passport: return "nav.passport";
-        case CollectionTab::bag: return "collection.bag";
-        case CollectionTab::souvenirs: return "collection.souvenirs";
-        case CollectionTab::menus: return "collection.menus";
-        case CollectionTab::friends: return "friends.title";
-        case CollectionTab::couriers: return "couriers.title";
-        case CollectionTab::rides: return "rides.title";
-        case CollectionTab::memories: return "collection.memories";
+        case CollectionTab::passport:
+            return "nav.passport";
+        case CollectionTab::bag:
+            return "collection.bag";
+        case CollectionTab::souvenirs:
+            return "collection.souvenirs";
+        case CollectionTab::menus:
+            return "collection.menus";
+        case CollectionTab::friends:
+            return "friends.title";
+        case CollectionTab::couriers:
+            return "couriers.title";
+        case CollectionTab::rides:
+            return "rides.title";
+        case CollectionTab::memories:
+            return "collection.memories";
     }
     return "nav.passport";
 }
 
 std::string_view labelKey(DataTab section) {
     return section == DataTab::quota ? "nav.quota" : "nav.dashboard";
-}
-
-std::string_view emptyKey(MailFilter filter) {
-    switch (filter) {
-        case MailFilter::all: return "mail.empty";
-        case MailFilter::travel: return "mail.travelEmpty";
-        case MailFilter::postcards: return "mail.postcardsEmpty";
-        case MailFilter::weekly: return "mail.weeklyEmpty";
-        case MailFilter::serial: return "mail.serialEmpty";
-        case MailFilter::memory: return "mail.memoryEmpty";
-    }
-    return "mail.empty";
 }
 
 std::vector<CollectionTab> visibleCollectionTabs(const CareState* care, const JourneyState* journey,

@@ -25,10 +25,9 @@ inline constexpr std::array allMainTabs{MainTab::home, MainTab::journey, MainTab
                                         MainTab::data};
 inline constexpr std::array allMailFilters{MailFilter::all,    MailFilter::travel, MailFilter::postcards,
                                            MailFilter::weekly, MailFilter::serial, MailFilter::memory};
-inline constexpr std::array allCollectionTabs{CollectionTab::passport, CollectionTab::bag,
-                                              CollectionTab::souvenirs, CollectionTab::menus,
-                                              CollectionTab::friends,  CollectionTab::couriers,
-                                              CollectionTab::rides,    CollectionTab::memories};
+inline constexpr std::array allCollectionTabs{
+    CollectionTab::passport, CollectionTab::bag,      CollectionTab::souvenirs, CollectionTab::menus,
+    CollectionTab::friends,  CollectionTab::couriers, CollectionTab::rides,     CollectionTab::memories};
 inline constexpr std::array allDataTabs{DataTab::dashboard, DataTab::quota};
 
 // The stored name of a case: its own name.
@@ -48,8 +47,6 @@ std::string_view labelKey(MainTab tab);
 std::string_view labelKey(MailFilter filter);
 std::string_view labelKey(CollectionTab section);
 std::string_view labelKey(DataTab section);
-// What the mail tab says when the filter lists no letter.
-std::string_view emptyKey(MailFilter filter);
 
 // Whether the filter lists a letter is the letter flows' `includes(filter, letter)`.
 

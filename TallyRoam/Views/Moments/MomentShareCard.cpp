@@ -8,11 +8,11 @@
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Sprites/PetScene.hpp"
 #include "TallyRoam/Views/Sprites/SceneArt.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 

@@ -1,7 +1,7 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Moments/PetFormsPage.hpp"
 
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 

@@ -7,7 +7,7 @@
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"

@@ -5,13 +5,13 @@
 
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
-#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
-#include "TallyRoam/Views/Main/CardFrame.hpp"
-#include "TallyRoam/Views/Main/LinkButton.hpp"
-#include "TallyRoam/Views/Main/PlainText.hpp"
 #include "TallyRoam/Views/Passport/PassportShare.hpp"
+#include "TallyRoam/Views/Pixel/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/ClearLayout.hpp"
+#include "TallyRoam/Views/Pixel/LinkButton.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
@@ -29,7 +29,8 @@ namespace roam::app {
 namespace {
 
 // Texts inside tiles and rows leave the clicks to them.
-QLabel* line(const std::string& text, const AppTheme& theme, ThemeToken token, int points = 12, bool wraps = true) {
+QLabel* line(const std::string& text, const AppTheme& theme, ThemeToken token, int points = 12,
+             bool wraps = true) {
     QLabel* label = plainText(text, theme, token, points, wraps);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -75,13 +76,14 @@ void PassportTile::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), ThemeColors::color(theme, fill_));
     PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, border_), borderWidth_);
     if (hasFocus())
-        PixelBorder::paint(painter, rect().adjusted(borderWidth_ + 1, borderWidth_ + 1, -borderWidth_ - 1,
-                                                    -borderWidth_ - 1),
-                           theme, ThemeColors::color(theme, ThemeToken::text), 1);
+        PixelBorder::paint(
+            painter,
+            rect().adjusted(borderWidth_ + 1, borderWidth_ + 1, -borderWidth_ - 1, -borderWidth_ - 1), theme,
+            ThemeColors::color(theme, ThemeToken::text), 1);
 }
 
-PassportTile* stampTile(const Stamp& stamp, const CityCatalog& catalog, const L10n& l10n, const AppTheme& theme,
-                        bool selected) {
+PassportTile* stampTile(const Stamp& stamp, const CityCatalog& catalog, const L10n& l10n,
+                        const AppTheme& theme, bool selected) {
     auto* tile = new PassportTile(ThemeToken::newPlaceFill, selected ? ThemeToken::text : ThemeToken::border,
                                   selected ? 3 : 2);
     tile->setObjectName(QString::fromStdString("stamp." + stamp.countryCode));
@@ -90,9 +92,10 @@ PassportTile* stampTile(const Stamp& stamp, const CityCatalog& catalog, const L1
     auto* lines = new QVBoxLayout(tile);
     lines->setContentsMargins(4, 12, 4, 12);
     lines->setSpacing(4);
-    for (const auto& [text, token] : {std::pair{country, ThemeToken::onNewPlace},
-                                      std::pair{l10n.cityName(catalog.city(stamp.cityId)), ThemeToken::paperMuted},
-                                      std::pair{l10n.day(stamp.date, false), ThemeToken::paperMuted}}) {
+    for (const auto& [text, token] :
+         {std::pair{country, ThemeToken::onNewPlace},
+          std::pair{l10n.cityName(catalog.city(stamp.cityId)), ThemeToken::paperMuted},
+          std::pair{l10n.day(stamp.date, false), ThemeToken::paperMuted}}) {
         QLabel* label = line(text, theme, token);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         lines->addWidget(label);
@@ -185,8 +188,8 @@ void PassportTab::build(const Shown& shown) {
                         Format::grouped(static_cast<std::int64_t>(cities.size()))),
                    theme, ThemeToken::text, 24);
     column_->addWidget(counts_);
-    summary_ = line(l10n("passport.summary", Format::km(journey.totalKm), l10n.decimal(earthLaps(journey.totalKm), 2),
-                         l10n.day(journey.startDate, true)),
+    summary_ = line(l10n("passport.summary", Format::km(journey.totalKm),
+                         l10n.decimal(earthLaps(journey.totalKm), 2), l10n.day(journey.startDate, true)),
                     theme, ThemeToken::textMuted);
     column_->addWidget(summary_);
 
@@ -201,7 +204,8 @@ void PassportTab::build(const Shown& shown) {
         for (std::size_t i = 0; i < journey.stamps.size(); ++i) {
             const Stamp& stamp = journey.stamps[i];
             auto* tile = stampTile(stamp, catalog, l10n, theme, selectedCountry_ == stamp.countryCode);
-            connect(tile, &QAbstractButton::clicked, this, [this, code = stamp.countryCode] { choose(code); });
+            connect(tile, &QAbstractButton::clicked, this,
+                    [this, code = stamp.countryCode] { choose(code); });
             tiles->addWidget(tile, static_cast<int>(i / 4), static_cast<int>(i % 4));
             stamps_.push_back(tile);
         }
@@ -245,25 +249,28 @@ void PassportTab::build(const Shown& shown) {
             std::string value = stay.summary(l10n);
             if (stay.stampRegion) {
                 const std::string regular =
-                    l10n("passport.regularStamp", LetterComposer::localized(stay.stampRegion, l10n).value_or(std::string()));
+                    l10n("passport.regularStamp",
+                         LetterComposer::localized(stay.stampRegion, l10n).value_or(std::string()));
                 value += ", " + regular;
                 if (stay.stampIcon) {
-                    auto* stampArt = new PixelArtView({.frames = {Sprites::item(*stay.stampIcon, catalog.pets())},
-                                                       .scale = 2});
+                    auto* stampArt = new PixelArtView(
+                        {.frames = {Sprites::item(*stay.stampIcon, catalog.pets())}, .scale = 2});
                     stampArt->setToolTip(QString::fromStdString(regular));
                     items->addWidget(stampArt, 0, Qt::AlignVCenter);
                 }
             }
-            items->addWidget(line(stay.summary(l10n), theme,
-                                  stay.isRegular ? ThemeToken::newPlaceText : ThemeToken::textMuted, 12, false),
-                             0, Qt::AlignVCenter);
+            items->addWidget(
+                line(stay.summary(l10n), theme,
+                     stay.isRegular ? ThemeToken::newPlaceText : ThemeToken::textMuted, 12, false),
+                0, Qt::AlignVCenter);
             row->setEnabled(stay.letterID.has_value());
             row->setAccessibleName(QString::fromStdString(l10n("passport.openCity", name)));
             row->setAccessibleDescription(QString::fromStdString(value));
             connect(row, &QAbstractButton::clicked, this, [this, letter = stay.letterID] {
                 if (model_)
-                    LetterFlows(*model_, [model = model_] { return model ? model->now() : Instant::now(); })
-                        .openCollectionLetter(letter);
+                    LetterFlows(*model_, [model = model_] {
+                        return model ? model->now() : Instant::now();
+                    }).openCollectionLetter(letter);
             });
             panel->addWidget(row);
             rows_.push_back(row);

@@ -1,7 +1,7 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Profile/ProfileView.hpp"
 
-#include "TallyRoam/Views/Main/IdentityDisplay.hpp"
+#include "TallyRoam/Views/Profile/IdentityDisplay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,13 @@
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
-#include "TallyRoam/Views/Home/BondHearts.hpp"
 #include "TallyRoam/Views/Moments/PetFormsPage.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Profile/BondHearts.hpp"
 #include "TallyRoam/Views/Profile/ProfileDisplay.hpp"
 #include "TallyRoam/Views/Profile/ProfileWardrobeView.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
@@ -44,7 +44,9 @@ class Divider final : public QWidget {
     Divider() { setFixedHeight(2); }
 
   protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour(this, ThemeToken::controlOff)); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), colour(this, ThemeToken::controlOff));
+    }
 };
 
 // How far a habit has grown: a track with a bar from the leading edge.
@@ -76,14 +78,16 @@ class StageCell final : public QWidget {
         column->setSpacing(8);
         const ThemeToken ink = current ? ThemeToken::companionOnFill : ThemeToken::textMuted;
         for (std::string* text : {&name, &days})
-            column->addWidget(new PixelLabel(PixelLabel::text(*text), {.token = ink, .alignment = Qt::AlignCenter}));
+            column->addWidget(
+                new PixelLabel(PixelLabel::text(*text), {.token = ink, .alignment = Qt::AlignCenter}));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), colour(this, current_ ? ThemeToken::companionFill : ThemeToken::surfaceRaised));
+        painter.fillRect(rect(),
+                         colour(this, current_ ? ThemeToken::companionFill : ThemeToken::surfaceRaised));
         PixelBorder::paint(painter, rect(), environmentOf(this).theme,
                            colour(this, current_ ? ThemeToken::companionFill : ThemeToken::controlOff), 2);
     }
@@ -111,8 +115,8 @@ std::optional<IdentityLine> IdentityLine::of(const AppModel& model, const L10n& 
         identityDisplay(*model.state(), *model.care(), *model.catalog(), model.now(), l10n);
     if (!display)
         return std::nullopt;
-    return IdentityLine{.identity = *identity, .name = display->name, .basis = display->basis,
-                        .letterId = display->letterId};
+    return IdentityLine{
+        .identity = *identity, .name = display->name, .basis = display->basis, .letterId = display->letterId};
 }
 
 ProfileView::ProfileView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -139,7 +143,9 @@ bool ProfileView::openCollectionLetter(AppModel& model, std::int64_t id) {
     return true;
 }
 
-std::vector<std::string> ProfileView::texts() const { return texts_; }
+std::vector<std::string> ProfileView::texts() const {
+    return texts_;
+}
 
 void ProfileView::openPetForms() {
     if (!model_)
@@ -176,10 +182,11 @@ std::string ProfileView::signature(const L10n& l10n) const {
     const BondState state = bond.bondState();
     std::string text = std::string(rawValue(l10n.language())) + "|" + model_->petName() + "|" +
                        std::to_string(profile.days) + "|" + std::to_string(profile.cityCount) + "|" +
-                       profile.kilometers + "|" + journey.homeCityId + "|" + std::to_string(state.hearts()) + "|" +
-                       std::to_string(state.nextHeartProgress().value_or(-1)) + "|" +
-                       (bond.bondIsFullToday() ? "full" : "open") + "|" + std::to_string(care.habits.talkative) + "|" +
-                       std::to_string(care.habits.observant) + "|";
+                       profile.kilometers + "|" + journey.homeCityId + "|" + std::to_string(state.hearts()) +
+                       "|" + std::to_string(state.nextHeartProgress().value_or(-1)) + "|" +
+                       (bond.bondIsFullToday() ? "full" : "open") + "|" +
+                       std::to_string(care.habits.talkative) + "|" + std::to_string(care.habits.observant) +
+                       "|";
     for (const ProfileDisplay::Learned& line : profile.learned)
         text += std::to_string(line.id) + (delivered(*model_, line.id) ? "d" : "w") + ",";
     if (const std::optional<IdentityLine> identity = IdentityLine::of(*model_, l10n))
@@ -265,8 +272,9 @@ void ProfileView::build(const L10n& l10n) {
     auto* who = new QVBoxLayout;
     who->setSpacing(10);
     who->addWidget(label(model.petName(), {.points = 24}));
-    who->addWidget(muted(l10n("profile.summary", l10n(L10nKeys::stageKey(profile.stage)),
-                              l10n.counted("days", profile.days), l10n.cityName(catalog.city(journey.homeCityId)))));
+    who->addWidget(
+        muted(l10n("profile.summary", l10n(L10nKeys::stageKey(profile.stage)),
+                   l10n.counted("days", profile.days), l10n.cityName(catalog.city(journey.homeCityId)))));
     who->addWidget(label(l10n("profile.travel", profile.cityCount, profile.kilometers),
                          {.token = ThemeToken::mileageText, .wraps = true}));
     who->addStretch(1);
@@ -298,7 +306,8 @@ void ProfileView::build(const L10n& l10n) {
         block->setSpacing(8);
         block->addWidget(label(l10n("habit." + name)));
         block->addWidget(muted(description));
-        auto* meter = new HabitMeter(habit == Habit::talkative ? care.habits.talkative : care.habits.observant);
+        auto* meter =
+            new HabitMeter(habit == Habit::talkative ? care.habits.talkative : care.habits.observant);
         meter->setAccessibleName(QString::fromStdString(description));
         block->addWidget(meter);
         petCard->column()->addLayout(block);

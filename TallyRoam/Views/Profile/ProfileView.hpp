@@ -22,7 +22,7 @@
 #include <QWidget>
 
 // After the model: Qt's keyword macros would otherwise rewrite the core's own names.
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 
 class QVBoxLayout;
 

@@ -24,7 +24,7 @@
 #include <QPointer>
 
 // After the model: Qt's keyword macros would otherwise rewrite the core's own names.
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 
 class QLabel;
 class QVBoxLayout;

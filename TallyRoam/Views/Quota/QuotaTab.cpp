@@ -1,12 +1,12 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
 
-#include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
-#include "TallyRoam/Views/Main/CardFrame.hpp"
-#include "TallyRoam/Views/Main/NavButton.hpp"
-#include "TallyRoam/Views/Main/PlainText.hpp"
+#include "TallyRoam/Views/Pixel/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/ClearLayout.hpp"
+#include "TallyRoam/Views/Pixel/NavButton.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
@@ -26,7 +26,8 @@ QLabel* text(const std::string& value, const AppTheme& theme, ThemeToken token, 
 
 }  // namespace
 
-QuotaBar::QuotaBar(double percent, bool low, QWidget* parent) : QWidget(parent), percent_(percent), low_(low) {
+QuotaBar::QuotaBar(double percent, bool low, QWidget* parent)
+    : QWidget(parent), percent_(percent), low_(low) {
     setFixedHeight(8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -139,7 +140,8 @@ void QuotaTab::rebuild(bool force) {
             windowRow->setSpacing(8);
             windowRow->addWidget(text(row.label, theme, ThemeToken::text, false));
             windowRow->addWidget(new QuotaBar(row.percent, row.low), 1);
-            windowRow->addWidget(text(row.remaining, theme, row.low ? ThemeToken::quotaLowText : ThemeToken::text, false));
+            windowRow->addWidget(
+                text(row.remaining, theme, row.low ? ThemeToken::quotaLowText : ThemeToken::text, false));
             windowRow->addWidget(text(row.reset, theme, ThemeToken::textMuted, false));
             lines->addLayout(windowRow);
         }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "TallyRoam/Platform/LoginItem.hpp"
+#include "TallyRoam/Views/Encounters/EncounterControls.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 
 class QWidget;
@@ -30,17 +31,6 @@ struct UpdatesState {
     bool canCheckForUpdates = false;
     bool automaticallyChecksForUpdates = false;
     bool receivesBetaUpdates = false;
-};
-
-// What the encounter switches and their two sheets reach: the shell's encounter work and stray-letter
-// flow. A hook left empty does nothing.
-struct EncounterControls {
-    // None: only the snapshot's stand-in for the hub opens encounters.
-    std::function<bool()> available;
-    std::function<void(bool on)> requestEnabled;
-    std::function<void()> confirmConsent;
-    std::function<void(bool deleteRecords)> disable;
-    std::function<void(bool participating)> setStrayLettersParticipating;
 };
 
 struct SettingsRuntime {

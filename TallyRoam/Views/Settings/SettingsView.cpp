@@ -9,11 +9,11 @@
 #include "TallyRoam/Views/Cities/CitySearchList.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Map/PixelMap.hpp"
-#include "TallyRoam/Views/Main/LinkButton.hpp"
 #include "TallyRoam/Views/Map/PixelMapView.hpp"
-#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/LinkButton.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/EncounterSheets.hpp"
 #include "TallyRoam/Views/Settings/LocalMetricsPanel.hpp"
@@ -81,7 +81,8 @@ PixelToggle* toggle(const char* key, bool on, std::function<void(bool)> write) {
     shown->setObjectName(key);
     shown->setChecked(on);
     // `clicked`, not `toggled`: the model writes the value back and the page follows it.
-    QObject::connect(shown, &QAbstractButton::clicked, shown, [write = std::move(write)](bool value) { write(value); });
+    QObject::connect(shown, &QAbstractButton::clicked, shown,
+                     [write = std::move(write)](bool value) { write(value); });
     return shown;
 }
 
@@ -119,7 +120,8 @@ QWidget* acknowledgements(const L10n& l10n, const SettingsRuntime& runtime) {
     column->setSpacing(8);
     for (const SettingsView::Credit& credit : SettingsView::credits(l10n)) {
         if (!credit.address) {
-            column->addWidget(new PixelLabel(PixelLabel::text(credit.label), {.token = ThemeToken::text, .wraps = true}));
+            column->addWidget(
+                new PixelLabel(PixelLabel::text(credit.label), {.token = ThemeToken::text, .wraps = true}));
             continue;
         }
         auto* link = new LinkButton(ThemeToken::text);
@@ -136,24 +138,36 @@ QWidget* acknowledgements(const L10n& l10n, const SettingsRuntime& runtime) {
 
 }  // namespace
 
-SettingsView::SettingsView(AppModel& model, QWidget* parent) : SettingsView(model, settingsRuntime(), parent) {}
+SettingsView::SettingsView(AppModel& model, QWidget* parent)
+    : SettingsView(model, settingsRuntime(), parent) {}
 
 SettingsView::SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* parent)
     : QWidget(parent), model_(model), runtime_(runtime) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    for (auto signal : {&AppModel::languagePreferenceChanged, &AppModel::appearancePreferenceChanged,
-                        &AppModel::notchEnabledChanged, &AppModel::floatingEnabledChanged,
-                        &AppModel::floatingScaleChanged, &AppModel::floatingStyleChanged,
-                        &AppModel::roadStripPositionChanged, &AppModel::roadStripWidthChanged,
-                        &AppModel::roadStripHeightChanged, &AppModel::morningNotificationsEnabledChanged,
-                        &AppModel::deliveryTimeChanged, &AppModel::cityContentEnabledChanged,
-                        &AppModel::sponsorContentEnabledChanged, &AppModel::wishResolveEnabledChanged,
-                        &AppModel::archiveErrorChanged, &AppModel::viewEnvironmentChanged,
-                        &AppModel::encountersEnabledChanged, &AppModel::sameRideEnabledChanged,
-                        &AppModel::strayLetterChoiceChanged, &AppModel::hubEncountersAvailableChanged,
-                        &AppModel::hubSameRideEnabledChanged, &AppModel::snapshotEncountersAvailableChanged,
+    for (auto signal : {&AppModel::languagePreferenceChanged,
+                        &AppModel::appearancePreferenceChanged,
+                        &AppModel::notchEnabledChanged,
+                        &AppModel::floatingEnabledChanged,
+                        &AppModel::floatingScaleChanged,
+                        &AppModel::floatingStyleChanged,
+                        &AppModel::roadStripPositionChanged,
+                        &AppModel::roadStripWidthChanged,
+                        &AppModel::roadStripHeightChanged,
+                        &AppModel::morningNotificationsEnabledChanged,
+                        &AppModel::deliveryTimeChanged,
+                        &AppModel::cityContentEnabledChanged,
+                        &AppModel::sponsorContentEnabledChanged,
+                        &AppModel::wishResolveEnabledChanged,
+                        &AppModel::archiveErrorChanged,
+                        &AppModel::viewEnvironmentChanged,
+                        &AppModel::encountersEnabledChanged,
+                        &AppModel::sameRideEnabledChanged,
+                        &AppModel::strayLetterChoiceChanged,
+                        &AppModel::hubEncountersAvailableChanged,
+                        &AppModel::hubSameRideEnabledChanged,
+                        &AppModel::snapshotEncountersAvailableChanged,
                         &AppModel::catalogChanged})
         connect(&model_, signal, this, &SettingsView::rebuildSoon);
     // The home group comes and goes with the journey's first day; while shown it follows the home city.
@@ -177,7 +191,8 @@ void SettingsView::rebuildSoon() {
     QTimer::singleShot(0, this, [this] { rebuild(); });
 }
 
-std::string SettingsView::appearanceName(const AppModel& model, const AppearancePreference& value, const L10n& l10n) {
+std::string SettingsView::appearanceName(const AppModel& model, const AppearancePreference& value,
+                                         const L10n& l10n) {
     switch (value.kind) {
         case AppearancePreference::Kind::system:
             return l10n("appearance.system");
@@ -231,7 +246,8 @@ QWidget* SettingsView::languageGroup(const L10n& l10n) {
                                                        {LanguagePreference::en, l10n("language.en")}};
     const LanguagePreference current = model_.languagePreference();
     card->add(pickerRow(l10n, "settings.interfaceAndLetters", "settings.language", current, choices,
-                        labelOf(choices, current), [this](LanguagePreference v) { model_.setLanguagePreference(v); }));
+                        labelOf(choices, current),
+                        [this](LanguagePreference v) { model_.setLanguagePreference(v); }));
     return card;
 }
 
@@ -257,7 +273,8 @@ QWidget* SettingsView::appearanceGroup(const L10n& l10n) {
 QWidget* SettingsView::displayGroup(const L10n& l10n) {
     SettingsCard* card = group(l10n, "settings.display");
     card->add(toggle("settings.notch", model_.notchEnabled(), [this](bool v) { model_.setNotchEnabled(v); }));
-    card->add(toggle("settings.floating", model_.floatingEnabled(), [this](bool v) { model_.setFloatingEnabled(v); }));
+    card->add(toggle("settings.floating", model_.floatingEnabled(),
+                     [this](bool v) { model_.setFloatingEnabled(v); }));
     const bool floats = runtime_.desktopSupportsFloating ? runtime_.desktopSupportsFloating()
                                                          : FloatingController::desktopSupportsFloating();
     if (!floats) {
@@ -268,32 +285,35 @@ QWidget* SettingsView::displayGroup(const L10n& l10n) {
 
     std::vector<Choice<FloatingStyle>> styles = {{FloatingStyle::card, l10n("roadStrip.style.card")},
                                                  {FloatingStyle::roadStrip, l10n("roadStrip.style.strip")}};
-    card->add(pickerRow(l10n, "roadStrip.style.setting", "roadStrip.style.setting", model_.floatingStyle(), styles,
-                        labelOf(styles, model_.floatingStyle()), [this](FloatingStyle v) { model_.setFloatingStyle(v); }));
+    card->add(pickerRow(l10n, "roadStrip.style.setting", "roadStrip.style.setting", model_.floatingStyle(),
+                        styles, labelOf(styles, model_.floatingStyle()),
+                        [this](FloatingStyle v) { model_.setFloatingStyle(v); }));
     if (model_.floatingStyle() == FloatingStyle::card) {
         std::vector<Choice<FloatingScale>> scales = {{FloatingScale::standard, l10n("floating.scale.1")},
                                                      {FloatingScale::medium, l10n("floating.scale.1.5")},
                                                      {FloatingScale::large, l10n("floating.scale.2")}};
-        card->add(pickerRow(l10n, "floating.scale.setting", "floating.scale.setting", model_.floatingScale(), scales,
-                            labelOf(scales, model_.floatingScale()),
+        card->add(pickerRow(l10n, "floating.scale.setting", "floating.scale.setting", model_.floatingScale(),
+                            scales, labelOf(scales, model_.floatingScale()),
                             [this](FloatingScale v) { model_.setFloatingScale(v); }));
     } else {
         std::vector<Choice<RoadStripPosition>> positions = {
             {RoadStripPosition::bottom, l10n("roadStrip.position.bottom")},
             {RoadStripPosition::top, l10n("roadStrip.position.top")}};
         card->add(pickerRow(l10n, "roadStrip.position.setting", "roadStrip.position.setting",
-                            model_.roadStripPosition(), positions, labelOf(positions, model_.roadStripPosition()),
+                            model_.roadStripPosition(), positions,
+                            labelOf(positions, model_.roadStripPosition()),
                             [this](RoadStripPosition v) { model_.setRoadStripPosition(v); }));
         std::vector<Choice<RoadStripWidth>> widths = {{RoadStripWidth::half, l10n("roadStrip.width.half")},
                                                       {RoadStripWidth::full, l10n("roadStrip.width.full")}};
-        card->add(pickerRow(l10n, "roadStrip.width.setting", "roadStrip.width.setting", model_.roadStripWidth(),
-                            widths, labelOf(widths, model_.roadStripWidth()),
+        card->add(pickerRow(l10n, "roadStrip.width.setting", "roadStrip.width.setting",
+                            model_.roadStripWidth(), widths, labelOf(widths, model_.roadStripWidth()),
                             [this](RoadStripWidth v) { model_.setRoadStripWidth(v); }));
-        std::vector<Choice<RoadStripHeight>> heights = {{RoadStripHeight::low, l10n("roadStrip.height.low")},
-                                                        {RoadStripHeight::medium, l10n("roadStrip.height.medium")},
-                                                        {RoadStripHeight::high, l10n("roadStrip.height.high")}};
-        card->add(pickerRow(l10n, "roadStrip.height.setting", "roadStrip.height.setting", model_.roadStripHeight(),
-                            heights, labelOf(heights, model_.roadStripHeight()),
+        std::vector<Choice<RoadStripHeight>> heights = {
+            {RoadStripHeight::low, l10n("roadStrip.height.low")},
+            {RoadStripHeight::medium, l10n("roadStrip.height.medium")},
+            {RoadStripHeight::high, l10n("roadStrip.height.high")}};
+        card->add(pickerRow(l10n, "roadStrip.height.setting", "roadStrip.height.setting",
+                            model_.roadStripHeight(), heights, labelOf(heights, model_.roadStripHeight()),
                             [this](RoadStripHeight v) { model_.setRoadStripHeight(v); }));
     }
 
@@ -324,7 +344,8 @@ QWidget* SettingsView::notificationsGroup(const L10n& l10n) {
             times.push_back({time, time.rawValue()});
         }
     card->add(pickerRow(l10n, "settings.deliveryTime", "settings.deliveryTime", model_.deliveryTime(), times,
-                        model_.deliveryTime().rawValue(), [this](DeliveryTime v) { model_.setDeliveryTime(v); }));
+                        model_.deliveryTime().rawValue(),
+                        [this](DeliveryTime v) { model_.setDeliveryTime(v); }));
     card->add(explanation(l10n("settings.deliveryHint")));
     // The desktop's notification server shows the letters and keeps no per-application permission
     // that could be asked for, so there is no permission state and no settings page to open.
@@ -420,7 +441,9 @@ std::optional<std::string> SettingsView::rideProgress(const AppModel& model, con
 
 bool SettingsView::showsHome() const {
     LetterFlows letters(model_, [this] { return model_.now(); });
-    return model_.catalog() && JourneyFlows(model_, [this] { return model_.now(); }, letters).canChangeStart();
+    return model_.catalog() && JourneyFlows(
+                                   model_, [this] { return model_.now(); }, letters)
+                                   .canChangeStart();
 }
 
 QWidget* SettingsView::homeGroup(const L10n& l10n) {
@@ -434,7 +457,9 @@ QWidget* SettingsView::homeGroup(const L10n& l10n) {
          .select =
              [this](const std::string& id) {
                  LetterFlows letters(model_, [this] { return model_.now(); });
-                 JourneyFlows(model_, [this] { return model_.now(); }, letters).setStart(id);
+                 JourneyFlows(
+                     model_, [this] { return model_.now(); }, letters)
+                     .setStart(id);
              },
          .search = [this] { return homeSearch_; },
          .setSearch = [this](const std::string& text) { homeSearch_ = text; }});
@@ -471,8 +496,9 @@ QWidget* SettingsView::dataGroup(const L10n& l10n) {
     SettingsCard* card = group(l10n, "settings.data");
     card->add(action(l10n, "settings.export",
                      [this] { SaveArchivePanels::exportSave(model_, runtime_.chooserFor(window())); }));
-    card->add(action(l10n, "settings.import",
-                     [this] { SaveArchivePanels::importSave(model_, std::nullopt, runtime_.chooserFor(window())); }));
+    card->add(action(l10n, "settings.import", [this] {
+        SaveArchivePanels::importSave(model_, std::nullopt, runtime_.chooserFor(window()));
+    }));
     card->add(explanation(l10n("settings.exportHint")));
     card->add(action(l10n, "settings.openDataFolder", [this] {
         if (model_.prepareDataFolder())
@@ -495,7 +521,8 @@ QWidget* SettingsView::aboutGroup(const L10n& l10n) {
     card->add(version);
     const UpdatesState updates = runtime_.updates ? runtime_.updates() : UpdatesState{};
     if (updates.availableUpdate)
-        card->add(action(l10n, updates.availableUpdate->critical ? "update.availableCritical" : "update.available",
+        card->add(action(l10n,
+                         updates.availableUpdate->critical ? "update.availableCritical" : "update.available",
                          [this] {
                              if (runtime_.checkForUpdates)
                                  runtime_.checkForUpdates();

@@ -4,9 +4,9 @@
 
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"

@@ -1,8 +1,9 @@
 #pragma once
 
 // The ride crews that befriended the pet, newest friendship first: one card per crew under the ride
-// book's ticket heading, with the day they became friends, their gift and the history of postcards and answers, each postcard a menu
-// entry that opens its letter in the mail tab. Nothing at all shows while no crew is a friend.
+// book's ticket heading, with the day they became friends, their gift and the history of postcards and
+// answers, each postcard a menu entry that opens its letter in the mail tab. Nothing at all shows while no
+// crew is a friend.
 //
 //     auto* friends = new DriverFriendsView(&model);   // inside the collection's friends page
 
@@ -17,7 +18,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Books/RideBook.hpp"
-#include "TallyRoam/Views/Letters/PaperSection.hpp"
+#include "TallyRoam/Views/Paper/PaperSection.hpp"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,15 +4,14 @@
 #include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Flows/Wishes/WishFlows.hpp"
-#include "TallyRoam/Views/Collection/PenPalView.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Correspondence/PenPalView.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
-
 
 namespace roam::app {
 

@@ -17,7 +17,7 @@
 #include "RoamCore/Support/PixelSprite.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Letters/PaperSection.hpp"
+#include "TallyRoam/Views/Paper/PaperSection.hpp"
 
 #include <QPointer>
 #include <QWidget>

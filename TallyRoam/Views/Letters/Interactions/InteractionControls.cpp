@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"

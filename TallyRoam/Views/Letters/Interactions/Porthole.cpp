@@ -4,7 +4,7 @@
 
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"

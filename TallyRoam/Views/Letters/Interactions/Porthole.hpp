@@ -26,7 +26,7 @@
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionInput.hpp"
-#include "TallyRoam/Views/Letters/PaperSection.hpp"
+#include "TallyRoam/Views/Paper/PaperSection.hpp"
 
 #include <QPointF>
 

@@ -2,7 +2,7 @@
 
 #include "RoamCore/Records/Encounters/EncounterSceneGrid.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"

@@ -19,7 +19,7 @@
 #include "RoamCore/Records/World/City.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
-#include "TallyRoam/Views/Letters/PaperSection.hpp"
+#include "TallyRoam/Views/Paper/PaperSection.hpp"
 
 #include <QAbstractButton>
 #include <QImage>

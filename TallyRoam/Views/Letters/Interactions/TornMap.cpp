@@ -6,8 +6,8 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
 #include "TallyRoam/Views/Letters/Actions/MishapDoodle.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 

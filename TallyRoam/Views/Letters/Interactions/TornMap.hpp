@@ -21,7 +21,7 @@
 #include "TallyRoam/Views/Letters/Interactions/InteractionInput.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
-#include "TallyRoam/Views/Letters/PaperSection.hpp"
+#include "TallyRoam/Views/Paper/PaperSection.hpp"
 
 #include <QImage>
 #include <QPoint>

@@ -2,7 +2,7 @@
 
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
-#include "TallyRoam/Views/Letters/PaperColumn.hpp"
+#include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"

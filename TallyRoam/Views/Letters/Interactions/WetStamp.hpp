@@ -22,7 +22,7 @@
 #include "RoamCore/Support/PixelBuffer.hpp"
 #include "TallyRoam/Views/Letters/Interactions/InteractionControls.hpp"
 #include "TallyRoam/Views/Letters/Interactions/Porthole.hpp"
-#include "TallyRoam/Views/Letters/PaperSection.hpp"
+#include "TallyRoam/Views/Paper/PaperSection.hpp"
 
 #include <QPointF>
 

@@ -3,7 +3,6 @@
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "TallyRoam/Flows/Identity/Navigation.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 
@@ -37,7 +36,7 @@ TEST(PetIdentity, AGrowthMomentShowsInTheRoomUntilDismissedAndStaysDismissed) {
 
     world.model->setHomePage(HomePage::box);
     EXPECT_FALSE(petMoment(*world.model));  // something covers the room
-    navigate(*world.model, MainTab::home);
+    world.model->navigate(MainTab::home);
     EXPECT_TRUE(petMoment(*world.model));
 
     EXPECT_EQ(acknowledge(*world.model, *moment), FlowOutcome::done);
@@ -47,20 +46,6 @@ TEST(PetIdentity, AGrowthMomentShowsInTheRoomUntilDismissedAndStaysDismissed) {
     world.model->setMainWindowPresented(true);
     EXPECT_FALSE(petMoment(*world.model));
     EXPECT_EQ(petForm(*world.model), PetForm::juvenile);
-}
-
-TEST(Navigation, ComingBackToTheRoomBringsTheDaysCompanionMail) {
-    FlowWorld world(5);
-    PresenceFlows presence(*world.model, world.clock);
-    world.model->setMainWindowPresented(true);
-    world.model->setShowingSettings(true);
-    navigate(*world.model, MainTab::mail, presence);
-    EXPECT_FALSE(world.model->showingSettings());
-    const std::string untouched = fileBytes(world.folder.path() / "journey.json");
-
-    navigate(*world.model, MainTab::home, presence);
-    EXPECT_NE(fileBytes(world.folder.path() / "journey.json"), untouched);  // the day's first opening
-    EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::unchanged);
 }
 
 }  // namespace

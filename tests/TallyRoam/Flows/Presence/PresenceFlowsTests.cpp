@@ -122,5 +122,19 @@ TEST(PresenceFlows, AUsersWeekIsKeptStepByStep) {
     EXPECT_EQ(world.model->state()->targetCityId, target);
 }
 
+TEST(PresenceFlows, ComingBackToTheRoomBringsTheDaysCompanionMail) {
+    FlowWorld world(5);
+    PresenceFlows presence(*world.model, world.clock);
+    world.model->setMainWindowPresented(true);
+    world.model->setShowingSettings(true);
+    presence.navigate(MainTab::mail);
+    EXPECT_FALSE(world.model->showingSettings());
+    const std::string untouched = fileBytes(world.folder.path() / "journey.json");
+
+    presence.navigate(MainTab::home);
+    EXPECT_NE(fileBytes(world.folder.path() / "journey.json"), untouched);  // the day's first opening
+    EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::unchanged);
+}
+
 }  // namespace
 }  // namespace roam::app

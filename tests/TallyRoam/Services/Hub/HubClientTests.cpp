@@ -11,7 +11,7 @@
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "StandInHub.hpp"
-#include "TallyRoam/Services/HubDeviceKey.hpp"
+#include "TallyRoam/Services/Hub/HubDeviceKey.hpp"
 
 namespace roam::app {
 namespace {

@@ -7,6 +7,7 @@
 #include "TallyRoam/Views/Books/RideBook.hpp"
 #include "TallyRoam/Views/Books/TicketCollection.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
+#include "TallyRoam/Views/Collection/RideBookView.hpp"
 #include "TallyRoam/Views/Letters/Actions/BroughtItemsView.hpp"
 
 #include <QAbstractButton>

@@ -8,10 +8,11 @@
 #include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
 #include "TallyRoam/Views/Collection/MemoryBookView.hpp"
 #include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
+#include "TallyRoam/Views/Collection/RideBookView.hpp"
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "tests/TallyRoam/Views/Letters/LetterFixture.hpp"
 
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
 
 #include <QTest>
 

@@ -12,9 +12,9 @@
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Flows/Hub/PenPalActions.hpp"
 #include "TallyRoam/Views/Collection/FriendsCollectionView.hpp"
-#include "TallyRoam/Views/Collection/PenPalView.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Collection/PenPalCollectionView.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 

@@ -17,7 +17,7 @@
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Dashboard/TrendCard.hpp"
-#include "TallyRoam/Views/Main/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"

@@ -9,7 +9,7 @@
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 #include <algorithm>

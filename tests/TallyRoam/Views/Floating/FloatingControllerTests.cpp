@@ -3,29 +3,29 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
-#include "TallyRoam/Views/Floating/PanelHostView.hpp"
+#include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteClock.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 
 #include <QAction>
-#include <QEventLoop>
-#include <QTimer>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace roam::app {
 namespace {
@@ -203,10 +203,12 @@ TEST(FloatingController, TheNightcapSaysGoodNightOncePerNight) {
     const auto putOn = [&](double minutesAgo) {
         JourneyState journey = *model.state();
         journey.usageEvents = journey.usageEvents.value_or(UsageEvents{});
-        journey.usageEvents->nightcap = NightcapEvent{
-            .date = DayKey::string(night, Calendar::current()),
-            .observedAt = night.advanced(-60 * minutesAgo),
-            .note = {.id = "late", .contentVersion = 1, .texts = LocalizedText{{"en", "Still up?"}, {"zh-Hans", "还没睡？"}}}};
+        journey.usageEvents->nightcap =
+            NightcapEvent{.date = DayKey::string(night, Calendar::current()),
+                          .observedAt = night.advanced(-60 * minutesAgo),
+                          .note = {.id = "late",
+                                   .contentVersion = 1,
+                                   .texts = LocalizedText{{"en", "Still up?"}, {"zh-Hans", "还没睡？"}}}};
         model.setState(journey);
     };
     putOn(1);
@@ -240,8 +242,9 @@ TEST(FloatingDesktop, OnTheDesktopsOwnScreens) {
         for (int settle = 0; settle < 10; ++settle)
             QTest::qWait(50);
         if (x11)
-            QProcess::execute("sh", {"-c", QString("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > %1/%2.png")
-                                               .arg(shots, name)});
+            QProcess::execute(
+                "sh", {"-c", QString("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > %1/%2.png")
+                                 .arg(shots, name)});
         else
             desktop.controller->panel()->grab().save(QString("%1/%2.png").arg(shots, name));
     };

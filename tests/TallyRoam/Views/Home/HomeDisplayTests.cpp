@@ -113,20 +113,6 @@ TEST(PetBubble, UnreadPostWinsThenTheNewestQuestionThenAnEmptyBag) {
         EXPECT_EQ(PetBubble::current(c.letters, *c.care), c.expected) << c.name;
 }
 
-TEST(HomeDisplay, ASouvenirAlreadyShelvedNeverHearsTheShelfIsFull) {
-    CareState care;
-    for (int i = 0; i < 5; ++i) {
-        CareState::Souvenir souvenir;
-        souvenir.id = "s" + std::to_string(i);
-        souvenir.shelved = i < 4;
-        care.souvenirs.push_back(souvenir);
-    }
-    EXPECT_FALSE(shelfFullMessage(care.souvenirs[0], care, en));
-    EXPECT_EQ(shelfFullMessage(care.souvenirs[4], care, en), en("collection.shelfFull"));
-    care.souvenirs[3].shelved = false;
-    EXPECT_FALSE(shelfFullMessage(care.souvenirs[4], care, en));
-}
-
 TEST(HomeStatusDisplay, EachPhaseSaysWhereThePetIsAndHowLongIsLeft) {
     FlowWorld world;
     const Calendar utc = Calendar::gregorian("UTC");
@@ -213,9 +199,12 @@ TEST(HomeFloorDisplay, TheLooseBoardHidesAMemoryFromBeforeTheHomecoming) {
     for (std::int64_t trip = 1; trip <= 60; ++trip) {
         homecoming.tripNumber = trip;
         journey.homecoming = homecoming;
-        const HomeFloorDisplay floor = HomeFloorDisplay::make(
-            {.journey = journey, .care = care, .now = world.time, .catalog = *world.model->catalog(), .l10n = en},
-            utc);
+        const HomeFloorDisplay floor = HomeFloorDisplay::make({.journey = journey,
+                                                               .care = care,
+                                                               .now = world.time,
+                                                               .catalog = *world.model->catalog(),
+                                                               .l10n = en},
+                                                              utc);
         if (!floor.looseBoard)
             continue;
         ++shown;
@@ -226,9 +215,12 @@ TEST(HomeFloorDisplay, TheLooseBoardHidesAMemoryFromBeforeTheHomecoming) {
     EXPECT_GT(shown, 0);
     // Away from home there is no board to lift.
     journey.phase = JourneyState::Phase::outbound;
-    EXPECT_FALSE(HomeFloorDisplay::make(
-                     {.journey = journey, .care = care, .now = world.time, .catalog = *world.model->catalog(), .l10n = en},
-                     utc)
+    EXPECT_FALSE(HomeFloorDisplay::make({.journey = journey,
+                                         .care = care,
+                                         .now = world.time,
+                                         .catalog = *world.model->catalog(),
+                                         .l10n = en},
+                                        utc)
                      .looseBoard);
 }
 

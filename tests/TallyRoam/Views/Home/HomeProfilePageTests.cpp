@@ -8,8 +8,8 @@
 #include <string>
 
 #include "TallyRoam/Views/Home/BoxView.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Profile/ProfileView.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
@@ -115,8 +115,8 @@ TEST(HomeProfilePage, RendersInBothLanguagesAndThemes) {
                 ViewEnvironment environment = world.model->viewEnvironment();
                 environment.language = language;
                 environment.theme = shippedTheme(scheme);
-                const QImage image = Snapshots::capture(new HomePagesView(world.model.get()), size, environment,
-                                                        {.settle = 20ms});
+                const QImage image = Snapshots::capture(new HomePagesView(world.model.get()), size,
+                                                        environment, {.settle = 20ms});
                 ASSERT_FALSE(image.isNull());
                 if (folder)
                     std::ofstream(std::filesystem::path(folder) /

@@ -5,9 +5,9 @@
 
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/WishCard.hpp"
 #include "TallyRoam/Views/Home/WishUnderstanding.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
@@ -105,8 +105,8 @@ TEST(WishCard, ASavedWishGetsAReplyAndWhatThePetUnderstoodAndKeepsThemAfterARest
     ASSERT_TRUE(world.model->wishReply().has_value());
     const CareState care = *world.model->care();
     EXPECT_EQ(world.card()->answer()->shownText().toStdString(),
-              wishReplyLine(*world.model->wishReply(), world.model->state()->seed, care.wishResolution->parsedAt,
-                            world.en));
+              wishReplyLine(*world.model->wishReply(), world.model->state()->seed,
+                            care.wishResolution->parsedAt, world.en));
     const std::optional<std::string> understood = WishUnderstanding::summary(
         care, world.model->state(), world.model->now(), &*world.model->catalog(), world.en);
     ASSERT_TRUE(understood.has_value());
@@ -129,7 +129,8 @@ TEST(WishCard, AWishThatCameTrueShowsOnlyWhereAndNoJourneyNoReply) {
     care.wishResolution->fulfilledLetterId = 3;
     care.wishResolution->fulfilledCityId = first.id;
     world.model->setCare(care);
-    EXPECT_EQ(world.card()->answer()->shownText().toStdString(), world.en("wish.fulfilled", world.en.cityName(first)));
+    EXPECT_EQ(world.card()->answer()->shownText().toStdString(),
+              world.en("wish.fulfilled", world.en.cityName(first)));
     EXPECT_FALSE(world.card()->understood()->isVisible());
 
     care.wishResolution->fulfilledCityId.reset();
@@ -167,8 +168,8 @@ TEST(WishCard, RendersInBothLanguagesAndThemes) {
         if (std::string(state) == "draft")
             world.editor().setDraft("somewhere with old bridges");
         for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 300), QSize(1240, 260)})) {
-            const QImage image =
-                Snapshots::capture(new WishCard(world.model.get()), look.size, look.environment, {.settle = 20ms});
+            const QImage image = Snapshots::capture(new WishCard(world.model.get()), look.size,
+                                                    look.environment, {.settle = 20ms});
             ASSERT_FALSE(image.isNull());
             keepPicture("wish-card-" + std::string(state) + "-" + look.name, image);
         }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
@@ -26,7 +26,8 @@ struct ShownCard {
     std::unique_ptr<LocalizedRoot> root;
     WishConfirmationCard* card;
     ShownCard(WishConfirmationCard* shown, Language language = Language::en)
-        : root(std::make_unique<LocalizedRoot>(environment(ThemeScheme::light, language), shown)), card(shown) {
+        : root(std::make_unique<LocalizedRoot>(environment(ThemeScheme::light, language), shown)),
+          card(shown) {
         root->resize(420, 360);
         root->show();
         QCoreApplication::processEvents();
@@ -41,8 +42,8 @@ TEST(WishConfirmationCard, TheMessageShowsOnlyWhenSavingClears) {
     ASSERT_NE(clearing.card->message(), nullptr);
     EXPECT_TRUE(clearing.card->message()->isVisible());
     // Every button spans the panel's content and is tall enough to hit.
-    for (HomeButton* button : {clearing.card->saveButton(), clearing.card->discardButton(),
-                               clearing.card->keepEditingButton()}) {
+    for (HomeButton* button :
+         {clearing.card->saveButton(), clearing.card->discardButton(), clearing.card->keepEditingButton()}) {
         EXPECT_EQ(button->width(), 340 - 2 * 20);
         EXPECT_GE(button->height(), 38);
     }
@@ -60,7 +61,8 @@ TEST(WishConfirmationCard, ChoicesReachTheEditorByButtonAndByKey) {
     const std::vector<Case> cases = {
         {"save button", [](WishConfirmationCard& c) { QTest::mouseClick(c.saveButton(), Qt::LeftButton); },
          Action::save},
-        {"discard button", [](WishConfirmationCard& c) { QTest::mouseClick(c.discardButton(), Qt::LeftButton); },
+        {"discard button",
+         [](WishConfirmationCard& c) { QTest::mouseClick(c.discardButton(), Qt::LeftButton); },
          Action::discard},
         {"keep editing button",
          [](WishConfirmationCard& c) { QTest::mouseClick(c.keepEditingButton(), Qt::LeftButton); },
@@ -108,8 +110,8 @@ TEST(WishConfirmationCard, RendersInBothLanguagesAndThemes) {
     ensureApplication();
     for (bool clearing : {false, true})
         for (const Look& look : looks(environment(ThemeScheme::light), {QSize(760, 420), QSize(1240, 420)})) {
-            const QImage image =
-                Snapshots::capture(new WishConfirmationCard(clearing), look.size, look.environment, {.settle = 20ms});
+            const QImage image = Snapshots::capture(new WishConfirmationCard(clearing), look.size,
+                                                    look.environment, {.settle = 20ms});
             ASSERT_FALSE(image.isNull());
             // The panel stands out from the page behind it.
             EXPECT_NE(image.pixelColor(100, 40), image.pixelColor(look.size.width() - 4, 4));

@@ -5,10 +5,10 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Journey/JourneyDetails.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
-#include "TallyRoam/Views/Main/LinkButton.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
+#include "TallyRoam/Views/Pixel/LinkButton.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -21,7 +21,7 @@ namespace {
 using namespace testsupport;
 
 roam::Footprints footprints(std::int64_t visits, std::optional<roam::Footprints::Distance> farthest,
-                      std::optional<roam::Footprints::Count> memorable) {
+                            std::optional<roam::Footprints::Count> memorable) {
     roam::Footprints made(journeyFrom("shanghai"), nullptr, shippedCatalog(), fixedNow());
     made.mostVisited = {.cityId = "kyoto", .count = visits};
     made.farthest = std::move(farthest);

@@ -16,7 +16,7 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
 #include "TallyRoam/Views/Letters/LetterView.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"

@@ -11,7 +11,7 @@
 #include "TallyRoam/Services/Enrichment/Enricher.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"

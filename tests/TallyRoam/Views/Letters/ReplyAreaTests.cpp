@@ -6,8 +6,8 @@
 #include "tests/TallyRoam/Views/Letters/LetterFixture.hpp"
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
 #include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
 
 #include <QTest>
 

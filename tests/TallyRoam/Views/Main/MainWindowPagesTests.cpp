@@ -13,13 +13,13 @@
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Views/Encounters/StrayLetterConsentSheet.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
-#include "TallyRoam/Views/Letters/Actions/RitualView.hpp"
+#include "TallyRoam/Views/Home/RitualView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Moments/PetMomentPage.hpp"
 #include "TallyRoam/Views/Moments/PetMomentView.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 

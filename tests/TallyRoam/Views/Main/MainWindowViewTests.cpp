@@ -7,15 +7,15 @@
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationCard.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
-#include "TallyRoam/Views/Main/NavButton.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Map/JourneyMapView.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/NavButton.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -195,8 +195,9 @@ TEST(MainWindowView, TheMapScopeChosenOnTheJourneyTabIsStoredAndReadBackAfterARe
     Window window;
     QTest::mouseClick(window.view->tabButton(MainTab::journey), Qt::LeftButton);
     JourneyTab* journey = window.view->journeyTab();
-    const JourneyMapScope other =
-        window.model->journeyMapScope() == JourneyMapScope::world ? JourneyMapScope::region : JourneyMapScope::world;
+    const JourneyMapScope other = window.model->journeyMapScope() == JourneyMapScope::world
+                                      ? JourneyMapScope::region
+                                      : JourneyMapScope::world;
     ASSERT_TRUE(journey->scopeChip(other)->isVisible());
 
     QTest::mouseClick(journey->scopeChip(other), Qt::LeftButton);
@@ -234,8 +235,8 @@ TEST(MainWindowView, TheMailTabFiltersItsListAndOpensTheLetterClicked) {
 
     // The postcards chip lists the one postcard only; the weekly chip none, with its empty text.
     const auto chip = [&](MailFilter filter) {
-        return window.view->sectionChips().at(static_cast<std::size_t>(std::ranges::find(allMailFilters, filter) -
-                                                                       allMailFilters.begin()));
+        return window.view->sectionChips().at(
+            static_cast<std::size_t>(std::ranges::find(allMailFilters, filter) - allMailFilters.begin()));
     };
     QTest::mouseClick(chip(MailFilter::postcards), Qt::LeftButton);
     EXPECT_EQ(window.model->mailFilter(), MailFilter::postcards);

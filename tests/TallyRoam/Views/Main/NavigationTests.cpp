@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Views/Mail/MailDisplay.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 
 namespace roam::app {
@@ -82,7 +83,8 @@ TEST(Navigation, FriendsAndCouriersAreOfferedOnlyWhenTheyHaveSomethingToShow) {
     CareState emptyFriends;
     emptyFriends.metFriends = std::vector<CareState::MetFriend>{};
     CareState withFriend;
-    withFriend.metFriends = std::vector<CareState::MetFriend>{{.id = "fox", .date = "2026-03-01", .cityId = std::nullopt, .letterId = 1}};
+    withFriend.metFriends = std::vector<CareState::MetFriend>{
+        {.id = "fox", .date = "2026-03-01", .cityId = std::nullopt, .letterId = 1}};
 
     JourneyState noPenPals;
     JourneyState driverFriend;
@@ -112,7 +114,11 @@ TEST(Navigation, FriendsAndCouriersAreOfferedOnlyWhenTheyHaveSomethingToShow) {
         {"pen pals without relations", nullptr, &noRelations, false, plain},
         {"no friend anywhere", &emptyFriends, &noPenPals, false, plain},
         {"a driver who became a friend", &emptyFriends, &driverFriend, false, withFriends},
-        {"couriers alone", nullptr, nullptr, true, {passport, bag, souvenirs, menus, couriers, rides, memories}},
+        {"couriers alone",
+         nullptr,
+         nullptr,
+         true,
+         {passport, bag, souvenirs, menus, couriers, rides, memories}},
         {"everything", &withFriend, nullptr, true, {allCollectionTabs.begin(), allCollectionTabs.end()}},
     };
     for (const Case& c : cases)

@@ -8,8 +8,8 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/Moments/MomentFixture.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Moments/PetFormsPage.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Profile/ProfileView.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"

@@ -12,8 +12,8 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/Moments/MomentFixture.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
-#include "TallyRoam/Views/Home/HomeCard.hpp"
 #include "TallyRoam/Views/Moments/PetMomentView.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"

@@ -4,11 +4,11 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Main/LinkButton.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Passport/PassportDisplay.hpp"
 #include "TallyRoam/Views/Passport/PassportShare.hpp"
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
+#include "TallyRoam/Views/Pixel/LinkButton.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
@@ -90,9 +90,10 @@ TEST(PassportDisplay, StaySummariesAndLapsOfTheEarth) {
         std::int64_t count;
         std::string summary;
     };
-    for (const Case& c : std::vector<Case>{{1, "1 stay"}, {2, "2 stays"}, {3, "Regular · 3 stays"},
-                                           {1234, "Regular · 1,234 stays"}}) {
-        const PassportCityStay stay{.id = "kyoto", .countryCode = "JP", .count = c.count, .isRegular = c.count >= 3};
+    for (const Case& c : std::vector<Case>{
+             {1, "1 stay"}, {2, "2 stays"}, {3, "Regular · 3 stays"}, {1234, "Regular · 1,234 stays"}}) {
+        const PassportCityStay stay{
+            .id = "kyoto", .countryCode = "JP", .count = c.count, .isRegular = c.count >= 3};
         EXPECT_EQ(stay.summary(english), c.summary);
     }
     EXPECT_EQ(english.decimal(earthLaps(40075), 2), "1.00");

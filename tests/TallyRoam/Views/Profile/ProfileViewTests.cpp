@@ -9,14 +9,14 @@
 #include <string>
 
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Home/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Profile/ProfileView.hpp"
 #include "TallyRoam/Views/Profile/ProfileWardrobeView.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
-#include "tests/TallyRoam/Views/Profile/ProfileFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Views/Profile/ProfileFixture.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QTest>
@@ -97,8 +97,8 @@ TEST(ProfileView, TheStripHighlightsTheStageAndTheRoomHintLastsUntilTheTeenYears
         Stage stage;
         bool arrangementHint;
     };
-    for (const Case& c : {Case{0, Stage::egg, true}, Case{19, Stage::juvenile, true}, Case{20, Stage::teen, false},
-                          Case{340, Stage::legend, false}}) {
+    for (const Case& c : {Case{0, Stage::egg, true}, Case{19, Stage::juvenile, true},
+                          Case{20, Stage::teen, false}, Case{340, Stage::legend, false}}) {
         SCOPED_TRACE(c.days);
         ProfilePage page(journeyFrom("kyoto"), petWithDays(c.days));
         EXPECT_EQ(page.view->highlightedStage(), c.stage);
@@ -194,7 +194,8 @@ TEST(ProfileView, RendersInBothLanguagesAndThemes) {
     CareState care = petWithDays(12);
     care.habits.talkative = 42;
     care.habits.observant = 8;
-    care.wardrobe = WardrobeState::make({"trial-hat", "trial-scarf", "beret"}, {{WardrobeSlot::neck, "trial-scarf"}});
+    care.wardrobe =
+        WardrobeState::make({"trial-hat", "trial-scarf", "beret"}, {{WardrobeSlot::neck, "trial-scarf"}});
     ProfilePage page(journey, care);
     journey = *page.model->state();
     journey.letters.push_back(taughtLetter(101, journey, 50));

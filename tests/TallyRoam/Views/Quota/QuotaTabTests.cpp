@@ -4,7 +4,7 @@
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Accounts/QuotaTexts.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
-#include "TallyRoam/Views/Main/NavButton.hpp"
+#include "TallyRoam/Views/Pixel/NavButton.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Quota/QuotaDisplay.hpp"
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
@@ -42,7 +42,8 @@ QuotaAccountState account(QuotaStatus status, std::vector<QuotaReading> readings
     return state;
 }
 
-QuotaAccounts accounts(QuotaAccountState codex = {}, QuotaAccountState claude = {}, QuotaAccountState other = {}) {
+QuotaAccounts accounts(QuotaAccountState codex = {}, QuotaAccountState claude = {},
+                       QuotaAccountState other = {}) {
     return {{QuotaSource::codex, codex}, {QuotaSource::claude, claude}, {QuotaSource::otherTools, other}};
 }
 
@@ -67,21 +68,25 @@ TEST(QuotaDisplay, CardsListWhatEachSourceStateCallsFor) {
          account(QuotaStatus::unavailable(QuotaUnavailable::network)),
          {english("quota.failed", english("quota.network")), "No quota to show yet."}},
         {"ok without readings", account(QuotaStatus::ok()), {"Up to date", "No quota to show yet."}},
-        {"ok with a reading", account(QuotaStatus::ok(), {reading}),
+        {"ok with a reading",
+         account(QuotaStatus::ok(), {reading}),
          {"Up to date", "window 60% left", updatedLine}},
         {"readings of a failed source are not listed",
          account(QuotaStatus::expired(), {reading}),
          {english("quota.expired", "Codex"), "No quota to show yet."}},
         {"stale after a rate limit with an end",
-         account(QuotaStatus::stale(reading.readAt), {reading}, QuotaFailure::rateLimited(now.advanced(3600))),
-         {english("quota.stale", QuotaTexts::timestamp(english, reading.readAt)), "window 60% left", updatedLine,
+         account(QuotaStatus::stale(reading.readAt), {reading},
+                 QuotaFailure::rateLimited(now.advanced(3600))),
+         {english("quota.stale", QuotaTexts::timestamp(english, reading.readAt)), "window 60% left",
+          updatedLine,
           english("quota.rateLimitedUntil", QuotaTexts::timestamp(english, now.advanced(3600)))}},
         {"stale after a rate limit without an end",
          account(QuotaStatus::stale(reading.readAt), {reading}, QuotaFailure::rateLimited(std::nullopt)),
-         {english("quota.stale", QuotaTexts::timestamp(english, reading.readAt)), "window 60% left", updatedLine,
-          "The provider asked for a pause. Trying again later."}},
+         {english("quota.stale", QuotaTexts::timestamp(english, reading.readAt)), "window 60% left",
+          updatedLine, "The provider asked for a pause. Trying again later."}},
         {"stale after an outage",
-         account(QuotaStatus::stale(reading.readAt), {}, QuotaFailure::unavailable(QuotaUnavailable::timedOut)),
+         account(QuotaStatus::stale(reading.readAt), {},
+                 QuotaFailure::unavailable(QuotaUnavailable::timedOut)),
          {english("quota.stale", QuotaTexts::timestamp(english, reading.readAt)), "No quota to show yet.",
           english("quota.timedOut")}},
     };
@@ -97,9 +102,8 @@ TEST(QuotaDisplay, CardsListWhatEachSourceStateCallsFor) {
 
 TEST(QuotaDisplay, OtherToolsReadingsAreHeadedByTheToolAndRefreshingIsMarked) {
     const QuotaReading reading{.providerID = "aider", .windows = {window(50), window(10)}, .readAt = now};
-    const QuotaPage page = quotaPage(
-        accounts({}, {}, account(QuotaStatus::ok(), {reading}, std::nullopt, true)),
-        now, english);
+    const QuotaPage page =
+        quotaPage(accounts({}, {}, account(QuotaStatus::ok(), {reading}, std::nullopt, true)), now, english);
     const QuotaCard& other = page.cards[2];
     EXPECT_EQ(other.title, "Other coding tools");
     EXPECT_TRUE(other.refreshing);
@@ -126,11 +130,13 @@ TEST(QuotaDisplay, WindowRowsMarkLowQuotaRoundTheFigureAndCountDownToTheReset) {
         {20, 30, false, 20, "20% left", english.reset(QuotaReport::ResetDescription::soon())},
         {150, -60, false, 100, "150% left", english.reset(QuotaReport::ResetDescription::soon())},
         {-5, 59 * 60 + 59, true, 0, "-5% left", english.reset(QuotaReport::ResetDescription::minutes(59))},
-        {50.5, 1440 * 60, false, 51, "51% left", english.reset(QuotaReport::ResetDescription::daysHours(1, 0))},
+        {50.5, 1440 * 60, false, 51, "51% left",
+         english.reset(QuotaReport::ResetDescription::daysHours(1, 0))},
         {42, 90 * 60, false, 42, "42% left", english.reset(QuotaReport::ResetDescription::hours(1))},
     };
     for (const Case& c : cases) {
-        const QuotaWindowRow row = quotaWindowRow(window(c.percent, c.resetsIn), now, english, Calendar::current());
+        const QuotaWindowRow row =
+            quotaWindowRow(window(c.percent, c.resetsIn), now, english, Calendar::current());
         EXPECT_EQ(row.label, "Weekly");
         EXPECT_EQ(row.low, c.low) << c.percent;
         EXPECT_EQ(quotaBarFill(100, row.percent), c.fillOf100) << c.percent;
@@ -194,7 +200,10 @@ TEST_F(QuotaTabTest, TheClockRemakesNoCardWhoseTextsStayAndAHiddenTabCatchesUpWh
 }
 
 TEST_F(QuotaTabTest, TheDataSectionShowsTheQuotaTabWhoseChipsOpenAccountsAndRefresh) {
-    const QuotaApp app({.folder = folder.path(), .server = &server, .clock = clock, .schedule = schedule,
+    const QuotaApp app({.folder = folder.path(),
+                        .server = &server,
+                        .clock = clock,
+                        .schedule = schedule,
                         .language = Language::en});
     auto* view = new MainWindowView(app.model.get(), {.quota = app.quota.get()});
     LocalizedRoot root(app.model.get(), view);

@@ -5,7 +5,7 @@
 #include "tests/TallyRoam/Views/Letters/LetterFixture.hpp"
 
 #include "TallyRoam/Views/Letters/Driver/DriverPostcardView.hpp"
-#include "TallyRoam/Views/Letters/PaperButton.hpp"
+#include "TallyRoam/Views/Paper/PaperButton.hpp"
 
 #include <QAction>
 #include <QMenu>

@@ -1,0 +1,123 @@
+#include "TallyRoam/Views/Paper/PaperText.hpp"
+
+#include <algorithm>
+
+#include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace roam::app {
+
+PaperText::PaperText(const std::string& text, Style style, QWidget* parent)
+    : QWidget(parent), text_(QString::fromStdString(text)), style_(std::move(style)) {
+    setFont(style_.font);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(text_);
+}
+
+QFont PaperText::bodyFont(bool semibold) {
+    QFont font = QApplication::font();
+    font.setPointSize(14);
+    if (semibold)
+        font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+int PaperText::layOut(int width, QPainter* painter) const {
+    const int inset = style_.borderWidth + style_.paddingX;
+    const int lineWidth = std::max(1, width - 2 * inset);
+    const QFontMetrics metrics(style_.font);
+    int y = style_.borderWidth + style_.paddingY;
+    // Paragraphs keep their breaks; an empty text still takes one line so a card's layout holds.
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        QTextLayout layout(paragraph, style_.font);
+        QTextOption option(style_.alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(inset, y));
+            y += qCeil(line.height()) + style_.lineSpacing;
+            any = true;
+        }
+        layout.endLayout();
+        if (!any)
+            y += metrics.height() + style_.lineSpacing;
+        if (painter != nullptr)
+            layout.draw(painter, QPointF(0, 0));
+    }
+    return y + style_.paddingY + style_.borderWidth;
+}
+
+int PaperText::heightForWidth(int width) const {
+    return layOut(width, nullptr);
+}
+
+QSize PaperText::sizeHint() const {
+    const int width = std::max(this->width(), 200);
+    return {width, heightForWidth(width)};
+}
+
+QSize PaperText::minimumSizeHint() const {
+    return {0, heightForWidth(std::max(width(), 1))};
+}
+
+void PaperText::paintEvent(QPaintEvent*) {
+    const ViewEnvironment& environment = environmentOf(this);
+    const QColor colour = ThemeColors::color(environment.theme, style_.colour);
+    QPainter painter(this);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.5);  // inside a disabled button
+    painter.setPen(colour);
+    painter.setFont(style_.font);
+    layOut(width(), &painter);
+    if (style_.borderWidth > 0)
+        PixelBorder::paint(painter, rect(), environment.theme, colour, style_.borderWidth);
+}
+
+PaperRule::PaperRule(ThemeToken colour, QWidget* parent) : QWidget(parent), colour_(colour) {
+    setFixedHeight(2);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PaperRule::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemeColors::color(environmentOf(this).theme, colour_));
+}
+
+PaperPhoto::PaperPhoto(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int PaperPhoto::heightForWidth(int width) const {
+    return std::min(width, maximumWidth) / 2;
+}
+
+QSize PaperPhoto::sizeHint() const {
+    return {maximumWidth, maximumWidth / 2};
+}
+
+QRect PaperPhoto::box() const {
+    const int width = std::min(this->width(), maximumWidth);
+    return {(this->width() - width) / 2, 0, width, width / 2};
+}
+
+void PaperPhoto::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(box(), image_);
+    PixelBorder::paint(painter, box(), environmentOf(this).theme, std::nullopt, 2);
+}
+
+}  // namespace roam::app

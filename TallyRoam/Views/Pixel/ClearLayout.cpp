@@ -1,0 +1,20 @@
+#include "TallyRoam/Views/Pixel/ClearLayout.hpp"
+
+#include <QLayout>
+#include <QWidget>
+
+namespace roam::app {
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+}  // namespace roam::app
