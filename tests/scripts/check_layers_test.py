@@ -2,7 +2,10 @@
 """scripts/check-layers passes on the tree and fails on a copy with one include planted against the floors:
 one that points up a floor, or one that closes a loop between two subsystems of one floor. An include
 across to another subsystem of the same floor that closes no loop passes. The same for the application's
-rooms: an include up a room, out of Platform/, or of a system header outside Platform/ fails."""
+rooms: an include up a room, out of Platform/, or of a system header outside Platform/ fails. Inside a room,
+on a small tree of its own (so the cases hold whatever the real folders look like today), an include that
+closes a loop among the folders of one room fails, and --joins refuses what the room's README drawing
+forbids even where the default run passes."""
 
 import shutil
 import subprocess
@@ -71,6 +74,112 @@ APP_ALLOWED = [
 ]
 
 
+# A small application of three rooms with folders, in the order its READMEs draw: file -> what it includes.
+ROOM_TREE = {
+    "TallyRoam/Model/AppModel.hpp": [],
+    "TallyRoam/Services/ContentPackUpdater.hpp": ["TallyRoam/Services/Hub/HubClient.hpp"],
+    "TallyRoam/Services/Hub/HubClient.hpp": [],
+    "TallyRoam/Services/Hub/HubClient.cpp": ["TallyRoam/Services/Hub/HubClient.hpp"],
+    "TallyRoam/Flows/Common/FlowOutcome.hpp": [],
+    "TallyRoam/Flows/Common/FlowOutcome.cpp": ["TallyRoam/Flows/Common/FlowOutcome.hpp"],
+    "TallyRoam/Flows/Letters/LetterFlows.hpp": ["TallyRoam/Flows/Common/FlowOutcome.hpp", "TallyRoam/Model/AppModel.hpp"],
+    "TallyRoam/Flows/Weather/PetWeather.cpp": ["TallyRoam/Model/AppModel.hpp"],
+    "TallyRoam/Flows/Presence/PresenceFlows.cpp": ["TallyRoam/Flows/Letters/LetterFlows.hpp"],
+    "TallyRoam/Views/Pixel/PixelLabel.hpp": [],
+    "TallyRoam/Views/Pixel/PixelLabel.cpp": ["TallyRoam/Views/Pixel/PixelLabel.hpp", "TallyRoam/Model/AppModel.hpp"],
+    "TallyRoam/Views/Paper/PaperText.hpp": ["TallyRoam/Views/Pixel/PixelLabel.hpp"],
+    "TallyRoam/Views/Paper/PaperText.cpp": ["TallyRoam/Views/Paper/PaperText.hpp"],
+    "TallyRoam/Views/Accounts/QuotaTexts.hpp": ["TallyRoam/Views/Pixel/PixelLabel.hpp"],
+    "TallyRoam/Views/Map/MapLayout.hpp": [],
+    "TallyRoam/Views/Map/MapLayout.cpp": ["TallyRoam/Views/Map/MapLayout.hpp", "TallyRoam/Views/Pixel/PixelLabel.hpp"],
+    "TallyRoam/Views/Mail/MailTab.cpp": ["TallyRoam/Views/Pixel/PixelLabel.hpp"],
+    "TallyRoam/Views/Letters/LetterView.hpp": ["TallyRoam/Views/Paper/PaperText.hpp"],
+    "TallyRoam/Views/Letters/Stray/StrayLetterView.hpp": [],
+    # A subfolder is its top folder: this makes Letters include Map.
+    "TallyRoam/Views/Letters/Stray/StrayLetterView.cpp": ["TallyRoam/Views/Letters/LetterView.hpp",
+                                                          "TallyRoam/Views/Map/MapLayout.hpp"],
+    "TallyRoam/Views/Home/HomeTab.hpp": ["TallyRoam/Views/Letters/LetterView.hpp"],
+    "TallyRoam/Views/Home/HomeTab.cpp": ["TallyRoam/Views/Home/HomeTab.hpp", "TallyRoam/Flows/Letters/LetterFlows.hpp"],
+}
+ROOM_READMES = {
+    "TallyRoam/Views/README.md": """# Views
+
+```
+  Home
+  Letters
+  Map  Mail
+  Accounts  Paper
+  Pixel
+```
+
+- `Pixel/`: the font and the small pieces.
+- `Paper/`: letter paper.
+- `Accounts/`: the quota's words.
+- `Map/`: the journey map.
+- `Mail/`: the mail tab.
+- `Letters/`: a letter, and the stray letter in `Letters/Stray/`.
+- `Home/`: the home tab.
+""",
+    "TallyRoam/Flows/README.md": """# Flows
+
+```
+  Presence
+     ▼
+  Letters  Weather
+     ▼
+  Common
+```
+
+- `Common/`: what every flow returns.
+- `Letters/`: the letter flows.
+- `Weather/`: the pet's weather.
+- `Presence/`: where the pet is.
+""",
+}
+DRAWN_ROOMS = ("TallyRoam/Views", "TallyRoam/Flows")
+# (includes planted together, why that closes a loop, files the finding must name: the planted one and
+# the one it closes the loop with)
+ROOM_PLANTED = [
+    ([("TallyRoam/Views/Paper/PaperText.cpp", '"TallyRoam/Views/Letters/LetterView.hpp"')],
+     "paper includes the letter that includes paper", ["TallyRoam/Views/Letters/LetterView.hpp →"]),
+    ([("TallyRoam/Views/Pixel/PixelLabel.cpp", '"TallyRoam/Views/Home/HomeTab.hpp"')],
+     "the foundation includes an area standing on it, three folders up",
+     ["TallyRoam/Views/Home/HomeTab.hpp → TallyRoam/Views/Letters/LetterView.hpp",
+      "TallyRoam/Views/Paper/PaperText.hpp → TallyRoam/Views/Pixel/PixelLabel.hpp"]),
+    ([("TallyRoam/Views/Map/MapLayout.cpp", '"TallyRoam/Views/Letters/LetterView.hpp"')],
+     "the map includes the letters whose subfolder includes the map",
+     ["TallyRoam/Views/Letters/Stray/StrayLetterView.cpp → TallyRoam/Views/Map/MapLayout.hpp"]),
+    ([("TallyRoam/Flows/Common/FlowOutcome.cpp", '"TallyRoam/Flows/Letters/LetterFlows.hpp"')],
+     "the flows' common ground includes a flow", ["TallyRoam/Flows/Letters/LetterFlows.hpp →"]),
+    ([("TallyRoam/Flows/Letters/LetterFlows.hpp", '"TallyRoam/Flows/Presence/PresenceFlows.cpp"')],
+     "two flows of one room in a loop", ["TallyRoam/Flows/Presence/PresenceFlows.cpp →"]),
+    ([("TallyRoam/Services/Hub/HubClient.cpp", '"TallyRoam/Services/ContentPackUpdater.hpp"')],
+     "a folder includes the loose file that includes it", ["TallyRoam/Services/ContentPackUpdater.hpp →"]),
+]
+# Includes that must pass both runs: down the drawing, and into one's own folder's subfolder.
+ROOM_ALLOWED = [
+    ("TallyRoam/Views/Mail/MailTab.cpp", '"TallyRoam/Views/Paper/PaperText.hpp"'),
+    ("TallyRoam/Flows/Weather/PetWeather.cpp", '"TallyRoam/Flows/Common/FlowOutcome.hpp"'),
+    ("TallyRoam/Views/Letters/LetterView.hpp", '"TallyRoam/Views/Letters/Stray/StrayLetterView.hpp"'),
+]
+# What the default run passes (it reads no README and closes no loop) and --joins refuses: (includes
+# planted, files added, (README, text, its replacement), why, what the finding must say).
+JOINS_REFUSED = [
+    ([("TallyRoam/Views/Accounts/QuotaTexts.hpp", '"TallyRoam/Views/Map/MapLayout.hpp"')], [], None,
+     "the quota's words include the map drawn above them", "points up"),
+    ([("TallyRoam/Views/Mail/MailTab.cpp", '"TallyRoam/Views/Map/MapLayout.hpp"')], [], None,
+     "the mail tab includes the map drawn beside it", "points across"),
+    ([], ["TallyRoam/Views/Stray/Stray.hpp"], None, "a new folder nobody drew", "draws no Stray/"),
+    ([], ["TallyRoam/Views/Helpers.hpp"], None, "a loose file in a drawn room", "not in a folder of its room"),
+    ([], [], ("TallyRoam/Views/README.md", "- `Paper/`: letter paper.\n", ""), "a folder without its bullet line",
+     "no line of its own for Paper/"),
+    ([], [], ("TallyRoam/Flows/README.md", "Letters  Weather", "Letters  Weathers"), "a drawn name that is no folder",
+     "draws Weathers/, which is not a folder"),
+    ([], [], ("TallyRoam/Flows/README.md", "  Common\n", "  Common  Letters\n"), "a folder drawn twice",
+     "draws Letters/ more than once"),
+]
+
+
 def plant(copy: Path, includes):
     """Appends each include to its file; returns what restores them."""
     originals = []
@@ -86,8 +195,68 @@ def plant(copy: Path, includes):
     return restore
 
 
-def run(root: Path) -> subprocess.CompletedProcess:
-    return subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
+def run(root: Path, *joins) -> subprocess.CompletedProcess:
+    """The checker on root; with joins (room folders), also against their drawings."""
+    extra = ["--joins", *joins] if joins else []
+    return subprocess.run([sys.executable, str(SCRIPT), str(root), *extra], capture_output=True, text=True)
+
+
+def build_room_tree(top: Path):
+    for name, targets in ROOM_TREE.items():
+        (top / name).parent.mkdir(parents=True, exist_ok=True)
+        (top / name).write_text("#pragma once\n" + "".join(f'#include "{t}"\n' for t in targets), encoding="utf-8")
+    for name, text in ROOM_READMES.items():
+        (top / name).write_text(text, encoding="utf-8")
+
+
+def check_room_folders(top: Path):
+    """The cases inside rooms, on the small tree at top; returns what went wrong."""
+    failures = []
+    build_room_tree(top)
+    clean, drawn = run(top), run(top, *DRAWN_ROOMS)
+    if clean.returncode != 0 or "0 loops among the folders of 3 rooms" not in clean.stdout:
+        failures.append("the small tree fails or miscounts its loops:\n" + clean.stdout + clean.stderr)
+    if drawn.returncode != 0 or "Views/Letters → Views/Map: 1  down" not in drawn.stdout:
+        failures.append("the small tree fails its drawings:\n" + drawn.stdout + drawn.stderr)
+    for includes, why, names in ROOM_PLANTED:
+        restore = plant(top, includes)
+        result = run(top)
+        named = [includes[0][0], *names]
+        if result.returncode == 0 or "include each other in a loop" not in result.stderr or any(
+            name not in result.stderr for name in named
+        ) or "1 loop among the folders" not in result.stdout:
+            failures.append(f"{why} ({includes}) passed or left out a file:\n{result.stdout}{result.stderr}")
+        restore()
+    for target, include in ROOM_ALLOWED:
+        restore = plant(top, [(target, include)])
+        for result in (run(top), run(top, *DRAWN_ROOMS)):
+            if result.returncode != 0:
+                failures.append(f"{target} → {include} was refused:\n{result.stderr}")
+        restore()
+    for includes, added, edit, why, finding in JOINS_REFUSED:
+        restore = plant(top, includes)
+        for name in added:
+            (top / name).parent.mkdir(parents=True, exist_ok=True)
+            (top / name).write_text("#pragma once\n", encoding="utf-8")
+        if edit:
+            readme = top / edit[0]
+            original = readme.read_text(encoding="utf-8")
+            readme.write_text(original.replace(edit[1], edit[2]), encoding="utf-8")
+        plain, drawn = run(top), run(top, *DRAWN_ROOMS)
+        if plain.returncode != 0:
+            failures.append(f"{why}: the default run refused it:\n{plain.stderr}")
+        if drawn.returncode == 0 or finding not in drawn.stderr:
+            failures.append(f"{why}: --joins passed it:\n{drawn.stdout}{drawn.stderr}")
+        if edit:
+            readme.write_text(original, encoding="utf-8")
+        for name in added:
+            (top / name).unlink()
+            if not any((top / name).parent.iterdir()):
+                (top / name).parent.rmdir()
+        restore()
+    if run(top, *DRAWN_ROOMS).returncode != 0:
+        failures.append("the restored small tree fails its drawings")
+    return failures
 
 
 def main() -> int:
@@ -95,6 +264,11 @@ def main() -> int:
     clean = run(ROOT)
     if clean.returncode != 0:
         failures.append("the tree itself fails:\n" + clean.stderr)
+    drawn = run(ROOT, *DRAWN_ROOMS)
+    if drawn.returncode != 0:
+        failures.append("the tree's drawn rooms fail their drawings:\n" + drawn.stderr)
+    with tempfile.TemporaryDirectory() as temp:
+        failures += check_room_folders(Path(temp))
     with tempfile.TemporaryDirectory() as temp:
         copy = Path(temp)
         shutil.copytree(ROOT / "RoamCore", copy / "RoamCore")
