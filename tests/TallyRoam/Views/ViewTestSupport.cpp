@@ -3,7 +3,7 @@
 
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
-#include "TallyRoam/Views/Letters/PaperText.hpp"
+#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
