@@ -10,6 +10,12 @@
 // "report-tree", "journey-tree" (the document's whole tree first, as both were read before) and
 // "journey-text" (the codec alone, without the save store) read the same inputs for comparison.
 // Each reading run prints what it read; "journey" prints the save store's state of the journey file.
+// Run with no mode (or as the test script runs every benchmark, with --benchmark_min_time), it writes a
+// small report and journey into a temporary folder and reads both in one process: a brief check that
+// every mode still works, with the process's peak so far.
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -142,8 +148,31 @@ int readJourney(const fs::path& folder) {
 
 }  // namespace
 
+// The brief run: small inputs written and read by the modes themselves.
+int briefRun() {
+    const fs::path folder = fs::temp_directory_path() / ("read-peak-memory-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path report = folder / "report.json";
+    const fs::path journey = folder / "journey";
+    int status = writeReport(2'000'000, report);
+    if (status == 0)
+        status = readReport(report);
+    if (status == 0)
+        status = writeJourney(2'000'000, journey);
+    if (status == 0)
+        status = readJourney(journey);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("brief run over a 2 MB report and a 2 MB journey: peak %ld MB\n", usage.ru_maxrss / 1024);
+    return status;
+}
+
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode.empty() || mode.starts_with("--benchmark"))
+        return briefRun();
     if (mode == "report-file" && argc == 4)
         return writeReport(megabytes(argv[2]), argv[3]);
     if (mode == "report" && argc == 3)
