@@ -12,6 +12,7 @@
 #include "TallyRoam/Shell/Application.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
@@ -29,16 +30,11 @@ namespace fs = std::filesystem;
 using testsupport::waitUntil;
 
 // A started application over a data folder with a journey, its main window shown.
-class Quitting : public ::testing::Test {
+class Quitting : public testsupport::ShellFolders {
   protected:
     void SetUp() override {
-        testsupport::ensureApplication();
-        fs::create_directories(data);
-        fs::create_directories(config);
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all);
-        const JourneyState journey = testsupport::journeyFrom("shanghai");
-        testsupport::writeSaves(data, journey, testsupport::petRecord(journey.pet.rawValue));
+        ShellFolders::SetUp();
+        writeJourney();
     }
 
     // Runs the event loop until it ends or `limit` passes: the loop's exit status, or none when only
@@ -57,14 +53,6 @@ class Quitting : public ::testing::Test {
             return std::nullopt;
         return status;
     }
-
-    testsupport::TemporaryFolder temporary;
-    fs::path data = temporary.path() / "data";
-    fs::path config = temporary.path() / "config";
-    fs::path runtime = temporary.path() / "run";
-    testsupport::ScopedEnvironment dataVariable{"TALLY_ROAM_DATA_DIR", data.c_str()};
-    testsupport::ScopedEnvironment configVariable{"XDG_CONFIG_HOME", config.c_str()};
-    testsupport::ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR", runtime.c_str()};
 };
 
 // Quit ends the event loop with the main window open: the window, which only hides when it closes,
@@ -135,13 +123,8 @@ TEST_F(Quitting, TerminationSignalsQuitAndEndTheUsageTool) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(data.string()));
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        QProcessEnvironment environment = ShellFolders::environment();
         environment.insert("HOME", QString::fromStdString(temporary.path().string()));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("PATH", "/usr/bin:/bin");
         environment.insert("TALLY_ROAM_RAZIZUZI", QString::fromUtf8(RAZIZUZI_DOUBLE_PATH));
         environment.insert("RAZIZUZI_DOUBLE_MODE", "sleep");  // the scan's tool is still running
         process.setProcessEnvironment(environment);

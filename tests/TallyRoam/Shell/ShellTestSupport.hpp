@@ -3,14 +3,21 @@
 // What the tests of the running application's services share: a network that is simply there, and a
 // few rounds of the event loop for the answers and deletions already posted.
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "TallyRoam/Platform/NetworkMonitor.hpp"
+#include "tests/TallyRoam/QtTestSupport.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QProcessEnvironment>
 
 namespace roam::app::testsupport {
 
@@ -26,6 +33,26 @@ class OnlineMonitor final : public NetworkMonitor {
 inline std::unique_ptr<NetworkMonitor> online() {
     return std::make_unique<OnlineMonitor>();
 }
+
+// The folders of a running shell, its own: the data folder (holding a journey from Shanghai unless the
+// test writes another), the settings and a private runtime folder, named in this process's environment
+// and in that of a copy started as a child.
+class ShellFolders : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    // Writes `journey` (none: one from Shanghai) and its pet into the data folder.
+    void writeJourney(std::optional<JourneyState> journey = std::nullopt) const;
+    // The environment of a copy of the application run as the user would, on the offscreen platform.
+    QProcessEnvironment environment() const;
+
+    TemporaryFolder temporary;
+    std::filesystem::path data = temporary.path() / "data";
+    std::filesystem::path config = temporary.path() / "config";
+    std::filesystem::path runtime = temporary.path() / "run";
+    ScopedEnvironment dataVariable{"TALLY_ROAM_DATA_DIR", data.c_str()};
+    ScopedEnvironment configVariable{"XDG_CONFIG_HOME", config.c_str()};
+    ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR", runtime.c_str()};
+};
 
 inline void settle() {
     for (int round = 0; round < 3; ++round) {

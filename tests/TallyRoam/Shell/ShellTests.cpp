@@ -17,6 +17,7 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/PrivateBus.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
@@ -69,7 +70,8 @@ std::vector<std::string> titles(const std::vector<StatusMenuEntry>& entries) {
 TEST(StatusMenu, LockedSavesLeaveOnlyOpenAndQuitAndTodaysLineCountsTokensAndMail) {
     const L10n l10n(Language::en);
     StatusMenuState locked{.lockedOrOnboarding = true, .notchEnabled = true};
-    EXPECT_EQ(titles(statusMenu(locked, l10n)), (std::vector<std::string>{"Open TallyRoam", "Quit TallyRoam"}));
+    EXPECT_EQ(titles(statusMenu(locked, l10n)),
+              (std::vector<std::string>{"Open TallyRoam", "Quit TallyRoam"}));
     locked.availableUpdate = "2.1";
     EXPECT_EQ(titles(statusMenu(locked, l10n)).size(), 4u);
 
@@ -81,8 +83,8 @@ TEST(StatusMenu, LockedSavesLeaveOnlyOpenAndQuitAndTodaysLineCountsTokensAndMail
     for (const Case& c : std::vector<Case>{{std::nullopt, 0, "Today: 0 km"},
                                            {2'600'000, 0, "Today: 3 km"},
                                            {1'000'000, 1234, "Today: 1 km · New mail: 1,234"}}) {
-        const StatusMenuState open{.updatesFromPackages = true, .todayTokens = c.tokens, .unread = c.unread,
-                                   .notchEnabled = true};
+        const StatusMenuState open{
+            .updatesFromPackages = true, .todayTokens = c.tokens, .unread = c.unread, .notchEnabled = true};
         const std::vector<StatusMenuEntry> entries = statusMenu(open, l10n);
         ASSERT_GE(entries.size(), 10u);
         EXPECT_EQ(entries[0].title, "Open the Post Office");
@@ -149,7 +151,8 @@ TEST(LetterNotifications, TheLatestDueLetterIsChosenOnceADayAndPastTheLastOneCov
 }
 
 TEST(LetterNotifications, FirstSentenceIsTrimmedAndEmptyTextHasNone) {
-    EXPECT_EQ(LetterNotifications::firstSentence("  The tea house opens at dawn. I waited."), "The tea house opens at dawn.");
+    EXPECT_EQ(LetterNotifications::firstSentence("  The tea house opens at dawn. I waited."),
+              "The tea house opens at dawn.");
     EXPECT_EQ(LetterNotifications::firstSentence("茶馆天一亮就开门。我等着。"), "茶馆天一亮就开门。");
     EXPECT_EQ(LetterNotifications::firstSentence("   "), "");
 }
@@ -157,29 +160,15 @@ TEST(LetterNotifications, FirstSentenceIsTrimmedAndEmptyTextHasNone) {
 // ---- the running application
 
 // A data folder with a journey and a pet, plus private config and runtime folders, as the process sees them.
-class RunningShell : public ::testing::Test {
+class RunningShell : public testsupport::ShellFolders {
   protected:
     void SetUp() override {
-        testsupport::ensureApplication();
-        fs::create_directories(data);
-        fs::create_directories(config);
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all);
+        ShellFolders::SetUp();
         JourneyState journey = testsupport::journeyFrom("shanghai");
         const Instant delivered{Instant::now().seconds - 3600};
         journey.letters.push_back(letter(7, delivered));
         journey.letters.push_back(letter(8, delivered));
-        testsupport::writeSaves(data, journey, testsupport::petRecord(journey.pet.rawValue));
-    }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
-        result.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(data.string()));
-        result.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
-        result.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
-        result.insert("QT_QPA_PLATFORM", "offscreen");
-        result.insert("PATH", "/usr/bin:/bin");
-        return result;
+        writeJourney(journey);
     }
 
     // The second copy, run as the user would: its exit status, or -1 when it did not end.
@@ -194,14 +183,6 @@ class RunningShell : public ::testing::Test {
         }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
-
-    testsupport::TemporaryFolder temporary;
-    fs::path data = temporary.path() / "data";
-    fs::path config = temporary.path() / "config";
-    fs::path runtime = temporary.path() / "run";
-    testsupport::ScopedEnvironment dataVariable{"TALLY_ROAM_DATA_DIR", data.c_str()};
-    testsupport::ScopedEnvironment configVariable{"XDG_CONFIG_HOME", config.c_str()};
-    testsupport::ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR", runtime.c_str()};
 };
 
 TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLink) {
@@ -216,10 +197,12 @@ TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLi
         MainWindowHost& window = *application.mainWindow();
         for (const auto language : {LanguagePreference::en, LanguagePreference::zhHans})
             for (const char* scheme : {"light", "dark"})
-                for (const QSize size : {QSize(MainWindowHost::minimumWidth, MainWindowHost::minimumHeight),
-                                         QSize(MainWindowHost::defaultWidth, MainWindowHost::defaultHeight)}) {
+                for (const QSize size :
+                     {QSize(MainWindowHost::minimumWidth, MainWindowHost::minimumHeight),
+                      QSize(MainWindowHost::defaultWidth, MainWindowHost::defaultHeight)}) {
                     application.model()->setLanguagePreference(language);
-                    application.model()->systemAppearanceChanged(scheme[0] == 'd' ? ThemeScheme::dark : ThemeScheme::light);
+                    application.model()->systemAppearanceChanged(scheme[0] == 'd' ? ThemeScheme::dark
+                                                                                  : ThemeScheme::light);
                     window.resize(size);
                     QCoreApplication::processEvents();
                     window.grab().save(QString("%1/main-%2-%3-%4.png")
@@ -233,7 +216,8 @@ TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLi
     ASSERT_TRUE(waitUntil([&] { return application.model()->selectedLetterID() == 8; }, 10s));
     EXPECT_EQ(application.model()->tab(), MainTab::mail);
     const auto& letters = application.model()->state()->letters;
-    EXPECT_TRUE(std::find_if(letters.begin(), letters.end(), [](const Letter& l) { return l.id == 8; })->read);
+    EXPECT_TRUE(
+        std::find_if(letters.begin(), letters.end(), [](const Letter& l) { return l.id == 8; })->read);
 
     // Links that are not ours fall back: an unknown letter shows the post office, a malformed one
     // only brings the window forward; the first copy keeps running either way.
@@ -524,8 +508,8 @@ TEST_F(RunningShell, TheMorningLetterIsPostedOnceAndItsClickOpensTheLetter) {
     // A click from anyone but the server's owner is not heard; the server's own click opens letter 8.
     auto stranger = bus.connect("shell-stranger");
     for (QDBusConnection* sender : {&stranger, &serverConnection}) {
-        auto click = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                                "ActionInvoked");
+        auto click = QDBusMessage::createSignal("/org/freedesktop/Notifications",
+                                                "org.freedesktop.Notifications", "ActionInvoked");
         click << uint(41) << QStringLiteral("default");
         sender->send(click);
     }

@@ -117,4 +117,17 @@ QColor token(const ViewEnvironment& environment, ThemeToken token) {
     return ThemeColors::color(environment.theme, token);
 }
 
+PaintCounter::PaintCounter(QWidget* watched, bool children) {
+    watched->installEventFilter(this);
+    if (children)
+        for (QWidget* child : watched->findChildren<QWidget*>())
+            child->installEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        ++paints;
+    return false;
+}
+
 }  // namespace roam::app::testsupport

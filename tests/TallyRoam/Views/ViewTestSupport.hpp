@@ -11,6 +11,7 @@
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -32,5 +33,16 @@ std::vector<std::string> cutTexts(QWidget& root);
 void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name,
                     const std::function<void(QWidget& root)>& prepare = {});
 QColor token(const ViewEnvironment& environment, ThemeToken token);
+
+// Counts the paints a widget (and, when asked, its children of now) receives: a view that rests
+// receives none.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* watched, bool children = false);
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace roam::app::testsupport

@@ -14,9 +14,9 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
-#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
@@ -38,16 +38,16 @@ enum class State { walking, riding, home, asleep, reacting };
 
 const char* name(State state) {
     switch (state) {
-    case State::walking:
-        return "walking";
-    case State::riding:
-        return "riding";
-    case State::home:
-        return "home";
-    case State::asleep:
-        return "asleep";
-    case State::reacting:
-        return "reacting";
+        case State::walking:
+            return "walking";
+        case State::riding:
+            return "riding";
+        case State::home:
+            return "home";
+        case State::asleep:
+            return "asleep";
+        case State::reacting:
+            return "reacting";
     }
     return "";
 }
@@ -65,35 +65,38 @@ std::optional<FloatingScene> ridingScene(const CityCatalog& catalog) {
 struct Card {
     Card(State state, Language language, FloatingScale scale) {
         AppModel& model = *world.model;
-        model.setLanguagePreference(language == Language::zhHans ? LanguagePreference::zhHans : LanguagePreference::en);
+        model.setLanguagePreference(language == Language::zhHans ? LanguagePreference::zhHans
+                                                                 : LanguagePreference::en);
         model.setFloatingScale(scale);
         JourneyState journey = *model.state();
         switch (state) {
-        case State::walking:
-        case State::riding:
-        case State::reacting:
-            journey.phase = JourneyPhase::outbound;
-            model.setIsMoving(state != State::reacting);
-            break;
-        case State::home:
-            journey.phase = JourneyPhase::home;
-            break;
-        case State::asleep: {
-            world.time = world.time.advanced(9000);  // 23:30, late enough for the nightcap
-            model.setNow(world.time);
-            journey.usageEvents = journey.usageEvents.value_or(UsageEvents{});
-            journey.usageEvents->nightcap = NightcapEvent{
-                .date = "2026-03-12",
-                .observedAt = world.time.advanced(-600),
-                .note = {.id = "late", .contentVersion = 1,
-                         .texts = LocalizedText{{"en", "Still up? I’ll keep you company."},
-                                                {"zh-Hans", "还没睡呀？我陪着你。"}}}};
-            break;
-        }
+            case State::walking:
+            case State::riding:
+            case State::reacting:
+                journey.phase = JourneyPhase::outbound;
+                model.setIsMoving(state != State::reacting);
+                break;
+            case State::home:
+                journey.phase = JourneyPhase::home;
+                break;
+            case State::asleep: {
+                world.time = world.time.advanced(9000);  // 23:30, late enough for the nightcap
+                model.setNow(world.time);
+                journey.usageEvents = journey.usageEvents.value_or(UsageEvents{});
+                journey.usageEvents->nightcap =
+                    NightcapEvent{.date = "2026-03-12",
+                                  .observedAt = world.time.advanced(-600),
+                                  .note = {.id = "late",
+                                           .contentVersion = 1,
+                                           .texts = LocalizedText{{"en", "Still up? I’ll keep you company."},
+                                                                  {"zh-Hans", "还没睡呀？我陪着你。"}}}};
+                break;
+            }
         }
         model.setState(journey);
-        view = new FloatingView(model, interaction,
-                                {.speech = &speech, .reactions = &reactions, .timers = &timers, .bond = world.bond.get()});
+        view = new FloatingView(
+            model, interaction,
+            {.speech = &speech, .reactions = &reactions, .timers = &timers, .bond = world.bond.get()});
         if (state == State::riding)
             view->setScenePreview(ridingScene(*model.catalog()));
         if (state == State::reacting)
@@ -104,7 +107,8 @@ struct Card {
     ManualTimers timers;
     SteppedClock reactionTimers{world.time};
     FloatingSpeech speech{*world.model, {}};
-    FloatingReactions reactions{*world.model, speech,
+    FloatingReactions reactions{*world.model,
+                                speech,
                                 {.clock = world.clock,
                                  .timers = &reactionTimers,
                                  .bond = nullptr,
@@ -144,11 +148,14 @@ TEST(FloatingView, EveryStateDrawsThePetAndItsTextInBothLanguages) {
                         EXPECT_EQ(size, normal);
                     const double f = FloatingLayout::factor(scale);
                     const QImage image = render(card.view, size.toSize(), environment(scheme, language));
-                    EXPECT_TRUE(drawsIn(image, QRect(QPoint(int(8 * f), int(8 * f)), QSize(int(28 * f), int(28 * f)))))
+                    EXPECT_TRUE(drawsIn(
+                        image, QRect(QPoint(int(8 * f), int(8 * f)), QSize(int(28 * f), int(28 * f)))))
                         << "the pet";
-                    const int inset = static_cast<int>(FloatingLayout::textInset(petForm(*card.world.model), scale));
-                    EXPECT_TRUE(drawsIn(image, QRect(inset, int(6 * f), int(size.width()) - inset - int(8 * f),
-                                                     int(size.height() - 12 * f))))
+                    const int inset =
+                        static_cast<int>(FloatingLayout::textInset(petForm(*card.world.model), scale));
+                    EXPECT_TRUE(
+                        drawsIn(image, QRect(inset, int(6 * f), int(size.width()) - inset - int(8 * f),
+                                             int(size.height() - 12 * f))))
                         << "the text";
                     if (shots != nullptr) {
                         std::filesystem::create_directories(shots);
@@ -167,7 +174,8 @@ TEST(FloatingView, TheSpokenLineFollowsTheReactionAndAOneOffLineWins) {
     EXPECT_EQ(card.reactions.shownLine(&card.interaction), lines.front());
     card.interaction.setSpecialLine(FloatingLine{"A word from a partner", {"Tea House"}});
     const QSizeF tagged = card.view->surfaceSize();
-    EXPECT_GT(tagged.height(), FloatingLayout::normalSize(petForm(*card.world.model), FloatingScale::standard).height());
+    EXPECT_GT(tagged.height(),
+              FloatingLayout::normalSize(petForm(*card.world.model), FloatingScale::standard).height());
     delete card.view;
 }
 
@@ -304,7 +312,8 @@ std::unique_ptr<LocalizedRoot> shownAtItsSize(Card& card, ThemeScheme scheme, La
 // row leaves the mark only the room the mark takes.
 TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
     for (const Language language : {Language::en, Language::zhHans})
-        for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::medium, FloatingScale::large}) {
+        for (const FloatingScale scale :
+             {FloatingScale::standard, FloatingScale::medium, FloatingScale::large}) {
             SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale));
             Card card(State::walking, language, scale);
             AppModel& model = *card.world.model;
@@ -314,9 +323,11 @@ TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
             restOnText(card);
             const auto root = shownAtItsSize(card, ThemeScheme::dark, language);
             const L10n l10n(language);
-            const std::string detail = journeyStatus(*model.state(), model.now(), *model.catalog(), l10n).detail;
-            ASSERT_TRUE(std::any_of(model.state()->letters.begin(), model.state()->letters.end(),
-                                    [&](const Letter& letter) { return !letter.read && letter.deliverAt <= model.now(); }))
+            const std::string detail =
+                journeyStatus(*model.state(), model.now(), *model.catalog(), l10n).detail;
+            ASSERT_TRUE(std::any_of(
+                model.state()->letters.begin(), model.state()->letters.end(),
+                [&](const Letter& letter) { return !letter.read && letter.deliverAt <= model.now(); }))
                 << "unread mail shows its mark";
             EXPECT_EQ(card.view->statusLine().toStdString(), detail);
         }
@@ -358,20 +369,6 @@ TEST(FloatingView, AStayNamesItsCityInTheStatusRow) {
             }
         }
 }
-
-// Counts the paints a widget receives.
-class PaintCounter final : public QObject {
-  public:
-    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A letter reaching its delivery time while the card shows: the pet cheers once and the card settles.
 // The cheer changes the interaction, which refreshes the card again; that refresh must find the new
@@ -430,7 +427,8 @@ TEST(FloatingView, TheGiftMarkIsNamedWithTheBreaksLine) {
         EXPECT_TRUE(mark->isVisibleTo(card.view));
         EXPECT_EQ(mark->accessibleName().toStdString(), *line);
         const QSizeF size = card.view->surfaceSize();
-        EXPECT_NEAR(mark->geometry().right() + 1, size.width() - 7.5, 1) << "5 points, times 1.5, from the edge";
+        EXPECT_NEAR(mark->geometry().right() + 1, size.width() - 7.5, 1)
+            << "5 points, times 1.5, from the edge";
         EXPECT_NEAR(mark->geometry().bottom() + 1, size.height() - 7.5, 1);
         // The status row, and the unread mark after it (4 and 6 points, times 1.5), stop short of the
         // gift and its padding, so nothing runs under the corner.
@@ -457,15 +455,16 @@ TEST(FloatingView, OnATrainTheStatusRowGivesWayToTheTrainAndWhereItGoes) {
     for (const Language language : {Language::en, Language::zhHans})
         for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::large})
             for (const bool onTrain : {true, false}) {
-                SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale) << " " << onTrain);
+                SCOPED_TRACE(::testing::Message()
+                             << rawValue(language) << " " << rawValue(scale) << " " << onTrain);
                 Card card(State::walking, language, scale);
                 AppModel& model = *card.world.model;
                 JourneyState journey = *model.state();
                 const Coordinate target = model.catalog()->city(journey.targetCityId).coordinate();
-                journey.outboundSegments = std::vector<JourneySegment>{JourneySegment::make(
-                    journey.homeCoordinate, target,
-                    onTrain ? JourneySegment::Mode::train : JourneySegment::Mode::walk, std::nullopt,
-                    std::nullopt, std::string("G1234"))};
+                journey.outboundSegments = std::vector<JourneySegment>{
+                    JourneySegment::make(journey.homeCoordinate, target,
+                                         onTrain ? JourneySegment::Mode::train : JourneySegment::Mode::walk,
+                                         std::nullopt, std::nullopt, std::string("G1234"))};
                 journey.segmentIndex = 0;
                 model.setState(journey);
                 EXPECT_EQ(floatingTrainNumber(journey, *model.catalog(), model.now()),
@@ -475,15 +474,16 @@ TEST(FloatingView, OnATrainTheStatusRowGivesWayToTheTrainAndWhereItGoes) {
                 root.resize(card.view->surfaceSize().toSize());
                 root.show();
                 const QImage picture = root.grab().toImage();
-                if (const char* shots = std::getenv("TALLYROAM_FLOATING_SHOTS"); shots != nullptr && onTrain) {
+                if (const char* shots = std::getenv("TALLYROAM_FLOATING_SHOTS");
+                    shots != nullptr && onTrain) {
                     std::filesystem::create_directories(shots);
                     picture.save(QString::fromStdString(std::string(shots) + "/train-" +
                                                         std::string(rawValue(language)) + "-" +
                                                         std::string(rawValue(scale)) + ".png"));
                 }
                 const L10n l10n(language);
-                const QString status = QString::fromStdString(
-                    journeyStatus(journey, model.now(), *model.catalog(), l10n).title);
+                const QString status =
+                    QString::fromStdString(journeyStatus(journey, model.now(), *model.catalog(), l10n).title);
                 const QString towards = QString::fromStdString(
                     l10n("compact.destination", l10n.cityName(model.catalog()->city(journey.targetCityId))));
                 const QWidget* row = card.view->findChild<QWidget*>(QStringLiteral("floatingStatusLine"));

@@ -188,24 +188,6 @@ TEST(JourneyMapView, FollowsTheModelsJourneyAndScope) {
     EXPECT_NE(view->art().currentImage().cacheKey(), before);
 }
 
-// Counts the paints a widget and its children receive.
-class PaintCounter final : public QObject {
-  public:
-    explicit PaintCounter(QWidget* watched) {
-        watched->installEventFilter(this);
-        for (QWidget* child : watched->findChildren<QWidget*>())
-            child->installEventFilter(this);
-    }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A shown map at home (one frame, nothing blinks) paints and then rests: the frames follow the theme
 // when it changes, not at every paint, which would draw them anew and ask for the next paint.
 TEST(JourneyMapView, AShownMapRestsAndFollowsTheTheme) {
@@ -218,7 +200,7 @@ TEST(JourneyMapView, AShownMapRestsAndFollowsTheTheme) {
     root.resize(260, 200);
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    PaintCounter counter(view);
+    PaintCounter counter(view, true);
     QTest::qWait(50);
     counter.paints = 0;
     QTest::qWait(200);
