@@ -38,6 +38,7 @@
 #include "bench/SaveStoreOptions.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "tests/Desktop/DesktopSession.hpp"
+#include "tests/Desktop/SoakSaves.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
 #include "tests/SourceDir.hpp"
 
@@ -197,24 +198,16 @@ int main(int argc, char** argv) {
         }
     }
     const roam::CityCatalog catalog = roam::CityCatalog::load(content());
-    roam::test::SimulationOptions options;
-    options.days = 3 * 365;
-    roam::test::JourneySimulation simulation(catalog, options);
-    simulation.run();
-    roam::JourneyState journey = simulation.journey();
-    roam::CareState care("Mochi", journey.pet, journey.startDate, roam::Calendar::current());
-    const roam::Calendar calendar = roam::Calendar::current();
-    // The start comes the moment after the last letter: a start the day after the last run.
-    roam::Instant end = journey.phaseSince;
-    for (const roam::Letter& letter : journey.letters)
-        end = std::max(end, letter.deliverAt);
+    // Its letters settled as the last run left them: a start the day after the last run.
+    roam::desktop::LongJourney played = roam::desktop::longJourney(3 * 365);
+    const roam::JourneyState& journey = played.journey;
+    const roam::CareState& care = played.care;
     const roam::MailWorkflow::StepInput settle{.catalog = catalog,
-                                               .at = end,
-                                               .calendar = calendar,
+                                               .at = played.end,
+                                               .calendar = roam::Calendar::current(),
                                                .weeklyMail = false,
                                                .sponsorContentEnabled = false,
                                                .deliveryTime = {}};
-    roam::MailWorkflow::process(journey, care, settle);
 
     const std::optional<fs::path> folder = bench::writeSaves("app-start", catalog, journey, care);
     if (!folder)
@@ -224,7 +217,7 @@ int main(int argc, char** argv) {
         roam::app::MemoryUserDefaults defaults;
         const roam::app::AppModel model({.defaults = &defaults,
                                          .directory = data,
-                                         .now = [end] { return end; },
+                                         .now = [end = played.end] { return end; },
                                          .runtimeEnabled = false,
                                          .applicationContent = content()});
         if (!model.state() || model.isLocked())

@@ -1,7 +1,8 @@
 // The windows the real application shows as it starts, watched on the X screen itself: with its default
 // settings the floating pet and the tray icon only, and with a link the main window beside them. A widget
 // shown before it has a parent flashes up as a small window of its own; nothing inside the application
-// can tell it did, so the screen's own maps are what this checks.
+// can tell it did, so the screen's own maps are what this checks, over a three-year journey whose rows
+// and items give such widgets their chance.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,9 @@ class StartWindows : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = pattern;
         app_ = std::make_unique<RunningApplication>(desktop_, folder_);
-        seedSaves(app_->dataFolder(), Instant::now());
+        // Three years of letters fill the collection, the passport and the mail with rows to build.
+        static const LongJourney played = longJourney(3 * 365);
+        writeSaves(app_->dataFolder(), played.journey, played.care);
     }
 
     void TearDown() override {
