@@ -1,8 +1,9 @@
 #pragma once
 
-// The real "tallyroam" executable on a desktop of its own, for the whole-application soak test and the
-// idle benchmark: a virtual X screen (Xvfb) with a window manager whose toolbar holds a system tray
-// (fluxbox), a private D-Bus session bus, and a home, settings and data folder that belong to one run.
+// The real "tallyroam" executable on a desktop of its own, for the whole-application tests and the idle
+// and start benchmarks: a virtual X screen (Xvfb) with a window manager whose toolbar holds a system
+// tray (fluxbox), a private D-Bus session bus, and a home, settings and data folder that belong to one
+// run. A watch on the screen tells each window it maps, the moment it maps.
 // The application may run on a clock made fast by libfaketime, and is driven from outside the way a
 // user's desktop drives it: a second copy forwards a link, xdotool clicks and types, signals stop it.
 //
