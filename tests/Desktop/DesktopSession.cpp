@@ -20,6 +20,9 @@ const char* applicationPath() {
 const char* usageDoublePath() {
     return TALLYROAM_RAZIZUZI_DOUBLE;
 }
+const char* mapWatchPath() {
+    return TALLYROAM_MAP_WATCH;
+}
 const char* fakeTimeLibrary() {
     static const std::string library = [] {
         for (const char* candidate : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1",
@@ -210,6 +213,64 @@ std::int64_t clockTicksPerSecond() {
     return ::sysconf(_SC_CLK_TCK);
 }
 
+std::optional<std::int64_t> residentKilobytes(std::int64_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:"))
+            return std::stoll(line.substr(line.find(':') + 1));
+    return std::nullopt;
+}
+
+// ---- the screen's maps
+
+std::string MappedWindow::describe() const {
+    return id.toStdString() + " " + std::to_string(width) + "x" + std::to_string(height) +
+           (overrideRedirect ? " override-redirect" : "") + " \"" + name.toStdString() + "\"";
+}
+
+MapWatch::MapWatch(const DesktopSession& desktop) {
+    process_.setProcessEnvironment(desktop.environment());
+    process_.start(mapWatchPath(), {});
+    // Its "ready" comes once it listens to the root: nothing mapped after that goes by unseen.
+    running_ = process_.waitForStarted(5000) && process_.waitForReadyRead(5000) &&
+               process_.readLine().trimmed() == "ready";
+}
+
+MapWatch::~MapWatch() {
+    end(process_);
+}
+
+void MapWatch::read(std::chrono::milliseconds wait) {
+    if (!process_.canReadLine())
+        process_.waitForReadyRead(static_cast<int>(wait.count()));
+    while (process_.canReadLine()) {
+        // "<monotonic ns> <id> pid=<pid> <w>x<h>+<x>+<y> override=<0|1> parent=<id> name=<the rest>"
+        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+        const QStringList fields = line.split(' ');
+        if (fields.size() < 7)
+            continue;
+        MappedWindow window;
+        window.at = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(fields[0].toLongLong()));
+        window.id = fields[1];
+        window.pid = fields[2].mid(4).toLongLong();
+        const QString size = fields[3].section('+', 0, 0).section('-', 0, 0);
+        window.width = size.section('x', 0, 0).toInt();
+        window.height = size.section('x', 1, 1).toInt();
+        window.overrideRedirect = fields[4] == "override=1";
+        window.name = line.section(" name=", 1);
+        windows_.push_back(window);
+    }
+}
+
+std::vector<MappedWindow> MapWatch::windowsOf(std::int64_t pid, std::chrono::milliseconds wait) {
+    read(wait);
+    std::vector<MappedWindow> found;
+    for (const MappedWindow& window : windows_)
+        if (window.pid == pid)
+            found.push_back(window);
+    return found;
+}
+
 // ---- the application
 
 RunningApplication::RunningApplication(const DesktopSession& desktop, fs::path folder)
@@ -259,7 +320,7 @@ QProcessEnvironment RunningApplication::environment(bool fastClock) const {
     return environment;
 }
 
-void RunningApplication::launch(const std::optional<FastClock>& clock) {
+void RunningApplication::launch(const std::optional<FastClock>& clock, const QStringList& arguments) {
     clock_ = clock;
     mainWindow_.reset();
     process_ = std::make_unique<QProcess>();
@@ -268,7 +329,8 @@ void RunningApplication::launch(const std::optional<FastClock>& clock) {
     process_->setStandardOutputFile(QString::fromStdString(log_.string()), QIODevice::Append);
     std::ofstream(log_, std::ios::app)
         << "---- launch" << (clock ? " at " + clock->start : std::string()) << "\n";
-    process_->start(applicationPath(), {});
+    launchedAt_ = std::chrono::steady_clock::now();
+    process_->start(applicationPath(), arguments);
     process_->waitForStarted(30'000);
 }
 

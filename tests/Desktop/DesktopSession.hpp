@@ -1,8 +1,9 @@
 #pragma once
 
-// The real "tallyroam" executable on a desktop of its own, for the whole-application soak test and the
-// idle benchmark: a virtual X screen (Xvfb) with a window manager whose toolbar holds a system tray
-// (fluxbox), a private D-Bus session bus, and a home, settings and data folder that belong to one run.
+// The real "tallyroam" executable on a desktop of its own, for the whole-application tests and the idle
+// and start benchmarks: a virtual X screen (Xvfb) with a window manager whose toolbar holds a system
+// tray (fluxbox), a private D-Bus session bus, and a home, settings and data folder that belong to one
+// run. A watch on the screen tells each window it maps, the moment it maps.
 // The application may run on a clock made fast by libfaketime, and is driven from outside the way a
 // user's desktop drives it: a second copy forwards a link, xdotool clicks and types, signals stop it.
 //
@@ -33,6 +34,7 @@ namespace roam::desktop {
 const char* applicationPath();  // "tallyroam"
 const char* usageDoublePath();  // the usage tool's stand-in
 const char* fakeTimeLibrary();  // libfaketime's multi-threaded library, or "" when it is missing
+const char* mapWatchPath();     // "map-watch", which tells each window the screen maps
 
 class DesktopSession {
   public:
@@ -82,6 +84,51 @@ struct ProcessTimes {
 };
 std::optional<ProcessTimes> processTimes(std::int64_t pid);
 std::int64_t clockTicksPerSecond();
+// The process's resident memory (VmRSS) in kilobytes, or none when it is gone.
+std::optional<std::int64_t> residentKilobytes(std::int64_t pid);
+
+// A window as it was when the screen mapped it.
+struct MappedWindow {
+    std::chrono::steady_clock::time_point at;
+    QString id;            // "0x1c00007"
+    std::int64_t pid = 0;  // its _NET_WM_PID, 0 when it has none
+    int width = 0;
+    int height = 0;
+    bool overrideRedirect = false;  // mapped past the window manager (the tray icon, menus, tooltips)
+    QString name;
+    std::string describe() const;  // "0x1c00007 200x18 "TallyRoam""
+};
+
+// Every top-level window that the screen maps from the watch's start on, as it maps, through map-watch.
+class MapWatch {
+  public:
+    explicit MapWatch(const DesktopSession& desktop);
+    ~MapWatch();
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    bool isRunning() const { return running_; }
+    // The windows mapped so far by `pid`, in the order they mapped; waits up to `wait` for more.
+    std::vector<MappedWindow> windowsOf(std::int64_t pid, std::chrono::milliseconds wait = {});
+    // The first window mapped by `pid` that `wanted` accepts, waiting up to `limit` for it.
+    template <class Condition>
+    std::optional<MappedWindow> first(std::int64_t pid, Condition wanted, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        do {
+            for (const MappedWindow& window : windowsOf(pid, std::chrono::milliseconds(20)))
+                if (wanted(window))
+                    return window;
+        } while (std::chrono::steady_clock::now() < until);
+        return std::nullopt;
+    }
+
+  private:
+    void read(std::chrono::milliseconds wait);
+
+    QProcess process_;
+    bool running_ = false;
+    std::vector<MappedWindow> windows_;
+};
 
 class RunningApplication {
   public:
@@ -96,7 +143,10 @@ class RunningApplication {
     // Adds one line to the coding tool's log that the usage stand-in reads: `hour` is "yyyy-MM-ddTHH".
     void addUsage(const std::string& hour, std::int64_t tokens) const;
 
-    void launch(const std::optional<FastClock>& clock = std::nullopt);
+    // `arguments` go to the application as a desktop's link handler would give them (a link, say).
+    void launch(const std::optional<FastClock>& clock = std::nullopt, const QStringList& arguments = {});
+    // The moment just before the process was started.
+    std::chrono::steady_clock::time_point launchedAt() const { return launchedAt_; }
     bool isRunning() const;
     std::int64_t pid() const;
 
@@ -135,6 +185,7 @@ class RunningApplication {
     std::optional<FastClock> clock_;
     std::unique_ptr<QProcess> process_;
     std::optional<QString> mainWindow_;
+    std::chrono::steady_clock::time_point launchedAt_;
 };
 
 }  // namespace roam::desktop

@@ -5,9 +5,11 @@
 #include <set>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "bench/SaveStoreOptions.hpp"  // the store's options as the application's model makes them
+#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/SourceDir.hpp"
 
 namespace roam::desktop {
@@ -45,11 +47,40 @@ std::string stateInWords(const SaveLoadResult<Record>& result) {
 void seedSaves(const fs::path& folder, Instant now) {
     const Calendar calendar = Calendar::current();
     const std::string today = DayKey::string(now, calendar);
+    writeSaves(folder,
+               JourneyState::newJourney(7, "shanghai", PetID{"snail"}, today, now, std::nullopt, std::nullopt,
+                                        catalog()),
+               CareState("Mochi", PetID{"snail"}, today, calendar));
+}
+
+LongJourney longJourney(int days) {
+    test::SimulationOptions options;
+    options.days = days;
+    options.startDate = DayKey::string(Instant::now().advanced(-86400.0 * days), Calendar::current());
+    test::JourneySimulation simulation(catalog(), options);
+    simulation.run();
+    const Calendar calendar = Calendar::current();
+    LongJourney played{
+        .journey = simulation.journey(),
+        .care = CareState("Mochi", simulation.journey().pet, simulation.journey().startDate, calendar),
+        .end = simulation.journey().phaseSince};
+    for (const Letter& letter : played.journey.letters)
+        played.end = std::max(played.end, letter.deliverAt);
+    MailWorkflow::process(played.journey, played.care,
+                          {.catalog = catalog(),
+                           .at = played.end,
+                           .calendar = calendar,
+                           .weeklyMail = false,
+                           .sponsorContentEnabled = false,
+                           .deliveryTime = {}});
+    return played;
+}
+
+void writeSaves(const fs::path& folder, const JourneyState& journey, const CareState& care) {
     SaveStore store(folder, bench::storeOptions(catalog()));
     store.load();
-    store.save(JourneyState::newJourney(7, "shanghai", PetID{"snail"}, today, now, std::nullopt, std::nullopt,
-                                        catalog()));
-    store.save(CareState("Mochi", PetID{"snail"}, today, calendar));
+    store.save(journey);
+    store.save(care);
 }
 
 std::vector<std::string> checkSaves(const fs::path& folder, const SaveSummary* earlier,

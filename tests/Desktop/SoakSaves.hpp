@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Aggregates/Care/CareState.hpp"
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
 namespace roam::desktop {
@@ -23,6 +25,18 @@ struct SaveSummary {
 
 // A journey from Shanghai and its pet, opened on the day of `now` (UTC).
 void seedSaves(const std::filesystem::path& folder, Instant now);
+
+// A journey of `days` days up to yesterday (UTC), played by the tests' simulation over the bundled
+// content, and its pet, with the letters settled as the last run left them: every letter that had come
+// by `end` delivered. A start today is the start the day after the last run.
+struct LongJourney {
+    JourneyState journey;
+    CareState care;
+    Instant end;  // the moment after the last letter: a start the day after the last run
+};
+LongJourney longJourney(int days);
+// Writes both saves into `folder` with the application's own store.
+void writeSaves(const std::filesystem::path& folder, const JourneyState& journey, const CareState& care);
 
 // What is wrong with the folder's saves, each fault in words: a file that does not load, a letter twice
 // or without its delivery time; against `earlier`, a letter gone or moved and a journey that shrank.
