@@ -12,6 +12,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -309,7 +310,7 @@ TEST(PassportShare, PicturesForALook) {
                 std::string(rawValue(language)) + (scheme == ThemeScheme::dark ? "-dark" : "-light");
             const QImage card = PassportShare::card(many, shippedCatalog(), "Mochi", fixedNow(),
                                                     environment(scheme, language));
-            PassportShare::write(card, std::filesystem::path(folder) / ("passport-share-" + suffix + ".png"));
+            PngExport::write(card, std::filesystem::path(folder) / ("passport-share-" + suffix + ".png"));
             for (int width : {736, 1256}) {
                 MemoryUserDefaults defaults;
                 TemporaryFolder data;
