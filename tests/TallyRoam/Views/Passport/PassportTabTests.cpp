@@ -4,6 +4,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Passport/PassportDisplay.hpp"
 #include "TallyRoam/Views/Passport/PassportShare.hpp"
@@ -13,7 +14,6 @@
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Share/PngExport.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"

@@ -2,7 +2,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Snapshot/Snapshots.hpp"
 
 namespace roam::app {
 
