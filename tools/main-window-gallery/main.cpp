@@ -20,10 +20,10 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Services/Quota/QuotaLink.hpp"
+#include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
 #include "tests/SourceDir.hpp"
 

@@ -3,15 +3,12 @@
 
 #include <algorithm>
 
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
-#include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Sprites/PetScene.hpp"
 #include "TallyRoam/Views/Sprites/SceneArt.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -213,24 +210,6 @@ QImage MomentShareCardView::picture(const MomentShareCardContent& content) {
     image.fill(Qt::transparent);
     card.render(&image);
     return image;
-}
-
-bool MomentShareImage::save(const QImage& picture, const std::filesystem::path& target) {
-    if (picture.isNull() || !SaveArchiveChecks::isPlainFileName(target.filename().string()))
-        return false;
-    std::error_code error;
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    if (!std::filesystem::is_directory(folder, error))
-        return false;
-    const std::string png = Snapshots::encodePng(picture);
-    if (png.empty())
-        return false;
-    try {
-        PrivateStorage::writeReplacingAtomically(png, target);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
 }
 
 }  // namespace roam::app

@@ -8,7 +8,6 @@
 //     const MomentShareCardContent content = MomentShareCardContent::make({.journey = journey, ...});
 //     const QImage picture = MomentShareCardView::picture(content);   // what is copied or saved
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,14 +87,5 @@ class MomentShareCardView final : public QWidget {
     QImage scene_;
     MomentPostcardBorder* border_ = nullptr;
 };
-
-namespace MomentShareImage {
-
-// Writes the picture as a PNG, private to the account and replacing the target in one step. Nothing is
-// written, and false comes back, when the target's last part is not a plain file name, its folder does
-// not exist, or encoding or writing fails.
-bool save(const QImage& picture, const std::filesystem::path& target);
-
-}  // namespace MomentShareImage
 
 }  // namespace roam::app

@@ -4,9 +4,10 @@
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
+#include "TallyRoam/Views/Share/SaveDialog.hpp"
 
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,15 +17,7 @@ namespace roam::app {
 namespace {
 
 std::optional<std::filesystem::path> askForFile(QWidget* parent, const std::string& suggested) {
-    QFileDialog dialog(parent,
-                       QString::fromStdString(environmentOf(parent).l10n()("share.moment.saveTitle")));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("PNG (*.png)"));
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.selectFile(QString::fromStdString(suggested));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    return SaveDialog::ask(parent, environmentOf(parent).l10n()("share.moment.saveTitle"), suggested);
 }
 
 }  // namespace
@@ -70,7 +63,7 @@ void MomentShareSheet::save() {
     if (!target)
         return;
     const L10n l10n = environmentOf(this).l10n();
-    if (MomentShareImage::save(MomentShareCardView::picture(card_->content()), *target))
+    if (PngExport::write(MomentShareCardView::picture(card_->content()), *target))
         status_->setContent(PixelLabel::text(l10n("share.moment.saved", target->filename().string())));
     else
         status_->setContent(PixelLabel::key("share.moment.saveFailed"));

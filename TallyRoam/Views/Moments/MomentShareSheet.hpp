@@ -1,9 +1,9 @@
 #pragma once
 
 // The window of a captured moment: the share card as it will be saved, and two buttons that copy the
-// picture to the clipboard or save it as a PNG file where the user picks. The file is written private
-// to the account and replaces its target in one step; a pick that is not a plain file name writes
-// nothing. A line under the buttons says what happened.
+// picture to the clipboard or save it as a PNG file where the user picks. The file is written through
+// `PngExport`, private to the account and replaces its target in one step; a pick that is not a plain file
+// name writes nothing. A line under the buttons says what happened.
 //
 //     auto* sheet = new MomentShareSheet(MomentShareCardContent::make(...));
 //     sheet->saveButton()->click();
@@ -24,7 +24,7 @@ class PixelLabel;
 
 struct MomentShareSheetOptions {
     // Asks where to save, suggesting the card's file name; none when the user cancels. None here:
-    // the platform's save dialog.
+    // the share sheet's `SaveDialog`.
     std::function<std::optional<std::filesystem::path>(QWidget* parent, const std::string& suggested)>
         chooseFile;
 };

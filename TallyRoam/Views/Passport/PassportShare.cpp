@@ -1,7 +1,6 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Passport/PassportShare.hpp"
 
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Views/Passport/PassportDisplay.hpp"
@@ -10,7 +9,10 @@
 #include "TallyRoam/Views/Pixel/LinkButton.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
+#include "TallyRoam/Views/Share/SaveDialog.hpp"
+
+#include <filesystem>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -77,27 +79,12 @@ QImage PassportShare::card(const JourneyState& journey, const CityCatalog& catal
         if (height <= 0)
             height = measure.content()->sizeHint().height();
     }
-    return Snapshots::capture(cardWidget(journey, catalog, petName, now, environment),
+    return PngExport::capture(cardWidget(journey, catalog, petName, now, environment),
                               QSize(cardWidth, height), environment);
 }
 
 std::string PassportShare::proposedName(Instant now) {
     return "tallyroam-passport-" + DayKey::string(now, Calendar::current()) + ".png";
-}
-
-bool PassportShare::write(const QImage& image, const std::filesystem::path& to) {
-    const std::string name = to.filename().string();
-    if (image.isNull() || name.empty() || name == "." || name == "..")
-        return false;
-    const std::string png = Snapshots::encodePng(image);
-    if (png.empty())
-        return false;
-    try {
-        PrivateStorage::writeReplacingAtomically(png, to);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 PassportShareButton::PassportShareButton(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -134,14 +121,19 @@ void PassportShareButton::share() {
         return;
     const ViewEnvironment& environment = environmentOf(this);
     const L10n l10n = environment.l10n();
-    const std::optional<std::filesystem::path> place = settingsRuntime().chooserFor(window()).saveFile(
-        l10n("share.passportSave"), PassportShare::proposedName(model_->now()));
+    const std::string title = l10n("share.passportSave");
+    const std::string proposed = PassportShare::proposedName(model_->now());
+    // A chooser put in the runtime (the tests' scripted one) answers in place of the dialog.
+    const std::optional<FileChooser>& scripted = settingsRuntime().chooser;
+    const std::optional<std::filesystem::path> place = scripted && scripted->saveFile
+                                                           ? scripted->saveFile(title, proposed)
+                                                           : SaveDialog::ask(window(), title, proposed);
     if (!place)
         return;  // cancelled: nothing to tell
     const QImage image = PassportShare::card(*model_->state(), *model_->catalog(),
                                              model_->care() ? model_->care()->petName : std::string(),
                                              model_->now(), environment);
-    const bool kept = PassportShare::write(image, *place);
+    const bool kept = PngExport::write(image, *place);
     outcome_->setContent(
         PixelLabel::text(kept ? l10n("share.saved", place->filename().string()) : l10n("share.failed")));
     outcome_->show();

@@ -2,13 +2,13 @@
 
 // The passport's share button and the picture it keeps: a card with the pet's passport title, the
 // counts of stamps and cities, the distance with its laps of the Earth, and the stamps. A click asks
-// where to keep the picture (proposing "tallyroam-passport-<day>.png") and writes it there as a PNG,
-// private to the user and replaced in one step, so a failed write leaves whatever was there before.
+// where to keep the picture (proposing "tallyroam-passport-<day>.png") and writes it there as a PNG
+// through `PngExport`, private to the user and replaced in one step, so a failed write leaves whatever
+// was there before.
 //
 //     auto* share = new PassportShareButton(&model);
-//     // the file dialog comes from settingsRuntime().chooserFor(window()), a fake one in tests
+//     // the share sheet's `SaveDialog` asks; tests put a scripted chooser in settingsRuntime().chooser
 
-#include <filesystem>
 #include <string>
 
 #include "TallyRoam/Model/AppModel.hpp"
@@ -35,8 +35,6 @@ QImage card(const JourneyState& journey, const CityCatalog& catalog, const std::
             const ViewEnvironment& environment);
 // "tallyroam-passport-YYYY-MM-DD.png" for the day of `now`.
 std::string proposedName(Instant now);
-// False when nothing was written: no picture, a place without a file name, or a failed write.
-bool write(const QImage& image, const std::filesystem::path& to);
 
 }  // namespace PassportShare
 

@@ -5,7 +5,7 @@
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -140,7 +140,7 @@ TEST(BoxView, RendersClosedAndOpenedInBothLanguagesAndThemes) {
                 ViewEnvironment environment = world.model->viewEnvironment();
                 environment.language = language;
                 environment.theme = shippedTheme(scheme);
-                const QImage image = Snapshots::capture(new BoxView(world.model.get()), {640, 560},
+                const QImage image = PngExport::capture(new BoxView(world.model.get()), {640, 560},
                                                         environment, {.settle = 20ms});
                 ASSERT_FALSE(image.isNull());
                 if (folder)
@@ -149,7 +149,7 @@ TEST(BoxView, RendersClosedAndOpenedInBothLanguagesAndThemes) {
                                        std::string(rawValue(language)) + "-" +
                                        (scheme == ThemeScheme::dark ? "dark" : "light") + ".png"),
                                   std::ios::binary)
-                        << Snapshots::encodePng(image);
+                        << PngExport::encode(image);
             }
     }
 }

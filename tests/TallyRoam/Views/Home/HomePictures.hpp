@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QImage>
@@ -42,7 +42,7 @@ inline std::vector<Look> looks(const ViewEnvironment& base, const std::vector<QS
 
 inline void keepPicture(const std::string& name, const QImage& image) {
     if (const char* folder = std::getenv("TALLYROAM_HOME_PNG"))
-        std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary) << Snapshots::encodePng(image);
+        std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary) << PngExport::encode(image);
 }
 
 }  // namespace roam::app::testsupport

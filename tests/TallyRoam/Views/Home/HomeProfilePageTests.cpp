@@ -11,7 +11,7 @@
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Profile/ProfileView.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
@@ -115,7 +115,7 @@ TEST(HomeProfilePage, RendersInBothLanguagesAndThemes) {
                 ViewEnvironment environment = world.model->viewEnvironment();
                 environment.language = language;
                 environment.theme = shippedTheme(scheme);
-                const QImage image = Snapshots::capture(new HomePagesView(world.model.get()), size,
+                const QImage image = PngExport::capture(new HomePagesView(world.model.get()), size,
                                                         environment, {.settle = 20ms});
                 ASSERT_FALSE(image.isNull());
                 if (folder)
@@ -124,7 +124,7 @@ TEST(HomeProfilePage, RendersInBothLanguagesAndThemes) {
                                        (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
                                        std::to_string(size.width()) + ".png"),
                                   std::ios::binary)
-                        << Snapshots::encodePng(image);
+                        << PngExport::encode(image);
             }
 }
 

@@ -12,7 +12,7 @@
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
@@ -194,7 +194,7 @@ TEST(HomeTab, RendersEveryPhaseInBothLanguagesAndThemes) {
                     environment.theme = shippedTheme(scheme);
                     auto* tab = new HomeTab(world.model.get());
                     tab->setWindowSource([w = scene.window] { return w; });
-                    const QImage image = Snapshots::capture(tab, size, environment, {.settle = 20ms});
+                    const QImage image = PngExport::capture(tab, size, environment, {.settle = 20ms});
                     ASSERT_FALSE(image.isNull());
                     // The room is painted: its corner differs from the page behind it.
                     EXPECT_NE(image.pixelColor(size.width() / 4, 60), image.pixelColor(2, 2)) << scene.name;
@@ -204,7 +204,7 @@ TEST(HomeTab, RendersEveryPhaseInBothLanguagesAndThemes) {
                                                  (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
                                                  std::to_string(size.width()) + ".png";
                         std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
-                            << Snapshots::encodePng(image);
+                            << PngExport::encode(image);
                     }
                 }
     }

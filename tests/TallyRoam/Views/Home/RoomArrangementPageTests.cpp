@@ -9,7 +9,7 @@
 #include "TallyRoam/Views/Home/RoomArrangementPage.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -75,7 +75,7 @@ TEST(RoomArrangementPage, RendersInBothLanguagesAndThemes) {
                 ViewEnvironment environment = world.model->viewEnvironment();
                 environment.language = language;
                 environment.theme = shippedTheme(scheme);
-                const QImage image = Snapshots::capture(new RoomArrangementPage(world.model.get()), size,
+                const QImage image = PngExport::capture(new RoomArrangementPage(world.model.get()), size,
                                                         environment, {.settle = 20ms});
                 ASSERT_FALSE(image.isNull());
                 if (folder)
@@ -84,7 +84,7 @@ TEST(RoomArrangementPage, RendersInBothLanguagesAndThemes) {
                                                          (scheme == ThemeScheme::dark ? "dark" : "light") +
                                                          "-" + std::to_string(size.width()) + ".png"),
                         std::ios::binary)
-                        << Snapshots::encodePng(image);
+                        << PngExport::encode(image);
             }
 }
 

@@ -14,7 +14,7 @@
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 
@@ -299,7 +299,7 @@ TEST(RoomScene, RendersTheNightcapAndAFloorNoteInBothLanguagesAndThemes) {
                                                                                       : LanguagePreference::zhHans);
         world.lateNight(true);
         const QImage nightcap =
-            Snapshots::capture(new HomeTab(world.model.get()), look.size, look.environment, {.settle = 20ms});
+            PngExport::capture(new HomeTab(world.model.get()), look.size, look.environment, {.settle = 20ms});
         ASSERT_FALSE(nightcap.isNull());
         keepPicture("nightcap-" + look.name, nightcap);
 
@@ -325,7 +325,7 @@ TEST(RoomScene, RendersTheWallMapAndAFriendsNoteInBothLanguagesAndThemes) {
         world.model->setLanguagePreference(
             look.environment.language == Language::en ? LanguagePreference::en : LanguagePreference::zhHans);
         const QImage routes =
-            Snapshots::capture(new HomeTab(world.model.get()), look.size, look.environment, {.settle = 20ms});
+            PngExport::capture(new HomeTab(world.model.get()), look.size, look.environment, {.settle = 20ms});
         ASSERT_FALSE(routes.isNull());
         keepPicture("wall-map-" + look.name, routes);
     }

@@ -9,7 +9,7 @@
 #include "TallyRoam/Views/Home/WishUnderstanding.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 
@@ -168,7 +168,7 @@ TEST(WishCard, RendersInBothLanguagesAndThemes) {
         if (std::string(state) == "draft")
             world.editor().setDraft("somewhere with old bridges");
         for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 300), QSize(1240, 260)})) {
-            const QImage image = Snapshots::capture(new WishCard(world.model.get()), look.size,
+            const QImage image = PngExport::capture(new WishCard(world.model.get()), look.size,
                                                     look.environment, {.settle = 20ms});
             ASSERT_FALSE(image.isNull());
             keepPicture("wish-card-" + std::string(state) + "-" + look.name, image);

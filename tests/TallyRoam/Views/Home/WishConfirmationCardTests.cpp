@@ -9,7 +9,7 @@
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 #include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 
@@ -110,7 +110,7 @@ TEST(WishConfirmationCard, RendersInBothLanguagesAndThemes) {
     ensureApplication();
     for (bool clearing : {false, true})
         for (const Look& look : looks(environment(ThemeScheme::light), {QSize(760, 420), QSize(1240, 420)})) {
-            const QImage image = Snapshots::capture(new WishConfirmationCard(clearing), look.size,
+            const QImage image = PngExport::capture(new WishConfirmationCard(clearing), look.size,
                                                     look.environment, {.settle = 20ms});
             ASSERT_FALSE(image.isNull());
             // The panel stands out from the page behind it.

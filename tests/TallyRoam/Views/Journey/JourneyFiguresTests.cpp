@@ -8,13 +8,13 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Services/Encounters/TripFootprints.hpp"
+#include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Journey/JourneyDetails.hpp"
 #include "TallyRoam/Views/Journey/JourneyDisplay.hpp"
 #include "TallyRoam/Views/Journey/JourneyTab.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -54,7 +54,7 @@ inline CareState petWithDays(const std::string& species, int days) {
 inline void keepPicture(const QImage& image, const std::string& name) {
     if (const char* folder = std::getenv("TALLYROAM_MOMENT_PNG"))
         std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
-            << Snapshots::encodePng(image);
+            << PngExport::encode(image);
 }
 
 }  // namespace roam::app::testsupport

@@ -17,7 +17,6 @@ namespace roam::app {
 namespace {
 
 using namespace testsupport;
-namespace fs = std::filesystem;
 
 struct Place {
     JourneyPhase phase = JourneyPhase::home;
@@ -208,31 +207,6 @@ TEST(MomentShareCard, ThePictureIsFramedByTheRegionsBorderOrAPlainFrame) {
         EXPECT_EQ(plain.pixelColor(inset, 100), paperBorder) << inset;
     EXPECT_EQ(plain.pixelColor(3, 100), ThemeColors::color(nowhere.theme, ThemeToken::paper));
     EXPECT_EQ(MomentShareCardView(nowhere).border(), nullptr);
-}
-
-TEST(MomentShareCard, SavingWritesAPrivatePngInOneStepAndOnlyUnderAPlainName) {
-    ScopedEnvironment zone("TZ", "UTC");
-    ensureApplication();
-    TemporaryFolder folder;
-    const QImage picture = MomentShareCardView::picture(contentFor(placed({JourneyPhase::home, "kyoto"})));
-    const fs::path target = folder.path() / "Pikkapak-moment-2026-03-14.png";
-    writeBytes(target, "an older picture");
-    ASSERT_TRUE(MomentShareImage::save(picture, target));
-    EXPECT_EQ(modeOf(target), 0600u);
-    QImage back;
-    ASSERT_TRUE(back.load(QString::fromStdString(target.string())));
-    EXPECT_EQ(back.size(), picture.size());
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
-        ++entries;
-    EXPECT_EQ(entries, 1u) << "no staging file is left behind";
-
-    for (const fs::path& refused : {folder.path() / "", folder.path() / ".", folder.path() / "..",
-                                    folder.path() / "missing" / "moment.png", fs::path("")})
-        EXPECT_FALSE(MomentShareImage::save(picture, refused)) << refused;
-    EXPECT_FALSE(MomentShareImage::save(QImage(), folder.path() / "empty.png"));
-    EXPECT_FALSE(fs::exists(folder.path() / "empty.png"));
-    EXPECT_FALSE(fs::exists(folder.path() / "missing"));
 }
 
 // The pictures to look at: several places, both languages, light and dark.

@@ -160,7 +160,7 @@ TEST(MomentShareSheet, RendersInBothLanguagesAndThemes) {
                                                                                  .theme = environment.theme,
                                                                                  .l10n = L10n(language)}));
                 const QImage image =
-                    Snapshots::capture(shown, size, environment, {.settle = std::chrono::milliseconds(20)});
+                    PngExport::capture(shown, size, environment, {.settle = std::chrono::milliseconds(20)});
                 ASSERT_FALSE(image.isNull());
                 keepPicture(image, std::string("share-window-") + std::string(rawValue(language)) + "-" +
                                        (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +

@@ -183,7 +183,7 @@ TEST(PetFormsOverview, RendersEverySheet) {
                 QWidget* view = sheet.mode
                                     ? static_cast<QWidget*>(new PetFormsOverview(catalog.pets(), *sheet.mode))
                                     : new PetOutfitsOverview(catalog, PetFrame::rest, false);
-                const QImage image = Snapshots::capture(view, sheet.size, environment(scheme, language),
+                const QImage image = PngExport::capture(view, sheet.size, environment(scheme, language),
                                                         {.settle = std::chrono::milliseconds(20)});
                 ASSERT_FALSE(image.isNull());
                 keepPicture(image, std::string(sheet.name) + "-" + std::string(rawValue(language)) + "-" +

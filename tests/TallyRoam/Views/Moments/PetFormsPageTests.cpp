@@ -84,7 +84,7 @@ TEST(PetFormsPage, RendersForAFreshAndAThreeYearPet) {
                     ViewEnvironment environment = profile.world.model->viewEnvironment();
                     environment.language = language;
                     environment.theme = shippedTheme(scheme);
-                    const QImage image = Snapshots::capture(new PetFormsPage(profile.world.model.get()), size,
+                    const QImage image = PngExport::capture(new PetFormsPage(profile.world.model.get()), size,
                                                             environment, {.settle = 20ms});
                     ASSERT_FALSE(image.isNull());
                     keepPicture(image, std::string("forms-page-") + age + "-" +

@@ -15,7 +15,7 @@
 #include "TallyRoam/Views/Moments/PetMomentView.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
@@ -222,7 +222,7 @@ TEST(PetMomentView, RendersInBothLanguagesAndThemes) {
                     ViewEnvironment environment = world.model->viewEnvironment();
                     environment.language = language;
                     environment.theme = shippedTheme(scheme);
-                    const QImage image = Snapshots::capture(new PetMomentView(world.model.get(), shot.moment),
+                    const QImage image = PngExport::capture(new PetMomentView(world.model.get(), shot.moment),
                                                             size, environment, {.settle = 20ms});
                     ASSERT_FALSE(image.isNull());
                     keepPicture(image, std::string("moment-") + shot.name + "-" +

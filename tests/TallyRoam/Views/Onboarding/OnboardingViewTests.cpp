@@ -13,7 +13,7 @@
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Views/Onboarding/OnboardingView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
@@ -205,7 +205,7 @@ TEST(OnboardingView, EveryPageDrawsOnTheThemesBackgroundInEveryLanguageAndScheme
                             flow->toggleItem("raincoat");
                         // The renderer lets the page settle, as the map takes its scale from the page's height.
                         const QImage image =
-                            Snapshots::capture(new OnboardingView(flow.get(), [] {}), size, env, {.settle = 30ms})
+                            PngExport::capture(new OnboardingView(flow.get(), [] {}), size, env, {.settle = 30ms})
                                 .convertToFormat(QImage::Format_RGB32);
                         ASSERT_EQ(image.size(), size);
                         EXPECT_EQ(pixel(image, 2, 2), token(env, ThemeToken::background));

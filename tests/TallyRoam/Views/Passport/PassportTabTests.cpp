@@ -4,6 +4,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Passport/PassportDisplay.hpp"
 #include "TallyRoam/Views/Passport/PassportShare.hpp"
@@ -12,7 +13,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -309,7 +310,7 @@ TEST(PassportShare, PicturesForALook) {
                 std::string(rawValue(language)) + (scheme == ThemeScheme::dark ? "-dark" : "-light");
             const QImage card = PassportShare::card(many, shippedCatalog(), "Mochi", fixedNow(),
                                                     environment(scheme, language));
-            PassportShare::write(card, std::filesystem::path(folder) / ("passport-share-" + suffix + ".png"));
+            PngExport::write(card, std::filesystem::path(folder) / ("passport-share-" + suffix + ".png"));
             for (int width : {736, 1256}) {
                 MemoryUserDefaults defaults;
                 TemporaryFolder data;

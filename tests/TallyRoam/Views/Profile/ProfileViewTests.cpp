@@ -13,7 +13,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Profile/ProfileView.hpp"
 #include "TallyRoam/Views/Profile/ProfileWardrobeView.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/Profile/ProfileFixture.hpp"
@@ -208,14 +208,14 @@ TEST(ProfileView, RendersInBothLanguagesAndThemes) {
                 ViewEnvironment environment = page.model->viewEnvironment();
                 environment.language = language;
                 environment.theme = shippedTheme(scheme);
-                const QImage image = Snapshots::capture(new ProfileView(page.model.get()), size, environment,
+                const QImage image = PngExport::capture(new ProfileView(page.model.get()), size, environment,
                                                         {.settle = 20ms});
                 ASSERT_FALSE(image.isNull());
                 if (folder) {
                     const std::string name = std::string("profile-") + std::string(rawValue(language)) + "-" +
                                              (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
                                              std::to_string(size.width()) + ".png";
-                    std::ofstream(fs::path(folder) / name, std::ios::binary) << Snapshots::encodePng(image);
+                    std::ofstream(fs::path(folder) / name, std::ios::binary) << PngExport::encode(image);
                 }
             }
 }

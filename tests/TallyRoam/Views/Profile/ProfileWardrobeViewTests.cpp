@@ -13,7 +13,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Profile/ProfileWardrobeView.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -195,13 +195,13 @@ TEST(ProfileWardrobeView, RendersInBothLanguagesAndThemes) {
                 environment.language = language;
                 environment.theme = shippedTheme(scheme);
                 auto* view = new ProfileWardrobeView(card.model.get(), card.model->state()->pet);
-                const QImage image = Snapshots::capture(view, size, environment, {.settle = 20ms});
+                const QImage image = PngExport::capture(view, size, environment, {.settle = 20ms});
                 ASSERT_FALSE(image.isNull());
                 if (folder) {
                     const std::string name = std::string("wardrobe-") + std::string(rawValue(language)) + "-" +
                                              (scheme == ThemeScheme::dark ? "dark" : "light") + "-" +
                                              std::to_string(size.width()) + ".png";
-                    std::ofstream(fs::path(folder) / name, std::ios::binary) << Snapshots::encodePng(image);
+                    std::ofstream(fs::path(folder) / name, std::ios::binary) << PngExport::encode(image);
                 }
             }
 }

@@ -1,16 +1,14 @@
-// The model first: its core headers must come before Qt's keyword macros.
-#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 
 #include <QBuffer>
 #include <QEventLoop>
 #include <QImageWriter>
 #include <QLayout>
-#include <QPainter>
 #include <QTimer>
 
 namespace roam::app {
@@ -22,12 +20,7 @@ constexpr QPoint offscreen{-100000, -100000};
 // zlib's level 9 through Qt's quality scale (0 is the strongest compression).
 constexpr int pngQuality = 0;
 
-bool plainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
-QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
+QImage draw(LocalizedRoot& root, QSize size, PngExport::Options options) {
     root.setAttribute(Qt::WA_DontShowOnScreen);
     DisplaySleepMonitor::markUnseen(root);
     root.setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -54,14 +47,14 @@ QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
 
 }  // namespace
 
-QImage Snapshots::capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options) {
+QImage PngExport::capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options) {
     LocalizedRoot root(environment, view);
     if (size.isEmpty())
         return {};
     return draw(root, size, options);
 }
 
-std::string Snapshots::encodePng(const QImage& image) {
+std::string PngExport::encode(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -72,28 +65,22 @@ std::string Snapshots::encodePng(const QImage& image) {
     return bytes.toStdString();
 }
 
-void Snapshots::render(QWidget* view, QSize size, const std::string& name,
-                       const std::filesystem::path& folder, const ViewEnvironment& environment,
-                       Options options) {
-    const QImage image = capture(view, size, environment, options);
-    if (image.isNull() || !plainName(name))
-        return;
-    const std::string png = encodePng(image);
-    if (png.empty())
-        return;
+bool PngExport::write(const QImage& picture, const std::filesystem::path& target) {
+    if (picture.isNull() || !SaveArchiveChecks::isPlainFileName(target.filename().string()))
+        return false;
     std::error_code error;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, error))
-        return;
+        return false;
+    const std::string png = encode(picture);
+    if (png.empty())
+        return false;
     try {
-        PrivateStorage::writeReplacingAtomically(png, folder / (name + ".png"));
+        PrivateStorage::writeReplacingAtomically(png, target);
     } catch (const std::exception&) {
-        // A failed write leaves no file; the run goes on with its next surface.
+        return false;
     }
-}
-
-void Snapshots::render(QWidget* view, QSize size, const std::string& name,
-                       const std::filesystem::path& folder, AppModel& model, Options options) {
-    render(view, size, name, folder, model.viewEnvironment(), options);
+    return true;
 }
 
 }  // namespace roam::app

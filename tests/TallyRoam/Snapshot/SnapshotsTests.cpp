@@ -5,9 +5,9 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
-#include "TallyRoam/Views/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
