@@ -132,7 +132,7 @@ TEST_F(WholeApplication, TwoMonthsOfStartsStopsAndWindowUseDeliverEveryLetterOnc
     std::mt19937 random(11);
     std::uniform_int_distribution<int> away(6, 8);
     double start = firstDay + 22 * 3600;
-    while (start < firstDay + 58 * day) {
+    while (start < firstDay + 64 * day) {
         launch(start);
         if (HasFatalFailure())
             return;
@@ -202,7 +202,7 @@ TEST_F(WholeApplication, TwoMonthsOfStartsStopsAndWindowUseDeliverEveryLetterOnc
     EXPECT_GT(whileRunning, 0)
         << "No letter arrived while the application ran: the run did not cover a delivery";
     EXPECT_GT(whileAway, 0) << "No letter arrived while the application was away";
-    EXPECT_GE(seen_->days, 50u) << "The journey has too few day records for two months";
+    EXPECT_GE(seen_->days, 60u) << "The journey has too few day records for two months";
 }
 
 TEST_F(WholeApplication, ThirtyKillsAtRandomMomentsLoseNothingAndTheJourneyKeepsMoving) {
