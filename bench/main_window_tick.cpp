@@ -1,7 +1,8 @@
 // The main window's share of the main thread over a journey 90 days old and one three years old, each
 // in a data folder on disk, with the window shown (offscreen) on each page in turn: one 30-second tick
 // of the run loop and every view's reaction to it, one usage scan's longest main-thread slice, and
-// reading a letter on the mail page (what clicking its row and opening it do). Goals: a tick under
+// reading a letter on the mail page (what clicking its row and opening it do); and a tick with no window,
+// to tell the run loop's share from the views'. Goals: a tick under
 // 8 ms, reading a letter under 8 ms, a scan's longest slice under 50 ms, and a tick at three years
 // within 1.3× of a tick at 90 days.
 //
@@ -104,7 +105,8 @@ const std::vector<Page>& pages() {
 
 struct Figures {
     std::size_t letters = 0;
-    std::vector<double> tick;  // one per page, best of the rounds
+    double bareTick = bench::notMeasured;  // the run loop's own share: a tick with no window open
+    std::vector<double> tick;              // one per page, best of the rounds
     double read = bench::notMeasured;
     double scanSlice = 0;  // the longest of the rounds
 };
@@ -145,6 +147,13 @@ Figures measure(const CityCatalog& catalog, const JourneyState& journey, int rou
                  },
              .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
     QuotaLink quota(model);
+    for (int round = 0; round < rounds; ++round) {
+        clock.now_ = clock.now_.advanced(30);
+        bench::keepFastest(figures.bareTick, [&] {
+            loop.tick();
+            settle();
+        });
+    }
     {
         MainWindowView window(&model, {.quota = &quota});
         window.resize(MainWindowView::openingSize);
@@ -238,6 +247,7 @@ int main(int argc, char** argv) {
         std::printf("tick on %-10s %8.2f / %8.2f ms  (×%.2f)\n", pages()[i].name, young.tick[i] * 1e3,
                     old.tick[i] * 1e3, ratio);
     }
+    std::printf("tick, no window   %8.2f / %8.2f ms\n", young.bareTick * 1e3, old.bareTick * 1e3);
     std::printf("read a letter      %8.2f / %8.2f ms\n", young.read * 1e3, old.read * 1e3);
     std::printf("scan, longest main %8.2f / %8.2f ms\n", young.scanSlice * 1e3, old.scanSlice * 1e3);
     std::printf(

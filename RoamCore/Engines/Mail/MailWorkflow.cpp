@@ -7,6 +7,7 @@
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Records/Care/BondEngine.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
@@ -28,6 +29,12 @@ const Letter* deliveredLetter(const JourneyState& journey, std::int64_t letterId
         if (!(at.seconds < entries[position].deliverAt))
             return &journey.letters[position];
     return nullptr;
+}
+
+void settleWardrobe(CareState& care, const JourneyState& journey, const ReadingInput& input) {
+    // The application keeps its days in the Gregorian calendar, so one calendar serves both roles.
+    WardrobeRules::reconcile(care,
+                             {journey.letters, input.at, *input.catalog, input.calendar, input.calendar});
 }
 
 }  // namespace
@@ -122,6 +129,40 @@ std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Ins
     if (const std::optional<std::size_t> position = journey.letterIndex().positionOf(journey, letterId))
         journey.letters[*position].read = true;
     return found;
+}
+
+std::optional<Reading> read(JourneyState& journey, CareState* care, const ReadingInput& input) {
+    std::optional<Letter> letter = markRead(journey, input.letterId, input.at, /*includeEnclosures=*/true);
+    if (!letter)
+        return std::nullopt;
+    Reading reading{.letter = std::move(*letter), .bondPoints = 0};
+    if (care == nullptr || input.catalog == nullptr)
+        return reading;
+    const std::optional<bool> newDay =
+        recordCompanion({reading.letter, input.at, input.calendar, /*includeEnclosures=*/true}, *care);
+    if (newDay)
+        runCare(journey, *care,
+                {.catalog = *input.catalog,
+                 .at = input.at,
+                 .calendar = input.calendar,
+                 .weeklyMail = false,
+                 .sponsorContentEnabled = input.sponsorContentEnabled,
+                 .deliveryTime = input.deliveryTime},
+                DayKey::string(input.at, input.calendar));
+    settleWardrobe(*care, journey, input);
+    if (newDay != true)
+        return reading;
+    BondState bond = care->bond ? *care->bond : BondEngine::backfill(care->companionDays);
+    reading.bondPoints =
+        BondEngine::record(BondSource::companionDay, DayKey::string(input.at, input.calendar), bond);
+    if (reading.bondPoints < 1) {
+        reading.bondPoints = 0;
+        return reading;
+    }
+    care->bond = std::move(bond);
+    // The wardrobe's rules look at the bond.
+    settleWardrobe(*care, journey, input);
+    return reading;
 }
 
 }  // namespace roam::MailWorkflow

@@ -74,6 +74,25 @@ bool completeInteraction(JourneyState& journey, std::int64_t letterId, std::opti
 std::optional<Letter> markRead(JourneyState& journey, std::int64_t letterId, Instant deliveredBy,
                                bool includeEnclosures);
 
+struct ReadingInput {
+    std::int64_t letterId = 0;
+    Instant at;  // the letter must be delivered by then; its day is the day spent together
+    const Calendar& calendar;
+    const CityCatalog* catalog = nullptr;  // none: the reading settles nothing in the pet's record
+    bool sponsorContentEnabled = false;
+    DeliveryTime deliveryTime;
+};
+
+struct Reading {
+    Letter letter;                // as the mailbox held it before this reading
+    std::int64_t bondPoints = 0;  // what a new day together earned
+};
+
+// Reading a letter with all it brings: marks it and the cards it carries read and, given the pet's
+// record and a catalog, counts it as a day together (running the daily mail on a new one), settles the
+// wardrobe and adds the day's bond points. Nothing, changing nothing, for an unknown or undelivered id.
+std::optional<Reading> read(JourneyState& journey, CareState* care, const ReadingInput& input);
+
 }  // namespace MailWorkflow
 
 }  // namespace roam

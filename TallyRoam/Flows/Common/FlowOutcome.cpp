@@ -8,11 +8,10 @@ FlowSnapshot FlowSnapshot::of(const AppModel& model) {
     return {.state = model.state(), .care = model.care()};
 }
 
-FlowOutcome commit(AppModel& model, const FlowSnapshot& before) {
-    if (model.isSnapshot())  // a snapshot run never writes: its changes live in memory only
-        return FlowOutcome::done;
-    if (model.persist())
-        return FlowOutcome::done;
+namespace {
+
+// After a failed write: the model holds what the files hold.
+FlowOutcome putBack(AppModel& model, const FlowSnapshot& before) {
     // The journey is written first: when it went through and the pet's record did not, the store holds
     // the new journey and the old record, and so must the model.
     const JourneyState* storedJourney = model.store().journey().record();
@@ -20,6 +19,33 @@ FlowOutcome commit(AppModel& model, const FlowSnapshot& before) {
     model.setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : before.state);
     model.setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : before.care);
     return FlowOutcome::saveFailed;
+}
+
+}  // namespace
+
+FlowOutcome commit(AppModel& model, const FlowSnapshot& before) {
+    if (model.isSnapshot())  // a snapshot run never writes: its changes live in memory only
+        return FlowOutcome::done;
+    if (model.persist())
+        return FlowOutcome::done;
+    return putBack(model, before);
+}
+
+void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void(FlowOutcome)> saved) {
+    const auto tell = [saved](FlowOutcome outcome) {
+        if (saved)
+            saved(outcome);
+    };
+    if (model.isSnapshot()) {
+        tell(FlowOutcome::done);
+        return;
+    }
+    // The snapshot is only needed when the write fails; the model outlives its save worker's replies.
+    auto kept = std::make_shared<FlowSnapshot>(std::move(before));
+    const bool queued = model.persistInBackground(
+        [&model, kept, tell](bool written) { tell(written ? FlowOutcome::done : putBack(model, *kept)); });
+    if (!queued)
+        tell(putBack(model, *kept));
 }
 
 bool takesChanges(const AppModel& model) {

@@ -12,6 +12,7 @@
 //     model.setState(std::move(journey));
 //     return commit(model, before);
 
+#include <functional>
 #include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
@@ -40,6 +41,12 @@ struct FlowSnapshot {
 // Saves what the model now holds. On a failed write, puts the model back to what the files hold and
 // answers `saveFailed`; else `done`. A snapshot run writes nothing and answers `done`.
 FlowOutcome commit(AppModel& model, const FlowSnapshot& before);
+
+// As `commit`, with the encoding and writing on the model's save worker (`persistInBackground`), so
+// the main thread does not wait for the disk: `saved` hears `done` once the records are written, or
+// `saveFailed` with the model put back as `commit` puts it. A snapshot run writes nothing and hears
+// `done` at once.
+void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void(FlowOutcome)> saved);
 
 // True while the model takes a change to the journey or the pet: not locked and no first run.
 bool takesChanges(const AppModel& model);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
@@ -126,47 +125,55 @@ FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
     return options.persistChanges ? commit(model_, before) : FlowOutcome::done;
 }
 
-FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened) {
+FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
+                                  std::function<void(FlowOutcome)> saved) {
+    const auto tell = [&saved](FlowOutcome outcome) {
+        if (saved)
+            saved(outcome);
+        return outcome;
+    };
     const Instant at = clock_();
     if (!takesChanges(model_) || !model_.state())
-        return FlowOutcome::refused;
-    const FlowSnapshot before = FlowSnapshot::of(model_);
+        return tell(FlowOutcome::refused);
+    FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;
-    const std::optional<Letter> letter = MailWorkflow::markRead(journey, letterId, at, true);
-    if (!letter)
-        return FlowOutcome::notFound;
-
     std::optional<CareState> care = before.care;
-    std::int64_t bondPoints = 0;
     const Calendar calendar = Calendar::current();
+    const CityCatalog* catalog = model_.catalog() ? &*model_.catalog() : nullptr;
     // A snapshot shows the letter read, and nothing the reading would settle.
-    if (!model_.isSnapshot() && care && model_.catalog()) {
-        const CityCatalog& catalog = *model_.catalog();
-        const std::optional<bool> newDay =
-            MailWorkflow::recordCompanion({*letter, at, calendar, /*includeEnclosures=*/true}, *care);
-        if (newDay) {
-            CareEngine::process(
-                journey, *care,
-                CareEngine::processInputAt(at, DayKey::string(at, calendar), catalog, calendar,
-                                           sponsorContentAllowed(model_), model_.deliveryTime()));
-        }
-        settleWardrobe(*care, journey, at, model_.catalog());
-        if (newDay == true)
-            bondPoints = addBondPoints(*care, BondSource::companionDay, at, journey, model_.catalog());
-    }
+    CareState* settled = !model_.isSnapshot() && care ? &*care : nullptr;
+    const std::optional<MailWorkflow::Reading> reading =
+        MailWorkflow::read(journey, settled,
+                           {.letterId = letterId,
+                            .at = at,
+                            .calendar = calendar,
+                            .catalog = catalog,
+                            .sponsorContentEnabled = sponsorContentAllowed(model_),
+                            .deliveryTime = model_.deliveryTime()});
+    if (!reading)
+        return tell(FlowOutcome::notFound);
     if (LocalMetricsRecorder* metrics = model_.localMetrics())
-        metrics->recordLetterRead(*letter, opened, journey, at);
+        metrics->recordLetterRead(reading->letter, opened, journey, at);
 
-    const bool wasUnread = Mailbox::isUnreadInMailbox(*letter);
+    const bool wasUnread = Mailbox::isUnreadInMailbox(reading->letter);
     const bool settledMore = care != before.care || journey.letters.size() != before.state->letters.size();
     model_.setState(std::move(journey));
     model_.setCare(std::move(care));
     if (!wasUnread && !settledMore)
-        return FlowOutcome::unchanged;
-    const FlowOutcome outcome = commit(model_, before);
-    if (outcome == FlowOutcome::done && bondPoints > 0 && bond_ != nullptr)
-        bond_->noteIncrease(bondPoints, model_.care()->bond->isFull(DayKey::string(at, calendar)));
-    return outcome;
+        return tell(FlowOutcome::unchanged);
+    const std::int64_t bondPoints = reading->bondPoints;
+    commitInBackground(model_, std::move(before),
+                       [model = &model_, bond = bond_, bondPoints, at, calendar,
+                        saved = std::move(saved)](FlowOutcome outcome) {
+                           // No hearts for points that were not kept.
+                           if (outcome == FlowOutcome::done && bondPoints > 0 && bond != nullptr &&
+                               model->care() && model->care()->bond)
+                               bond->noteIncrease(bondPoints,
+                                                  model->care()->bond->isFull(DayKey::string(at, calendar)));
+                           if (saved)
+                               saved(outcome);
+                       });
+    return FlowOutcome::done;
 }
 
 template <class Change>

@@ -10,7 +10,7 @@
 //
 //     LetterFlows letters(model, clock, &bond);
 //     letters.processLetters({.persistChanges = true});
-//     if (letters.markRead(id, /*opened=*/true) == FlowOutcome::notFound) …
+//     letters.markRead(id, /*opened=*/true, [](FlowOutcome saved) { … });
 
 #include <cstdint>
 #include <functional>
@@ -57,8 +57,9 @@ class LetterFlows {
         bool weeklyMail = false;      // the scan writes the weekly letter
     };
 
-    // `bond` (optional, outliving this) hears of the points a day together earned; `departure`
-    // (optional, outliving this) claims the content of trips that departed before the mail runs.
+    // `bond` (optional, outliving this and the saves it asks for) hears of the points a day together
+    // earned once they are written; `departure` (optional, outliving this) claims the content of trips
+    // that departed before the mail runs.
     LetterFlows(AppModel& model, AppModel::Clock clock, BondFlows* bond = nullptr,
                 DepartureContent* departure = nullptr)
         : model_(model), clock_(std::move(clock)), bond_(bond), departure_(departure) {}
@@ -75,8 +76,11 @@ class LetterFlows {
     FlowOutcome processLetters(ProcessOptions options);
     // Reads the letter: `opened` when the user opened it rather than collecting it with the others.
     // `notFound` when no such letter is delivered. Re-reading a read letter that changes nothing else is
-    // kept in memory only (`unchanged`) and goes out with the next save.
-    FlowOutcome markRead(std::int64_t letterId, bool opened);
+    // kept in memory only (`unchanged`) and goes out with the next save. What it did at once: `done`
+    // means the model shows the letter read and its write is queued on the save worker; `saved` then
+    // hears `done` or `saveFailed` (the model put back as the files are) once the write is over, or the
+    // at-once outcome when nothing is written.
+    FlowOutcome markRead(std::int64_t letterId, bool opened, std::function<void(FlowOutcome)> saved = {});
     // Answers the letter's question. `notFound` for a letter not delivered, `unchanged` when the answer
     // is not taken (say, the letter was answered already).
     FlowOutcome reply(std::int64_t letterId, const std::string& optionId);

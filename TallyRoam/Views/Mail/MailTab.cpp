@@ -1,6 +1,8 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 
+#include <span>
+
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Views/Mail/MailDisplay.hpp"
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <span>
 
 namespace roam::app {
 
@@ -246,7 +249,8 @@ QString MailTab::titleOf(const Letter& letter, const L10n& l10n) {
                              {.l10n = l10n,
                               .petName = model_->petName(),
                               .catalog = *model_->catalog(),
-                              .letters = model_->state() ? model_->state()->letters : std::vector<Letter>{}})
+                              .letters = model_->state() ? std::span<const Letter>(model_->state()->letters)
+                                                         : std::span<const Letter>{}})
             .title);
     titles_.insert_or_assign(letter.id, Title{.letter = letter, .text = text});
     return text;

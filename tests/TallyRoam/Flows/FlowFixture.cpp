@@ -8,6 +8,8 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Scanning/ScanWork.hpp"
 
+#include <QCoreApplication>
+
 namespace roam::app::testsupport {
 
 namespace {
@@ -90,9 +92,19 @@ void FlowWorld::readOnEvenings(int firstDay, int lastDay) {
         time = marchEvening(day).advanced(1800);
         const std::optional<Letter> letter =
             firstLetter([](const Letter& l) { return !l.read && l.kind == Letter::Kind::daily; });
-        if (!letter || letters->markRead(letter->id, true) != FlowOutcome::done)
+        if (!letter || read(letter->id) != FlowOutcome::done)
             throw std::runtime_error("no letter to read on day " + std::to_string(day));
     }
+}
+
+FlowOutcome FlowWorld::read(std::int64_t letterId, bool opened) {
+    std::optional<FlowOutcome> saved;
+    letters->markRead(letterId, opened, [&](FlowOutcome outcome) { saved = outcome; });
+    while (!saved) {
+        model->finishSaves();
+        QCoreApplication::processEvents();
+    }
+    return *saved;
 }
 
 void FlowWorld::breakJourneyFile() {

@@ -40,6 +40,9 @@ struct FlowWorld {
     // Reads the newest unread travel letter on the evening of each of these days of March, so that each
     // counts as a day together (four in a week earn a box). Leaves the clock on the last evening.
     void readOnEvenings(int firstDay, int lastDay);
+    // Reads the letter through the flow and waits for its save: what the flow said at once when it
+    // wrote nothing, else what the write came to.
+    FlowOutcome read(std::int64_t letterId, bool opened = true);
     // Makes the journey file unwritable: the next save of the journey fails.
     void breakJourneyFile();
 

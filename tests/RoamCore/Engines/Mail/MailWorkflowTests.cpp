@@ -182,6 +182,44 @@ TEST(MailWorkflow, OnlyAReadingThatShowsEverythingCountsAsADayTogether) {
     }
 }
 
+TEST(MailWorkflow, AReadingCountsItsDayTogetherAndItsBondPointsOnce) {
+    Fixture f;
+    f.add(1);
+    f.add(2);
+    const MailWorkflow::ReadingInput first{.letterId = 1,
+                                           .at = f.delivered,
+                                           .calendar = f.calendar,
+                                           .catalog = &f.catalog,
+                                           .sponsorContentEnabled = false,
+                                           .deliveryTime = DeliveryTime::standard};
+    const std::optional<MailWorkflow::Reading> read = MailWorkflow::read(f.journey, &f.care, first);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->letter.read) << "the letter as it was found";
+    EXPECT_TRUE(f.journey.letters[0].read);
+    EXPECT_EQ(f.care.companionDays, std::vector<std::string>{"2026-05-05"});
+    EXPECT_GT(read->bondPoints, 0);
+    ASSERT_TRUE(f.care.bond);
+
+    MailWorkflow::ReadingInput second = first;
+    second.letterId = 2;
+    const CareState afterFirst = f.care;
+    const std::optional<MailWorkflow::Reading> again = MailWorkflow::read(f.journey, &f.care, second);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bondPoints, 0) << "the same day counts once";
+    EXPECT_EQ(f.care.companionDays, afterFirst.companionDays);
+
+    // Unknown, and a letter read without the pet's record: the letter alone.
+    const JourneyState before = f.journey;
+    MailWorkflow::ReadingInput unknown = first;
+    unknown.letterId = 99;
+    EXPECT_FALSE(MailWorkflow::read(f.journey, &f.care, unknown));
+    EXPECT_EQ(f.journey, before);
+    Fixture bare;
+    bare.add(1);
+    ASSERT_TRUE(MailWorkflow::read(bare.journey, nullptr, first));
+    EXPECT_TRUE(bare.journey.letters[0].read);
+}
+
 TEST(MailWorkflow, TheDailyStepSetsItsDaysOnceAndFinishesTheLetters) {
     Fixture f;
     Letter& letter = f.add(2);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 
 namespace roam::app {
@@ -61,7 +64,7 @@ TEST(LetterFlows, ReadingALetterKeepsItReadAndTheDayTogetherAcrossARestart) {
     const std::int64_t unread = world.letters->unread();
     Signals heard(*world.model);
 
-    EXPECT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::done);
+    EXPECT_EQ(world.read(letter->id), FlowOutcome::done);
     EXPECT_EQ(world.letters->unread(), unread - 1);
     EXPECT_EQ(heard.state, 1);  // one assignment per record, however much the reading settled
     EXPECT_EQ(heard.care, 1);
@@ -78,15 +81,50 @@ TEST(LetterFlows, ReadingALetterKeepsItReadAndTheDayTogetherAcrossARestart) {
               care.companionDays.end());
 }
 
+// The core's one reading step settles what marking the letter, the day together, the daily mail, the
+// wardrobe and the bond points settled when the flow ran them one by one, and the flow writes it.
+TEST(LetterFlows, ReadingALetterSettlesWhatItsStepsSettledAndWritesIt) {
+    FlowWorld world;
+    const std::optional<Letter> letter = newestUnread(world);
+    ASSERT_TRUE(letter);
+    const Files savedBefore = filesOf(world);
+    const Instant at = world.time;
+    const Calendar calendar = Calendar::current();
+    JourneyState journey = *world.model->state();
+    CareState care = *world.model->care();
+    ASSERT_TRUE(MailWorkflow::markRead(journey, letter->id, at, true));
+    const std::optional<bool> newDay = MailWorkflow::recordCompanion({*letter, at, calendar, true}, care);
+    ASSERT_EQ(newDay, std::optional<bool>(true));
+    CareEngine::process(
+        journey, care,
+        CareEngine::processInputAt(at, DayKey::string(at, calendar), *world.model->catalog(), calendar,
+                                   sponsorContentAllowed(*world.model), world.model->deliveryTime()));
+    settleWardrobe(care, journey, at, world.model->catalog());
+    const std::int64_t points =
+        addBondPoints(care, BondSource::companionDay, at, journey, world.model->catalog());
+
+    EXPECT_EQ(world.read(letter->id), FlowOutcome::done);
+    EXPECT_EQ(*world.model->state(), journey);
+    EXPECT_EQ(*world.model->care(), care);
+    ASSERT_TRUE(world.bond->lastIncrease());
+    EXPECT_EQ(world.bond->lastIncrease()->points, points);
+    const Files savedAfter = filesOf(world);
+    EXPECT_NE(savedAfter.journey, savedBefore.journey);
+    EXPECT_NE(savedAfter.care, savedBefore.care);
+    world.restart();
+    EXPECT_EQ(*world.model->state(), journey);
+    EXPECT_EQ(*world.model->care(), care);
+}
+
 TEST(LetterFlows, ReadingALetterAgainChangesNothingAndWritesNothing) {
     FlowWorld world;
     const std::optional<Letter> letter = newestUnread(world);
     ASSERT_TRUE(letter);
-    ASSERT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::done);
+    ASSERT_EQ(world.read(letter->id), FlowOutcome::done);
     const Files saved = filesOf(world);
     const std::optional<BondIncrease> increase = world.bond->lastIncrease();
 
-    EXPECT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::unchanged);
+    EXPECT_EQ(world.read(letter->id), FlowOutcome::unchanged);
     EXPECT_EQ(filesOf(world), saved);
     EXPECT_EQ(world.bond->lastIncrease(), increase);  // the day together counts once
 }
@@ -98,7 +136,13 @@ TEST(LetterFlows, ALetterThatIsNotThereIsAnsweredAsNotFoundAndNothingIsWritten) 
         std::function<FlowOutcome(LetterFlows&, std::int64_t)> flow;
     };
     const std::array cases{
-        Case{"read", [](LetterFlows& flows, std::int64_t id) { return flows.markRead(id, true); }},
+        Case{"read",
+             [](LetterFlows& flows, std::int64_t id) {
+                 std::optional<FlowOutcome> saved;
+                 const FlowOutcome now =
+                     flows.markRead(id, true, [&](FlowOutcome outcome) { saved = outcome; });
+                 return saved == now ? now : FlowOutcome::done;  // nothing to write: told at once
+             }},
         Case{"reply", [](LetterFlows& flows, std::int64_t id) { return flows.reply(id, "yes"); }},
         Case{"interaction",
              [](LetterFlows& flows, std::int64_t id) { return flows.completeInteraction(id, 0); }},
@@ -144,7 +188,7 @@ TEST(LetterFlows, AFailedSaveLeavesTheModelAsTheFilesAre) {
     const std::string savedCare = fileBytes(world.folder.path() / "care.json");
     world.breakJourneyFile();
 
-    EXPECT_EQ(world.letters->markRead(letter->id, true), FlowOutcome::saveFailed);
+    EXPECT_EQ(world.read(letter->id), FlowOutcome::saveFailed);
     EXPECT_TRUE(world.model->lastError());
     EXPECT_EQ(world.model->state(), std::optional<JourneyState>(journey));
     EXPECT_EQ(world.model->care(), std::optional<CareState>(care));
