@@ -465,7 +465,10 @@ bool AppModel::persist() {
         return false;
     };
     try {
-        store_->save(*state_);
+        // A file is written only when what it would hold differs from what it holds, so a start that
+        // settles nothing new writes nothing and a save of what was just saved writes nothing again.
+        if (const JourneyState* stored = store_->journey().record(); stored == nullptr || *stored != *state_)
+            store_->save(*state_);
     } catch (...) {
         return fail();
     }
@@ -494,7 +497,8 @@ bool AppModel::persistInBackground(std::function<void(bool)> done) {
     auto journeyWritten = std::make_shared<bool>(false);
     store_.write(
         [journey = *state_, care = care_, journeyWritten](SaveStore& store) {
-            store.save(journey);
+            if (const JourneyState* stored = store.journey().record(); stored == nullptr || *stored != journey)
+                store.save(journey);
             *journeyWritten = true;
             if (!care)
                 return;
@@ -675,25 +679,26 @@ void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
 }
 
 void AppModel::processLoadedLetters() {
+    // The steps' changes are written together at the end, so a start writes each file at most once.
     const bool running = !isLocked_ && !onboarding_;
+    const std::uint64_t journeyRevision = revision_;
+    const std::optional<CareState> careBefore = care_;
     if (!isSnapshot_ && running && state_ && catalog_ && care_) {
         CareState care = *care_;
-        if (WishEngine::upgradeLegacy(care, state_->letters, *catalog_)) {
+        if (WishEngine::upgradeLegacy(care, state_->letters, *catalog_))
             setCare(std::move(care));
-            persist();
-        }
     }
-    processLetters(true, false);
-    if (isSnapshot_ || !running || !state_ || !care_)
-        return;
-    CareState care = *care_;
-    MailWorkflow::reconcileLoadedBond(care);
-    if (catalog_)
-        reconcileWardrobe(care, state_->letters, clock_());
-    if (care != *care_) {
-        setCare(std::move(care));
+    processLetters(false, false);
+    if (!isSnapshot_ && running && state_ && care_) {
+        CareState care = *care_;
+        MailWorkflow::reconcileLoadedBond(care);
+        if (catalog_)
+            reconcileWardrobe(care, state_->letters, clock_());
+        if (care != *care_)
+            setCare(std::move(care));
+    }
+    if (revision_ != journeyRevision || care_ != careBefore)
         persist();
-    }
 }
 
 void AppModel::completeOnboarding() {

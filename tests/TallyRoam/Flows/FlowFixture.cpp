@@ -95,9 +95,9 @@ void FlowWorld::readOnEvenings(int firstDay, int lastDay) {
     }
 }
 
-void FlowWorld::breakJourneyFile() {
+void FlowWorld::breakFile(const std::string& name) {
     // A folder where the file was: the atomic rename over it fails, whoever runs the test.
-    const std::filesystem::path file = folder.path() / "journey.json";
+    const std::filesystem::path file = folder.path() / name;
     std::filesystem::remove(file);
     std::filesystem::create_directories(file / "blocked");
 }

@@ -40,8 +40,11 @@ struct FlowWorld {
     // Reads the newest unread travel letter on the evening of each of these days of March, so that each
     // counts as a day together (four in a week earn a box). Leaves the clock on the last evening.
     void readOnEvenings(int firstDay, int lastDay);
-    // Makes the journey file unwritable: the next save of the journey fails.
-    void breakJourneyFile();
+    // Makes the journey file, or the pet's record, unwritable: the next save that changes it fails. A save
+    // writes only the files whose content changed, so a test breaks the file its change goes to.
+    void breakJourneyFile() { breakFile("journey.json"); }
+    void breakCareFile() { breakFile("care.json"); }
+    void breakFile(const std::string& name);
 
     ScopedEnvironment timeZone{"TZ", "UTC"};
     TemporaryFolder folder;
