@@ -1032,10 +1032,7 @@ void AppModel::setRecoveryError(std::optional<AppError> error) {
 }
 
 void AppModel::setDashboardError(std::exception_ptr error) {
-    if (!error && !dashboardError_)
-        return;
     dashboardError_ = std::move(error);
-    emit dashboardErrorChanged();
 }
 
 void AppModel::setArchiveError(std::exception_ptr error) {
@@ -1047,7 +1044,6 @@ void AppModel::setArchiveError(std::exception_ptr error) {
 
 void AppModel::raiseBackgroundGeneration() {
     ++backgroundGeneration_;
-    emit backgroundGenerationChanged();
 }
 
 void AppModel::setTab(MainTab tab) {
@@ -1102,7 +1098,7 @@ void AppModel::setWishReply(std::optional<WishReply> value) {
 }
 
 void AppModel::setWishSaveGeneration(std::int64_t value) {
-    assignTracked(wishSaveGeneration_, std::move(value), &AppModel::wishSaveGenerationChanged);
+    wishSaveGeneration_ = std::move(value);
 }
 
 void AppModel::setHomePage(HomePage value) {
@@ -1200,7 +1196,7 @@ void AppModel::setTodayTotals(std::optional<UsageTotals> value) {
 }
 
 void AppModel::setDashboardDays(std::optional<std::vector<DayDetail>> value) {
-    assignTracked(dashboardDays_, std::move(value), &AppModel::dashboardDaysChanged);
+    dashboardDays_ = std::move(value);
 }
 
 void AppModel::setDashboardInputUpdatedAt(std::optional<Instant> value) {
@@ -1208,55 +1204,55 @@ void AppModel::setDashboardInputUpdatedAt(std::optional<Instant> value) {
 }
 
 void AppModel::setHasStarted(bool value) {
-    assignTracked(hasStarted_, std::move(value), &AppModel::hasStartedChanged);
+    hasStarted_ = std::move(value);
 }
 
 void AppModel::setScanOwner(std::optional<ScanOwner> value) {
-    assignTracked(scanOwner_, std::move(value), &AppModel::scanOwnerChanged);
+    scanOwner_ = std::move(value);
 }
 
 void AppModel::setJourneyScanPending(bool value) {
-    assignTracked(journeyScanPending_, std::move(value), &AppModel::journeyScanPendingChanged);
+    journeyScanPending_ = std::move(value);
 }
 
 void AppModel::setDashboardRefreshing(bool value) {
-    assignTracked(dashboardRefreshing_, std::move(value), &AppModel::dashboardRefreshingChanged);
+    dashboardRefreshing_ = std::move(value);
 }
 
 void AppModel::setDashboardRefreshPending(bool value) {
-    assignTracked(dashboardRefreshPending_, std::move(value), &AppModel::dashboardRefreshPendingChanged);
+    dashboardRefreshPending_ = std::move(value);
 }
 
 void AppModel::setLastMovement(std::optional<Instant> value) {
-    assignTracked(lastMovement_, std::move(value), &AppModel::lastMovementChanged);
+    lastMovement_ = std::move(value);
 }
 
 void AppModel::setHistoryDate(std::optional<std::string> value) {
-    assignTracked(historyDate_, std::move(value), &AppModel::historyDateChanged);
+    historyDate_ = std::move(value);
 }
 
 void AppModel::setDashboardLoadedAt(std::optional<Instant> value) {
-    assignTracked(dashboardLoadedAt_, std::move(value), &AppModel::dashboardLoadedAtChanged);
+    dashboardLoadedAt_ = std::move(value);
 }
 
 void AppModel::setTodayHoursLoadedAt(std::optional<Instant> value) {
-    assignTracked(todayHoursLoadedAt_, std::move(value), &AppModel::todayHoursLoadedAtChanged);
+    todayHoursLoadedAt_ = std::move(value);
 }
 
 void AppModel::setMonthHoursLoadedAt(std::optional<Instant> value) {
-    assignTracked(monthHoursLoadedAt_, std::move(value), &AppModel::monthHoursLoadedAtChanged);
+    monthHoursLoadedAt_ = std::move(value);
 }
 
 void AppModel::setMonthDaysReadAt(std::map<std::string, Instant> value) {
-    assignTracked(monthDaysReadAt_, std::move(value), &AppModel::monthDaysReadAtChanged);
+    monthDaysReadAt_ = std::move(value);
 }
 
 void AppModel::setMonthHours(std::vector<HourUsage> value) {
-    assignTracked(monthHours_, std::move(value), &AppModel::monthHoursChanged);
+    monthHours_ = std::move(value);
 }
 
 void AppModel::setTodayHours(std::vector<HourUsage> value) {
-    assignTracked(todayHours_, std::move(value), &AppModel::todayHoursChanged);
+    todayHours_ = std::move(value);
 }
 
 // weather and letter enrichment bookkeeping
@@ -1274,11 +1270,11 @@ void AppModel::setPetWeatherAttempts(std::map<std::string, Instant> value) {
 }
 
 void AppModel::setEnrichAttempts(std::map<std::int64_t, std::int64_t> value) {
-    assignTracked(enrichAttempts_, std::move(value), &AppModel::enrichAttemptsChanged);
+    enrichAttempts_ = std::move(value);
 }
 
 void AppModel::setPlaceAttempts(std::map<PlaceKey, std::int64_t> value) {
-    assignTracked(placeAttempts_, std::move(value), &AppModel::placeAttemptsChanged);
+    placeAttempts_ = std::move(value);
 }
 
 void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
@@ -1286,7 +1282,7 @@ void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
 }
 
 void AppModel::setEnrichingLetters(std::set<std::int64_t> value) {
-    assignTracked(enrichingLetters_, std::move(value), &AppModel::enrichingLettersChanged);
+    enrichingLetters_ = std::move(value);
 }
 
 // the hub's feature flags and the correspondence bookkeeping (tracked unless noted)
@@ -1304,32 +1300,15 @@ void AppModel::setHubPenPalsEnabled(std::optional<bool> value) {
 }
 
 void AppModel::setHubTransitEncountersEnabled(bool value) {
-    assignTracked(hubTransitEncountersEnabled_, std::move(value),
-                  &AppModel::hubTransitEncountersEnabledChanged);
+    hubTransitEncountersEnabled_ = std::move(value);
 }
 
 void AppModel::setHubRouteCouriersEnabled(bool value) {
-    assignTracked(hubRouteCouriersEnabled_, std::move(value), &AppModel::hubRouteCouriersEnabledChanged);
+    hubRouteCouriersEnabled_ = std::move(value);
 }
 
 void AppModel::setHubSameRideEnabled(bool value) {
     assignTracked(hubSameRideEnabled_, std::move(value), &AppModel::hubSameRideEnabledChanged);
-}
-
-void AppModel::setTransitPassageRetryAfter(std::map<std::string, Instant> value) {
-    transitPassageRetryAfter_ = std::move(value);
-}
-
-void AppModel::setPenPalHubEnabled(std::optional<bool> value) {
-    assignTracked(penPalHubEnabled_, std::move(value), &AppModel::penPalHubEnabledChanged);
-}
-
-void AppModel::setPenPalSyncedGeneration(std::optional<std::int64_t> value) {
-    assignTracked(penPalSyncedGeneration_, std::move(value), &AppModel::penPalSyncedGenerationChanged);
-}
-
-void AppModel::setLastPenPalSyncAttempt(std::optional<Instant> value) {
-    assignTracked(lastPenPalSyncAttempt_, std::move(value), &AppModel::lastPenPalSyncAttemptChanged);
 }
 
 void AppModel::setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value) {
@@ -1340,16 +1319,12 @@ void AppModel::setPenPalReplyFailedFor(std::optional<Uuid> value) {
     assignTracked(penPalReplyFailedFor_, std::move(value), &AppModel::penPalReplyFailedForChanged);
 }
 
-void AppModel::setLastStrayReceiptAttempt(std::optional<Instant> value) {
-    assignTracked(lastStrayReceiptAttempt_, std::move(value), &AppModel::lastStrayReceiptAttemptChanged);
-}
-
 void AppModel::setStrayParticipationRetry(std::optional<RetryAfter> value) {
-    assignTracked(strayParticipationRetry_, std::move(value), &AppModel::strayParticipationRetryChanged);
+    strayParticipationRetry_ = std::move(value);
 }
 
 void AppModel::setHubSponsorContentEnabled(bool value) {
-    assignTracked(hubSponsorContentEnabled_, std::move(value), &AppModel::hubSponsorContentEnabledChanged);
+    hubSponsorContentEnabled_ = std::move(value);
 }
 
 void AppModel::setSnapshotEncountersAvailable(bool value) {
@@ -1362,7 +1337,7 @@ void AppModel::setHubFootprintsAvailable(bool value) {
 }
 
 void AppModel::setFootprintsOnline(bool value) {
-    assignTracked(footprintsOnline_, std::move(value), &AppModel::footprintsOnlineChanged);
+    footprintsOnline_ = std::move(value);
 }
 
 void AppModel::setEncounterGeneration(std::int64_t value) {
@@ -1525,8 +1500,8 @@ void AppModel::setRoadStripHeight(RoadStripHeight value) {
 }
 
 void AppModel::setHasShownRoadStripHint(bool value) {
-    assignSetting(settings_.hasShownRoadStripHint, value, Settings::Key::hasShownRoadStripHint, value,
-                  &AppModel::hasShownRoadStripHintChanged);
+    settings_.hasShownRoadStripHint = value;
+    writeSetting(Settings::Key::hasShownRoadStripHint, value);
 }
 
 void AppModel::setMorningNotificationsEnabled(bool value) {
