@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -51,12 +50,6 @@ TEST(AppModelSaves, NoSavesOpenTheFirstRunAndWriteNothing) {
     EXPECT_FALSE(fs::exists(folder.path() / "data" / "journey.json"));
 }
 
-// Each write replaces the file by a new one, so a file's inode tells whether it was written.
-ino_t fileIdentity(const fs::path& file) {
-    struct stat status {};
-    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
 TEST(AppModelSaves, ASaveWritesAFileOnlyWhenItsContentChangedAndThenOnce) {
     TemporaryFolder folder;
     writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
@@ -66,8 +59,8 @@ TEST(AppModelSaves, ASaveWritesAFileOnlyWhenItsContentChangedAndThenOnce) {
         const Launch first(folder.path());  // settles what the written saves left to settle
         ASSERT_TRUE(first.model->state().has_value());
     }
-    const ino_t journeyBefore = fileIdentity(journeyFile);
-    const ino_t careBefore = fileIdentity(careFile);
+    const std::uint64_t journeyBefore = fileIdentity(journeyFile);
+    const std::uint64_t careBefore = fileIdentity(careFile);
     ASSERT_NE(journeyBefore, 0u);
 
     const Launch app(folder.path());
@@ -81,7 +74,7 @@ TEST(AppModelSaves, ASaveWritesAFileOnlyWhenItsContentChangedAndThenOnce) {
     changed.legFuel += 1;
     app.model->setState(changed);
     EXPECT_TRUE(app.model->persist());
-    const ino_t written = fileIdentity(journeyFile);
+    const std::uint64_t written = fileIdentity(journeyFile);
     EXPECT_NE(written, journeyBefore);
     EXPECT_EQ(fileIdentity(careFile), careBefore) << "the pet's record did not change";
     EXPECT_TRUE(app.model->persist());
