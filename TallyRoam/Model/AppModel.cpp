@@ -465,7 +465,10 @@ bool AppModel::persist() {
         return false;
     };
     try {
-        store_->save(*state_);
+        // A file is written only when what it would hold differs from what it holds, so a start that
+        // settles nothing new writes nothing and a save of what was just saved writes nothing again.
+        if (const JourneyState* stored = store_->journey().record(); stored == nullptr || *stored != *state_)
+            store_->save(*state_);
     } catch (...) {
         return fail();
     }
@@ -494,7 +497,8 @@ bool AppModel::persistInBackground(std::function<void(bool)> done) {
     auto journeyWritten = std::make_shared<bool>(false);
     store_.write(
         [journey = *state_, care = care_, journeyWritten](SaveStore& store) {
-            store.save(journey);
+            if (const JourneyState* stored = store.journey().record(); stored == nullptr || *stored != journey)
+                store.save(journey);
             *journeyWritten = true;
             if (!care)
                 return;
@@ -675,25 +679,26 @@ void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
 }
 
 void AppModel::processLoadedLetters() {
+    // The steps' changes are written together at the end, so a start writes each file at most once.
     const bool running = !isLocked_ && !onboarding_;
+    const std::uint64_t journeyRevision = revision_;
+    const std::optional<CareState> careBefore = care_;
     if (!isSnapshot_ && running && state_ && catalog_ && care_) {
         CareState care = *care_;
-        if (WishEngine::upgradeLegacy(care, state_->letters, *catalog_)) {
+        if (WishEngine::upgradeLegacy(care, state_->letters, *catalog_))
             setCare(std::move(care));
-            persist();
-        }
     }
-    processLetters(true, false);
-    if (isSnapshot_ || !running || !state_ || !care_)
-        return;
-    CareState care = *care_;
-    MailWorkflow::reconcileLoadedBond(care);
-    if (catalog_)
-        reconcileWardrobe(care, state_->letters, clock_());
-    if (care != *care_) {
-        setCare(std::move(care));
+    processLetters(false, false);
+    if (!isSnapshot_ && running && state_ && care_) {
+        CareState care = *care_;
+        MailWorkflow::reconcileLoadedBond(care);
+        if (catalog_)
+            reconcileWardrobe(care, state_->letters, clock_());
+        if (care != *care_)
+            setCare(std::move(care));
+    }
+    if (revision_ != journeyRevision || care_ != careBefore)
         persist();
-    }
 }
 
 void AppModel::completeOnboarding() {
@@ -1027,10 +1032,7 @@ void AppModel::setRecoveryError(std::optional<AppError> error) {
 }
 
 void AppModel::setDashboardError(std::exception_ptr error) {
-    if (!error && !dashboardError_)
-        return;
     dashboardError_ = std::move(error);
-    emit dashboardErrorChanged();
 }
 
 void AppModel::setArchiveError(std::exception_ptr error) {
@@ -1042,7 +1044,6 @@ void AppModel::setArchiveError(std::exception_ptr error) {
 
 void AppModel::raiseBackgroundGeneration() {
     ++backgroundGeneration_;
-    emit backgroundGenerationChanged();
 }
 
 void AppModel::setTab(MainTab tab) {
@@ -1097,7 +1098,7 @@ void AppModel::setWishReply(std::optional<WishReply> value) {
 }
 
 void AppModel::setWishSaveGeneration(std::int64_t value) {
-    assignTracked(wishSaveGeneration_, std::move(value), &AppModel::wishSaveGenerationChanged);
+    wishSaveGeneration_ = std::move(value);
 }
 
 void AppModel::setHomePage(HomePage value) {
@@ -1195,7 +1196,7 @@ void AppModel::setTodayTotals(std::optional<UsageTotals> value) {
 }
 
 void AppModel::setDashboardDays(std::optional<std::vector<DayDetail>> value) {
-    assignTracked(dashboardDays_, std::move(value), &AppModel::dashboardDaysChanged);
+    dashboardDays_ = std::move(value);
 }
 
 void AppModel::setDashboardInputUpdatedAt(std::optional<Instant> value) {
@@ -1203,55 +1204,55 @@ void AppModel::setDashboardInputUpdatedAt(std::optional<Instant> value) {
 }
 
 void AppModel::setHasStarted(bool value) {
-    assignTracked(hasStarted_, std::move(value), &AppModel::hasStartedChanged);
+    hasStarted_ = std::move(value);
 }
 
 void AppModel::setScanOwner(std::optional<ScanOwner> value) {
-    assignTracked(scanOwner_, std::move(value), &AppModel::scanOwnerChanged);
+    scanOwner_ = std::move(value);
 }
 
 void AppModel::setJourneyScanPending(bool value) {
-    assignTracked(journeyScanPending_, std::move(value), &AppModel::journeyScanPendingChanged);
+    journeyScanPending_ = std::move(value);
 }
 
 void AppModel::setDashboardRefreshing(bool value) {
-    assignTracked(dashboardRefreshing_, std::move(value), &AppModel::dashboardRefreshingChanged);
+    dashboardRefreshing_ = std::move(value);
 }
 
 void AppModel::setDashboardRefreshPending(bool value) {
-    assignTracked(dashboardRefreshPending_, std::move(value), &AppModel::dashboardRefreshPendingChanged);
+    dashboardRefreshPending_ = std::move(value);
 }
 
 void AppModel::setLastMovement(std::optional<Instant> value) {
-    assignTracked(lastMovement_, std::move(value), &AppModel::lastMovementChanged);
+    lastMovement_ = std::move(value);
 }
 
 void AppModel::setHistoryDate(std::optional<std::string> value) {
-    assignTracked(historyDate_, std::move(value), &AppModel::historyDateChanged);
+    historyDate_ = std::move(value);
 }
 
 void AppModel::setDashboardLoadedAt(std::optional<Instant> value) {
-    assignTracked(dashboardLoadedAt_, std::move(value), &AppModel::dashboardLoadedAtChanged);
+    dashboardLoadedAt_ = std::move(value);
 }
 
 void AppModel::setTodayHoursLoadedAt(std::optional<Instant> value) {
-    assignTracked(todayHoursLoadedAt_, std::move(value), &AppModel::todayHoursLoadedAtChanged);
+    todayHoursLoadedAt_ = std::move(value);
 }
 
 void AppModel::setMonthHoursLoadedAt(std::optional<Instant> value) {
-    assignTracked(monthHoursLoadedAt_, std::move(value), &AppModel::monthHoursLoadedAtChanged);
+    monthHoursLoadedAt_ = std::move(value);
 }
 
 void AppModel::setMonthDaysReadAt(std::map<std::string, Instant> value) {
-    assignTracked(monthDaysReadAt_, std::move(value), &AppModel::monthDaysReadAtChanged);
+    monthDaysReadAt_ = std::move(value);
 }
 
 void AppModel::setMonthHours(std::vector<HourUsage> value) {
-    assignTracked(monthHours_, std::move(value), &AppModel::monthHoursChanged);
+    monthHours_ = std::move(value);
 }
 
 void AppModel::setTodayHours(std::vector<HourUsage> value) {
-    assignTracked(todayHours_, std::move(value), &AppModel::todayHoursChanged);
+    todayHours_ = std::move(value);
 }
 
 // weather and letter enrichment bookkeeping
@@ -1269,11 +1270,11 @@ void AppModel::setPetWeatherAttempts(std::map<std::string, Instant> value) {
 }
 
 void AppModel::setEnrichAttempts(std::map<std::int64_t, std::int64_t> value) {
-    assignTracked(enrichAttempts_, std::move(value), &AppModel::enrichAttemptsChanged);
+    enrichAttempts_ = std::move(value);
 }
 
 void AppModel::setPlaceAttempts(std::map<PlaceKey, std::int64_t> value) {
-    assignTracked(placeAttempts_, std::move(value), &AppModel::placeAttemptsChanged);
+    placeAttempts_ = std::move(value);
 }
 
 void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
@@ -1281,7 +1282,7 @@ void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
 }
 
 void AppModel::setEnrichingLetters(std::set<std::int64_t> value) {
-    assignTracked(enrichingLetters_, std::move(value), &AppModel::enrichingLettersChanged);
+    enrichingLetters_ = std::move(value);
 }
 
 // the hub's feature flags and the correspondence bookkeeping (tracked unless noted)
@@ -1299,32 +1300,15 @@ void AppModel::setHubPenPalsEnabled(std::optional<bool> value) {
 }
 
 void AppModel::setHubTransitEncountersEnabled(bool value) {
-    assignTracked(hubTransitEncountersEnabled_, std::move(value),
-                  &AppModel::hubTransitEncountersEnabledChanged);
+    hubTransitEncountersEnabled_ = std::move(value);
 }
 
 void AppModel::setHubRouteCouriersEnabled(bool value) {
-    assignTracked(hubRouteCouriersEnabled_, std::move(value), &AppModel::hubRouteCouriersEnabledChanged);
+    hubRouteCouriersEnabled_ = std::move(value);
 }
 
 void AppModel::setHubSameRideEnabled(bool value) {
     assignTracked(hubSameRideEnabled_, std::move(value), &AppModel::hubSameRideEnabledChanged);
-}
-
-void AppModel::setTransitPassageRetryAfter(std::map<std::string, Instant> value) {
-    transitPassageRetryAfter_ = std::move(value);
-}
-
-void AppModel::setPenPalHubEnabled(std::optional<bool> value) {
-    assignTracked(penPalHubEnabled_, std::move(value), &AppModel::penPalHubEnabledChanged);
-}
-
-void AppModel::setPenPalSyncedGeneration(std::optional<std::int64_t> value) {
-    assignTracked(penPalSyncedGeneration_, std::move(value), &AppModel::penPalSyncedGenerationChanged);
-}
-
-void AppModel::setLastPenPalSyncAttempt(std::optional<Instant> value) {
-    assignTracked(lastPenPalSyncAttempt_, std::move(value), &AppModel::lastPenPalSyncAttemptChanged);
 }
 
 void AppModel::setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value) {
@@ -1335,16 +1319,12 @@ void AppModel::setPenPalReplyFailedFor(std::optional<Uuid> value) {
     assignTracked(penPalReplyFailedFor_, std::move(value), &AppModel::penPalReplyFailedForChanged);
 }
 
-void AppModel::setLastStrayReceiptAttempt(std::optional<Instant> value) {
-    assignTracked(lastStrayReceiptAttempt_, std::move(value), &AppModel::lastStrayReceiptAttemptChanged);
-}
-
 void AppModel::setStrayParticipationRetry(std::optional<RetryAfter> value) {
-    assignTracked(strayParticipationRetry_, std::move(value), &AppModel::strayParticipationRetryChanged);
+    strayParticipationRetry_ = std::move(value);
 }
 
 void AppModel::setHubSponsorContentEnabled(bool value) {
-    assignTracked(hubSponsorContentEnabled_, std::move(value), &AppModel::hubSponsorContentEnabledChanged);
+    hubSponsorContentEnabled_ = std::move(value);
 }
 
 void AppModel::setSnapshotEncountersAvailable(bool value) {
@@ -1357,7 +1337,7 @@ void AppModel::setHubFootprintsAvailable(bool value) {
 }
 
 void AppModel::setFootprintsOnline(bool value) {
-    assignTracked(footprintsOnline_, std::move(value), &AppModel::footprintsOnlineChanged);
+    footprintsOnline_ = std::move(value);
 }
 
 void AppModel::setEncounterGeneration(std::int64_t value) {
@@ -1520,8 +1500,8 @@ void AppModel::setRoadStripHeight(RoadStripHeight value) {
 }
 
 void AppModel::setHasShownRoadStripHint(bool value) {
-    assignSetting(settings_.hasShownRoadStripHint, value, Settings::Key::hasShownRoadStripHint, value,
-                  &AppModel::hasShownRoadStripHintChanged);
+    settings_.hasShownRoadStripHint = value;
+    writeSetting(Settings::Key::hasShownRoadStripHint, value);
 }
 
 void AppModel::setMorningNotificationsEnabled(bool value) {

@@ -4,10 +4,11 @@
 // save store with its recovery, and the main window's navigation. Views read it and call into it; it is
 // the one writer of its state. It lives on the main thread.
 //
-// Each tracked property has a getter, a setter and a change signal; the signal fires only when the value
-// changed. A setting's setter also writes the setting back and carries out its side effects, on every
-// assignment (the floating style alone does nothing when given its current value). Plain fields and
-// constants have no signal.
+// A property that a view or flow follows has a getter, a setter and a change signal; the signal fires only
+// when the value changed. Bookkeeping that its readers only ask for has no signal: a signal nobody
+// connects would hide which state is really watched. A setting's setter also writes the setting back
+// and carries out its side effects, on every assignment (the floating style alone does nothing when
+// given its current value).
 //
 //     MemoryUserDefaults defaults;
 //     AppModel model({.defaults = &defaults, .directory = folder, .applicationContent = content});
@@ -206,7 +207,7 @@ class AppModel : public QObject {
     const std::optional<Instant>& lastVehicleCheck() const { return lastVehicleCheck_; }
     void setLastVehicleCheck(std::optional<Instant> at) { lastVehicleCheck_ = at; }
 
-    // ---- loaded state (tracked)
+    // ---- loaded state
     const std::optional<JourneyState>& state() const { return state_; }
     // A change that moves the pet's weather city asks for a weather refresh.
     void setState(std::optional<JourneyState> state);
@@ -270,7 +271,7 @@ class AppModel : public QObject {
     // `applied` or `saveFailed` once they are on disk, or the outcome at once when nothing is written.
     void applyEventResult(EventResult result, std::function<void(EventOutcome)> saved);
 
-    // ---- settings (tracked; each assignment writes the setting back)
+    // ---- settings (each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
     void setLanguagePreference(LanguagePreference value);
     const AppearancePreference& appearancePreference() const { return settings_.appearancePreference; }
@@ -329,7 +330,7 @@ class AppModel : public QObject {
     // when the language preference, the appearance or the catalog changed what it holds.
     ViewEnvironment viewEnvironment() const;
 
-    // ---- navigation and time (tracked)
+    // ---- navigation and time
     MainTab tab() const { return tab_; }
     void setTab(MainTab tab);
     MailFilter mailFilter() const { return mailFilter_; }
@@ -341,7 +342,7 @@ class AppModel : public QObject {
     Instant now() const { return now_; }
     void setNow(Instant now);
 
-    // ---- main window: pages, sheets and what is on screen (tracked)
+    // ---- main window: pages, sheets and what is on screen
     bool showingStrayLetterConsent() const { return showingStrayLetterConsent_; }
     void setShowingStrayLetterConsent(bool value);
     bool showingEncounterConsent() const { return showingEncounterConsent_; }
@@ -385,7 +386,7 @@ class AppModel : public QObject {
     bool showingAccounts() const { return showingAccounts_; }
     void setShowingAccounts(bool value);
 
-    // ---- usage, scan and dashboard bookkeeping (tracked unless noted)
+    // ---- usage, scan and dashboard bookkeeping
     const std::optional<Instant>& lastScan() const { return lastScan_; }
     void setLastScan(std::optional<Instant> value);
     bool usageFailed() const { return usageFailed_; }
@@ -451,7 +452,7 @@ class AppModel : public QObject {
     const std::set<std::int64_t>& enrichingLetters() const { return enrichingLetters_; }
     void setEnrichingLetters(std::set<std::int64_t> value);
 
-    // ---- the hub's feature flags and the correspondence bookkeeping (tracked unless noted)
+    // ---- the hub's feature flags and the correspondence bookkeeping
     bool hubEncountersAvailable() const { return hubEncountersAvailable_; }
     void setHubEncountersAvailable(bool value);
     const std::optional<bool>& hubStrayLettersEnabled() const { return hubStrayLettersEnabled_; }
@@ -464,24 +465,12 @@ class AppModel : public QObject {
     void setHubRouteCouriersEnabled(bool value);
     bool hubSameRideEnabled() const { return hubSameRideEnabled_; }
     void setHubSameRideEnabled(bool value);
-    const std::map<std::string, Instant>& transitPassageRetryAfter() const {
-        return transitPassageRetryAfter_;
-    }  // untracked
-    void setTransitPassageRetryAfter(std::map<std::string, Instant> value);
-    const std::optional<bool>& penPalHubEnabled() const { return penPalHubEnabled_; }
-    void setPenPalHubEnabled(std::optional<bool> value);
-    const std::optional<std::int64_t>& penPalSyncedGeneration() const { return penPalSyncedGeneration_; }
-    void setPenPalSyncedGeneration(std::optional<std::int64_t> value);
-    const std::optional<Instant>& lastPenPalSyncAttempt() const { return lastPenPalSyncAttempt_; }
-    void setLastPenPalSyncAttempt(std::optional<Instant> value);
     const std::optional<PenPalPendingCard::Target>& penPalBusyInvitation() const {
         return penPalBusyInvitation_;
     }
     void setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value);
     const std::optional<Uuid>& penPalReplyFailedFor() const { return penPalReplyFailedFor_; }
     void setPenPalReplyFailedFor(std::optional<Uuid> value);
-    const std::optional<Instant>& lastStrayReceiptAttempt() const { return lastStrayReceiptAttempt_; }
-    void setLastStrayReceiptAttempt(std::optional<Instant> value);
     const std::optional<RetryAfter>& strayParticipationRetry() const { return strayParticipationRetry_; }
     void setStrayParticipationRetry(std::optional<RetryAfter> value);
     bool hubSponsorContentEnabled() const { return hubSponsorContentEnabled_; }
@@ -557,7 +546,6 @@ class AppModel : public QObject {
     void lastErrorChanged();
     void recoveryErrorChanged();
     void archiveErrorChanged();
-    void backgroundGenerationChanged();
     void languagePreferenceChanged();
     void appearancePreferenceChanged();
     void notchEnabledChanged();
@@ -567,7 +555,6 @@ class AppModel : public QObject {
     void roadStripPositionChanged();
     void roadStripWidthChanged();
     void roadStripHeightChanged();
-    void hasShownRoadStripHintChanged();
     void morningNotificationsEnabledChanged();
     void deliveryTimeChanged();
     void cityContentEnabledChanged();
@@ -590,7 +577,6 @@ class AppModel : public QObject {
     void showingEncounterOptOutChanged();
     void isSavingWishChanged();
     void wishReplyChanged();
-    void wishSaveGenerationChanged();
     void homePageChanged();
     void displayedPetMomentChanged();
     void presentedBoxIDChanged();
@@ -611,42 +597,15 @@ class AppModel : public QObject {
     void isMovingChanged();
     void historyChanged();
     void todayTotalsChanged();
-    void dashboardDaysChanged();
-    void dashboardErrorChanged();
-    void hasStartedChanged();
-    void scanOwnerChanged();
-    void journeyScanPendingChanged();
-    void dashboardRefreshingChanged();
-    void dashboardRefreshPendingChanged();
-    void lastMovementChanged();
-    void historyDateChanged();
-    void dashboardLoadedAtChanged();
-    void todayHoursLoadedAtChanged();
-    void monthHoursLoadedAtChanged();
-    void monthDaysReadAtChanged();
-    void monthHoursChanged();
-    void todayHoursChanged();
-    void enrichAttemptsChanged();
-    void placeAttemptsChanged();
     void enrichingPlacesChanged();
-    void enrichingLettersChanged();
     void hubEncountersAvailableChanged();
     void hubStrayLettersEnabledChanged();
     void hubPenPalsEnabledChanged();
-    void hubTransitEncountersEnabledChanged();
-    void hubRouteCouriersEnabledChanged();
     void hubSameRideEnabledChanged();
-    void penPalHubEnabledChanged();
-    void penPalSyncedGenerationChanged();
-    void lastPenPalSyncAttemptChanged();
     void penPalBusyInvitationChanged();
     void penPalReplyFailedForChanged();
-    void lastStrayReceiptAttemptChanged();
-    void strayParticipationRetryChanged();
-    void hubSponsorContentEnabledChanged();
     void snapshotEncountersAvailableChanged();
     void hubFootprintsAvailableChanged();
-    void footprintsOnlineChanged();
     void encounterGenerationChanged();
 
   private:
@@ -800,13 +759,8 @@ class AppModel : public QObject {
     bool hubTransitEncountersEnabled_ = false;
     bool hubRouteCouriersEnabled_ = false;
     bool hubSameRideEnabled_ = false;
-    std::map<std::string, Instant> transitPassageRetryAfter_;
-    std::optional<bool> penPalHubEnabled_;
-    std::optional<std::int64_t> penPalSyncedGeneration_;
-    std::optional<Instant> lastPenPalSyncAttempt_;
     std::optional<PenPalPendingCard::Target> penPalBusyInvitation_;
     std::optional<Uuid> penPalReplyFailedFor_;
-    std::optional<Instant> lastStrayReceiptAttempt_;
     std::optional<RetryAfter> strayParticipationRetry_;
     bool hubSponsorContentEnabled_ = false;
     bool snapshotEncountersAvailable_ = false;

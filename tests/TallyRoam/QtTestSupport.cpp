@@ -1,6 +1,7 @@
 #include "QtTestSupport.hpp"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
@@ -72,6 +73,11 @@ ScopedEnvironment::~ScopedEnvironment() {
         setenv(name_.c_str(), oldValue_.c_str(), 1);
     else
         unsetenv(name_.c_str());
+}
+
+std::uint64_t fileIdentity(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0;
 }
 
 }  // namespace roam::app::testsupport

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,10 @@ void ensureApplication();
 
 // Runs the event loop until `done` holds or `limit` has passed; returns `done()` at the end.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// A file's inode, 0 when there is none: an atomic write replaces the file by a new one, so a changed
+// identity tells that the file was written.
+std::uint64_t fileIdentity(const std::filesystem::path& file);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TemporaryFolder {

@@ -102,8 +102,8 @@ void removeQuietly(const std::filesystem::path& file) {
     std::filesystem::remove(file, ignored);
 }
 
-std::optional<DashboardDiskSnapshot> readSnapshot(const std::filesystem::path& url,
-                                                  const Calendar& calendar) {
+std::optional<DashboardDiskSnapshot> readSnapshot(const std::filesystem::path& url, const Calendar& calendar,
+                                                  std::string& trusted) {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(url, error)))
         return std::nullopt;
@@ -113,8 +113,10 @@ std::optional<DashboardDiskSnapshot> readSnapshot(const std::filesystem::path& u
         std::optional<DashboardDiskSnapshot> plain = readPlainDashboardCache(bytes);
         DashboardDiskSnapshot snapshot =
             plain ? std::move(*plain) : decodeJsonText<DashboardDiskSnapshot>(bytes);
-        if (snapshot.version == DashboardDiskSnapshot::formatVersion && snapshot.isValid(calendar))
+        if (snapshot.version == DashboardDiskSnapshot::formatVersion && snapshot.isValid(calendar)) {
+            trusted = bytes;
             return snapshot;
+        }
     } catch (const std::exception&) {
         // A cache that cannot be read is no loss: it is deleted below and rebuilt from the usage tool.
     }
@@ -127,24 +129,38 @@ std::optional<DashboardDiskSnapshot> readSnapshot(const std::filesystem::path& u
 std::optional<DashboardDiskSnapshot> DashboardDiskCache::load(const Calendar& calendar) {
     std::promise<std::optional<DashboardDiskSnapshot>> answer;
     std::future<std::optional<DashboardDiskSnapshot>> result = answer.get_future();
-    enqueue([&answer, url = url_, calendar] { answer.set_value(readSnapshot(url, calendar)); });
+    enqueue([this, &answer, calendar] {
+        onDisk_.clear();
+        answer.set_value(readSnapshot(url_, calendar, onDisk_));
+    });
     return result.get();
 }
 
 void DashboardDiskCache::write(DashboardDiskSnapshot snapshot) {
-    enqueue([url = url_, snapshot = std::move(snapshot)] {
+    enqueue([this, snapshot = std::move(snapshot)] {
+        const std::filesystem::path& url = url_;
+        std::string bytes;
+        try {
+            bytes = encodeJsonText(snapshot);
+        } catch (const std::exception&) {
+            return;  // the previous file, if any, stays as it was
+        }
+        // Several steps of a load each hand the same data in; a file that already holds it is left alone.
+        std::error_code error;
+        if (bytes == onDisk_ && std::filesystem::is_regular_file(url, error))
+            return;
         try {
             PrivateStorage::createDirectory(url.parent_path());
         } catch (const std::exception&) {
             // The folder may still be usable; the write below tells.
         }
-        std::string bytes;
         try {
-            bytes = encodeJsonText(snapshot);
             PrivateStorage::writeReplacingAtomically(bytes, url);
         } catch (const std::exception&) {
+            onDisk_.clear();
             return;  // the previous file, if any, stays as it was
         }
+        onDisk_ = std::move(bytes);
         try {
             PrivateStorage::secureFile(url);
         } catch (const std::exception&) {
@@ -153,7 +169,10 @@ void DashboardDiskCache::write(DashboardDiskSnapshot snapshot) {
 }
 
 void DashboardDiskCache::clear() {
-    enqueue([url = url_] { removeQuietly(url); });
+    enqueue([this] {
+        onDisk_.clear();
+        removeQuietly(url_);
+    });
 }
 
 }  // namespace roam::app

@@ -80,6 +80,7 @@ class DashboardDiskCache {
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
     std::unique_ptr<QThread> worker_;
+    std::string onDisk_;  // the bytes the file holds as far as the worker knows; touched on the worker only
 };
 
 }  // namespace roam::app

@@ -192,48 +192,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     sectionsLayout_->setSpacing(4);
     root->addWidget(sections_);
 
+    // Only the page on screen is made: a tab that waits over a journey of years costs a start nothing.
     pages_ = new QStackedWidget;
-    journey_ = new JourneyTab(model_);
-    journey_->followTripFootprints(services_.tripFootprints);
-    mail_ = new MailTab(model_, MailTab::Options{.enrichPlace = services_.enrichPlace});
-    auto* home = new HomePagesView(model_);
-    if (services_.homeWeather != nullptr)
-        home->room()->followHomeWeather(services_.homeWeather);
-    pageWidgets_ = {
-        {Page::settings, model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings")},
-        {Page::home, home},
-        {Page::journey, scrolled(journey_)},
-    };
-    // The collection's sections, one page each in the sections' order.
-    passport_ = new PassportTab(model_);
-    collection_ = new QStackedWidget;
-    for (CollectionTab section : allCollectionTabs)
-        collection_->addWidget(collectionPage(section));
-    pageWidgets_[Page::collection] = collection_;
-    if (model_) {
-        auto* accounts = new AccountsView(*model_, *services_.quota);
-        accounts->onClose = [this] {
-            if (model_)
-                model_->setShowingAccounts(false);
-        };
-        pageWidgets_[Page::accounts] = accounts;
-        pageWidgets_[Page::quota] = scrolled(new QuotaTab(model_, services_.quota));
-        pageWidgets_[Page::dashboard] = new DashboardPage(services_.dashboard, services_.dashboardSelection);
-    } else {
-        pageWidgets_[Page::accounts] = placeholder("accounts.title");
-        pageWidgets_[Page::quota] = placeholder("nav.quota");
-        pageWidgets_[Page::dashboard] = placeholder("nav.dashboard");
-    }
-    auto* mailFrame = new QWidget;
-    auto* mailLayout = new QVBoxLayout(mailFrame);
-    mailLayout->setContentsMargins(12, 0, 12, 0);
-    mailLayout->addWidget(mail_);
-    pageWidgets_[Page::mail] = mailFrame;
-    pageWidgets_[Page::ritual] =
-        new RitualView(model_, RitualView::Options{.enrichPlace = services_.enrichPlace});
-    pageWidgets_[Page::moment] = new PetMomentPage(model_);
-    for (const auto& [page, widget] : pageWidgets_)
-        pages_->addWidget(widget);
     root->addWidget(pages_, 1);
 
     if (model_) {
@@ -260,9 +220,73 @@ MainWindowView::~MainWindowView() {
     delete pages_;  // the pages read the services that this view may own
 }
 
+QWidget* MainWindowView::pageWidget(Page page) const {
+    const auto made = pageWidgets_.find(page);
+    return made == pageWidgets_.end() ? nullptr : made->second;
+}
+
+QWidget* MainWindowView::ensurePage(Page page) {
+    if (QWidget* made = pageWidget(page))
+        return made;
+    QWidget* made = makePage(page);
+    pageWidgets_[page] = made;
+    pages_->addWidget(made);
+    return made;
+}
+
+QWidget* MainWindowView::makePage(Page page) {
+    switch (page) {
+        case Page::settings:
+            return model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings");
+        case Page::home: {
+            auto* home = new HomePagesView(model_);
+            if (services_.homeWeather != nullptr)
+                home->room()->followHomeWeather(services_.homeWeather);
+            return home;
+        }
+        case Page::journey:
+            journey_ = new JourneyTab(model_);
+            journey_->followTripFootprints(services_.tripFootprints);
+            return scrolled(journey_);
+        case Page::collection:
+            // The collection's sections, each made when first shown, as the pages are.
+            collection_ = new QStackedWidget;
+            return collection_;
+        case Page::accounts: {
+            if (!model_)
+                return placeholder("accounts.title");
+            auto* accounts = new AccountsView(*model_, *services_.quota);
+            accounts->onClose = [this] {
+                if (model_)
+                    model_->setShowingAccounts(false);
+            };
+            return accounts;
+        }
+        case Page::quota:
+            return model_ ? scrolled(new QuotaTab(model_, services_.quota)) : placeholder("nav.quota");
+        case Page::dashboard:
+            return model_ ? new DashboardPage(services_.dashboard, services_.dashboardSelection)
+                          : placeholder("nav.dashboard");
+        case Page::mail: {
+            mail_ = new MailTab(model_, MailTab::Options{.enrichPlace = services_.enrichPlace});
+            auto* mailFrame = new QWidget;
+            auto* mailLayout = new QVBoxLayout(mailFrame);
+            mailLayout->setContentsMargins(12, 0, 12, 0);
+            mailLayout->addWidget(mail_);
+            return mailFrame;
+        }
+        case Page::ritual:
+            return new RitualView(model_, RitualView::Options{.enrichPlace = services_.enrichPlace});
+        case Page::moment:
+            return new PetMomentPage(model_);
+    }
+    return placeholder("nav.postOffice");
+}
+
 QWidget* MainWindowView::collectionPage(CollectionTab section) {
     switch (section) {
         case CollectionTab::passport:
+            passport_ = new PassportTab(model_);
             return scrolled(passport_);
         case CollectionTab::bag:
             return scrolled(new BagCollectionView(model_));
@@ -301,11 +325,13 @@ QWidget* MainWindowView::placeholder(const char* titleKey) {
 }
 
 void MainWindowView::setPageWidget(Page page, QWidget* widget) {
-    QWidget* old = pageWidgets_.at(page);
-    const int index = pages_->indexOf(old);
-    pages_->insertWidget(index, widget);
-    pages_->removeWidget(old);
-    old->deleteLater();
+    if (QWidget* old = pageWidget(page)) {
+        pages_->insertWidget(pages_->indexOf(old), widget);
+        pages_->removeWidget(old);
+        old->deleteLater();
+    } else {
+        pages_->addWidget(widget);
+    }
     pageWidgets_[page] = widget;
     refresh();
 }
@@ -356,14 +382,18 @@ void MainWindowView::showEvent(QShowEvent* event) {
 }
 
 void MainWindowView::refresh() {
+    const Page shown = page();
+    QWidget* current = ensurePage(shown);
     const ViewEnvironment& environment = environmentOf(this);
     const L10n l10n = environment.l10n();
     for (QLabel* note : notes_) {
         paintLabel(note, environment.theme, ThemeToken::textMuted);
         note->setText(QString::fromStdString(l10n(note->property("titleKey").toString().toStdString())));
     }
-    if (!model_)
+    if (!model_) {
+        pages_->setCurrentWidget(current);
         return;
+    }
 
     const bool settings = model_->showingSettings();
     const std::int64_t unread = model_->state() ? Mailbox::unreadCount(*model_->state(), model_->now()) : 0;
@@ -385,10 +415,15 @@ void MainWindowView::refresh() {
                                                      ? l10n("usage.recoverableFailure")
                                                      : l10n.error(model_->lastError())));
 
-    const Page shown = page();
-    pages_->setCurrentWidget(pageWidgets_.at(shown));
-    const auto section = std::ranges::find(allCollectionTabs, model_->collectionTab());
-    collection_->setCurrentIndex(static_cast<int>(section - allCollectionTabs.begin()));
+    if (shown == Page::collection) {
+        QWidget*& section = collectionPages_[model_->collectionTab()];
+        if (section == nullptr) {
+            section = collectionPage(model_->collectionTab());
+            collection_->addWidget(section);
+        }
+        collection_->setCurrentWidget(section);
+    }
+    pages_->setCurrentWidget(current);
     rebuildSections();
 }
 

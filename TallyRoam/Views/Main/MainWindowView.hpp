@@ -4,9 +4,9 @@
 // button, a line while the last usage read failed, the row of section chips of the mail, collection
 // and data tabs, and the current page. It keeps no state: everything it shows follows from the model,
 // and a click goes through the model (`navigate` for a tab, the setters for sections and filters).
-// Pages still to come (home, settings, the collection but its passport) show a short note in their place. The data pages and the
-// accounts page read services the model does not hold: the host hands its own in, and the view makes
-// its own for any it is not given.
+// Pages still to come (home, settings, the collection but its passport) show a short note in their place. The
+// data pages and the accounts page read services the model does not hold: the host hands its own in, and the
+// view makes its own for any it is not given.
 //
 //     auto* view = new MainWindowView(&model, {.quota = &quotaLink});
 //     view->onRetry = [&] { runLoop.scheduleScan(true); };
@@ -45,7 +45,7 @@ struct MainWindowServices {
     DashboardStore* dashboard = nullptr;
     DashboardSelectionBinding* dashboardSelection = nullptr;
     HomeWeatherService* homeWeather = nullptr;  // none: the room's window shows no weather
-    TripFootprints* tripFootprints = nullptr;  // the hub's footprints of the trip's destination
+    TripFootprints* tripFootprints = nullptr;   // the hub's footprints of the trip's destination
     // Asks for a shown letter's place (the mail tab's and the reading ritual's); none: they ask nothing.
     std::function<void(std::int64_t letterID)> enrichPlace = {};
 };
@@ -71,7 +71,9 @@ class MainWindowView final : public QWidget {
     // Puts the host's own page in place of a placeholder (the dashboard and quota pages need services
     // the model does not hold); the view takes ownership.
     void setPageWidget(Page page, QWidget* widget);
-    QWidget* pageWidget(Page page) const { return pageWidgets_.at(page); }
+    // A page, and a collection section's page, is made when it is first shown: null before then, as are
+    // the tabs below.
+    QWidget* pageWidget(Page page) const;
     NavButton* tabButton(MainTab tab) const { return tabs_.at(tab); }
     NavButton* settingsButton() const { return settings_; }
     std::vector<NavButton*> sectionChips() const;
@@ -88,6 +90,9 @@ class MainWindowView final : public QWidget {
   private:
     void refresh();
     void rebuildSections();
+    // The page, made now if it has not been.
+    QWidget* ensurePage(Page page);
+    QWidget* makePage(Page page);
     // The page of one collection section.
     QWidget* collectionPage(CollectionTab section);
     QWidget* placeholder(const char* titleKey);
@@ -112,6 +117,7 @@ class MainWindowView final : public QWidget {
     MailTab* mail_ = nullptr;
     PassportTab* passport_ = nullptr;
     QStackedWidget* collection_ = nullptr;
+    std::map<CollectionTab, QWidget*> collectionPages_;
     std::vector<QLabel*> notes_;
 };
 

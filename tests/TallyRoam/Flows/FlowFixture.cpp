@@ -107,9 +107,9 @@ FlowOutcome FlowWorld::read(std::int64_t letterId, bool opened) {
     return *saved;
 }
 
-void FlowWorld::breakJourneyFile() {
+void FlowWorld::breakFile(const std::string& name) {
     // A folder where the file was: the atomic rename over it fails, whoever runs the test.
-    const std::filesystem::path file = folder.path() / "journey.json";
+    const std::filesystem::path file = folder.path() / name;
     std::filesystem::remove(file);
     std::filesystem::create_directories(file / "blocked");
 }

@@ -43,8 +43,11 @@ struct FlowWorld {
     // Reads the letter through the flow and waits for its save: what the flow said at once when it
     // wrote nothing, else what the write came to.
     FlowOutcome read(std::int64_t letterId, bool opened = true);
-    // Makes the journey file unwritable: the next save of the journey fails.
-    void breakJourneyFile();
+    // Makes the journey file, or the pet's record, unwritable: the next save that changes it fails. A save
+    // writes only the files whose content changed, so a test breaks the file its change goes to.
+    void breakJourneyFile() { breakFile("journey.json"); }
+    void breakCareFile() { breakFile("care.json"); }
+    void breakFile(const std::string& name);
 
     ScopedEnvironment timeZone{"TZ", "UTC"};
     TemporaryFolder folder;

@@ -50,6 +50,41 @@ TEST(AppModelSaves, NoSavesOpenTheFirstRunAndWriteNothing) {
     EXPECT_FALSE(fs::exists(folder.path() / "data" / "journey.json"));
 }
 
+TEST(AppModelSaves, ASaveWritesAFileOnlyWhenItsContentChangedAndThenOnce) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    const fs::path journeyFile = folder.path() / "journey.json";
+    const fs::path careFile = folder.path() / "care.json";
+    {
+        const Launch first(folder.path());  // settles what the written saves left to settle
+        ASSERT_TRUE(first.model->state().has_value());
+    }
+    const std::uint64_t journeyBefore = fileIdentity(journeyFile);
+    const std::uint64_t careBefore = fileIdentity(careFile);
+    ASSERT_NE(journeyBefore, 0u);
+
+    const Launch app(folder.path());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.model->persist());
+    EXPECT_EQ(fileIdentity(journeyFile), journeyBefore)
+        << "a start and a save of what was loaded write nothing";
+    EXPECT_EQ(fileIdentity(careFile), careBefore);
+
+    JourneyState changed = *app.model->state();
+    changed.legFuel += 1;
+    app.model->setState(changed);
+    EXPECT_TRUE(app.model->persist());
+    const std::uint64_t written = fileIdentity(journeyFile);
+    EXPECT_NE(written, journeyBefore);
+    EXPECT_EQ(fileIdentity(careFile), careBefore) << "the pet's record did not change";
+    EXPECT_TRUE(app.model->persist());
+    EXPECT_EQ(fileIdentity(journeyFile), written) << "the same journey again is not written again";
+
+    const Launch next(folder.path());
+    EXPECT_EQ(next.model->state()->legFuel, changed.legFuel);
+    EXPECT_EQ(fileIdentity(journeyFile), written);
+}
+
 TEST(AppModelSaves, AJourneyWithoutAPetGetsThePetRecordMadeFromTheJourney) {
     TemporaryFolder folder;
     const JourneyState journey = journeyFrom("kyoto");
@@ -214,7 +249,7 @@ TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
         {"full disk", [](HostileFolder& f) { return f.fill(); }, [](HostileFolder& f) { f.empty(); }},
     };
     for (const auto& [test, background] : {std::pair(cases[0], false), std::pair(cases[1], false),
-                                            std::pair(cases[0], true), std::pair(cases[1], true)}) {
+                                           std::pair(cases[0], true), std::pair(cases[1], true)}) {
         SCOPED_TRACE(background ? "written on the save worker" : "written at once");
         TemporaryFolder folder;
         const fs::path data = folder.path() / "data";
@@ -238,7 +273,8 @@ TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
         if (background) {
             std::optional<bool> written;
             ASSERT_TRUE(app.model->persistInBackground([&](bool ok) { written = ok; })) << test.name;
-            ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, std::chrono::seconds(60))) << test.name;
+            ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, std::chrono::seconds(60)))
+                << test.name;
             EXPECT_FALSE(*written) << test.name;
         } else {
             EXPECT_FALSE(app.model->persist()) << test.name;
@@ -285,7 +321,8 @@ TEST(AppModelSaves, SavesWrittenOnTheWorkerLandInOrderAndTheLastOneIsOnDisk) {
         CareState renamed = *app.model->care();
         renamed.petName = "Pip " + std::to_string(round);
         app.model->setCare(renamed);
-        ASSERT_TRUE(app.model->persistInBackground([&, round](bool ok) { finished.emplace_back(round, ok); }));
+        ASSERT_TRUE(
+            app.model->persistInBackground([&, round](bool ok) { finished.emplace_back(round, ok); }));
         if (round == 6) {
             // A write at once waits for those before it, so it never races them and never goes first.
             EXPECT_TRUE(app.model->persist());
@@ -343,7 +380,8 @@ TEST(AppModelContent, AnInstalledPackThatCannotServeGivesWayToTheApplicationsOwn
     const std::vector<ContentCase> cases = {
         {"the world reduced to one city", retireAllButShanghai},
         {"no themes", [](const fs::path& pack) { fs::remove_all(pack / "themes"); }},
-        {"a catalog that does not load", [](const fs::path& pack) { writeBytes(pack / "countries.json", "{"); }},
+        {"a catalog that does not load",
+         [](const fs::path& pack) { writeBytes(pack / "countries.json", "{"); }},
     };
     for (const ContentCase& test : cases) {
         TemporaryFolder folder;
@@ -444,7 +482,8 @@ TEST(AppModelArchive, AnExportedArchiveImportsIntoAnotherFolderAndAFailedExportS
     writeBytes(folder.path() / "b" / "journey.json", "{broken");
     Launch target(folder.path() / "b");
     ASSERT_TRUE(target.model->isLocked());
-    const ValidatedSaveArchive archive = target.model->store().validateArchive(folder.path() / "saves.tallyroam");
+    const ValidatedSaveArchive archive =
+        target.model->store().validateArchive(folder.path() / "saves.tallyroam");
     EXPECT_TRUE(target.model->importSave(archive));
     EXPECT_FALSE(target.model->isLocked());
     EXPECT_EQ(*target.model->state(), journey);

@@ -44,7 +44,7 @@ TEST(BondFlows, EachSourceEarnsUntilItsDailyCapAndIsKept) {
 TEST(BondFlows, PointsWhoseSaveFailedAreNotKept) {
     FlowWorld world(2);
     const CareState care = *world.model->care();
-    world.breakJourneyFile();
+    world.breakCareFile();
     EXPECT_FALSE(world.bond->recordBond(BondSource::pet));
     EXPECT_EQ(world.bond->lastOutcome(), FlowOutcome::saveFailed);
     EXPECT_EQ(*world.model->care(), care);

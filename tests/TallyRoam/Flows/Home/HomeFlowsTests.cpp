@@ -148,7 +148,7 @@ TEST(HomeFlows, PlacingASouvenirIsCheckedSavedAndMovesItOutOfItsOldSlot) {
 TEST(HomeFlows, ASouvenirPlacedButNotSavedIsNotKept) {
     ArrangingWorld world;
     const CareState care = *world.model->care();
-    world.breakJourneyFile();
+    world.breakCareFile();
     EXPECT_FALSE(world.home().placeSouvenir(world.souvenirs[0], RoomSlot::wall));
     EXPECT_EQ(*world.model->care(), care);
     EXPECT_TRUE(world.model->lastError());

@@ -55,7 +55,7 @@ TEST(InventoryFlows, ABoxWhoseOpeningWasNotSavedStaysWaiting) {
     BoxWorld world;
     world.inventory.showBoxes();
     const CareState care = *world.model->care();
-    world.breakJourneyFile();
+    world.breakCareFile();
     EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::saveFailed);
     EXPECT_EQ(*world.model->care(), care);
     EXPECT_FALSE(world.model->boxResult());

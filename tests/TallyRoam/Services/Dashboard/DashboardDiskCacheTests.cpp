@@ -14,6 +14,7 @@
 namespace roam::app {
 namespace {
 
+using testsupport::fileIdentity;
 using testsupport::TemporaryFolder;
 
 const Calendar& utc() {
@@ -128,6 +129,41 @@ TEST(DashboardDiskCache, DeletesAFileItCannotTrust) {
         cache.write(sample());
         EXPECT_EQ(cache.load(utc()), sample()) << c.name;
     }
+}
+
+TEST(DashboardDiskCache, WritesTheFileOnlyWhenWhatItWouldHoldDiffers) {
+    TemporaryFolder folder;
+    DashboardDiskSnapshot later = sample();
+    later.updatedAt = later.updatedAt.advanced(60);
+    std::uint64_t written = 0;
+    {
+        DashboardDiskCache cache(folder.path());
+        cache.write(sample());
+        ASSERT_EQ(cache.load(utc()), sample());
+        written = fileIdentity(cache.url());
+        ASSERT_NE(written, 0u);
+        cache.write(sample());
+        EXPECT_EQ(cache.load(utc()), sample());
+        EXPECT_EQ(fileIdentity(cache.url()), written) << "the same data again is not written again";
+    }
+    // The next run trusts what it read: handing the same data back writes nothing.
+    DashboardDiskCache cache(folder.path());
+    ASSERT_EQ(cache.load(utc()), sample());
+    cache.write(sample());
+    EXPECT_EQ(cache.load(utc()), sample());
+    EXPECT_EQ(fileIdentity(cache.url()), written);
+
+    cache.write(later);
+    EXPECT_EQ(cache.load(utc()), later);
+    EXPECT_NE(fileIdentity(cache.url()), written);
+
+    // A file removed behind the cache's back is written again, the same data or not.
+    std::filesystem::remove(cache.url());
+    cache.write(later);
+    EXPECT_EQ(cache.load(utc()), later);
+    cache.clear();
+    cache.write(later);
+    EXPECT_EQ(cache.load(utc()), later);
 }
 
 TEST(DashboardDiskCache, AFailedWriteLeavesThePreviousFile) {

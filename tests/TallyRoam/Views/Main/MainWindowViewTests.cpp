@@ -14,6 +14,7 @@
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Map/JourneyMapView.hpp"
+#include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/NavButton.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -76,6 +77,12 @@ struct Window {
         root = std::make_unique<LocalizedRoot>(model.get(), view);
         root->resize(MainWindowView::openingSize);
         root->show();
+    }
+
+    // The journey tab, opened by its button as the reader opens it: a tab is made when first shown.
+    JourneyTab* openJourneyTab() const {
+        QTest::mouseClick(view->tabButton(MainTab::journey), Qt::LeftButton);
+        return view->journeyTab();
     }
 
     std::vector<NavButton*> selectedTabs() const {
@@ -174,6 +181,37 @@ TEST(MainWindowView, TheSettingsPageHidesTheTabHighlightAndAnyTabLeavesIt) {
     EXPECT_FALSE(window.view->settingsButton()->isSelected());
 }
 
+TEST(MainWindowView, APageIsMadeWhenFirstShownAndKeptWhenShownAgain) {
+    ensureApplication();
+    Window window;
+    using Page = MainWindowView::Page;
+    ASSERT_EQ(window.view->page(), Page::home);
+    EXPECT_NE(window.view->pageWidget(Page::home), nullptr);
+    for (Page waiting : {Page::journey, Page::mail, Page::collection, Page::settings, Page::quota})
+        EXPECT_EQ(window.view->pageWidget(waiting), nullptr) << "a page not shown yet is not made";
+    EXPECT_EQ(window.view->journeyTab(), nullptr);
+    EXPECT_EQ(window.view->mailTab(), nullptr);
+
+    JourneyTab* journey = window.openJourneyTab();
+    ASSERT_NE(journey, nullptr);
+    QWidget* journeyPage = window.view->pageWidget(Page::journey);
+    EXPECT_TRUE(journeyPage->isVisible());
+    EXPECT_EQ(window.view->mailTab(), nullptr) << "showing one tab makes no other";
+
+    // The collection makes the section shown, not its neighbours.
+    window.model->setCollectionTab(CollectionTab::menus);
+    window.model->navigate(MainTab::collection);
+    ASSERT_NE(window.view->pageWidget(Page::collection), nullptr);
+    EXPECT_EQ(window.view->passportTab(), nullptr);
+    window.model->setCollectionTab(CollectionTab::passport);
+    ASSERT_NE(window.view->passportTab(), nullptr);
+    EXPECT_TRUE(window.view->passportTab()->isVisible());
+
+    window.model->navigate(MainTab::home);
+    EXPECT_EQ(window.openJourneyTab(), journey) << "shown again, the page made first is kept";
+    EXPECT_EQ(window.view->pageWidget(Page::journey), journeyPage);
+}
+
 TEST(MainWindowView, TheMailTabIsMarkedWhileALetterIsUnread) {
     ensureApplication();
     Window window;
@@ -193,8 +231,8 @@ TEST(MainWindowView, TheMailTabIsMarkedWhileALetterIsUnread) {
 TEST(MainWindowView, TheMapScopeChosenOnTheJourneyTabIsStoredAndReadBackAfterARestart) {
     ensureApplication();
     Window window;
-    QTest::mouseClick(window.view->tabButton(MainTab::journey), Qt::LeftButton);
-    JourneyTab* journey = window.view->journeyTab();
+    JourneyTab* journey = window.openJourneyTab();
+    ASSERT_NE(journey, nullptr);
     const JourneyMapScope other = window.model->journeyMapScope() == JourneyMapScope::world
                                       ? JourneyMapScope::region
                                       : JourneyMapScope::world;
@@ -207,8 +245,11 @@ TEST(MainWindowView, TheMapScopeChosenOnTheJourneyTabIsStoredAndReadBackAfterARe
 
     window.start();
     EXPECT_EQ(window.model->journeyMapScope(), other);
-    EXPECT_TRUE(window.view->journeyTab()->scopeChip(other)->isSelected());
-    EXPECT_EQ(window.view->journeyTab()->map()->input().scope, other);
+    EXPECT_EQ(window.view->journeyTab(), nullptr) << "a tab not shown yet is not made";
+    JourneyTab* restarted = window.openJourneyTab();
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_TRUE(restarted->scopeChip(other)->isSelected());
+    EXPECT_EQ(restarted->map()->input().scope, other);
 }
 
 TEST(MainWindowView, TheMailTabFiltersItsListAndOpensTheLetterClicked) {
