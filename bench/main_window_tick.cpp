@@ -8,6 +8,7 @@
 //
 // With --benchmark_min_time (as the test script runs every benchmark) it measures fewer rounds.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,8 @@
 #include "tests/SourceDir.hpp"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -67,6 +70,37 @@ class StillClock final : public RunLoopClock {
 void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Until the run loop's worker and the model's save worker are done and their replies are handled; the
+// main thread sleeps while it waits, so the waiting costs it nothing.
+void settle(const RunLoop& loop, const AppModel& model) {
+    settle();
+    while (!loop.isIdle() || !model.savesIdle()) {
+        // A short nap in the event loop: it sleeps until an event or the timer wakes it.
+        QEventLoop nap;
+        QTimer::singleShot(1, &nap, &QEventLoop::quit);
+        nap.exec();
+        settle();
+    }
+    settle();
+}
+
+// Seconds of the main thread's own time (not the wall clock's) that `work` takes: what the window's
+// user waits for, whatever other threads do meanwhile.
+double mainThreadSeconds(const std::function<void()>& work) {
+    const auto now = [] {
+        timespec at{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+        return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) * 1e-9;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
+void keepFastestOnMain(double& best, const std::function<void()>& work) {
+    best = std::min(best, mainThreadSeconds(work));
 }
 
 struct Page {
@@ -149,9 +183,9 @@ Figures measure(const CityCatalog& catalog, const JourneyState& journey, int rou
     QuotaLink quota(model);
     for (int round = 0; round < rounds; ++round) {
         clock.now_ = clock.now_.advanced(30);
-        bench::keepFastest(figures.bareTick, [&] {
+        keepFastestOnMain(figures.bareTick, [&] {
             loop.tick();
-            settle();
+            settle(loop, model);
         });
     }
     {
@@ -166,9 +200,9 @@ Figures measure(const CityCatalog& catalog, const JourneyState& journey, int rou
             double best = bench::notMeasured;
             for (int round = 0; round < rounds; ++round) {
                 clock.now_ = clock.now_.advanced(30);
-                bench::keepFastest(best, [&] {
+                keepFastestOnMain(best, [&] {
                     loop.tick();
-                    settle();
+                    settle(loop, model);
                 });
             }
             figures.tick.push_back(best);
@@ -195,10 +229,10 @@ Figures measure(const CityCatalog& catalog, const JourneyState& journey, int rou
         for (int round = 0; round < rounds && !unread.empty(); ++round) {
             const std::int64_t id = unread.back();
             unread.pop_back();
-            bench::keepFastest(figures.read, [&] {
+            keepFastestOnMain(figures.read, [&] {
                 model.setSelectedLetterID(id);
                 letters.markRead(id, /*opened=*/true);
-                settle();
+                settle(loop, model);
             });
         }
         loop.stop();
@@ -236,7 +270,7 @@ int main(int argc, char** argv) {
     const Figures young = measure(catalog, *early, rounds);
     const Figures old = measure(catalog, simulation.journey(), rounds);
 
-    std::printf("main-thread time, best of %d rounds: day 90 (%zu letters) / year 3 (%zu letters)\n", rounds,
+    std::printf("main-thread CPU time, best of %d rounds: day 90 (%zu letters) / year 3 (%zu letters)\n", rounds,
                 young.letters, old.letters);
     double worstTick = 0;
     double worstRatio = 0;

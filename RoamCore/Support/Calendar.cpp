@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace roam {
 
@@ -187,8 +188,18 @@ Calendar Calendar::current() {
     // ICU's default locale is the user's, read from the environment (LC_ALL, LC_MESSAGES, LANG).
     const icu::Locale& user = icu::Locale::getDefault();
     const std::string_view locale = user.isBogus() ? std::string_view{} : std::string_view(user.getName());
-    return Calendar(Identifier::gregorian, id,
-                    locale == "en_US_POSIX" || locale == "c" ? std::string_view{} : locale);
+    const std::string weekend(locale == "en_US_POSIX" || locale == "c" ? std::string_view{} : locale);
+    // Building ICU's calendars costs far more than finding the zone, and views ask for the current
+    // calendar on every refresh: the last one made is kept while the zone and the locale stay.
+    static std::mutex lock;
+    static std::optional<std::pair<std::string, std::string>> lastKey;
+    static std::optional<Calendar> last;
+    std::lock_guard guard(lock);
+    if (!last || !lastKey || lastKey->first != id || lastKey->second != weekend) {
+        last = Calendar(Identifier::gregorian, id, weekend);
+        lastKey = std::pair(id, weekend);
+    }
+    return *last;
 }
 
 bool Calendar::isWeekend(Instant at) const {

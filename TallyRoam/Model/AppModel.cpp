@@ -20,8 +20,12 @@
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <QtGlobal>
 
 namespace roam::app {
@@ -458,7 +462,7 @@ void AppModel::openSaves() {
 }
 
 bool AppModel::persist() {
-    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state())
         return false;
     const auto fail = [this] {
         reportSaveFailure();
@@ -467,8 +471,8 @@ bool AppModel::persist() {
     try {
         // A file is written only when what it would hold differs from what it holds, so a start that
         // settles nothing new writes nothing and a save of what was just saved writes nothing again.
-        if (const JourneyState* stored = store_->journey().record(); stored == nullptr || *stored != *state_)
-            store_->save(*state_);
+        if (const JourneyState* stored = store_->journey().record(); stored == nullptr || *stored != *state())
+            store_->save(*state());
     } catch (...) {
         return fail();
     }
@@ -490,15 +494,15 @@ bool AppModel::persist() {
 }
 
 bool AppModel::persistInBackground(std::function<void(bool)> done) {
-    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state())
         return false;
     // Copies the worker owns; the pet's record is written when it differs from the stored one, which
     // only the worker may look at now.
     auto journeyWritten = std::make_shared<bool>(false);
     store_.write(
-        [journey = *state_, care = care_, journeyWritten](SaveStore& store) {
-            if (const JourneyState* stored = store.journey().record(); stored == nullptr || *stored != journey)
-                store.save(journey);
+        [journey = sharedState(), care = care_, journeyWritten](SaveStore& store) {
+            if (const JourneyState* stored = store.journey().record(); stored == nullptr || *stored != *journey)
+                store.save(*journey);
             *journeyWritten = true;
             if (!care)
                 return;
@@ -628,9 +632,9 @@ bool AppModel::sponsorContentAllowed() const {
 }
 
 void AppModel::giveJourneyRemoteContentMap() {
-    if (!hubConfigured_ || !state_ || state_->remoteContentByTrip)
+    if (!hubConfigured_ || !state() || state()->remoteContentByTrip)
         return;
-    JourneyState journey = *state_;
+    JourneyState journey = *state();
     journey.remoteContentByTrip.emplace();
     setState(std::move(journey));
 }
@@ -646,12 +650,12 @@ void AppModel::reconcileWardrobe(CareState& care, const std::vector<Letter>& let
 }
 
 void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
-    if (isLocked_ || onboarding_ || !state_ || !care_ || !catalog_)
+    if (isLocked_ || onboarding_ || !state() || !care_ || !catalog_)
         return;
     services_->beginDepartureContent();
-    if (!state_ || !care_)
+    if (!state() || !care_)
         return;
-    const JourneyState& before = *state_;
+    const JourneyState& before = *state();
     const CareState& careBefore = *care_;
     JourneyState journey = before;
     CareState care = careBefore;
@@ -683,17 +687,17 @@ void AppModel::processLoadedLetters() {
     const bool running = !isLocked_ && !onboarding_;
     const std::uint64_t journeyRevision = revision_;
     const std::optional<CareState> careBefore = care_;
-    if (!isSnapshot_ && running && state_ && catalog_ && care_) {
+    if (!isSnapshot_ && running && state() && catalog_ && care_) {
         CareState care = *care_;
-        if (WishEngine::upgradeLegacy(care, state_->letters, *catalog_))
+        if (WishEngine::upgradeLegacy(care, state()->letters, *catalog_))
             setCare(std::move(care));
     }
     processLetters(false, false);
-    if (!isSnapshot_ && running && state_ && care_) {
+    if (!isSnapshot_ && running && state() && care_) {
         CareState care = *care_;
         MailWorkflow::reconcileLoadedBond(care);
         if (catalog_)
-            reconcileWardrobe(care, state_->letters, clock_());
+            reconcileWardrobe(care, state()->letters, clock_());
         if (care != *care_)
             setCare(std::move(care));
     }
@@ -750,8 +754,8 @@ void AppModel::navigate(MainTab tab) {
 void AppModel::openNotificationLetter(std::optional<std::int64_t> letterID) {
     setNow(clock_());
     setMailFilter(MailFilter::all);
-    const bool known = letterID && state_ &&
-                       std::any_of(state_->letters.begin(), state_->letters.end(),
+    const bool known = letterID && state() &&
+                       std::any_of(state()->letters.begin(), state()->letters.end(),
                                    [&](const Letter& letter) { return letter.id == *letterID && letter.deliverAt <= now_; });
     setSelectedLetterID(known ? letterID : std::nullopt);
     navigate(MainTab::mail);
@@ -884,15 +888,15 @@ std::string_view rawValue(DailyBondPerformance kind) {
 std::string AppModel::petName() const {
     if (care_)
         return care_->petName;
-    if (!state_)
+    if (!state())
         return {};
     if (catalog_) {
-        if (const PetDefinition* pet = catalog_->pets().find(state_->pet)) {
+        if (const PetDefinition* pet = catalog_->pets().find(state()->pet)) {
             if (const auto name = pet->names.find("zh-Hans"); name != pet->names.end())
                 return std::string(name->second);
         }
     }
-    return state_->pet.rawValue;
+    return state()->pet.rawValue;
 }
 
 bool AppModel::canMatchSameRide() const {
@@ -900,9 +904,9 @@ bool AppModel::canMatchSameRide() const {
 }
 
 bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day) {
-    if (isSnapshot_ || isLocked_ || !state_ || !care_)
+    if (isSnapshot_ || isLocked_ || !state() || !care_)
         return false;
-    const std::string key = "bondPerformance." + std::to_string(state_->seed) + "." +
+    const std::string key = "bondPerformance." + std::to_string(state()->seed) + "." +
                             care_->species.rawValue + "." + care_->hatchedAt + "." +
                             std::string(rawValue(kind));
     try {
@@ -916,34 +920,37 @@ bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::st
 
 // ---- events
 
+bool AppModel::takeResult(EventResult result) {
+    // The journey is compared once, here or on the worker that made the result.
+    const bool journeyChanged = result.stateChanged.value_or(result.state != *state());
+    const bool careChanged = result.care && result.care != care_;
+    if (journeyChanged)
+        replaceState(std::move(result.state));
+    if (careChanged)
+        setCare(std::move(result.care));
+    return result.savesChanged || journeyChanged || careChanged;
+}
+
 EventOutcome AppModel::applyEventResult(EventResult result) {
     if (result.revision != revision_)
         return EventOutcome::stale;
-    if (isLocked_ || onboarding_ || isSnapshot_ || !state_)
+    if (isLocked_ || onboarding_ || isSnapshot_ || !state())
         return EventOutcome::refused;
     if (result.error) {
         setLastError(std::move(result.error));
         return EventOutcome::failed;
     }
-    const bool changed = result.state != *state_ || (result.care && result.care != care_);
-    setState(std::move(result.state));
-    if (result.care)
-        setCare(std::move(result.care));
-    if (!result.savesChanged && !changed)
+    if (!takeResult(std::move(result)))
         return EventOutcome::applied;
     return persist() ? EventOutcome::applied : EventOutcome::saveFailed;
 }
 
 void AppModel::applyEventResult(EventResult result, std::function<void(EventOutcome)> saved) {
-    if (result.revision != revision_ || isLocked_ || onboarding_ || isSnapshot_ || !state_ || result.error) {
+    if (result.revision != revision_ || isLocked_ || onboarding_ || isSnapshot_ || !state() || result.error) {
         saved(applyEventResult(std::move(result)));
         return;
     }
-    const bool changed = result.state != *state_ || (result.care && result.care != care_);
-    setState(std::move(result.state));
-    if (result.care)
-        setCare(std::move(result.care));
-    if (!result.savesChanged && !changed) {
+    if (!takeResult(std::move(result))) {
         saved(EventOutcome::applied);
         return;
     }
@@ -967,17 +974,49 @@ void AppModel::assignTracked(T& field, T value, void (AppModel::*changed)()) {
     emit(this->*changed)();
 }
 
+std::shared_ptr<const std::optional<JourneyState>> AppModel::held(std::optional<JourneyState> journey) {
+    // Whoever lets go of a journey last, the main thread does not free it: a long journey's thousands
+    // of letters take milliseconds to free, so a worker does that.
+    return std::shared_ptr<const std::optional<JourneyState>>(
+        new std::optional<JourneyState>(std::move(journey)), [](const std::optional<JourneyState>* gone) {
+            const QCoreApplication* application = QCoreApplication::instance();
+            QThreadPool* pool = QThreadPool::globalInstance();
+            if (application == nullptr || pool == nullptr || QThread::currentThread() != application->thread() ||
+                !gone->has_value()) {
+                delete gone;
+                return;
+            }
+            pool->start([gone] { delete gone; });
+        });
+}
+
+std::shared_ptr<const JourneyState> AppModel::sharedState() const {
+    if (!state_->has_value())
+        return nullptr;
+    return std::shared_ptr<const JourneyState>(state_, &**state_);
+}
+
 void AppModel::setState(std::optional<JourneyState> state) {
-    if (state == state_)
+    if (state == *state_)
         return;
+    putState(std::move(state));
+}
+
+void AppModel::replaceState(JourneyState state) {
+    putState(std::move(state));
+}
+
+void AppModel::putState(std::optional<JourneyState> state) {
     const auto weatherCity = [this](const std::optional<JourneyState>& journey) {
         return journey ? services_->petWeatherCityID(*journey) : std::nullopt;
     };
-    const std::optional<std::string> before = weatherCity(state_);
-    state_ = std::move(state);
+    const std::optional<std::string> before = weatherCity(*state_);
+    std::shared_ptr<const std::optional<JourneyState>> old = std::exchange(state_, held(std::move(state)));
+    // What a caller read of the old journey stays good until the event it handles returns.
+    QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
     emit stateChanged();
-    if (weatherCity(state_) != before)
+    if (weatherCity(*state_) != before)
         services_->schedulePetWeatherRefresh(std::nullopt);
 }
 
@@ -1416,11 +1455,11 @@ void AppModel::refreshMetricsDay(Instant at) {
     if (!localMetrics_)
         return;
     recordMetricsRouteStrip(at);
-    if (!state_)
+    if (!state())
         return;
     const auto today = localMetrics_->days().find(DayKey::string(at, Calendar::current()));
     if (today != localMetrics_->days().end() && today->second.ritualMinutes &&
-        localMetrics_->hasUnopenedLettersToday(*state_, at))
+        localMetrics_->hasUnopenedLettersToday(*state(), at))
         localMetrics_->update(at, [](DailyMetrics& day) { day.ritualMinutes.reset(); });
 }
 
@@ -1456,9 +1495,9 @@ void AppModel::setFloatingEnabled(bool value) {
                   &AppModel::floatingEnabledChanged);
     if (changed) {
         recordMetricsRouteStrip();
-        if (value && state_) {
-            const std::optional<std::string> city = services_->petWeatherCityID(*state_);
-            if (!city || *city != state_->homeCityId)
+        if (value && state()) {
+            const std::optional<std::string> city = services_->petWeatherCityID(*state());
+            if (!city || *city != state()->homeCityId)
                 services_->schedulePetWeatherRefresh(std::max(clock_(), now_));
         }
     }

@@ -208,9 +208,16 @@ class AppModel : public QObject {
     void setLastVehicleCheck(std::optional<Instant> at) { lastVehicleCheck_ = at; }
 
     // ---- loaded state
-    const std::optional<JourneyState>& state() const { return state_; }
+    // The journey is held as a value that never changes in place: each change puts a new one in. A
+    // reference to it stays good until the event being handled returns (the one it replaced is let go
+    // on a worker after that), and `sharedState` hands the same value to a worker without a copy.
+    const std::optional<JourneyState>& state() const { return *state_; }
+    std::shared_ptr<const JourneyState> sharedState() const;
     // A change that moves the pet's weather city asks for a weather refresh.
     void setState(std::optional<JourneyState> state);
+    // The same, for a caller that already knows the new journey differs from the one held (a worker
+    // compared them), which spares the main thread the comparison.
+    void replaceState(JourneyState state);
     const std::optional<CityCatalog>& catalog() const { return catalog_; }
     const std::optional<CareState>& care() const { return care_; }
     void setCare(std::optional<CareState> care);
@@ -685,7 +692,15 @@ class AppModel : public QObject {
     std::optional<SouvenirPictures> souvenirPictures_;  // of the content directory, for remote souvenirs
     std::optional<Instant> lastVehicleCheck_;
 
-    std::optional<JourneyState> state_;
+    // Puts a new journey in without comparing; see `state`.
+    void putState(std::optional<JourneyState> state);
+    // Takes an event's journey and pet record where they differ from the held ones; true when the
+    // saves have something to write.
+    bool takeResult(EventResult result);
+
+    static std::shared_ptr<const std::optional<JourneyState>> held(std::optional<JourneyState> journey);
+
+    std::shared_ptr<const std::optional<JourneyState>> state_ = held(std::nullopt);
     NightWorkObserver nightWorkObserver_;
     WorkBreakObserver workBreak_;
     std::optional<CityCatalog> catalog_;

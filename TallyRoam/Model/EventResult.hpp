@@ -29,6 +29,9 @@ struct EventResult {
     std::vector<std::string> arrivals;             // cities arrived in, in order
     std::vector<std::string> departures;           // cities left, in order
     bool savesChanged = false;  // the journey or the pet's record now differ from what is saved
+    // Whether `state` differs from the journey of `revision`, when the work already compared them;
+    // none: the model compares.
+    std::optional<bool> stateChanged;
 };
 
 enum class EventOutcome {

@@ -212,8 +212,8 @@ void RunLoop::scan() {
     timings_ = {};
     runOnWorker(
         *worker_, this,
-        [scan, readers = options_.readers, state = *model_.state(), calendar] {
-            return ScanWork::read(readers, scan->since, scan->today, state, scan->now, calendar);
+        [scan, readers = options_.readers, state = model_.sharedState(), calendar] {
+            return ScanWork::read(readers, scan->since, scan->today, *state, scan->now, calendar);
         },
         [this, scan](ScanWork::ReadResult read, double took) {
             timings_.read = took;
@@ -282,8 +282,9 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
 DayStepInput RunLoop::stepInput(Instant now, std::vector<DayUsage> usage, JourneyEngine::HourlyUsage hourly,
                                 bool afterRead) const {
     // After a read: the token backfill, the letters and the weekly ones in the same step. A tick steps
-    // by time alone, and its letters wait until it saw a change.
-    return {.state = *model_.state(),
+    // by time alone, and its letters wait until it saw a change. The journey itself is left out: the
+    // worker copies it from the model's shared value, so the main thread never copies a long journey.
+    return {.state = {},
             .care = model_.care(),
             .catalog = *model_.catalog(),
             .calendar = Calendar::current(),
@@ -305,7 +306,13 @@ void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
     DayStepInput input = stepInput(scan->now, scan->usage, scan->hourly, true);
     timings_.handOff = secondsSince(start);
     runOnWorker(
-        *worker_, this, [input = std::move(input)]() mutable { return ScanWork::step(std::move(input)); },
+        *worker_, this,
+        [input = std::move(input), journey = model_.sharedState()]() mutable {
+            input.state = *journey;
+            DayStepResult result = ScanWork::step(std::move(input));
+            result.stateChanged = !(result.state == *journey);
+            return result;
+        },
         [this, scan](DayStepResult result, double took) {
             timings_.dayStep = took;
             stepDone(scan, std::move(result));
@@ -332,7 +339,8 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
 
     const auto applyStart = std::chrono::steady_clock::now();
     const Calendar calendar = Calendar::current();
-    JourneyState previous = *model_.state();
+    // The journey the step started from: the revision is unchanged, so the model still holds it.
+    std::shared_ptr<const JourneyState> previous = model_.sharedState();
     JourneyState& next = result.state;
     DayUsage todayUsage(scan->today, 0, {});
     for (const DayUsage& day : scan->usage)
@@ -342,8 +350,8 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
         }
     model_.nightWorkObserver().observe(todayUsage, scan->now, next, model_.catalog()->usageEvents(),
                                        calendar);
-    const bool moved = next.totalKm > previous.totalKm;
-    const std::size_t previousLetters = previous.letters.size();
+    const bool moved = next.totalKm > previous->totalKm;
+    const std::size_t previousLetters = previous->letters.size();
     model_.setLastError(nullptr);
     scanError_ = nullptr;
     model_.setUsageFailed(false);
@@ -352,7 +360,7 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     // The result goes in through the model's one way in for the core's work; the saves are written on
     // the model's save worker, and the scan goes on once they are on disk.
     const auto saveStart = std::chrono::steady_clock::now();
-    apply(scan->revision, std::move(next), std::move(result.care),
+    apply(scan->revision, std::move(next), std::move(result.care), result.stateChanged,
           [this, scan, previous = std::move(previous), previousLetters, outbound = std::move(result.outbound),
            behind = result.behind](bool saved) {
               if (saved) {
@@ -364,7 +372,7 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
                               : std::span<const Letter>();
                       metrics->recordOutbound(outbound, fresh, scan->now);
                   }
-                  services_->beginEncounterWork(previous);
+                  services_->beginEncounterWork(*previous);
                   services_->beginDepartureContent();
               }
               services_->checkNotifications();
@@ -389,11 +397,12 @@ void RunLoop::reportStepFailure(std::uint64_t revision, std::exception_ptr error
                              .deliveredLetterIDs = {},
                              .arrivals = {},
                              .departures = {},
-                             .savesChanged = false});
+                             .savesChanged = false,
+                             .stateChanged = std::nullopt});
 }
 
 void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care,
-                    std::function<void(bool)> then) {
+                    std::optional<bool> stateChanged, std::function<void(bool)> then) {
     if (model_.isSnapshot()) {
         // The snapshot's fixtures move on screen and are never saved.
         model_.setState(std::move(state));
@@ -409,7 +418,8 @@ void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<Ca
                              .deliveredLetterIDs = {},
                              .arrivals = {},
                              .departures = {},
-                             .savesChanged = false},
+                             .savesChanged = false,
+                             .stateChanged = stateChanged},
                             [self = QPointer<RunLoop>(this), then = std::move(then)](EventOutcome outcome) {
                                 if (!self)
                                     return;  // the loop is gone: what was to follow the save goes with it
@@ -444,41 +454,9 @@ void RunLoop::tick() {
     services_->refreshHubConfiguration();
     const Calendar calendar = Calendar::current();
 
-    if (!model_.scanOwner() && !model_.onboarding() && model_.state() && model_.catalog() &&
-        model_.state()->openDate == DayKey::string(now, calendar)) {
-        const JourneyState& state = *model_.state();
-        const auto record = state.days.find(state.openDate);
-        const DayRecord day = record != state.days.end() ? record->second : DayRecord{};
-        const std::optional<Instant> observedAt =
-            record != state.days.end() ? record->second.lastObservedAt : std::nullopt;
-        DayUsage usage(state.openDate, day.fuel, day.byClient, day.tokens.value_or(0));
-        const std::uint64_t revision = model_.revision();
-        const DayStepInput input = stepInput(now, {usage}, {}, false);
-        DayStepResult result = ScanWork::step(input);
-        JourneyState& next = result.state;
-        if (auto entry = next.days.find(state.openDate); entry != next.days.end())
-            entry->second.lastObservedAt = observedAt;
-        if (result.error) {
-            qWarning("The day step of a tick failed; the journey is kept as it was.");
-            reportStepFailure(revision, std::move(result.error));
-        } else if (!(next == state)) {
-            JourneyState previous = state;
-            ScanWork::processLetters(next, result.care, input, now);
-            const bool moved = next.totalKm > previous.totalKm;
-            apply(revision, std::move(next), std::move(result.care),
-                  [this, previous = std::move(previous), outbound = std::move(result.outbound),
-                   now](bool saved) {
-                      if (!saved)
-                          return;
-                      if (LocalMetricsRecorder* metrics = model_.localMetrics())
-                          metrics->recordOutbound(outbound, {}, now);
-                      services_->beginEncounterWork(previous);
-                      services_->beginDepartureContent();
-                  });
-            if (moved)
-                this->moved(now);
-        }
-    }
+    if (!model_.scanOwner() && !tickStepping_ && !model_.onboarding() && model_.state() && model_.catalog() &&
+        model_.state()->openDate == DayKey::string(now, calendar))
+        stepTick(now);
     if (!model_.scanOwner())
         services_->beginTransitEncounterWork();
     if (model_.lastMovement() && now.seconds - model_.lastMovement()->seconds > stillnessSeconds)
@@ -493,6 +471,69 @@ void RunLoop::tick() {
     emit changed();
 }
 
+// The tick's day step runs on the worker, as a scan's does, over the model's shared journey: the main
+// thread neither copies nor compares a long journey, and only takes the result when it changed.
+void RunLoop::stepTick(Instant now) {
+    struct TickStep {
+        DayStepResult result;
+        bool changed = false;
+        bool moved = false;
+    };
+    std::shared_ptr<const JourneyState> journey = model_.sharedState();
+    const auto record = journey->days.find(journey->openDate);
+    const DayRecord day = record != journey->days.end() ? record->second : DayRecord{};
+    DayUsage usage(journey->openDate, day.fuel, day.byClient, day.tokens.value_or(0));
+    const std::uint64_t revision = model_.revision();
+    const std::int64_t generation = model_.backgroundGeneration();
+    tickStepping_ = true;
+    runOnWorker(
+        *worker_, this,
+        [input = stepInput(now, {usage}, {}, false), journey, now]() mutable {
+            DayStepInput stepped = input;  // the copy holds no journey: the step gets its own below
+            stepped.state = *journey;
+            TickStep step{.result = ScanWork::step(std::move(stepped)), .changed = false, .moved = false};
+            JourneyState& next = step.result.state;
+            // A tick saw no usage: when usage was last seen stays as it was.
+            const auto before = journey->days.find(journey->openDate);
+            if (auto entry = next.days.find(journey->openDate); entry != next.days.end())
+                entry->second.lastObservedAt =
+                    before != journey->days.end() ? before->second.lastObservedAt : std::nullopt;
+            if (step.result.error || next == *journey)
+                return step;
+            ScanWork::processLetters(next, step.result.care, input, now);
+            step.changed = true;
+            step.moved = next.totalKm > journey->totalKm;
+            return step;
+        },
+        [this, journey, revision, generation, now](TickStep step, double) {
+            tickStepping_ = false;
+            // A scan that started meanwhile steps the day itself; a recovery or a lock drops the result.
+            if (model_.isLocked() || model_.backgroundGeneration() != generation || model_.scanOwner())
+                return;
+            if (step.result.error) {
+                qWarning("The day step of a tick failed; the journey is kept as it was.");
+                reportStepFailure(revision, std::move(step.result.error));
+                emit changed();
+                return;
+            }
+            if (!step.changed)
+                return;
+            apply(revision, std::move(step.result.state), std::move(step.result.care), true,
+                  [this, journey, outbound = std::move(step.result.outbound), now](bool saved) {
+                      if (!saved)
+                          return;
+                      if (LocalMetricsRecorder* metrics = model_.localMetrics())
+                          metrics->recordOutbound(outbound, {}, now);
+                      services_->beginEncounterWork(*journey);
+                      services_->beginDepartureContent();
+                      services_->checkNotifications();
+                  });
+            if (step.moved)
+                moved(now);
+            emit changed();
+        });
+}
+
 // ---- the loop's state, as the model holds it
 
 bool RunLoop::hasStarted() const {
@@ -500,7 +541,7 @@ bool RunLoop::hasStarted() const {
 }
 bool RunLoop::isIdle() const {
     return !model_.scanOwner() && !scheduledNow_ && !model_.dashboardRefreshing() && !dashboardTask_ &&
-           savesInFlight_ == 0;
+           savesInFlight_ == 0 && !tickStepping_;
 }
 const std::optional<RunLoop::ScanOwner>& RunLoop::scanOwner() const {
     return model_.scanOwner();

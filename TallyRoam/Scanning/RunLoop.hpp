@@ -224,8 +224,10 @@ class RunLoop : public QObject {
     void moved(Instant at);
     // A day step's result into the model over the revision it started from; `then` gets whether it was
     // saved, once the saves are written (on the model's save worker).
+    // `stateChanged`: whether the worker found the journey changed (none: the model compares).
     void apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care,
-               std::function<void(bool)> then);
+               std::optional<bool> stateChanged, std::function<void(bool)> then);
+    void stepTick(Instant now);
     // A failed day step into the model's `lastError`, over the revision it started from.
     void reportStepFailure(std::uint64_t revision, std::exception_ptr error);
     void historyStage(std::shared_ptr<Load> load);
@@ -256,6 +258,7 @@ class RunLoop : public QObject {
         dashboardFailedAt_;  // when the last load that failed started; none after one completes
     std::int64_t scansRead_ = 0;
     int savesInFlight_ = 0;  // results applied whose saves are not written yet
+    bool tickStepping_ = false;  // a tick's day step is on the worker
     ScanTimings timings_;
     // Last: destroyed first, so no work is left running over the rest.
     std::unique_ptr<RunLoopWorker> worker_;

@@ -45,7 +45,7 @@ ReadResult read(const UsageReaders& readers, const std::optional<std::string>& s
 
 DayStepResult step(DayStepInput input) {
     DayStepResult result{.state = std::move(input.state), .care = std::move(input.care), .outbound = {},
-                         .behind = false, .error = nullptr};
+                         .behind = false, .error = nullptr, .stateChanged = std::nullopt};
     JourneyState& state = result.state;
     if (input.backfill)
         JourneyEngine::backfillTokens(state, input.usage);

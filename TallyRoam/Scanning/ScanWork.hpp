@@ -63,6 +63,8 @@ struct DayStepResult {
     bool behind = false;
     // The step threw; the state is the one it was given, backfilled.
     std::exception_ptr error;
+    // Whether `state` differs from the journey the step was given, where the caller compared them.
+    std::optional<bool> stateChanged;
 };
 
 namespace ScanWork {

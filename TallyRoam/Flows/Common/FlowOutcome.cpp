@@ -5,7 +5,7 @@
 namespace roam::app {
 
 FlowSnapshot FlowSnapshot::of(const AppModel& model) {
-    return {.state = model.state(), .care = model.care()};
+    return {.state = StartingJourney(model.sharedState()), .care = model.care()};
 }
 
 namespace {
@@ -16,7 +16,7 @@ FlowOutcome putBack(AppModel& model, const FlowSnapshot& before) {
     // the new journey and the old record, and so must the model.
     const JourneyState* storedJourney = model.store().journey().record();
     const CareState* storedCare = model.store().care().record();
-    model.setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : before.state);
+    model.setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : before.state.copy());
     model.setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : before.care);
     return FlowOutcome::saveFailed;
 }

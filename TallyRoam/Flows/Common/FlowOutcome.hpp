@@ -13,6 +13,7 @@
 //     return commit(model, before);
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
@@ -30,9 +31,26 @@ enum class FlowOutcome {
     saveFailed,  // the write failed: the model is back to what the files hold, `lastError` says why
 };
 
+// The journey a flow started from: the model's own value, shared rather than copied (the model never
+// changes a journey in place). Reads as an optional journey does.
+class StartingJourney {
+  public:
+    StartingJourney() = default;
+    explicit StartingJourney(std::shared_ptr<const JourneyState> journey) : journey_(std::move(journey)) {}
+    explicit operator bool() const { return journey_ != nullptr; }
+    const JourneyState& operator*() const { return *journey_; }
+    const JourneyState* operator->() const { return journey_.get(); }
+    std::optional<JourneyState> copy() const {
+        return journey_ ? std::optional<JourneyState>(*journey_) : std::nullopt;
+    }
+
+  private:
+    std::shared_ptr<const JourneyState> journey_;
+};
+
 // The journey and pet record a flow started from.
 struct FlowSnapshot {
-    std::optional<JourneyState> state;
+    StartingJourney state;
     std::optional<CareState> care;
 
     static FlowSnapshot of(const AppModel& model);

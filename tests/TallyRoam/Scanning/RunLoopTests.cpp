@@ -303,6 +303,7 @@ TEST(RunLoop, ATickWithNothingDueSavesNothingAndKeepsWhenUsageWasLastSeen) {
     const std::string bytes = app.journeyBytes();
     const std::optional<Instant> observedAt = before.days.at(before.openDate).lastObservedAt;
     app.loop->tick();
+    app.settle();
     EXPECT_EQ(*app.model->state(), before);
     EXPECT_EQ(app.journeyBytes(), bytes);
     EXPECT_EQ(app.model->state()->days.at(before.openDate).lastObservedAt, observedAt);
@@ -508,6 +509,7 @@ TEST(RunLoopMonth, AMonthOfScansAndTicksGivesTheJourneyAndLettersOfTheCoreDriven
             const Instant at = midnight.advanced(minutes * 60.0);
             app.clock.jumpTo(at);
             app.loop->tick();
+            app.settle();
             direct.tick(at);
             for (const auto& [scanMinute, hours] : scans) {
                 if (scanMinute < minutes || scanMinute >= minutes + 30)
