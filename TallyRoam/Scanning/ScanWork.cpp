@@ -120,14 +120,14 @@ void processLetters(JourneyState& state, std::optional<CareState>& care, const D
     // its day is noted in the user's settings, which only the tick's wardrobe step writes, so then the
     // whole settling is left to that step.
     const Calendar gregorian = Calendar::gregorian(input.calendar.timeZoneID());
-    CareState settled = *care;
-    const std::set<std::string> friends = WardrobeRules::reconcile(settled, {.letters = state.letters,
-                                                                             .at = at,
-                                                                             .catalog = input.catalog,
-                                                                             .calendar = input.calendar,
-                                                                             .gregorian = gregorian});
-    if (friends.empty())
-        care = std::move(settled);
+    std::optional<WardrobeState> before = care->wardrobe;  // the settling changes nothing else
+    const std::set<std::string> friends = WardrobeRules::reconcile(*care, {.letters = state.letters,
+                                                                           .at = at,
+                                                                           .catalog = input.catalog,
+                                                                           .calendar = input.calendar,
+                                                                           .gregorian = gregorian});
+    if (!friends.empty())
+        care->wardrobe = std::move(before);
 }
 
 }  // namespace ScanWork
