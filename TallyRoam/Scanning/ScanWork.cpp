@@ -5,6 +5,7 @@
 
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "RoamCore/Rules/Usage/UsageScan.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -114,6 +115,19 @@ void processLetters(JourneyState& state, std::optional<CareState>& care, const D
                            .weeklyMail = input.weeklyMail,
                            .sponsorContentEnabled = input.sponsorContentEnabled,
                            .deliveryTime = input.deliveryTime});
+    // A letter just delivered may bring a piece of clothing: the wardrobe settles in the same step, so
+    // the pet need not wait for the next tick to own it. A friend's gift falling due is the exception:
+    // its day is noted in the user's settings, which only the tick's wardrobe step writes, so then the
+    // whole settling is left to that step.
+    const Calendar gregorian = Calendar::gregorian(input.calendar.timeZoneID());
+    std::optional<WardrobeState> before = care->wardrobe;  // the settling changes nothing else
+    const std::set<std::string> friends = WardrobeRules::reconcile(*care, {.letters = state.letters,
+                                                                           .at = at,
+                                                                           .catalog = input.catalog,
+                                                                           .calendar = input.calendar,
+                                                                           .gregorian = gregorian});
+    if (!friends.empty())
+        care->wardrobe = std::move(before);
 }
 
 }  // namespace ScanWork

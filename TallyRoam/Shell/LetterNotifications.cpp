@@ -50,6 +50,15 @@ std::optional<LetterNotifications::Choice> LetterNotifications::choose(const Jou
     return choice;
 }
 
+std::string LetterNotifications::title(const Letter& letter, const L10n& l10n, const std::string& petName,
+                                       const CityCatalog& catalog) {
+    // Where the pet wrote it, as the letter's own title says: a letter from the road was written on
+    // the way to its next city, not in the city the pet last left.
+    const LetterComposer::WrittenAt place = LetterComposer::writtenAt(letter, l10n, catalog);
+    return l10n(place.onRoad ? "notification.letterTitleOnRoad" : "notification.letterTitle", petName,
+                place.name);
+}
+
 std::string LetterNotifications::firstSentence(const std::string& text) {
     const QString whole = QString::fromStdString(text);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, whole);
@@ -82,14 +91,8 @@ void LetterNotifications::evaluate(Instant now, const Calendar& calendar) {
         body = firstSentence(text.lead ? *text.lead : text.voice);
     if (body.empty())
         return;
-    std::string title = text.title;
-    if (!choice->memory) {
-        const City city = catalog->city(letter.cityId);
-        const auto name = city.names.find(std::string(rawValue(model_.language())));
-        title = l10n("notification.letterTitle", petName, name != city.names.end() ? name->second : std::string());
-    }
     notifier_->post({.identifier = std::string(identifierPrefix) + std::to_string(letter.id),
-                     .title = title,
+                     .title = choice->memory ? text.title : title(letter, l10n, petName, *catalog),
                      .body = body,
                      .opensOnClick = true});
     defaults_.set(lastSentDateKey, DayKey::string(now, calendar));

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 
@@ -41,6 +43,9 @@ class LetterNotifications final : public QObject {
     static std::optional<Choice> choose(const JourneyState& journey, Instant now, const Calendar& calendar,
                                         const UserDefaults& defaults);
     static std::string journeyKey(const JourneyState& journey);
+    // The title of a letter that is not a memory: who wrote it and where it was written.
+    static std::string title(const Letter& letter, const L10n& l10n, const std::string& petName,
+                             const CityCatalog& catalog);
     // The first sentence of a text, trimmed; empty when there is none.
     static std::string firstSentence(const std::string& text);
 

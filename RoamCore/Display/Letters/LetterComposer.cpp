@@ -152,18 +152,26 @@ std::string transitTargetName(const TransitLetterNotes& notes, const LetterLocal
     return l10n("city.unknown");
 }
 
+// `city` is the letter's own, looked up once by the caller.
+WrittenAt writtenAt(const Letter& letter, const City& city, const LetterLocalization& l10n,
+                    const CityCatalog& catalog) {
+    if (letter.encounter)
+        return {.name = cityNameOf(letter.encounter->cityId, catalog, l10n)};
+    if (const std::optional<City> target = targetCity(letter, catalog))
+        return {.name = letter.transitNotes ? transitTargetName(*letter.transitNotes, l10n)
+                                            : l10n.cityName(*target),
+                .onRoad = true};
+    return {.name = cityText(letter, city, l10n)};
+}
+
 std::string dailyTitle(const Letter& letter, const City& city, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     const std::span<const Letter> numbering =
         input.journey != nullptr ? std::span<const Letter>(input.journey->letters) : input.letters;
     // A daily letter always has a number; 0 only shows if a caller breaks that.
     const std::int64_t running = number(letter, numbering).value_or(0);
-    if (const std::optional<City> target = targetCity(letter, input.catalog)) {
-        const std::string name =
-            letter.transitNotes ? transitTargetName(*letter.transitNotes, l10n) : l10n.cityName(*target);
-        return l10n("letter.transitTitle", running, name);
-    }
-    return l10n("letter.dailyTitle", running, cityText(letter, city, l10n));
+    const WrittenAt place = writtenAt(letter, city, l10n, input.catalog);
+    return l10n(place.onRoad ? "letter.transitTitle" : "letter.dailyTitle", running, place.name);
 }
 
 // The pet's own quirk: the letter's, else one of its species' quirks chosen by the letter id.
@@ -449,6 +457,10 @@ LetterText text(const Letter& letter, const TextInput& input) {
     result.lead = localized(letter.leadTexts, l10n);
     result.itinerary = itinerary(letter, input);
     return result;
+}
+
+WrittenAt writtenAt(const Letter& letter, const LetterLocalization& l10n, const CityCatalog& catalog) {
+    return writtenAt(letter, catalog.city(letter.cityId), l10n, catalog);
 }
 
 std::string origin(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n,

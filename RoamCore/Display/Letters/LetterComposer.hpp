@@ -57,6 +57,15 @@ LetterText text(const Letter& letter, const TextInput& input);
 // and encounter photos aside, as they never took a number); nothing for the companion kinds.
 std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter> letters);
 
+// Where a letter was written, named as its title names it: on the road (`onRoad`), the city it heads
+// for; an encounter photo, the city of the photo; else its own city.
+struct WrittenAt {
+    std::string name;
+    bool onRoad = false;
+    bool operator==(const WrittenAt&) const = default;
+};
+WrittenAt writtenAt(const Letter& letter, const LetterLocalization& l10n, const CityCatalog& catalog);
+
 // The caption that says where a collected reward came from.
 std::string origin(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n,
                    const CityCatalog& catalog);

@@ -124,6 +124,10 @@ std::optional<std::string> carriedItem(const CareState::Bag& bag, std::uint32_t 
     return owned[*index];
 }
 
+std::optional<std::string> carriedItem(const CareState::Bag& bag, const JourneyState& journey) {
+    return carriedItem(bag, journey.seed, journey.nextLetterID());
+}
+
 bool reply(const ReplyInput& input, JourneyState& journey, CareState& care) {
     const auto letter = std::find_if(journey.letters.begin(), journey.letters.end(),
                                      [&](const Letter& candidate) { return candidate.id == input.letterId; });

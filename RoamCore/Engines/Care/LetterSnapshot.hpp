@@ -50,6 +50,9 @@ LocalizedText renderChemistry(const LocalizedText& texts, const std::string& cit
 // The bag item the pet carries into the letter with this id: the item of the day when the bag
 // holds it, else a seeded pick from the owned items; none for an empty bag.
 std::optional<std::string> carriedItem(const CareState::Bag& bag, std::uint32_t seed, std::int64_t letterId);
+// The bag item the pet carries into the journey's next letter: what every surface names as carried
+// today, so the post office, the reading ritual and the floating pet never disagree.
+std::optional<std::string> carriedItem(const CareState::Bag& bag, const JourneyState& journey);
 
 struct ReplyInput {
     std::int64_t letterId = 0;

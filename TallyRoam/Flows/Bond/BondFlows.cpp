@@ -67,7 +67,9 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
     lastOutcome_ = commit(model_, before);
     if (lastOutcome_ == FlowOutcome::done)
         noteIncrease(points, filled);
-    return lastOutcome_ == FlowOutcome::done;
+    // The interaction earned its points either way; a failed write is the model's error to report, and
+    // a caller that answered "nothing earned" would try to save the same record again.
+    return true;
 }
 
 BondState BondFlows::bondState() const {

@@ -61,8 +61,10 @@ class BondFlows {
     bool allowsBondPerformance(int hearts, bool wearingNightcap) const;
     std::optional<int> hatchAnniversaryYears(Instant at, const Calendar& calendar) const;
 
-    // True when points were earned and saved; a failed save takes them back (see `lastOutcome`). Petting and
-    // greeting count as the day's interaction first, whatever happens to the points.
+    // True when the interaction earned points, also when saving them then failed: the failed save takes
+    // them back and is told by `lastOutcome` and the model's error, and no increase is heard. False for a
+    // refusal or a capped source. Petting and greeting count as the day's interaction first, whatever
+    // happens to the points.
     bool recordBond(BondSource source, std::optional<Instant> at = std::nullopt);
 
     // Notes an increase that has been saved elsewhere (a letter's companion day).

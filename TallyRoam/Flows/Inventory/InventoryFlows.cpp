@@ -23,8 +23,7 @@ std::optional<Item> InventoryFlows::carriedItem() const {
     const auto& state = model_.state();
     if (!state || !model_.care() || !model_.catalog() || state->phase == JourneyState::Phase::home)
         return std::nullopt;
-    const std::optional<std::string> id =
-        CareEngine::carriedItem(model_.care()->bag, state->seed, state->nextLetterID());
+    const std::optional<std::string> id = CareEngine::carriedItem(model_.care()->bag, *state);
     if (!id)
         return std::nullopt;
     const Item* item = model_.catalog()->items().find(*id);

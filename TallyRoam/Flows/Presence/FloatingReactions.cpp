@@ -48,19 +48,6 @@ bool FloatingReactions::allowsBondPerformance(int hearts, bool wearingNightcap) 
     return bondState(*model_.care()).hearts() >= hearts;
 }
 
-std::optional<std::int64_t> FloatingReactions::hatchAnniversaryYears(Instant at) const {
-    if (!model_.care())
-        return std::nullopt;
-    const std::string& hatched = model_.care()->hatchedAt;
-    const std::string day = DayKey::string(at, Calendar::current());
-    if (hatched.size() != 10 || day.size() != 10 || hatched.substr(4) != day.substr(4))
-        return std::nullopt;
-    const std::int64_t years = std::stoll(day.substr(0, 4)) - std::stoll(hatched.substr(0, 4));
-    if (years < 1)
-        return std::nullopt;
-    return years;
-}
-
 FloatingLine FloatingReactions::floatingGiftLine(const JourneyState& journey, const std::string& day,
                                                  Instant at) const {
     const std::uint32_t h = foldDayKey(journey.seed, day);
@@ -100,7 +87,12 @@ double FloatingReactions::reactToFloatingClick(std::optional<Instant> at, Reacti
     }
 
     bool hops = true;
-    const std::optional<std::int64_t> years = hatchAnniversaryYears(clicked);
+    // The bond's anniversary rule, calendar dates and the leap-day pet's 28 February included.
+    std::optional<std::int64_t> years;
+    if (model_.care())
+        if (const std::optional<int> whole =
+                hatchAnniversaryYears(*model_.care(), clicked, Calendar::current()))
+            years = *whole;
     const L10n l10n(model_.language());
     if (stage != nullptr && canPlayAnniversary && allowsBondPerformance(10, false) && years &&
         model_.takeDailyBondPerformance(DailyBondPerformance::hatchAnniversary, day)) {

@@ -72,8 +72,6 @@ class FloatingReactions {
     // A bond performance may play: outside snapshots, with motion allowed, with at least `hearts` and
     // the nightcap note present exactly when the performance wants it.
     bool allowsBondPerformance(int hearts, bool wearingNightcap) const;
-    // Whole years since hatching when `at` falls on the hatching day's date; none otherwise.
-    std::optional<std::int64_t> hatchAnniversaryYears(Instant at) const;
     // The gift of the day: the same journey and day always give the same one.
     FloatingLine floatingGiftLine(const JourneyState& journey, const std::string& day, Instant at) const;
 

@@ -1,6 +1,7 @@
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
 
 namespace roam::app {
@@ -41,8 +42,12 @@ std::optional<WindowWeather> PetWeather::petWeather() const {
 
 bool PetWeather::wearsRaincoat() const {
     const std::optional<WindowWeather> weather = petWeather();
-    return (weather == WindowWeather::rain || weather == WindowWeather::storm) && model_.care() &&
-           model_.care()->bag.todayItem == "raincoat";
+    if (weather != WindowWeather::rain && weather != WindowWeather::storm)
+        return false;
+    // What the pet carries, not what was picked for the bag: at home nothing is carried, and on the
+    // road the bag's own pick may be the raincoat.
+    const std::optional<Item> carried = InventoryFlows(model_, [this] { return model_.now(); }).carriedItem();
+    return carried && carried->id == "raincoat";
 }
 
 std::optional<City> PetWeather::cityToRefresh(Instant at) const {

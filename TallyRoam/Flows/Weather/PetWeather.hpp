@@ -32,6 +32,7 @@ class PetWeather : public QObject {
     // Where the pet is, or is heading; none without a journey.
     static std::optional<std::string> petWeatherCityID(const std::optional<JourneyState>& journey);
     std::optional<WindowWeather> petWeather() const;
+    // Rain or a storm where the pet is, and the raincoat is the item it carries today.
     bool wearsRaincoat() const;
     // Starts a read of the pet's city when one is due; `at` none: the model's now.
     void schedulePetWeatherRefresh(std::optional<Instant> at);

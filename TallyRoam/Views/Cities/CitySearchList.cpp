@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "RoamCore/Engines/Journey/NewGame.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
@@ -125,6 +126,12 @@ CitySearchOptions citySearchOptions(const CityCatalog& catalog, const std::strin
         l10n.language(), [&](const std::string& code) { return countryName(catalog, l10n, code); });
     if (const std::string text = trimmed(search); !text.empty()) {
         options.cities = catalog.cities(text, l10n.language(), countryCode);
+        // A name typed while another country is browsed ("上海" over Germany) is still a city the user
+        // means: the whole world's matches come instead of an empty column.
+        if (options.cities.empty()) {
+            options.cities = NewGame::homeCities(catalog, text, l10n.language());
+            options.elsewhere = !options.cities.empty();
+        }
     } else {
         const auto byCountry = catalog.citiesByCountry(l10n.language());
         if (const auto found = byCountry.find(countryCode); found != byCountry.end())
@@ -256,11 +263,24 @@ void CitySearchList::rebuildCities(const CitySearchOptions& options, const L10n&
     clear(cityRows_);
     cityButtons_.clear();
     noMatches_ = nullptr;
-    for (const City& city : options.cities)
-        addChoice(cityRows_, cityButtons_, "city:", city.id, l10n.cityName(city), [this, id = city.id] {
+    elsewhere_ = nullptr;
+    if (options.elsewhere) {
+        auto* heading = new PixelLabel(PixelLabel::key("city.elsewhere"),
+                                       {.token = ThemeToken::textMuted, .wraps = true});
+        heading->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
+        elsewhere_ = heading;
+        cityRows_->addWidget(heading);
+    }
+    for (const City& city : options.cities) {
+        // Abroad, each row names its country, so the user sees where the city lies before choosing it.
+        const std::string title = options.elsewhere ? l10n("city.inCountry", l10n.cityName(city),
+                                                           countryName(catalog_, l10n, city.countryCode))
+                                                    : l10n.cityName(city);
+        addChoice(cityRows_, cityButtons_, "city:", city.id, title, [this, id = city.id] {
             if (bindings_.select)
                 bindings_.select(id);
         });
+    }
     if (options.cities.empty()) {
         auto* none = new PixelLabel(PixelLabel::key("city.noMatches"), {.token = ThemeToken::textMuted, .wraps = true});
         none->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);

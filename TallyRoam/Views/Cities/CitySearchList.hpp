@@ -3,8 +3,10 @@
 // The picker through which the user chooses one city of the world, in practice the pet's home: the
 // countries and regions with active cities on the left, a search field over the browsed country's
 // cities on the right. Tapping a country browses it (and clears the search); tapping a city selects
-// it. The host owns the selected city and the search text and hands both in as bindings; the list
-// keeps only which country is browsed, and follows the selection's country whenever it changes.
+// it. A search that matches nothing in the browsed country lists its matches in the other countries
+// under a heading, each with its country, so a city typed from abroad is still found. The host owns the
+// selected city and the search text and hands both in as bindings; the list keeps only which country is
+// browsed, and follows the selection's country whenever it changes.
 //
 //     auto* list = new CitySearchList(catalog, {.selection = [&] { return home; },
 //                                               .select = [&](const std::string& id) { home = id; },
@@ -31,10 +33,12 @@ namespace roam::app {
 class PixelScrollArea;
 
 // The two columns' contents: country codes in the order of their names in the interface language,
-// and the cities to list (a search, limited to `countryCode`, or that country's cities by tier).
+// and the cities to list (a search in `countryCode`, or that country's cities by tier). A search with
+// no match in that country lists the matches of every other country instead and says so.
 struct CitySearchOptions {
     std::vector<std::string> countries;
     std::vector<City> cities;
+    bool elsewhere = false;  // `cities` are matches outside the browsed country, which has none
 };
 
 CitySearchOptions citySearchOptions(const CityCatalog& catalog, const std::string& countryCode,
@@ -63,6 +67,8 @@ class CitySearchList final : public QWidget {
     QAbstractButton* cityRow(const std::string& id) const;
     // The text shown when the browsed country lists no city; none while cities are listed.
     QWidget* noMatches() const { return noMatches_; }
+    // The heading over matches found outside the browsed country; none while the country has its own.
+    QWidget* elsewhereHeading() const { return elsewhere_; }
     PixelScrollArea* countryColumn() const { return countryScroll_; }
     PixelScrollArea* cityColumn() const { return cityScroll_; }
 
@@ -98,6 +104,7 @@ class CitySearchList final : public QWidget {
     QVBoxLayout* countryRows_ = nullptr;
     QVBoxLayout* cityRows_ = nullptr;
     QWidget* noMatches_ = nullptr;
+    QWidget* elsewhere_ = nullptr;
     std::vector<std::pair<std::string, QAbstractButton*>> countryButtons_;
     std::vector<std::pair<std::string, QAbstractButton*>> cityButtons_;
 };

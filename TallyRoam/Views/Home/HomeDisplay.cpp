@@ -87,7 +87,7 @@ HomeStatusDisplay HomeStatusDisplay::make(const HomeInputs& in, const Calendar& 
             display.headline = l10n("home.status.pending", target);
             const std::int64_t minutes = minutesUntil(journey.phaseSince.advanced(departureWait), in.now);
             std::string carried = l10n("home.status.emptyBag");
-            if (const auto id = CareEngine::carriedItem(in.care.bag, journey.seed, journey.nextLetterID()))
+            if (const auto id = CareEngine::carriedItem(in.care.bag, journey))
                 if (const Item* item = in.catalog.items().find(*id))
                     carried = l10n.itemName(*item);
             display.detail = l10n("home.status.departure", minutes, carried);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
@@ -58,10 +59,12 @@ std::optional<RitualEnding> ritualEnding(AppModel& model, const AppModel::Clock&
                                                               .l10n = l10n},
                                                              Calendar::current());
     RitualEnding ending{.headline = status.headline, .detail = status.detail};
+    // Marked is what the pet will carry, the item the status names: the day's choice while the bag
+    // holds it, else the bag's own pick.
+    const std::optional<std::string> carried = CareEngine::carriedItem(care.bag, *model.state());
     for (const Item& item : InventoryFlows(model, clock).carryableItems())
-        ending.items.push_back({.itemID = item.id,
-                                .name = ItemDisplay::of(item, l10n).name,
-                                .chosen = care.bag.todayItem == item.id});
+        ending.items.push_back(
+            {.itemID = item.id, .name = ItemDisplay::of(item, l10n).name, .chosen = carried == item.id});
     const HomeFlows home(model, clock);
     ending.finishTitle = home.ritualFinishTitle();
     ending.collectsAll = !home.unreadInReadingOrder().empty();

@@ -32,7 +32,7 @@ struct RitualEnding {
     struct Choice {
         std::string itemID;
         std::string name;
-        bool chosen = false;  // today's item
+        bool chosen = false;  // the item the pet carries, as the status names it
         bool operator==(const Choice&) const = default;
     };
     std::string headline;

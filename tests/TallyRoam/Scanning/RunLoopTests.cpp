@@ -5,6 +5,7 @@
 #include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "RoamCore/Rules/Usage/NightWorkObserver.hpp"
 #include "RoamCore/Rules/Usage/UsageScan.hpp"
@@ -484,6 +485,18 @@ class DirectJourney {
                                .weeklyMail = weekly,
                                .sponsorContentEnabled = false,
                                .deliveryTime = DeliveryTime::standard});
+        // The clothes the letters bring settle with them, unless a friend's gift falls due (that waits
+        // for the tick's wardrobe step, which this fixture's services leave out).
+        const Calendar calendar = Calendar::current();
+        const Calendar gregorian = Calendar::gregorian(calendar.timeZoneID());
+        CareState settled = care;
+        if (WardrobeRules::reconcile(settled, {.letters = state.letters,
+                                               .at = now,
+                                               .catalog = shippedCatalog(),
+                                               .calendar = calendar,
+                                               .gregorian = gregorian})
+                .empty())
+            care = std::move(settled);
     }
 
     std::optional<std::string> historyDate;

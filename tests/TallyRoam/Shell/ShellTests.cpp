@@ -150,6 +150,25 @@ TEST(LetterNotifications, TheLatestDueLetterIsChosenOnceADayAndPastTheLastOneCov
     EXPECT_EQ(LetterNotifications::choose(journey, now, utc, fresh)->letterID, 42);
 }
 
+TEST(LetterNotifications, TheTitleNamesWhereTheLetterWasWrittenNotTheCityLastLeft) {
+    const CityCatalog& catalog = testsupport::shippedCatalog();
+    Letter inTown = letter(9, testsupport::fixedNow());
+    Letter road = inTown;  // written after leaving Shanghai, on the way to Kyoto
+    road.transitTargetId = "kyoto";
+    for (const Language language : {Language::en, Language::zhHans}) {
+        const L10n l10n(language);
+        const std::string shanghai = l10n.cityName(catalog.city("shanghai"));
+        const std::string kyoto = l10n.cityName(catalog.city("kyoto"));
+        EXPECT_EQ(LetterNotifications::title(inTown, l10n, "Letty", catalog),
+                  l10n("notification.letterTitle", std::string("Letty"), shanghai));
+        const std::string onRoad = LetterNotifications::title(road, l10n, "Letty", catalog);
+        EXPECT_EQ(onRoad, l10n("notification.letterTitleOnRoad", std::string("Letty"), kyoto));
+        EXPECT_EQ(onRoad.find(shanghai), std::string::npos) << onRoad;
+    }
+    EXPECT_EQ(LetterNotifications::title(road, L10n(Language::en), "Letty", catalog),
+              "A letter from Letty on the way to Kyoto");
+}
+
 TEST(LetterNotifications, FirstSentenceIsTrimmedAndEmptyTextHasNone) {
     EXPECT_EQ(LetterNotifications::firstSentence("  The tea house opens at dawn. I waited."),
               "The tea house opens at dawn.");
@@ -515,6 +534,24 @@ TEST_F(RunningShell, TheMorningLetterIsPostedOnceAndItsClickOpensTheLetter) {
     }
     ASSERT_TRUE(waitUntil([&] { return !opened.empty(); }, 5s));
     EXPECT_EQ(opened, (std::vector<std::optional<std::int64_t>>{8}));
+}
+
+// The notification the model posts carries the same title.
+TEST_F(RunningShell, TheMorningLetterFromTheRoadIsTitledWithTheCityAhead) {
+    JourneyState journey = testsupport::journeyFrom("shanghai");
+    journey.letters.push_back(letter(7, Instant{Instant::now().seconds - 3600}));
+    journey.letters.back().transitTargetId = "kyoto";
+    writeJourney(journey);
+    MemoryUserDefaults defaults;
+    AppModel model({.defaults = &defaults, .directory = data, .runtimeEnabled = false});
+    model.setMorningNotificationsEnabled(true);
+    RecordingNotifier notifier;
+    LetterNotifications notifications(model, defaults, &notifier);
+    notifications.evaluate(Instant::now());
+    ASSERT_EQ(notifier.posted().size(), 1u);
+    const L10n l10n = model.viewEnvironment().l10n();
+    EXPECT_EQ(notifier.posted()[0].title, l10n("notification.letterTitleOnRoad", model.petName(),
+                                               l10n.cityName(testsupport::shippedCatalog().city("kyoto"))));
 }
 
 }  // namespace

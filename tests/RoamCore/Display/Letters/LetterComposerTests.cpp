@@ -410,6 +410,42 @@ TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
     EXPECT_EQ(compose(road).voice.substr(0, 19), "letter.transitBody(");
 }
 
+// Where a letter was written, as a notification names it: the same place its title names.
+TEST(LetterComposerWrittenAt, OnTheRoadTheCityAheadElseTheLettersOwnPlace) {
+    static const CityCatalog catalog = test::composerCatalog();
+    Letter daily = letter(2, Kind::daily);
+    Letter kept = daily;
+    kept.basicArrivalCityNames = texts("Torino");
+    Letter road = daily;  // left Turin, heading for Geneva
+    road.transitTargetId = "q71";
+    Letter noted = road;
+    noted.transitNotes = TransitLetterNotes{.targetNames = texts("Genf"),
+                                            .quirk = std::nullopt,
+                                            .scenery = texts("Vines."),
+                                            .incident = texts(""),
+                                            .station = texts("")};
+    Letter photo = letter(3, Kind::postcard);
+    photo.encounter = photoIn("q71");
+    struct Case {
+        const char* name;
+        const Letter& subject;
+        LetterComposer::WrittenAt expected;
+    };
+    const std::array cases{
+        Case{"in its city", daily, {.name = "Turin", .onRoad = false}},
+        Case{"in its city, under the names it kept", kept, {.name = "Torino", .onRoad = false}},
+        Case{"on the road", road, {.name = "Geneva", .onRoad = true}},
+        Case{"on the road, under its notes' names", noted, {.name = "Genf", .onRoad = true}},
+        Case{"an encounter photo", photo, {.name = "Geneva", .onRoad = false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LetterComposer::writtenAt(c.subject, keys, catalog), c.expected);
+    }
+    EXPECT_EQ(compose(road).title, "letter.transitTitle(2|Geneva)");
+    EXPECT_EQ(compose(kept).title, "letter.dailyTitle(2|Torino)");
+}
+
 TEST(LetterComposerDaily, PlainTextsWithEchoesAndTheBasicArrivalsOwnName) {
     Letter daily = letter(2, Kind::daily);
     daily.texts = texts("The river was green.");

@@ -41,14 +41,19 @@ TEST(BondFlows, EachSourceEarnsUntilItsDailyCapAndIsKept) {
     }
 }
 
-TEST(BondFlows, PointsWhoseSaveFailedAreNotKept) {
+TEST(BondFlows, PointsWhoseSaveFailedAreEarnedButNotKept) {
     FlowWorld world(2);
     const CareState care = *world.model->care();
     world.breakCareFile();
-    EXPECT_FALSE(world.bond->recordBond(BondSource::pet));
+    std::vector<BondIncrease> heard;
+    world.bond->onIncrease = [&](const BondIncrease& increase) { heard.push_back(increase); };
+    // Earned, so the answer is yes; the write failed, so nothing is kept and no hearts are heard.
+    EXPECT_TRUE(world.bond->recordBond(BondSource::pet));
     EXPECT_EQ(world.bond->lastOutcome(), FlowOutcome::saveFailed);
     EXPECT_EQ(*world.model->care(), care);
     EXPECT_FALSE(world.bond->lastIncrease());
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(world.model->lastError());
 }
 
 TEST(BondFlows, EverySourceTogetherFillsTheDay) {

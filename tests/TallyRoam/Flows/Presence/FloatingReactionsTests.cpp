@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "RoamCore/Support/Calendar.hpp"
@@ -191,6 +192,40 @@ TEST(FloatingReactions, TheAnniversaryPlaysOnTheHatchingDateFromTenHearts) {
     EXPECT_EQ(stage.line->text, l10n("bondPerformance.anniversary.years", "2"));
     reactions.reactToFloatingClick(std::nullopt, &stage, true);
     EXPECT_EQ(stage.cues.size(), 1U) << "once a day";
+}
+
+// The click follows the bond's anniversary rule: a pet hatched on 29 February celebrates on
+// 28 February in common years and on the 29th in leap years, never on 1 March.
+TEST(FloatingReactions, ALeapDayPetsAnniversaryPlaysOnTheLastDayOfFebruary) {
+    const Calendar calendar = Calendar::current();
+    struct Case {
+        int year, month, day;
+        std::optional<std::int64_t> years;
+    };
+    for (const Case& c : {Case{2025, 2, 28, 1}, Case{2025, 3, 1, std::nullopt}, Case{2027, 2, 28, 3},
+                          Case{2028, 2, 29, 4}, Case{2028, 2, 28, std::nullopt}}) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        FloatingWorld floating;
+        floating.give(900);
+        CareState care = *floating.world.model->care();
+        care.hatchedAt = "2024-02-29";
+        floating.world.model->setCare(care);
+        const Instant at = *calendar.date(c.year, c.month, c.day, 15);
+        RecordingStage stage;
+        floating.reactions().reactToFloatingClick(at, &stage, true);
+        const bool played = std::find(stage.cues.begin(), stage.cues.end(), PetCue::Kind::hatchAnniversary) !=
+                            stage.cues.end();
+        EXPECT_EQ(played, c.years.has_value());
+        EXPECT_EQ(hatchAnniversaryYears(*floating.world.model->care(), at, calendar),
+                  c.years ? std::optional<int>(static_cast<int>(*c.years)) : std::nullopt);
+        if (c.years) {
+            const L10n l10n(floating.world.model->language());
+            ASSERT_TRUE(stage.line);
+            EXPECT_EQ(stage.line->text,
+                      *c.years == 1 ? l10n("bondPerformance.anniversary.first", "1")
+                                    : l10n("bondPerformance.anniversary.years", std::to_string(*c.years)));
+        }
+    }
 }
 
 // Finds a travel day with a cat show for the journey, searching forward from its last day.

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -128,6 +130,45 @@ TEST(PetWeather, TheRaincoatGoesOnInRainOrStormWhenThePetCarriesIt) {
         app.model->setCare(care);
         app.refreshAt(0);
         EXPECT_EQ(app.weather->wearsRaincoat(), c.wears);
+    }
+}
+
+// The raincoat follows the item the pet carries: none while it is home, even with the raincoat picked
+// and rain at the window; about to leave with it, or with the bag's own pick on the road, it goes on.
+TEST(PetWeather, TheRaincoatIsWornOnlyWhenItIsTheCarriedItem) {
+    const struct {
+        const char* what;
+        JourneyPhase phase;
+        std::optional<std::string> today;
+        std::vector<std::string> owned;
+        bool wears;
+    } cases[] = {
+        {"home, raincoat picked", JourneyPhase::home, "raincoat", {"raincoat", "sketchbook"}, false},
+        {"about to leave with it", JourneyPhase::pending, "raincoat", {"raincoat", "sketchbook"}, true},
+        {"the bag's own pick on the road", JourneyPhase::staying, std::nullopt, {"raincoat"}, true},
+        {"another item picked", JourneyPhase::staying, "sketchbook", {"raincoat", "sketchbook"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WeatherLaunch app(c.phase);
+        CareState care = *app.model->care();
+        care.bag.owned = c.owned;
+        care.bag.todayItem = c.today;
+        app.model->setCare(care);
+        HomeWeatherService home(*app.model, [](Coordinate) { return std::optional<std::int64_t>(61); });
+        PetWeather weather(*app.model, &home);
+        int ended = 0;
+        QObject::connect(&home, &HomeWeatherService::fetchEnded, [&] { ++ended; });
+        home.refresh(fixedNow());
+        ASSERT_TRUE(waitUntil([&] { return ended > 0; }, 60s));
+        if (c.phase == JourneyPhase::staying) {
+            *app.code = 61;
+            app.refreshAt(0);
+            ASSERT_EQ(app.weather->petWeather(), WindowWeather::rain);
+            EXPECT_EQ(app.weather->wearsRaincoat(), c.wears);
+        } else {
+            ASSERT_EQ(weather.petWeather(), WindowWeather::rain);
+            EXPECT_EQ(weather.wearsRaincoat(), c.wears);
+        }
     }
 }
 

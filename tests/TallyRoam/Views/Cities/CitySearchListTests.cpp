@@ -6,6 +6,7 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "TallyRoam/Views/Cities/CitySearchList.hpp"
@@ -76,8 +77,7 @@ TEST(CitySearchOptions, ListsTheBrowsedCountryByTierOrOnlyItsCitiesThatMatchInEi
     const std::vector<std::string> parIds = ids(par.cities);
     EXPECT_NE(std::ranges::find(parIds, cityNamed("Paris")), parIds.end());
 
-    // A city abroad never shows while browsing another country; either language matches either way.
-    EXPECT_TRUE(citySearchOptions(catalog, "FR", "Tokyo", english).cities.empty());
+    // Either language matches either way.
     const CitySearchOptions tokyo = citySearchOptions(catalog, "JP", "东京", english);
     ASSERT_EQ(tokyo.cities.size(), 1u);
     EXPECT_EQ(name(tokyo.cities.front(), "en"), "Tokyo");
@@ -87,6 +87,41 @@ TEST(CitySearchOptions, ListsTheBrowsedCountryByTierOrOnlyItsCitiesThatMatchInEi
 
     // The placeholder country of an unknown city has no rows.
     EXPECT_TRUE(citySearchOptions(catalog, "ZZ", "", english).cities.empty());
+}
+
+TEST(CitySearchOptions, ASearchWithNoMatchInTheBrowsedCountryListsTheMatchesElsewhere) {
+    const CityCatalog& catalog = shippedCatalog();
+    struct Case {
+        const char* country;
+        const char* search;
+        Language language;
+        const char* expected;  // English name of a city that must be listed; none: the list is empty
+        bool elsewhere;
+    };
+    const std::array cases{
+        Case{"DE", "上海", Language::en, "Shanghai", true},
+        Case{"DE", " shanghai ", Language::zhHans, "Shanghai", true},
+        Case{"FR", "Tokyo", Language::en, "Tokyo", true},
+        Case{"ZZ", "Tokyo", Language::en, "Tokyo", true},  // an unknown selection's placeholder country
+        Case{"CN", "上海", Language::en, "Shanghai", false},
+        Case{"FR", "Par", Language::en, "Paris", false},  // the browsed country's own matches come alone
+        Case{"FR", "qqxqqz", Language::en, nullptr, false},
+        Case{"FR", "", Language::en, "Paris", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.country) + " [" + each.search + "]");
+        const CitySearchOptions options =
+            citySearchOptions(catalog, each.country, each.search, L10n(each.language));
+        EXPECT_EQ(options.elsewhere, each.elsewhere);
+        if (each.expected == nullptr) {
+            EXPECT_TRUE(options.cities.empty());
+            continue;
+        }
+        const std::vector<std::string> listed = ids(options.cities);
+        EXPECT_NE(std::ranges::find(listed, cityNamed(each.expected)), listed.end());
+        for (const City& city : options.cities)
+            EXPECT_EQ(city.countryCode == each.country, !each.elsewhere) << city.id;
+    }
 }
 
 // The list inside a window, bound to two strings the test owns as a host would.
@@ -160,6 +195,45 @@ TEST(CitySearchList, TapsBrowseAndSelectAndTheHostsSelectionMovesTheCountry) {
     EXPECT_EQ(host.list->country(), "FR");
     EXPECT_EQ(host.checkedCountries(), std::vector<std::string>{"FR"});
     EXPECT_TRUE(host.list->cityRow(paris)->isChecked());
+}
+
+TEST(CitySearchList, ACityTypedFromAbroadIsFoundUnderAHeadingWithItsCountryAndChoosingItGoesThere) {
+    const std::string berlin = cityNamed("Berlin"), shanghai = cityNamed("Shanghai");
+    ASSERT_FALSE(berlin.empty());
+    ASSERT_FALSE(shanghai.empty());
+    Host host(berlin);
+    ASSERT_EQ(host.list->country(), "DE");
+
+    QTest::sendKeyEvent(QTest::Click, host.list->searchField(), Qt::Key_unknown, QStringLiteral("上海"),
+                        Qt::NoModifier);
+    EXPECT_EQ(host.search, "上海");
+    EXPECT_EQ(host.list->noMatches(), nullptr);
+    ASSERT_NE(host.list->elsewhereHeading(), nullptr);
+    EXPECT_TRUE(host.list->elsewhereHeading()->isVisible());
+    ASSERT_NE(host.list->cityRow(shanghai), nullptr);
+    EXPECT_EQ(host.list->cityRow(shanghai)->text(), QStringLiteral("Shanghai, China"));
+    EXPECT_EQ(host.checkedCountries(), std::vector<std::string>{"DE"});  // still browsing at home
+
+    // Choosing it browses its country, where the same search finds it as an ordinary row.
+    QTest::mouseClick(host.list->cityRow(shanghai), Qt::LeftButton);
+    EXPECT_EQ(host.selection, shanghai);
+    EXPECT_EQ(host.list->country(), "CN");
+    EXPECT_EQ(host.list->elsewhereHeading(), nullptr);
+    ASSERT_NE(host.list->cityRow(shanghai), nullptr);
+    EXPECT_EQ(host.list->cityRow(shanghai)->text(), QStringLiteral("Shanghai"));
+    EXPECT_TRUE(host.list->cityRow(shanghai)->isChecked());
+
+    // Nothing anywhere: the plain empty text, no heading.
+    host.list->searchField()->selectAll();
+    QTest::keyClicks(host.list->searchField(), QStringLiteral("qqxqqz"));
+    EXPECT_EQ(host.list->elsewhereHeading(), nullptr);
+    EXPECT_NE(host.list->noMatches(), nullptr);
+
+    // In Chinese the row names the country the Chinese way.
+    Host chinese(berlin, Language::zhHans);
+    QTest::keyClicks(chinese.list->searchField(), QStringLiteral("shanghai"));
+    ASSERT_NE(chinese.list->cityRow(shanghai), nullptr);
+    EXPECT_EQ(chinese.list->cityRow(shanghai)->text(), QStringLiteral("上海（中国）"));
 }
 
 TEST(CitySearchList, AnUnknownSelectionHighlightsNoCountryAndListsNothing) {

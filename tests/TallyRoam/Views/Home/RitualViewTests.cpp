@@ -5,6 +5,7 @@
 
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Home/RitualView.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
@@ -115,6 +116,56 @@ TEST(RitualView, ChoosingTodaysItemIsKeptAndChoosingItAgainClearsIt) {
     EXPECT_FALSE(world.model->care()->bag.todayItem);
     world.restart();
     EXPECT_FALSE(world.model->care()->bag.todayItem);
+}
+
+// Waiting to leave, the post office says what the pet takes along; the ritual marks that same item,
+// whether the user chose it or the bag picked it.
+TEST(RitualView, TheMarkedItemIsTheOneThePostOfficeSaysThePetCarries) {
+    RitualWorld world;
+    JourneyState journey = *world.model->state();
+    journey.phase = JourneyState::Phase::pending;
+    journey.phaseSince = world.model->now();
+    world.model->setState(journey);
+    const std::vector<std::string> owned = world.model->care()->bag.owned;
+    ASSERT_GE(owned.size(), 2u);
+    world.home().activateHomeAction();
+    QCoreApplication::processEvents();
+
+    for (const std::optional<std::string>& today :
+         {std::optional<std::string>{}, std::optional<std::string>("not-in-the-bag"),
+          std::optional(owned[1])}) {
+        SCOPED_TRACE(today.value_or("no choice"));
+        CareState care = *world.model->care();
+        care.bag.todayItem = today;
+        world.model->setCare(care);
+        QCoreApplication::processEvents();
+
+        const std::optional<Item> carried = InventoryFlows(*world.model, world.clock).carriedItem();
+        ASSERT_TRUE(carried);
+        if (today == owned[1]) {
+            EXPECT_EQ(carried->id, owned[1]);
+        }
+        const L10n l10n(Language::en);
+        const HomeStatusDisplay postOffice =
+            HomeStatusDisplay::make({.journey = *world.model->state(),
+                                     .care = *world.model->care(),
+                                     .now = world.model->now(),
+                                     .catalog = *world.model->catalog(),
+                                     .l10n = l10n,
+                                     .heldGiftIDs = InventoryFlows(*world.model, world.clock).heldGifts()},
+                                    Calendar::current());
+        EXPECT_NE(postOffice.detail.find(l10n.itemName(*carried)), std::string::npos) << postOffice.detail;
+
+        ASSERT_TRUE(world.view->ending());
+        EXPECT_EQ(world.view->ending()->detail, postOffice.detail);
+        std::vector<std::string> marked;
+        for (const RitualEnding::Choice& choice : world.view->ending()->items)
+            if (choice.chosen)
+                marked.push_back(choice.itemID);
+        EXPECT_EQ(marked, std::vector<std::string>{carried->id});
+        ASSERT_NE(world.view->itemButton(carried->id), nullptr);
+        EXPECT_TRUE(world.view->itemButton(carried->id)->isChecked());
+    }
 }
 
 TEST(RitualView, ThePickerPassesNoneForTheItemAlreadyChosen) {

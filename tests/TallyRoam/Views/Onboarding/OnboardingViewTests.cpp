@@ -221,6 +221,60 @@ TEST(OnboardingView, EveryPageDrawsOnTheThemesBackgroundInEveryLanguageAndScheme
                 }
 }
 
+// A city typed while another country is browsed: the home page lists it under the heading that says
+// it lies elsewhere, in either language and whichever script it was typed in.
+TEST(OnboardingView, TheHomePageFindsACityTypedWhileAnotherCountryIsBrowsed) {
+    ensureApplication();
+    const auto named = [](const std::string& english) {
+        for (const City& city : shippedCatalog().active())
+            if (const auto name = city.names.find("en"); name != city.names.end() && name->second == english)
+                return city.id;
+        return std::string{};
+    };
+    const std::string berlin = named("Berlin"), shanghai = named("Shanghai");
+    ASSERT_FALSE(berlin.empty());
+    ASSERT_FALSE(shanghai.empty());
+    const char* keep = std::getenv("TALLYROAM_VIEW_PNGS");
+    for (const auto& [language, typed] :
+         {std::pair{Language::en, "上海"}, std::pair{Language::zhHans, "shanghai"}}) {
+        SCOPED_TRACE(std::string(rawValue(language)));
+        const ViewEnvironment env = environment(ThemeScheme::light, language);
+        const auto makeFlow = [&] {
+            auto flow = OnboardingFlow::snapshot(shippedCatalog(), fixedNow(), env.l10n(), Step::home, false);
+            flow->setHomeCityId(berlin);
+            flow->setSearch(typed);
+            return flow;
+        };
+        auto flow = makeFlow();
+        auto* view = new OnboardingView(flow.get(), [] {});
+        LocalizedRoot root(env, view);
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(760, 780);
+        root.show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(view->cities(), nullptr);
+        EXPECT_EQ(view->cities()->country(), "DE");
+        ASSERT_NE(view->cities()->elsewhereHeading(), nullptr);
+        EXPECT_TRUE(view->cities()->elsewhereHeading()->isVisible());
+        EXPECT_EQ(view->cities()->noMatches(), nullptr);
+        QAbstractButton* row = view->choice(shanghai);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->isVisible());
+        // The heading stands above the row, not over it.
+        const QWidget* heading = view->cities()->elsewhereHeading();
+        EXPECT_LE(heading->mapTo(view, QPoint(0, heading->height())).y(), row->mapTo(view, QPoint(0, 0)).y());
+
+        if (keep != nullptr) {
+            auto pictured = makeFlow();
+            const QImage image = PngExport::capture(new OnboardingView(pictured.get(), [] {}),
+                                                    QSize(760, 780), env, {.settle = 30ms});
+            image.save(QString::fromStdString(
+                (fs::path(keep) / ("onboarding-2-elsewhere-" + std::string(rawValue(language)) + ".png"))
+                    .string()));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace roam::app
 
