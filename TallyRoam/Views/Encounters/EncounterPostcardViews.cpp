@@ -1,7 +1,8 @@
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
 
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 #include "TallyRoam/Views/Correspondence/PenPalView.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
@@ -286,7 +287,8 @@ EncounterPostcardFrame::Content EncounterPostcardView::makeContent(const ViewEnv
     const L10n l10n = environment.l10n();
     const City city = input_.catalog.city(input_.photo.cityId);
     return {.picture = EncounterPostcardArt::image(input_.photo, city, input_.catalog.pets(),
-                                                   environment.theme, input_.imageDirectory),
+                                                   environment.theme.definition, environment.theme.scheme,
+                                                   EncounterSceneStore::scenePicture(input_.photo, input_.imageDirectory)),
             .details = EncounterPostcardDetails::city(input_.photo, city, input_.catalog, l10n),
             .dateText = input_.dateText.empty() ? dayText(input_.photo.localDate, l10n) : input_.dateText,
             .voice = input_.voice,
