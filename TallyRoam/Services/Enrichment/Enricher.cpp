@@ -6,10 +6,10 @@
 #include <future>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/SafeLink.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/UrlReference.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
-#include "TallyRoam/Services/Enrichment/SafeLink.hpp"
 
 namespace roam::app::Enricher {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RoamCore/Support/SafeLink.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Services/Enrichment/SafeLink.hpp"
 
 #include "EnrichmentServers.hpp"
 
