@@ -239,7 +239,9 @@ std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& lett
         if (auto kept = reuse(source))
             return kept;
         ++drawn_;
-        const PixelBuffer drawn = EncounterPostcardArt::image(photo, catalog.city(photo.cityId), catalog.pets(), theme.definition, theme.scheme, EncounterSceneStore::scenePicture(photo, art));
+        const PixelBuffer drawn = EncounterPostcardArt::image(photo, catalog.city(photo.cityId), catalog.pets(),
+                                                              theme.definition, theme.scheme,
+                                                              EncounterSceneStore::scenePicture(photo, art));
         return Artwork::make(std::move(source), EncounterPostcardArt::upscale(drawn, drawn.width == 120 ? 4 : 2));
     }
     if (const auto route = letter.routeCourierPhoto()) {

@@ -63,25 +63,37 @@ CareState collected(CareState care, const JourneyState& journey, const CityCatal
             const Item* item = catalog.items().find(id);
             if (item != nullptr && item->kind == "souvenir" &&
                 std::ranges::find(care.souvenirs, id, &CareState::Souvenir::id) == care.souvenirs.end())
-                care.souvenirs.push_back({.id = id, .letterId = letter.id, .boxId = std::nullopt,
-                                          .shelved = care.souvenirs.size() < 4, .sponsor = std::nullopt});
+                care.souvenirs.push_back({.id = id,
+                                          .letterId = letter.id,
+                                          .boxId = std::nullopt,
+                                          .shelved = care.souvenirs.size() < 4,
+                                          .sponsor = std::nullopt});
         }
         for (const std::string& id : letter.rewards.menuIds)
             care.menus.push_back({.id = id, .letterId = letter.id});
-        if (!letter.cityId.empty() && std::ranges::find(cities, letter.cityId) == cities.end() && cities.size() < 3)
+        if (!letter.cityId.empty() && std::ranges::find(cities, letter.cityId) == cities.end() &&
+            cities.size() < 3)
             cities.push_back(letter.cityId);
     }
     // A rare one from the newest letter and one out of a weekly box, whatever the letters brought.
     if (!journey.letters.empty())
-        care.souvenirs.push_back({.id = "paper-crane", .letterId = journey.letters.back().id, .boxId = std::nullopt,
-                                  .shelved = false, .sponsor = std::nullopt});
-    care.souvenirs.push_back(
-        {.id = "box-candle", .letterId = std::nullopt, .boxId = "box-1", .shelved = false, .sponsor = std::nullopt});
+        care.souvenirs.push_back({.id = "paper-crane",
+                                  .letterId = journey.letters.back().id,
+                                  .boxId = std::nullopt,
+                                  .shelved = false,
+                                  .sponsor = std::nullopt});
+    care.souvenirs.push_back({.id = "box-candle",
+                              .letterId = std::nullopt,
+                              .boxId = "box-1",
+                              .shelved = false,
+                              .sponsor = std::nullopt});
     // The simulation's letters bring no menus: a few cities' dishes stand in.
     if (care.menus.empty() && !journey.letters.empty())
         for (const Item& item : catalog.items().all())
             if (item.kind == "menu" && care.menus.size() < 5)
-                care.menus.push_back({.id = item.id, .letterId = journey.letters[care.menus.size() % journey.letters.size()].id});
+                care.menus.push_back(
+                    {.id = item.id,
+                     .letterId = journey.letters[care.menus.size() % journey.letters.size()].id});
     for (const char* find : {"old-camera", "folding-map"})
         if (catalog.items().find(find) != nullptr)
             care.bag.owned.push_back(find);

@@ -286,9 +286,10 @@ EncounterPostcardView::EncounterPostcardView(Input input, QWidget* parent)
 EncounterPostcardFrame::Content EncounterPostcardView::makeContent(const ViewEnvironment& environment) const {
     const L10n l10n = environment.l10n();
     const City city = input_.catalog.city(input_.photo.cityId);
+    const auto scenePicture = EncounterSceneStore::scenePicture(input_.photo, input_.imageDirectory);
     return {.picture = EncounterPostcardArt::image(input_.photo, city, input_.catalog.pets(),
                                                    environment.theme.definition, environment.theme.scheme,
-                                                   EncounterSceneStore::scenePicture(input_.photo, input_.imageDirectory)),
+                                                   scenePicture),
             .details = EncounterPostcardDetails::city(input_.photo, city, input_.catalog, l10n),
             .dateText = input_.dateText.empty() ? dayText(input_.photo.localDate, l10n) : input_.dateText,
             .voice = input_.voice,

@@ -15,14 +15,16 @@ TEST(SafeLink, ReadsHttpsLinksInOneWrittenForm) {
         const char* host = "";
     };
     const std::array cases{
-        Case{"https://en.wikipedia.org/wiki/Paris", "https://en.wikipedia.org/wiki/Paris", "en.wikipedia.org"},
-        // Scheme and host in lower case; escapes of unreserved characters decoded, the others in capitals.
-        Case{"HTTPS://EN.Wikipedia.ORG/Wiki/%c3%a9?x=%7e#Frag", "https://en.wikipedia.org/Wiki/%C3%A9?x=~#Frag",
+        Case{"https://en.wikipedia.org/wiki/Paris", "https://en.wikipedia.org/wiki/Paris",
              "en.wikipedia.org"},
+        // Scheme and host in lower case; escapes of unreserved characters decoded, the others in capitals.
+        Case{"HTTPS://EN.Wikipedia.ORG/Wiki/%c3%a9?x=%7e#Frag",
+             "https://en.wikipedia.org/Wiki/%C3%A9?x=~#Frag", "en.wikipedia.org"},
         Case{"https://a.com/%41", "https://a.com/A", "a.com"},
         Case{"https://a.com/a%2fb", "https://a.com/a%2Fb", "a.com"},
         // An international host in its ASCII form, the path's characters escaped.
-        Case{"https://例え.jp/パス?q=ü#f", "https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9?q=%C3%BC#f", "xn--r8jz45g.jp"},
+        Case{"https://例え.jp/パス?q=ü#f", "https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9?q=%C3%BC#f",
+             "xn--r8jz45g.jp"},
         Case{"https://FAß.de/", "https://xn--fa-hia.de/", "xn--fa-hia.de"},
         Case{"https://ü.com:8080", "https://xn--tda.com:8080", "xn--tda.com"},
         Case{"https://a.com/é", "https://a.com/%C3%A9", "a.com"},
