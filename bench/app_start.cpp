@@ -36,11 +36,11 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "bench/BenchSupport.hpp"
 #include "bench/SaveStoreOptions.hpp"
-// The simulation driver of the tests, compiled into this program as it is.
-#include "tests/Desktop/DesktopSession.hpp"
-#include "tests/Desktop/SoakSaves.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
-#include "tests/SourceDir.hpp"
+// The journey simulation, a fixture of the core.
+#include "tools/support/Desktop/DesktopSession.hpp"
+#include "tools/support/Desktop/SoakSaves.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 #include <QCoreApplication>
 

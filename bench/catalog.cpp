@@ -22,7 +22,7 @@
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "bench/BenchSupport.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

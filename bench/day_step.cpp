@@ -10,9 +10,10 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Journey/DayStep.hpp"
-// The simulation driver of the tests, compiled into this program as it is.
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
-#include "tests/SourceDir.hpp"
+// The journey simulation, a fixture of the core.
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 
@@ -23,12 +24,12 @@ const roam::CityCatalog& bundledCatalog() {
 }
 
 void SyncAYearScanByScan(benchmark::State& state) {
-    roam::test::SimulationOptions options;
+    roam::fixtures::SimulationOptions options;
     std::int64_t days = 0;
     std::int64_t syncs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        roam::test::JourneySimulation simulation(bundledCatalog(), options);
+        roam::fixtures::JourneySimulation simulation(bundledCatalog(), options);
         state.ResumeTiming();
         simulation.run();
         days += options.days;
@@ -43,12 +44,12 @@ void SyncAYearScanByScan(benchmark::State& state) {
 BENCHMARK(SyncAYearScanByScan)->Unit(benchmark::kMillisecond);
 
 void CloseAYearAtOnce(benchmark::State& state) {
-    roam::test::SimulationOptions options;
+    roam::fixtures::SimulationOptions options;
     const roam::Calendar calendar = roam::Calendar::gregorian(options.timeZone);
-    const std::vector<roam::test::SyntheticDay> year = roam::test::makeSyntheticDays(options, calendar);
+    const std::vector<roam::fixtures::SyntheticDay> year = roam::fixtures::makeSyntheticDays(options, calendar);
     std::vector<roam::DayUsage> finalized;
     roam::JourneyEngine::HourlyUsage hourly;
-    for (const roam::test::SyntheticDay& day : year) {
+    for (const roam::fixtures::SyntheticDay& day : year) {
         finalized.push_back(day.usage());
         hourly[day.date] = day.hourly();
     }
@@ -56,7 +57,7 @@ void CloseAYearAtOnce(benchmark::State& state) {
     const roam::Instant now = *calendar.atTime(*roam::DayKey::date(today, calendar), 8, 0, 0);
     for (auto _ : state) {
         state.PauseTiming();
-        roam::test::JourneySimulation fresh(bundledCatalog(), options);
+        roam::fixtures::JourneySimulation fresh(bundledCatalog(), options);
         roam::JourneyState journey = fresh.journey();
         state.ResumeTiming();
         roam::JourneyEngine::sync(journey,

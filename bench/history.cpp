@@ -13,10 +13,10 @@
 #include <string>
 
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "bench/BenchSupport.hpp"
-// The simulation drivers of the tests, compiled into this program as they are.
-#include "tests/RoamCore/Display/Letters/MailSimulation.cpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
+// The mail simulation (a fixture of the core) over the bundled content.
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace {
 
@@ -38,17 +38,17 @@ struct Costs {
 };
 
 // The compared weeks once more from `kept`: each part's time summed over the days.
-Costs replay(const roam::test::MailSimulation& simulation, const Kept& kept, std::size_t firstDay) {
+Costs replay(const roam::fixtures::MailSimulation& simulation, const Kept& kept, std::size_t firstDay) {
     roam::JourneyState journey = kept.journey;
     roam::CareState care = kept.care;
     // A copy holds no room to grow, so its first new letter would move every letter once; the journey
     // of a running application has grown into its room long before.
     journey.letters.reserve(journey.letters.size() * 2);
-    const roam::test::JourneySimulation& days = simulation.simulation();
+    const roam::fixtures::JourneySimulation& days = simulation.simulation();
     const roam::Calendar& calendar = simulation.calendar();
     Costs costs{0, 0, 0};
     for (std::size_t index = firstDay; index < firstDay + windowDays; ++index) {
-        const roam::test::SyntheticDay& day = days.days()[index];
+        const roam::fixtures::SyntheticDay& day = days.days()[index];
         const roam::Instant dayStart = *roam::DayKey::date(day.date, calendar);
         for (std::size_t s = 0; s < day.scanHours.size(); ++s) {
             const int hour = day.scanHours[s];
@@ -89,10 +89,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    roam::test::MailSimulationOptions options;
+    roam::fixtures::MailSimulationOptions options;
     options.journey.days = years * daysPerYear;
     options.saves = false;
-    roam::test::MailSimulation simulation(roam::test::bundledCatalog(), options);
+    roam::fixtures::MailSimulation simulation(roam::test::bundledCatalog(), options);
     const std::size_t firstYearDay = windowStart;
     const std::size_t lastYearDay = static_cast<std::size_t>((years - 1) * daysPerYear) + windowStart;
     std::optional<Kept> firstYear;
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::size_t index = 0;
     double syncSeconds = 0;
     const double whole = bench::seconds([&] {
-        simulation.run([&](roam::test::MailSimulation& running, const std::string&) {
+        simulation.run([&](roam::fixtures::MailSimulation& running, const std::string&) {
             // After day `index` is done, the journey stands as it does before the next day's scans.
             if (index + 1 == firstYearDay)
                 firstYear = Kept{running.journey(), running.care()};

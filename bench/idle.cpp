@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "RoamCore/Support/Instant.hpp"
-#include "tests/Desktop/DesktopSession.hpp"
-#include "tests/Desktop/SoakSaves.hpp"
+#include "tools/support/Desktop/DesktopSession.hpp"
+#include "tools/support/Desktop/SoakSaves.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -17,7 +17,7 @@
 #include "RoamCore/Records/Packs/RawDeflate.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "bench/BenchSupport.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

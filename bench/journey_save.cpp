@@ -22,9 +22,9 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "bench/BenchSupport.hpp"
-// The simulation driver of the tests, compiled into this program as it is.
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
-#include "tests/SourceDir.hpp"
+// The journey simulation, a fixture of the core.
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 
@@ -37,9 +37,9 @@ const roam::CityCatalog& catalog() {
 }
 
 roam::JourneyState simulated(int days) {
-    roam::test::SimulationOptions options;
+    roam::fixtures::SimulationOptions options;
     options.days = days;
-    roam::test::JourneySimulation simulation(catalog(), options);
+    roam::fixtures::JourneySimulation simulation(catalog(), options);
     simulation.run();
     return simulation.journey();
 }

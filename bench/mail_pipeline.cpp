@@ -9,21 +9,20 @@
 #include <filesystem>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-// The simulation drivers of the tests, compiled into this program as they are.
-#include "tests/RoamCore/Display/Letters/MailSimulation.cpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
+// The mail simulation (a fixture of the core) over the bundled content.
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace {
 
 void MailWorkflowOverTwoYears(benchmark::State& state) {
-    roam::test::MailSimulationOptions options;
+    roam::fixtures::MailSimulationOptions options;
     options.journey.days = 730;
     options.saves = false;
     double workflow = 0;
     double sync = 0;
     std::int64_t days = 0;
     for (auto _ : state) {
-        roam::test::MailSimulation simulation(roam::test::bundledCatalog(), options);
+        roam::fixtures::MailSimulation simulation(roam::test::bundledCatalog(), options);
         // No hooks: a hook after every scan would have the simulation copy the journey for it.
         simulation.run();
         sync += simulation.simulation().syncSeconds();

@@ -33,9 +33,9 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "bench/BenchSupport.hpp"
 #include "bench/SaveStoreOptions.hpp"
-// The simulation driver of the tests, compiled into this program as it is.
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
-#include "tests/SourceDir.hpp"
+// The journey simulation, a fixture of the core.
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -255,12 +255,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     Theme::registerFonts();
     const CityCatalog catalog = CityCatalog::load(content());
-    test::SimulationOptions options;
+    fixtures::SimulationOptions options;
     options.days = 3 * 365;
-    test::JourneySimulation simulation(catalog, options);
+    fixtures::JourneySimulation simulation(catalog, options);
     std::optional<JourneyState> early;
     int day = 0;
-    simulation.run([&](test::JourneySimulation& running, const std::string&) {
+    simulation.run([&](fixtures::JourneySimulation& running, const std::string&) {
         if (++day == 90)
             early = running.journey();
     });

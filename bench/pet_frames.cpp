@@ -14,7 +14,7 @@
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "bench/BenchSupport.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

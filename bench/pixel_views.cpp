@@ -15,7 +15,7 @@
 #include "TallyRoam/Views/Map/PixelMap.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

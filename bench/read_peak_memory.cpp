@@ -31,7 +31,7 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Support/FileRead.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

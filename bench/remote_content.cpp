@@ -21,7 +21,7 @@
 
 #include "RoamCore/Content/Remote/RemoteContentValidator.hpp"
 #include "bench/BenchSupport.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

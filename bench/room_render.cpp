@@ -13,7 +13,7 @@
 #include "RoamCore/Display/Pixels/RoomCanvas.hpp"
 #include "RoamCore/Display/Pixels/RoomPixels.hpp"
 #include "RoamCore/Display/Pixels/ScenePixels.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "TallyRoam/Views/Home/RoomScene.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "bench/SaveStoreOptions.hpp"
-// The simulation driver of the tests, compiled into this program as it is.
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
-#include "tests/SourceDir.hpp"
+// The journey simulation, a fixture of the core.
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 #include <QApplication>
 #include <QImage>
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const CityCatalog catalog = CityCatalog::load(content);
-    roam::test::SimulationOptions options;
+    roam::fixtures::SimulationOptions options;
     options.days = 60;
-    roam::test::JourneySimulation simulation(catalog, options);
+    roam::fixtures::JourneySimulation simulation(catalog, options);
     simulation.run();
     const JourneyState journey = simulation.journey();
     const CareState care("Mochi", journey.pet, journey.startDate, Calendar::current());

@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "tests/Desktop/DesktopSession.hpp"
-#include "tests/Desktop/SoakSaves.hpp"
+#include "tools/support/Desktop/DesktopSession.hpp"
+#include "tools/support/Desktop/SoakSaves.hpp"
 
 #include <QCoreApplication>
 

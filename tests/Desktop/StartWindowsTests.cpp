@@ -13,8 +13,8 @@
 #include <map>
 #include <thread>
 
-#include "tests/Desktop/DesktopSession.hpp"
-#include "tests/Desktop/SoakSaves.hpp"
+#include "tools/support/Desktop/DesktopSession.hpp"
+#include "tools/support/Desktop/SoakSaves.hpp"
 
 namespace roam::desktop {
 namespace {

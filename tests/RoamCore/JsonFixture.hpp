@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Support/Json.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::test {
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::fuzz {
 

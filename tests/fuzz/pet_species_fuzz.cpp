@@ -16,7 +16,7 @@
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Content/Pets/PetContentValidator.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 

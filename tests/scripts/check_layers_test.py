@@ -5,7 +5,7 @@ across to another subsystem of the same floor that closes no loop passes. The sa
 rooms: an include up a room, out of Platform/, or of a system header outside Platform/ fails. Inside a room,
 on a small tree of its own (so the cases hold whatever the real folders look like today), an include that
 closes a loop among the folders of one room fails, and --joins refuses what the room's README drawing
-forbids even where the default run passes."""
+forbids even where the default run passes. A benchmark or tool that includes a file of the tests fails."""
 
 import shutil
 import subprocess
@@ -325,6 +325,21 @@ def main() -> int:
         if run(copy).returncode == 0:
             failures.append("TallyRoam/Helpers.hpp, outside every room, passed")
         stray.unlink()
+        # A benchmark or a tool that builds on a file of the tests fails; one that builds on the core's
+        # fixtures, snapshot mode's or tools/support passes.
+        for program in ("bench/planted.cpp", "tools/planted/main.cpp"):
+            path = copy / program
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text('#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"\n'
+                            '#include "tools/support/SourceDir.hpp"\n', encoding="utf-8")
+            if run(copy).returncode != 0:
+                failures.append(f"{program}, including fixtures outside the tests, was refused")
+            for planted in ('"tests/RoamCore/Engines/Journey/DayStepFixture.hpp"', "<tests/TallyRoam/QtTestSupport.hpp>"):
+                path.write_text(f"#include {planted}\n", encoding="utf-8")
+                result = run(copy)
+                if result.returncode == 0 or program not in result.stderr or "a file of the tests" not in result.stderr:
+                    failures.append(f"{program} including {planted} passed")
+            path.unlink()
     for failure in failures:
         print(failure, file=sys.stderr)
     return 1 if failures else 0

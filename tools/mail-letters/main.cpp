@@ -19,9 +19,9 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "tests/RoamCore/Display/Letters/LetterTruth.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/Letters/LetterTruth.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string kindName(roam::Letter::Kind kind) {
 
 int main(int argc, char** argv) {
     using namespace roam;
-    test::MailSimulationOptions options;
+    fixtures::MailSimulationOptions options;
     options.journey.days = 730;
     options.saves = false;
     std::string from = "0000-00-00";
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         const CityCatalog catalog = CityCatalog::load(content);
-        test::MailSimulation simulation(catalog, options);
+        fixtures::MailSimulation simulation(catalog, options);
         if (check) {
             test::LetterTruth truth(catalog, simulation.care().petName);
             simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             status = findings.empty() ? 0 : 1;
         } else {
         simulation.run();
-        const test::ComposedInput composing{simulation.journey(), simulation.care().petName, catalog};
+        const fixtures::ComposedInput composing{simulation.journey(), simulation.care().petName, catalog};
         for (const Letter& letter : simulation.journey().letters) {
             if (letter.date < from || letter.date > to)
                 continue;

@@ -146,7 +146,11 @@ const Entry* ownerOf(std::span<const Entry> owned, std::string_view name, Entry:
     return nullptr;
 }
 
-void repairInside(int folder, std::span<const Entry> owned) {
+// Calls visit(name, status) for each entry of an open folder but "." and "..", a link seen as itself
+// (never followed); an entry that cannot be looked at is passed over. The listing reads through a copy
+// of the descriptor, so `folder` stays open and usable for what visit does.
+template <typename Visit>
+void forEachEntry(int folder, Visit&& visit) {
     const int listing = ::dup(folder);
     if (listing < 0) {
         return;
@@ -163,32 +167,38 @@ void repairInside(int folder, std::span<const Entry> owned) {
             continue;
         }
         struct stat status {};
-        if (::fstatat(folder, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode)) {
+        if (::fstatat(folder, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
+        visit(item->d_name, status);
+    }
+    ::closedir(dir);
+}
+
+void repairInside(int folder, std::span<const Entry> owned) {
+    forEachEntry(folder, [&](const char* name, const struct stat& status) {
         if (S_ISDIR(status.st_mode)) {
             const Entry* entry = ownerOf(owned, name, Entry::Kind::folder);
             if (entry == nullptr) {
-                continue;
+                return;
             }
-            FileDescriptor fd(openEntry(folder, item->d_name, O_DIRECTORY, folderMode));
+            FileDescriptor fd(openEntry(folder, name, O_DIRECTORY, folderMode));
             if (fd) {
                 ::fchmod(fd.get(), folderMode);
                 repairInside(fd.get(), entry->contents);
             }
         } else if (S_ISREG(status.st_mode)) {
             if (ownerOf(owned, name, Entry::Kind::file) == nullptr) {
-                continue;
+                return;
             }
-            FileDescriptor fd(openEntry(folder, item->d_name, 0, fileMode));
+            FileDescriptor fd(openEntry(folder, name, 0, fileMode));
             struct stat opened {};
             // The name may have changed hands since it was looked at; change only what is still a file.
             if (fd && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode)) {
                 ::fchmod(fd.get(), fileMode);
             }
         }
-    }
-    ::closedir(dir);
+    });
 }
 
 std::chrono::system_clock::time_point modifiedAt(const struct stat& status) {
@@ -199,30 +209,13 @@ std::chrono::system_clock::time_point modifiedAt(const struct stat& status) {
 
 void removeStagingInside(int folder, const fs::path& at, std::chrono::system_clock::time_point olderThan,
                          std::span<const Entry> owned, std::vector<fs::path>& removed) {
-    const int listing = ::dup(folder);
-    if (listing < 0) {
-        return;
-    }
-    DIR* dir = ::fdopendir(listing);
-    if (dir == nullptr) {
-        ::close(listing);
-        return;
-    }
-    ::rewinddir(dir);
     std::vector<std::pair<std::string, const Entry*>> folders;
-    while (const dirent* item = ::readdir(dir)) {
-        const std::string_view name = item->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        struct stat status {};
-        if (::fstatat(folder, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
+    forEachEntry(folder, [&](const char* entryName, const struct stat& status) {
+        const std::string_view name = entryName;
         if (S_ISREG(status.st_mode)) {
             // Unlinking a name never follows it; only a plain file of ours, written before the start.
             if (isStagingName(name) && status.st_uid == ::geteuid() && modifiedAt(status) < olderThan &&
-                ::unlinkat(folder, item->d_name, 0) == 0) {
+                ::unlinkat(folder, entryName, 0) == 0) {
                 removed.push_back(at / name);
             }
         } else if (S_ISDIR(status.st_mode)) {
@@ -230,8 +223,7 @@ void removeStagingInside(int folder, const fs::path& at, std::chrono::system_clo
                 folders.emplace_back(name, entry);
             }
         }
-    }
-    ::closedir(dir);
+    });
     for (const auto& [name, entry] : folders) {
         // O_NOFOLLOW: a folder swapped for a link since it was looked at is not entered.
         FileDescriptor inner(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

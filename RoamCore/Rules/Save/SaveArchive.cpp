@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "RoamCore/Records/Save/SaveErrors.hpp"
+#include "RoamCore/Support/InternetDateTime.hpp"
 
 namespace roam::SaveArchive {
 
@@ -51,21 +52,6 @@ std::string suggestedFilename(Instant date, const Calendar& calendar) {
     const DateParts parts = calendar.parts(date);
     return "roam-save-" + padded(parts.year, 4) + "-" + padded(parts.month, 2) + "-" + padded(parts.day, 2) +
            ".json";
-}
-
-std::string internetDateTime(Instant at) {
-    using namespace std::chrono;
-    const auto unixSeconds = static_cast<std::int64_t>(std::floor(at.unix()));
-    std::int64_t days = unixSeconds / secondsPerDay;
-    std::int64_t rest = unixSeconds % secondsPerDay;
-    if (rest < 0) {
-        rest += secondsPerDay;
-        --days;
-    }
-    const year_month_day day{sys_days{std::chrono::days{days}}};
-    return padded(static_cast<int>(day.year()), 4) + "-" + padded(static_cast<unsigned>(day.month()), 2) +
-           "-" + padded(static_cast<unsigned>(day.day()), 2) + "T" + padded(rest / 3600, 2) + ":" +
-           padded(rest / 60 % 60, 2) + ":" + padded(rest % 60, 2) + "Z";
 }
 
 std::optional<Instant> parseInternetDateTime(std::string_view text) {

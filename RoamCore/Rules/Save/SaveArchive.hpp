@@ -53,8 +53,6 @@ inline constexpr std::string_view remoteContentKey = "remote-content.json";
 // "roam-save-2025-03-04.json" from the day of `date` in the calendar.
 std::string suggestedFilename(Instant date, const Calendar& calendar);
 
-// "2025-03-04T05:06:07Z": UTC to the second.
-std::string internetDateTime(Instant at);
 // An internet date-time to the second with "Z" or a numeric offset ("+08:00", "+0800"); absent for
 // anything else, fractional seconds included.
 std::optional<Instant> parseInternetDateTime(std::string_view text);

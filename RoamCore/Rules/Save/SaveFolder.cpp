@@ -15,6 +15,7 @@
 
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
+#include "RoamCore/Support/InternetDateTime.hpp"
 #include "RoamCore/Support/Uuid.hpp"
 
 namespace roam {
@@ -142,7 +143,7 @@ fs::path SaveFolder::backupsFolder() const {
 
 std::string SaveFolder::backupName(SaveFile file, std::optional<std::int64_t> version, Instant at,
                                    std::string_view uuid, std::string_view kind) {
-    std::string stamp = SaveArchive::internetDateTime(at);
+    std::string stamp = internetDateTime(at);
     std::replace(stamp.begin(), stamp.end(), ':', '-');
     return std::string(rawValue(file)) + ".v" + versionText(version) + "." + stamp + "." + std::string(uuid) +
            "." + std::string(kind) + ".json";

@@ -11,6 +11,7 @@
 #include <set>
 #include <exception>
 
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "RoamCore/Display/Pixels/PixelPng.hpp"
@@ -20,7 +21,7 @@
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Flows/Widget/WidgetFolder.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 
 namespace fs = std::filesystem;
 
@@ -238,7 +239,9 @@ std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& lett
         if (auto kept = reuse(source))
             return kept;
         ++drawn_;
-        const PixelBuffer drawn = EncounterPostcardArt::image(photo, catalog.city(photo.cityId), catalog.pets(), theme, art);
+        const PixelBuffer drawn = EncounterPostcardArt::image(photo, catalog.city(photo.cityId), catalog.pets(),
+                                                              theme.definition, theme.scheme,
+                                                              EncounterSceneStore::scenePicture(photo, art));
         return Artwork::make(std::move(source), EncounterPostcardArt::upscale(drawn, drawn.width == 120 ? 4 : 2));
     }
     if (const auto route = letter.routeCourierPhoto()) {

@@ -6,11 +6,10 @@
 #include <future>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/SafeLink.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/UrlReference.hpp"
-#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
-#include "TallyRoam/Services/Enrichment/SafeLink.hpp"
 
 namespace roam::app::Enricher {
 
@@ -366,30 +365,6 @@ bool allowsRedirect(std::string_view url, const Endpoints& endpoints) {
             return true;
     }
     return false;
-}
-
-std::string_view weatherKey(std::int64_t code) {
-    if (code == 0)
-        return "weather.clear";
-    if (code == 1 || code == 2)
-        return "weather.partlyCloudy";
-    if (code == 3)
-        return "weather.overcast";
-    if (code == 45 || code == 48)
-        return "weather.fog";
-    if (code >= 51 && code <= 57)
-        return "weather.drizzle";
-    if ((code >= 61 && code <= 67) || (code >= 80 && code <= 82))
-        return "weather.rain";
-    if ((code >= 71 && code <= 77) || code == 85 || code == 86)
-        return "weather.snow";
-    if (code >= 95 && code <= 99)
-        return "weather.thunderstorm";
-    return "weather.unknown";
-}
-
-std::string weatherName(std::int64_t code, const L10n& l10n) {
-    return l10n(weatherKey(code));
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> decodeWeather(std::string_view body) {

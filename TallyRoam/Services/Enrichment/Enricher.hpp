@@ -31,7 +31,6 @@
 namespace roam::app {
 
 class HttpClient;
-class L10n;
 
 // The answer to one query.
 struct Enrichment {
@@ -159,10 +158,6 @@ Request networkRequest(std::shared_ptr<HttpClient> client, Endpoints endpoints,
 
 // Whether a redirect may go to this URL: https, on one of the redirect domains or below one.
 bool allowsRedirect(std::string_view url, const Endpoints& endpoints);
-
-// The localisation key of a WMO weather code ("weather.unknown" for codes it does not name).
-std::string_view weatherKey(std::int64_t code);
-std::string weatherName(std::int64_t code, const L10n& l10n);
 
 // Decoders of the services' answers; each throws DecodingError on an answer it refuses.
 std::optional<std::pair<std::int64_t, std::int64_t>> decodeWeather(std::string_view body);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "RoamCore/Support/UrlReference.hpp"
@@ -319,22 +318,6 @@ Instant hubDate(std::string_view text) {
     const double unixSeconds =
         days * 86400 + hour * 3600 + minute * 60 + second + fraction - offsetMinutes * 60.0;
     return Instant::fromUnix(unixSeconds);
-}
-
-std::string internetDateTime(Instant at) {
-    const auto seconds = static_cast<std::int64_t>(std::floor(at.unix()));
-    const auto days =
-        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(seconds)));
-    const std::chrono::year_month_day date(days);
-    const std::int64_t ofDay = seconds - days.time_since_epoch().count() * 86400;
-    const auto hour = static_cast<unsigned>(ofDay / 3600);
-    const auto minute = static_cast<unsigned>(ofDay / 60 % 60);
-    const auto second = static_cast<unsigned>(ofDay % 60);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02u:%02u:%02uZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), hour % 24, minute,
-                  second);
-    return text;
 }
 
 }  // namespace roam::app

@@ -218,7 +218,5 @@ class HubClient {
 // Reads an answer by the hub's date rule: an internet date-time with or without fractional seconds and
 // with "Z" or a signed hours:minutes offset. Throws HubClientError invalidResponse otherwise.
 Instant hubDate(std::string_view text);
-// How the client writes a date for the hub: UTC, whole seconds, "2026-05-01T09:30:00Z".
-std::string internetDateTime(Instant at);
 
 }  // namespace roam::app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RoamCore/Support/InternetDateTime.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 
 namespace roam::app {

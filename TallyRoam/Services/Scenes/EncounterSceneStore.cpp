@@ -204,6 +204,24 @@ std::optional<QImage> EncounterSceneStore::validatedImage(const EncounterSceneIm
     return decodeImage(*bytes, image);
 }
 
+std::optional<PixelBuffer> EncounterSceneStore::scenePicture(const EncounterPhoto& photo,
+                                                             const std::optional<fs::path>& folder) {
+    if (!folder || !photo.scene || !photo.scene->image)
+        return std::nullopt;
+    const auto picture = validatedImage(*photo.scene->image, *folder);
+    if (!picture)
+        return std::nullopt;
+    const QImage opaque = picture->convertToFormat(QImage::Format_RGB32);
+    PixelBuffer pixels = PixelBuffer::transparent(opaque.width(), opaque.height());
+    for (int y = 0; y < opaque.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        for (int x = 0; x < opaque.width(); ++x)
+            pixels.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(opaque.width()) +
+                          static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(line[x]) & 0xFFFFFF;
+    }
+    return pixels;
+}
+
 std::optional<EncounterScenePack> EncounterSceneStore::cachedPack(const std::string& cityID,
                                                                   const std::optional<City>& city) const {
     if (!isValidCityID(cityID))

@@ -22,10 +22,12 @@
 #include <string>
 #include <string_view>
 
+#include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Records/Encounters/EncounterScenePack.hpp"
 #include "RoamCore/Records/Encounters/EncounterSceneSnapshot.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/PixelBuffer.hpp"
 
 #include <QImage>
 
@@ -70,6 +72,10 @@ class EncounterSceneStore {
     // The cached image in `folder`, decoded, when it passes every test of its reference.
     static std::optional<QImage> validatedImage(const EncounterSceneImage& image,
                                                 const std::filesystem::path& folder);
+    // The picture of a photo's scene for its postcard, opaque (a transparent pixel reads as black, as the
+    // spot's own art does): none without a folder, a scene picture, or one that passes validatedImage.
+    static std::optional<PixelBuffer> scenePicture(const EncounterPhoto& photo,
+                                                   const std::optional<std::filesystem::path>& folder);
 
     // The best pack on disk: version 2 first, then version 1.
     std::optional<EncounterScenePack> cachedPack(const std::string& cityID,

@@ -4,7 +4,7 @@
 
 #include "TallyRoam/Flows/Hub/PenPalActions.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Paper/PaperButton.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"

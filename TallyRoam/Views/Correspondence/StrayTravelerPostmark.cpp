@@ -3,7 +3,7 @@
 
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Support/StrayText.hpp"
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"

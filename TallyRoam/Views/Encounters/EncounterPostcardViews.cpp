@@ -1,7 +1,8 @@
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
 
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 #include "TallyRoam/Views/Correspondence/PenPalView.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
@@ -285,8 +286,10 @@ EncounterPostcardView::EncounterPostcardView(Input input, QWidget* parent)
 EncounterPostcardFrame::Content EncounterPostcardView::makeContent(const ViewEnvironment& environment) const {
     const L10n l10n = environment.l10n();
     const City city = input_.catalog.city(input_.photo.cityId);
+    const auto scenePicture = EncounterSceneStore::scenePicture(input_.photo, input_.imageDirectory);
     return {.picture = EncounterPostcardArt::image(input_.photo, city, input_.catalog.pets(),
-                                                   environment.theme, input_.imageDirectory),
+                                                   environment.theme.definition, environment.theme.scheme,
+                                                   scenePicture),
             .details = EncounterPostcardDetails::city(input_.photo, city, input_.catalog, l10n),
             .dateText = input_.dateText.empty() ? dayText(input_.photo.localDate, l10n) : input_.dateText,
             .voice = input_.voice,

@@ -1,7 +1,7 @@
 #include "TallyRoam/Views/Journey/JourneyDetails.hpp"
 
 #include "RoamCore/Records/Usage/Format.hpp"
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/ClearLayout.hpp"

@@ -2,7 +2,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
-#include "TallyRoam/Services/Enrichment/Enricher.hpp"
+#include "TallyRoam/Localization/WeatherWording.hpp"
 
 namespace roam::app {
 
@@ -46,7 +46,7 @@ const Letter::Place* letterPlace(const Letter& letter, Language language) {
 std::optional<std::string> letterWeatherLine(const Letter& letter, const L10n& l10n) {
     if (!letter.weatherCode || !letter.temperatureC)
         return std::nullopt;
-    return std::to_string(*letter.temperatureC) + "°C " + Enricher::weatherName(*letter.weatherCode, l10n);
+    return std::to_string(*letter.temperatureC) + "°C " + WeatherWording::name(*letter.weatherCode, l10n);
 }
 
 std::optional<std::filesystem::path> letterPhotoPath(const Letter& letter,

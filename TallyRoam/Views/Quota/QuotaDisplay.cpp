@@ -6,7 +6,7 @@
 #include "RoamCore/Records/Quota/QuotaReport.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
-#include "TallyRoam/Services/Hub/HubClient.hpp"
+#include "RoamCore/Support/InternetDateTime.hpp"
 #include "TallyRoam/Views/Accounts/QuotaTexts.hpp"
 
 namespace roam::app {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::test {
 

@@ -15,7 +15,7 @@
 #include "TallyRoam/Localization/LocalizedError.hpp"
 #include "TallyRoam/Model/AppError.hpp"
 #include "TallyRoam/Scanning/UsageError.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::app {
 namespace {

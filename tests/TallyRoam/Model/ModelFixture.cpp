@@ -12,7 +12,7 @@
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::app::testsupport {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
-#include "TallyRoam/Services/Enrichment/SafeLink.hpp"
+#include "RoamCore/Support/SafeLink.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
 namespace roam::app {

@@ -15,7 +15,7 @@
 #include "RoamCore/Support/PixelSprite.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -13,8 +13,8 @@
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -37,7 +37,7 @@ JourneyState readAsTheStoreDoes(std::string_view bytes) {
 // The journey after a year from Shanghai, as the file it is saved to.
 const std::string& yearFile() {
     static const std::string file = [] {
-        test::JourneySimulation simulation(bundledCatalog(), test::SimulationOptions{});
+        fixtures::JourneySimulation simulation(bundledCatalog(), fixtures::SimulationOptions{});
         simulation.run();
         return JourneySave::encodeText(simulation.journey());
     }();
@@ -45,10 +45,10 @@ const std::string& yearFile() {
 }
 
 TEST(JourneySaveSimulation, EveryDaysJourneyReadsBackEqualAndTheRunGoesOnFromTheFile) {
-    test::JourneySimulation simulation(bundledCatalog(), test::SimulationOptions{});
+    fixtures::JourneySimulation simulation(bundledCatalog(), fixtures::SimulationOptions{});
     std::size_t days = 0;
     std::size_t failures = 0;
-    simulation.run([&](const test::JourneySimulation& run, const std::string& day) {
+    simulation.run([&](const fixtures::JourneySimulation& run, const std::string& day) {
         // The store's version check and migration are the identity at the current version (see the
         // tests below); the record's own writing and reading are what every day exercises.
         const JourneyState read = JourneySave::decodeText(JourneySave::encodeText(run.journey()));

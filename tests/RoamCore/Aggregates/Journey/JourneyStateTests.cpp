@@ -18,7 +18,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -433,10 +433,10 @@ TEST(LetterIndex, UnprocessedLettersFollowTheProcessedList) {
 // On a real simulated history (its out-of-order encounter and memory letters, long trips, every part
 // the pipeline writes in place), the kept index answers every letter's look-backs as walks do.
 TEST(LetterIndex, LookBacksAgreeOnASimulatedHistory) {
-    test::MailSimulationOptions options;
+    fixtures::MailSimulationOptions options;
     options.journey.days = 120;
     options.saves = false;
-    test::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
     simulation.run();
     const JourneyState& journey = simulation.journey();
     ASSERT_GT(journey.letters.size(), 60U);

@@ -11,7 +11,7 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
@@ -131,12 +131,12 @@ TEST(LetterTally, AMovedTallyTakesItsCountsAlongAndTheOldOneStartsAgain) {
 // Two years of the mail simulation (daily letters, crew postcards, care and memory letters): after
 // every day, the tally the journey carries agrees with a walk over all its letters.
 TEST(LetterTally, TheJourneysTallyAgreesWithAWalkOverASimulatedHistory) {
-    test::MailSimulationOptions options;
+    fixtures::MailSimulationOptions options;
     options.journey.days = 2 * 365;
     options.saves = false;
-    test::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
     std::size_t days = 0;
-    simulation.run([&](test::MailSimulation& running, const std::string& day) {
+    simulation.run([&](fixtures::MailSimulation& running, const std::string& day) {
         const JourneyState& journey = running.journey();
         LetterTally carried = journey.letterTally;
         ASSERT_EQ(carried.crewPostcards(journey.letters), crewPostcardsByWalking(journey.letters)) << day;

@@ -14,7 +14,7 @@
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tests/RoamCore/Support/PetFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

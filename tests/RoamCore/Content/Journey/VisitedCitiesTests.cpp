@@ -13,9 +13,9 @@
 
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Content/World/CanonicalCityId.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -108,16 +108,16 @@ const CityCatalog& bundledCatalog() {
 // Two years of the simulated journey: after every day, the next draw with the journey's own cache
 // names the city a draw that looks the whole route up again names, under every wish and band.
 TEST(VisitedCities, TheJourneysCacheDrawsWhatAFreshLookupDrawsOverASimulatedHistory) {
-    test::SimulationOptions options;
+    fixtures::SimulationOptions options;
     options.days = 2 * 365;
-    test::JourneySimulation simulation(bundledCatalog(), options);
+    fixtures::JourneySimulation simulation(bundledCatalog(), options);
     WishTarget wish;
     wish.countryCodes = {"JP"};
     const std::array<std::pair<WishTarget, double>, 3> draws{
         std::pair{WishTarget{}, 0.0}, std::pair{WishTarget{}, 900.0}, std::pair{wish, 300.0}};
     const std::set<std::string> none;
     std::size_t compared = 0;
-    simulation.run([&](test::JourneySimulation& running, const std::string& day) {
+    simulation.run([&](fixtures::JourneySimulation& running, const std::string& day) {
         JourneyState& journey = running.journey();
         ASSERT_EQ(sorted(journey.visitedCities.of(journey.route, bundledCatalog())),
                   lookedUpAfresh(journey.route, bundledCatalog()))

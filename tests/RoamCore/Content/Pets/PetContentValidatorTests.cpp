@@ -8,7 +8,7 @@
 
 #include "RoamCore/Content/Pets/PetContentValidator.hpp"
 #include "tests/RoamCore/Support/PetFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

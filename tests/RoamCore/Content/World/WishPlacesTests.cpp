@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "LetterComposerFixture.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
-#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/Letters/BundledLocalization.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "LetterComposerFixture.hpp"
-#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/Letters/BundledLocalization.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/RoamCore/Display/Letters/LetterTruth.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/LetterTruth.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
@@ -42,14 +42,14 @@ class LettersTellTheTruth : public testing::TestWithParam<TruthRun> {};
 
 TEST_P(LettersTellTheTruth, EveryLetterFitsTheJourneysOwnRecords) {
     const TruthRun run = GetParam();
-    test::MailSimulationOptions options;
+    fixtures::MailSimulationOptions options;
     options.journey.seed = run.seed;
     options.journey.startCityId = run.home;
     options.journey.timeZone = run.zone;
     options.journey.days = runDays();
     const test::ScratchFolder scratch;
     options.saveFolder = scratch.path() / "data";
-    test::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
     LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
     simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
 
@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(TwoSeedsTwoHomes, LettersTellTheTruth,
 
 // The checks are not empty: each fault planted in a clean run is found under its own rule.
 TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
-    test::MailSimulationOptions options;
+    fixtures::MailSimulationOptions options;
     options.journey.days = 100;
     options.saves = false;
-    test::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
     LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
     simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
     const JourneyState& clean = simulation.journey();

@@ -5,7 +5,7 @@
 
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "tests/RoamCore/Support/PetFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "RoamCore/Display/Pixels/PixelPng.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::test {
 

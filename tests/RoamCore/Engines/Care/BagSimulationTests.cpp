@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
@@ -23,13 +23,13 @@ bool holds(const std::vector<std::string>& list, const std::string& id) {
 }
 
 TEST(BagSimulation, TwoYearsOpenEveryBoxAndCarryWhatTheyBrought) {
-    for (const std::uint32_t seed : {test::SimulationOptions{}.seed, 7U}) {
+    for (const std::uint32_t seed : {fixtures::SimulationOptions{}.seed, 7U}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        test::MailSimulationOptions options;
+        fixtures::MailSimulationOptions options;
         options.journey.days = 730;
         options.journey.seed = seed;
         options.saves = false;  // the saves have their own run (MailSimulation)
-        test::MailSimulation simulation(bundledCatalog(), options);
+        fixtures::MailSimulation simulation(bundledCatalog(), options);
         simulation.run();
         const JourneyState& journey = simulation.journey();
         const CareState& care = simulation.care();
@@ -101,9 +101,9 @@ TEST(BagSimulation, OffersOwnedItemsInLibraryOrderThenTheGiftsThatHaveArrived) {
     care.bag.gifts = std::vector<std::string>{"gift-sardine-tin", "no-such-gift", "gift-longjing-tin"};
 
     const ItemLibrary& library = bundledCatalog().items();
-    EXPECT_EQ(test::carryableItems(journey, care, Instant{999}, library),
+    EXPECT_EQ(fixtures::carryableItems(journey, care, Instant{999}, library),
               (std::vector<std::string>{"folding-map", "raincoat", "thermos", "gift-longjing-tin"}));
-    EXPECT_EQ(test::carryableItems(journey, care, Instant{1000}, library),
+    EXPECT_EQ(fixtures::carryableItems(journey, care, Instant{1000}, library),
               (std::vector<std::string>{"folding-map", "raincoat", "thermos", "gift-sardine-tin",
                                         "gift-longjing-tin"}));
 }

@@ -9,17 +9,17 @@
 
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
 
-const test::MailSimulation& simulatedLife() {
-    static const test::MailSimulation life = [] {
-        test::MailSimulationOptions options;
+const fixtures::MailSimulation& simulatedLife() {
+    static const fixtures::MailSimulation life = [] {
+        fixtures::MailSimulationOptions options;
         options.journey.days = 730;
         options.saves = false;
-        test::MailSimulation simulation(test::bundledCatalog(), options);
+        fixtures::MailSimulation simulation(test::bundledCatalog(), options);
         simulation.run();
         return simulation;
     }();

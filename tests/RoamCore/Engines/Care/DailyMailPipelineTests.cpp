@@ -10,7 +10,7 @@
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -13,13 +13,13 @@
 #include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
 
 using test::bundledCatalog;
-using test::careText;
+using fixtures::careText;
 
 bool isDayLetter(const Letter& letter) {
     return !letter.encounter && (letter.kind == Letter::Kind::daily || letter.kind == Letter::Kind::postcard);
@@ -43,15 +43,15 @@ TEST(MailSimulation, AComposedTextWithAnUnfilledSlotIsFound) {
         Case{"%", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(test::unfilledSlot(c.text).has_value(), c.unfilled) << c.text;
+        EXPECT_EQ(fixtures::unfilledSlot(c.text).has_value(), c.unfilled) << c.text;
 }
 
 TEST(MailSimulation, TwoYearsOfDailyMailFinishEveryDayOnceAndASecondPassChangesNothing) {
-    test::MailSimulationOptions options;
+    fixtures::MailSimulationOptions options;
     options.journey.days = 730;
     const test::ScratchFolder scratch;
     options.saveFolder = scratch.path() / "data";
-    test::MailSimulation simulation(bundledCatalog(), options);
+    fixtures::MailSimulation simulation(bundledCatalog(), options);
 
     std::vector<std::string> faults;
     const auto fault = [&](const std::string& day, const std::string& what) {
@@ -59,7 +59,7 @@ TEST(MailSimulation, TwoYearsOfDailyMailFinishEveryDayOnceAndASecondPassChangesN
             faults.push_back(day + ": " + what);
     };
     int passes = 0;
-    simulation.run([&](test::MailSimulation& run, const std::string& day) {
+    simulation.run([&](fixtures::MailSimulation& run, const std::string& day) {
         // A second pass over the day, as another tick or a restart gives, changes nothing.
         JourneyState journey = run.journey();
         CareState care = run.care();
@@ -164,12 +164,12 @@ TEST(MailSimulation, TwoYearsOfDailyMailFinishEveryDayOnceAndASecondPassChangesN
     EXPECT_TRUE(care.identity.has_value());
 
     // Every letter reads as composed text in both languages, with every slot filled.
-    const test::ComposedInput composing{journey, care.petName, bundledCatalog()};
+    const fixtures::ComposedInput composing{journey, care.petName, bundledCatalog()};
     int withStory = 0;
     for (const Letter& letter : journey.letters) {
         for (const Language language : allLanguages) {
             const std::string text = test::composedText(letter, composing, language);
-            if (const std::optional<std::string> slot = test::unfilledSlot(text))
+            if (const std::optional<std::string> slot = fixtures::unfilledSlot(text))
                 fault(letter.date, "letter " + std::to_string(letter.id) + " (" +
                                        std::string(enumText(letter.kind)) + ", " +
                                        std::string(rawValue(language)) + ") holds a slot " + *slot);

@@ -14,9 +14,9 @@
 
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -46,7 +46,7 @@ std::vector<std::size_t> toldAgainWithin60Days(const std::vector<Told>& told, co
 TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) {
     const CityCatalog catalog =
         CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
-    test::JourneySimulation simulation(catalog, {});
+    fixtures::JourneySimulation simulation(catalog, {});
     simulation.run();
     const JourneyState& journey = simulation.journey();
     const Calendar& calendar = simulation.calendar();
@@ -165,7 +165,7 @@ TEST(StoryChoiceSimulation, NoRoadArrivalStoryOutranksTheCitysOwnStories) {
 // the pet carries (its tier holds only that item's stories), one of a city's own stories when the pet
 // is back in that city, or a road story told outside the last ten letters that the choice avoids.
 TEST(StoryChoiceSimulation, AYearOfDailyMailGivesEveryCityItsStoryAndRepeatsOnlyWhatItMust) {
-    test::MailSimulation simulation(test::bundledCatalog(),
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
                                     {.journey = {}, .replies = true, .saves = false, .saveFolder = {}});
     simulation.run();
     const CityCatalog& catalog = test::bundledCatalog();

@@ -14,8 +14,8 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Records/Memory/Logbook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -23,10 +23,10 @@ namespace {
 struct Year {
     CityCatalog catalog =
         CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
-    test::JourneySimulation simulation{catalog, {}};
+    fixtures::JourneySimulation simulation{catalog, {}};
 
     Year() {
-        simulation.run([this](test::JourneySimulation& run, const std::string&) {
+        simulation.run([this](fixtures::JourneySimulation& run, const std::string&) {
             CareEngine::writeWeeklyMail(run.journey(), catalog, run.calendar(), DeliveryTime{9, 0});
         });
     }
@@ -92,12 +92,12 @@ TEST(WeeklyMailSimulation, EverySundayWithAnActiveWeekGetsOneLetterThatAddsUp) {
 }
 
 TEST(LogbookSimulation, CountsAgreeWithTheJourneysOwnDays) {
-    const test::JourneySimulation& simulation = year().simulation;
+    const fixtures::JourneySimulation& simulation = year().simulation;
     const JourneyState& journey = simulation.journey();
     const Calendar& calendar = simulation.calendar();
 
     // The usage report of the last thirty days, as the first run would read it.
-    const std::vector<test::SyntheticDay>& days = simulation.days();
+    const std::vector<fixtures::SyntheticDay>& days = simulation.days();
     std::vector<DayDetail> details;
     std::vector<HourUsage> hours;
     for (std::size_t i = days.size() - 30; i < days.size(); ++i) {

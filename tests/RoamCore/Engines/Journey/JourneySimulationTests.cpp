@@ -4,8 +4,8 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -25,9 +25,9 @@ struct YearSummary {
 
 YearSummary runYear(std::uint32_t seed, std::vector<std::string>* violations = nullptr,
                     std::set<Phase>* phasesSeen = nullptr) {
-    test::SimulationOptions options;
+    fixtures::SimulationOptions options;
     options.seed = seed;
-    test::JourneySimulation simulation(bundledCatalog(), options);
+    fixtures::JourneySimulation simulation(bundledCatalog(), options);
     simulation.run({}, [&](const JourneyState& before, const JourneyState& after, Instant now) {
         if (phasesSeen != nullptr) {
             phasesSeen->insert(after.phase);
@@ -36,7 +36,7 @@ YearSummary runYear(std::uint32_t seed, std::vector<std::string>* violations = n
             return;
         }
         const std::string today = DayKey::string(now, simulation.calendar());
-        for (const std::string& broken : test::journeyInvariantViolations(before, after, now, today)) {
+        for (const std::string& broken : fixtures::journeyInvariantViolations(before, after, now, today)) {
             violations->push_back(today + ": " + broken);
         }
     });
@@ -45,8 +45,8 @@ YearSummary runYear(std::uint32_t seed, std::vector<std::string>* violations = n
 }
 
 TEST(JourneySimulation, AYearFromShanghaiKeepsEveryInvariantAndTravelsTheWorld) {
-    test::SimulationOptions options;
-    test::JourneySimulation simulation(bundledCatalog(), options);
+    fixtures::SimulationOptions options;
+    fixtures::JourneySimulation simulation(bundledCatalog(), options);
     std::vector<std::string> violations;
     std::set<Phase> phases;
     std::int64_t homecomings = 0;
@@ -54,7 +54,7 @@ TEST(JourneySimulation, AYearFromShanghaiKeepsEveryInvariantAndTravelsTheWorld) 
         phases.insert(after.phase);
         homecomings += after.tripCount - before.tripCount;
         const std::string today = DayKey::string(now, simulation.calendar());
-        for (const std::string& broken : test::journeyInvariantViolations(before, after, now, today)) {
+        for (const std::string& broken : fixtures::journeyInvariantViolations(before, after, now, today)) {
             violations.push_back(today + ": " + broken);
         }
     });
@@ -108,12 +108,12 @@ TEST(JourneySimulation, TheSameSeedGivesTheSameJourneyByteForByte) {
 }
 
 TEST(JourneySimulation, AJourneyReadBackFromItsJsonEveryDayTravelsOnTheSame) {
-    test::SimulationOptions options;
+    fixtures::SimulationOptions options;
     options.days = 60;
-    test::JourneySimulation plain(bundledCatalog(), options);
+    fixtures::JourneySimulation plain(bundledCatalog(), options);
     plain.run();
-    test::JourneySimulation reread(bundledCatalog(), options);
-    reread.run([](test::JourneySimulation& simulation, const std::string&) {
+    fixtures::JourneySimulation reread(bundledCatalog(), options);
+    reread.run([](fixtures::JourneySimulation& simulation, const std::string&) {
         const Json json = simulation.journey();
         simulation.journey() = decodeJsonText<JourneyState>(dumpJson(json));
     });

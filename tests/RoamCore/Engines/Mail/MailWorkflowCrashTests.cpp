@@ -16,7 +16,7 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::bundledCatalog;
-using test::careText;
+using fixtures::careText;
 
 // Where two texts part, with a little of each around it; empty when they are equal.
 std::string difference(const std::string& a, const std::string& b) {
@@ -43,8 +43,8 @@ struct Saved {
     std::string care;
 };
 
-test::MailSimulationOptions crashOptions(const fs::path& folder) {
-    test::MailSimulationOptions options;
+fixtures::MailSimulationOptions crashOptions(const fs::path& folder) {
+    fixtures::MailSimulationOptions options;
     options.journey.days = 75;
     options.replies = false;  // answering is the user's own action with its own saves
     options.saveFolder = folder;
@@ -60,8 +60,8 @@ class MailWorkflowCrashTest : public ::testing::Test {
     std::map<std::string, Saved> reference(double* seconds = nullptr) {
         std::map<std::string, Saved> days;
         const auto start = std::chrono::steady_clock::now();
-        test::MailSimulation simulation(bundledCatalog(), crashOptions(root() / "reference"));
-        simulation.run([&](test::MailSimulation& run, const std::string& day) {
+        fixtures::MailSimulation simulation(bundledCatalog(), crashOptions(root() / "reference"));
+        simulation.run([&](fixtures::MailSimulation& run, const std::string& day) {
             days[day] = Saved{JourneySave::encodeText(run.journey()), careText(run.care())};
         });
         if (seconds != nullptr)
@@ -74,7 +74,7 @@ class MailWorkflowCrashTest : public ::testing::Test {
         std::optional<CareState> care;
     };
     OnDisk onDisk(const fs::path& folder) {
-        const std::unique_ptr<SaveStore> store = test::makeSaveStore(folder, bundledCatalog());
+        const std::unique_ptr<SaveStore> store = fixtures::makeSaveStore(folder, bundledCatalog());
         store->load();
         EXPECT_FALSE(store->isLocked());
         OnDisk disk;
@@ -91,7 +91,7 @@ class MailWorkflowCrashTest : public ::testing::Test {
         const fs::path folder = crashed.string() + "-next";
         fs::remove_all(folder);
         fs::copy(crashed, folder, fs::copy_options::recursive);
-        const test::MailSimulation fresh(bundledCatalog(), crashOptions(folder));
+        const fixtures::MailSimulation fresh(bundledCatalog(), crashOptions(folder));
         OnDisk disk = onDisk(folder);
         JourneyState journey = *disk.journey;
         CareState care = disk.care ? *disk.care : fresh.care();
@@ -116,7 +116,7 @@ TEST_F(MailWorkflowCrashTest, KilledAtRandomMomentsTheNextRunReachesTheSameJourn
         ASSERT_GE(child, 0);
         if (child == 0) {
             try {
-                test::MailSimulation(bundledCatalog(), crashOptions(folder)).run();
+                fixtures::MailSimulation(bundledCatalog(), crashOptions(folder)).run();
             } catch (...) {
                 ::_exit(2);
             }
@@ -159,15 +159,15 @@ TEST_F(MailWorkflowCrashTest, KilledAtRandomMomentsTheNextRunReachesTheSameJourn
 TEST_F(MailWorkflowCrashTest, ACrashOrAFailedCareSaveAfterTheJourneySaveLosesNothingAndSettlesNothingTwice) {
     const std::map<std::string, Saved> expected = reference();
     const fs::path folder = root() / "troubled";
-    test::MailSimulation simulation(bundledCatalog(), crashOptions(folder));
+    fixtures::MailSimulation simulation(bundledCatalog(), crashOptions(folder));
     std::optional<CareState> previousCare;
     int day = 0;
     int troubled = 0;
-    simulation.run([&](test::MailSimulation& run, const std::string& key) {
+    simulation.run([&](fixtures::MailSimulation& run, const std::string& key) {
         const bool trouble = previousCare && day++ % 5 == 2;
         if (trouble) {
             {
-                const std::unique_ptr<SaveStore> store = test::makeSaveStore(folder, bundledCatalog());
+                const std::unique_ptr<SaveStore> store = fixtures::makeSaveStore(folder, bundledCatalog());
                 store->load();
                 store->save(*previousCare);  // the care of the day before, as the crash left it
                 if (troubled % 2 == 1) {

@@ -12,8 +12,8 @@
 #include "RoamCore/Engines/Memory/MemoryLetterRules.hpp"
 #include "RoamCore/Records/Memory/LocalMetrics.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -35,15 +35,15 @@ struct MemoryYear {
 
 const MemoryYear& memoryYear() {
     static const MemoryYear year = [] {
-        test::SimulationOptions options;
+        fixtures::SimulationOptions options;
         options.days = 372;  // past the first anniversary of hatching
-        test::JourneySimulation simulation(bundledCatalog(), options);
+        fixtures::JourneySimulation simulation(bundledCatalog(), options);
         MemoryYear result{
             CareState("Mochi", PetID{"mochi"}, options.startDate, simulation.calendar()), {}, {}, {}, {}};
         result.calendar = simulation.calendar();
         std::size_t index = 0;
-        simulation.run([&](test::JourneySimulation& sim, const std::string& day) {
-            const test::SyntheticDay& synthetic = sim.days()[index++];
+        simulation.run([&](fixtures::JourneySimulation& sim, const std::string& day) {
+            const fixtures::SyntheticDay& synthetic = sim.days()[index++];
             const Calendar& calendar = sim.calendar();
             JourneyState& journey = sim.journey();
             if (!synthetic.scanHours.empty())

@@ -12,7 +12,7 @@
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

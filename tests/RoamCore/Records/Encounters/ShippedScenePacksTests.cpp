@@ -6,7 +6,7 @@
 
 #include "RoamCore/Records/Encounters/EncounterScenePack.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -9,7 +9,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Festivals/FestivalContent.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -13,7 +13,7 @@
 #include "RoamCore/Records/Letters/ReplyArcContent.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -17,7 +17,7 @@
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Sha256.hpp"
 #include "tests/RoamCore/Support/DeflateFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::test {
 

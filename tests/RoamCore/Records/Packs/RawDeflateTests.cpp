@@ -12,7 +12,7 @@
 
 #include "RoamCore/Support/Random.hpp"
 #include "tests/RoamCore/Support/DeflateFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

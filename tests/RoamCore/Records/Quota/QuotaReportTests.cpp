@@ -7,7 +7,7 @@
 
 #include "QuotaTestSupport.hpp"
 #include "RoamCore/Records/Quota/QuotaReport.hpp"
-#include "RoamCore/Rules/Save/SaveArchive.hpp"
+#include "RoamCore/Support/InternetDateTime.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -131,7 +131,7 @@ TEST(QuotaReport, ResetDescriptionCountsWholeMinutesTowardZero) {
         Case{-1e9, ResetDescription::soon()},
     };
     for (const auto& c : cases) {
-        const std::string text = SaveArchive::internetDateTime(now.advanced(c.secondsAhead));
+        const std::string text = internetDateTime(now.advanced(c.secondsAhead));
         EXPECT_EQ(QuotaReport::resetDescription(text, now, utc), c.expected) << text;
     }
 }

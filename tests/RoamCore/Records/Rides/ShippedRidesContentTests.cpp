@@ -10,7 +10,7 @@
 #include "RoamCore/Records/Pets/PetPalette.hpp"
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

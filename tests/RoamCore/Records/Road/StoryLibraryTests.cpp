@@ -10,7 +10,7 @@
 #include "RoamCore/Records/Road/Habit.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

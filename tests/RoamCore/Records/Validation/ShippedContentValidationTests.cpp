@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

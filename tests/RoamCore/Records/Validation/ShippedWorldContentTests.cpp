@@ -6,7 +6,7 @@
 #include "RoamCore/Records/Journey/JourneyHub.hpp"
 #include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

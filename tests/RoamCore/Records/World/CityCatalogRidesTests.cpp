@@ -7,7 +7,7 @@
 #include "RoamCore/Records/Pets/PetPalette.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -12,7 +12,7 @@
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
@@ -141,10 +141,10 @@ void expectAgrees(const JourneyState& journey, const std::vector<Instant>& momen
 }
 
 TEST(MailboxHistory, TheKeptIndexCountsAndFindsWhatTheWholeListHolds) {
-    test::MailSimulationOptions options;
+    fixtures::MailSimulationOptions options;
     options.journey.days = 150;
     options.saves = false;
-    test::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
     simulation.run();
     const Calendar& calendar = simulation.calendar();
     JourneyState journey = simulation.journey();

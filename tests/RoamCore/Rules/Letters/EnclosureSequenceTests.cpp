@@ -9,7 +9,7 @@
 #include "RoamCore/Rules/Letters/LetterInteractionRules.hpp"
 #include "RoamCore/Rules/Letters/MishapRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

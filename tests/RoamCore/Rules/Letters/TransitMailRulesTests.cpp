@@ -11,7 +11,7 @@
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

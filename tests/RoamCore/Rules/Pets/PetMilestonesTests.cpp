@@ -4,7 +4,7 @@
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Rules/Pets/PetMilestones.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

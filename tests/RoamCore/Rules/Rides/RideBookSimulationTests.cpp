@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -21,7 +21,7 @@ const CityCatalog& bundledCatalog() {
 // A year from Shanghai: every vehicle that carried the pet has one ticket, opened on its first ride;
 // a scan counts a ride at most once, only for a vehicle the day rode, and nothing else enters the book.
 TEST(RideBookSimulation, AfterAYearTheBookHoldsEveryRideOnceEach) {
-    test::JourneySimulation simulation(bundledCatalog(), test::SimulationOptions{});
+    fixtures::JourneySimulation simulation(bundledCatalog(), fixtures::SimulationOptions{});
     std::vector<std::string> faults;
     std::map<std::string, std::int64_t> boardings;  // vehicle id → rides counted over the year
     std::set<std::string> roadRides;                // vehicles the pet rode on the road

@@ -14,7 +14,7 @@
 #include "RoamCore/Rules/Road/BagChemistryRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

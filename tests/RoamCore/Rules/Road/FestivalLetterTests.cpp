@@ -9,7 +9,7 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Rules/Road/FestivalRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Rules/Save/SaveArchive.hpp"
+#include "RoamCore/Support/InternetDateTime.hpp"
 #include "tests/RoamCore/Engines/Save/SaveStoreFixture.hpp"
 
 namespace roam {
@@ -149,7 +150,7 @@ TEST_F(SaveArchiveTest, HeaderAndExportTimeAreCheckedStrictly) {
             expectArchiveError([&] { store->validateArchive(std::string_view(c.bytes)); }, *c.error);
         } else {
             const auto archive = store->validateArchive(std::string_view(c.bytes));
-            EXPECT_EQ(SaveArchive::internetDateTime(archive.exportedAt), *c.exportedAt);
+            EXPECT_EQ(internetDateTime(archive.exportedAt), *c.exportedAt);
         }
     }
 }

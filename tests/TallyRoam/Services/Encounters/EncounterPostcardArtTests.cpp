@@ -4,6 +4,7 @@
 #include <fstream>
 
 // The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Display/Pets/PetPixels.hpp"
 #include "RoamCore/Display/Pixels/PixelPng.hpp"
 #include "RoamCore/Records/Encounters/EncounterFallbackStage.hpp"
@@ -14,7 +15,8 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
+#include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 
 #include <QBuffer>
 #include <QImage>
@@ -31,6 +33,13 @@ AppTheme themeOf(ThemeScheme scheme) {
     theme.scheme = scheme;
     theme.definition = themes.standard(scheme);
     return theme;
+}
+
+// The postcard as the application draws it: the scene's picture read from `folder` when it has one.
+PixelBuffer postcard(const EncounterPhoto& photo, const City& city, const PetCatalog& pets, const AppTheme& theme,
+                     const std::optional<fs::path>& folder) {
+    return EncounterPostcardArt::image(photo, city, pets, theme.definition, theme.scheme,
+                                       EncounterSceneStore::scenePicture(photo, folder));
 }
 
 std::optional<std::uint32_t> at(const PixelBuffer& picture, std::int64_t x, std::int64_t y) {
@@ -74,7 +83,7 @@ void lookAt(const std::string& name, const PixelBuffer& picture) {
 TEST(EncounterPostcardArt, WithoutASceneTheCitysStageIsDrawnInTheThemesScheme) {
     const EncounterPhoto photo = EncounterPhoto::meeting("kyoto", pet("snail"), "2026-03-10", pet("pigeon"));
     for (const auto scheme : {ThemeScheme::light, ThemeScheme::dark}) {
-        const PixelBuffer picture = EncounterPostcardArt::image(photo, kyoto(), shippedCatalog().pets(),
+        const PixelBuffer picture = postcard(photo, kyoto(), shippedCatalog().pets(),
                                                                 themeOf(scheme), std::nullopt);
         ASSERT_EQ(picture.width, 120);
         ASSERT_EQ(picture.height, 68);
@@ -96,7 +105,7 @@ TEST(EncounterPostcardArt, FiguresStandOnTheGroundAndThePartnerFacesThePet) {
         EncounterPhoto::meeting("kyoto", pet("nobody-a"), "2026-03-10", pet("nobody-b"));
     // The figures on their own: the background the same picture would have with other figures.
     const PixelBuffer stageOnly = [&] {
-        PixelBuffer picture = EncounterPostcardArt::image(empty, kyoto(), pets, theme, std::nullopt);
+        PixelBuffer picture = postcard(empty, kyoto(), pets, theme, std::nullopt);
         const auto rows = EncounterFallbackStage::rows(kyoto(), false);
         for (std::int64_t y = 0; y < 61; ++y)
             for (std::int64_t x = 0; x < 120; ++x)
@@ -107,7 +116,7 @@ TEST(EncounterPostcardArt, FiguresStandOnTheGroundAndThePartnerFacesThePet) {
 
     // A species nobody knows: the 16 by 16 figure in the paper-text colour, placed over columns 32 to 47
     // and rows 45 to 60; its own pixels span its columns 3 to 12 and rows 0 to 14.
-    const PixelBuffer unknown = EncounterPostcardArt::image(empty, kyoto(), pets, theme, std::nullopt);
+    const PixelBuffer unknown = postcard(empty, kyoto(), pets, theme, std::nullopt);
     const Extent left = extentOf(unknown, stageOnly, 0, 60);
     EXPECT_EQ(left.left, 35);
     EXPECT_EQ(left.right, 44);
@@ -120,7 +129,7 @@ TEST(EncounterPostcardArt, FiguresStandOnTheGroundAndThePartnerFacesThePet) {
         const PixelBuffer own = EncounterPostcardArt::sprite(pet(species), pets, 0);
         const EncounterPhoto photo =
             EncounterPhoto::meeting("kyoto", pet(species), "2026-03-10", pet(species));
-        const PixelBuffer picture = EncounterPostcardArt::image(photo, kyoto(), pets, theme, std::nullopt);
+        const PixelBuffer picture = postcard(photo, kyoto(), pets, theme, std::nullopt);
         const bool mirrored = species != "suitcase";
         const std::int64_t leftOrigin = 40 - own.width / 2;
         const std::int64_t rightOrigin = 80 - own.width / 2;
@@ -151,7 +160,7 @@ TEST(EncounterPostcardArt, ACourierStandsOnItsLowestVisibleRow) {
     for (int y = 0; y < 20; ++y)
         courier.sprite.rows.push_back(y < 17 ? std::string(20, colour[0]) : std::string(20, '.'));
     const EncounterPhoto photo = EncounterPhoto::courierMeeting("kyoto", courier, "2026-03-10", pet("snail"));
-    const PixelBuffer picture = EncounterPostcardArt::image(photo, kyoto(), pets, theme, std::nullopt);
+    const PixelBuffer picture = postcard(photo, kyoto(), pets, theme, std::nullopt);
     // 17 visible rows standing on the ground: rows 44 to 60, three rows lower than the full 20 would be.
     const std::uint32_t ink = *PetPixels::sprite(courier.sprite, pets).pixels.front();
     EXPECT_EQ(at(picture, 80, 44), ink);
@@ -186,11 +195,11 @@ TEST(EncounterPostcardArt, ASceneWithItsPictureIsDrawnAtTwiceTheGrid) {
     const AppTheme theme = themeOf(ThemeScheme::light);
 
     // The picture is not there yet: the scene's rows.
-    const PixelBuffer grid = EncounterPostcardArt::image(photo, kyoto(), pets, theme, folder.path());
+    const PixelBuffer grid = postcard(photo, kyoto(), pets, theme, folder.path());
     EXPECT_EQ(grid.width, 120);
 
     PrivateStorage::write(std::string_view(png), folder.path() / (image.sha256 + ".png"));
-    const PixelBuffer picture = EncounterPostcardArt::image(photo, kyoto(), pets, theme, folder.path());
+    const PixelBuffer picture = postcard(photo, kyoto(), pets, theme, folder.path());
     ASSERT_EQ(picture.width, 240);
     ASSERT_EQ(picture.height, 136);
     EXPECT_EQ(at(picture, 0, 0), 0x6496C8u);

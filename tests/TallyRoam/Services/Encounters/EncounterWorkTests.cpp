@@ -4,11 +4,11 @@
 #include <mutex>
 
 // The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Display/Pixels/PixelPng.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Sha256.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
 #include "TallyRoam/Services/Enrichment/LetterEnrichment.hpp"
 #include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -204,7 +204,8 @@ TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) 
     ASSERT_EQ(model->state()->encounterPhotos->front(), photo);
     const PixelBuffer art =
         EncounterPostcardArt::image(photo, *model->catalog()->find("kyoto"), model->catalog()->pets(),
-                                    model->theme(), scenes->artDirectory());
+                                    model->theme().definition, model->theme().scheme,
+                                    EncounterSceneStore::scenePicture(photo, scenes->artDirectory()));
     EXPECT_EQ(art.width, 240);
     EXPECT_EQ(art.height, 136);
     if (const char* look = std::getenv("TALLYROAM_LOOK_DIR")) {

@@ -6,7 +6,7 @@
 #include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::app {
 namespace {

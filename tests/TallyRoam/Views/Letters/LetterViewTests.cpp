@@ -8,7 +8,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Services/Enrichment/Enricher.hpp"
+#include "TallyRoam/Localization/WeatherWording.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
@@ -74,8 +74,8 @@ TEST(LetterPage, TheWeatherLineNeedsBothCodeAndTemperatureAndThePlaceHasNoFallba
         std::optional<std::int64_t> temperature;
         std::optional<std::string> line;
     };
-    const std::array cases{Case{0, -3, "-3°C " + Enricher::weatherName(0, english)},
-                           Case{0, 0, "0°C " + Enricher::weatherName(0, english)},
+    const std::array cases{Case{0, -3, "-3°C " + WeatherWording::name(0, english)},
+                           Case{0, 0, "0°C " + WeatherWording::name(0, english)},
                            Case{std::nullopt, 12, std::nullopt}, Case{61, std::nullopt, std::nullopt}};
     for (const Case& test : cases) {
         Letter letter;

@@ -5,7 +5,8 @@
 // (with weekly letters), letters read and now and then answered, the workflow's late tick, the boxes
 // the reading earned opened soon after and now and then the item the pet carries next chosen, then
 // both saves through the save store and a reload from disk. Drawn from the simulation's seed, so a run is
-// repeatable byte for byte. Used by the simulation tests, the mail benchmark and the letter-reading tool.
+// repeatable byte for byte. Used by the simulation tests, the mail benchmarks and the letter-reading tool;
+// the pure fixture that snapshot mode may build mail from too.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,9 +23,10 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/Language.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
 
-namespace roam::test {
+namespace roam::fixtures {
 
 struct MailSimulationOptions {
     SimulationOptions journey;
@@ -33,25 +35,8 @@ struct MailSimulationOptions {
     std::filesystem::path saveFolder;  // required with saves
 };
 
-// A private folder for a run's saves, removed with the value: in memory where the system offers it, so
-// the daily saves of a long run cost no disk flushes.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // The same store the application builds over a save folder, for the bundled catalog.
 std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, const CityCatalog& catalog);
-
-// The content bundled with the application, loaded once.
-const CityCatalog& bundledCatalog();
 
 // The care record as its save file holds it.
 std::string careText(const CareState& care);
@@ -65,10 +50,10 @@ struct ComposedInput {
     const CityCatalog& catalog;
 };
 
-// A letter as the pet's reader sees it in one language, through the letter composer and the shipped
-// localisation tables: the title, the lead, the body, the signature and the itinerary, one after another
-// with a blank line between them.
-std::string composedText(const Letter& letter, const ComposedInput& input, Language language);
+// A letter as the pet's reader sees it in the localisation's language, through the letter composer: the
+// title, the lead, the body, the signature and the itinerary, one after another with a blank line
+// between them.
+std::string composedText(const Letter& letter, const ComposedInput& input, const LetterLocalization& l10n);
 
 // The place and text of the first placeholder a composed text still holds: a brace (an unfilled slot
 // "{city}" or a stray brace) or a format mark of the tables ("%@", "%1$@", "%d"). None when the text is
@@ -130,4 +115,4 @@ class MailSimulation {
     mutable double readingSeconds_ = 0;
 };
 
-}  // namespace roam::test
+}  // namespace roam::fixtures

@@ -1,4 +1,4 @@
-#include "tests/RoamCore/Display/Letters/LetterTruth.hpp"
+#include "tools/support/Letters/LetterTruth.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
+#include "tools/support/Letters/BundledLocalization.hpp"
 
 namespace roam::test {
 
@@ -117,8 +117,8 @@ std::map<std::string, int> LetterTruth::countByRule(const std::vector<Finding>& 
     return counts;
 }
 
-MailSimulation::DayHook LetterTruth::dayHook() {
-    return [this](MailSimulation& simulation, const std::string& day) {
+fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
+    return [this](fixtures::MailSimulation& simulation, const std::string& day) {
         days_[day].homeAtEnd = simulation.journey().petIsHome();
     };
 }
@@ -189,7 +189,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                                 text->signature;
             for (const std::string& line : text->itinerary)
                 whole += "\n" + line;
-            if (const auto slot = unfilledSlot(whole))
+            if (const auto slot = fixtures::unfilledSlot(whole))
                 add("slot", letter, *slot);
             for (const char* empty : {"  ", " ,", " .", "“”", "()", "· \n", "In ,", "to .", "：。", "，，"})
                 if (whole.find(empty) != std::string::npos)

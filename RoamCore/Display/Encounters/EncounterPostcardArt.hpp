@@ -3,14 +3,14 @@
 // The small pixel picture on every encounter postcard: the meeting spot (its downloaded picture, its
 // character grid, or the city's procedural stage), a ground shadow under each of the two places, the
 // user's own pet on the left and the partner pet or courier on the right. Pictures are pixel buffers
-// at one pixel per grid cell (or per picture pixel); views enlarge them by whole factors only.
+// at one pixel per grid cell (or per picture pixel); views enlarge them by whole factors only. The
+// spot's picture comes in decoded: the application reads and checks it (EncounterSceneStore).
 //
-//     const PixelBuffer art = EncounterPostcardArt::image(photo, city, catalog.pets(), model.theme(),
-//                                                         dataDirectory / "encounter-art");
+//     const PixelBuffer art = EncounterPostcardArt::image(photo, city, catalog.pets(), theme.definition,
+//                                                         theme.scheme, scenePicture);
 //     const PixelBuffer big = EncounterPostcardArt::upscale(art, art.width == 120 ? 4 : 3);
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +19,17 @@
 #include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Support/PixelBuffer.hpp"
-#include "TallyRoam/Model/Appearance.hpp"
 
-namespace roam::app::EncounterPostcardArt {
+namespace roam::EncounterPostcardArt {
 
-// The picture of a city encounter. `imageDirectory` holds the downloaded scene pictures; none: the
-// scene's grid (or the city's stage) is always drawn.
+// The picture of a city encounter in a theme (none: the light standard's ink and land). With the
+// scene's picture (opaque, one pixel per pixel) it is drawn at twice the grid; without, the scene's grid
+// (or the city's stage) at one pixel per cell.
 PixelBuffer image(const EncounterPhoto& photo, const City& city, const PetCatalog& pets,
-                  const AppTheme& theme, const std::optional<std::filesystem::path>& imageDirectory);
+                  const std::optional<ThemeDefinition>& theme, ThemeScheme scheme,
+                  const std::optional<PixelBuffer>& scenePicture);
 // One anonymous pet in its rest pose, or a 16 by 16 figure in `silhouette` for a species the catalog
 // does not know.
 PixelBuffer sprite(const EncounterAppearance& appearance, const PetCatalog& catalog,
@@ -38,4 +40,4 @@ PixelBuffer upscale(const PixelBuffer& picture, int factor);
 // stay transparent, surplus ones are ignored.
 PixelBuffer transitPicture(const std::vector<std::optional<std::uint32_t>>& pixels);
 
-}  // namespace roam::app::EncounterPostcardArt
+}  // namespace roam::EncounterPostcardArt

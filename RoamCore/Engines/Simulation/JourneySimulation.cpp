@@ -1,4 +1,4 @@
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Random.hpp"
 
-namespace roam::test {
+namespace roam::fixtures {
 
 namespace {
 
@@ -316,4 +316,4 @@ std::vector<std::string> journeyInvariantViolations(const JourneyState& before, 
     return broken;
 }
 
-}  // namespace roam::test
+}  // namespace roam::fixtures

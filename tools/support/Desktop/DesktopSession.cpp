@@ -1,4 +1,4 @@
-#include "tests/Desktop/DesktopSession.hpp"
+#include "tools/support/Desktop/DesktopSession.hpp"
 
 #include <signal.h>
 #include <string.h>

@@ -1,6 +1,4 @@
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
-
-#include <unistd.h>
+#include "RoamCore/Display/Simulation/MailSimulation.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -19,10 +17,8 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/Random.hpp"
-#include "tests/RoamCore/Records/Letters/BundledLocalization.hpp"
-#include "tests/SourceDir.hpp"
 
-namespace roam::test {
+namespace roam::fixtures {
 
 namespace {
 
@@ -38,22 +34,6 @@ constexpr std::uint64_t itemChoiceChance = 40;
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-    const std::filesystem::path memory = "/dev/shm";
-    std::error_code error;
-    const std::filesystem::path base =
-        std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "mail-simulation-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a scratch folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, const CityCatalog& catalog) {
     return std::make_unique<SaveStore>(
         folder, SaveStore::Options{.now = [] { return Instant{}; },
@@ -62,12 +42,6 @@ std::unique_ptr<SaveStore> makeSaveStore(const std::filesystem::path& folder, co
                                    .journeyMigrations = JourneyMigrations::saveMigrations(catalog),
                                    .careMigrations = SaveMigrations(1),
                                    .journeyCodec = JourneySave::codec()});
-}
-
-const CityCatalog& bundledCatalog() {
-    static const CityCatalog catalog =
-        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
-    return catalog;
 }
 
 std::string careText(const CareState& care) {
@@ -79,8 +53,7 @@ Instant mailStepTime(const std::string& day, const Calendar& calendar) {
     return calendar.atTime(*DayKey::date(day, calendar), 23, 59, 30).value();
 }
 
-std::string composedText(const Letter& letter, const ComposedInput& input, Language language) {
-    const BundledLocalization l10n(language);
+std::string composedText(const Letter& letter, const ComposedInput& input, const LetterLocalization& l10n) {
     const LetterText text = LetterComposer::text(letter, {.l10n = l10n,
                                                           .petName = input.petName,
                                                           .catalog = input.catalog,
@@ -296,4 +269,4 @@ void MailSimulation::run(const DayHook& afterDay,
         afterSync);
 }
 
-}  // namespace roam::test
+}  // namespace roam::fixtures

@@ -7,7 +7,7 @@
 
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Support/Json.hpp"
-#include "tests/SourceDir.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::test {
 

@@ -1,16 +1,13 @@
-#include "RoamCore/Display/Pets/PetPixels.hpp"
-#include "RoamCore/Records/Encounters/EncounterFallbackStage.hpp"
-#include "RoamCore/Records/Encounters/EncounterSceneGrid.hpp"
-#include "RoamCore/Support/Text.hpp"
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 
-#include "TallyRoam/Services/Encounters/EncounterPostcardArt.hpp"
-#include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
-
-#include <QImage>
 #include <array>
 #include <string_view>
 
-namespace roam::app::EncounterPostcardArt {
+#include "RoamCore/Display/Pets/PetPixels.hpp"
+#include "RoamCore/Records/Encounters/EncounterFallbackStage.hpp"
+#include "RoamCore/Records/Encounters/EncounterSceneGrid.hpp"
+
+namespace roam::EncounterPostcardArt {
 
 namespace {
 
@@ -63,28 +60,9 @@ struct Canvas {
     }
 };
 
-std::optional<Canvas> sceneImageCanvas(const EncounterPhoto& photo,
-                                       const std::optional<std::filesystem::path>& imageDirectory) {
-    if (!imageDirectory || !photo.scene || !photo.scene->image)
-        return std::nullopt;
-    const auto picture = EncounterSceneStore::validatedImage(*photo.scene->image, *imageDirectory);
-    if (!picture)
-        return std::nullopt;
-    // Drawn without alpha: a transparent pixel of the picture reads as black, as the spot's own art does.
-    const QImage opaque = picture->convertToFormat(QImage::Format_RGB32);
-    Canvas canvas{PixelBuffer::transparent(opaque.width(), opaque.height()), 2};
-    for (int y = 0; y < opaque.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
-        for (int x = 0; x < opaque.width(); ++x)
-            *canvas.at(x, y) = static_cast<std::uint32_t>(line[x]) & 0xFFFFFF;
-    }
-    return canvas;
-}
-
-Canvas gridCanvas(const EncounterPhoto& photo, const City& city, const AppTheme& theme, std::uint32_t land) {
+Canvas gridCanvas(const EncounterPhoto& photo, const City& city, ThemeScheme scheme, std::uint32_t land) {
     const std::vector<std::string> rows =
-        photo.scene ? photo.scene->rows
-                    : EncounterFallbackStage::rows(city, theme.scheme == ThemeScheme::dark);
+        photo.scene ? photo.scene->rows : EncounterFallbackStage::rows(city, scheme == ThemeScheme::dark);
     Canvas canvas{PixelBuffer::transparent(EncounterSceneGrid::width, EncounterSceneGrid::height), 1};
     const auto& colors = EncounterSceneGrid::colors();
     for (std::size_t y = 0; y < rows.size() && y < static_cast<std::size_t>(EncounterSceneGrid::height); ++y)
@@ -150,14 +128,13 @@ PixelBuffer sprite(const EncounterAppearance& appearance, const PetCatalog& cata
 }
 
 PixelBuffer image(const EncounterPhoto& photo, const City& city, const PetCatalog& pets,
-                  const AppTheme& theme, const std::optional<std::filesystem::path>& imageDirectory) {
+                  const std::optional<ThemeDefinition>& theme, ThemeScheme scheme,
+                  const std::optional<PixelBuffer>& scenePicture) {
     // A theme without a definition draws in the light standard's ink and land.
-    const std::uint32_t paperText =
-        theme.definition ? theme.definition->color(ThemeToken::paperText) : 0x2A201A;
-    const std::uint32_t land = theme.definition ? theme.definition->color(ThemeToken::mapLand) : 0xC7C58B;
-    auto fromImage = sceneImageCanvas(photo, imageDirectory);
-    const bool image = fromImage.has_value();
-    Canvas canvas = image ? std::move(*fromImage) : gridCanvas(photo, city, theme, land);
+    const std::uint32_t paperText = theme ? theme->color(ThemeToken::paperText) : 0x2A201A;
+    const std::uint32_t land = theme ? theme->color(ThemeToken::mapLand) : 0xC7C58B;
+    const bool image = scenePicture.has_value();
+    Canvas canvas = image ? Canvas{*scenePicture, 2} : gridCanvas(photo, city, scheme, land);
     shadows(canvas, image);
 
     const PixelBuffer own = sprite(photo.own, pets, paperText);
@@ -198,4 +175,4 @@ PixelBuffer transitPicture(const std::vector<std::optional<std::uint32_t>>& pixe
     return picture;
 }
 
-}  // namespace roam::app::EncounterPostcardArt
+}  // namespace roam::EncounterPostcardArt

@@ -35,7 +35,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Calendar.hpp"
-#include "tests/RoamCore/Display/Letters/MailSimulation.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam::test {
 
@@ -51,7 +51,7 @@ class LetterTruth {
     LetterTruth(const CityCatalog& catalog, std::string petName);
 
     // Hooks for MailSimulation::run.
-    MailSimulation::DayHook dayHook();
+    fixtures::MailSimulation::DayHook dayHook();
     std::function<void(const JourneyState& before, const JourneyState& after, Instant now)> syncHook(
         const Calendar& calendar);
 

@@ -20,7 +20,7 @@
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 
-namespace roam::test {
+namespace roam::fixtures {
 
 struct SimulationOptions {
     std::uint32_t seed = 20250101;
@@ -92,4 +92,4 @@ class JourneySimulation {
 std::vector<std::string> journeyInvariantViolations(const JourneyState& before, const JourneyState& after,
                                                     Instant now, const std::string& today);
 
-}  // namespace roam::test
+}  // namespace roam::fixtures

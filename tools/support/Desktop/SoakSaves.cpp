@@ -1,4 +1,4 @@
-#include "tests/Desktop/SoakSaves.hpp"
+#include "tools/support/Desktop/SoakSaves.hpp"
 
 #include <unistd.h>
 
@@ -9,8 +9,8 @@
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "bench/SaveStoreOptions.hpp"  // the store's options as the application's model makes them
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::desktop {
 
@@ -54,10 +54,10 @@ void seedSaves(const fs::path& folder, Instant now) {
 }
 
 LongJourney longJourney(int days) {
-    test::SimulationOptions options;
+    fixtures::SimulationOptions options;
     options.days = days;
     options.startDate = DayKey::string(Instant::now().advanced(-86400.0 * days), Calendar::current());
-    test::JourneySimulation simulation(catalog(), options);
+    fixtures::JourneySimulation simulation(catalog(), options);
     simulation.run();
     const Calendar calendar = Calendar::current();
     LongJourney played{

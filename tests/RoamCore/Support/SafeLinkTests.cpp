@@ -1,0 +1,106 @@
+#include "RoamCore/Support/SafeLink.hpp"
+
+#include <array>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace roam {
+namespace {
+
+TEST(SafeLink, ReadsHttpsLinksInOneWrittenForm) {
+    struct Case {
+        const char* given;
+        const char* text;  // nullptr: refused
+        const char* host = "";
+    };
+    const std::array cases{
+        Case{"https://en.wikipedia.org/wiki/Paris", "https://en.wikipedia.org/wiki/Paris",
+             "en.wikipedia.org"},
+        // Scheme and host in lower case; escapes of unreserved characters decoded, the others in capitals.
+        Case{"HTTPS://EN.Wikipedia.ORG/Wiki/%c3%a9?x=%7e#Frag",
+             "https://en.wikipedia.org/Wiki/%C3%A9?x=~#Frag", "en.wikipedia.org"},
+        Case{"https://a.com/%41", "https://a.com/A", "a.com"},
+        Case{"https://a.com/a%2fb", "https://a.com/a%2Fb", "a.com"},
+        // An international host in its ASCII form, the path's characters escaped.
+        Case{"https://例え.jp/パス?q=ü#f", "https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9?q=%C3%BC#f",
+             "xn--r8jz45g.jp"},
+        Case{"https://FAß.de/", "https://xn--fa-hia.de/", "xn--fa-hia.de"},
+        Case{"https://ü.com:8080", "https://xn--tda.com:8080", "xn--tda.com"},
+        Case{"https://a.com/é", "https://a.com/%C3%A9", "a.com"},
+        // User information and ports kept; an empty port dropped.
+        Case{"https://user:pw@host.com:8443/a", "https://user:pw@host.com:8443/a", "host.com"},
+        Case{"https://host.com:/a", "https://host.com/a", "host.com"},
+        Case{"https://@a.com/", "https://@a.com/", "a.com"},
+        Case{"https://a.com:0/", "https://a.com:0/", "a.com"},
+        // Addresses: the host without brackets, in canonical form.
+        Case{"https://[::1]:8080/x", "https://[::1]:8080/x", "::1"},
+        Case{"https://[FE80::1]/", "https://[fe80::1]/", "fe80::1"},
+        Case{"https://127.0.0.1/", "https://127.0.0.1/", "127.0.0.1"},
+        Case{"https://exa_mple.com/", "https://exa_mple.com/", "exa_mple.com"},
+        Case{"https://a.com./", "https://a.com./", "a.com."},
+        Case{"https://a.com?x", "https://a.com?x", "a.com"},
+        Case{"https://a.com#x", "https://a.com#x", "a.com"},
+        Case{"https://a.com/[x]", "https://a.com/[x]", "a.com"},
+        Case{"https://a.com/?q=a+b&c=%20", "https://a.com/?q=a+b&c=%20", "a.com"},
+        // Refused: another scheme, no host, a bad port, host or escape, a character that must be escaped.
+        Case{"http://a.com", nullptr},
+        Case{"https:a.com", nullptr},
+        Case{"https:///path", nullptr},
+        Case{"https://", nullptr},
+        Case{"https://host.com:99999/", nullptr},
+        Case{"https://host.com:8x/", nullptr},
+        Case{"https://[::1::2]/", nullptr},
+        Case{"https://ex%41mple.com/", nullptr},
+        Case{"https://a..b/", nullptr},
+        Case{"https://-a.com/", nullptr},
+        Case{"https://a,b.com/", nullptr},
+        Case{"https://a!b.com/", nullptr},
+        Case{"https://a@b@c.com/", nullptr},
+        Case{"https://a b.com/", nullptr},
+        Case{"https://a.com/a b", nullptr},
+        Case{"https://a.com/%zz", nullptr},
+        Case{"https://a.com/%4", nullptr},
+        Case{"https://a.com/<x>", nullptr},
+        Case{"https://a.com/a|b", nullptr},
+        Case{"https://a.com/{x}", nullptr},
+        Case{"https://a.com/a^b", nullptr},
+        Case{"https://a.com/a`b", nullptr},
+        Case{"https://a.com/\"q\"", nullptr},
+        Case{"https://a.com/a\\b", nullptr},
+        Case{"https://a.com/\x7f", nullptr},
+        Case{"https://a.com/\xff", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto url = SafeLink::url(c.given);
+        if (c.text == nullptr) {
+            EXPECT_EQ(url, std::nullopt) << c.given;
+            continue;
+        }
+        ASSERT_TRUE(url) << c.given;
+        EXPECT_EQ(url->text, c.text) << c.given;
+        EXPECT_EQ(url->host, c.host) << c.given;
+    }
+}
+
+TEST(SafeLink, CapsTheLengthInCharacters) {
+    const std::string head = "https://en.wikipedia.org/";  // 25 characters
+    EXPECT_FALSE(SafeLink::url(head + std::string(2048, 'a')));
+    EXPECT_TRUE(SafeLink::url(head + std::string(2048 - 25, 'a')));
+    // Two bytes a character: the cap counts characters, not bytes.
+    std::string wide;
+    for (int i = 0; i < 2048 - 25; ++i)
+        wide += "é";
+    EXPECT_TRUE(SafeLink::url(head + wide));
+    EXPECT_FALSE(SafeLink::url(head + wide + "é"));
+}
+
+TEST(SafeLink, AHostBelongsToItsDomainAndTheDomainsBelowIt) {
+    EXPECT_TRUE(SafeLink::host("wikipedia.org", "wikipedia.org"));
+    EXPECT_TRUE(SafeLink::host("EN.Wikipedia.org", "wikipedia.org"));
+    EXPECT_FALSE(SafeLink::host("evilwikipedia.org", "wikipedia.org"));
+    EXPECT_FALSE(SafeLink::host("wikipedia.org.evil", "wikipedia.org"));
+}
+
+}  // namespace
+}  // namespace roam
