@@ -38,6 +38,7 @@
 #include "tools/support/SourceDir.hpp"
 
 #include <QApplication>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -77,10 +78,11 @@ void settle() {
 void settle(const RunLoop& loop, const AppModel& model) {
     settle();
     while (!loop.isIdle() || !model.savesIdle()) {
-        // A short nap in the event loop: it sleeps until an event or the timer wakes it.
-        QEventLoop nap;
-        QTimer::singleShot(1, &nap, &QEventLoop::quit);
-        nap.exec();
+        // Sleeps until an event comes, or the timer: a worker counts itself done just after it posts.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(2);
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
         settle();
     }
     settle();

@@ -311,6 +311,8 @@ void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
             input.state = *journey;
             DayStepResult result = ScanWork::step(std::move(input));
             result.stateChanged = !(result.state == *journey);
+            if (!*result.stateChanged)
+                result.state = JourneyState{};  // the same journey: let the copy go here, not on the main thread
             return result;
         },
         [this, scan](DayStepResult result, double took) {
@@ -342,15 +344,24 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     // The journey the step started from: the revision is unchanged, so the model still holds it.
     std::shared_ptr<const JourneyState> previous = model_.sharedState();
     JourneyState& next = result.state;
+    if (!result.stateChanged.value_or(true)) {
+        // The step left the journey as it was, and the worker kept its copy. The night observer writes
+        // into the journey only in the night's hours: then it gets a copy, and the model compares.
+        const int hour = calendar.hour(scan->now);
+        if (hour == NightWorkObserver::lateEveningHour || hour < NightWorkObserver::morningHour) {
+            next = *previous;
+            result.stateChanged.reset();
+        }
+    }
+    const JourneyState& stepped = result.stateChanged.value_or(true) ? next : *previous;
     DayUsage todayUsage(scan->today, 0, {});
     for (const DayUsage& day : scan->usage)
         if (day.date == scan->today) {
             todayUsage = day;
             break;
         }
-    model_.nightWorkObserver().observe(todayUsage, scan->now, next, model_.catalog()->usageEvents(),
-                                       calendar);
-    const bool moved = next.totalKm > previous->totalKm;
+    model_.nightWorkObserver().observe(todayUsage, scan->now, next, model_.catalog()->usageEvents(), calendar);
+    const bool moved = stepped.totalKm > previous->totalKm;
     const std::size_t previousLetters = previous->letters.size();
     model_.setLastError(nullptr);
     scanError_ = nullptr;
@@ -405,7 +416,8 @@ void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<Ca
                     std::optional<bool> stateChanged, std::function<void(bool)> then) {
     if (model_.isSnapshot()) {
         // The snapshot's fixtures move on screen and are never saved.
-        model_.setState(std::move(state));
+        if (stateChanged.value_or(true))
+            model_.setState(std::move(state));
         model_.setCare(std::move(care));
         then(false);
         return;
@@ -498,8 +510,11 @@ void RunLoop::stepTick(Instant now) {
             if (auto entry = next.days.find(journey->openDate); entry != next.days.end())
                 entry->second.lastObservedAt =
                     before != journey->days.end() ? before->second.lastObservedAt : std::nullopt;
-            if (step.result.error || next == *journey)
+            if (step.result.error || next == *journey) {
+                // Nothing to take: the copy is let go here, not on the main thread.
+                next = JourneyState{};
                 return step;
+            }
             ScanWork::processLetters(next, step.result.care, input, now);
             step.changed = true;
             step.moved = next.totalKm > journey->totalKm;
