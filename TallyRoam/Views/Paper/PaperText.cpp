@@ -60,7 +60,9 @@ int PaperText::layOut(int width, QPainter* painter) const {
 }
 
 int PaperText::heightForWidth(int width) const {
-    return layOut(width, nullptr);
+    if (!measured_ || measured_->first != width)
+        measured_ = std::pair(width, layOut(width, nullptr));
+    return measured_->second;
 }
 
 QSize PaperText::sizeHint() const {

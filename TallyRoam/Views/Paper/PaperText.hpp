@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 
@@ -52,6 +53,8 @@ class PaperText final : public QWidget {
 
     QString text_;
     Style style_;
+    // The last width asked for and its height: a layout asks the same question many times.
+    mutable std::optional<std::pair<int, int>> measured_;
 };
 
 // The full-width rule between the page's parts: 2 pixels of paperRule, or of the colour asked for.
