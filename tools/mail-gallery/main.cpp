@@ -147,9 +147,6 @@ int main(int argc, char** argv) {
     });
     if (recapped == nullptr)  // no letter that has both: the one with the clothes
         recapped = find(journey, [&](const Letter& l) { return enclosed.contains(l.id); });
-    pick("daily", find(journey, [&](const Letter& l) {
-             return l.kind == Letter::Kind::daily && l.facts.empty() && (!recapped || l.id != recapped->id);
-         }));
     {
         // The newest daily letter that arrived in a city, given the place facts and photo the hub would add.
         Letter* arrival = nullptr;
@@ -181,6 +178,10 @@ int main(int argc, char** argv) {
         }
         pick("arrival", arrival);
     }
+    pick("daily", find(journey, [&](const Letter& l) {
+             return l.kind == Letter::Kind::daily && l.facts.empty() && !l.photoFile &&
+                    (!recapped || l.id != recapped->id);
+         }));
     pick("postcard", find(journey, [](const Letter& l) { return l.kind == Letter::Kind::postcard; }));
     pick("weekly", find(journey, [](const Letter& l) { return l.kind == Letter::Kind::weekly; }));
     pick("recaps-wardrobe", recapped);
