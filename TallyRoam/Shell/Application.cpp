@@ -115,6 +115,10 @@ Application::Application(Options options) : options_(std::move(options)) {
                     if (runtime_)
                         runtime_->enrichment().enrichPlace(letterID);
                 };
+                services.refresh = [this] {
+                    if (loop_)
+                        loop_->scheduleScan(true);
+                };
             }
             return rootContent(model, services);
         };

@@ -50,8 +50,11 @@ QWidget* contentFor(RootScreen screen, AppModel& model, const MainWindowServices
     switch (screen) {
         case RootScreen::onboarding:
             return new OnboardingView(&model);
-        case RootScreen::main:
-            return new MainWindowView(&model, services);
+        case RootScreen::main: {
+            auto* view = new MainWindowView(&model, services);
+            view->onRetry = services.refresh;
+            return view;
+        }
         case RootScreen::recovery:
             return new RecoveryHost(model);
     }

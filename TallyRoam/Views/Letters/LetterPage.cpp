@@ -36,6 +36,23 @@ std::vector<EnclosedCard> enclosedCards(const Letter& letter, const L10n& l10n) 
     return cards;
 }
 
+// Who a stray letter came from or through: the first of its reply, receipts, pen-pal and transit cards.
+std::optional<StrayTravelerPostmark> strayPostmark(const Letter& letter, const L10n& l10n) {
+    if (letter.kind != Letter::Kind::stray)
+        return std::nullopt;
+    if (letter.strayReply)
+        if (std::optional<StrayTravelerPostmark> sender =
+                StrayTravelerPostmark::sender(*letter.strayReply, l10n))
+            return sender;
+    if (letter.strayReceipts && !letter.strayReceipts->empty())
+        return StrayTravelerPostmark::receipt(letter.strayReceipts->front(), l10n);
+    if (letter.penPalCards && !letter.penPalCards->empty())
+        return StrayTravelerPostmark::card(letter.penPalCards->front(), l10n);
+    if (letter.transitEncounterCards && !letter.transitEncounterCards->empty())
+        return StrayTravelerPostmark::card(letter.transitEncounterCards->front(), l10n);
+    return std::nullopt;
+}
+
 }  // namespace
 
 const Letter::Place* letterPlace(const Letter& letter, Language language) {
@@ -85,6 +102,7 @@ LetterPage letterPage(const Letter& letter, const LetterPageInput& input) {
     page.weather = letterWeatherLine(letter, input.l10n);
     if (place)
         page.place = *place;
+    page.postmark = strayPostmark(letter, input.l10n);
     return page;
 }
 

@@ -17,6 +17,7 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Views/Correspondence/StrayTravelerPostmark.hpp"
 
 namespace roam::app {
 
@@ -46,11 +47,14 @@ struct LetterPage {
     std::optional<std::string> lead;
     std::vector<std::string> sponsorTags;
     std::string voice;
-    std::string signature;  // may be empty
+    std::string signature;               // may be empty
     std::vector<std::string> itinerary;  // the composer's fact lines, in order
     std::vector<EnclosedCard> enclosedCards;
     std::optional<std::string> weather;  // the weather line under "letter.weatherSource"
     std::optional<Letter::Place> place;  // in the words' language only
+    // A stray letter's header names who sent or carried it: the stray reply's writer, else the first
+    // receipt's, pen-pal card's or transit card's.
+    std::optional<StrayTravelerPostmark> postmark;
 
     bool operator==(const LetterPage&) const = default;
 };

@@ -7,6 +7,8 @@
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Letters/ArrivedCards.hpp"
 #include "TallyRoam/Flows/Letters/PostcardPin.hpp"
+#include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
+#include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Views/Correspondence/PenPalView.hpp"
 #include "TallyRoam/Views/Correspondence/StrayTravelerPostmark.hpp"
 #include "TallyRoam/Views/Encounters/LetterPostcard.hpp"
@@ -15,6 +17,7 @@
 #include "TallyRoam/Views/Letters/Actions/MishapMapView.hpp"
 #include "TallyRoam/Views/Letters/Driver/DriverPostcardView.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
+#include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Paper/PaperButton.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
@@ -62,15 +65,19 @@ LetterView::LetterView(AppModel* model, Follows follows, QWidget* parent)
     new QVBoxLayout(this);
     if (model != nullptr) {
         flows_ = std::make_unique<LetterFlows>(*model, [model] { return model->now(); });
-        connect(model, &AppModel::stateChanged, this, &LetterView::rebuild);
+        // A host hands the letter again whenever the journey or the catalog changes.
+        if (follows != Follows::host) {
+            connect(model, &AppModel::stateChanged, this, &LetterView::rebuild);
+            connect(model, &AppModel::catalogChanged, this, &LetterView::rebuild);
+        }
+        connect(model, &AppModel::careChanged, this, &LetterView::followCare);
         connect(model, &AppModel::isLockedChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::deferredReplyLetterIDChanged, this, &LetterView::rebuild);
         connect(model, &AppModel::nowChanged, this, &LetterView::followTime);
         if (follows == Follows::ritual)
             connect(model, &AppModel::ritualLetterIDChanged, this, &LetterView::rebuild);
-        else
+        else if (follows == Follows::selection)
             connect(model, &AppModel::selectedLetterIDChanged, this, &LetterView::rebuild);
-        connect(model, &AppModel::catalogChanged, this, &LetterView::rebuild);
     }
     rebuild();
 }
@@ -102,6 +109,21 @@ void LetterView::followTime() {
         rebuild();
 }
 
+void LetterView::followCare() {
+    // Of the pet's record the page shows only what the letter brought and the clothes it enclosed (and,
+    // through the revision, what the enclosures read themselves): anything else changes nothing here.
+    if (!built_ || !built_->letter || model_.isNull() || !model_->catalog()) {
+        rebuild();
+        return;
+    }
+    const Letter& letter = *built_->letter;
+    const L10n l10n = environmentOf(this).l10n();
+    const CareState* care = model_->care() ? &*model_->care() : nullptr;
+    if (built_->revision != 0 || broughtItems(letter, care, *model_->catalog(), l10n) != built_->brought ||
+        WardrobeFlows(*model_).wardrobeEnclosure(letter, l10n) != built_->wardrobe)
+        rebuild();
+}
+
 std::optional<std::int64_t> LetterView::letterID() const {
     const std::optional<Letter> letter = currentLetter();
     return letter ? std::optional(letter->id) : std::nullopt;
@@ -110,6 +132,8 @@ std::optional<std::int64_t> LetterView::letterID() const {
 std::optional<Letter> LetterView::currentLetter() const {
     if (model_.isNull())
         return ownLetter_;
+    if (follows_ == Follows::host)
+        return hostLetter_;
     const auto& selected =
         follows_ == Follows::ritual ? model_->ritualLetterID() : model_->selectedLetterID();
     const auto& journey = model_->state();
@@ -119,19 +143,14 @@ std::optional<Letter> LetterView::currentLetter() const {
     return Mailbox::entry(*journey, *selected);
 }
 
+void LetterView::showLetter(std::optional<Letter> letter) {
+    hostLetter_ = std::move(letter);
+    rebuild();
+}
+
 void LetterView::rebuild() {
     const ViewEnvironment& environment = environmentOf(this);
     builtFor_ = environment.language;
-    if (content_ != nullptr) {
-        // Deleted later: a root handing a language change down still holds a list of these widgets.
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-        content_ = nullptr;
-    }
-    page_.reset();
-    postcard_ = nullptr;
-    replyArea_.reset();
 
     const std::optional<Letter> letter = currentLetter();
     // Cards that reached the letter while it was shown have been seen; those it opened with are not
@@ -139,75 +158,6 @@ void LetterView::rebuild() {
     const ArrivedCards arrived =
         shownLetter_ && letter ? arrivedCards(*shownLetter_, *letter) : ArrivedCards{};
     shownLetter_ = letter;
-    const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
-                                                 : (model_->catalog() ? &*model_->catalog() : nullptr);
-    if (letter && catalog != nullptr) {
-        const L10n l10n = environment.l10n();
-        const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
-        const std::string petName = model_.isNull() ? ownPetName_ : model_->petName();
-        page_ = letterPage(
-            *letter,
-            {.l10n = l10n,
-             .petName = petName,
-             .catalog = *catalog,
-             .journey = journey,
-             .dataDirectory = model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory())});
-        postcard_ = makeLetterPostcard(
-            *letter,
-            {.catalog = *catalog,
-             .dateText = page_->date,
-             .voice = page_->voice,
-             .signature = page_->signature,
-             .imageDirectory =
-                 model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory() / "encounter-art"),
-             .model = model_.data()});
-        if (!model_.isNull()) {
-            builtDelivered_ = letter->deliverAt <= model_->now();
-            const std::optional<Letter> followUp = flows_->followUp(*letter);
-            const std::span<const Letter> letters =
-                journey != nullptr ? std::span<const Letter>(journey->letters) : std::span<const Letter>();
-            replyArea_ = roam::app::replyArea(*letter, {.l10n = l10n,
-                                                        .now = model_->now(),
-                                                        .deferredLetterID = model_->deferredReplyLetterID(),
-                                                        .isLocked = model_->isLocked(),
-                                                        .followUp = followUp ? &*followUp : nullptr,
-                                                        .letters = letters});
-        }
-    }
-
-    auto* outer = static_cast<QVBoxLayout*>(layout());
-    outer->setContentsMargins(borderWidth + padding, borderWidth + padding, borderWidth + padding,
-                              borderWidth + padding);
-    content_ = new QWidget(this);
-    auto* column = new PaperColumn(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    if (postcard_)
-        column->add(postcard_, pageGap);
-    else if (page_)
-        addFace(column, *page_, *letter, *catalog);
-    if (page_ && !postcard_) {
-        addBrought(column, *letter, *catalog);
-        addActions(column, *page_, *letter, *catalog);
-    }
-    if (page_) {
-        addPinLink(column, *letter);
-        addEnclosedCards(column, *page_, *letter, *catalog);
-        if (letter->driverPostcard)
-            column->add(new DriverPostcardView(*letter->driverPostcard, *letter, *catalog, model_.data(), {},
-                                               content_),
-                        pageGap);
-        addPenPalCards(column, *letter, *catalog);
-        addTransitCards(column, *letter, *catalog);
-        addLocalPlace(column, *page_);
-        addInteraction(column, *letter, *catalog);
-    }
-    if (replyArea_)
-        addReplyArea(column, *replyArea_);
-    outer->addWidget(content_, 0, Qt::AlignTop);
-    // A page rebuilt while on screen shows and lays out at once, so what is read right after is placed.
-    content_->show();
-    outer->activate();
-    update();
     // After the change that brought them has reached every listener: each mark stores and saves the
     // journey, and the page is built again from it.
     if (!arrived.empty() && !model_.isNull())
@@ -215,6 +165,128 @@ void LetterView::rebuild() {
             if (!model_.isNull())
                 markArrivedCardsRead(*model_, arrived);
         });
+
+    const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
+                                                 : (model_->catalog() ? &*model_->catalog() : nullptr);
+    Content next;
+    next.language = environment.language;
+    next.showsItinerary = showsItinerary_;
+    if (letter && catalog != nullptr) {
+        const L10n l10n = environment.l10n();
+        const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
+        const std::string petName = model_.isNull() ? ownPetName_ : model_->petName();
+        next.letter = *letter;
+        next.letter->read = false;
+        next.page = letterPage(
+            *letter,
+            {.l10n = l10n,
+             .petName = petName,
+             .catalog = *catalog,
+             .journey = journey,
+             .dataDirectory = model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory())});
+        const CareState* care = model_.isNull() || !model_->care() ? nullptr : &*model_->care();
+        next.brought = broughtItems(*letter, care, *catalog, l10n);
+        next.facts = factBlocks(*letter, l10n);
+        if (!model_.isNull()) {
+            next.delivered = letter->deliverAt <= model_->now();
+            const std::optional<Letter> followUp = flows_->followUp(*letter);
+            const std::span<const Letter> letters =
+                journey != nullptr ? std::span<const Letter>(journey->letters) : std::span<const Letter>();
+            next.reply = roam::app::replyArea(*letter, {.l10n = l10n,
+                                                        .now = model_->now(),
+                                                        .deferredLetterID = model_->deferredReplyLetterID(),
+                                                        .isLocked = model_->isLocked(),
+                                                        .followUp = followUp ? &*followUp : nullptr,
+                                                        .letters = letters});
+            next.wardrobe = WardrobeFlows(*model_).wardrobeEnclosure(*letter, l10n);
+            next.pinnable = canPinPostcard(*model_, *letter, widgetFolders_);
+            next.pinned = journey != nullptr && journey->pinnedPostcardLetterID == letter->id;
+            if (journey != nullptr) {
+                const Calendar calendar = Calendar::current();
+                next.recaps = roadRecaps(*letter, {.journey = *journey,
+                                                   .now = model_->now(),
+                                                   .catalog = *catalog,
+                                                   .l10n = l10n,
+                                                   .calendar = calendar,
+                                                   .snackCities = snackCities(*journey, model_->defaults())});
+                next.mishap = mishapMap(*letter, *journey, *catalog, next.page->itinerary,
+                                        mishapColours(environment.theme), l10n);
+                next.memory = memoryLinks(*letter, journey->letters, l10n);
+            }
+            const bool readsModel = letter->strayReply || letter->penPalCards ||
+                                    letter->transitEncounterCards || letter->driverPostcard ||
+                                    letter->interaction || letter->mailRouteSettlement || letter->encounter;
+            next.revision = readsModel ? model_->revision() : 0;
+        }
+    }
+    builtDelivered_ = next.delivered;
+    recaps_ = next.recaps;
+    wardrobe_ = next.wardrobe;
+    page_ = next.page;
+    replyArea_ = next.reply;
+    if (built_ == next && content_ != nullptr)
+        return;
+    built_ = std::move(next);
+
+    if (content_ != nullptr) {
+        // Deleted later: a root handing a language change down still holds a list of these widgets.
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+        content_ = nullptr;
+    }
+    postcard_ = nullptr;
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    outer->setContentsMargins(borderWidth + padding, borderWidth + padding, borderWidth + padding,
+                              borderWidth + padding);
+    content_ = new QWidget(this);
+    if (letter && catalog != nullptr)
+        build(*letter, *catalog);
+    else
+        new PaperColumn(content_);
+    ++builds_;
+    outer->addWidget(content_, 0, Qt::AlignTop);
+    // A page rebuilt while on screen shows and lays out at once, so what is read right after is placed.
+    content_->show();
+    outer->activate();
+    update();
+}
+
+void LetterView::build(const Letter& letter, const CityCatalog& catalog) {
+    const LetterPage& page = *page_;
+    postcard_ = makeLetterPostcard(
+        letter, {.catalog = catalog,
+                 .dateText = page.date,
+                 .voice = page.voice,
+                 .signature = page.signature,
+                 .imageDirectory = model_.isNull() ? std::nullopt
+                                                   : std::optional(model_->dataDirectory() / "encounter-art"),
+                 .model = model_.data()});
+    auto* column = new PaperColumn(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The page's parts in their fixed order; a part with nothing to show takes no space.
+    if (postcard_)
+        column->add(postcard_, pageGap);
+    else
+        addFace(column, page, letter, catalog);
+    addPinLink(column, letter);
+    addEnclosedCards(column, page, letter, catalog);
+    if (letter.driverPostcard)
+        column->add(
+            new DriverPostcardView(*letter.driverPostcard, letter, catalog, model_.data(), {}, content_),
+            pageGap);
+    addPenPalCards(column, letter, catalog);
+    addTransitCards(column, letter, catalog);
+    addMemoryLinks(column);
+    addFacts(column);
+    addLocalPlace(column, page);
+    addItinerary(column, letter);
+    addBrought(column, catalog);
+    addRoadRecaps(column);
+    addInteraction(column, letter, catalog);
+    if (replyArea_)
+        addReplyArea(column, *replyArea_);
+    // The share button stands last, under the reply area, once letters can be shared as a picture.
 }
 
 void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
@@ -235,6 +307,11 @@ void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Lette
     }
     if (page.revisit)
         stack->add(new PaperText(*page.revisit, pixelStyle(12, ThemeToken::paperCompanionText)), headingGap);
+    if (page.postmark) {
+        auto* postmark = new StrayTravelerPostmarkView(*page.postmark, catalog.pets());
+        postmark->setObjectName(QStringLiteral("stray-postmark"));
+        stack->add(postmark, pageGap);
+    }
     addMailRouteScene(stack, letter, catalog);
 
     if (page.photo)
@@ -252,6 +329,13 @@ void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Lette
         PaperText::Style style = pixelStyle(12);
         style.alignment = Qt::AlignTrailing;
         stack->add(new PaperText(page.signature, style), pageGap);
+    }
+    if (built_->wardrobe) {
+        PaperText::Style style = bodyStyle(ThemeToken::paperCompanionText, true);
+        style.lineSpacing = 0;
+        auto* wardrobe = new PaperText(*built_->wardrobe, style);
+        wardrobe->setObjectName(QStringLiteral("wardrobe-line"));
+        stack->add(wardrobe, pageGap);
     }
 }
 
@@ -277,65 +361,44 @@ void LetterView::addMailRouteScene(PaperColumn* stack, const Letter& letter, con
     stack->add(view, pageGap);
 }
 
-void LetterView::addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog) {
-    const L10n l10n = environmentOf(this).l10n();
-    const CareState* care = model_.isNull() || !model_->care() ? nullptr : &*model_->care();
-    if (const std::optional<BroughtItems> brought = broughtItems(letter, care, catalog, l10n)) {
-        stack->add(new PaperRule, pageGap);
-        stack->add(new BroughtItemsView(*brought, catalog.pets(), l10n), pageGap);
+void LetterView::addBrought(PaperColumn* stack, const CityCatalog& catalog) {
+    if (!built_->brought)
+        return;
+    stack->add(new PaperRule, pageGap);
+    stack->add(new BroughtItemsView(*built_->brought, catalog.pets(), environmentOf(this).l10n()), pageGap);
+}
+
+void LetterView::addMemoryLinks(PaperColumn* stack) {
+    const std::optional<MemoryLinks>& links = built_->memory;
+    if (!links)
+        return;
+    PaperText::Style style = pixelStyle(12, ThemeToken::paperLink);
+    style.font.setUnderline(true);
+    auto* memory = new PaperButton({{links->openMemory, style}}, {.padding = 0, .borderWidth = 0});
+    memory->setObjectName(QStringLiteral("open-memory"));
+    connect(memory, &QAbstractButton::clicked, this, [this] {
+        model_->setCollectionTab(CollectionTab::memories);
+        model_->navigate(MainTab::collection);
+    });
+    stack->add(memory, pageGap);
+    if (links->openLetter) {
+        auto* open = new PaperButton({{*links->openLetter, style}}, {.padding = 0, .borderWidth = 0});
+        open->setObjectName(QStringLiteral("open-remembered-letter"));
+        connect(open, &QAbstractButton::clicked, this,
+                [this, id = *links->rememberedLetter] { flows_->openCollectionLetter(id); });
+        stack->add(open, pageGap);
     }
 }
 
-void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter,
-                            const CityCatalog& catalog) {
-    const ViewEnvironment& environment = environmentOf(this);
-    const L10n l10n = environment.l10n();
-    const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
-    if (journey != nullptr) {
-        if (const std::optional<MishapMap> map = mishapMap(letter, *journey, catalog, page.itinerary,
-                                                           mishapColours(environment.theme), l10n)) {
-            stack->add(new PaperRule, pageGap);
-            stack->add(new PaperText(map->title, pixelStyle(12, ThemeToken::paperMuted)), pageGap);
-            auto* picture = new MishapMapView(PixelImage::make(map->picture));
-            picture->setObjectName(QStringLiteral("mishap-map"));
-            picture->setAccessibleName(QString::fromStdString(map->legend));
-            stack->add(picture, pageGap);
-            stack->add(new PaperText(map->legend, pixelStyle(12)), pageGap);
-            PaperText::Style link = pixelStyle(12, ThemeToken::paperMuted);
-            link.font.setUnderline(true);
-            auto* toggle = new PaperButton(
-                {{l10n(showsItinerary_ ? "letter.mishapHideItinerary" : "letter.mishapShowItinerary"), link}},
-                {.padding = 0, .borderWidth = 0});
-            toggle->setObjectName(QStringLiteral("mishap-itinerary"));
-            connect(toggle, &QAbstractButton::clicked, this, [this] {
-                showsItinerary_ = !showsItinerary_;
-                rebuild();
-            });
-            stack->add(toggle, pageGap);
-            if (showsItinerary_)
-                for (const std::string& line : map->itinerary)
-                    stack->add(new PaperText(line, bodyStyle()), pageGap);
-        }
-        if (const std::optional<MemoryLinks> links = memoryLinks(letter, journey->letters, l10n)) {
-            PaperText::Style style = pixelStyle(12, ThemeToken::paperLink);
-            style.font.setUnderline(true);
-            auto* memory = new PaperButton({{links->openMemory, style}}, {.padding = 0, .borderWidth = 0});
-            memory->setObjectName(QStringLiteral("open-memory"));
-            connect(memory, &QAbstractButton::clicked, this, [this] {
-                model_->setCollectionTab(CollectionTab::memories);
-                model_->navigate(MainTab::collection);
-            });
-            stack->add(memory, pageGap);
-            if (links->openLetter) {
-                auto* open = new PaperButton({{*links->openLetter, style}}, {.padding = 0, .borderWidth = 0});
-                open->setObjectName(QStringLiteral("open-remembered-letter"));
-                connect(open, &QAbstractButton::clicked, this,
-                        [this, id = *links->rememberedLetter] { flows_->openCollectionLetter(id); });
-                stack->add(open, pageGap);
-            }
-        }
-    }
-    for (const FactBlock& fact : factBlocks(letter, l10n)) {
+void LetterView::addFacts(PaperColumn* stack) {
+    if (built_->facts.empty())
+        return;
+    stack->add(new PaperRule, pageGap);
+    auto* heading =
+        new PaperText(environmentOf(this).l10n()("letter.sights"), pixelStyle(12, ThemeToken::paperMuted));
+    heading->setObjectName(QStringLiteral("letter-sights"));
+    stack->add(heading, pageGap);
+    for (const FactBlock& fact : built_->facts) {
         constexpr int factGap = 4;
         stack->add(new PaperText(fact.name, pixelStyle(12)), pageGap);
         if (fact.summary)
@@ -352,11 +415,60 @@ void LetterView::addActions(PaperColumn* stack, const LetterPage& page, const Le
     }
 }
 
-void LetterView::addPinLink(PaperColumn* stack, const Letter& letter) {
-    if (model_.isNull() || !canPinPostcard(*model_, letter, widgetFolders_))
+void LetterView::addItinerary(PaperColumn* stack, const Letter& letter) {
+    const L10n l10n = environmentOf(this).l10n();
+    if (const std::optional<MishapMap>& map = built_->mishap) {
+        stack->add(new PaperRule, pageGap);
+        stack->add(new PaperText(map->title, pixelStyle(12, ThemeToken::paperMuted)), pageGap);
+        auto* picture = new MishapMapView(PixelImage::make(map->picture));
+        picture->setObjectName(QStringLiteral("mishap-map"));
+        picture->setAccessibleName(QString::fromStdString(map->legend));
+        stack->add(picture, pageGap);
+        stack->add(new PaperText(map->legend, pixelStyle(12)), pageGap);
+        PaperText::Style link = pixelStyle(12, ThemeToken::paperMuted);
+        link.font.setUnderline(true);
+        auto* toggle = new PaperButton(
+            {{l10n(showsItinerary_ ? "letter.mishapHideItinerary" : "letter.mishapShowItinerary"), link}},
+            {.padding = 0, .borderWidth = 0});
+        toggle->setObjectName(QStringLiteral("mishap-itinerary"));
+        connect(toggle, &QAbstractButton::clicked, this, [this] {
+            showsItinerary_ = !showsItinerary_;
+            rebuild();
+        });
+        stack->add(toggle, pageGap);
+        if (showsItinerary_)
+            for (const std::string& line : map->itinerary)
+                stack->add(new PaperText(line, bodyStyle()), pageGap);
         return;
-    const auto& journey = model_->state();
-    const bool pinned = journey && journey->pinnedPostcardLetterID == letter.id;
+    }
+    const std::vector<std::string>& itinerary = page_->itinerary;
+    if (itinerary.empty())
+        return;
+    stack->add(new PaperRule, pageGap);
+    // A logbook letter is its itinerary: it needs no heading over it.
+    if (letter.kind != Letter::Kind::logbook) {
+        auto* heading = new PaperText(l10n("letter.itinerary"), pixelStyle(12, ThemeToken::paperMuted));
+        heading->setObjectName(QStringLiteral("letter-itinerary"));
+        stack->add(heading, pageGap);
+    }
+    for (const std::string& line : itinerary)
+        stack->add(new PaperText(line, pixelStyle(12)), pageGap);
+}
+
+void LetterView::addRoadRecaps(PaperColumn* stack) {
+    PaperText::Style style{.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted};
+    style.font.setPointSize(12);
+    for (const std::string& line : built_->recaps) {
+        auto* recap = new PaperText(line, style);
+        recap->setObjectName(QStringLiteral("road-recap"));
+        stack->add(recap, pageGap);
+    }
+}
+
+void LetterView::addPinLink(PaperColumn* stack, const Letter& letter) {
+    if (model_.isNull() || !built_->pinnable)
+        return;
+    const bool pinned = built_->pinned;
     PaperText::Style style = pixelStyle(12, ThemeToken::paperLink);
     style.font.setUnderline(true);
     auto* pin = new PaperButton(

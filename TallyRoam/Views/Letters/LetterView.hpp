@@ -19,6 +19,8 @@
 #include "TallyRoam/Flows/Widget/WidgetWriter.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Encounters/EncounterPostcardViews.hpp"
+#include "TallyRoam/Views/Items/ItemDisplay.hpp"
+#include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionView.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
 #include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
@@ -36,8 +38,9 @@ class LetterView final : public QWidget {
     Q_OBJECT
 
   public:
-    // Which of the model's letters the page follows: the mail tab's selection or the reading ritual's.
-    enum class Follows { selection, ritual };
+    // Which of the model's letters the page follows: the mail tab's selection, the reading ritual's, or
+    // the one its host hands it (`showLetter`), as the mail tab's reading pane does.
+    enum class Follows { selection, ritual, host };
 
     explicit LetterView(AppModel* model, QWidget* parent = nullptr);
     LetterView(AppModel* model, Follows follows, QWidget* parent = nullptr);
@@ -47,6 +50,14 @@ class LetterView final : public QWidget {
     // The letter shown, as last composed; none when the selection names no letter of the journey.
     const std::optional<LetterPage>& page() const { return page_; }
     std::optional<std::int64_t> letterID() const;
+    // With `Follows::host`: the letter to show, as the host lists it; none shows an empty page. The page
+    // is laid out again only when what it shows differs, so the host may hand the same letter often.
+    void showLetter(std::optional<Letter> letter);
+    // The road-recap lines and the wardrobe line under the letter, as last composed.
+    const std::vector<std::string>& roadRecapLines() const { return recaps_; }
+    const std::optional<std::string>& wardrobeLine() const { return wardrobe_; }
+    // How many times the page's widgets were made: a page handed the same content keeps its widgets.
+    int builds() const { return builds_; }
     // The reply area as last composed; none when the page shows none.
     const std::optional<ReplyArea>& replyArea() const { return replyArea_; }
     // The postcard shown in place of the letter page; none when the page shows.
@@ -69,15 +80,41 @@ class LetterView final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Everything the page's widgets are made from; equal values keep the widgets.
+    struct Content {
+        std::optional<Letter> letter;  // its read mark cleared: reading a letter changes nothing on it
+        Language language = Language::en;
+        std::optional<LetterPage> page;
+        std::optional<ReplyArea> reply;
+        std::vector<std::string> recaps;
+        std::optional<std::string> wardrobe;
+        std::optional<BroughtItems> brought;
+        std::optional<MishapMap> mishap;
+        std::optional<MemoryLinks> memory;
+        std::vector<FactBlock> facts;
+        bool delivered = false;
+        bool pinnable = false;
+        bool pinned = false;
+        bool showsItinerary = false;
+        // The model's revision, for a letter whose enclosures read the model on their own (pen pals,
+        // the driver's postcard, the enclosure, a scene with the pet in it); 0 for any other.
+        std::uint64_t revision = 0;
+        bool operator==(const Content&) const = default;
+    };
     void rebuild();
+    void build(const Letter& letter, const CityCatalog& catalog);
     std::optional<Letter> currentLetter() const;
     void addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
                  const CityCatalog& catalog);
     void addMailRouteScene(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
-    void addBrought(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
-    // The mishap's map, the memory links and the place facts.
-    void addActions(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
-    void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter, const CityCatalog& catalog);
+    void addBrought(PaperColumn* stack, const CityCatalog& catalog);
+    void addMemoryLinks(PaperColumn* stack);
+    void addFacts(PaperColumn* stack);
+    // The mishap's map with its itinerary behind a toggle, or else the plain itinerary.
+    void addItinerary(PaperColumn* stack, const Letter& letter);
+    void addRoadRecaps(PaperColumn* stack);
+    void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter,
+                          const CityCatalog& catalog);
     // The invitation to a returned stray letter's writer, and the pen pal's cards with their replies.
     void addPenPalCards(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void addTransitCards(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
@@ -86,10 +123,16 @@ class LetterView final : public QWidget {
     void addPinLink(PaperColumn* stack, const Letter& letter);
     void addInteraction(PaperColumn* stack, const Letter& letter, const CityCatalog& catalog);
     void followTime();
+    void followCare();
 
     QPointer<AppModel> model_;
     Follows follows_ = Follows::selection;
-    std::optional<Letter> ownLetter_;  // without the model
+    std::optional<Letter> ownLetter_;   // without the model
+    std::optional<Letter> hostLetter_;  // with `Follows::host`
+    std::optional<Content> built_;      // what the widgets were last made from
+    int builds_ = 0;
+    std::vector<std::string> recaps_;
+    std::optional<std::string> wardrobe_;
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
     std::optional<LetterPage> page_;

@@ -5,6 +5,8 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "TallyRoam/Views/Mail/MailDisplay.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
@@ -118,25 +120,35 @@ MailTab::MailTab(AppModel* model, Options options, QWidget* parent)
     list_->setWidget(listContent_);
     row->addWidget(list_, 0);
 
-    auto* pane = new QWidget;
-    auto* paneLayout = new QVBoxLayout(pane);
+    pane_ = new PixelScrollArea;
+    pane_->setWidgetResizable(true);
+    pane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* paneContent = new QWidget;
+    auto* paneLayout = new QVBoxLayout(paneContent);
     paneLayout->setContentsMargins(12, 0, 12, 12);
-    paneLayout->setSpacing(6);
-    paneTitle_ = plainLabel(16, true);
-    paneDay_ = plainLabel(12, true);
-    paneLayout->addWidget(paneTitle_);
-    paneLayout->addWidget(paneDay_);
+    paneLayout->setSpacing(0);
+    empty_ = plainLabel(12, true);
+    empty_->setContentsMargins(8, 8, 8, 8);
+    paneLayout->addWidget(empty_);
+    // One page for every letter shown: the pane refills it rather than making another.
+    letter_ = new LetterView(model_, model_ ? LetterView::Follows::host : LetterView::Follows::selection);
+    paneLayout->addWidget(letter_);
     paneLayout->addStretch(1);
-    row->addWidget(pane, 1);
+    pane_->setWidget(paneContent);
+    row->addWidget(pane_, 1);
 
     if (model_) {
-        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged,
-                            &AppModel::selectedLetterIDChanged, &AppModel::nowChanged})
+        flows_ = std::make_unique<LetterFlows>(*model_, model_->clock());
+        for (auto signal :
+             {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::selectedLetterIDChanged})
             connect(model_, signal, this, &MailTab::follow);
+        connect(model_, &AppModel::nowChanged, this, &MailTab::followTime);
         connect(model_, &AppModel::mailFilterChanged, this, &MailTab::filterChanged);
     }
     refresh();
 }
+
+MailTab::~MailTab() = default;
 
 std::vector<MailRow*> MailTab::rows() const {
     std::vector<MailRow*> found;
@@ -167,6 +179,13 @@ void MailTab::follow() {
         stale_ = true;
 }
 
+void MailTab::followTime() {
+    // The clock matters to the list only when it reaches the next delivery.
+    if (isVisible() && listingHolds())
+        return;
+    follow();
+}
+
 void MailTab::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     askedFor_.reset();
@@ -189,55 +208,109 @@ void MailTab::filterChanged() {
     refresh();
 }
 
+bool MailTab::listingHolds() const {
+    // While the journey and the filter stay and `now` moves forward short of the next delivery: the
+    // thirty-second tick then costs nothing.
+    const Instant now = model_->now();
+    return listedRevision_ == model_->revision() && listedFilter_ == model_->mailFilter() &&
+           !(now < listedAt_) && !(nextDelivery_ && !(now < *nextDelivery_));
+}
+
+bool MailTab::relist() {
+    if (listingHolds())
+        return false;
+    const std::optional<JourneyState>& journey = model_->state();
+    const Instant now = model_->now();
+    listedRevision_ = model_->revision();
+    listedFilter_ = model_->mailFilter();
+    listedAt_ = now;
+    nextDelivery_.reset();
+    listing_.clear();
+    entries_ = journey ? Mailbox::letters(*journey) : std::vector<Letter>{};
+    for (const Letter& letter : entries_) {
+        if (now < letter.deliverAt) {
+            if (!nextDelivery_ || letter.deliverAt < *nextDelivery_)
+                nextDelivery_ = letter.deliverAt;
+        } else if (includes(listedFilter_, letter)) {
+            listing_.push_back(&letter);
+        }
+    }
+    // As `listedLetters` orders them: newest delivery first, the higher id first at equal moments.
+    std::ranges::stable_sort(listing_, [](const Letter* a, const Letter* b) {
+        if (a->deliverAt != b->deliverAt)
+            return b->deliverAt < a->deliverAt;
+        return a->id > b->id;
+    });
+    return true;
+}
+
 void MailTab::refresh() {
     stale_ = false;
     const ViewEnvironment& environment = environmentOf(this);
-    paintLabel(paneTitle_, environment.theme, ThemeToken::text);
-    paintLabel(paneDay_, environment.theme, ThemeToken::textMuted);
+    paintLabel(empty_, environment.theme, ThemeToken::textMuted);
     const bool ready = model_ && model_->catalog();
     list_->setVisible(ready);
-    paneTitle_->setVisible(ready);
-    paneDay_->setVisible(ready);
+    pane_->setVisible(ready);
     if (!ready) {
         placeRows({});
         return;
     }
 
     const L10n l10n = environment.l10n();
-    const std::vector<Letter> listed =
-        model_->state() ? listedLetters(*model_->state(), model_->mailFilter(), model_->now())
-                        : std::vector<Letter>{};
-    const std::optional<Letter> shown = selectedLetter(listed, model_->selectedLetterID(), readingCard_);
+    const bool relisted = relist();
+    const Letter* shown = nullptr;
+    if (const std::optional<std::int64_t> requested = model_->selectedLetterID()) {
+        const auto found =
+            std::ranges::find_if(listing_, [&](const Letter* l) { return l->id == *requested; });
+        if (found != listing_.end())
+            shown = *found;
+        else if (readingCard_ && readingCard_->id == *requested)
+            shown = &*readingCard_;
+    }
+    if (shown == nullptr && !listing_.empty())
+        shown = listing_.front();
+
     const std::string identity = std::string(rawValue(environment.language)) + "\n" + model_->petName();
-    if (identity != titlesFor_) {
+    const bool sameWords = identity == titlesFor_;
+    if (!sameWords) {
         titles_.clear();
+        days_.clear();
         titlesFor_ = identity;
     }
-    std::vector<Row> rows;
-    rows.reserve(listed.size());
-    for (const Letter& letter : listed)
-        rows.push_back({.id = letter.id,
-                        .title = titleOf(letter, l10n),
-                        .day = QString::fromStdString(l10n.day(letter.date, true)),
-                        .unread = Mailbox::isUnreadInMailbox(letter),
-                        .shown = shown && shown->id == letter.id});
-    placeRows(rows);
+    if (!relisted && sameWords && listed_.size() == listing_.size()) {
+        // The same letters in the same words: only which row is the shown one may have moved.
+        std::vector<Row> rows = listed_;
+        for (Row& row : rows)
+            row.shown = shown != nullptr && shown->id == row.id;
+        placeRows(rows);
+    } else {
+        std::vector<Row> rows;
+        rows.reserve(listing_.size());
+        for (const Letter* letter : listing_)
+            rows.push_back({.id = letter->id,
+                            .title = titleOf(*letter, l10n),
+                            .day = dayOf(letter->date, l10n),
+                            .unread = Mailbox::isUnreadInMailbox(*letter),
+                            .shown = shown != nullptr && shown->id == letter->id});
+        placeRows(rows);
+    }
 
-    if (!shown) {
-        paneTitle_->setFont(PixelFont::font(12));
-        paintLabel(paneTitle_, environment.theme, ThemeToken::textMuted);
-        paneTitle_->setText(QString::fromStdString(l10n(emptyKey(model_->mailFilter()))));
-        paneDay_->clear();
+    empty_->setVisible(shown == nullptr);
+    letter_->setVisible(shown != nullptr);
+    if (shown == nullptr) {
+        empty_->setText(QString::fromStdString(l10n(emptyKey(model_->mailFilter()))));
+        letter_->showLetter(std::nullopt);
         opened_.reset();
         askedFor_.reset();
         return;
     }
-    paneTitle_->setFont(PixelFont::font(16));
-    paneTitle_->setText(titleOf(*shown, l10n));
-    paneDay_->setText(QString::fromStdString(l10n.day(shown->date, true)));
-    if (opened_ != shown->id)
-        open(*shown);
-    askForPlace(shown->id);
+    // The page first, then the opening: reading it changes the journey, and the refresh that follows
+    // finds this letter opened already.
+    const Letter letter = *shown;
+    letter_->showLetter(letter);
+    if (opened_ != letter.id)
+        open(letter);
+    askForPlace(letter.id);
 }
 
 QString MailTab::titleOf(const Letter& letter, const L10n& l10n) {
@@ -256,6 +329,13 @@ QString MailTab::titleOf(const Letter& letter, const L10n& l10n) {
     return text;
 }
 
+QString MailTab::dayOf(const std::string& date, const L10n& l10n) {
+    // Letters of one day share the day's line; writing a day out is what a row costs most after its title.
+    auto kept = days_.find(date);
+    if (kept == days_.end())
+        kept = days_.emplace(date, QString::fromStdString(l10n.day(date, true))).first;
+    return kept->second;
+}
 void MailTab::placeRows(const std::vector<Row>& wanted) {
     if (wanted == listed_)
         return;
@@ -310,6 +390,8 @@ void MailTab::open(const Letter& letter) {
     if (letter.kind == Letter::Kind::stray)
         model_->setSelectedLetterID(letter.id);
     model_->setDeferredReplyLetterID(std::nullopt);
+    // The flows save on the save worker: the main thread does not wait for the disk.
+    flows_->markRead(letter.id, /*opened=*/true);
     emit letterOpened(letter.id);
 }
 

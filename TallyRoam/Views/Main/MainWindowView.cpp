@@ -29,6 +29,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Quota/QuotaTab.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
@@ -39,6 +40,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -119,6 +121,30 @@ class DashboardPage final : public QWidget {
     std::optional<ThemeDefinition> definition_;
 };
 
+// The top bar's update button: the update arrow on the raised surface, plain-styled.
+class UpdateButton final : public QAbstractButton {
+  public:
+    UpdateButton() {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(10, 6, 10, 6);
+        icon_ = new UpdateBadgeIcon(false);
+        layout->addWidget(icon_);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setCritical(bool critical) { icon_->setCritical(critical); }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), ThemeColors::color(environmentOf(this).theme, ThemeToken::surfaceRaised));
+    }
+
+  private:
+    UpdateBadgeIcon* icon_ = nullptr;
+};
+
 }  // namespace
 
 MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWidget* parent)
@@ -162,6 +188,17 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     status_ = plainLabel(12, false);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bar->addWidget(status_);
+    update_ = new UpdateButton;
+    update_->setObjectName(QStringLiteral("update"));
+    update_->hide();
+    connect(update_, &QAbstractButton::clicked, this, [this] {
+        if (!settingsRuntime().checkForUpdates)
+            return;
+        window()->raise();
+        window()->activateWindow();
+        settingsRuntime().checkForUpdates();
+    });
+    bar->addWidget(update_);
     settings_ = new NavButton("nav.settings");
     connect(settings_, &QAbstractButton::clicked, this, [this] {
         if (!model_)
@@ -408,6 +445,18 @@ void MainWindowView::refresh() {
     status_->setVisible(lastScan.has_value());
     if (lastScan)
         status_->setText(QString::fromStdString(l10n("status.updated", l10n.time(*lastScan))));
+
+    // The updater says nothing when it changes: the button follows it whenever the bar is refreshed.
+    const std::optional<UpdatesState::Available> available =
+        settingsRuntime().updates ? settingsRuntime().updates().availableUpdate : std::nullopt;
+    update_->setVisible(available.has_value());
+    if (available) {
+        static_cast<UpdateButton*>(update_)->setCritical(available->critical);
+        const QString help = QString::fromStdString(
+            l10n(available->critical ? "update.availableCritical" : "update.available", available->version));
+        update_->setToolTip(help);
+        update_->setAccessibleName(help);
+    }
 
     failure_->setVisible(model_->lastError() != nullptr || model_->usageFailed());
     paintLabel(failureText_, environment.theme, ThemeToken::textMuted);

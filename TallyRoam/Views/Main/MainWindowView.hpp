@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
@@ -48,6 +49,8 @@ struct MainWindowServices {
     TripFootprints* tripFootprints = nullptr;   // the hub's footprints of the trip's destination
     // Asks for a shown letter's place (the mail tab's and the reading ritual's); none: they ask nothing.
     std::function<void(std::int64_t letterID)> enrichPlace = {};
+    // An immediate usage read, for the failure line's retry; none: the host sets `onRetry` itself.
+    std::function<void()> refresh = {};
 };
 
 class MainWindowView final : public QWidget {
@@ -79,6 +82,8 @@ class MainWindowView final : public QWidget {
     std::vector<NavButton*> sectionChips() const;
     QLabel* statusLine() const { return status_; }
     QWidget* failureLine() const { return failure_; }
+    // Shown only while the updater offers an update.
+    QAbstractButton* updateButton() const { return update_; }
     JourneyTab* journeyTab() const { return journey_; }
     MailTab* mailTab() const { return mail_; }
     PassportTab* passportTab() const { return passport_; }
@@ -109,6 +114,7 @@ class MainWindowView final : public QWidget {
     QWidget* failure_ = nullptr;
     QLabel* failureText_ = nullptr;
     NavButton* retry_ = nullptr;
+    QAbstractButton* update_ = nullptr;
     QWidget* sections_ = nullptr;
     QHBoxLayout* sectionsLayout_ = nullptr;
     QStackedWidget* pages_ = nullptr;

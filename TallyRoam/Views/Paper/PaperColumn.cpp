@@ -52,7 +52,14 @@ int PaperColumn::place(const QRect& rect, bool apply) const {
 }
 
 int PaperColumn::heightForWidth(int width) const {
-    return place(QRect(0, 0, width, 0), false);
+    if (!measured_ || measured_->first != width)
+        measured_ = std::pair(width, place(QRect(0, 0, width, 0), false));
+    return measured_->second;
+}
+
+void PaperColumn::invalidate() {
+    measured_.reset();
+    QLayout::invalidate();
 }
 
 QSize PaperColumn::sizeHint() const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 // The letter page's column: widgets one under another at the full width, each as tall as its text
 // needs at that width, with its own gap above it. Qt's box layouts size fixed-height rows from their
 // size hints first, which cuts wrapped paragraphs; this one asks every row its height for the width.
@@ -31,6 +34,7 @@ class PaperColumn final : public QLayout {
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
 
   private:
     struct Row {
@@ -41,6 +45,7 @@ class PaperColumn final : public QLayout {
     int place(const QRect& rect, bool apply) const;
 
     std::vector<Row> rows_;
+    mutable std::optional<std::pair<int, int>> measured_;  // the last width asked for and its height
 };
 
 }  // namespace roam::app

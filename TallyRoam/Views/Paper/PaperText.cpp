@@ -1,12 +1,14 @@
 #include "TallyRoam/Views/Paper/PaperText.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -29,38 +31,42 @@ QFont PaperText::bodyFont(bool semibold) {
     return font;
 }
 
-int PaperText::layOut(int width, QPainter* painter) const {
+int PaperText::layOut(int width) const {
+    if (laidOutFor_ == width)
+        return laidOutHeight_;
     const int inset = style_.borderWidth + style_.paddingX;
     const int lineWidth = std::max(1, width - 2 * inset);
     const QFontMetrics metrics(style_.font);
     int y = style_.borderWidth + style_.paddingY;
+    layouts_.clear();
     // Paragraphs keep their breaks; an empty text still takes one line so a card's layout holds.
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, style_.font);
+        auto layout = std::make_unique<QTextLayout>(paragraph, style_.font);
         QTextOption option(style_.alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTextDirection(layoutDirection());
-        layout.setTextOption(option);
-        layout.beginLayout();
+        layout->setTextOption(option);
+        layout->beginLayout();
         bool any = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(lineWidth);
             line.setPosition(QPointF(inset, y));
             y += qCeil(line.height()) + style_.lineSpacing;
             any = true;
         }
-        layout.endLayout();
+        layout->endLayout();
         if (!any)
             y += metrics.height() + style_.lineSpacing;
-        if (painter != nullptr)
-            layout.draw(painter, QPointF(0, 0));
+        layouts_.push_back(std::move(layout));
     }
-    return y + style_.paddingY + style_.borderWidth;
+    laidOutFor_ = width;
+    laidOutHeight_ = y + style_.paddingY + style_.borderWidth;
+    return laidOutHeight_;
 }
 
 int PaperText::heightForWidth(int width) const {
-    return layOut(width, nullptr);
+    return layOut(width);
 }
 
 QSize PaperText::sizeHint() const {
@@ -79,9 +85,17 @@ void PaperText::paintEvent(QPaintEvent*) {
     painter.setOpacity(isEnabled() ? 1.0 : 0.5);  // inside a disabled button
     painter.setPen(colour);
     painter.setFont(style_.font);
-    layOut(width(), &painter);
+    layOut(width());
+    for (const std::unique_ptr<QTextLayout>& layout : layouts_)
+        layout->draw(&painter, QPointF(0, 0));
     if (style_.borderWidth > 0)
         PixelBorder::paint(painter, rect(), environment.theme, colour, style_.borderWidth);
+}
+
+void PaperText::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        laidOutFor_ = -1;  // the lines run the other way
 }
 
 PaperRule::PaperRule(ThemeToken colour, QWidget* parent) : QWidget(parent), colour_(colour) {

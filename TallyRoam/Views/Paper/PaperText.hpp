@@ -6,13 +6,15 @@
 //
 //     auto* body = new PaperText(page.voice, {.font = PaperText::bodyFont(), .lineSpacing = 4});
 
-#include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 
 #include <QFont>
 #include <QImage>
+#include <QTextLayout>
 #include <QWidget>
 
 namespace roam::app {
@@ -45,13 +47,20 @@ class PaperText final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
-    // Lays the text out in `width` pixels; paints it too when a painter is given. Returns the height.
-    int layOut(int width, QPainter* painter) const;
+    // Lays the text out in `width` pixels, once for each new width, and returns the height; painting
+    // draws the lines laid out for the widget's width.
+    int layOut(int width) const;
 
     QString text_;
     Style style_;
+    // The lines for the last width asked for: a layout asks the same question many times, and the
+    // paint after it needs the same lines.
+    mutable std::vector<std::unique_ptr<QTextLayout>> layouts_;
+    mutable int laidOutFor_ = -1;
+    mutable int laidOutHeight_ = 0;
 };
 
 // The full-width rule between the page's parts: 2 pixels of paperRule, or of the colour asked for.
