@@ -952,6 +952,40 @@ void AppModel::applyEventResult(EventResult result, std::function<void(EventOutc
         saved(EventOutcome::saveFailed);
 }
 
+void AppModel::change(ModelChange change, std::function<void(bool)> saved) {
+    // Only needed when the write fails; shared with the worker's reply, which the model outlives.
+    auto before = std::make_shared<const ModelChange>(ModelChange{.state = state(), .care = care()});
+    if (change.state)
+        setState(std::move(change.state));
+    if (change.care)
+        setCare(std::move(change.care));
+    const auto tell = [saved = std::move(saved)](bool written) {
+        if (saved)
+            saved(written);
+    };
+    if (isSnapshot_)  // a snapshot run never writes: its changes live in memory only
+        return tell(true);
+    const bool queued = persistInBackground([this, before, tell](bool written) {
+        if (!written)
+            putBackSaved(*before);
+        tell(written);
+    });
+    if (!queued) {
+        putBackSaved(*before);
+        tell(false);
+    }
+}
+
+void AppModel::putBackSaved(const ModelChange& before) {
+    // The journey is written first: when it went through and the pet's record did not, the store holds
+    // the new journey and the old record, and so must the model. Reading the store waits for the writes
+    // queued after the failed one, so what it holds is what the files hold.
+    const JourneyState* storedJourney = store_->journey().record();
+    const CareState* storedCare = store_->care().record();
+    setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : before.state);
+    setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : before.care);
+}
+
 void AppModel::refreshWidget() {
     if (!isSnapshot_ && runtimeEnabled_)
         services_->refreshWidget();

@@ -49,6 +49,7 @@
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
+#include "TallyRoam/Model/ModelChange.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
 #include "TallyRoam/Model/SaveWriter.hpp"
@@ -270,6 +271,14 @@ class AppModel : public QObject {
     // The same, with the saves written off the main thread (`persistInBackground`): `saved` gets
     // `applied` or `saveFailed` once they are on disk, or the outcome at once when nothing is written.
     void applyEventResult(EventResult result, std::function<void(EventOutcome)> saved);
+    // The one way in for a flow's change (a tap, a hub answer, an enrichment): takes the journey and
+    // the pet's record it carries at once and writes them on the save worker, after the writes asked
+    // for before. `saved` (none: nobody waits) hears true once they are on disk, or false once the
+    // write failed: `lastError` says why and the model holds what the files hold (the journey the
+    // store has, else the one before this change; likewise the pet's record). A snapshot run writes
+    // nothing and hears true at once; a model that takes no saves (locked, first run) is put back at
+    // once and hears false.
+    void change(ModelChange change, std::function<void(bool)> saved = {});
 
     // ---- settings (each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
