@@ -709,29 +709,39 @@ void AppModel::completeOnboarding() {
     if (!saves)
         return;
     MemoryBook::backfill(saves->journey, saves->care);
-    try {
-        store_->save(saves->journey);
-        store_->save(saves->care);
-    } catch (...) {
-        reportSaveFailure();
-        return;  // the flow stays open
-    }
-    JourneyState journey = std::move(saves->journey);
-    if (hubConfigured_) {
-        TripContentSnapshot first;
-        first.cityID = journey.targetCityId;
-        journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{{1, std::move(first)}};
-    }
-    setState(std::move(journey));
-    setCare(std::move(saves->care));
-    setOnboarding(std::nullopt);
-    services_->beginDepartureContent();
-    persist();
-    setLastError(nullptr);
-    navigate(MainTab::home);
-    services_->startRunLoop();
-    if (onDisplayChange)
-        onDisplayChange();
+    // The first run waits for its saves, off the main thread; the flow stays on screen meanwhile.
+    store_.write(
+        [journey = saves->journey, care = saves->care](SaveStore& store) {
+            store.save(journey);
+            store.save(care);
+        },
+        this,
+        [this, saves = std::make_shared<JourneyAndPet>(std::move(*saves))](std::exception_ptr failure) {
+            // A second departure while the first was written finds the first run over.
+            if (!onboarding_)
+                return;
+            if (failure) {
+                reportSaveFailure(failure);
+                return;  // the flow stays open
+            }
+            JourneyState journey = std::move(saves->journey);
+            if (hubConfigured_) {
+                TripContentSnapshot first;
+                first.cityID = journey.targetCityId;
+                journey.remoteContentByTrip =
+                    std::map<std::int64_t, TripContentSnapshot>{{1, std::move(first)}};
+            }
+            setState(std::move(journey));
+            setCare(std::move(saves->care));
+            setOnboarding(std::nullopt);
+            services_->beginDepartureContent();
+            persistInBackground();
+            setLastError(nullptr);
+            navigate(MainTab::home);
+            services_->startRunLoop();
+            if (onDisplayChange)
+                onDisplayChange();
+        });
 }
 
 void AppModel::navigate(MainTab tab) {

@@ -254,8 +254,8 @@ class AppModel : public QObject {
     // After a load or a recovery: brings an old wish up to date, processes the letters, and settles
     // the bond and the wardrobe against the loaded letters, saving what changed.
     void processLoadedLetters();
-    // The first-run flow departed: writes its journey and pet and shows them, or, when a write
-    // fails, reports it in `lastError` and keeps the flow open.
+    // The first-run flow departed: writes its journey and pet on the save worker and shows them once
+    // written; a failed write is reported in `lastError` and keeps the flow open.
     void completeOnboarding();
     // Every tab switch: closes every open page, sheet, box, stray letter, moment card and ritual
     // letter first.
@@ -640,6 +640,8 @@ class AppModel : public QObject {
     // Inside a handler of a failed save: `lastError` wraps it, and the model shows what is on disk.
     void reportSaveFailure();
     void reportSaveFailure(std::exception_ptr failure);
+    // After a flow's change failed to save: the journey and pet's record the store holds, else `before`.
+    void putBackSaved(const ModelChange& before);
     // The usage data and dashboard reads of the previous run, before a resume.
     void forgetUsage();
     void setOnboarding(std::optional<OnboardingStart> onboarding);
