@@ -713,29 +713,39 @@ void AppModel::completeOnboarding() {
     if (!saves)
         return;
     MemoryBook::backfill(saves->journey, saves->care);
-    try {
-        store_->save(saves->journey);
-        store_->save(saves->care);
-    } catch (...) {
-        reportSaveFailure();
-        return;  // the flow stays open
-    }
-    JourneyState journey = std::move(saves->journey);
-    if (hubConfigured_) {
-        TripContentSnapshot first;
-        first.cityID = journey.targetCityId;
-        journey.remoteContentByTrip = std::map<std::int64_t, TripContentSnapshot>{{1, std::move(first)}};
-    }
-    setState(std::move(journey));
-    setCare(std::move(saves->care));
-    setOnboarding(std::nullopt);
-    services_->beginDepartureContent();
-    persist();
-    setLastError(nullptr);
-    navigate(MainTab::home);
-    services_->startRunLoop();
-    if (onDisplayChange)
-        onDisplayChange();
+    // The first run waits for its saves, off the main thread; the flow stays on screen meanwhile.
+    store_.write(
+        [journey = saves->journey, care = saves->care](SaveStore& store) {
+            store.save(journey);
+            store.save(care);
+        },
+        this,
+        [this, saves = std::make_shared<JourneyAndPet>(std::move(*saves))](std::exception_ptr failure) {
+            // A second departure while the first was written finds the first run over.
+            if (!onboarding_)
+                return;
+            if (failure) {
+                reportSaveFailure(failure);
+                return;  // the flow stays open
+            }
+            JourneyState journey = std::move(saves->journey);
+            if (hubConfigured_) {
+                TripContentSnapshot first;
+                first.cityID = journey.targetCityId;
+                journey.remoteContentByTrip =
+                    std::map<std::int64_t, TripContentSnapshot>{{1, std::move(first)}};
+            }
+            setState(std::move(journey));
+            setCare(std::move(saves->care));
+            setOnboarding(std::nullopt);
+            services_->beginDepartureContent();
+            persistInBackground();
+            setLastError(nullptr);
+            navigate(MainTab::home);
+            services_->startRunLoop();
+            if (onDisplayChange)
+                onDisplayChange();
+        });
 }
 
 void AppModel::navigate(MainTab tab) {
@@ -957,6 +967,41 @@ void AppModel::applyEventResult(EventResult result, std::function<void(EventOutc
     if (!persistInBackground(
             [saved](bool written) { saved(written ? EventOutcome::applied : EventOutcome::saveFailed); }))
         saved(EventOutcome::saveFailed);
+}
+
+void AppModel::change(ModelChange change, std::function<void(bool)> saved) {
+    // Only needed when the write fails; shared with the worker's reply, which the model outlives. The
+    // journey is the model's own shared value, not a copy.
+    auto before = std::make_shared<const SavedBefore>(SavedBefore{.state = state_, .care = care_});
+    if (change.state)
+        setState(std::move(change.state));
+    if (change.care)
+        setCare(std::move(change.care));
+    const auto tell = [saved = std::move(saved)](bool written) {
+        if (saved)
+            saved(written);
+    };
+    if (isSnapshot_)  // a snapshot run never writes: its changes live in memory only
+        return tell(true);
+    const bool queued = persistInBackground([this, before, tell](bool written) {
+        if (!written)
+            putBackSaved(*before);
+        tell(written);
+    });
+    if (!queued) {
+        putBackSaved(*before);
+        tell(false);
+    }
+}
+
+void AppModel::putBackSaved(const SavedBefore& before) {
+    // The journey is written first: when it went through and the pet's record did not, the store holds
+    // the new journey and the old record, and so must the model. Reading the store waits for the writes
+    // queued after the failed one, so what it holds is what the files hold.
+    const JourneyState* storedJourney = store_->journey().record();
+    const CareState* storedCare = store_->care().record();
+    setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : *before.state);
+    setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : before.care);
 }
 
 void AppModel::refreshWidget() {

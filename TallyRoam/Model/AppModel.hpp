@@ -49,6 +49,7 @@
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
+#include "TallyRoam/Model/ModelChange.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
 #include "TallyRoam/Model/SaveWriter.hpp"
@@ -260,8 +261,8 @@ class AppModel : public QObject {
     // After a load or a recovery: brings an old wish up to date, processes the letters, and settles
     // the bond and the wardrobe against the loaded letters, saving what changed.
     void processLoadedLetters();
-    // The first-run flow departed: writes its journey and pet and shows them, or, when a write
-    // fails, reports it in `lastError` and keeps the flow open.
+    // The first-run flow departed: writes its journey and pet on the save worker and shows them once
+    // written; a failed write is reported in `lastError` and keeps the flow open.
     void completeOnboarding();
     // Every tab switch: closes every open page, sheet, box, stray letter, moment card and ritual
     // letter first.
@@ -277,6 +278,14 @@ class AppModel : public QObject {
     // The same, with the saves written off the main thread (`persistInBackground`): `saved` gets
     // `applied` or `saveFailed` once they are on disk, or the outcome at once when nothing is written.
     void applyEventResult(EventResult result, std::function<void(EventOutcome)> saved);
+    // The one way in for a flow's change (a tap, a hub answer, an enrichment): takes the journey and
+    // the pet's record it carries at once and writes them on the save worker, after the writes asked
+    // for before. `saved` (none: nobody waits) hears true once they are on disk, or false once the
+    // write failed: `lastError` says why and the model holds what the files hold (the journey the
+    // store has, else the one before this change; likewise the pet's record). A snapshot run writes
+    // nothing and hears true at once; a model that takes no saves (locked, first run) is put back at
+    // once and hears false.
+    void change(ModelChange change, std::function<void(bool)> saved = {});
 
     // ---- settings (each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
@@ -638,6 +647,12 @@ class AppModel : public QObject {
     // Inside a handler of a failed save: `lastError` wraps it, and the model shows what is on disk.
     void reportSaveFailure();
     void reportSaveFailure(std::exception_ptr failure);
+    // After a flow's change failed to save: the journey and pet's record the store holds, else `before`.
+    struct SavedBefore {
+        std::shared_ptr<const std::optional<JourneyState>> state;
+        std::optional<CareState> care;
+    };
+    void putBackSaved(const SavedBefore& before);
     // The usage data and dashboard reads of the previous run, before a resume.
     void forgetUsage();
     void setOnboarding(std::optional<OnboardingStart> onboarding);

@@ -95,10 +95,8 @@ void openWidgetDestination(AppModel& model, const WidgetDestination& destination
     model.openNotificationLetter(letter->id);  // the clock's now, all mail, the letter selected, the mail tab
     model.setDeferredReplyLetterID(std::nullopt);
     JourneyState journey = *state;
-    if (MailWorkflow::markRead(journey, letter->id, model.now(), true)) {
-        model.setState(std::move(journey));
-        model.persist();
-    }
+    if (MailWorkflow::markRead(journey, letter->id, model.now(), true))
+        model.change({.state = std::move(journey)});
 }
 
 Application::Application(Options options) : options_(std::move(options)) {

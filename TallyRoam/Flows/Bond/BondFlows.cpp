@@ -55,7 +55,6 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
     lastOutcome_ = FlowOutcome::refused;
     if (!takesChanges(model_) || model_.isSnapshot() || !model_.state() || !model_.care())
         return false;
-    const FlowSnapshot before = FlowSnapshot::of(model_);
     CareState care = *model_.care();
     const std::int64_t points = addBondPoints(care, source, when, *model_.state(), model_.catalog());
     if (points == 0) {
@@ -63,13 +62,17 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
         return false;
     }
     const bool filled = care.bond->isFull(DayKey::string(when, Calendar::current()));
-    model_.setCare(std::move(care));
-    lastOutcome_ = commit(model_, before);
-    if (lastOutcome_ == FlowOutcome::done)
-        noteIncrease(points, filled);
-    // The interaction earned its points either way; a failed write is the model's error to report, and
-    // a caller that answered "nothing earned" would try to save the same record again.
-    return true;
+    // The hearts show points that were kept: they wait for the save.
+    lastOutcome_ =
+        commit(model_, {.care = std::move(care)},
+               [self = this, alive = std::weak_ptr<const bool>(alive_), points, filled](FlowOutcome saved) {
+                   if (alive.expired())
+                       return;
+                   self->lastOutcome_ = saved;
+                   if (saved == FlowOutcome::done)
+                       self->noteIncrease(points, filled);
+               });
+    return lastOutcome_ == FlowOutcome::done;
 }
 
 BondState BondFlows::bondState() const {

@@ -4,10 +4,12 @@
 // and care, each with its daily cap, kept in the pet's record.
 //
 //     BondFlows bond(model, clock);
-//     if (bond.recordBond(BondSource::pet)) showHearts(bond.lastIncrease());
+//     bond.onIncrease = [](const BondIncrease& increase) { showHearts(increase); };
+//     bond.recordBond(BondSource::pet);   // the hearts follow once the points are saved
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
@@ -51,6 +53,9 @@ class BondFlows {
     // `reducesMotion` none: the desktop never asks for less motion.
     BondFlows(AppModel& model, AppModel::Clock clock, std::function<bool()> reducesMotion = {})
         : model_(model), clock_(std::move(clock)), reducesMotion_(std::move(reducesMotion)) {}
+    // A save's reply must find the flows it was asked by, or none.
+    BondFlows(const BondFlows&) = delete;
+    BondFlows& operator=(const BondFlows&) = delete;
 
     // The pet's bond as shown: its record's, filled in from the companion days when it has none yet.
     BondState bondState() const;
@@ -61,10 +66,10 @@ class BondFlows {
     bool allowsBondPerformance(int hearts, bool wearingNightcap) const;
     std::optional<int> hatchAnniversaryYears(Instant at, const Calendar& calendar) const;
 
-    // True when the interaction earned points, also when saving them then failed: the failed save takes
-    // them back and is told by `lastOutcome` and the model's error, and no increase is heard. False for a
-    // refusal or a capped source. Petting and greeting count as the day's interaction first, whatever
-    // happens to the points.
+    // True when points were earned, also when saving them then fails; they are saved off the main thread and the increase is noted (and
+    // `onIncrease` hears it) once they are on disk. A failed save takes them back and turns `lastOutcome`
+    // to `saveFailed`. Petting and greeting count as the day's interaction first, whatever happens to the
+    // points.
     bool recordBond(BondSource source, std::optional<Instant> at = std::nullopt);
 
     // Notes an increase that has been saved elsewhere (a letter's companion day).
@@ -73,6 +78,7 @@ class BondFlows {
     const std::optional<BondIncrease>& lastIncrease() const { return lastIncrease_; }
     // Hears every new increase, for the floating pet's hearts.
     std::function<void(const BondIncrease&)> onIncrease;
+    // `done` as soon as points are earned, until their save reports otherwise.
     FlowOutcome lastOutcome() const { return lastOutcome_; }
 
   private:
@@ -81,6 +87,8 @@ class BondFlows {
     std::function<bool()> reducesMotion_;
     std::optional<BondIncrease> lastIncrease_;
     FlowOutcome lastOutcome_ = FlowOutcome::unchanged;
+    // Expires with the flows, so that a save's late reply leaves them alone.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace roam::app

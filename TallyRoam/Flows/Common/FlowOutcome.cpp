@@ -1,5 +1,7 @@
 #include "TallyRoam/Flows/Common/FlowOutcome.hpp"
 
+#include <memory>
+
 #include "TallyRoam/Model/AppModel.hpp"
 
 namespace roam::app {
@@ -23,12 +25,15 @@ FlowOutcome putBack(AppModel& model, const FlowSnapshot& before) {
 
 }  // namespace
 
-FlowOutcome commit(AppModel& model, const FlowSnapshot& before) {
-    if (model.isSnapshot())  // a snapshot run never writes: its changes live in memory only
-        return FlowOutcome::done;
-    if (model.persist())
-        return FlowOutcome::done;
-    return putBack(model, before);
+FlowOutcome commit(AppModel& model, ModelChange change, std::function<void(FlowOutcome)> saved) {
+    // Set when the model answers before returning (a snapshot run, a model that takes no saves).
+    auto answered = std::make_shared<std::optional<FlowOutcome>>();
+    model.change(std::move(change), [answered, saved = std::move(saved)](bool written) {
+        *answered = written ? FlowOutcome::done : FlowOutcome::saveFailed;
+        if (saved)
+            saved(**answered);
+    });
+    return answered->value_or(FlowOutcome::done);
 }
 
 void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void(FlowOutcome)> saved) {

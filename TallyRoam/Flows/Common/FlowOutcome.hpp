@@ -3,14 +3,19 @@
 // What a flow that changes the journey or the pet did, so that a caller can tell "nothing to do" from
 // "done" and "the write failed", and a user's tap on something that is gone is answered, not ignored.
 //
-// A flow works on copies and commits once: it assigns the journey, then the pet's record, and saves
-// both. When the save fails the model is put back to what the files hold (the journey the store has,
-// else the flow's starting journey; likewise the pet's record), so memory is never ahead of the disk;
-// the failure itself is the model's `lastError`.
+// A flow works on copies and hands its change to the model once (`AppModel::change`, through
+// `commit`): the model takes the journey and the pet's record at once and writes them off the main
+// thread. The flow answers `done` straight away; when the write fails later the model is put back to
+// what the files hold (the journey the store has, else the flow's starting journey; likewise the pet's
+// record), so memory is never ahead of the disk for long, and the failure itself is the model's
+// `lastError`, shown on its error line. A flow whose next step must wait for the disk (a hub request
+// that must not be repeated after a crash, a result shown only once it was kept) takes that step in
+// the callback.
 //
 //     const FlowSnapshot before = FlowSnapshot::of(model);
-//     model.setState(std::move(journey));
-//     return commit(model, before);
+//     JourneyState journey = *before.state;
+//     …
+//     return commit(model, {.state = std::move(journey)}, [](FlowOutcome saved) { … });
 
 #include <functional>
 #include <memory>
@@ -18,13 +23,14 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "TallyRoam/Model/ModelChange.hpp"
 
 namespace roam::app {
 
 class AppModel;
 
 enum class FlowOutcome {
-    done,        // changed and saved (or, where a flow says so, changed in memory only)
+    done,        // changed; saved, or with its save on the way (or, where a flow says so, in memory only)
     unchanged,   // there was nothing to change: no write happened
     refused,     // the model takes no such change now (locked, first run, a record missing)
     notFound,    // the letter, item or box asked for is not there (stale, already read or opened)
@@ -56,14 +62,16 @@ struct FlowSnapshot {
     static FlowSnapshot of(const AppModel& model);
 };
 
-// Saves what the model now holds. On a failed write, puts the model back to what the files hold and
-// answers `saveFailed`; else `done`. A snapshot run writes nothing and answers `done`.
-FlowOutcome commit(AppModel& model, const FlowSnapshot& before);
+// Hands the flow's change to `AppModel::change` and answers `done`: applied, its save on the way.
+// `saved` (none: nobody waits) hears `done` once it is on disk, or `saveFailed` once the write failed
+// and the model was put back. A model that takes no saves (locked, first run) answers `saveFailed` at
+// once, put back; a snapshot run writes nothing and hears `done` at once.
+FlowOutcome commit(AppModel& model, ModelChange change, std::function<void(FlowOutcome)> saved = {});
 
-// As `commit`, with the encoding and writing on the model's save worker (`persistInBackground`), so
-// the main thread does not wait for the disk: `saved` hears `done` once the records are written, or
-// `saveFailed` with the model put back as `commit` puts it. A snapshot run writes nothing and hears
-// `done` at once.
+// For a flow that has assigned the model's records itself: saves what the model now holds on the save
+// worker, `saved` hearing `done` once the records are written, or `saveFailed` with the model put back
+// to what the files hold (`before` where they hold nothing). A snapshot run writes nothing and hears
+// `done` at once. New flows hand their change to `commit` instead.
 void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void(FlowOutcome)> saved);
 
 // True while the model takes a change to the journey or the pet: not locked and no first run.

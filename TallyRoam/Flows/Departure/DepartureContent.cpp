@@ -1,5 +1,6 @@
 #include "TallyRoam/Flows/Departure/DepartureContent.hpp"
 
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -62,15 +63,19 @@ FlowOutcome DepartureContent::beginDepartureContent() {
         }
     if (pending.empty())
         return FlowOutcome::unchanged;
-    model_.setState(std::move(journey));
-    const FlowOutcome claimed = commit(model_, before);
-    // Fetching trips whose claim is not on disk could fetch them twice; they wait for the next call.
-    if (claimed != FlowOutcome::done)
-        return claimed;
+    // Fetching trips whose claim is not on disk could fetch them twice: the tasks start once it is
+    // written. A claim that fails to save is put back, and its trips wait for the next call.
+    return commit(model_, {.state = std::move(journey)},
+                  [self = QPointer<DepartureContent>(this), pending = std::move(pending)](FlowOutcome saved) {
+                      if (self && saved == FlowOutcome::done)
+                          self->startTasks(pending);
+                  });
+}
 
+void DepartureContent::startTasks(const std::map<std::int64_t, TripContentSnapshot>& pending) {
     if (model_.isLocked() || !hub_ || !hub_->isConfigured() || !model_.cityContentEnabled() ||
         !model_.remoteContentStore() || !model_.bundledCatalog())
-        return claimed;
+        return;
     const Instant now = clock_();
     for (const auto& [trip, snapshot] : pending) {
         auto task = std::make_shared<Task>(Task{.trip = trip,
@@ -95,7 +100,6 @@ FlowOutcome DepartureContent::beginDepartureContent() {
                 askForContent(task, false, {});
             });
     }
-    return claimed;
 }
 
 bool DepartureContent::current(const Task& task) const {
@@ -162,10 +166,8 @@ void DepartureContent::keep(const TaskPointer& task, const std::vector<std::stri
         if (snapshot != journey.remoteContentByTrip->end() && snapshot->second.cityID == task->cityID)
             snapshot->second.entryIDs = accepted.ids;
     }
-    if (journey != *before.state) {
-        model_.setState(std::move(journey));
-        commit(model_, before);
-    }
+    if (journey != *before.state)
+        commit(model_, {.state = std::move(journey)});
     end(*task);
 }
 

@@ -38,9 +38,9 @@ class DepartureContent : public QObject {
     // `hub` none: there is no hub, and trips are claimed without being fetched.
     DepartureContent(AppModel& model, std::shared_ptr<HubClient> hub, AppModel::Clock clock);
 
-    // Claims the journey's pending trips and starts their tasks. `unchanged` when no trip is pending;
-    // `saveFailed` when the claim could not be written (then nothing starts, and the trips stay pending
-    // for the next call).
+    // Claims the journey's pending trips and, once the claim is on disk, starts their tasks. `done`
+    // with the claim's save on the way; `unchanged` when no trip is pending. When the claim cannot be
+    // written nothing starts, and the trips are put back pending for the next call.
     FlowOutcome beginDepartureContent();
     // Stops every running task and forgets them; their trips stay claimed with no entries. The start
     // city's change calls it after raising the background generation.
@@ -74,6 +74,8 @@ class DepartureContent : public QObject {
     };
     using TaskPointer = std::shared_ptr<const Task>;
 
+    // The tasks of trips whose claim is on disk.
+    void startTasks(const std::map<std::int64_t, TripContentSnapshot>& pending);
     bool current(const Task& task) const;
     void askForContent(TaskPointer task, bool secondAsk, std::vector<std::string> firstEntries);
     void keep(const TaskPointer& task, const std::vector<std::string>& entries);

@@ -124,8 +124,7 @@ bool HomeFlows::placeSouvenir(const std::optional<std::string>& itemID, RoomSlot
         return false;
     if (care == *before.care)
         return true;
-    model_.setCare(std::move(care));
-    return commit(model_, before) == FlowOutcome::done;
+    return commit(model_, {.care = std::move(care)}) != FlowOutcome::saveFailed;
 }
 
 std::optional<std::string> HomeFlows::festivalDecoration() const {
@@ -217,12 +216,13 @@ bool HomeFlows::forwardStrayLetter() {
         StrayLetterRules::forwardStrayLetter(journey, day, calendar, appearance);
     if (!forwarded)
         return false;
-    model_.setState(std::move(journey));
     // The journey is written before it counts: a failed write puts the model back to the files.
-    if (commit(model_, before) == FlowOutcome::saveFailed)
-        return false;
-    model_.setPresentedStrayLetter(forwarded);
-    return true;
+    // A page closed while the save ran stays closed.
+    return commit(model_, {.state = std::move(journey)},
+                  [&model = model_, shown = model_.presentedStrayLetter(), forwarded](FlowOutcome saved) {
+                      if (saved == FlowOutcome::done && model.presentedStrayLetter() == shown)
+                          model.setPresentedStrayLetter(forwarded);
+                  }) != FlowOutcome::saveFailed;
 }
 
 }  // namespace roam::app

@@ -57,7 +57,8 @@ class HomeFlows {
     std::optional<PostOfficeStage> postOfficeStage() const;
     void showRoomArrangement();
     // None empties the slot. False, changing nothing, when the slot is not open yet, the item is no owned
-    // souvenir, the pet is too young to arrange or the save failed (then the model is what the files hold).
+    // souvenir or the pet is too young to arrange; true once placed, its save on the way (a failed save
+    // puts the model back to what the files hold and lands in `lastError`).
     bool placeSouvenir(const std::optional<std::string>& itemID, RoomSlot slot);
 
     std::optional<std::string> festivalDecoration() const;
@@ -66,8 +67,9 @@ class HomeFlows {
     std::optional<std::pair<Item, std::string>> souvenirMemory() const;
 
     void showStrayLetter();
-    // Sends the presented stray letter on. False when it is no longer the one at the door, or the
-    // journey could not be saved (then nothing changed and `lastError` says why).
+    // Sends the presented stray letter on: true once the journey holds it forwarded, its save on the way;
+    // the page shows it forwarded once it is on disk. False when it is no longer the one at the door. A
+    // failed save puts the journey back (the letter waits at the door again) and `lastError` says why.
     bool forwardStrayLetter();
 
   private:

@@ -121,21 +121,22 @@ bool PenPalFlow::canReplyToPenPal(const Uuid& relationshipId, std::optional<Inst
     return canWritePenPals() && state && state->canSend(relationshipId, at.value_or(clock_()));
 }
 
-bool PenPalFlow::save(PenPalState pals) {
+bool PenPalFlow::save(PenPalState pals, std::function<void(bool)> saved) {
     if (!model_.state())
         return false;
     JourneyState journey = *model_.state();
-    const std::optional<PenPalState> before = journey.penPals;
     journey.penPals = std::move(pals);
-    model_.setState(journey);
     model_.setNow(clock_());
-    if (model_.persist()) {
-        emit changed();
-        return true;
-    }
-    journey.penPals = before;
-    model_.setState(std::move(journey));
-    return false;
+    // A failed write puts the journey back to what the files hold, old pen-pal state and all.
+    model_.change({.state = std::move(journey)},
+                  [self = QPointer<PenPalFlow>(this), saved = std::move(saved)](bool written) {
+                      if (!self)
+                          return;
+                      emit self->changed();
+                      if (saved)
+                          saved(written);
+                  });
+    return true;
 }
 
 bool PenPalFlow::queueCard(PenPalCategory category, const PenPalPendingCard::Target& target,
@@ -211,8 +212,7 @@ void PenPalFlow::markCardRead(const Uuid& cardId) {
         return;
     JourneyState journey = *model_.state();
     if (Mailbox::markPenPalCardRead(journey, cardId, clock_())) {
-        model_.setState(std::move(journey));
-        model_.persist();
+        model_.change({.state = std::move(journey)});
         emit changed();
     }
 }
@@ -260,11 +260,29 @@ void PenPalFlow::beginSync() {
     const Instant now = clock_();
     if (lastSyncAttempt_ && now.since(*lastSyncAttempt_) < interval)
         return;
-    if ((endWaits || (state && state->pendingCard)) && !model_.persist())
-        return;
     lastSyncAttempt_ = now;
+    const std::int64_t generation = model_.backgroundGeneration();
+    if (!endWaits && !(state && state->pendingCard))
+        return startSync(generation);
+    // What waits goes out only once it is on disk, so that the hub never hears of a card or an end
+    // that a crash would make this side forget; a failed write lets the next trigger try again.
+    model_.change({}, [self = QPointer<PenPalFlow>(this), generation](bool saved) {
+        if (!self)
+            return;
+        if (saved)
+            self->startSync(generation);
+        else
+            self->lastSyncAttempt_.reset();
+    });
+}
+
+void PenPalFlow::startSync(std::int64_t generation) {
+    // Asked again: the save took a moment, and the sync of an earlier save may have started.
+    if (model_.isLocked() || model_.backgroundGeneration() != generation || tasks_.isRunning(taskKey) ||
+        tasks_.isRunning(StrayLetterParticipationFlow::deleteTaskKey))
+        return;
     const std::optional<Cancellation> cancellation = tasks_.start(taskKey);
-    sendEnd(model_.backgroundGeneration(), *cancellation);
+    sendEnd(generation, *cancellation);
 }
 
 bool PenPalFlow::isSyncing() const {
@@ -299,9 +317,13 @@ void PenPalFlow::sendEnd(std::int64_t generation, Cancellation cancellation) {
             if (!current(generation, cancellation) || !state || state->pendingEnd != end)
                 return endSync(generation, cancellation, false);
             state->pendingEnd.reset();
-            if (!save(std::move(*state)))
-                return endSync(generation, cancellation, false);
-            sendCard(generation, cancellation);
+            const bool taken = save(std::move(*state), [this, generation, cancellation](bool saved) {
+                if (!saved)
+                    return endSync(generation, cancellation, false);
+                sendCard(generation, cancellation);
+            });
+            if (!taken)
+                endSync(generation, cancellation, false);
         });
 }
 
@@ -331,9 +353,13 @@ void PenPalFlow::sendCard(std::int64_t generation, Cancellation cancellation) {
                 return endSync(generation, cancellation, true);
             const auto state = pals();
             if (!current(generation, cancellation) || !state || !state->pendingCard ||
-                state->pendingCard->id != card.id || !acceptWrite(*result, card, *state))
+                state->pendingCard->id != card.id)
                 return endSync(generation, cancellation, false);
-            readInbox(generation, cancellation, true);
+            acceptWrite(*result, card, *state, [this, generation, cancellation](bool kept) {
+                if (!kept)
+                    return endSync(generation, cancellation, false);
+                readInbox(generation, cancellation, true);
+            });
         });
 }
 
@@ -346,15 +372,20 @@ void PenPalFlow::readInbox(std::int64_t generation, Cancellation cancellation, b
             const auto* inbox = std::get_if<PenPalInbox>(&outcome);
             if (inbox == nullptr)
                 return endSync(generation, cancellation, true);
-            if (!current(generation, cancellation) || !canPullPenPals() || !handleInbox(*inbox) ||
-                !inbox->enabled || !acknowledgeAfter)
+            if (!current(generation, cancellation) || !canPullPenPals())
                 return endSync(generation, cancellation, false);
             std::vector<Uuid> cards;
             for (const PenPalRecord& record : inbox->relationships)
                 for (const PenPalCardRecord& card : record.cards)
                     if (!card.outgoing && !card.received)
                         cards.push_back(card.cardId);
-            acknowledge(generation, cancellation, std::move(cards), 0, false);
+            // Cards are acknowledged once the merge that stores them is on disk.
+            handleInbox(*inbox, [this, generation, cancellation, cards = std::move(cards),
+                                 goOn = inbox->enabled && acknowledgeAfter](bool kept) mutable {
+                if (!kept || !goOn)
+                    return endSync(generation, cancellation, false);
+                acknowledge(generation, cancellation, std::move(cards), 0, false);
+            });
         });
 }
 
@@ -386,11 +417,11 @@ void PenPalFlow::acknowledge(std::int64_t generation, Cancellation cancellation,
     endSync(generation, cancellation, false);
 }
 
-bool PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendingCard& card,
-                             PenPalState pals) {
+void PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendingCard& card, PenPalState pals,
+                             std::function<void(bool)> kept) {
     if (result.status == PenPalWriteStatus::disabled) {
         penPalHubEnabled_ = false;
-        return true;
+        return kept(true);
     }
     pals.pendingCard.reset();
     const Uuid id = card.target.id;
@@ -411,10 +442,11 @@ bool PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendin
     } else if (result.status == PenPalWriteStatus::busy) {
         model_.setPenPalBusyInvitation(card.target);
     }
-    return save(std::move(pals));
+    if (!save(std::move(pals), kept))
+        kept(false);
 }
 
-bool PenPalFlow::handleInbox(const PenPalInbox& inbox) {
+void PenPalFlow::handleInbox(const PenPalInbox& inbox, std::function<void(bool)> kept) {
     penPalHubEnabled_ = inbox.enabled;
     PenPalState state = pals().value_or(PenPalState{});
     const PenPalState before = state;
@@ -432,11 +464,19 @@ bool PenPalFlow::handleInbox(const PenPalInbox& inbox) {
     if (canWritePenPals() && !facts_.hubSameRideEnabled && state.pendingCard &&
         state.pendingCard->target.kind == Case::passage)
         state.pendingCard.reset();
-    if (state != before && !save(std::move(state)))
-        return false;
-    rideInvitations_ = inbox.rideInvitations.value_or(std::vector<RideInvitation>{});
-    syncedGeneration_ = model_.backgroundGeneration();
-    return true;
+    const auto merged = [this, kept = std::move(kept),
+                         invitations =
+                             inbox.rideInvitations.value_or(std::vector<RideInvitation>{})](bool saved) {
+        if (saved) {
+            rideInvitations_ = invitations;
+            syncedGeneration_ = model_.backgroundGeneration();
+        }
+        kept(saved);
+    };
+    if (state == before)
+        return merged(true);
+    if (!save(std::move(state), merged))
+        merged(false);
 }
 
 void PenPalFlow::merge(const PenPalRecord& record, PenPalState& pals, std::optional<Uuid> sourceLetter,

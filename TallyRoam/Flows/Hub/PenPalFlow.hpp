@@ -66,7 +66,8 @@ class PenPalFlow : public QObject {
     bool canReplyToPenPal(const Uuid& relationshipId, std::optional<Instant> at = {}) const;
 
     // Queues one card (to a stray letter's writer, to the other pet of a shared ride, or a reply) from
-    // the user's pet as others see it, saves and syncs; false when not allowed or the save failed.
+    // the user's pet as others see it, saves and syncs once it is on disk; false when not allowed. A
+    // failed save takes the card back out (the journey is put back) and sends nothing.
     bool queueCard(PenPalCategory category, const PenPalPendingCard::Target& target,
                    const EncounterAppearance& pet);
     // Ends a relationship here at once and tells the hub at the next sync.
@@ -102,7 +103,11 @@ class PenPalFlow : public QObject {
     bool canMatchSameRide() const;
     bool current(std::int64_t generation, const Cancellation& cancellation) const;
     std::optional<PenPalState> pals() const;
-    bool save(PenPalState pals);
+    // Takes `pals` into the journey at once; `saved` (none: nobody waits) hears whether it reached the
+    // disk (a failed write puts the journey back). False, with nothing taken, without a journey.
+    bool save(PenPalState pals, std::function<void(bool)> saved = {});
+    // The sync's requests, once what waits is on disk.
+    void startSync(std::int64_t generation);
 
     void sendEnd(std::int64_t generation, Cancellation cancellation);
     void sendCard(std::int64_t generation, Cancellation cancellation);
@@ -111,8 +116,10 @@ class PenPalFlow : public QObject {
                      std::size_t index, bool anyAccepted);
     void endSync(std::int64_t generation, Cancellation cancellation, bool failed);
 
-    bool acceptWrite(const PenPalWriteResult& result, const PenPalPendingCard& card, PenPalState pals);
-    bool handleInbox(const PenPalInbox& inbox);
+    // Each hears through `kept` whether its result is kept (on disk where it changed the journey).
+    void acceptWrite(const PenPalWriteResult& result, const PenPalPendingCard& card, PenPalState pals,
+                     std::function<void(bool)> kept);
+    void handleInbox(const PenPalInbox& inbox, std::function<void(bool)> kept);
     void merge(const PenPalRecord& record, PenPalState& pals, std::optional<Uuid> sourceLetter,
                std::optional<Uuid> sourcePassage) const;
 

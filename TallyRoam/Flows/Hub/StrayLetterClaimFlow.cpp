@@ -1,5 +1,7 @@
 #include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
 
+#include <QPointer>
+
 #include <QTimer>
 #include <algorithm>
 
@@ -93,10 +95,8 @@ void StrayLetterClaimFlow::finish(const Uuid& id, const std::optional<ClaimedStr
     const std::optional<StrayLetter> letter =
         claimed ? snapshotStrayTraveler(*claimed, pending) : std::nullopt;
     JourneyState journey = *model_.state();
-    if (StrayLetterRules::finishStrayLetterClaim(journey, id, letter)) {
-        model_.setState(std::move(journey));
-        model_.persist();
-    }
+    if (StrayLetterRules::finishStrayLetterClaim(journey, id, letter))
+        model_.change({.state = std::move(journey)});
 }
 
 void StrayLetterClaimFlow::settleUnavailable() {
@@ -115,9 +115,19 @@ void StrayLetterClaimFlow::begin() {
     if (!participation_.canUseHubStrayLetters() || tasks_.isRunning(taskKey) || !model_.state() ||
         !model_.state()->pendingStrayLetterClaim)
         return;
-    if (!model_.persist())
-        return;  // a claim goes out only once it is on disk
-    const StrayLetterClaim claim = *model_.state()->pendingStrayLetterClaim;
+    // A claim goes out only once it is on disk: the journey is written (off the main thread) first.
+    model_.change({}, [self = QPointer<StrayLetterClaimFlow>(this),
+                       claim = *model_.state()->pendingStrayLetterClaim](bool saved) {
+        if (self && saved)
+            self->send(claim);
+    });
+}
+
+void StrayLetterClaimFlow::send(const StrayLetterClaim& claim) {
+    // The gate is asked again: the save took a moment, and an earlier save's reply may have sent it.
+    if (!participation_.canUseHubStrayLetters() || tasks_.isRunning(taskKey) || !model_.state() ||
+        model_.state()->pendingStrayLetterClaim != claim)
+        return;
     const std::int64_t generation = model_.backgroundGeneration();
     const std::optional<Cancellation> cancellation = tasks_.start(taskKey);
     // The watchdog: an answer later than this is not waited for; the claim goes out again later.

@@ -32,7 +32,8 @@ class StrayLetterClaimFlow : public QObject {
                          std::shared_ptr<HubClient> hub, HubTaskTable& tasks, std::function<Instant()> clock,
                          std::chrono::milliseconds watchdog = std::chrono::milliseconds(2500));
 
-    // Sends the open claim when the gate holds and no claim is out.
+    // Sends the open claim when the gate holds and no claim is out, once the journey holding it is
+    // written.
     void begin();
     // Ends the open claim `id` with the hub's letter, or with its own when there is none.
     void finish(const Uuid& id, const std::optional<ClaimedStrayLetter>& claimed);
@@ -51,6 +52,9 @@ class StrayLetterClaimFlow : public QObject {
     static bool validStrayAppearance(const EncounterAppearance& appearance);
 
   private:
+    // The request for `claim`, still the open one and on disk.
+    void send(const StrayLetterClaim& claim);
+
     AppModel& model_;
     const StrayLetterParticipationFlow& participation_;
     std::shared_ptr<HubClient> hub_;

@@ -1,5 +1,7 @@
 #include "TallyRoam/Flows/Hub/StrayLetterForwardFlow.hpp"
 
+#include <QPointer>
+
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 
@@ -113,8 +115,7 @@ bool StrayLetterForwardFlow::apply(const Uuid& letterId, std::optional<bool> rep
             continue;
         letter.forwardReported = reported;
         letter.hubForwardedAt = forwardedAt;
-        model_.setState(std::move(journey));
-        model_.persist();
+        model_.change({.state = std::move(journey)});
         return true;
     }
     return false;
@@ -190,13 +191,17 @@ void StrayLetterForwardFlow::merge(const std::vector<StrayReceipt>& receipts, co
     journey.lastStrayReceiptPullDay = today;
     if (!stored.empty())
         journey.strayLetterReceipts = std::move(stored);
-    model_.setState(std::move(journey));
     model_.setNow(receivedAt);
-    if (!model_.persist()) {
-        tasks_.finish(receiptTaskKey);
-        return;  // acknowledged only once on disk
-    }
-    acknowledge(std::move(acknowledged), 0, std::move(run));
+    // Acknowledged only once on disk; the task stays out while the save runs.
+    model_.change({.state = std::move(journey)},
+                  [self = QPointer<StrayLetterForwardFlow>(this), acknowledged = std::move(acknowledged),
+                   run = std::move(run)](bool saved) mutable {
+                      if (!self)
+                          return;
+                      if (!saved)
+                          return self->tasks_.finish(receiptTaskKey);
+                      self->acknowledge(std::move(acknowledged), 0, std::move(run));
+                  });
 }
 
 void StrayLetterForwardFlow::acknowledge(std::vector<Uuid> ids, std::size_t index, Run run) {

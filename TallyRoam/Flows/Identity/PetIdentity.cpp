@@ -91,9 +91,11 @@ FlowOutcome acknowledge(AppModel& model, const PetMoment& moment) {
         IdentityMoments::acknowledge(settlement->stage, care);
     if (care == *before.care)
         return FlowOutcome::unchanged;
-    model.setCare(std::move(care));
+    if (takesChanges(model))
+        return commit(model, {.care = std::move(care)});
     // While locked or in the first run nothing can be written; the moment stays seen in memory.
-    return takesChanges(model) ? commit(model, before) : FlowOutcome::done;
+    model.setCare(std::move(care));
+    return FlowOutcome::done;
 }
 
 }  // namespace roam::app

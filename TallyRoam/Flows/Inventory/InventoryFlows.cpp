@@ -114,8 +114,7 @@ FlowOutcome InventoryFlows::setTodayItem(std::optional<std::string> id) {
         addBondPoints(care, BondSource::care, clock_(), *model_.state(), model_.catalog());
     if (care == *before.care)
         return FlowOutcome::unchanged;
-    model_.setCare(std::move(care));
-    return commit(model_, before);
+    return commit(model_, {.care = std::move(care)});
 }
 
 FlowOutcome InventoryFlows::setSouvenirShelved(const std::string& id, bool shelved) {
@@ -129,8 +128,7 @@ FlowOutcome InventoryFlows::setSouvenirShelved(const std::string& id, bool shelv
     CareState care = *before.care;
     if (!CareEngine::setShelved(id, shelved, care) || care == *before.care)
         return FlowOutcome::unchanged;
-    model_.setCare(std::move(care));
-    return commit(model_, before);
+    return commit(model_, {.care = std::move(care)});
 }
 
 FlowOutcome InventoryFlows::openFloorParcel(const std::string& id) {
@@ -140,8 +138,7 @@ FlowOutcome InventoryFlows::openFloorParcel(const std::string& id) {
     JourneyState journey = *before.state;
     if (!HomeFloor::openParcel(id, journey, *before.care))
         return FlowOutcome::notFound;
-    model_.setState(std::move(journey));
-    return commit(model_, before);
+    return commit(model_, {.state = std::move(journey)});
 }
 
 std::string InventoryFlows::boxFinishKey() const {
@@ -172,12 +169,12 @@ FlowOutcome InventoryFlows::openPresentedBox() {
         *model_.presentedBoxID(), care, {model_.catalog()->items(), *before.state, calendar});
     if (!result)
         return FlowOutcome::notFound;
-    model_.setCare(std::move(care));
-    const FlowOutcome outcome = commit(model_, before);
-    // The result is shown only when it was kept: after a failed save the box is still waiting.
-    if (outcome == FlowOutcome::done)
-        model_.setBoxResult(result);
-    return outcome;
+    // The result is shown once it is kept: after a failed save the box is still waiting.
+    return commit(model_, {.care = std::move(care)},
+                  [&model = model_, box = model_.presentedBoxID(), result](FlowOutcome saved) {
+                      if (saved == FlowOutcome::done && model.presentedBoxID() == box && !model.boxResult())
+                          model.setBoxResult(result);
+                  });
 }
 
 void InventoryFlows::finishBox() {

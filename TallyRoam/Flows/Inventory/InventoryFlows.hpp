@@ -57,8 +57,9 @@ class InventoryFlows {
     std::string boxFinishTitle() const;
     // Presents the first waiting box on the home tab's box page; nothing without one.
     void showBoxes();
-    // Opens the presented box. `notFound` when there is none or it was opened already (a result is
-    // shown, or the box is no longer waiting).
+    // Opens the presented box: `done` at once, its result shown once the opening is saved (a failed save
+    // leaves the box waiting, and `lastError` says why). `notFound` when there is none or it was opened
+    // already (a result is shown, or the box is no longer waiting).
     FlowOutcome openPresentedBox();
     // Leaves an opened box: the next one, or the room after the last.
     void finishBox();

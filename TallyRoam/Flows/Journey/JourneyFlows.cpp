@@ -59,8 +59,7 @@ FlowOutcome JourneyFlows::pickUpRoadClue(Instant at) {
     JourneyState journey = *before.state;
     if (!journey.findRoadClue(DayKey::string(at, Calendar::current()), at))
         return FlowOutcome::notFound;
-    model_.setState(std::move(journey));
-    return commit(model_, before);
+    return commit(model_, {.state = std::move(journey)});
 }
 
 bool JourneyFlows::canChangeStart() const {
@@ -88,20 +87,22 @@ FlowOutcome JourneyFlows::setStart(const std::string& cityId) {
     model_.raiseBackgroundGeneration();
     if (hooks_.cancelDepartureContent)
         hooks_.cancelDepartureContent();
-    model_.setState(std::move(journey));
     model_.setEnrichAttempts({});
-    const FlowOutcome outcome = commit(model_, before);
-    if (outcome == FlowOutcome::done) {
-        // The new start's content is claimed over the saved move, so that a failed write of the claim
-        // cannot take the move back with it.
-        if (hooks_.beginDepartureContent)
-            hooks_.beginDepartureContent();
-        if (LocalMetricsRecorder* metrics = model_.localMetrics())
-            metrics->update(clock_(), [](DailyMetrics& day) {
-                day.outboundUsefulDays.reset();
-                day.longHaul.reset();
-            });
-    }
+    const FlowOutcome outcome =
+        commit(model_, {.state = std::move(journey)},
+               [&model = model_, begin = hooks_.beginDepartureContent, clock = clock_](FlowOutcome saved) {
+                   if (saved != FlowOutcome::done)
+                       return;
+                   // The new start's content is claimed over the saved move, so that a failed write of
+                   // the claim cannot take the move back with it.
+                   if (begin)
+                       begin();
+                   if (LocalMetricsRecorder* metrics = model.localMetrics())
+                       metrics->update(clock(), [](DailyMetrics& day) {
+                           day.outboundUsefulDays.reset();
+                           day.longHaul.reset();
+                       });
+               });
     if (hooks_.refreshTripFootprints)
         hooks_.refreshTripFootprints();
     if (hooks_.enrichLatest)
@@ -130,18 +131,26 @@ FlowOutcome JourneyFlows::departNow() {
     JourneyEngine::departNow(
         journey, now, Calendar::current(), *model_.catalog(), {}, wish, revisits,
         [&](const OutboundObservation& observation) { outbound.push_back(observation); });
-    model_.setState(std::move(journey));
-    letters_.processLetters({.persistChanges = false, .weeklyMail = false});
-    if (model_.state()->totalKm > before.state->totalKm) {
+    const bool moved = journey.totalKm > before.state->totalKm;
+    // The departure is saved on its own and the mail it brings after it (the letters read the departed
+    // journey from the model); both writes leave the main thread, in this order.
+    const FlowOutcome outcome =
+        commit(model_, {.state = std::move(journey)},
+               [&model = model_, encounters = hooks_.beginEncounterWork, departedFrom = *before.state,
+                outbound = std::move(outbound), now](FlowOutcome saved) {
+                   if (saved != FlowOutcome::done)
+                       return;
+                   if (LocalMetricsRecorder* metrics = model.localMetrics())
+                       metrics->recordOutbound(outbound, {}, now);
+                   if (encounters)
+                       encounters(departedFrom);
+               });
+    if (outcome != FlowOutcome::done)
+        return outcome;
+    letters_.processLetters({.persistChanges = true, .weeklyMail = false});
+    if (moved) {
         model_.setIsMoving(true);
         model_.setLastMovement(now);
-    }
-    const FlowOutcome outcome = commit(model_, before);
-    if (outcome == FlowOutcome::done) {
-        if (LocalMetricsRecorder* metrics = model_.localMetrics())
-            metrics->recordOutbound(outbound, {}, now);
-        if (hooks_.beginEncounterWork)
-            hooks_.beginEncounterWork(*before.state);
     }
     return outcome;
 }

@@ -48,8 +48,8 @@ class JourneyFlows {
     bool canChangeStart() const;
     // `notFound` for a city the catalog lacks or does not use; `unchanged` for the current start.
     // Raises the background generation and stops the departure content, so that work for the old
-    // start drops its result; then fetches the new start's content and refreshes the footprints and
-    // the letters' enrichment.
+    // start drops its result; fetches the new start's content once the move is on disk, and refreshes
+    // the footprints and the letters' enrichment.
     FlowOutcome setStart(const std::string& cityId);
 
     // While the pet waits to depart and no usage read runs.

@@ -47,8 +47,7 @@ void markArrivedCardsRead(AppModel& model, const ArrivedCards& cards) {
             changed = Mailbox::markTransitEncounterCardRead(journey, id, at) || changed;
     if (!changed)
         return;
-    model.setState(std::move(journey));
-    commit(model, before);
+    commit(model, {.state = std::move(journey)});
 }
 
 }  // namespace roam::app

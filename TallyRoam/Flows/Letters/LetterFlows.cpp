@@ -120,9 +120,11 @@ FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
     // The wish card's answer line belongs to the wish it answered; a newly fulfilled wish retires it.
     if (fulfilledLetter(before.care) != care.wishResolution.value_or(WishResolution{}).fulfilledLetterId)
         model_.setWishReply(std::nullopt);
+    if (options.persistChanges)
+        return commit(model_, {.state = std::move(journey), .care = std::move(care)});
     model_.setState(std::move(journey));
     model_.setCare(std::move(care));
-    return options.persistChanges ? commit(model_, before) : FlowOutcome::done;
+    return FlowOutcome::done;
 }
 
 FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
@@ -192,12 +194,10 @@ FlowOutcome LetterFlows::answer(std::int64_t letterId, bool needsCare, Change ch
     std::optional<CareState> care = before.care;
     if (!change(journey, care, at))
         return FlowOutcome::unchanged;
-    model_.setState(std::move(journey));
-    model_.setCare(std::move(care));
     if (!answeredBefore)
         if (LocalMetricsRecorder* metrics = model_.localMetrics())
             metrics->update(at, [](DailyMetrics& day) { ++day.responses; });
-    return commit(model_, before);
+    return commit(model_, {.state = std::move(journey), .care = std::move(care)});
 }
 
 FlowOutcome LetterFlows::reply(std::int64_t letterId, const std::string& optionId) {

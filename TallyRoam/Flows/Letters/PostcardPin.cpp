@@ -43,8 +43,7 @@ bool togglePinnedPostcard(AppModel& model, std::int64_t letterId, const WidgetWr
         journey.pinnedPostcardLetterID.reset();
     else
         journey.pinnedPostcardLetterID = letterId;
-    model.setState(std::move(journey));
-    model.persist();
+    model.change({.state = std::move(journey)});
     return true;
 }
 

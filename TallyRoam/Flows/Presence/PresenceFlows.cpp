@@ -42,9 +42,7 @@ FlowOutcome PresenceFlows::processCompanionMail() {
                                            .findsStrayLetters = true});
     if (journey == *before.state && care == *before.care)
         return FlowOutcome::unchanged;
-    model_.setState(std::move(journey));
-    model_.setCare(std::move(care));
-    return commit(model_, before);
+    return commit(model_, {.state = std::move(journey), .care = std::move(care)});
 }
 
 void PresenceFlows::navigate(MainTab tab) {
@@ -68,17 +66,17 @@ FlowOutcome PresenceFlows::replyToDriver(std::int64_t letterId, PenPalCategory c
     JourneyState journey = *before.state;
     if (!DriverMail::replyToDriver(journey, letterId, category, clock_(), *model_.catalog()))
         return FlowOutcome::notFound;
-    model_.setState(std::move(journey));
-    const FlowOutcome outcome = commit(model_, before);
-    if (outcome != FlowOutcome::done)
-        return outcome;
-    const auto& letters = model_.state()->letters;
-    const auto letter =
-        std::find_if(letters.begin(), letters.end(), [&](const Letter& l) { return l.id == letterId; });
-    if (letter != letters.end())
-        if (LocalMetricsRecorder* metrics = model_.localMetrics())
-            metrics->recordDriverReply(letter->deliverAt);
-    return outcome;
+    // The reply counts once it is kept.
+    return commit(model_, {.state = std::move(journey)}, [&model = model_, letterId](FlowOutcome saved) {
+        if (saved != FlowOutcome::done || !model.state())
+            return;
+        const auto& letters = model.state()->letters;
+        const auto letter =
+            std::find_if(letters.begin(), letters.end(), [&](const Letter& l) { return l.id == letterId; });
+        if (letter != letters.end())
+            if (LocalMetricsRecorder* metrics = model.localMetrics())
+                metrics->recordDriverReply(letter->deliverAt);
+    });
 }
 
 }  // namespace roam::app

@@ -54,8 +54,7 @@ void WardrobeFlows::receiveWardrobeDeliveries(Instant at) const {
     reconcileWardrobe(care, model_.state()->letters, at, *model_.catalog());
     if (care.wardrobe == model_.care()->wardrobe)
         return;
-    model_.setCare(std::move(care));
-    model_.persist();
+    model_.change({.care = std::move(care)});
 }
 
 std::map<WardrobeSlot, std::string> WardrobeFlows::wardrobeWearing() const {
@@ -71,8 +70,7 @@ void WardrobeFlows::toggleWardrobeItem(const std::string& itemID) const {
     WardrobeRules::toggle(itemID, *care.wardrobe, model_.catalog()->pets());
     if (care.wardrobe == model_.care()->wardrobe)
         return;
-    model_.setCare(std::move(care));
-    model_.persist();
+    model_.change({.care = std::move(care)});
 }
 
 std::string WardrobeFlows::friendNote(const FriendContent::Entry& entry, const JourneyState& journey,

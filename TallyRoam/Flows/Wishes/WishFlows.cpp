@@ -65,14 +65,19 @@ void WishFlows::setWish(std::string_view raw, std::function<void(bool)> done) {
                 done(false);
                 return;
             }
-            const bool saved = saveWish(text, target, at);
-            if (model.wishSaveGeneration() == generation)
-                model.setIsSavingWish(false);
-            done(saved);
+            // The wish stays "saving" until it is on disk.
+            const auto finish = [&model, generation, done](bool saved) {
+                if (model.wishSaveGeneration() == generation)
+                    model.setIsSavingWish(false);
+                done(saved);
+            };
+            if (!saveWish(text, target, at, finish))
+                finish(false);
         });
 }
 
-bool WishFlows::saveWish(const std::string& text, const WishTarget& target, Instant at) {
+bool WishFlows::saveWish(const std::string& text, const WishTarget& target, Instant at,
+                         std::function<void(bool)> saved) {
     if (!model_.catalog() || !model_.care() || !model_.state())
         return false;
     const CityCatalog& catalog = *model_.catalog();
@@ -87,17 +92,22 @@ bool WishFlows::saveWish(const std::string& text, const WishTarget& target, Inst
     const std::string previous = catalog.city(journey.targetCityId).id;
     const std::set<std::string> revisit = RevisitStories::unlockedCities(care, catalog.stories());
     const bool redrawn = JourneyEngine::redrawForWish(journey, {}, written, catalog, revisit, calendar);
-    if (redrawn)
-        model_.setState(journey);
-    model_.setCare(care);
-    if (!model_.persist())
-        return false;
+    std::optional<WishReply> reply;
     if (!care.wish)
-        model_.setWishReply(std::nullopt);
+        reply = std::nullopt;
     else if (redrawn && journey.targetCityId != previous)
-        model_.setWishReply(WishReply::directionChanged);
+        reply = WishReply::directionChanged;
     else
-        model_.setWishReply(written.isEmpty() ? WishReply::unmatched : WishReply::matched);
+        reply = written.isEmpty() ? WishReply::unmatched : WishReply::matched;
+    // The pet answers a wish that was kept: after a failed save the model holds the old one again.
+    model_.change({.state = redrawn ? std::optional<JourneyState>(std::move(journey)) : std::nullopt,
+                   .care = std::move(care)},
+                  [&model = model_, reply, saved = std::move(saved)](bool written) {
+                      if (written)
+                          model.setWishReply(reply);
+                      if (saved)
+                          saved(written);
+                  });
     return true;
 }
 
@@ -136,7 +146,7 @@ bool WishFlows::setDriverWish(std::int64_t letterID) {
         return false;
     WishTarget target;
     target.cityIds = {city->id};
-    return saveWish(L10n(model_.language()).cityName(*city), target, now);
+    return saveWish(L10n(model_.language()).cityName(*city), target, now, {});
 }
 
 }  // namespace roam::app

@@ -40,11 +40,15 @@ class WishFlows {
     std::optional<City> driverWishCity(const DriverPostcard& postcard) const;
     // The wish is exactly that city.
     bool isWishingFor(const City& city) const;
-    // Adopts the city of that read letter's driver postcard as the wish.
+    // Adopts the city of that read letter's driver postcard as the wish: true when the wish was taken,
+    // its save on the way (a failed save puts the old wish back and lands in the model's `lastError`).
     bool setDriverWish(std::int64_t letterID);
 
   private:
-    bool saveWish(const std::string& text, const WishTarget& target, Instant at);
+    // False when there is nothing to write; else the model takes the wish at once and `saved` (none:
+    // nobody waits) hears whether it reached the disk.
+    bool saveWish(const std::string& text, const WishTarget& target, Instant at,
+                  std::function<void(bool)> saved);
 
     AppModel& model_;
     WishEngine::RemoteResolver resolver_;

@@ -127,8 +127,7 @@ void EncounterWork::disableEncounters(bool deleteRecords) {
             stay.registerRetryAfter.reset();
             stay.finalRetryAfter.reset();
         }
-        model_.setState(std::move(copy));
-        model_.persist();
+        model_.change({.state = std::move(copy)});
     }
     model_.defaults().set(deletionPendingKey, true);
     tasks_.insert_or_assign("delete", Cancellation());
@@ -196,8 +195,7 @@ void EncounterWork::forgetDeletedRecords() {
     if (model_.state() && model_.state()->penPals && model_.state()->penPals->pendingEnd) {
         JourneyState copy = *model_.state();
         copy.penPals->pendingEnd.reset();
-        model_.setState(std::move(copy));
-        model_.persist();
+        model_.change({.state = std::move(copy)});
     }
 }
 
@@ -258,10 +256,8 @@ void EncounterWork::begin(const JourneyState& previous, const Calendar& calendar
             if (!copy.encounterStaysByTrip)
                 copy.encounterStaysByTrip.emplace();
             (*copy.encounterStaysByTrip)[trip] = *stay;
-            model_.setState(std::move(copy));
-            if (!model_.persist())
-                return;
-            launch(trip, *stay, true);
+            saveThen(std::move(copy), stay->stayId,
+                     [this, trip, opened = *stay] { launch(trip, opened, true); });
         }
     }
 
@@ -275,10 +271,10 @@ void EncounterWork::begin(const JourneyState& previous, const Calendar& calendar
                 continue;
             JourneyState copy = *model_.state();
             (*copy.encounterStaysByTrip)[trip] = step->after;
-            model_.setState(std::move(copy));
-            if (!model_.persist())
-                return;
-            launch(trip, step->before, step->registering);
+            saveThen(std::move(copy), recorded.stayId,
+                     [this, trip, before = step->before, registering = step->registering] {
+                         launch(trip, before, registering);
+                     });
         }
     }
     syncCollection(today);
@@ -291,12 +287,12 @@ void EncounterWork::syncCollection(const std::string& today) {
         return;
     JourneyState copy = *model_.state();
     copy.lastEncounterSyncDay = today;
-    model_.setState(std::move(copy));
     // The day is spent even when the sync fails: there is no second try on the same day.
-    if (!model_.persist())
-        return;
+    saveThen(std::move(copy), "sync", [this] { sendCollection(); });
+}
+
+void EncounterWork::sendCollection() {
     const auto collection = EncounterStays::collection(model_.care(), *model_.state());
-    tasks_.insert_or_assign("sync", Cancellation());
     runOffMainThread(
         this,
         [hub = hub_, collection] {
@@ -358,10 +354,8 @@ void EncounterWork::handle(const Request& request, const Outcome& outcome) {
     const Instant now = model_.now();
 
     if (!outcome.answer) {
-        if (EncounterStays::failed(stay, request.registering, outcome.failure, now)) {
-            model_.setState(std::move(copy));
-            model_.persist();
-        }
+        if (EncounterStays::failed(stay, request.registering, outcome.failure, now))
+            model_.change({.state = std::move(copy)});
         return;
     }
     EncounterStays::answered(stay, request.registering, now);
@@ -373,12 +367,32 @@ void EncounterWork::handle(const Request& request, const Outcome& outcome) {
         photo.reset();
     if (photo)
         recordEncounter(copy, *photo);
-    model_.setState(std::move(copy));
-    if (!model_.persist() || !photo || (photo->scene && !image))
+    if (!photo || (photo->scene && !image)) {
+        model_.change({.state = std::move(copy)});
         return;
+    }
+    // The scene is completed over the photo once it is on disk.
     const std::string key = "scene-" + request.stay.stayId;
-    tasks_.insert_or_assign(key, Cancellation());
-    completeScene(key, *photo, image, request.generation, request.encounterGeneration);
+    saveThen(std::move(copy), key,
+             [this, key, kept = *photo, image = std::move(image), generation = request.generation,
+              encounterGeneration = request.encounterGeneration] {
+                 completeScene(key, kept, image, generation, encounterGeneration);
+             });
+}
+
+void EncounterWork::saveThen(JourneyState journey, const std::string& key, std::function<void()> next) {
+    const Cancellation held;
+    tasks_.insert_or_assign(key, held);
+    const std::int64_t generation = model_.backgroundGeneration();
+    const std::int64_t encounterGeneration = model_.encounterGeneration();
+    model_.change({.state = std::move(journey)}, [self = QPointer<EncounterWork>(this), key, held, generation,
+                                                  encounterGeneration, next = std::move(next)](bool saved) {
+        if (!self)
+            return;
+        if (!saved || held.isCancelled() || !self->current(generation, encounterGeneration))
+            return self->end(key);
+        next();
+    });
 }
 
 void EncounterWork::completeScene(const std::string& key, const EncounterPhoto& photo,

@@ -100,6 +100,11 @@ class EncounterWork : public QObject {
                        std::optional<EncounterSceneImage> image, std::int64_t generation,
                        std::int64_t encounterGeneration);
     void syncCollection(const std::string& today);
+    void sendCollection();
+    // Writes `journey` off the main thread and runs `next` once it is on disk: nothing goes to the hub
+    // before the state it rests on is saved. The task `key` is held meanwhile, so that a pass in between
+    // does not start it twice; it ends instead when the save fails or the work is no longer current.
+    void saveThen(JourneyState journey, const std::string& key, std::function<void()> next);
     void sendDeletionWhenIdle();
     void forgetDeletedRecords();
     void end(const std::string& key);

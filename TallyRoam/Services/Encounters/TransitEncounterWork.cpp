@@ -7,6 +7,9 @@
 
 #include "TallyRoam/Services/Encounters/TransitEncounterWork.hpp"
 
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
+#include <QPointer>
+
 namespace roam::app {
 
 namespace TransitEncounters {
@@ -58,6 +61,12 @@ bool TransitEncounterWork::gate() const {
            model_.catalog()->transitEncounters() && hub_;
 }
 
+bool TransitEncounterWork::passCurrent(const Pass& pass) const {
+    return running_ && !running_->isCancelled() && gate() &&
+           model_.backgroundGeneration() == pass.generation &&
+           model_.encounterGeneration() == pass.encounterGeneration;
+}
+
 bool TransitEncounterWork::canMatchSameRide() const {
     return model_.encountersEnabled() && model_.sameRideEnabled() && model_.hubSameRideEnabled();
 }
@@ -92,11 +101,6 @@ void TransitEncounterWork::begin() {
         return std::none_of(active.begin(), active.end(),
                             [&](const TransitPassage& p) { return p.passageId == entry.first; });
     });
-    if (copy != *model_.state()) {
-        model_.setState(std::move(copy));
-        if (!model_.persist())
-            return;  // nothing goes to the hub before the journey is written
-    }
     Pass pass{.prepared = prepared ? std::optional(prepared->passageId) : std::nullopt,
               .generation = model_.backgroundGeneration(),
               .encounterGeneration = model_.encounterGeneration()};
@@ -105,10 +109,22 @@ void TransitEncounterWork::begin() {
         if (retry == retryAfter_.end() || now.seconds >= retry->second.seconds)
             pass.due.push_back(passage);
     }
-    if (pass.due.empty())
-        return;
+    if (copy == *model_.state()) {
+        if (pass.due.empty())
+            return;
+        running_ = Cancellation();
+        return step(std::move(pass));
+    }
+    // Nothing goes to the hub before the journey is written; the pass is held while it is.
     running_ = Cancellation();
-    step(std::move(pass));
+    model_.change({.state = std::move(copy)},
+                  [self = QPointer<TransitEncounterWork>(this), pass = std::move(pass)](bool saved) mutable {
+                      if (!self)
+                          return;
+                      if (!saved || pass.due.empty())
+                          return self->running_.reset();
+                      self->step(std::move(pass));
+                  });
 }
 
 void TransitEncounterWork::finish() {
@@ -117,8 +133,7 @@ void TransitEncounterWork::finish() {
 }
 
 void TransitEncounterWork::step(Pass pass) {
-    if (!running_ || running_->isCancelled() || !gate() || model_.backgroundGeneration() != pass.generation ||
-        model_.encounterGeneration() != pass.encounterGeneration || pass.next >= pass.due.size())
+    if (!passCurrent(pass) || pass.next >= pass.due.size())
         return finish();
     const TransitPassage passage = pass.due[pass.next++];
     const Instant now = model_.now();
@@ -137,12 +152,26 @@ void TransitEncounterWork::step(Pass pass) {
         JourneyState probe = *model_.state();
         const auto again = TransitPassages::prepareTransitPassage(
             probe, {.at = now, .appearance = passage.appearance}, *model_.catalog(), Calendar::current());
-        if (!again || again->passageId != passage.passageId)
+        if (!again || again->passageId != passage.passageId) {
             registering = false;
-        else if (!model_.persist())
-            return step(std::move(pass));
+        } else {
+            // A registration goes out only over a journey on disk.
+            model_.change({}, [self = QPointer<TransitEncounterWork>(this), pass, passage, carried,
+                               now](bool saved) mutable {
+                if (!self)
+                    return;
+                if (!saved || !self->passCurrent(pass))
+                    return self->step(std::move(pass));
+                self->send(std::move(pass), passage, carried, now, true);
+            });
+            return;
+        }
     }
+    send(std::move(pass), passage, carried, now, registering);
+}
 
+void TransitEncounterWork::send(Pass pass, const TransitPassage& passage, bool carried, Instant now,
+                                bool registering) {
     struct Reply {
         std::optional<PassageResponse> answer;
         std::optional<int> httpStatus;
@@ -162,9 +191,7 @@ void TransitEncounterWork::step(Pass pass) {
             return reply;
         },
         [pass, passage, carried, now](TransitEncounterWork& self, Reply reply) mutable {
-            if (!self.running_ || self.running_->isCancelled() || !self.gate() ||
-                self.model_.backgroundGeneration() != pass.generation ||
-                self.model_.encounterGeneration() != pass.encounterGeneration)
+            if (!self.passCurrent(pass))
                 return self.finish();
             if (reply.answer) {
                 std::optional<std::set<std::string>> palette;
@@ -207,10 +234,8 @@ void TransitEncounterWork::save(const TransitPassage& passage, TransitPassage::S
                                                                       .traveler = traveler},
                                                                      *model_.catalog(), model_.deliveryTime(),
                                                                      Calendar::current());
-    if (changed) {
-        model_.setState(std::move(copy));
-        model_.persist();
-    }
+    if (changed)
+        model_.change({.state = std::move(copy)});
 }
 
 void TransitEncounterWork::cancel() {
@@ -225,10 +250,8 @@ void TransitEncounterWork::abandon() {
         return;
     JourneyState copy = *model_.state();
     TransitPassages::abandonTransitPassages(copy);
-    if (copy != *model_.state()) {
-        model_.setState(std::move(copy));
-        model_.persist();
-    }
+    if (copy != *model_.state())
+        model_.change({.state = std::move(copy)});
 }
 
 }  // namespace roam::app

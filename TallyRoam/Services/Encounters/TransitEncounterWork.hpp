@@ -108,7 +108,11 @@ class TransitEncounterWork : public QObject {
     bool gate() const;
     bool canMatchSameRide() const;
     EncounterAppearance ownAppearance() const;
+    // The pass is still the one to run: not cancelled, the gate open, the journey and consent unchanged.
+    bool passCurrent(const Pass& pass) const;
     void step(Pass pass);
+    // The passage's request to the hub, and what its reply comes to.
+    void send(Pass pass, const TransitPassage& passage, bool carried, Instant now, bool registering);
     void finish();
     void save(const TransitPassage& passage, TransitPassage::Status status,
               const TransitEncounters::Outcome& outcome);

@@ -136,8 +136,10 @@ void LetterEnrichment::applyScene(std::int64_t letterId, const EncounterPhoto& p
     EncounterPhoto withScene = photo;
     withScene.scene = std::move(spot);
     letter->encounter = withScene;
-    model_.setState(std::move(copy));
-    if (!model_.persist() || !image)
+    // The picture comes from the local cache and is attached to the photo the journey then holds; a
+    // failed save of the scene leaves nothing for it to attach to.
+    model_.change({.state = std::move(copy)});
+    if (!image)
         return ended();
     runOffMainThread(
         this, [scenes = scenes_, image = *image] { return scenes->loadImage(image); },
@@ -255,10 +257,8 @@ void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
         if (const auto found = result.place.find(key); found != result.place.end())
             letter->place.insert_or_assign(key, found->second);
     }
-    if (copy != *model_.state()) {
-        model_.setState(std::move(copy));
-        model_.persist();
-    }
+    if (copy != *model_.state())
+        model_.change({.state = std::move(copy)});
     ended();
 }
 
@@ -336,8 +336,8 @@ bool LetterEnrichment::replaceEncounter(const EncounterPhoto& old, const Encount
     }
     if (!found)
         return false;
-    model_.setState(std::move(copy));
-    return model_.persist();
+    model_.change({.state = std::move(copy)});
+    return true;
 }
 
 void LetterEnrichment::attachEncounterImage(const EncounterSceneImage& image, const EncounterPhoto& photo,

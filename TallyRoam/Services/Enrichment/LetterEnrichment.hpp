@@ -70,7 +70,7 @@ class LetterEnrichment : public QObject {
 
     // Puts `updated` where `old` is, in the journey's encounter photos and in the first letter that
     // carries it; a scene arriving for a letter's photo also gives the letter its scene line. Whether
-    // a change was saved.
+    // the journey changed (its save runs off the main thread; a failed one puts the journey back).
     bool replaceEncounter(const EncounterPhoto& old, const EncounterPhoto& updated);
     // The photo's scene with its cached image, unless the saves were replaced since `generation`.
     void attachEncounterImage(const EncounterSceneImage& image, const EncounterPhoto& photo,

@@ -95,7 +95,9 @@ void BoxView::press() {
         inventory.finishBox();
         return;
     }
-    if (inventory.openPresentedBox() != FlowOutcome::done || !model_->boxResult())
+    // The result arrives once the opening is saved, well within the shake; a failed save stops nothing
+    // but leaves the box waiting, and the model's error line says why.
+    if (inventory.openPresentedBox() != FlowOutcome::done)
         return;
     if (DisplaySleepMonitor::shared().reducesMotion() || model_->isSnapshot()) {
         refresh();

@@ -44,6 +44,7 @@ TEST(AppModelFirstRun, DepartingWritesTheFlowsJourneyAndPetAndShowsTheHomeTab) {
     app.services->firstRunSaves = JourneyAndPet{journey, petRecord("pigeon")};
 
     app.model->completeOnboarding();
+    settleSaves(*app.model);  // the first run shows the journey once it is written
     EXPECT_FALSE(app.model->onboarding().has_value());
     EXPECT_EQ(app.model->rootScreen(), RootScreen::main);
     EXPECT_EQ(app.rootChanges, 1);
@@ -75,6 +76,7 @@ TEST(AppModelFirstRun, AFlowNotYetAtItsDepartureCompletesNothing) {
     TemporaryFolder folder;
     FirstRun app(folder.path());
     app.model->completeOnboarding();
+    settleSaves(*app.model);
     EXPECT_TRUE(app.model->onboarding().has_value());
     EXPECT_FALSE(fs::exists(folder.path() / "journey.json"));
     EXPECT_TRUE(app.services->calls.empty());
@@ -90,6 +92,7 @@ TEST(AppModelFirstRun, AWriteThatFailsKeepsTheFlowOpenAndSaysSo) {
     app.services->firstRunSaves = JourneyAndPet{journeyFrom("kyoto"), petRecord("pigeon")};
     hostile.makeReadOnly();
     app.model->completeOnboarding();
+    settleSaves(*app.model);  // the write fails on the save worker
     hostile.makeWritable();
 
     EXPECT_TRUE(app.model->onboarding().has_value());

@@ -307,6 +307,59 @@ TEST(AppModelSaves, ASaveThatFailsIsReportedAndLeavesBothFilesAsTheyWere) {
     }
 }
 
+TEST(AppModelSaves, AChangeIsTakenAtOnceAndAFailedWriteLeavesTheModelAsTheFilesAre) {
+    struct Case {
+        const char* name;
+        bool readOnlyFolder;
+        bool blockedPetRecord;  // a folder where "care.json" is: the journey goes through, the record not
+        bool written;
+        bool journeyKept;
+    };
+    for (const Case& c :
+         {Case{"written", false, false, true, true}, Case{"read-only folder", true, false, false, false},
+          Case{"pet's record cannot be replaced", false, true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const fs::path data = folder.path() / "data";
+        HostileFolder hostile(data);
+        if (c.readOnlyFolder && !hostile.canFail())
+            continue;  // running as root without the right to mount a file system
+        writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+        Launch app(data);
+        ASSERT_FALSE(app.model->isLocked());
+        const JourneyState original = *app.model->state();
+        const CareState originalCare = *app.model->care();
+        if (c.readOnlyFolder)
+            hostile.makeReadOnly();
+        if (c.blockedPetRecord) {
+            fs::remove(data / "care.json");
+            fs::create_directories(data / "care.json" / "blocked");
+        }
+
+        JourneyState moved = original;
+        moved.totalKm += 120;
+        CareState renamed = originalCare;
+        renamed.petName = "Pip";
+        std::optional<bool> written;
+        app.model->change({.state = moved, .care = renamed}, [&](bool ok) { written = ok; });
+        // Taken at once; the disk follows.
+        EXPECT_EQ(*app.model->state(), moved);
+        EXPECT_EQ(app.model->care()->petName, "Pip");
+        ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, std::chrono::seconds(60)));
+
+        EXPECT_EQ(*written, c.written);
+        EXPECT_EQ(app.model->lastError() != nullptr, !c.written);
+        EXPECT_EQ(*app.model->state(), c.journeyKept ? moved : original);
+        EXPECT_EQ(*app.model->care(), c.written ? renamed : originalCare);
+        EXPECT_EQ(*readSaves(data).journey, *app.model->state());
+        if (!c.blockedPetRecord) {
+            EXPECT_EQ(*readSaves(data).care, *app.model->care());
+        }
+        if (c.readOnlyFolder)
+            hostile.makeWritable();
+    }
+}
+
 TEST(AppModelSaves, SavesWrittenOnTheWorkerLandInOrderAndTheLastOneIsOnDisk) {
     TemporaryFolder folder;
     const fs::path data = folder.path() / "data";

@@ -14,6 +14,8 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "tools/support/SourceDir.hpp"
 
+#include <QCoreApplication>
+
 namespace roam::app::testsupport {
 
 std::filesystem::path shippedContent() {
@@ -135,6 +137,21 @@ bool HostileFolder::fill() {
 void HostileFolder::empty() {
     std::filesystem::remove(at_ / "filler");
     std::filesystem::remove(at_ / "filler-tail");
+}
+
+void deliverSaves(AppModel& model) {
+    model.finishSaves();
+    // The save worker replies through events posted to the model.
+    QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
+}
+
+void settleSaves(AppModel& model) {
+    // Quiet twice in a row: a reply handled in one round may have asked for a write that finished at once.
+    for (int quiet = 0; quiet < 2;) {
+        model.finishSaves();
+        QCoreApplication::processEvents();
+        quiet = model.savesIdle() ? quiet + 1 : 0;
+    }
 }
 
 }  // namespace roam::app::testsupport

@@ -42,6 +42,13 @@ std::string fileBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 unsigned modeOf(const std::filesystem::path& path);
 
+// Lets every save asked of the model reach the disk and its reply reach the main thread, including
+// the saves those replies ask for in turn: what a flow's change came to is then in the model.
+void settleSaves(AppModel& model);
+// Only the replies of the saves asked for so far, and nothing else that waits on the main thread: for a
+// test that catches work right after the step a save lets it take.
+void deliverSaves(AppModel& model);
+
 // The metrics' delayed write without the wait: a test flushes when it wants the write done.
 class ManualWrite final : public DelayedWrite {
   public:

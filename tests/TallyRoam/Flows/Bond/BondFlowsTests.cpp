@@ -29,6 +29,7 @@ TEST(BondFlows, EachSourceEarnsUntilItsDailyCapAndIsKept) {
         const std::int64_t start = bondState(*world.model->care()).points;
         for (int call = 0; call < c.earning; ++call)
             EXPECT_TRUE(world.bond->recordBond(c.source));
+        settleSaves(*world.model);  // the hearts follow the saved points
         ASSERT_TRUE(world.bond->lastIncrease());
         EXPECT_EQ(world.bond->lastIncrease()->serial, c.earning);
         const std::string saved = fileBytes(world.folder.path() / "care.json");
@@ -49,6 +50,7 @@ TEST(BondFlows, PointsWhoseSaveFailedAreEarnedButNotKept) {
     world.bond->onIncrease = [&](const BondIncrease& increase) { heard.push_back(increase); };
     // Earned, so the answer is yes; the write failed, so nothing is kept and no hearts are heard.
     EXPECT_TRUE(world.bond->recordBond(BondSource::pet));
+    settleSaves(*world.model);
     EXPECT_EQ(world.bond->lastOutcome(), FlowOutcome::saveFailed);
     EXPECT_EQ(*world.model->care(), care);
     EXPECT_FALSE(world.bond->lastIncrease());
@@ -64,10 +66,12 @@ TEST(BondFlows, EverySourceTogetherFillsTheDay) {
     for (BondSource source : {BondSource::pet, BondSource::pet, BondSource::pet, BondSource::click,
                               BondSource::click, BondSource::greet, BondSource::care}) {
         EXPECT_TRUE(world.bond->recordBond(source));
+        settleSaves(*world.model);
         EXPECT_FALSE(world.bond->lastIncrease()->filledToday);
     }
     EXPECT_FALSE(world.bond->bondIsFullToday());
     EXPECT_TRUE(world.bond->recordBond(BondSource::companionDay, world.time));
+    settleSaves(*world.model);
     EXPECT_EQ(world.bond->lastIncrease()->points, 3);
     EXPECT_TRUE(world.bond->lastIncrease()->filledToday);
     EXPECT_TRUE(world.bond->bondIsFullToday());

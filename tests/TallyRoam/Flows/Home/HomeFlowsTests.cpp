@@ -149,7 +149,8 @@ TEST(HomeFlows, ASouvenirPlacedButNotSavedIsNotKept) {
     ArrangingWorld world;
     const CareState care = *world.model->care();
     world.breakCareFile();
-    EXPECT_FALSE(world.home().placeSouvenir(world.souvenirs[0], RoomSlot::wall));
+    world.home().placeSouvenir(world.souvenirs[0], RoomSlot::wall);
+    settleSaves(*world.model);
     EXPECT_EQ(*world.model->care(), care);
     EXPECT_TRUE(world.model->lastError());
 }

@@ -62,9 +62,12 @@ struct CorrespondenceFixture {
         config.strayLettersEnabled = strayLetters;
         return config;
     }
-    // Waits until no request of the task is out.
+    // Waits until no request of the task is out. A request goes out once what it rests on is saved, and
+    // what its answer brings is saved after it: the saves are settled on either side.
     void settle(const std::string& task = StrayLetterParticipationFlow::taskKey) {
+        settleSaves(*model);
         ASSERT_TRUE(waitUntil([&] { return !tasks.isRunning(task); }, std::chrono::seconds(60)));
+        settleSaves(*model);
     }
     std::vector<std::string> participationBodies() const {
         std::vector<std::string> out;

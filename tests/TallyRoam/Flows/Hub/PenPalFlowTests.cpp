@@ -180,6 +180,7 @@ TEST(PenPals, TurningSharedRidesOffDropsAWaitingRideCardAndNothingElse) {
     // The hub does not answer yet: the card waits while its sync runs.
     f.hub.script("POST /v1/pen-pals/start", {.status = 503, .times = 1});
     ASSERT_TRUE(f.queueRideCard());
+    deliverSaves(*f.model);  // the card is on disk: its sync is out
     ASSERT_TRUE(f.tasks.isRunning(PenPalFlow::taskKey));
     f.model->setSameRideEnabled(false);
     f.penPals->cancelPendingRideInvitation();

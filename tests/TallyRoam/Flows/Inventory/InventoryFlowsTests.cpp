@@ -8,7 +8,9 @@ namespace {
 
 using namespace testsupport;
 
+// Once the saves asked for are written.
 std::string careBytes(const FlowWorld& world) {
+    world.model->finishSaves();
     return fileBytes(world.folder.path() / "care.json");
 }
 
@@ -31,6 +33,8 @@ TEST(InventoryFlows, AWeeklyBoxIsPresentedOpenedOnceAndFinished) {
     EXPECT_EQ(world.model->presentedBoxID(), std::optional<std::string>(box));
 
     EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::done);
+    EXPECT_FALSE(world.model->boxResult());  // shown once the opening is kept
+    settleSaves(*world.model);
     ASSERT_TRUE(world.model->boxResult());
     EXPECT_EQ(world.inventory.boxFinishKey(), "box.keep");  // that was the last one
     world.model->setLanguagePreference(LanguagePreference::en);
@@ -56,9 +60,11 @@ TEST(InventoryFlows, ABoxWhoseOpeningWasNotSavedStaysWaiting) {
     world.inventory.showBoxes();
     const CareState care = *world.model->care();
     world.breakCareFile();
-    EXPECT_EQ(world.inventory.openPresentedBox(), FlowOutcome::saveFailed);
+    world.inventory.openPresentedBox();
+    settleSaves(*world.model);
     EXPECT_EQ(*world.model->care(), care);
     EXPECT_FALSE(world.model->boxResult());
+    EXPECT_TRUE(world.model->lastError());
 }
 
 TEST(InventoryFlows, TodaysItemMustBeInTheBagAndIsKeptAcrossARestart) {

@@ -87,17 +87,18 @@ TEST(JourneyFlows, FlowsMadeWithoutHooksReachTheModelsServices) {
     const auto position = [&](const std::string& call) {
         return std::find(now.begin(), now.end(), call) - now.begin();
     };
-    // The old start's content stops before the move is saved; the new start's is asked for after it.
-    EXPECT_LT(position("cancel departure content"), position("departure content"));
-    EXPECT_LT(position("departure content"), static_cast<std::ptrdiff_t>(now.size()));
+    // The old start's content stops before the move is saved; the new start's is asked for once it is.
+    EXPECT_LT(position("cancel departure content"), static_cast<std::ptrdiff_t>(now.size()));
+    EXPECT_EQ(position("departure content"), static_cast<std::ptrdiff_t>(now.size()))
+        << "not before the save";
     EXPECT_LT(position("trip footprints"), static_cast<std::ptrdiff_t>(now.size()));
     EXPECT_EQ(position("enrich latest"), static_cast<std::ptrdiff_t>(now.size())) << "not at once";
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            const auto& calls = world.services->calls;
-            return std::find(calls.begin(), calls.end(), "enrich latest") != calls.end();
-        },
-        std::chrono::seconds(60)));
+    const auto called = [&](const std::string& call) {
+        const auto& calls = world.services->calls;
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(waitUntil([&] { return called("enrich latest") && called("departure content"); },
+                          std::chrono::seconds(60)));
 }
 
 TEST(JourneyFlows, APetAlreadyOnTheRoadCannotBeSentOffAgain) {

@@ -132,6 +132,7 @@ TEST(PresenceFlows, ComingBackToTheRoomBringsTheDaysCompanionMail) {
     const std::string untouched = fileBytes(world.folder.path() / "journey.json");
 
     presence.navigate(MainTab::home);
+    world.model->finishSaves();
     EXPECT_NE(fileBytes(world.folder.path() / "journey.json"), untouched);  // the day's first opening
     EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::unchanged);
 }

@@ -57,7 +57,11 @@ struct WardrobeLaunch {
         }
         model->setState(journey);
     }
-    std::string careBytes() const { return fileBytes(data() / "care.json"); }
+    // What the pet's record file holds once the saves asked for are written.
+    std::string careBytes() const {
+        model->finishSaves();
+        return fileBytes(data() / "care.json");
+    }
 };
 
 TEST(WardrobeFlows, TheFifteenthLetterBringsTheHatWhichIsWornAndKeptAcrossARestart) {

@@ -163,7 +163,7 @@ TEST(StrayLetterView, ForwardingStampsTheLetterOnTheSamePageAndTheForwardSurvive
     EXPECT_EQ(world.page()->senderLine(), nullptr);
 
     QTest::mouseClick(world.page()->forwardButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    settleSaves(*world.model);                            // the page shows the forward once it is saved
     EXPECT_EQ(world.model->homePage(), HomePage::stray);  // still on the page, now forwarded
     ASSERT_TRUE(world.model->presentedStrayLetter());
     EXPECT_TRUE(world.model->presentedStrayLetter()->forwardedDate);
@@ -184,7 +184,7 @@ TEST(StrayLetterView, AForwardThatCannotBeSavedLeavesThePageAndTheLetterAsTheyWe
     world.open();
     world.breakJourneyFile();
     QTest::mouseClick(world.page()->forwardButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    settleSaves(*world.model);
     EXPECT_NE(world.page()->forwardButton(), nullptr);
     EXPECT_EQ(world.page()->forwardedStamp(), nullptr);
     ASSERT_TRUE(world.model->presentedStrayLetter());
@@ -204,7 +204,7 @@ TEST(StrayLetterView, LaterAndBackBothLeaveForTheRoomAndDropThePresentedLetter) 
         world.open();
         if (c.forwardFirst) {
             QTest::mouseClick(world.page()->forwardButton(), Qt::LeftButton);
-            QCoreApplication::processEvents();
+            settleSaves(*world.model);  // the page shows the forward once it is saved
         }
         HomeButton* leave = c.forwardFirst ? world.page()->backButton() : world.page()->laterButton();
         ASSERT_NE(leave, nullptr) << c.name;
@@ -280,7 +280,7 @@ TEST(StrayLetterView, PicturesInBothLanguagesLightAndDark) {
                     world.open();
                     if (forwarded) {
                         QTest::mouseClick(world.page()->forwardButton(), Qt::LeftButton);
-                        QCoreApplication::processEvents();
+                        settleSaves(*world.model);  // the page shows the forward once it is saved
                     }
                     auto* page = new StrayLetterView(world.model.get());
                     const ViewEnvironment drawnWith = environment(scheme, language);

@@ -520,6 +520,7 @@ TEST(FloatingView, ABondIncreaseMakesThePetFondUnlessAsleepOrStill) {
         Card card(c.state, Language::en, FloatingScale::standard);
         DisplaySleepMonitor::shared().setReducesMotion(c.reducesMotion);
         ASSERT_TRUE(card.world.bond->recordBond(BondSource::pet));
+        deliverSaves(*card.world.model);  // the card hears of the points once they are saved
         DisplaySleepMonitor::shared().setReducesMotion(false);
         ManualTimers::Timer* fond = running(card.timers, std::chrono::milliseconds(1200));
         ASSERT_EQ(fond != nullptr, c.fond);

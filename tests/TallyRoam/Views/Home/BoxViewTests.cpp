@@ -73,7 +73,8 @@ TEST(BoxView, OpeningShakesTheBoxThenShowsWhatWasInsideAndFinishing) {
     EXPECT_TRUE(world.box->shownTexts().contains(QString::fromStdString(en("box.stamps", 4))));
 
     QTest::mouseClick(world.box->actionButton(), Qt::LeftButton);
-    ASSERT_TRUE(world.model->boxResult());  // decided at once, shown after the shake
+    settleSaves(*world.model);
+    ASSERT_TRUE(world.model->boxResult());  // decided and kept during the shake, shown after it
     EXPECT_TRUE(world.box->isShaking());
     EXPECT_EQ(world.box->shakeOffset(), -6);
     EXPECT_EQ(world.box->actionButton()->text().toStdString(), en("box.skip"));
@@ -110,6 +111,7 @@ TEST(BoxView, UnderReducedMotionTheContentShowsWithoutAShake) {
     QTest::mouseClick(world.box->actionButton(), Qt::LeftButton);
     DisplaySleepMonitor::shared().setReducesMotion(false);
     EXPECT_FALSE(world.box->isShaking());
+    settleSaves(*world.model);
     EXPECT_TRUE(world.model->boxResult());
 }
 

@@ -91,6 +91,8 @@ struct LetterApp {
         start();
     }
     void start() {
+        if (model)
+            model->finishSaves();  // the last run's saves are on disk before the next one reads them
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
                                                              .directory = folder.path(),
                                                              .catalog = shippedCatalog(),

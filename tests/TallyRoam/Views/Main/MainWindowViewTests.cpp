@@ -368,7 +368,9 @@ TEST(MainWindowView, LeavingTheRoomWithADraftAsksAndDiscardingDropsIt) {
     WishEditor& editor = WishEditor::of(*window.model);
     editor.setDraft("the sea");
     editor.submit();
-    ASSERT_TRUE(waitUntil([&] { return window.model->care()->wish.has_value(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.model->care()->wish.has_value() && !window.model->isSavingWish(); },
+                  std::chrono::seconds(20)));
     editor.setDraft("   ");
     QTest::mouseClick(window.view->tabButton(MainTab::journey), Qt::LeftButton);
     WishConfirmationSheet* sheet = wishSheet(*window.view);

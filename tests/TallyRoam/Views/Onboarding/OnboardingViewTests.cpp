@@ -146,6 +146,7 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     EXPECT_FALSE(flow->todayItem());
     click(view->choice("raincoat"));
     click(view->continueButton());
+    settleSaves(*app.model);  // the main screen follows once both saves are written
 
     EXPECT_EQ(app.model->rootScreen(), RootScreen::main);
     ASSERT_TRUE(app.model->state() && app.model->care());
