@@ -245,8 +245,7 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
     if (!options.contentDirectory && !isSnapshot_)
         packs.emplace(dataDirectory_ / "content", own);
     if (packs && hubConfigured)
-        services_->makeContentPackUpdater(dataDirectory_ / "content", dataDirectory_ / "content-pack-check.json",
-                                          appVersion());
+        services_->makeContentPackUpdater(*packs, dataDirectory_ / "content-pack-check.json", appVersion());
     contentDirectory_ = options.contentDirectory ? *options.contentDirectory
                         : packs                  ? packs->activeDirectory(appVersion())
                                                  : own;
