@@ -255,6 +255,68 @@ void signedRequestWithoutSecretService(Running& run) {
     }
 }
 
+// The user picks Chinese in the settings: the update feed is asked in Chinese from then on.
+void inEnglish(Running& run) {
+    run.settings["language"] = "en";
+}
+void languageReachesTheUpdateFeed(Running& run) {
+    ASSERT_EQ(run.application->updater()->language(), Language::en);
+    run.model().setLanguagePreference(LanguagePreference::zhHans);
+    EXPECT_EQ(run.application->updater()->language(), Language::zhHans);
+}
+
+// A card inviting the pet met on a shared ride waits for the hub; the user then turns shared rides off.
+void rideInvitationWaiting(Running& run) {
+    run.settings["sameRideEnabled"] = true;
+    PenPalState pals;
+    pals.pendingCard = PenPalPendingCard{.id = Uuid::random(),
+                                         .target = PenPalPendingCard::Target::passage(Uuid::random()),
+                                         .category = PenPalCategory::greeting,
+                                         .cityId = "shanghai",
+                                         .appearance = {.species = "snail", .stage = "hatchling"}};
+    run.journey.penPals = pals;
+}
+void sharedRidesOffDropTheInvitation(Running& run) {
+    ASSERT_TRUE(run.model().state()->penPals && run.model().state()->penPals->pendingCard);
+    run.model().setSameRideEnabled(false);
+    EXPECT_FALSE(run.model().state()->penPals->pendingCard.has_value()) << "dropped at once";
+    const StoredSaves saved = readSaves(run.data);
+    ASSERT_TRUE(saved.journey && saved.journey->penPals);
+    EXPECT_FALSE(saved.journey->penPals->pendingCard.has_value());
+}
+
+// The usage dashboard counts as on screen only while nothing covers it: the loop reads usage more
+// often for a dashboard that shows.
+void dashboardShownByTheWholeRule(Running& run) {
+    AppModel& model = run.model();
+    ModelServices& services = model.services();
+    model.navigate(MainTab::data);
+    model.setDataTab(DataTab::dashboard);
+    model.setMainWindowPresented(true);  // the window has the focus
+    ASSERT_TRUE(services.isDashboardVisible());
+    struct Cover {
+        const char* name;
+        std::function<void(AppModel&, bool)> set;
+    };
+    const std::array covers{
+        Cover{"the settings", [](AppModel& m, bool on) { m.setShowingSettings(on); }},
+        Cover{"the accounts", [](AppModel& m, bool on) { m.setShowingAccounts(on); }},
+        Cover{"the quota tab",
+              [](AppModel& m, bool on) { m.setDataTab(on ? DataTab::quota : DataTab::dashboard); }},
+        Cover{"a letter in the reading ritual",
+              [](AppModel& m, bool on) {
+                  m.setRitualLetterID(on ? std::optional<std::int64_t>(1) : std::nullopt);
+              }},
+        Cover{"the window without the focus", [](AppModel& m, bool on) { m.setMainWindowPresented(!on); }},
+    };
+    for (const Cover& cover : covers) {
+        cover.set(model, true);
+        EXPECT_FALSE(services.isDashboardVisible()) << cover.name;
+        cover.set(model, false);
+        EXPECT_TRUE(services.isDashboardVisible()) << cover.name;
+    }
+}
+
 const std::array capabilities{
     Capability{"AScanDeliversALetter", scanJourneyOfYesterday, scanDeliversALetter},
     Capability{"TheContentPackCheckReachesTheHubWhenDue", nothingToPrepare, contentPackCheckReachesTheHub},
@@ -263,6 +325,11 @@ const std::array capabilities{
                strayLetterFoundIsClaimedAndForwarded},
     Capability{"ASignedRequestSucceedsWithNoSecretServiceRunning", hubKnowsTheWish,
                signedRequestWithoutSecretService},
+    Capability{"ALanguageChangeReachesTheUpdateFeed", inEnglish, languageReachesTheUpdateFeed},
+    Capability{"TurningSharedRidesOffDropsTheWaitingInvitation", rideInvitationWaiting,
+               sharedRidesOffDropTheInvitation},
+    Capability{"TheDashboardCountsAsShownOnlyWhenNothingCoversIt", nothingToPrepare,
+               dashboardShownByTheWholeRule},
 };
 
 void PrintTo(const Capability& capability, std::ostream* out) {
