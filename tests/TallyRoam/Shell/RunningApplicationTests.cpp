@@ -18,11 +18,13 @@
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Sha256.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Services/Content/ContentPackUpdater.hpp"
+#include "TallyRoam/Services/Encounters/EncounterStays.hpp"
 #include "TallyRoam/Services/Hub/HubConfiguration.hpp"
 #include "TallyRoam/Shell/Application.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
@@ -30,9 +32,13 @@
 #include "tests/TallyRoam/PrivateBus.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
+#include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
 #include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
 #include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
+
+#include <QBuffer>
+#include <QImage>
 
 namespace roam::app {
 namespace {
@@ -79,9 +85,14 @@ class Running : public ShellFolders {
         fs::create_directories(defaults.parent_path());
         std::ofstream(defaults) << settings.dump();
         fs::permissions(defaults, fs::perms::owner_read | fs::perms::owner_write);
+        // One client for every outside service, trusting the stand-ins' certificates alone.
+        const fs::path trusted = temporary.path() / "trusted.pem";
+        std::ofstream(trusted) << fileBytes(*hub.trusting().certificateAuthority)
+                               << fileBytes(*scenes.trusting().certificateAuthority);
         application = std::make_unique<Application>(Application::Options{
             .trayAvailable = [] { return false; },  // the main window opens, as on a desktop without a tray
-            .http = std::make_shared<CurlHttpClient>(hub.trusting())});
+            .http =
+                std::make_shared<CurlHttpClient>(CurlHttpClientOptions{.certificateAuthority = trusted})});
         ASSERT_EQ(application->start({"tallyroam"}), std::nullopt);
     }
     AppModel& model() const { return *application->model(); }
@@ -114,8 +125,11 @@ class Running : public ShellFolders {
     TemporaryFolder hubFolder;
     StandInHub hub{hubFolder.path()};
     ScopedEnvironment hubAddress{"TALLY_ROAM_HUB_URL", hub.base().c_str()};
-    ScopedEnvironment scenes{"TALLY_ROAM_SCENES_URL", ""};
+    TemporaryFolder scenesFolder;
+    EnrichmentServers scenes{scenesFolder.path()};  // the scene server
+    ScopedEnvironment scenesV1{"TALLY_ROAM_SCENES_URL", ""};
     ScopedEnvironment scenesV2{"TALLY_ROAM_SCENES_V2_URL", ""};
+    std::optional<ScopedEnvironment> sceneAddress;  // a row that serves scenes names the server
     ScopedEnvironment forecast{"TALLY_ROAM_FORECAST_URL", ""};
     ScopedEnvironment places{"TALLY_ROAM_PLACES_URL", ""};
     ScopedEnvironment contentKey{"TALLY_ROAM_CONTENT_PUBLIC_KEY",
@@ -317,12 +331,89 @@ void dashboardShownByTheWholeRule(Running& run) {
     }
 }
 
+// The pet arrived in Kyoto ten minutes ago and its stay waits to be registered; the hub pairs it with a
+// pigeon at the bridge, whose picture the scene server holds.
+std::string bridgePicture() {
+    QImage picture(240, 136, QImage::Format_RGB32);
+    picture.fill(qRgb(120, 170, 220));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return encoded.toStdString();
+}
+void stayWaitingInKyoto(Running& run) {
+    const std::string png = bridgePicture();
+    const EncounterSceneImage image{.sha256 = sha256Hex(png),
+                                    .width = 240,
+                                    .height = 136,
+                                    .bytes = static_cast<std::int64_t>(png.size())};
+    Json spots = Json::array();
+    for (const char* id : {"gate", "bridge"})
+        spots.push_back(
+            {{"id", id},
+             {"kind", "landmark"},
+             {"names", {{"zh-Hans", "桥"}, {"en", "Bridge"}}},
+             {"lines", Json::array({Json{{"zh-Hans", "我们在桥上相遇。"}, {"en", "We met on the bridge."}}})},
+             {"image", image}});
+    run.scenes.answer(
+        "/v2/kyoto.json",
+        {.body = dumpJson(
+             Json{{"schemaVersion", 2}, {"cityId", "kyoto"}, {"size", {240, 136}}, {"spots", spots}})});
+    run.scenes.answer("/v2/img/" + image.sha256 + ".png", {.body = png, .contentType = "image/png"});
+    run.sceneAddress.emplace("TALLY_ROAM_SCENES_V2_URL", run.scenes.url("/v2").c_str());
+    const std::string paired =
+        R"({"status":"paired","partner":{"appearance":{"species":"pigeon","stage":"teen"}},)"
+        R"("pairedAt":")" +
+        internetDate(std::time(nullptr)) + R"(","spotIndex":1})";
+    for (const char* route : {"POST /v1/stays", "GET /v1/stays/*"})
+        run.hub.script(route, {.body = paired});
+
+    const Instant now = Instant::now();
+    const Calendar calendar = Calendar::current();
+    JourneyState previous = journeyFrom("kyoto");
+    previous.phase = JourneyPhase::outbound;
+    previous.openDate = Running::today();
+    JourneyState journey = previous;
+    journey.phase = JourneyPhase::staying;
+    journey.phaseSince = now.advanced(-600);
+    journey.currentCityId = "kyoto";
+    const std::optional<EncounterStay> stay = EncounterStays::open({.previous = previous,
+                                                                    .journey = journey,
+                                                                    .now = now,
+                                                                    .calendar = calendar,
+                                                                    .capacity = std::nullopt,
+                                                                    .form = PetForm::hatchling,
+                                                                    .stayId = Uuid::random().text()});
+    ASSERT_TRUE(stay.has_value());
+    journey.encounterStaysByTrip.emplace();
+    EncounterStay waiting = *stay;
+    waiting.registerRetryAfter = now.advanced(-60);  // its first registration never went out
+    (*journey.encounterStaysByTrip)[journey.tripCount + 1] = waiting;
+    run.journey = journey;
+    run.settings["encountersEnabled"] = true;
+    run.keepHubConfiguration();
+    run.addUsage(Running::today(), 400'000);  // the scan that finds it saves, and the stays are visited
+}
+void stayPhotoCompletesItsScene(Running& run) {
+    const auto scened = [&] {
+        const auto& photos = run.model().state()->encounterPhotos;
+        return photos && !photos->empty() && photos->front().scene && photos->front().scene->image;
+    };
+    ASSERT_TRUE(waitUntil(scened, generous)) << "the photo's scene comes without the letter being opened";
+    EXPECT_EQ(run.model().state()->encounterPhotos->front().partner.species, "pigeon");
+    EXPECT_EQ(run.model().state()->encounterPhotos->front().scene->id, "bridge");
+    EXPECT_TRUE(run.received("POST /v1/stays").front().signatureChecked);
+}
+
 const std::array capabilities{
     Capability{"AScanDeliversALetter", scanJourneyOfYesterday, scanDeliversALetter},
     Capability{"TheContentPackCheckReachesTheHubWhenDue", nothingToPrepare, contentPackCheckReachesTheHub},
     Capability{"ASavedWishReachesTheHubsResolver", hubKnowsTheWish, savedWishReachesTheResolver},
     Capability{"AStrayLetterFoundOpensAClaimAndAForwardSendsItsReport", strayLetterWaiting,
                strayLetterFoundIsClaimedAndForwarded},
+    Capability{"AStaysPhotoCompletesItsSceneWithoutOpeningTheLetter", stayWaitingInKyoto,
+               stayPhotoCompletesItsScene},
     Capability{"ASignedRequestSucceedsWithNoSecretServiceRunning", hubKnowsTheWish,
                signedRequestWithoutSecretService},
     Capability{"ALanguageChangeReachesTheUpdateFeed", inEnglish, languageReachesTheUpdateFeed},
