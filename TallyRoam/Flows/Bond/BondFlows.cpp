@@ -5,6 +5,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Model/FriendGiftDays.hpp"
 
 namespace roam::app {
 
@@ -63,6 +64,7 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
         return false;
     }
     const bool filled = care.bond->isFull(DayKey::string(when, Calendar::current()));
+    FriendGiftDays::recordNewGifts(model_.defaults(), *model_.state(), model_.care(), care, when);
     model_.setCare(std::move(care));
     lastOutcome_ = commit(model_, before);
     if (lastOutcome_ == FlowOutcome::done)
