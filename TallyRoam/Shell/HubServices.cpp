@@ -8,7 +8,6 @@
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Flows/Wishes/WishFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Platform/OffMainThread.hpp"
 #include "TallyRoam/Services/Content/ContentPackUpdater.hpp"
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
 #include "TallyRoam/Services/Encounters/HubEncounterAdapters.hpp"
@@ -17,6 +16,8 @@
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+
+#include <QThreadPool>
 
 namespace roam::app {
 
@@ -45,6 +46,7 @@ HubServices::HubServices(Options options)
 
 HubServices::~HubServices() {
     packsCancellation_.cancel();  // a check still running ends at its next wait or request
+    packThread_.reset();
     // The settings page must not reach the work once it is gone.
     settingsRuntime().encounters = EncounterControls{};
     penPals_.reset();
@@ -102,10 +104,13 @@ void HubServices::makeContentPackUpdater(const ContentPackStore& store,
 void HubServices::checkContentPack(Instant now) {
     if (!packs_ || !client_)
         return;
-    // The check may wait minutes between its attempts; the pack it installs is used from the next start.
-    runOffMainThread(
-        receiver_.get(), [packs = packs_, client = client_, now] { return packs->checkIfDue(*client, now); },
-        [](QObject&, std::optional<std::int64_t>) {});
+    // The check may wait minutes between its attempts, so it keeps a thread of its own rather than one of
+    // the shared pool's; the pack it installs is used from the next start.
+    if (!packThread_) {
+        packThread_ = std::make_unique<QThreadPool>();
+        packThread_->setMaxThreadCount(1);
+    }
+    packThread_->start([packs = packs_, client = client_, now] { (void)packs->checkIfDue(*client, now); });
 }
 
 void HubServices::run(AppModel& model, LetterEnrichment* letters) {

@@ -36,6 +36,7 @@
 #include "TallyRoam/Services/Hub/HubConfiguration.hpp"
 
 #include <QObject>
+#include <QThreadPool>
 
 namespace roam::app {
 
@@ -131,6 +132,7 @@ class HubServices {
     std::shared_ptr<EncounterSceneStore> scenes_;
     std::shared_ptr<ContentPackUpdater> packs_;
     Cancellation packsCancellation_;  // ends a check's waits when these services end
+    std::unique_ptr<QThreadPool> packThread_;  // the checks, one at a time
     std::unique_ptr<TripFootprints> footprints_;
     std::unique_ptr<TransitEncounterWork> transit_;
     std::unique_ptr<EncounterWork> encounters_;
