@@ -1,5 +1,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 
+#include "TallyRoam/Model/FriendGiftDays.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -249,8 +251,7 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
     if (!options.contentDirectory && !isSnapshot_)
         packs.emplace(dataDirectory_ / "content", own);
     if (packs && hubConfigured)
-        services_->makeContentPackUpdater(dataDirectory_ / "content", dataDirectory_ / "content-pack-check.json",
-                                          appVersion());
+        services_->makeContentPackUpdater(*packs, dataDirectory_ / "content-pack-check.json", appVersion());
     contentDirectory_ = options.contentDirectory ? *options.contentDirectory
                         : packs                  ? packs->activeDirectory(appVersion())
                                                  : own;
@@ -642,11 +643,12 @@ void AppModel::giveJourneyRemoteContentMap() {
 void AppModel::reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const {
     const Calendar calendar = Calendar::current();
     const Calendar gregorian = Calendar::gregorian(calendar.timeZoneID());
-    WardrobeRules::reconcile(care, {.letters = letters,
-                                    .at = at,
-                                    .catalog = *catalog_,
-                                    .calendar = calendar,
-                                    .gregorian = gregorian});
+    const std::set<std::string> friends = WardrobeRules::reconcile(
+        care,
+        {.letters = letters, .at = at, .catalog = *catalog_, .calendar = calendar, .gregorian = gregorian});
+    // A friend's gift settled here (at launch, on a scan or a tick) dates the friend's note as well.
+    if (!isSnapshot_ && !isLocked_ && state_)
+        FriendGiftDays::record(*defaults_, *state_, care, friends, at);
 }
 
 void AppModel::processLetters(bool persistChanges, bool weeklyMail) {

@@ -18,6 +18,7 @@
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Packs/ContentPackStore.hpp"
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
@@ -91,9 +92,9 @@ class ModelServices {
     }
     // The encounter scene cache in the folder "scenes" of the data folder (never in snapshot mode).
     virtual void makeSceneStore(const std::filesystem::path& /*folder*/, bool /*hubConfigured*/) {}
-    // The content-pack updater over the packs folder, with its state file "content-pack-check.json";
+    // The content-pack updater over the pack store, with its state file "content-pack-check.json";
     // made only with a content-pack store and a configured hub.
-    virtual void makeContentPackUpdater(const std::filesystem::path& /*packs*/,
+    virtual void makeContentPackUpdater(const ContentPackStore& /*store*/,
                                         const std::filesystem::path& /*state*/,
                                         const std::string& /*appVersion*/) {}
     // The vehicle roster last cached by the hub client for this content, if any.
@@ -141,6 +142,8 @@ class ModelServices {
     // Cancels the transit encounter work and the ride invitation waiting for an answer.
     virtual void cancelTransitEncounter() {}
     virtual void cancelPendingRideInvitation() {}
+    // The hub's stray letters can be used now, so a stray letter the pet finds opens a hub claim.
+    virtual bool canUseHubStrayLetters() { return false; }
     // The dashboard store's today.
     virtual void updateDashboardToday(const std::string& /*dayKey*/) {}
     // The departure content work for the trip under way (it may change the model's journey).

@@ -194,10 +194,62 @@ void SecretServiceStore::remove(std::string_view name) {
     }
 }
 
+namespace {
+
+// The keyring while it can be used, the files while it cannot (locked, or gone from the bus). A secret
+// kept in the files while the keyring was locked is still found once it is unlocked, so the device keeps
+// one key.
+class KeyringOrFiles final : public SecretStore {
+  public:
+    KeyringOrFiles(QDBusConnection connection, const std::filesystem::path& folder)
+        : keyring_(std::move(connection), folder), files_(folder) {}
+
+    std::optional<std::string> read(std::string_view name) override {
+        try {
+            if (std::optional<std::string> kept = keyring_.read(name))
+                return kept;
+        } catch (const SecretStoreError& error) {
+            if (error.kind() != SecretStoreError::Kind::unavailable)
+                throw;
+        }
+        return files_.read(name);
+    }
+    void write(std::string_view name, std::string_view secret) override {
+        try {
+            keyring_.write(name, secret);
+        } catch (const SecretStoreError& error) {
+            if (error.kind() != SecretStoreError::Kind::unavailable)
+                throw;
+            files_.write(name, secret);
+        }
+    }
+    bool add(std::string_view name, std::string_view secret) override {
+        if (files_.read(name))
+            return false;
+        try {
+            return keyring_.add(name, secret);
+        } catch (const SecretStoreError& error) {
+            if (error.kind() != SecretStoreError::Kind::unavailable)
+                throw;
+            return files_.add(name, secret);
+        }
+    }
+    void remove(std::string_view name) override {
+        files_.remove(name);
+        keyring_.remove(name);
+    }
+
+  private:
+    SecretServiceStore keyring_;
+    FileSecretStore files_;
+};
+
+}  // namespace
+
 std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
                                              QDBusConnection connection) {
     if (SecretServiceStore::answers(connection))
-        return std::make_unique<SecretServiceStore>(std::move(connection), fileFolder);
+        return std::make_unique<KeyringOrFiles>(std::move(connection), fileFolder);
     return std::make_unique<FileSecretStore>(fileFolder);
 }
 

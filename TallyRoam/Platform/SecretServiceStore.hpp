@@ -54,7 +54,8 @@ class SecretServiceStore final : public SecretStore {
     std::optional<QDBusObjectPath> session_;
 };
 
-// The secret service when one answers, else private files in `fileFolder`.
+// The secret service when one answers, else private files in `fileFolder` (0600 in a 0700 folder); a
+// keyring that is locked or stops answering also leaves the secrets to the files.
 std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
                                              QDBusConnection connection = QDBusConnection::sessionBus());
 

@@ -209,13 +209,15 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
-    // The hub's address comes from the environment; its device key lives in the desktop's secret service.
-    // The forecast's address may come from there too.
+    // The hub's address comes from the environment; its device key lives in the desktop's secret service,
+    // or in a private file of the data folder where no unlocked one answers. The forecast's address may
+    // come from the environment too.
     runtime_ = std::make_unique<ModelRuntime>(
         outcome.canonicalFolder,
         HubServices::Options{.environment = AppModel::processEnvironment(),
-                             .secrets = std::make_shared<SecretServiceStore>()},
-        EnrichmentServices::Options{.environment = AppModel::processEnvironment()});
+                             .http = options_.http,
+                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets")},
+        EnrichmentServices::Options{.environment = AppModel::processEnvironment(), .http = options_.http});
     const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
     model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),
@@ -246,6 +248,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     qApp->installEventFilter(this);  // the desktop's palette changes with its light or dark style
 
     updater_ = std::make_unique<AppUpdater>(false, model_->language(), *defaults_, std::nullopt);
+    hooks->updater = updater_.get();
     settingsRuntime().updates = [this] {
         UpdatesState state;
         if (updater_->availableUpdate())
@@ -272,7 +275,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     clock_ = std::make_unique<SystemRunLoopClock>();
     runtime_->run(
         *model_, {.clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .isDashboardVisible = [this] {
-                      return mainWindow_ && mainWindow_->isVisible() && model_->tab() == MainTab::data;
+                      return mainWindow_ && mainWindow_->isVisible() && dashboardVisible(*model_);
                   }});
     loop_ = &runtime_->loop();
 

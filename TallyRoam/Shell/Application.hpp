@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Shell/AppUpdater.hpp"
 #include "TallyRoam/Shell/StartNotice.hpp"
 #include "TallyRoam/Shell/StatusMenu.hpp"
@@ -55,6 +56,8 @@ class Application final : public QObject {
         // Qt runs offscreen because the desktop offers no display (lacksDisplay): a copy that would run
         // could show nothing, so it says so and ends; a second copy still hands its request on.
         bool displayless = false;
+        // The HTTPS client of the hub and the other outside services; none: the platform's.
+        std::shared_ptr<HttpClient> http = {};
     };
 
     // Runs the mode the arguments ask for and gives the process's exit status.

@@ -5,6 +5,8 @@
 #include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterForwardFlow.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterParticipationFlow.hpp"
+#include "TallyRoam/Flows/Wishes/WishEditor.hpp"
+#include "TallyRoam/Flows/Wishes/WishFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Services/Content/ContentPackUpdater.hpp"
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
@@ -14,6 +16,8 @@
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+
+#include <QThreadPool>
 
 namespace roam::app {
 
@@ -27,6 +31,13 @@ HubStart hubStartOf(bool configured, const HubConfig& config) {
                     .sameRideEnabled = config.sameRideEnabled};
 }
 
+std::optional<std::array<std::uint8_t, 32>> configuredContentPublicKey(
+    const std::map<std::string, std::string>& environment, const Json& info) {
+    if (const auto setting = environment.find("TALLY_ROAM_CONTENT_PUBLIC_KEY"); setting != environment.end())
+        return ContentPackUpdater::configuredPublicKey(Json{{"RoamContentPublicKey", setting->second}});
+    return ContentPackUpdater::configuredPublicKey(info);
+}
+
 HubServices::HubServices(Options options)
     : options_(std::move(options)),
       http_(options_.http),
@@ -34,6 +45,8 @@ HubServices::HubServices(Options options)
       receiver_(std::make_unique<QObject>()) {}
 
 HubServices::~HubServices() {
+    packsCancellation_.cancel();  // a check still running ends at its next wait or request
+    packThread_.reset();
     // The settings page must not reach the work once it is gone.
     settingsRuntime().encounters = EncounterControls{};
     penPals_.reset();
@@ -72,7 +85,35 @@ void HubServices::makeSceneStore(const std::filesystem::path& folder, bool hubCo
         .download = EncounterSceneStore::httpDownload(http())});
 }
 
-void HubServices::run(AppModel& model) {
+void HubServices::makeContentPackUpdater(const ContentPackStore& store,
+                                         const std::filesystem::path& stateFile,
+                                         const std::string& appVersion) {
+    const std::optional<ContentPackUpdater::PublicKey> key =
+        configuredContentPublicKey(options_.environment, options_.info);
+    if (!key || !client_ || !client_->isConfigured())
+        return;
+    packs_ = std::make_shared<ContentPackUpdater>(
+        ContentPackUpdater::Options{.store = store,
+                                    .publicKey = *key,
+                                    .appVersion = appVersion,
+                                    .stateFile = stateFile,
+                                    .download = ContentPackUpdater::httpDownload(http()),
+                                    .cancellation = packsCancellation_});
+}
+
+void HubServices::checkContentPack(Instant now) {
+    if (!packs_ || !client_)
+        return;
+    // The check may wait minutes between its attempts, so it keeps a thread of its own rather than one of
+    // the shared pool's; the pack it installs is used from the next start.
+    if (!packThread_) {
+        packThread_ = std::make_unique<QThreadPool>();
+        packThread_->setMaxThreadCount(1);
+    }
+    packThread_->start([packs = packs_, client = client_, now] { (void)packs->checkIfDue(*client, now); });
+}
+
+void HubServices::run(AppModel& model, LetterEnrichment* letters) {
     model_ = &model;
     if (!client_)  // the model was made without its hooks reaching here
         makeClient(true, {});
@@ -91,10 +132,13 @@ void HubServices::run(AppModel& model) {
         model, hub ? std::make_shared<HubTransitAdapter>(hub) : std::shared_ptr<TransitHub>());
     encounters_ = std::make_unique<EncounterWork>(
         model, hub ? std::make_shared<HubEncounterAdapter>(hub) : std::shared_ptr<EncounterHub>(), scenes_,
-        nullptr);
+        letters);
     encounters_->attach(footprints_.get(), transit_.get());
-    if (hub)
+    if (hub) {
         makeCorrespondence(model);
+        // Each save still asks the hub only while wish resolution is switched on.
+        WishEditor::of(model).setResolver(WishFlows::hubResolver(hub));
+    }
 
     EncounterWork* work = encounters_.get();
     EncounterControls& controls = settingsRuntime().encounters;
@@ -129,6 +173,8 @@ void HubServices::makeCorrespondence(AppModel& model) {
                     if (model_->state() && model_->state()->pendingStrayLetterClaim)
                         claims_->finish(model_->state()->pendingStrayLetterClaim->id, std::nullopt);
                 }});
+    // The first showing of the window may come before the loop's refresh: the kept switch holds till then.
+    participation_->configurationKept(client_->initialConfig());
     claims_ = std::make_unique<StrayLetterClaimFlow>(model, *participation_, client_, *tasks_, clock,
                                                      options_.strayClaimWatchdog);
     forwards_ = std::make_unique<StrayLetterForwardFlow>(model, facts_, *participation_, *claims_, client_,
@@ -191,6 +237,12 @@ void HubServices::followModel(AppModel& model) {
         if (model.mainWindowPresented())
             mainWindowShown();
     });
+    // A stray letter forwarded at the door is reported at once, not at the next showing of the window.
+    QObject::connect(&model, &AppModel::presentedStrayLetterChanged, receiver, [this, &model] {
+        const std::optional<StrayLetter>& letter = model.presentedStrayLetter();
+        if (letter && letter->forwardedDate && letter->letterId && forwards_)
+            forwards_->beginForwardReports();
+    });
 }
 
 void HubServices::beginExchanges() {
@@ -203,8 +255,20 @@ void HubServices::beginExchanges() {
 void HubServices::mainWindowShown() {
     participation_->showConsentIfNeeded();
     claims_->settleUnavailable();
-    participation_->sync(true);
-    beginExchanges();
+    // After the companion mail the showing runs next, so a stray letter it finds is claimed at once.
+    QMetaObject::invokeMethod(
+        receiver_.get(),
+        [this] {
+            if (!model_ || !model_->mainWindowPresented())
+                return;
+            participation_->sync(true);
+            beginExchanges();
+        },
+        Qt::QueuedConnection);
+}
+
+bool HubServices::canUseHubStrayLetters() const {
+    return participation_ && participation_->canUseHubStrayLetters();
 }
 
 void HubServices::confirmEncounterConsent() {

@@ -14,7 +14,9 @@
 // Where the hub lives is a setting: "TALLY_ROAM_HUB_URL" in the environment, else the application's
 // info record. The device key stays in the secret store and is never logged.
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,23 +25,28 @@
 #include <string>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Content/Packs/ContentPackStore.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Flows/Hub/CorrespondenceModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
+#include "TallyRoam/Platform/Cancellation.hpp"
 #include "TallyRoam/Platform/HttpClient.hpp"
 #include "TallyRoam/Platform/NetworkMonitor.hpp"
 #include "TallyRoam/Platform/SecretStore.hpp"
 #include "TallyRoam/Services/Hub/HubConfiguration.hpp"
 
 #include <QObject>
+#include <QThreadPool>
 
 namespace roam::app {
 
 class AppModel;
+class ContentPackUpdater;
 class EncounterSceneStore;
 class EncounterWork;
 class HubClient;
 class HubTaskTable;
+class LetterEnrichment;
 class PenPalFlow;
 class StrayLetterClaimFlow;
 class StrayLetterForwardFlow;
@@ -71,23 +78,32 @@ class HubServices {
     // Unconfigured in snapshot mode; the flags are those of the configuration kept for this hub.
     HubStart makeClient(bool snapshot, const std::filesystem::path& configFile);
     void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured);
+    // Over the model's pack store; none without a configured hub or a usable content key.
+    void makeContentPackUpdater(const ContentPackStore& store, const std::filesystem::path& stateFile,
+                                const std::string& appVersion);
 
     // ---- once the model exists, which outlives this object
-    // The work over the hub, and the settings page's encounter and stray-letter switches reach it.
-    void run(AppModel& model);
+    // The work over the hub, and the settings page's encounter and stray-letter switches reach it;
+    // `letters` (none: no scene is completed) are where an encounter photo's scene is put into its letter.
+    void run(AppModel& model, LetterEnrichment* letters = nullptr);
 
     // The run loop's: the hub's configuration when a day old, taken up by the model on the main thread.
     void refreshConfiguration();
+    // A content-pack check when one is due, off the main thread; its result is taken up at the next start.
+    void checkContentPack(Instant now);
     void beginEncounterWork(const JourneyState& previous);
     void beginTransitEncounterWork();
     void stopFootprints();
     void cancelTransitEncounter();
+    // The stray-letter exchange's gate; false without a hub.
+    bool canUseHubStrayLetters() const;
 
     const std::shared_ptr<HubClient>& client() const { return client_; }
     const std::shared_ptr<EncounterSceneStore>& sceneStore() const { return scenes_; }
     EncounterWork* encounters() const { return encounters_.get(); }
     TripFootprints* footprints() const { return footprints_.get(); }
     TransitEncounterWork* transit() const { return transit_.get(); }
+    ContentPackUpdater* contentPacks() const { return packs_.get(); }
     // None while no hub is configured.
     StrayLetterParticipationFlow* participation() const { return participation_.get(); }
     StrayLetterClaimFlow* strayClaims() const { return claims_.get(); }
@@ -114,6 +130,9 @@ class HubServices {
     std::shared_ptr<HubClient> client_;
     // Shared with the fetches still running when these services end.
     std::shared_ptr<EncounterSceneStore> scenes_;
+    std::shared_ptr<ContentPackUpdater> packs_;
+    Cancellation packsCancellation_;  // ends a check's waits when these services end
+    std::unique_ptr<QThreadPool> packThread_;  // the checks, one at a time
     std::unique_ptr<TripFootprints> footprints_;
     std::unique_ptr<TransitEncounterWork> transit_;
     std::unique_ptr<EncounterWork> encounters_;
@@ -126,6 +145,11 @@ class HubServices {
     std::unique_ptr<PenPalFlow> penPals_;
     std::unique_ptr<QObject> receiver_;  // where the configuration's answers come back; gone with this
 };
+
+// The key content packs are signed with: "TALLY_ROAM_CONTENT_PUBLIC_KEY" in the environment when it is set
+// at all (blank: none), else the info record's "RoamContentPublicKey"; padded Base64 of exactly 32 bytes.
+std::optional<std::array<std::uint8_t, 32>> configuredContentPublicKey(
+    const std::map<std::string, std::string>& environment, const Json& info);
 
 // The model's hub flags from a configuration of the hub, as construction derives them.
 HubStart hubStartOf(bool configured, const HubConfig& config);

@@ -1,3 +1,4 @@
+#include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
@@ -58,11 +59,11 @@ void MainWindowHost::present() {
         show();
     raise();
     activateWindow();
-    model_.setMainWindowPresented(true);
+    setPresented(true);
 }
 
 void MainWindowHost::closeEvent(QCloseEvent* event) {
-    model_.setMainWindowPresented(false);
+    setPresented(false);
     if (closingQuits_) {
         event->accept();
         quit();
@@ -70,6 +71,11 @@ void MainWindowHost::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     hide();  // kept for the next opening, with its content and size
+}
+
+void MainWindowHost::setPresented(bool presented) {
+    // The window coming to the front opens the day's mail, whichever tab it opens on.
+    PresenceFlows(model_, model_.clock()).setMainWindowPresented(presented);
 }
 
 void MainWindowHost::quit() {
@@ -81,9 +87,9 @@ void MainWindowHost::quit() {
 
 void MainWindowHost::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange)
-        model_.setMainWindowPresented(isActiveWindow());
+        setPresented(isActiveWindow());
     else if (event->type() == QEvent::WindowStateChange && isMinimized())
-        model_.setMainWindowPresented(false);
+        setPresented(false);
     QWidget::changeEvent(event);
 }
 

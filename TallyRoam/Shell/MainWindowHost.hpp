@@ -42,6 +42,7 @@ class MainWindowHost final : public QWidget {
   private:
     AppModel& model_;
     void quit();
+    void setPresented(bool presented);
 
     MenuFiller menuFiller_;
     std::function<void()> quit_;

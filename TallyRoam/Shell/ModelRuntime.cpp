@@ -1,16 +1,25 @@
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Services/Encounters/TripFootprints.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
+#include "TallyRoam/Shell/AppUpdater.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QCoreApplication>
 
 namespace roam::app {
+
+bool dashboardVisible(const AppModel& model) {
+    return model.mainWindowPresented() && model.tab() == MainTab::data &&
+           model.dataTab() == DataTab::dashboard && !model.showingSettings() && !model.showingAccounts() &&
+           !model.ritualLetterID() && !petMoment(model);
+}
 
 // ---- the hooks
 
@@ -72,6 +81,17 @@ void ShellHooks::makeSceneStore(const std::filesystem::path& folder, bool hubCon
         hub->makeSceneStore(folder, hubConfigured);
 }
 
+void ShellHooks::makeContentPackUpdater(const ContentPackStore& store, const std::filesystem::path& state,
+                                        const std::string& appVersion) {
+    if (hub != nullptr)
+        hub->makeContentPackUpdater(store, state, appVersion);
+}
+
+void ShellHooks::checkContentPack(Instant now) {
+    if (hub != nullptr)
+        hub->checkContentPack(now);
+}
+
 void ShellHooks::stopFootprints() {
     if (hub != nullptr)
         hub->stopFootprints();
@@ -80,6 +100,20 @@ void ShellHooks::stopFootprints() {
 void ShellHooks::cancelTransitEncounter() {
     if (hub != nullptr)
         hub->cancelTransitEncounter();
+}
+
+void ShellHooks::setUpdaterLanguage(Language language) {
+    if (updater != nullptr)
+        updater->setLanguage(language);
+}
+
+void ShellHooks::cancelPendingRideInvitation() {
+    if (hub != nullptr && hub->penPals() != nullptr)
+        hub->penPals()->cancelPendingRideInvitation();
+}
+
+bool ShellHooks::canUseHubStrayLetters() {
+    return hub != nullptr && hub->canUseHubStrayLetters();
 }
 
 void ShellHooks::refreshHubConfiguration() {
@@ -189,6 +223,7 @@ ModelRuntime::~ModelRuntime() {
     hooks_->wardrobe = nullptr;
     hooks_->hub = nullptr;
     hooks_->enrichment = nullptr;
+    hooks_->updater = nullptr;
     loop_.reset();
     wardrobe_.reset();
     widgets_.reset();
@@ -203,8 +238,9 @@ void ModelRuntime::run(AppModel& model, Options options) {
     hooks_->widgets = widgets_.get();
     wardrobe_ = std::make_unique<WardrobeFlows>(model);
     hooks_->wardrobe = wardrobe_.get();
-    hub_.run(model);
+    // The letters' enrichment first: the encounter work completes its photos' scenes in those letters.
     enrichment_.run(model, hub_.client(), hub_.sceneStore());
+    hub_.run(model, enrichment_.letters());
     hooks_->isDashboardShown = options.isDashboardVisible;
     loop_ = std::make_unique<RunLoop>(RunLoop::Options{.model = &model,
                                                        .clock = options.clock,

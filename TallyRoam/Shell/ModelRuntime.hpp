@@ -31,7 +31,12 @@
 
 namespace roam::app {
 
+class AppUpdater;
 class LetterNotifications;
+
+// The usage dashboard is the page on screen: the main window shows the dashboard of the data tab, with
+// neither the settings nor the accounts over it, no letter open in the reading ritual and no pet moment.
+bool dashboardVisible(const AppModel& model);
 
 // The model's services and the run loop's, as the shell fills them. The model reaches the loop through
 // the hooks it derives from; what the loop sets off goes to the links named here.
@@ -46,6 +51,7 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     WardrobeFlows* wardrobe = nullptr;
     HubServices* hub = nullptr;
     EnrichmentServices* enrichment = nullptr;
+    AppUpdater* updater = nullptr;
     std::function<void(std::optional<std::int64_t>)> openLetter;
 
     // ---- the model's
@@ -66,8 +72,14 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     // The hub client and the scene store, from the cache files in the data folder.
     HubStart makeHubClient(bool snapshot, const std::filesystem::path& configFile) override;
     void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured) override;
+    void makeContentPackUpdater(const ContentPackStore& store, const std::filesystem::path& state,
+                                const std::string& appVersion) override;
     void stopFootprints() override;
     void cancelTransitEncounter() override;
+    bool canUseHubStrayLetters() override;
+    // A language change reaches the update feed's query; shared rides switched off drop the invitation.
+    void setUpdaterLanguage(Language language) override;
+    void cancelPendingRideInvitation() override;
     // The forecast's weather, from construction on; the pet's weather once the runtime runs.
     std::function<std::optional<std::int64_t>(Coordinate)> defaultWeatherReader() override;
     std::optional<std::string> petWeatherCityID(const JourneyState& journey) override;
@@ -91,6 +103,7 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     void checkNotifications() override;
     void receiveWardrobeDeliveries(Instant at) override;
     void refreshHubConfiguration() override;
+    void checkContentPack(Instant now) override;
     void beginEncounterWork(const JourneyState& previous) override;
     void beginTransitEncounterWork() override;
     void refreshHomeWeather(Instant at) override;

@@ -4,12 +4,36 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "TallyRoam/Platform/ChildProcess.hpp"
 
 namespace roam::app::testsupport {
+
+namespace {
+
+// A session bus that starts no service of its own: the machine's session configuration would let the
+// bus activate whatever the desktop has installed (a keyring, say), which a test must not meet.
+constexpr const char* busConfiguration =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+}  // namespace
 
 PrivateBus::PrivateBus() {
     const auto daemon = ChildProcess::resolveExecutable("dbus-daemon");
@@ -18,9 +42,13 @@ PrivateBus::PrivateBus() {
         return;
     }
     try {
+        // The daemon reads its configuration before it forks; the folder goes with this object.
+        const std::filesystem::path configuration = folder_.path() / "session.conf";
+        std::ofstream(configuration) << busConfiguration;
         ChildProcessRequest request;
         request.executable = *daemon;
-        request.arguments = {"--session", "--fork", "--nopidfile", "--print-address=1", "--print-pid=1"};
+        request.arguments = {"--config-file=" + configuration.string(), "--fork", "--nopidfile",
+                             "--print-address=1", "--print-pid=1"};
         request.output = ChildProcessRequest::Output::capture;
         request.outputCap = 4096;
         request.timeout = std::chrono::seconds(5);

@@ -1,7 +1,8 @@
 #pragma once
 
-// A private D-Bus session bus for one test: a dbus-daemon of its own, stopped with the object. Tests
-// skip with a message where no daemon can start.
+// A private D-Bus session bus for one test: a dbus-daemon of its own, stopped with the object, that
+// starts no service the machine has installed (only what a test registers answers). Tests skip with a
+// message where no daemon can start.
 
 #include <sys/types.h>
 
@@ -9,6 +10,8 @@
 #include <QString>
 #include <optional>
 #include <string>
+
+#include "tests/TallyRoam/QtTestSupport.hpp"
 
 namespace roam::app::testsupport {
 
@@ -27,6 +30,7 @@ class PrivateBus {
     QDBusConnection connect(const QString& name) const;
 
   private:
+    TemporaryFolder folder_;  // the bus's configuration
     std::string address_;
     pid_t pid_ = -1;
     std::string whyNot_;

@@ -46,12 +46,7 @@ std::optional<fs::path> WidgetSnapshot::locateSharedDirectory(std::optional<std:
     } else {
         return std::nullopt;
     }
-    const fs::path group = data / groupIdentifier;
-    std::error_code error;
-    if (!fs::is_directory(group, error)) {
-        return std::nullopt;
-    }
-    return group / "Widget";
+    return data / groupIdentifier / "Widget";
 }
 
 std::optional<fs::path> WidgetSnapshot::sharedDirectory() {

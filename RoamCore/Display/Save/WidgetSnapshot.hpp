@@ -37,8 +37,8 @@ struct WidgetSnapshot {
                    std::string petKey);
 
     // The shared "Widget" folder, worked out once per process: the group folder in the user's data
-    // folder ($XDG_DATA_HOME, else ~/.local/share) plus "Widget", only when the widget program has
-    // provisioned the group folder. The "Widget" folder itself is not created here.
+    // folder ($XDG_DATA_HOME, else ~/.local/share) plus "Widget". Nothing is created here: the
+    // application makes both folders when it first writes, so a widget started later finds them.
     static std::optional<std::filesystem::path> sharedDirectory();
     // The same rule for given environment values, worked out afresh.
     static std::optional<std::filesystem::path> locateSharedDirectory(std::optional<std::string> dataHome,

@@ -5,6 +5,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Model/FriendGiftDays.hpp"
 
 namespace roam::app {
 
@@ -62,6 +63,7 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
         return false;
     }
     const bool filled = care.bond->isFull(DayKey::string(when, Calendar::current()));
+    FriendGiftDays::recordNewGifts(model_.defaults(), *model_.state(), model_.care(), care, when);
     // The hearts show points that were kept: they wait for the save.
     lastOutcome_ =
         commit(model_, {.care = std::move(care)},
@@ -72,7 +74,9 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
                    if (saved == FlowOutcome::done)
                        self->noteIncrease(points, filled);
                });
-    return lastOutcome_ == FlowOutcome::done;
+    // The interaction earned its points either way; a failed write is the model's error to report, and
+    // a caller that answered "nothing earned" would try to save the same record again.
+    return true;
 }
 
 BondState BondFlows::bondState() const {

@@ -72,6 +72,8 @@ class StrayLetterParticipationFlow : public QObject {
     void sync(bool allowImmediateRetry);
     // The hub's configuration was read: takes its stray-letter switch and syncs.
     void configurationRefreshed(const HubConfig& config);
+    // The configuration an earlier run kept, before the first refresh: takes its switch, sends nothing.
+    void configurationKept(const HubConfig& config) { hubStrayLettersEnabled_ = config.strayLettersEnabled; }
 
   signals:
     void changed();

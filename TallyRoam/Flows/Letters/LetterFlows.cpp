@@ -7,6 +7,7 @@
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Model/FriendGiftDays.hpp"
 
 namespace roam::app {
 
@@ -154,6 +155,8 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
                             .deliveryTime = model_.deliveryTime()});
     if (!reading)
         return tell(FlowOutcome::notFound);
+    if (settled)
+        FriendGiftDays::recordNewGifts(model_.defaults(), journey, before.care, *settled, at);
     if (LocalMetricsRecorder* metrics = model_.localMetrics())
         metrics->recordLetterRead(reading->letter, opened, journey, at);
 

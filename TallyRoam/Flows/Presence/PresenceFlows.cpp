@@ -5,6 +5,7 @@
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Rules/Rides/DriverMail.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 
 namespace roam::app {
@@ -31,14 +32,18 @@ FlowOutcome PresenceFlows::processCompanionMail() {
     JourneyState journey = *before.state;
     CareState care = *before.care;
     const Calendar calendar = Calendar::current();
-    // No stray-letter claim is opened until the hub's stray letters can be used from here.
+    // A stray letter found opens a hub claim only while the hub's stray letters can be used, and the
+    // claim's traveller looks like the pet does now.
+    std::optional<EncounterAppearance> claimAppearance;
+    if (model_.services().canUseHubStrayLetters() && model_.catalog()->hasStrayTravelerContent())
+        claimAppearance = petAppearance(model_);
     CareEngine::open(journey, care,
                      CareEngine::OpenInput{.at = now,
                                            .catalog = *model_.catalog(),
                                            .calendar = calendar,
                                            .sponsorContentEnabled = sponsorContentAllowed(model_),
                                            .deliveryTime = model_.deliveryTime(),
-                                           .strayClaimAppearance = std::nullopt,
+                                           .strayClaimAppearance = claimAppearance,
                                            .findsStrayLetters = true});
     if (journey == *before.state && care == *before.care)
         return FlowOutcome::unchanged;

@@ -19,7 +19,7 @@ class PresenceFlows {
     PresenceFlows(AppModel& model, AppModel::Clock clock) : model_(model), clock_(std::move(clock)) {}
 
     // Shown: the companion mail, then once more when the home room is what is on screen. Hidden: the
-    // moment card goes. The hub's stray-letter and pen-pal steps join here once the hub client does.
+    // moment card goes. The hub's correspondence follows the model's flag (the shell's hub services).
     void setMainWindowPresented(bool presented);
     // The day's first opening: `unchanged` on every later opening of the same day.
     FlowOutcome processCompanionMail();

@@ -3,26 +3,18 @@
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Bond/BondFlows.hpp"
+#include "TallyRoam/Model/FriendGiftDays.hpp"
 
 namespace roam::app {
 
 std::string WardrobeFlows::friendGiftDaysKey(const JourneyState& journey, const CareState& care) {
-    return "wardrobe.friendGiftDays." + std::to_string(journey.seed) + "." + care.species.rawValue + "." +
-           care.hatchedAt;
+    return FriendGiftDays::key(journey, care);
 }
 
 std::map<std::string, std::string> WardrobeFlows::friendGiftDays(const JourneyState& journey,
                                                                  const CareState& care) const {
-    std::map<std::string, std::string> days;
-    const std::optional<Json> stored = model_.defaults().value(friendGiftDaysKey(journey, care));
-    if (!stored || !stored->is_object())
-        return days;
-    for (const auto& [friendID, day] : stored->items()) {
-        if (!day.is_string())
-            return {};
-        days.emplace(friendID, day.get<std::string>());
-    }
-    return days;
+    return FriendGiftDays::read(model_.defaults(), journey, care);
 }
 
 bool WardrobeFlows::blocked() const {
@@ -38,13 +30,8 @@ void WardrobeFlows::reconcileWardrobe(CareState& care, const std::vector<Letter>
     const Calendar gregorian = Calendar::gregorian(calendar.timeZoneID());
     const std::set<std::string> friends = WardrobeRules::reconcile(
         care, {.letters = letters, .at = at, .catalog = catalog, .calendar = calendar, .gregorian = gregorian});
-    if (friends.empty() || !model_.state())
-        return;
-    std::map<std::string, std::string> days = friendGiftDays(*model_.state(), care);
-    const std::string today = DayKey::string(at, calendar);
-    for (const std::string& friendID : friends)
-        days[friendID] = today;
-    model_.defaults().set(friendGiftDaysKey(*model_.state(), care), Json(days));
+    if (model_.state())
+        FriendGiftDays::record(model_.defaults(), *model_.state(), care, friends, at);
 }
 
 void WardrobeFlows::receiveWardrobeDeliveries(Instant at) const {
@@ -71,6 +58,8 @@ void WardrobeFlows::toggleWardrobeItem(const std::string& itemID) const {
     if (care.wardrobe == model_.care()->wardrobe)
         return;
     model_.change({.care = std::move(care)});
+    // Dressing the pet is care, and earns its bond point.
+    BondFlows(model_, model_.clock()).recordBond(BondSource::care);
 }
 
 std::string WardrobeFlows::friendNote(const FriendContent::Entry& entry, const JourneyState& journey,

@@ -2,8 +2,8 @@
 
 // The files the desktop widget reads, kept in line with the model: "snapshot.json" for the journey
 // widget, written when its record changed, removed while the model has no journey to show, and a reload
-// request through the widget bridge after each change. Nothing is written while the data folder is
-// overridden ("TALLY_ROAM_DATA_DIR") or when the widget program has not provisioned its folder.
+// request through the widget bridge after each change. The shared folder is made (0700) on the first
+// write; nothing is written while the data folder is overridden ("TALLY_ROAM_DATA_DIR").
 //
 //     WidgetWriter widgets(model);
 //     widgets.refreshWidget();   // the run loop's start and tick, and the model after every save

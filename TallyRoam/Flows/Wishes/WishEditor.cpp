@@ -54,6 +54,11 @@ WishEditor::WishEditor(AppModel& model, WishEngine::RemoteResolver resolver)
 
 WishEditor::~WishEditor() = default;
 
+void WishEditor::setResolver(WishEngine::RemoteResolver resolver) {
+    wishes_ = std::make_unique<WishFlows>(model_, std::move(resolver),
+                                          [m = QPointer<AppModel>(&model_)] { return m->now(); });
+}
+
 void WishEditor::setDraft(std::optional<std::string> draft) {
     if (draft == draft_)
         return;

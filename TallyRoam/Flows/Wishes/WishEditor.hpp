@@ -39,6 +39,8 @@ class WishEditor final : public QObject {
     // `resolver` none: the local match alone decides. The editor becomes the model's own.
     WishEditor(AppModel& model, WishEngine::RemoteResolver resolver);
     ~WishEditor() override;
+    // The resolver of every later save, once the hub client the running application has is known.
+    void setResolver(WishEngine::RemoteResolver resolver);
 
     // None: no edit is in progress and the card shows the saved wish.
     const std::optional<std::string>& draft() const { return draft_; }

@@ -1,5 +1,7 @@
 #include "TallyRoam/Flows/Wishes/WishFlows.hpp"
 
+#include "TallyRoam/Flows/Wishes/WishEditor.hpp"
+
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "TallyRoam/Services/Hub/HubClient.hpp"
@@ -133,7 +135,9 @@ bool WishFlows::isWishingFor(const City& city) const {
 }
 
 bool WishFlows::setDriverWish(std::int64_t letterID) {
-    if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || model_.isSavingWish() || !model_.state())
+    // A draft in the wish field is the user's: adopting a postcard's city over it would lose it.
+    if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || model_.isSavingWish() ||
+        !model_.state() || WishEditor::of(model_).hasUnsavedChanges())
         return false;
     const Instant now = clock_();
     const std::vector<Letter>& letters = model_.state()->letters;
@@ -146,7 +150,10 @@ bool WishFlows::setDriverWish(std::int64_t letterID) {
         return false;
     WishTarget target;
     target.cityIds = {city->id};
-    return saveWish(L10n(model_.language()).cityName(*city), target, now, {});
+    if (!saveWish(L10n(model_.language()).cityName(*city), target, now, {}))
+        return false;
+    WishEditor::of(model_).discard();
+    return true;
 }
 
 }  // namespace roam::app

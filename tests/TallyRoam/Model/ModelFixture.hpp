@@ -114,7 +114,7 @@ class RecordingServices final : public ModelServices {
     void makeSceneStore(const std::filesystem::path& folder, bool) override {
         calls.push_back("scenes " + folder.filename().string());
     }
-    void makeContentPackUpdater(const std::filesystem::path&, const std::filesystem::path& state,
+    void makeContentPackUpdater(const ContentPackStore&, const std::filesystem::path& state,
                                 const std::string&) override {
         calls.push_back("pack updater " + state.filename().string());
     }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QThread>
 #include <QVariantMap>
@@ -223,6 +225,46 @@ TEST_F(SecretServiceStoreTest, LockedKeyringIsUnavailableAndNoServiceMeansFiles)
     TemporaryFolder folder;
     const auto fallback = makeSecretStore(folder.path() / "Secrets", bus.connect("late"));
     EXPECT_NE(dynamic_cast<FileSecretStore*>(fallback.get()), nullptr);
+}
+
+// Whatever keyring the machine has installed, the test's bus starts none: "no service" means none.
+TEST(SecretStoreBus, ThePrivateBusActivatesNothingTheMachineHasInstalled) {
+    testsupport::ensureApplication();
+    testsupport::PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.whyNot();
+    const auto client = bus.connect("client");
+    const QDBusReply<QStringList> activatable =
+        client.interface()->call(QStringLiteral("ListActivatableNames"));
+    ASSERT_TRUE(activatable.isValid());
+    EXPECT_EQ(activatable.value(), QStringList{QStringLiteral("org.freedesktop.DBus")});
+    EXPECT_FALSE(SecretServiceStore::answers(client));
+}
+
+// A keyring that is there but locked leaves the device key to the private files, and the key kept there
+// is the one found again once the keyring opens.
+TEST_F(SecretServiceStoreTest, ALockedKeyringLeavesTheSecretToThePrivateFilesAndItIsFoundAgainOnceOpen) {
+    TemporaryFolder folder;
+    {
+        std::lock_guard guard(keyring.lock);
+        keyring.locked = true;
+    }
+    const auto store = makeSecretStore(folder.path() / "secrets", bus.connect("client"));
+    ASSERT_EQ(store->read("hub-device-key"), std::nullopt);
+    EXPECT_TRUE(store->add("hub-device-key", "first"));
+    EXPECT_EQ(store->read("hub-device-key"), "first");
+    using fs_perms = std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(folder.path() / "secrets").permissions() & fs_perms::all,
+              fs_perms::owner_all);
+    EXPECT_EQ(
+        std::filesystem::status(folder.path() / "secrets" / "hub-device-key").permissions() & fs_perms::all,
+        fs_perms::owner_read | fs_perms::owner_write);
+    {
+        std::lock_guard guard(keyring.lock);
+        keyring.locked = false;
+    }
+    EXPECT_FALSE(store->add("hub-device-key", "second"));
+    EXPECT_EQ(store->read("hub-device-key"), "first");
 }
 
 }  // namespace

@@ -112,7 +112,14 @@ TEST(HeadlessApplication, LeftRunningItScansAdvancesThePetAndSavesAndANewLogLine
     const std::string journeyBefore = app.journeyBytes();
     const std::string careBefore = app.careBytes();
     app.launch();
-    ASSERT_TRUE(waitUntil([&] { return app.journeyBytes() != journeyBefore; }, std::chrono::seconds(40)))
+    // The window's first opening of the day writes the journey too; the scan's save holds the day's tokens.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const StoredSaves saved = app.saved();
+            return app.journeyBytes() != journeyBefore && saved.journey && saved.journey->days.contains(app.today()) &&
+                   saved.journey->days.at(app.today()).tokens > 0;
+        },
+        std::chrono::seconds(40)))
         << app.output();
     ASSERT_TRUE(waitUntil([&] { return app.careBytes() != careBefore; }, std::chrono::seconds(10))) << app.output();
     const StoredSaves saved = app.saved();

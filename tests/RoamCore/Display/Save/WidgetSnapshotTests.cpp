@@ -79,19 +79,16 @@ TEST_F(WidgetSnapshotFolder, LoadGivesNothingForAnythingButARecord) {
     }
 }
 
-TEST_F(WidgetSnapshotFolder, SharedFolderExistsOnlyOnceTheGroupIsProvisioned) {
+TEST_F(WidgetSnapshotFolder, SharedFolderIsNamedInTheDataHomeWhetherOrNotItExistsYet) {
     const fs::path data = root_ / "share";
-    EXPECT_FALSE(WidgetSnapshot::locateSharedDirectory(data.string(), "/home/someone"));
-    fs::create_directories(data / "OTHERGROUP.pikkapak");
-    EXPECT_FALSE(WidgetSnapshot::locateSharedDirectory(data.string(), std::nullopt));
-    fs::create_directories(data / "Q7MX2KD9RW.pikkapak");
-    EXPECT_EQ(WidgetSnapshot::locateSharedDirectory(data.string(), std::nullopt),
+    // Nobody has made the group folder yet: the application will, on its first write.
+    EXPECT_EQ(WidgetSnapshot::locateSharedDirectory(data.string(), "/home/someone"),
               data / "Q7MX2KD9RW.pikkapak" / "Widget");
-    EXPECT_FALSE(fs::exists(data / "Q7MX2KD9RW.pikkapak" / "Widget"));
+    EXPECT_FALSE(fs::exists(data));
 
-    fs::create_directories(root_ / ".local" / "share" / "Q7MX2KD9RW.pikkapak");
     EXPECT_EQ(WidgetSnapshot::locateSharedDirectory("relative/share", root_.string()),
               root_ / ".local" / "share" / "Q7MX2KD9RW.pikkapak" / "Widget");
+    EXPECT_FALSE(WidgetSnapshot::locateSharedDirectory("relative/share", "relative/home"));
     EXPECT_FALSE(WidgetSnapshot::locateSharedDirectory(std::nullopt, std::nullopt));
     EXPECT_EQ(WidgetSnapshot::openURL, "pikkapak://post-office");
     EXPECT_EQ(WidgetSnapshot::fileName, "snapshot.json");

@@ -95,6 +95,63 @@ TEST(WardrobeFlows, TheFifteenthLetterBringsTheHatWhichIsWornAndKeptAcrossAResta
     EXPECT_TRUE(app.wardrobe->wardrobeWearing().empty());
 }
 
+TEST(WardrobeFlows, DressingThePetGivesItsBondPointOnceADayAndSavesBoth) {
+    WardrobeLaunch app;
+    app.addDailyLetters(15);
+    app.wardrobe->receiveWardrobeDeliveries(fixedNow());
+    const std::int64_t before = app.model->care()->bond ? app.model->care()->bond->points : 0;
+    app.wardrobe->toggleWardrobeItem("trial-hat");
+    ASSERT_TRUE(app.model->care()->bond.has_value());
+    EXPECT_GT(app.model->care()->bond->points, before);
+    const CareState saved = decodeJsonText<CareState>(app.careBytes());
+    EXPECT_EQ(saved.bond, app.model->care()->bond);
+    EXPECT_EQ(saved.wardrobe, app.model->care()->wardrobe);
+}
+
+// The shipped content with a gift from its first friend in the player's wardrobe.
+fs::path contentWithAFriendsGift(const fs::path& folder, std::string& friendID) {
+    const fs::path content = folder / "Content";
+    fs::copy(shippedContent(), content, fs::copy_options::recursive);
+    friendID = shippedCatalog().friends().friends.front().id;
+    Json wardrobe = Json::parse(fileBytes(content / "wardrobe.json"));
+    for (const Json& item : wardrobe["items"])
+        if (item["id"] == "beret") {
+            Json gift = item;
+            gift["id"] = WardrobeRules::friendGiftItemID(friendID);
+            wardrobe["items"].push_back(gift);
+            break;
+        }
+    writeBytes(content / "wardrobe.json", wardrobe.dump());
+    return content;
+}
+
+// A friend met forty days ago brings a gift; the start that settles it dates the friend's note too, as
+// the tick would.
+TEST(WardrobeFlows, AFriendsGiftSettledAtLaunchDatesTheFriendsNote) {
+    ensureApplication();
+    TemporaryFolder folder;
+    std::string friendID;
+    const fs::path content = contentWithAFriendsGift(folder.path(), friendID);
+    const Calendar calendar = Calendar::current();
+    MemoryUserDefaults defaults;
+    CareState care = petRecord("snail");
+    care.metFriends =
+        std::vector<CareState::MetFriend>{{.id = friendID,
+                                           .date = DayKey::string(fixedNow().advanced(-40 * 86400), calendar),
+                                           .cityId = std::nullopt,
+                                           .letterId = 0}};
+    writeSaves(folder.path() / "data", journeyFrom("kyoto"), care);
+    AppModel model({.defaults = &defaults,
+                    .directory = folder.path() / "data",
+                    .now = fixedNow,
+                    .applicationContent = content});
+    ASSERT_TRUE(model.catalog().has_value());
+    ASSERT_TRUE(model.care()->wardrobe);
+    ASSERT_TRUE(model.care()->wardrobe->owned.contains(WardrobeRules::friendGiftItemID(friendID)));
+    EXPECT_EQ(WardrobeFlows(model).friendGiftDays(*model.state(), *model.care()),
+              (std::map<std::string, std::string>{{friendID, DayKey::string(fixedNow(), calendar)}}));
+}
+
 TEST(WardrobeFlows, AnItemNotOwnedChangesNothingAndSavesNothing) {
     WardrobeLaunch app;
     app.addDailyLetters(15);

@@ -20,8 +20,7 @@ namespace {
 using namespace testsupport;
 namespace fs = std::filesystem;
 
-// A real model over a real data folder, and a shared widget folder in a group folder the widget
-// program has provisioned.
+// A real model over a real data folder, and a shared widget folder in a group folder made beforehand.
 struct WidgetLaunch {
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
@@ -211,6 +210,21 @@ TEST(JourneyWidget, NothingIsWrittenWithTheDataFolderOverriddenInSnapshotModeOrW
                                         .dataDirectoryOverride = [] { return std::optional<std::string>(); }});
     writer.refreshWidget();
     EXPECT_FALSE(fs::exists(app.widget));
+}
+
+TEST(JourneyWidget, TheFirstWriteMakesTheSharedFolderNobodyMadeBeforeAndKeepsItPrivate) {
+    WidgetLaunch app;
+    const fs::path share = app.folder.path() / "fresh-share";
+    const std::optional<fs::path> shared =
+        WidgetSnapshot::locateSharedDirectory(share.string(), std::nullopt);
+    ASSERT_TRUE(shared.has_value());
+    WidgetWriter writer(*app.model, {.sharedDirectory = [&] { return shared; },
+                                     .dataDirectoryOverride = [] { return std::optional<std::string>(); }});
+    writer.refreshWidget();
+    ASSERT_TRUE(WidgetSnapshot::load(*shared).has_value());
+    EXPECT_EQ(modeOf(*shared) & 0777, 0700u);
+    EXPECT_EQ(modeOf(shared->parent_path()) & 0777, 0700u);
+    EXPECT_EQ(modeOf(*shared / std::string(WidgetSnapshot::fileName)) & 0777, 0600u);
 }
 
 TEST(JourneyWidget, AWidgetFolderThatLinksOutOfTheDataIsNeverWrittenThrough) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Flows/Wishes/WishFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -161,6 +162,44 @@ TEST(WishFlows, AnyTextIsAnsweredOrRefusedAndNeverBreaksTheMatcher) {
         else
             EXPECT_EQ(app.model->care()->wish, text::trimmed(c.text));
     }
+}
+
+// A read letter whose crew invites the pet to Tokyo, and the wish card holding a draft of its own.
+TEST(WishFlows, APostcardsCityWaitsForAnUnsavedDraftAndOnceAdoptedDiscardsIt) {
+    ensureApplication();
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    JourneyState journey = journeyFrom("kyoto");
+    Letter letter = journey.letters.front();
+    letter.id = 900;
+    letter.read = true;
+    letter.deliverAt = fixedNow().advanced(-60);
+    DriverPostcard card;
+    card.vehicleId = shippedCatalog().vehicles().all().front().id;
+    card.cityId = "tokyo";
+    letter.driverPostcard = card;
+    journey.letters.push_back(letter);
+    writeSaves(folder.path(), journey, petRecord("snail"));
+    AppModel model({.defaults = &defaults,
+                    .directory = folder.path(),
+                    .now = fixedNow,
+                    .applicationContent = shippedContent()});
+    WishEditor& editor = WishEditor::of(model);
+    WishFlows wishes(model, {}, fixedNow);
+
+    editor.setDraft("somewhere with old bridges");
+    ASSERT_TRUE(editor.hasUnsavedChanges());
+    EXPECT_FALSE(wishes.setDriverWish(900));
+    EXPECT_FALSE(model.care()->wish.has_value());
+    EXPECT_EQ(editor.draft(), "somewhere with old bridges");
+
+    // A field left blank over no saved wish loses nothing: the city is adopted and the field let go.
+    editor.setDraft("   ");
+    ASSERT_FALSE(editor.hasUnsavedChanges());
+    ASSERT_TRUE(wishes.setDriverWish(900));
+    EXPECT_TRUE(wishes.isWishingFor(model.catalog()->city("tokyo")));
+    EXPECT_FALSE(editor.draft().has_value());
+    EXPECT_EQ(decodeJsonText<CareState>(fileBytes(folder.path() / "care.json")).wish, model.care()->wish);
 }
 
 }  // namespace
