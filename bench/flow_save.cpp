@@ -18,8 +18,8 @@
 #include "bench/BenchSupport.hpp"
 #include "bench/SaveStoreOptions.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.cpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 #include <QCoreApplication>
 
@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
     ::setenv("TZ", "Asia/Shanghai", 1);  // the simulation's zone
     QCoreApplication application(argc, argv);
     const roam::CityCatalog catalog = roam::CityCatalog::load(content());
-    roam::test::SimulationOptions options;
+    roam::fixtures::SimulationOptions options;
     options.days = 3 * 365;
-    roam::test::JourneySimulation simulation(catalog, options);
+    roam::fixtures::JourneySimulation simulation(catalog, options);
     simulation.run();
     const roam::JourneyState& journey = simulation.journey();
     const roam::Calendar calendar = roam::Calendar::current();

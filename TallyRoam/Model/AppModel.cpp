@@ -647,8 +647,8 @@ void AppModel::reconcileWardrobe(CareState& care, const std::vector<Letter>& let
         care,
         {.letters = letters, .at = at, .catalog = *catalog_, .calendar = calendar, .gregorian = gregorian});
     // A friend's gift settled here (at launch, on a scan or a tick) dates the friend's note as well.
-    if (!isSnapshot_ && !isLocked_ && state_)
-        FriendGiftDays::record(*defaults_, *state_, care, friends, at);
+    if (!isSnapshot_ && !isLocked_ && state())
+        FriendGiftDays::record(*defaults_, *state(), care, friends, at);
 }
 
 void AppModel::processLetters(bool persistChanges, bool weeklyMail) {

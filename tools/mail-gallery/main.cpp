@@ -29,8 +29,8 @@
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
-#include "tests/RoamCore/Engines/Journey/JourneySimulation.hpp"
-#include "tests/SourceDir.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "tools/support/SourceDir.hpp"
 
 #include <QApplication>
 #include <QImage>
@@ -84,10 +84,10 @@ int main(int argc, char** argv) {
     const ThemeCatalog themes = ThemeCatalog::load(content() / "themes");
     const Calendar calendar = Calendar::current();
 
-    test::SimulationOptions options;
+    fixtures::SimulationOptions options;
     options.days = 3 * 365;
-    test::JourneySimulation simulation(catalog, options);
-    simulation.run([](test::JourneySimulation&, const std::string&) {});
+    fixtures::JourneySimulation simulation(catalog, options);
+    simulation.run([](fixtures::JourneySimulation&, const std::string&) {});
     JourneyState journey = simulation.journey();
     Instant now = Instant::fromUnix(0);
     for (const Letter& letter : journey.letters)
