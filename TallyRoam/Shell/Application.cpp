@@ -285,6 +285,19 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                   }});
     loop_ = &runtime_->loop();
 
+    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
+    // before the logout finishes the saves asked for.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
+    settingsRuntime().quit = [this] { quit(); };
+
+    loop_->start();
+    // The window the start is for shows first (the link's main window, else the floating pet); the
+    // tray, a round of questions to the desktop, comes after it.
+    if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
+        openWidget(*pending);
+    updateSurfaces();
     followTray();
     trayWatch_.setInterval(5000);
     connect(&trayWatch_, &QTimer::timeout, this, &Application::followTray);
@@ -298,18 +311,6 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             trayWatch_.start();
         }
     });
-
-    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
-    // before the logout finishes the saves asked for.
-    quitSignals_ = std::make_unique<QuitSignals>();
-    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
-    settingsRuntime().quit = [this] { quit(); };
-
-    loop_->start();
-    updateSurfaces();
-    if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
-        openWidget(*pending);
     return std::nullopt;
 }
 
