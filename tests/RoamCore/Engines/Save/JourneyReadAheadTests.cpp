@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -18,6 +19,17 @@ using State = SaveLoadResult<JourneyState>::State;
 
 class JourneyReadAheadTest : public SaveFolderTest {
   protected:
+    // The record's own JSON, counting its decodes, which the worker's thread makes too.
+    JourneyCodec countingCodec() const {
+        return JourneyCodec{
+            [count = decodes](std::string_view bytes) {
+                ++*count;
+                return decodeJsonText<JourneyState>(bytes);
+            },
+            [](const JourneyState& journey) { return encodeJsonText(journey); },
+        };
+    }
+
     // A store over `directory` whose journey codec is `codec`, with the fixture's migrations.
     std::unique_ptr<SaveStore> storeWith(const fs::path& directory, JourneyCodec codec) const {
         return std::make_unique<SaveStore>(directory,
@@ -28,14 +40,16 @@ class JourneyReadAheadTest : public SaveFolderTest {
                                                               .journeyCodec = std::move(codec)});
     }
     JourneyReadAhead readAhead(const fs::path& directory) const {
-        return JourneyReadAhead(directory, codec_.codec(), testJourneyMigrations().currentVersion);
+        return JourneyReadAhead(directory, countingCodec(), testJourneyMigrations().currentVersion);
     }
     // Until the worker has decoded as often as `count` says (it runs on its own thread).
     void waitForDecodes(int count) const {
-        for (int i = 0; i < 500 && *codec_.decodes < count; ++i)
+        for (int i = 0; i < 500 && *decodes < count; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(*codec_.decodes, count);
+        ASSERT_EQ(decodes->load(), count);
     }
+
+    std::shared_ptr<std::atomic<int>> decodes = std::make_shared<std::atomic<int>>(0);
 };
 
 // Every kind of journey file a load meets ends as it ends without a read-ahead: the same state, the
@@ -102,14 +116,14 @@ TEST_F(JourneyReadAheadTest, StoreTakesTheWorkersJourneyInsteadOfDecodingAgain) 
     store->load();
     ASSERT_NE(store->journey().record(), nullptr);
     EXPECT_EQ(store->journey().record()->travelFund, 7);
-    EXPECT_EQ(*codec_.decodes, 1);
+    EXPECT_EQ(decodes->load(), 1);
 
     // A later load (after a restore or a recovery, say) reads and decodes the file as it is then.
     writeSave(SaveFile::journey, journeyText(sampleJourney(8)));
     store->load();
     ASSERT_NE(store->journey().record(), nullptr);
     EXPECT_EQ(store->journey().record()->travelFund, 8);
-    EXPECT_EQ(*codec_.decodes, 2);
+    EXPECT_EQ(decodes->load(), 2);
 }
 
 // A file replaced after the worker read it is loaded as it is now, never as the worker saw it: a
@@ -123,14 +137,14 @@ TEST_F(JourneyReadAheadTest, FileReplacedAfterTheWorkerReadItLoadsAsItIsNow) {
         const fs::path directory = root() / std::to_string(static_cast<int>(state));
         writeFile(directory / "care.json", careText(sampleCare()));
         writeFile(directory / "journey.json", before);
-        *codec_.decodes = 0;
+        *decodes = 0;
         JourneyReadAhead ahead = readAhead(directory);
         waitForDecodes(1);
         writeFile(directory / "journey.json", after);
         auto store = storeWith(directory, ahead.codec());
         store->load();
         EXPECT_EQ(store->journey().state(), state);
-        EXPECT_EQ(*codec_.decodes, 2);
+        EXPECT_EQ(decodes->load(), 2);
         if (state == State::corrupted) {
             ASSERT_NE(store->journey().backup(), nullptr);
             EXPECT_EQ(readFile(*store->journey().backup()), corrupt);
@@ -149,7 +163,7 @@ TEST_F(JourneyReadAheadTest, PipeInPlaceOfTheFileIsLeftUnread) {
     store->load();
     EXPECT_EQ(store->journey().state(), State::unreadable);
     EXPECT_TRUE(fs::is_fifo(folder() / "journey.json"));
-    EXPECT_EQ(*codec_.decodes, 0);
+    EXPECT_EQ(decodes->load(), 0);
 }
 
 }  // namespace
