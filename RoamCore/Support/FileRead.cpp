@@ -40,7 +40,8 @@ std::string readRegularFile(const std::filesystem::path& file, std::size_t byteC
     if (static_cast<std::uintmax_t>(info.st_size) > byteCap) {
         fail(EFBIG);
     }
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    // One byte past the size, so the read that finds the end needs no larger buffer (and no copy).
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t filled = 0;
     // The size can change while reading; read to the end and still hold the cap.
     for (;;) {

@@ -105,6 +105,13 @@ AppModel::AppModel(Options options)
       defaults_(options.defaults),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
+    dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
+    // The journey is the largest file a start reads: it decodes on a worker while the content loads.
+    std::optional<JourneyReadAhead> journeyAhead;
+    if (!isSnapshot_)
+        journeyAhead = options.journeyReadAhead ? std::move(options.journeyReadAhead)
+                                                : JourneyReadAhead(dataDirectory_, JourneySave::codec(),
+                                                                   JourneyState::currentVersion);
     for (void (AppModel::*changed)() : {&AppModel::languagePreferenceChanged, &AppModel::appearancePreferenceChanged,
                                         &AppModel::systemSchemeChanged, &AppModel::catalogChanged})
         connect(this, changed, this, &AppModel::refreshViewEnvironment);
@@ -132,7 +139,6 @@ AppModel::AppModel(Options options)
     floatingReactionDuration_ = options.floatingReactionDuration;
     services_->makeNotifications(runtimeEnabled_ && !isSnapshot_);
     services_->makeLoginItem(!isSnapshot_ && runtimeEnabled_);
-    dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
 
     if (options.keepsLocalMetrics && !isSnapshot_ && runtimeEnabled_)
         localMetrics_ = std::make_unique<LocalMetricsRecorder>(
@@ -176,7 +182,7 @@ AppModel::AppModel(Options options)
                            .journeyMigrations = catalog_ ? JourneyMigrations::saveMigrations(*catalog_)
                                                          : SaveMigrations(JourneyState::currentVersion),
                            .careMigrations = SaveMigrations(1),
-                           .journeyCodec = JourneySave::codec()});
+                           .journeyCodec = journeyAhead ? journeyAhead->codec() : JourneySave::codec()});
     isLocked_ = true;
     recordMetricsRouteStrip();
     services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));

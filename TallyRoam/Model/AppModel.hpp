@@ -31,6 +31,7 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Remote/RemoteContentStore.hpp"
+#include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Records/Care/BoxResult.hpp"
 #include "RoamCore/Records/Correspondence/PenPalPendingCard.hpp"
@@ -132,6 +133,9 @@ class AppModel : public QObject {
         ThemeScheme systemScheme = ThemeScheme::light;
         UserDefaults* defaults = nullptr;                     // required; outlives the model
         std::optional<std::filesystem::path> directory = {};  // none: defaultDataDirectory of the environment
+        // The journey file's read and decode, started by the host before its own start-up work; none:
+        // the model starts it itself, so the file decodes while the content loads.
+        std::optional<JourneyReadAhead> journeyReadAhead = {};
         std::optional<CityCatalog> catalog = {};
         std::optional<std::filesystem::path> contentDirectory = {};  // used as given, with no fallback
         std::optional<ThemeCatalog> themes = {};

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <random>
 
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
@@ -72,6 +74,7 @@ Language systemLanguage() {
 int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& error,
                 const std::string& shown) {
     writeError(error);
+    Theme::registerFonts();
     showStartNotice({.title = l10n("app.name"), .text = shown}, notice);
     return 1;
 }
@@ -136,9 +139,12 @@ int Application::run(const std::vector<std::string>& arguments) {
 }
 
 int Application::run(const std::vector<std::string>& arguments, Options options) {
-    // Every mode draws in the pixel font, so it is there before any window shows.
-    Theme::registerFonts();
-    switch (launchModeOf(arguments)) {
+    // Every mode draws in the pixel font, so it is there before any window shows: a normal start
+    // registers it once its saves are on their way, or before it tells why it cannot go on.
+    const LaunchMode mode = launchModeOf(arguments);
+    if (mode != LaunchMode::normal)
+        Theme::registerFonts();
+    switch (mode) {
         case LaunchMode::measureDashboard:
             return DashboardMeasurement::runIfAsked(arguments).value_or(1);
         case LaunchMode::snapshot: {
@@ -198,6 +204,10 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     if (options_.displayless)
         return refuseStart(options_.notice, words, words(L10nKeys::launchNoDisplayKey));
     lock_ = std::move(outcome.lock);
+    // The journey, the largest file of the start, decodes while the rest of the start goes on.
+    JourneyReadAhead journeyAhead(outcome.canonicalFolder, JourneySave::codec(),
+                                  JourneyState::currentVersion);
+    Theme::registerFonts();
     clearLeftovers(outcome.canonicalFolder);
     openURLs(links);  // parked until the start is done
 
@@ -222,6 +232,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     std::random_device random;
     model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),
                                                           .directory = outcome.canonicalFolder,
+                                                          .journeyReadAhead = std::move(journeyAhead),
                                                           .onboardingSeed = random(),
                                                           .systemLanguages =
                                                               [] {
@@ -279,6 +290,19 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                   }});
     loop_ = &runtime_->loop();
 
+    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
+    // before the logout finishes the saves asked for.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
+    settingsRuntime().quit = [this] { quit(); };
+
+    loop_->start();
+    // The window the start is for shows first (the link's main window, else the floating pet); the
+    // tray, a round of questions to the desktop, comes after it.
+    if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
+        openWidget(*pending);
+    updateSurfaces();
     followTray();
     trayWatch_.setInterval(5000);
     connect(&trayWatch_, &QTimer::timeout, this, &Application::followTray);
@@ -292,18 +316,6 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             trayWatch_.start();
         }
     });
-
-    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
-    // before the logout finishes the saves asked for.
-    quitSignals_ = std::make_unique<QuitSignals>();
-    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
-    settingsRuntime().quit = [this] { quit(); };
-
-    loop_->start();
-    updateSurfaces();
-    if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
-        openWidget(*pending);
     return std::nullopt;
 }
 

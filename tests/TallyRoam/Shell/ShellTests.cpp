@@ -249,6 +249,32 @@ TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLi
     EXPECT_TRUE(application.mainWindow()->isVisible());
 }
 
+// The journey decodes on a worker while the shell starts: a link given at start still opens its letter,
+// and a damaged journey still ends on the recovery screen with the file set aside.
+TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoveryScreen) {
+    {
+        Application application({.content = {}, .trayAvailable = [] { return false; }});
+        ASSERT_EQ(application.start({"tallyroam", "pikkapak://letter/7"}), std::nullopt);
+        ASSERT_NE(application.mainWindow(), nullptr);
+        EXPECT_TRUE(application.mainWindow()->isVisible());
+        EXPECT_FALSE(application.model()->isLocked());
+        EXPECT_EQ(application.model()->tab(), MainTab::mail);
+        EXPECT_EQ(application.model()->selectedLetterID(), 7);
+    }
+    const std::string damaged = "{\"version\": 9, \"seed\": ";
+    testsupport::writeBytes(data / "journey.json", damaged);
+    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    ASSERT_EQ(application.start({"tallyroam", "pikkapak://letter/7"}), std::nullopt);
+    EXPECT_TRUE(application.model()->isLocked());
+    EXPECT_EQ(application.model()->rootScreen(), RootScreen::recovery);
+    ASSERT_NE(application.mainWindow(), nullptr);
+    EXPECT_TRUE(application.mainWindow()->isVisible());
+    EXPECT_FALSE(fs::exists(data / "journey.json"));
+    const auto* aside = application.model()->store().journey().backup();
+    ASSERT_NE(aside, nullptr);
+    EXPECT_EQ(testsupport::fileBytes(*aside), damaged);
+}
+
 TEST_F(RunningShell, AFolderOfAnotherUserIsRefusedAndNothingIsWrittenThere) {
     const fs::path theirs = temporary.path() / "theirs";
     fs::create_directories(theirs);

@@ -1,0 +1,41 @@
+#pragma once
+
+// The journey file read and decoded on a worker thread while a start does other work (loading the
+// content, say); the save store then takes the decoded journey through the codec handed out here
+// instead of decoding the same bytes again. The store still reads the file itself and judges it as it
+// always does (its version, a migration, a corrupted file set aside): the journey is handed out only
+// for exactly the bytes the worker decoded, and a decoding failure comes out of the codec as the same
+// error, so a load with a read-ahead ends as one without.
+//
+//     JourneyReadAhead ahead(folder, JourneySave::codec(), JourneyState::currentVersion);
+//     SaveStore store(folder, {..., .journeyCodec = ahead.codec()});
+//     store.load();  // waits for the worker while it still decodes
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "RoamCore/Engines/Save/SaveStore.hpp"
+
+namespace roam {
+
+class JourneyReadAhead {
+  public:
+    // Starts the worker on the journey file of the save folder `directory` at once. A file of another version
+    // than `currentVersion` (one to migrate, one too new) is read but not decoded: the store decides what
+    // becomes of it.
+    JourneyReadAhead(const std::filesystem::path& directory, JourneyCodec codec, std::int64_t currentVersion);
+
+    // `codec` whose decode hands out the worker's journey, or rethrows its failure, once and only for
+    // the bytes the worker read; any other bytes (a migrated file, a later load, a restore) are decoded
+    // as `codec` decodes them. The first decode waits for the worker, and the worker's copy of the
+    // file goes with it, whichever bytes it was asked about.
+    JourneyCodec codec() const;
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    JourneyCodec codec_;
+};
+
+}  // namespace roam
