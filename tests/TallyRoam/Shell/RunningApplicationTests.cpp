@@ -294,6 +294,7 @@ void sharedRidesOffDropTheInvitation(Running& run) {
     ASSERT_TRUE(run.model().state()->penPals && run.model().state()->penPals->pendingCard);
     run.model().setSameRideEnabled(false);
     EXPECT_FALSE(run.model().state()->penPals->pendingCard.has_value()) << "dropped at once";
+    settleSaves(run.model());
     const StoredSaves saved = readSaves(run.data);
     ASSERT_TRUE(saved.journey && saved.journey->penPals);
     EXPECT_FALSE(saved.journey->penPals->pendingCard.has_value());

@@ -199,6 +199,7 @@ TEST(WishFlows, APostcardsCityWaitsForAnUnsavedDraftAndOnceAdoptedDiscardsIt) {
     ASSERT_TRUE(wishes.setDriverWish(900));
     EXPECT_TRUE(wishes.isWishingFor(model.catalog()->city("tokyo")));
     EXPECT_FALSE(editor.draft().has_value());
+    settleSaves(model);
     EXPECT_EQ(decodeJsonText<CareState>(fileBytes(folder.path() / "care.json")).wish, model.care()->wish);
 }
 
