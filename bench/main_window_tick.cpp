@@ -25,7 +25,6 @@
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Services/Quota/QuotaLink.hpp"
@@ -227,13 +226,12 @@ Figures measure(const CityCatalog& catalog, const JourneyState& journey, int rou
         for (const Letter& letter : model.state()->letters)
             if (Mailbox::isUnreadInMailbox(letter) && !(clock.now() < letter.deliverAt))
                 unread.push_back(letter.id);
-        LetterFlows letters(model, [&] { return clock.now(); });
         for (int round = 0; round < rounds && !unread.empty(); ++round) {
             const std::int64_t id = unread.back();
             unread.pop_back();
+            // The mail page shows the selected letter and marks it read; its save is counted too.
             keepFastestOnMain(figures.read, [&] {
                 model.setSelectedLetterID(id);
-                letters.markRead(id, /*opened=*/true);
                 settle(loop, model);
             });
         }
