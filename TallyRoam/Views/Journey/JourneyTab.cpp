@@ -109,9 +109,14 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     if (model_) {
         for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged,
                             &AppModel::journeyMapScopeChanged, &AppModel::nowChanged, &AppModel::careChanged})
-            connect(model_, signal, this, &JourneyTab::refresh);
+            connect(model_, signal, this, &JourneyTab::follow);
     }
     refresh();
+}
+
+void JourneyTab::follow() {
+    if (isVisible())
+        refresh();
 }
 
 void JourneyTab::followTripFootprints(TripFootprints* footprints) {
@@ -119,8 +124,8 @@ void JourneyTab::followTripFootprints(TripFootprints* footprints) {
         disconnect(tripFootprints_, nullptr, this, nullptr);
     tripFootprints_ = footprints;
     if (tripFootprints_)
-        connect(tripFootprints_, &TripFootprints::footprintsChanged, this, &JourneyTab::refresh);
-    refresh();
+        connect(tripFootprints_, &TripFootprints::footprintsChanged, this, &JourneyTab::follow);
+    follow();
 }
 
 NavButton* JourneyTab::scopeChip(JourneyMapScope scope) const {
@@ -129,9 +134,10 @@ NavButton* JourneyTab::scopeChip(JourneyMapScope scope) const {
 
 void JourneyTab::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    refresh();
+    follow();
 }
 
+// Shown again, it catches up with whatever changed while hidden; what did not change stays as made.
 void JourneyTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
@@ -140,7 +146,7 @@ void JourneyTab::showEvent(QShowEvent* event) {
 void JourneyTab::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refresh();
+        follow();
 }
 
 void JourneyTab::refresh() {
@@ -162,22 +168,43 @@ void JourneyTab::refresh() {
         return;
 
     const JourneyState& journey = *model_->state();
+    const CityCatalog& catalog = *model_->catalog();
     const JourneyMapScope scope = model_->journeyMapScope();
-    const bool offersScope = MapViewport::trip(journey, *model_->catalog()).tripBounds.has_value();
-    chips_->setVisible(offersScope);
+    const DetailInputs details{.journey = JourneyInputs::of(*model_), .language = environment.language};
+    if (!detailInputs_ || detailInputs_->journey.revision != details.journey.revision ||
+        detailInputs_->journey.catalog != details.journey.catalog)
+        offersScope_ = MapViewport::trip(journey, catalog).tripBounds.has_value();
+    chips_->setVisible(offersScope_);
     region_->setSelected(scope == JourneyMapScope::region);
     world_->setSelected(scope == JourneyMapScope::world);
     chips_->setAccessibleName(QString::fromStdString(l10n("journey.mapScope.label")));
 
-    const int chipsWidth = offersScope ? chips_->sizeHint().width() : 0;
+    const int chipsWidth = offersScope_ ? chips_->sizeHint().width() : 0;
     const JourneyMapFrame frame = journeyMapFrame(std::max(0, width() - chipsWidth));
     inset_->setFixedWidth(frame.leadingInset);
-    map_->setInput({.state = model_->state(),
-                    .catalog = model_->catalog(),
-                    .availableWidth = frame.mapWidth,
-                    .borderColour = ThemeColors::color(environment.theme, ThemeToken::mapBorder),
-                    .animate = !model_->isSnapshot(),
-                    .scope = scope});
+    const QColor border = ThemeColors::color(environment.theme, ThemeToken::mapBorder);
+    const MapInputs map{.revision = details.journey.revision,
+                        .catalog = details.journey.catalog,
+                        .width = frame.mapWidth,
+                        .border = border.rgba(),
+                        .animate = !model_->isSnapshot(),
+                        .scope = scope};
+    if (map != mapInputs_) {
+        // The map keeps its own copy of the journey: made only when the map has something new to draw.
+        mapInputs_ = map;
+        map_->setInput({.state = model_->state(),
+                        .catalog = model_->catalog(),
+                        .availableWidth = map.width,
+                        .borderColour = border,
+                        .animate = map.animate,
+                        .scope = scope});
+    }
+    if (details != detailInputs_) {
+        detailInputs_ = details;
+        legend_->setTransfers(MapMarkers::transferNames(journey, catalog, l10n));
+        const CareState* care = model_->care() ? &*model_->care() : nullptr;
+        footprints_->setFootprints(roam::Footprints(journey, care, catalog, model_->now()), catalog);
+    }
 
     const JourneyStatusDisplay status = journeyStatus(journey, model_->now(), *model_->catalog(), l10n);
     paintLabel(statusTitle_, environment.theme, ThemeToken::text);
@@ -188,13 +215,8 @@ void JourneyTab::refresh() {
     progress_->setProgress(status.progress.value_or(0));
     map_->setAccessibleName(QString::fromStdString(l10n("map.description", status.title, status.detail)));
 
-    legend_->setTransfers(MapMarkers::transferNames(journey, *model_->catalog(), l10n));
-    const CareState* care = model_->care() ? &*model_->care() : nullptr;
-    footprints_->setFootprints(roam::Footprints(journey, care, *model_->catalog(), model_->now()),
-                               *model_->catalog());
-
     if (others)
-        travelers_->setFootprints(*others, *model_->catalog());
+        travelers_->setFootprints(*others, catalog);
 
     const std::vector<JourneyFigure> figures =
         journeyFigures(journey, DayKey::string(model_->now(), Calendar::current()), l10n);

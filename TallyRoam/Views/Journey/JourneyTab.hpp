@@ -4,15 +4,20 @@
 // the two status lines (with the block bar while the pet travels), the band of other travellers'
 // footprints where the pet is heading (while the hub has them), the row of today's distance, the
 // distance so far and the travel fund beside the day's road clue, and the lifetime footprints card. It
-// keeps no state: it reads the model again on every change it follows, and writes only the map scope
-// and, from the footprints card, the way to the passport.
+// reads the model again on every change it follows while shown, and when it is shown again; it writes
+// only the map scope and, from the footprints card, the way to the passport. What it made from the
+// journey alone (the map, the legend, the footprints) is kept with the inputs it was made from and made
+// again only when they change, so the clock's tick costs it the few lines that read the time.
 //
 //     auto* journey = new JourneyTab(&model);
 //     journey->followTripFootprints(hub.footprints());  // none: the band stays away
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Pixel/JourneyInputs.hpp"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include <QPointer>
 #include <QWidget>
@@ -58,7 +63,31 @@ class JourneyTab final : public QWidget {
     void showEvent(QShowEvent* event) override;  // the root's language is known once shown
 
   private:
+    // What the map was drawn from: a change of any of them draws it again.
+    struct MapInputs {
+        std::uint64_t revision = 0;  // the model's: the journey and the pet's record
+        std::uint64_t catalog = 0;   // the catalog's generation
+        int width = 0;
+        QRgb border = 0;
+        bool animate = false;
+        JourneyMapScope scope = JourneyMapScope::region;
+        bool operator==(const MapInputs&) const = default;
+    };
+    // What the legend and the footprints card were made from (the footprints' memories count the
+    // delivered letters).
+    struct DetailInputs {
+        JourneyInputs journey;
+        Language language = Language::en;
+        bool operator==(const DetailInputs&) const = default;
+    };
+
+    // Refreshes now while shown, else when next shown.
+    void follow();
     void refresh();
+
+    std::optional<MapInputs> mapInputs_;
+    std::optional<DetailInputs> detailInputs_;
+    bool offersScope_ = false;  // the trip has bounds of its own, so the scope chips show
 
     QPointer<AppModel> model_;
     QWidget* mapRow_ = nullptr;
