@@ -149,6 +149,59 @@ void JourneyTab::changeEvent(QEvent* event) {
         follow();
 }
 
+void JourneyTab::refreshMap(const JourneyInputs& inputs, const AppTheme& theme) {
+    const JourneyState& journey = *model_->state();
+    const CityCatalog& catalog = *model_->catalog();
+    const JourneyMapScope scope = model_->journeyMapScope();
+    MapInputs map = mapInputs_.value_or(MapInputs{});
+    if (!readAt_ || readAt_->revision != inputs.revision || readAt_->catalog != inputs.catalog ||
+        readScope_ != scope || !mapInputs_) {
+        const MapViewport trip = MapViewport::trip(journey, catalog);
+        offersScope_ = trip.tripBounds.has_value();
+        map.viewport = scope == JourneyMapScope::world ? MapViewport::world() : trip;
+        map.markers = MapMarkers::of(journey, catalog, map.viewport);
+        map.petIsHome = journey.petIsHome();
+    }
+    chips_->setVisible(offersScope_);
+    const int chipsWidth = offersScope_ ? chips_->sizeHint().width() : 0;
+    const JourneyMapFrame frame = journeyMapFrame(std::max(0, width() - chipsWidth));
+    inset_->setFixedWidth(frame.leadingInset);
+    const QColor border = ThemeColors::color(theme, ThemeToken::mapBorder);
+    map.width = frame.mapWidth;
+    map.border = border.rgba();
+    map.animate = !model_->isSnapshot();
+    map.scope = scope;
+    if (map == mapInputs_)
+        return;
+    mapInputs_ = map;
+    map_->setInput({.state = model_->state(),
+                    .catalog = model_->catalog(),
+                    .availableWidth = map.width,
+                    .borderColour = border,
+                    .animate = map.animate,
+                    .scope = scope});
+}
+
+void JourneyTab::refreshDetails(const JourneyInputs& inputs, const L10n& l10n) {
+    if (readAt_ && *readAt_ == inputs && readLanguage_ == l10n.language())
+        return;
+    const JourneyState& journey = *model_->state();
+    const CityCatalog& catalog = *model_->catalog();
+    legend_->setTransfers(MapMarkers::transferNames(journey, catalog, l10n));
+    const CareState* care = model_->care() ? &*model_->care() : nullptr;
+    FootprintInputs counted{.catalog = inputs.catalog,
+                            .home = journey.homeCityId,
+                            .route = journey.route,
+                            .letters = journey.letters.size(),
+                            .delivered = inputs.delivered,
+                            .memories = care ? std::optional(care->memories) : std::nullopt,
+                            .specialDays = care ? care->specialDays : std::vector<CareState::SpecialDay>{}};
+    if (counted == footprintInputs_)
+        return;
+    footprintInputs_ = std::move(counted);
+    footprints_->setFootprints(roam::Footprints(journey, care, catalog, model_->now()), catalog);
+}
+
 void JourneyTab::refresh() {
     const ViewEnvironment& environment = environmentOf(this);
     const L10n l10n = environment.l10n();
@@ -168,43 +221,16 @@ void JourneyTab::refresh() {
         return;
 
     const JourneyState& journey = *model_->state();
-    const CityCatalog& catalog = *model_->catalog();
     const JourneyMapScope scope = model_->journeyMapScope();
-    const DetailInputs details{.journey = JourneyInputs::of(*model_), .language = environment.language};
-    if (!detailInputs_ || detailInputs_->journey.revision != details.journey.revision ||
-        detailInputs_->journey.catalog != details.journey.catalog)
-        offersScope_ = MapViewport::trip(journey, catalog).tripBounds.has_value();
-    chips_->setVisible(offersScope_);
+    const JourneyInputs inputs = JourneyInputs::of(*model_);
+    refreshMap(inputs, environment.theme);
+    refreshDetails(inputs, l10n);
+    readAt_ = inputs;
+    readScope_ = scope;
+    readLanguage_ = environment.language;
     region_->setSelected(scope == JourneyMapScope::region);
     world_->setSelected(scope == JourneyMapScope::world);
     chips_->setAccessibleName(QString::fromStdString(l10n("journey.mapScope.label")));
-
-    const int chipsWidth = offersScope_ ? chips_->sizeHint().width() : 0;
-    const JourneyMapFrame frame = journeyMapFrame(std::max(0, width() - chipsWidth));
-    inset_->setFixedWidth(frame.leadingInset);
-    const QColor border = ThemeColors::color(environment.theme, ThemeToken::mapBorder);
-    const MapInputs map{.revision = details.journey.revision,
-                        .catalog = details.journey.catalog,
-                        .width = frame.mapWidth,
-                        .border = border.rgba(),
-                        .animate = !model_->isSnapshot(),
-                        .scope = scope};
-    if (map != mapInputs_) {
-        // The map keeps its own copy of the journey: made only when the map has something new to draw.
-        mapInputs_ = map;
-        map_->setInput({.state = model_->state(),
-                        .catalog = model_->catalog(),
-                        .availableWidth = map.width,
-                        .borderColour = border,
-                        .animate = map.animate,
-                        .scope = scope});
-    }
-    if (details != detailInputs_) {
-        detailInputs_ = details;
-        legend_->setTransfers(MapMarkers::transferNames(journey, catalog, l10n));
-        const CareState* care = model_->care() ? &*model_->care() : nullptr;
-        footprints_->setFootprints(roam::Footprints(journey, care, catalog, model_->now()), catalog);
-    }
 
     const JourneyStatusDisplay status = journeyStatus(journey, model_->now(), *model_->catalog(), l10n);
     paintLabel(statusTitle_, environment.theme, ThemeToken::text);
@@ -216,7 +242,7 @@ void JourneyTab::refresh() {
     map_->setAccessibleName(QString::fromStdString(l10n("map.description", status.title, status.detail)));
 
     if (others)
-        travelers_->setFootprints(*others, catalog);
+        travelers_->setFootprints(*others, *model_->catalog());
 
     const std::vector<JourneyFigure> figures =
         journeyFigures(journey, DayKey::string(model_->now(), Calendar::current()), l10n);

@@ -12,12 +12,16 @@
 //     auto* journey = new JourneyTab(&model);
 //     journey->followTripFootprints(hub.footprints());  // none: the band stays away
 
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Map/MapLayout.hpp"
 #include "TallyRoam/Views/Pixel/JourneyInputs.hpp"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
@@ -63,30 +67,44 @@ class JourneyTab final : public QWidget {
     void showEvent(QShowEvent* event) override;  // the root's language is known once shown
 
   private:
-    // What the map was drawn from: a change of any of them draws it again.
+    // What the map draws; a change of any of them draws it again. The map keeps its own copy of the
+    // journey, so it is handed one only then.
     struct MapInputs {
-        std::uint64_t revision = 0;  // the model's: the journey and the pet's record
-        std::uint64_t catalog = 0;   // the catalog's generation
+        MapViewport viewport;
+        MapMarkers markers;
+        bool petIsHome = true;
         int width = 0;
         QRgb border = 0;
         bool animate = false;
         JourneyMapScope scope = JourneyMapScope::region;
         bool operator==(const MapInputs&) const = default;
     };
-    // What the legend and the footprints card were made from (the footprints' memories count the
-    // delivered letters).
-    struct DetailInputs {
-        JourneyInputs journey;
-        Language language = Language::en;
-        bool operator==(const DetailInputs&) const = default;
+    // What the footprints card counts: the route against home, and the memories of delivered letters.
+    struct FootprintInputs {
+        std::uint64_t catalog = 0;
+        std::string home;
+        std::vector<std::string> route;
+        std::size_t letters = 0;
+        std::size_t delivered = 0;
+        std::optional<std::vector<CareState::Memory>> memories;  // none without the pet's record
+        std::vector<CareState::SpecialDay> specialDays;
+        bool operator==(const FootprintInputs&) const = default;
     };
 
     // Refreshes now while shown, else when next shown.
     void follow();
     void refresh();
+    // The parts made from the journey, each made again only when what it shows changed.
+    void refreshMap(const JourneyInputs& inputs, const AppTheme& theme);
+    void refreshDetails(const JourneyInputs& inputs, const L10n& l10n);
 
+    // What the parts were last read at: the journey, its catalog and the map's scope; while they
+    // stay, nothing made from the journey is read again.
+    std::optional<JourneyInputs> readAt_;
+    JourneyMapScope readScope_ = JourneyMapScope::region;
+    Language readLanguage_ = Language::en;
     std::optional<MapInputs> mapInputs_;
-    std::optional<DetailInputs> detailInputs_;
+    std::optional<FootprintInputs> footprintInputs_;
     bool offersScope_ = false;  // the trip has bounds of its own, so the scope chips show
 
     QPointer<AppModel> model_;
