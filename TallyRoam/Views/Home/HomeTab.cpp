@@ -144,7 +144,11 @@ HomeTab::HomeTab(AppModel* model, QWidget* parent) : QWidget(parent), model_(mod
     if (model_)
         for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                             &AppModel::nowChanged, &AppModel::viewEnvironmentChanged})
-            connect(model_, signal, this, &HomeTab::refresh);
+            connect(model_, signal, this, [this] {
+                // Hidden, it catches up when next shown.
+                if (isVisible())
+                    refresh();
+            });
     refresh();
 }
 

@@ -5,7 +5,8 @@
 // finds the pet, where it is now, and the week), with the wish card under both. The page width picks
 // the room's whole-number scale (240 points a step, at most 3) and the column takes the rest of a
 // content column at most 1080 wide. The tab owns the selected souvenir and lets it go on any tap
-// outside the room's souvenirs. Coming on screen, it tells the model the post office is shown.
+// outside the room's souvenirs. Coming on screen, it tells the model the post office is shown. Hidden,
+// it reads nothing of the model; shown again, it reads it anew.
 //
 //     auto* home = new HomeTab(&model);
 

@@ -77,7 +77,11 @@ WeekCard::WeekCard(AppModel* model, QWidget* parent) : HomeCard(parent), model_(
     });
     if (model_)
         for (auto signal : {&AppModel::careChanged, &AppModel::nowChanged})
-            connect(model_, signal, this, &WeekCard::refresh);
+            connect(model_, signal, this, [this] {
+                // Hidden, it catches up when next shown.
+                if (isVisible())
+                    refresh();
+            });
     refresh();
 }
 

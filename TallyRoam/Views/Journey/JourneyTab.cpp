@@ -109,9 +109,14 @@ JourneyTab::JourneyTab(AppModel* model, QWidget* parent) : QWidget(parent), mode
     if (model_) {
         for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged,
                             &AppModel::journeyMapScopeChanged, &AppModel::nowChanged, &AppModel::careChanged})
-            connect(model_, signal, this, &JourneyTab::refresh);
+            connect(model_, signal, this, &JourneyTab::follow);
     }
     refresh();
+}
+
+void JourneyTab::follow() {
+    if (isVisible())
+        refresh();
 }
 
 void JourneyTab::followTripFootprints(TripFootprints* footprints) {
@@ -119,8 +124,8 @@ void JourneyTab::followTripFootprints(TripFootprints* footprints) {
         disconnect(tripFootprints_, nullptr, this, nullptr);
     tripFootprints_ = footprints;
     if (tripFootprints_)
-        connect(tripFootprints_, &TripFootprints::footprintsChanged, this, &JourneyTab::refresh);
-    refresh();
+        connect(tripFootprints_, &TripFootprints::footprintsChanged, this, &JourneyTab::follow);
+    follow();
 }
 
 NavButton* JourneyTab::scopeChip(JourneyMapScope scope) const {
@@ -129,9 +134,10 @@ NavButton* JourneyTab::scopeChip(JourneyMapScope scope) const {
 
 void JourneyTab::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    refresh();
+    follow();
 }
 
+// Shown again, it catches up with whatever changed while hidden; what did not change stays as made.
 void JourneyTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
@@ -140,7 +146,60 @@ void JourneyTab::showEvent(QShowEvent* event) {
 void JourneyTab::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refresh();
+        follow();
+}
+
+void JourneyTab::refreshMap(const JourneyInputs& inputs, const AppTheme& theme) {
+    const JourneyState& journey = *model_->state();
+    const CityCatalog& catalog = *model_->catalog();
+    const JourneyMapScope scope = model_->journeyMapScope();
+    MapInputs map = mapInputs_.value_or(MapInputs{});
+    if (!readAt_ || readAt_->revision != inputs.revision || readAt_->catalog != inputs.catalog ||
+        readScope_ != scope || !mapInputs_) {
+        const MapViewport trip = MapViewport::trip(journey, catalog);
+        offersScope_ = trip.tripBounds.has_value();
+        map.viewport = scope == JourneyMapScope::world ? MapViewport::world() : trip;
+        map.markers = MapMarkers::of(journey, catalog, map.viewport);
+        map.petIsHome = journey.petIsHome();
+    }
+    chips_->setVisible(offersScope_);
+    const int chipsWidth = offersScope_ ? chips_->sizeHint().width() : 0;
+    const JourneyMapFrame frame = journeyMapFrame(std::max(0, width() - chipsWidth));
+    inset_->setFixedWidth(frame.leadingInset);
+    const QColor border = ThemeColors::color(theme, ThemeToken::mapBorder);
+    map.width = frame.mapWidth;
+    map.border = border.rgba();
+    map.animate = !model_->isSnapshot();
+    map.scope = scope;
+    if (map == mapInputs_)
+        return;
+    mapInputs_ = map;
+    map_->setInput({.state = model_->state(),
+                    .catalog = model_->catalog(),
+                    .availableWidth = map.width,
+                    .borderColour = border,
+                    .animate = map.animate,
+                    .scope = scope});
+}
+
+void JourneyTab::refreshDetails(const JourneyInputs& inputs, const L10n& l10n) {
+    if (readAt_ && *readAt_ == inputs && readLanguage_ == l10n.language())
+        return;
+    const JourneyState& journey = *model_->state();
+    const CityCatalog& catalog = *model_->catalog();
+    legend_->setTransfers(MapMarkers::transferNames(journey, catalog, l10n));
+    const CareState* care = model_->care() ? &*model_->care() : nullptr;
+    FootprintInputs counted{.catalog = inputs.catalog,
+                            .home = journey.homeCityId,
+                            .route = journey.route,
+                            .letters = journey.letters.size(),
+                            .delivered = inputs.delivered,
+                            .memories = care ? std::optional(care->memories) : std::nullopt,
+                            .specialDays = care ? care->specialDays : std::vector<CareState::SpecialDay>{}};
+    if (counted == footprintInputs_)
+        return;
+    footprintInputs_ = std::move(counted);
+    footprints_->setFootprints(roam::Footprints(journey, care, catalog, model_->now()), catalog);
 }
 
 void JourneyTab::refresh() {
@@ -163,21 +222,15 @@ void JourneyTab::refresh() {
 
     const JourneyState& journey = *model_->state();
     const JourneyMapScope scope = model_->journeyMapScope();
-    const bool offersScope = MapViewport::trip(journey, *model_->catalog()).tripBounds.has_value();
-    chips_->setVisible(offersScope);
+    const JourneyInputs inputs = JourneyInputs::of(*model_);
+    refreshMap(inputs, environment.theme);
+    refreshDetails(inputs, l10n);
+    readAt_ = inputs;
+    readScope_ = scope;
+    readLanguage_ = environment.language;
     region_->setSelected(scope == JourneyMapScope::region);
     world_->setSelected(scope == JourneyMapScope::world);
     chips_->setAccessibleName(QString::fromStdString(l10n("journey.mapScope.label")));
-
-    const int chipsWidth = offersScope ? chips_->sizeHint().width() : 0;
-    const JourneyMapFrame frame = journeyMapFrame(std::max(0, width() - chipsWidth));
-    inset_->setFixedWidth(frame.leadingInset);
-    map_->setInput({.state = model_->state(),
-                    .catalog = model_->catalog(),
-                    .availableWidth = frame.mapWidth,
-                    .borderColour = ThemeColors::color(environment.theme, ThemeToken::mapBorder),
-                    .animate = !model_->isSnapshot(),
-                    .scope = scope});
 
     const JourneyStatusDisplay status = journeyStatus(journey, model_->now(), *model_->catalog(), l10n);
     paintLabel(statusTitle_, environment.theme, ThemeToken::text);
@@ -187,11 +240,6 @@ void JourneyTab::refresh() {
     progress_->setVisible(status.progress.has_value());
     progress_->setProgress(status.progress.value_or(0));
     map_->setAccessibleName(QString::fromStdString(l10n("map.description", status.title, status.detail)));
-
-    legend_->setTransfers(MapMarkers::transferNames(journey, *model_->catalog(), l10n));
-    const CareState* care = model_->care() ? &*model_->care() : nullptr;
-    footprints_->setFootprints(roam::Footprints(journey, care, *model_->catalog(), model_->now()),
-                               *model_->catalog());
 
     if (others)
         travelers_->setFootprints(*others, *model_->catalog());

@@ -4,15 +4,24 @@
 // the two status lines (with the block bar while the pet travels), the band of other travellers'
 // footprints where the pet is heading (while the hub has them), the row of today's distance, the
 // distance so far and the travel fund beside the day's road clue, and the lifetime footprints card. It
-// keeps no state: it reads the model again on every change it follows, and writes only the map scope
-// and, from the footprints card, the way to the passport.
+// reads the model again on every change it follows while shown, and when it is shown again; it writes
+// only the map scope and, from the footprints card, the way to the passport. What it made from the
+// journey alone (the map, the legend, the footprints) is kept with the inputs it was made from and made
+// again only when they change, so the clock's tick costs it the few lines that read the time.
 //
 //     auto* journey = new JourneyTab(&model);
 //     journey->followTripFootprints(hub.footprints());  // none: the band stays away
 
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Map/MapLayout.hpp"
+#include "TallyRoam/Views/Pixel/JourneyInputs.hpp"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
@@ -58,7 +67,45 @@ class JourneyTab final : public QWidget {
     void showEvent(QShowEvent* event) override;  // the root's language is known once shown
 
   private:
+    // What the map draws; a change of any of them draws it again. The map keeps its own copy of the
+    // journey, so it is handed one only then.
+    struct MapInputs {
+        MapViewport viewport;
+        MapMarkers markers;
+        bool petIsHome = true;
+        int width = 0;
+        QRgb border = 0;
+        bool animate = false;
+        JourneyMapScope scope = JourneyMapScope::region;
+        bool operator==(const MapInputs&) const = default;
+    };
+    // What the footprints card counts: the route against home, and the memories of delivered letters.
+    struct FootprintInputs {
+        std::uint64_t catalog = 0;
+        std::string home;
+        std::vector<std::string> route;
+        std::size_t letters = 0;
+        std::size_t delivered = 0;
+        std::optional<std::vector<CareState::Memory>> memories;  // none without the pet's record
+        std::vector<CareState::SpecialDay> specialDays;
+        bool operator==(const FootprintInputs&) const = default;
+    };
+
+    // Refreshes now while shown, else when next shown.
+    void follow();
     void refresh();
+    // The parts made from the journey, each made again only when what it shows changed.
+    void refreshMap(const JourneyInputs& inputs, const AppTheme& theme);
+    void refreshDetails(const JourneyInputs& inputs, const L10n& l10n);
+
+    // What the parts were last read at: the journey, its catalog and the map's scope; while they
+    // stay, nothing made from the journey is read again.
+    std::optional<JourneyInputs> readAt_;
+    JourneyMapScope readScope_ = JourneyMapScope::region;
+    Language readLanguage_ = Language::en;
+    std::optional<MapInputs> mapInputs_;
+    std::optional<FootprintInputs> footprintInputs_;
+    bool offersScope_ = false;  // the trip has bounds of its own, so the scope chips show
 
     QPointer<AppModel> model_;
     QWidget* mapRow_ = nullptr;

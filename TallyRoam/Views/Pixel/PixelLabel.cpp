@@ -57,6 +57,8 @@ PixelLabel::PixelLabel(Content content, Style style, QWidget* parent)
 PixelLabel::PixelLabel(Content content, QWidget* parent) : PixelLabel(std::move(content), Style{}, parent) {}
 
 void PixelLabel::setContent(Content content) {
+    if (content == content_)
+        return;
     content_ = std::move(content);
     updateGeometry();
     update();

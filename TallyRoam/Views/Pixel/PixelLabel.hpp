@@ -21,6 +21,7 @@ class PixelLabel final : public QWidget {
     struct Content {
         std::string value;
         bool isKey = false;
+        bool operator==(const Content&) const = default;
     };
     struct Style {
         ThemeToken token = ThemeToken::text;
@@ -33,6 +34,7 @@ class PixelLabel final : public QWidget {
 
     explicit PixelLabel(Content content, Style style, QWidget* parent = nullptr);
     explicit PixelLabel(Content content, QWidget* parent = nullptr);
+    // The same content again changes nothing: no new layout, no paint.
     void setContent(Content content);
     // What is shown now, in the window's language.
     QString shownText() const;
