@@ -13,6 +13,8 @@
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 
 namespace bench {
 
@@ -37,6 +39,27 @@ inline std::optional<std::filesystem::path> writeSaves(const std::string& prefix
     store.save(journey);
     store.save(care);
     return std::filesystem::path(pattern);
+}
+
+// The simulation's three-year journey and a pet record for it, written into a fresh folder as
+// `writeSaves` writes them. Run in the simulation's zone (TZ "Asia/Shanghai").
+struct ThreeYearSaves {
+    roam::JourneyState journey;
+    roam::CareState care;
+    std::filesystem::path folder;
+};
+
+inline std::optional<ThreeYearSaves> threeYearSaves(const std::string& prefix, const roam::CityCatalog& catalog) {
+    roam::fixtures::SimulationOptions options;
+    options.days = 3 * 365;
+    roam::fixtures::JourneySimulation simulation(catalog, options);
+    simulation.run();
+    const roam::JourneyState& journey = simulation.journey();
+    roam::CareState care("Mochi", journey.pet, journey.startDate, roam::Calendar::current());
+    const std::optional<std::filesystem::path> folder = writeSaves(prefix, catalog, journey, care);
+    if (!folder)
+        return std::nullopt;
+    return ThreeYearSaves{.journey = journey, .care = std::move(care), .folder = *folder};
 }
 
 }  // namespace bench

@@ -54,18 +54,12 @@ int main(int argc, char** argv) {
     ::setenv("TZ", "Asia/Shanghai", 1);  // the simulation's zone
     QCoreApplication application(argc, argv);
     const roam::CityCatalog catalog = roam::CityCatalog::load(content());
-    roam::fixtures::SimulationOptions options;
-    options.days = 3 * 365;
-    roam::fixtures::JourneySimulation simulation(catalog, options);
-    simulation.run();
-    const roam::JourneyState& journey = simulation.journey();
-    const roam::Calendar calendar = roam::Calendar::current();
-    const roam::CareState care("Mochi", journey.pet, journey.startDate, calendar);
-
-    const std::optional<fs::path> folder = bench::writeSaves("run-loop-scan", catalog, journey, care);
-    if (!folder)
+    const std::optional<bench::ThreeYearSaves> saves = bench::threeYearSaves("run-loop-scan", catalog);
+    if (!saves)
         return 1;
-    const fs::path& data = *folder;
+    const roam::JourneyState& journey = saves->journey;
+    const roam::Calendar calendar = roam::Calendar::current();
+    const fs::path& data = saves->folder;
 
     StillClock clock(roam::DayKey::date(journey.openDate, calendar)->advanced(20 * 3600));
     roam::app::MemoryUserDefaults defaults;
