@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 // The core and the fixtures before any Qt header: Qt's keyword macros would rewrite the core's names.
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Rules/Correspondence/StrayLetterRules.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/Base64.hpp"
@@ -27,7 +29,11 @@
 #include "TallyRoam/Services/Encounters/EncounterStays.hpp"
 #include "TallyRoam/Services/Hub/HubConfiguration.hpp"
 #include "TallyRoam/Shell/Application.hpp"
+#include "TallyRoam/Shell/MainWindowHost.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
+#include "TallyRoam/Views/Letters/LetterView.hpp"
+#include "TallyRoam/Views/Mail/MailTab.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/PrivateBus.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -171,6 +177,35 @@ void scanDeliversALetter(Running& run) {
     const StoredSaves saved = readSaves(run.data);
     ASSERT_TRUE(saved.journey.has_value());
     EXPECT_GT(delivered(*saved.journey, Instant::now()), before) << "the letter is saved as well";
+}
+
+// The letter a scan delivered, opened by its link as a second copy hands it over: the mail tab shows
+// it in its reading pane and marks it read, on disk too.
+void aLinkOpensTheLetterOnTheMailTab(Running& run) {
+    scanDeliversALetter(run);
+    std::optional<std::int64_t> id;
+    for (const Letter& letter : run.model().state()->letters)
+        if (!(Instant::now() < letter.deliverAt) && Mailbox::isUnreadInMailbox(letter))
+            id = letter.id;
+    ASSERT_TRUE(id.has_value()) << "the scan delivered an unread letter";
+    run.application->openURLs({"pikkapak://letter/" + std::to_string(*id)});
+    MainWindowView* window = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            MainWindowHost* host = run.application->mainWindow();
+            window = host != nullptr ? host->findChild<MainWindowView*>() : nullptr;
+            return window != nullptr && window->mailTab() != nullptr && window->mailTab()->shownLetterID() == id;
+        },
+        generous));
+    ASSERT_NE(window->mailTab()->letterView(), nullptr);
+    EXPECT_EQ(window->mailTab()->letterView()->letterID(), id);
+    settleSaves(run.model());
+    const StoredSaves saved = readSaves(run.data);
+    ASSERT_TRUE(saved.journey.has_value());
+    const auto stored = std::find_if(saved.journey->letters.begin(), saved.journey->letters.end(),
+                                     [&](const Letter& letter) { return letter.id == *id; });
+    ASSERT_NE(stored, saved.journey->letters.end());
+    EXPECT_FALSE(Mailbox::isUnreadInMailbox(*stored)) << "read, and saved as read";
 }
 
 // No check was ever made: the first start asks the hub for its packs, once.
@@ -409,6 +444,8 @@ void stayPhotoCompletesItsScene(Running& run) {
 
 const std::array capabilities{
     Capability{"AScanDeliversALetter", scanJourneyOfYesterday, scanDeliversALetter},
+    Capability{"ALinkOpensTheDeliveredLetterOnTheMailTabAndMarksItRead", scanJourneyOfYesterday,
+               aLinkOpensTheLetterOnTheMailTab},
     Capability{"TheContentPackCheckReachesTheHubWhenDue", nothingToPrepare, contentPackCheckReachesTheHub},
     Capability{"ASavedWishReachesTheHubsResolver", hubKnowsTheWish, savedWishReachesTheResolver},
     Capability{"AStrayLetterFoundOpensAClaimAndAForwardSendsItsReport", strayLetterWaiting,
