@@ -226,8 +226,14 @@ bool MailTab::relist() {
     listedAt_ = now;
     nextDelivery_.reset();
     listing_.clear();
-    entries_ = journey ? Mailbox::letters(*journey) : std::vector<Letter>{};
-    for (const Letter& letter : entries_) {
+    // Without stray letters, receipts or pen-pal cards the mailbox is the journey's own letters: the
+    // listing points into the model's shared journey, kept alive here, instead of copying them.
+    listedJourney_ = model_->sharedState();
+    const bool ownLettersOnly = listedJourney_ && !listedJourney_->strayLetters &&
+                                !listedJourney_->strayLetterReceipts && !listedJourney_->penPals;
+    entries_ = journey && !ownLettersOnly ? Mailbox::letters(*journey) : std::vector<Letter>{};
+    const std::vector<Letter>& mailbox = ownLettersOnly ? listedJourney_->letters : entries_;
+    for (const Letter& letter : mailbox) {
         if (now < letter.deliverAt) {
             if (!nextDelivery_ || letter.deliverAt < *nextDelivery_)
                 nextDelivery_ = letter.deliverAt;

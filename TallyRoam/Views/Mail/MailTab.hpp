@@ -129,6 +129,7 @@ class MailTab final : public QWidget {
     bool stale_ = true;
     // The last listing: the mailbox's entries, the listed ones among them (newest first), and what it
     // was made from. It holds until the journey changes or `now` reaches the next delivery.
+    std::shared_ptr<const JourneyState> listedJourney_;  // the journey `listing_` may point into
     std::vector<Letter> entries_;
     std::vector<const Letter*> listing_;
     std::optional<std::uint64_t> listedRevision_;
