@@ -66,7 +66,18 @@ int PaperText::layOut(int width) const {
 }
 
 int PaperText::heightForWidth(int width) const {
-    return layOut(width);
+    // A layout pass asks for a few widths in turn (the hint's, the column's, the widget's own): the
+    // height of each is kept, so the text is laid out again only for a width not asked before.
+    if (laidOutFor_ == width)
+        return laidOutHeight_;
+    for (const auto& [asked, height] : heights_)
+        if (asked == width)
+            return height;
+    const int height = layOut(width);
+    if (heights_.size() == keptHeights)
+        heights_.erase(heights_.begin());
+    heights_.emplace_back(width, height);
+    return height;
 }
 
 QSize PaperText::sizeHint() const {
@@ -94,8 +105,10 @@ void PaperText::paintEvent(QPaintEvent*) {
 
 void PaperText::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange) {
         laidOutFor_ = -1;  // the lines run the other way
+        heights_.clear();
+    }
 }
 
 PaperRule::PaperRule(ThemeToken colour, QWidget* parent) : QWidget(parent), colour_(colour) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
@@ -61,6 +62,9 @@ class PaperText final : public QWidget {
     mutable std::vector<std::unique_ptr<QTextLayout>> layouts_;
     mutable int laidOutFor_ = -1;
     mutable int laidOutHeight_ = 0;
+    // The heights of the last few other widths asked for.
+    static constexpr std::size_t keptHeights = 4;
+    mutable std::vector<std::pair<int, int>> heights_;
 };
 
 // The full-width rule between the page's parts: 2 pixels of paperRule, or of the colour asked for.

@@ -87,6 +87,7 @@ TEST(PetMomentView, AGrowthCardPinsAndRecordsItsMomentOnScreenAndGoesWhenDismiss
     ASSERT_TRUE(seen.has_value());
     EXPECT_NE(std::ranges::find(*seen, "juvenile"), seen->end());
     EXPECT_EQ(petMoment(*world.model), due);
+    world.model->finishSaves();  // the record is written on the save worker
     EXPECT_NE(fileBytes(world.data() / "care.json").find("juvenile"), std::string::npos);
 
     QTest::mouseClick(card.view->continueButton(), Qt::LeftButton);
