@@ -1,5 +1,5 @@
 // mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--crew] [--content DIR]
-//              [--home CITY --zone TIME_ZONE] [--check]
+//              [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
@@ -8,7 +8,8 @@
 // through the save store and back every day, as in the tests. With --crew the postcard a crew tucked
 // into a letter follows that letter, headed "-- crew postcard" and the vehicle id, in both languages.
 // With --check nothing is printed but what a reader with a map would find wrong in the letters: the
-// findings counted by rule, then each finding; the exit status is 1 when there is any.
+// findings counted by rule, then each finding; the exit status is 1 when there is any. --usage-scale
+// multiplies the simulated user's tokens of every hour, for a lighter or heavier user.
 
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
-                 " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--check]\n";
+                 " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]\n";
     return 2;
 }
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
                 options.journey.startCityId = value();
             else if (flag == "--zone")
                 options.journey.timeZone = value();
+            else if (flag == "--usage-scale")
+                options.journey.usageScale = std::stod(value());
             else if (flag == "--check")
                 check = true;
             else
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
         }
         if (options.journey.days < 1 || options.journey.days > 3660)
             throw std::invalid_argument("--days must be 1 to 3660");
+        if (!(options.journey.usageScale > 0.0 && options.journey.usageScale <= 100.0))
+            throw std::invalid_argument("--usage-scale must be above 0 and at most 100");
     } catch (const std::exception& error) {
         std::cerr << "mail-letters: " << error.what() << "\n";
         return usage();

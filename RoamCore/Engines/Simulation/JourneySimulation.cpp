@@ -119,6 +119,8 @@ std::vector<SyntheticDay> makeSyntheticDays(const SimulationOptions& options, co
             const std::int64_t perHour = day.kind == SyntheticDay::Kind::light   ? 2'000'000
                                          : day.kind == SyntheticDay::Kind::heavy ? 90'000'000
                                                                                  : 30'000'000;
+            const auto scaledPerHour =
+                static_cast<std::int64_t>(static_cast<double>(perHour) * options.usageScale);
             for (int h = first; h <= last; ++h) {
                 if (random.next() % 100 < 20) {
                     continue;  // a meeting, lunch, a walk
@@ -126,7 +128,7 @@ std::vector<SyntheticDay> makeSyntheticDays(const SimulationOptions& options, co
                 for (std::size_t t = 0; t < tools.size(); ++t) {
                     const auto share = static_cast<std::int64_t>(t == 0 ? 100 : between(random, 5, 40));
                     const auto size =
-                        perHour * share / 100 * static_cast<std::int64_t>(between(random, 30, 170)) / 100;
+                        scaledPerHour * share / 100 * static_cast<std::int64_t>(between(random, 30, 170)) / 100;
                     if (size > 0) {
                         day.hours[h][tools[t]] = hourOf(random, size);
                     }

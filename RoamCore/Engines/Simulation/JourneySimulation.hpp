@@ -28,6 +28,7 @@ struct SimulationOptions {
     std::string startDate = "2025-01-01";
     int days = 365;
     std::string timeZone = "Asia/Shanghai";
+    double usageScale = 1.0;  // every hour's tokens times this: a lighter or heavier user than the default
 };
 
 // One synthetic day: the usage of each hour by tool, and when the application looked.
