@@ -2,7 +2,8 @@
 //
 // Runs the mail simulation as mail-letters does and prints one line per city reached, tab-separated:
 // date, letter id, city id, the story told for that city (or "-"), whether that story is the city's own
-// ("city") or a road story ("road"), and "revisit" when the story was told as a revisit.
+// ("city") or a road story ("road"), "revisit" when the story was told as a revisit, and "fact" when the
+// letter notes one of the city's facts.
 
 #include <filesystem>
 #include <iostream>
@@ -60,8 +61,15 @@ int main(int argc, char** argv) {
                     if (told.isRevisit)
                         revisit = "revisit";
                 }
-                std::cout << letter.date << '\t' << letter.id << '\t' << catalog.city(cityId).id << '\t'
-                          << storyId << '\t' << owner << '\t' << revisit << '\n';
+                std::string fact;
+                const City city = catalog.city(cityId);
+                const std::string body = letter.texts && letter.texts->contains("en") ? letter.texts->at("en") : "";
+                for (const City::Fact& known : city.facts)
+                    if (known.summary && known.summary->contains("en") &&
+                        body.find(known.summary->at("en")) != std::string::npos)
+                        fact = "fact";
+                std::cout << letter.date << '\t' << letter.id << '\t' << city.id << '\t' << storyId << '\t'
+                          << owner << '\t' << revisit << '\t' << fact << '\n';
             }
         }
     } catch (const std::exception& error) {

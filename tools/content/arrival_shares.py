@@ -2,9 +2,9 @@
 """Sums up where the pet arrives, from the output of build/tools/city-arrivals/city-arrivals.
 
 Each file given is one simulated run (one line per city reached: date, letter, city, story, owner,
-revisit). Prints the cities that together make up the share of all arrivals asked for (80 % by
+revisit, fact). Prints the cities that together make up the share of all arrivals asked for (80 % by
 default), with their names, shares and whether an authored city file exists for them; then, per run,
-the share of arrivals told with a story of the city's own.
+the share of arrivals told with a story of the city's own, and with a story or fact of the city's own.
 
     arrival_shares.py [--share 0.8] [--content DIR] RUN.arr ...
 """
@@ -42,17 +42,19 @@ def main():
     args = parser.parse_args()
     names, authored = load_names(args.content)
     total = collections.Counter()
-    print("run\tarrivals\town story\trevisits")
+    print("run\tarrivals\town story\tstory or fact\trevisits")
     for path in args.runs:
-        count = own = revisits = 0
+        count = own = detail = revisits = 0
         with open(path, encoding="utf-8") as handle:
             for line in handle:
-                date, _letter, city, _story, owner, revisit = line.rstrip("\n").split("\t")
+                fields = line.rstrip("\n").split("\t") + [""]
+                city, owner, revisit, fact = fields[2], fields[4], fields[5], fields[6]
                 total[city] += 1
                 count += 1
                 own += owner == "city"
+                detail += owner == "city" or fact == "fact"
                 revisits += revisit == "revisit"
-        print(f"{os.path.basename(path)}\t{count}\t{own / max(count, 1):.1%}\t{revisits}")
+        print(f"{os.path.basename(path)}\t{count}\t{own / max(count, 1):.1%}\t{detail / max(count, 1):.1%}\t{revisits}")
     print()
     whole = sum(total.values())
     running = 0

@@ -1,6 +1,8 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -12,6 +14,7 @@
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/Random.hpp"
 
 namespace roam::LetterComposer {
 
@@ -203,6 +206,20 @@ bool isDeeperStay(const Letter& letter) {
            std::find(letter.arrivals.begin(), letter.arrivals.end(), letter.cityId) == letter.arrivals.end();
 }
 
+// The opening line of a road letter: one of several ways to say where the pet is headed, chosen by
+// the letter so that a reread letter keeps its words.
+std::string transitOpening(const Letter& letter, const LetterLocalization& l10n, const std::string& target,
+                           const std::string& quirk) {
+    static constexpr std::array<const char*, 8> keys{
+        "letter.transitBody",        "letter.transitBodyLines",   "letter.transitBodyCloser",
+        "letter.transitBodyNearer",  "letter.transitBodyHeading", "letter.transitBodyGoesOn",
+        "letter.transitBodyWritten", "letter.transitBodyBound",
+    };
+    constexpr std::uint64_t salt = 0x726F61644F70656EULL;  // "roadOpen"
+    const std::uint64_t roll = SplitMix64::firstOutput(static_cast<std::uint64_t>(letter.id) ^ salt);
+    return l10n(keys[static_cast<std::size_t>(roll % keys.size())], target, quirk);
+}
+
 std::string dailyVoice(const Letter& letter, const City& city, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     const CityCatalog& catalog = input.catalog;
@@ -213,7 +230,7 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
     if (const auto& notes = letter.transitNotes) {
         std::vector<std::string> paragraphs;
         std::string first = trimmedOfSpacesAndTabs(
-            l10n("letter.transitBody", transitTargetName(*notes, l10n), pickOrEmpty(notes->quirk, l10n)));
+            transitOpening(letter, l10n, transitTargetName(*notes, l10n), pickOrEmpty(notes->quirk, l10n)));
         first += languageSeparator(l10n);
         first += pickOrEmpty(notes->scenery, l10n);
         paragraphs.push_back(std::move(first));
@@ -234,7 +251,7 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
 
     const std::string quirk = quirkText(letter, catalog, l10n);
     if (const std::optional<City> target = targetCity(letter, catalog))
-        return l10n("letter.transitBody", l10n.cityName(*target), quirk);
+        return transitOpening(letter, l10n, l10n.cityName(*target), quirk);
 
     const std::string place = cityText(letter, city, l10n);
     std::vector<std::string> sentences;

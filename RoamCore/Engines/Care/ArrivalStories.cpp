@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
@@ -28,6 +34,113 @@ void addFestivalVisit(Letter& letter, const FestivalVisit& visit) {
     std::vector<FestivalVisit> visits = letter.festivalVisits.value_or(std::vector<FestivalVisit>{});
     visits.push_back(visit);
     letter.festivalVisits = std::move(visits);
+}
+
+// Days since 1970 of a letter date ("2026-03-05"); absent for a date that is not a day key.
+std::optional<std::int64_t> dayNumber(std::string_view date) {
+    int year = 0;
+    unsigned month = 0, day = 0;
+    if (date.size() != 10 || std::sscanf(std::string(date).c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3)
+        return std::nullopt;
+    const std::chrono::year_month_day civil{std::chrono::year{year}, std::chrono::month{month},
+                                            std::chrono::day{day}};
+    if (!civil.ok())
+        return std::nullopt;
+    return std::chrono::sys_days{civil}.time_since_epoch().count();
+}
+
+// Whether the letter was written within `days` days before `today`.
+bool within(const Letter& letter, std::optional<std::int64_t> today, std::int64_t days) {
+    const std::optional<std::int64_t> written = dayNumber(letter.date);
+    return today && written && *today - *written <= days;
+}
+
+// What each earlier arrival in the city told, oldest first: the story id, or an empty text where the
+// arrival told none. `letter` is the one being written; its first `stopsBefore` stops count too.
+struct ToldOnArrivals {
+    std::vector<std::string> stories;
+    std::set<std::string> lately;
+};
+
+ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter, const std::string& cityId,
+                              std::size_t stopsBefore) {
+    ToldOnArrivals result;
+    std::vector<std::string>& told = result.stories;
+    const std::optional<std::int64_t> today = dayNumber(letter.date);
+    const auto read = [&](const Letter& other, std::size_t stops) {
+        std::size_t matched = 0;
+        for (std::size_t at = 0; at < stops && at < other.arrivals.size(); ++at) {
+            if (other.arrivals[at] != cityId)
+                continue;
+            std::size_t seen = 0;
+            std::string story;
+            for (const Letter::ArrivalStory& arrival : other.arrivalStories)
+                if (arrival.cityId == cityId && seen++ == matched) {
+                    story = arrival.storyId;
+                    break;
+                }
+            ++matched;
+            if (!story.empty() && within(other, today, 60))
+                result.lately.insert(story);
+            told.push_back(std::move(story));
+        }
+    };
+    for (const Letter& other : journey.letters)
+        if (other.kind == Letter::Kind::daily && other.id < letter.id && !other.arrivals.empty())
+            read(other, other.arrivals.size());
+    // The stops made earlier in this letter: their stories are in it already, in order.
+    read(letter, stopsBefore);
+    return result;
+}
+
+// A visit that tells no story of the city's own, in a city that has some, still says something true of
+// the place: one of its facts, taken in turn as such visits come round.
+std::optional<LocalizedText> factNote(const City& city, const std::string& cityId, const std::optional<Story>& story,
+                                      const std::vector<std::string>& told, const StoryLibrary& library,
+                                      const JourneyState& journey, const Letter& letter) {
+    if (story && story->cityId)
+        return std::nullopt;
+    std::set<std::string> own;
+    for (const Story& candidate : library.forCity(cityId))
+        if (candidate.kind == "arrival" && !candidate.requirements.festival)
+            own.insert(candidate.id);
+    if (own.empty())
+        return std::nullopt;
+    const auto text = [](const LocalizedText& texts, const char* code) -> const std::string* {
+        const auto found = texts.find(code);
+        return found == texts.end() || found->second.empty() ? nullptr : &found->second;
+    };
+    std::vector<const City::Fact*> facts;
+    for (const City::Fact& fact : city.facts)
+        if (fact.summary && std::all_of(languageCodes.begin(), languageCodes.end(), [&](const char* code) {
+                return text(fact.names, code) && text(*fact.summary, code);
+            }))
+            facts.push_back(&fact);
+    if (facts.empty())
+        return std::nullopt;
+    const auto others = static_cast<std::size_t>(
+        std::count_if(told.begin(), told.end(), [&](const std::string& id) { return !own.contains(id); }));
+    // A fact noted in the last sixty days is not noted again; the next one in turn is, if any.
+    const std::optional<std::int64_t> today = dayNumber(letter.date);
+    const auto notedLately = [&](const std::string& english) {
+        return std::any_of(journey.letters.rbegin(), journey.letters.rend(), [&](const Letter& other) {
+            if (other.id >= letter.id || other.kind != Letter::Kind::daily || !within(other, today, 60) ||
+                !other.texts)
+                return false;
+            const auto found = other.texts->find("en");
+            return found != other.texts->end() && found->second.find(english) != std::string::npos;
+        });
+    };
+    for (std::size_t step = 0; step < facts.size(); ++step) {
+        const City::Fact& fact = *facts[(others + step) % facts.size()];
+        LocalizedText note{
+            {"zh-Hans", *text(fact.names, "zh-Hans") + "：" + *text(*fact.summary, "zh-Hans")},
+            {"en", *text(fact.names, "en") + ". " + *text(*fact.summary, "en")},
+        };
+        if (!notedLately(note.at("en")))
+            return note;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -57,6 +170,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
                                          static_cast<std::int64_t>(i)) != context.arrivalOffsets.end();
         const bool wishMatch = afterWish && context.wishTarget.matches(city);
 
+        const ToldOnArrivals told = toldOnArrivals(input.journey, letter, arrival, i);
         const ChoiceInput choice{
             .letter = arrivalLetter,
             .care = context.localCare ? *context.localCare : input.care,
@@ -75,6 +189,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .toldInLetter = context.toldInLetter,
             .toldOnTrip = {},
             .festivalsTold = context.festivalsTold,
+            .toldOnArrivals = told.stories,
+            .toldLately = told.lately,
         };
         const std::optional<Story> story = choose(choice);
 
@@ -105,6 +221,10 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
                 local.toldRevisitStoryIds = std::move(told);
             }
         }
+
+        if (std::optional<LocalizedText> note =
+                factNote(city, arrival, story, choice.toldOnArrivals, input.catalog.stories(), input.journey, letter))
+            context.bodyPieces.push_back(std::move(*note));
 
         // A city detail speaks from where the letter is written ("This letter comes from …"), so only
         // the letter's own city gets one; an earlier stop of the day is told by its story alone.

@@ -146,6 +146,8 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .toldInLetter = {},
             .toldOnTrip = toldOnTrip,
             .festivalsTold = context.festivalsTold,
+            .toldOnArrivals = {},
+            .toldLately = {},
         };
         context.mainStory = choose(choice);
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -115,6 +118,47 @@ bool satisfies(const Story::Requirements& needs, const ConditionInput& input) {
     return true;
 }
 
+namespace {
+
+// The city's own stories that the rotation governs: its plain arrival stories, not its festival ones.
+bool rotates(const Story& story) {
+    return story.kind == "arrival" && !story.requirements.festival;
+}
+
+// Keeps a city's own stories from being retold on every visit. Untold ones go first; when every one has
+// been told, an arrival that told one of them is followed by one that tells something else, and after
+// that only the story told longest ago comes back, once sixty days have passed since it was last told.
+Tier withoutRetold(Tier candidates, const std::vector<std::string>& told, const std::set<std::string>& lately,
+                   const std::vector<Story>& own) {
+    std::set<std::string> ownIds;
+    for (const Story& story : own)
+        if (rotates(story))
+            ownIds.insert(story.id);
+    std::map<std::string, std::size_t> lastTold;
+    for (std::size_t at = 0; at < told.size(); ++at)
+        if (ownIds.contains(told[at]))
+            lastTold[told[at]] = at;
+    if (lastTold.empty())
+        return candidates;
+    const auto isOwn = [&](const Story* story) { return ownIds.contains(story->id); };
+    const auto wasTold = [&](const Story* story) { return lastTold.contains(story->id); };
+    const bool untoldLeft =
+        std::any_of(candidates.begin(), candidates.end(), [&](const Story* s) { return isOwn(s) && !wasTold(s); });
+    std::optional<std::string> again;
+    if (!untoldLeft && !ownIds.contains(told.back())) {
+        std::size_t oldest = told.size();
+        for (const Story* story : candidates)
+            if (isOwn(story) && wasTold(story) && !lately.contains(story->id) && lastTold.at(story->id) < oldest) {
+                oldest = lastTold.at(story->id);
+                again = story->id;
+            }
+    }
+    return filtered(candidates,
+                    [&](const Story* story) { return !isOwn(story) || !wasTold(story) || story->id == again; });
+}
+
+}  // namespace
+
 std::optional<Story> choose(const ChoiceInput& input) {
     const Letter& letter = input.letter;
     const std::string choiceId =
@@ -158,6 +202,9 @@ std::optional<Story> choose(const ChoiceInput& input) {
     });
 
     const auto ofCity = [&](const Story* story) { return story->cityId && *story->cityId == city.id; };
+    if (!letter.arrivals.empty() && !input.dueReply && !input.toldOnArrivals.empty())
+        candidates = withoutRetold(std::move(candidates), input.toldOnArrivals, input.toldLately,
+                                   input.stories.forCity(choiceId));
     const auto isRoad = [](const Story* story) { return !story->cityId; };
     // Not only the choice city's: a sea or air leg also brings the target's stories.
     const auto hasCity = [](const Story* story) { return story->cityId.has_value(); };

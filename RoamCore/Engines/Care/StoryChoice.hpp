@@ -39,6 +39,12 @@ struct ChoiceInput {
     std::set<std::string> toldInLetter;  // avoided
     std::set<std::string> toldOnTrip;    // avoided when possible
     JourneyState::ToldFestivalVisits festivalsTold;
+    // What the earlier arrivals in the letter's city told, oldest first: a story id, or an empty text
+    // where an arrival told none. An arrival letter tells each of the city's own stories once; once
+    // all are told, it tells one again only after an arrival that said something else, and then the
+    // one told longest ago, and not within sixty days of its last telling.
+    std::vector<std::string> toldOnArrivals;
+    std::set<std::string> toldLately;  // of those, the stories told in the sixty days before the letter
 };
 
 // The one story that best fits the letter: a kept promise, a festival, a revisit, the wish, the

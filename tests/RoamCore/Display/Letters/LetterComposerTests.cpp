@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -384,13 +385,33 @@ TEST(LetterComposerDaily, WithoutItsOwnQuirkTheLetterBorrowsOneOfItsSpecies) {
         "letter.arrived(Turin)");
 }
 
+// A road letter opens with one of its opening keys ("letter.transitBody…"); the rest is the same for all.
+std::string withoutOpeningKey(const std::string& voice) {
+    const std::string prefix = "letter.transitBody";
+    const std::size_t open = voice.find('(');
+    if (voice.rfind(prefix, 0) != 0 || open == std::string::npos)
+        return "not a road opening: " + voice;
+    return "letter.transitBody" + voice.substr(open);
+}
+
 TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
     Letter road = letter(2, Kind::daily);
     road.transitTargetId = "q71";
     road.arrivalTemplateQuirk = texts("Rain.");
     const LetterText bare = compose(road);
     EXPECT_EQ(bare.title, "letter.transitTitle(2|Geneva)");
-    EXPECT_EQ(bare.voice, "letter.transitBody(Geneva|Rain.)");
+    EXPECT_EQ(withoutOpeningKey(bare.voice), "letter.transitBody(Geneva|Rain.)");
+    // The opening is the letter's own: the same each time it is composed, and not the same for every
+    // letter of the road.
+    EXPECT_EQ(compose(road).voice, bare.voice);
+    std::set<std::string> openings;
+    for (std::int64_t id = 1; id <= 40; ++id) {
+        Letter other = road;
+        other.id = id;
+        const std::string voice = compose(other).voice;
+        openings.insert(voice.substr(0, voice.find('(')));
+    }
+    EXPECT_GE(openings.size(), 6u);
 
     road.transitNotes = TransitLetterNotes{.targetNames = {{"fr", "Genève"}},
                                            .quirk = texts("Fog."),
@@ -401,13 +422,13 @@ TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
     road.itemEcho = texts("Echo.");
     const LetterText noted = compose(road);
     EXPECT_EQ(noted.title, "letter.transitTitle(2|city.unknown)");
-    EXPECT_EQ(noted.voice, "letter.transitBody(city.unknown|Fog.) Vines.\n\nA goat.\n\nTexts.\n\nEcho.");
+    EXPECT_EQ(withoutOpeningKey(noted.voice), "letter.transitBody(city.unknown|Fog.) Vines.\n\nA goat.\n\nTexts.\n\nEcho.");
     EXPECT_EQ(noted.itinerary.back(), "letter.transitStamp(Bellegarde)");
 
     road.shortNote = TransitShortNote::cat;
     EXPECT_EQ(compose(road).voice, "Texts.");
     road.texts = texts("");
-    EXPECT_EQ(compose(road).voice.substr(0, 19), "letter.transitBody(");
+    EXPECT_EQ(withoutOpeningKey(compose(road).voice).substr(0, 19), "letter.transitBody(");
 }
 
 // Where a letter was written, as a notification names it: the same place its title names.

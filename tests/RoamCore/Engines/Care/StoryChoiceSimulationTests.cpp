@@ -88,7 +88,9 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
                                                               false,
                                                               told,
                                                               {},
-                                                              journey.toldFestivalVisits(letter.id)});
+                                                              journey.toldFestivalVisits(letter.id),
+                                                              {},
+                                                              {}});
         };
         const auto main = choose(letter, false, {});
         EXPECT_TRUE(main) << "letter " << letter.id << " on " << letter.date;

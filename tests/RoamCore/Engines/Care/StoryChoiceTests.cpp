@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -78,7 +79,7 @@ struct Fixture {
 
     CareEngine::ChoiceInput input(const StoryLibrary& library) const {
         return CareEngine::ChoiceInput{letter, care, library, catalog, {},    false, {}, {}, false,
-                                       {},     0,    false,   false,   false, {},    {}, {}};
+                                       {},     0,    false,   false,   false, {},    {}, {}, {}, {}};
     }
 
     std::optional<std::string> choose(
@@ -411,6 +412,59 @@ TEST(StoryChoice, AvoidsToldStoriesWhenItCanAndStaysDeterministic) {
     EXPECT_EQ(f.choose([](auto& in) { in.sponsorContentEnabled = true; }), "sponsored");
     f.stories.clear();
     EXPECT_EQ(f.choose(), std::nullopt);
+}
+
+TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
+    Fixture f;
+    f.letter.date = "2026-07-10";
+    // The city's stories come before the road's plain ones; two of each.
+    f.stories = {story("kyoto-a", "arrival", "kyoto"), story("kyoto-b", "arrival", "kyoto"),
+                 story("road-a"), story("road-b")};
+    const auto after = [&](std::vector<std::string> told) {
+        return f.choose([&](auto& in) { in.toldOnArrivals = told; });
+    };
+    const std::set<std::string> city{"kyoto-a", "kyoto-b"};
+    // First visit: one of the city's own; once one is told, the other.
+    EXPECT_TRUE(city.contains(*after({})));
+    EXPECT_EQ(after({"kyoto-a"}), "kyoto-b");
+    EXPECT_EQ(after({"kyoto-b", "", "road-a"}), "kyoto-a");
+    // Both told and the last visit told one: the letter finds something else to say.
+    EXPECT_FALSE(city.contains(*after({"kyoto-a", "kyoto-b"})));
+    EXPECT_FALSE(city.contains(*after({"kyoto-b", "kyoto-a"})));
+    // After a visit that said something else, the story told longest ago comes back, not the latest.
+    EXPECT_EQ(after({"kyoto-a", "kyoto-b", "road-b"}), "kyoto-a");
+    EXPECT_EQ(after({"kyoto-b", "kyoto-a", ""}), "kyoto-b");
+    EXPECT_EQ(after({"kyoto-a", "kyoto-b", "road-a", "kyoto-a", "road-b"}), "kyoto-b");
+    // Nor does it come back within sixty days of its last telling.
+    EXPECT_FALSE(city.contains(*f.choose([](auto& in) {
+        in.toldOnArrivals = {"kyoto-a", "kyoto-b", "road-b"};
+        in.toldLately = {"kyoto-a", "kyoto-b"};
+    })));
+    // Over many visits a city story is retold only after a visit that told something else, and both
+    // keep coming back.
+    std::vector<std::string> told;
+    std::map<std::string, int> times;
+    for (std::int64_t id = 1; id <= 24; ++id) {
+        f.letter.id = id;
+        const std::string next = *after(told);
+        if (times[next] > 0 && city.contains(next)) {
+            EXPECT_FALSE(city.contains(told.back())) << "visit " << id;
+        }
+        ++times[next];
+        told.push_back(next);
+    }
+    EXPECT_GE(times["kyoto-a"], 5);
+    EXPECT_GE(times["kyoto-b"], 5);
+
+    // A transit letter and a due reply are not governed by it; nor is a festival story.
+    f.letter.arrivals.clear();
+    f.stories = {story("kyoto-t", "transit", "kyoto")};
+    EXPECT_EQ(after({"kyoto-t", "kyoto-t"}), "kyoto-t");
+    f.letter.arrivals = {"kyoto"};
+    f.letter.date = "2026-08-02";
+    f.stories = {withNeeds(story("kyoto-lanterns", "arrival", "kyoto"), need(&Story::Requirements::festival, "lanterns")),
+                 story("road-a")};
+    EXPECT_EQ(after({"kyoto-lanterns"}), "kyoto-lanterns");
 }
 
 TEST(StoryChoice, ARevisitStoryComesAfterPriorStaysOnceItsCluesAreIn) {
