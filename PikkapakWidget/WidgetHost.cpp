@@ -214,7 +214,17 @@ void WidgetHost::changeEvent(QEvent* event) {
 
 void WidgetHost::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    keepOnDesktop(*this);
+    // The window manager takes such requests only for a window it manages: once the window is mapped.
+    if (windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+}
+
+bool WidgetHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && !told_) {
+        told_ = true;
+        keepOnDesktop(*this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 fs::path WidgetHost::placeFile() const {

@@ -43,6 +43,7 @@ class WidgetHost : public QWidget {
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The entry whose date has come, and the timer for the next one.
@@ -71,6 +72,7 @@ class WidgetHost : public QWidget {
     std::optional<QPoint> pressedAt_;
     bool dragged_ = false;
     bool placeChosen_ = false;
+    bool told_ = false;
 };
 
 // The desktop's appearance, as the window background's lightness tells it.
