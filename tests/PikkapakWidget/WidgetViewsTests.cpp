@@ -231,17 +231,39 @@ TEST(PostcardWidgetView, WithoutAPictureTheEmptyFrameHoldsThePet) {
     }
 }
 
-// The pictures a person looks at, when asked for: WIDGET_PICTURES=folder.
+// The pictures a person looks at, when asked for: WIDGET_PICTURES=folder, in both languages.
 TEST(WidgetViews, PicturesForALookWhenAsked) {
     const char* folder = std::getenv("WIDGET_PICTURES");
     if (folder == nullptr)
         GTEST_SKIP() << "set WIDGET_PICTURES to a folder to write them";
-    for (const bool dark : {false, true}) {
-        const std::string suffix = dark ? "-dark.png" : "-light.png";
-        drawJourney(journeyEntry(test::travelling()), dark).save(QString::fromStdString(folder + std::string("/journey") + suffix));
-        drawJourney(journeyEntry(std::nullopt), dark).save(QString::fromStdString(folder + std::string("/journey-empty") + suffix));
-        drawPostcard(postcard(true, dark), WidgetSize::small, dark).save(QString::fromStdString(folder + std::string("/postcard-small") + suffix));
-        drawPostcard(postcard(true, dark), WidgetSize::medium, dark).save(QString::fromStdString(folder + std::string("/postcard-medium") + suffix));
+    const auto save = [&](const QImage& image, const std::string& name) {
+        image.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+    };
+    for (const std::string language : {"en", "zh-Hans"}) {
+        WidgetSnapshot record = test::travelling();
+        PostcardEntry card = postcard(true, false);
+        if (language == "zh-Hans") {
+            record = WidgetSnapshot("zh-Hans", "麻糬", "正在前往乌鲁木齐的长途列车上，窗外是大片的戈壁", "今天：12.4 公里",
+                                    "2027-01-01", 0.62, "12", "mochi-teen-");
+            record.petPNG = test::petPNG();
+            card.candidate->title = "老车站里的一杯茶，还有一只不肯走的猫";
+            card.candidate->locationDate = "京都 · 1月1日";
+            card.candidate->credit = "照片：安娜（维基共享资源）";
+        }
+        for (const bool dark : {false, true}) {
+            const std::string suffix = "-" + language + (dark ? "-dark" : "-light");
+            card.dark = dark;
+            const JourneyWidgetView journey{.entry = journeyEntry(record), .dark = dark, .language = language,
+                                            .calendar = utc};
+            save(render(journey, pointSize(WidgetSize::small), scale), "journey" + suffix);
+            const JourneyWidgetView empty{.entry = journeyEntry(std::nullopt), .dark = dark, .language = language,
+                                          .calendar = utc};
+            save(render(empty, pointSize(WidgetSize::small), scale), "journey-empty" + suffix);
+            for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium})
+                save(render(PostcardWidgetView{.entry = card, .systemDark = dark, .size = size, .language = language},
+                            pointSize(size), scale),
+                     std::string("postcard-") + (size == WidgetSize::small ? "small" : "medium") + suffix);
+        }
     }
 }
 
