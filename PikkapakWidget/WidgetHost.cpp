@@ -177,15 +177,17 @@ void WidgetHost::mousePressEvent(QMouseEvent* event) {
 }
 
 void WidgetHost::mouseMoveEvent(QMouseEvent* event) {
+    if (pressedAt_ && dragged_ && movingItself_)
+        move(event->globalPosition().toPoint() - grabbedAt_);
     if (!pressedAt_ || dragged_)
         return;
     if ((event->globalPosition().toPoint() - *pressedAt_).manhattanLength() < 4)
         return;
     dragged_ = true;
     placeChosen_ = true;
-    // The window manager moves it; a manager that cannot leaves it where it is.
-    if (windowHandle() != nullptr)
-        windowHandle()->startSystemMove();
+    // The window manager moves it; under one that cannot, the window follows the pointer itself.
+    movingItself_ = windowHandle() == nullptr || !windowHandle()->startSystemMove();
+    grabbedAt_ = *pressedAt_ - pos();
 }
 
 void WidgetHost::mouseReleaseEvent(QMouseEvent* event) {
@@ -194,6 +196,7 @@ void WidgetHost::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = !dragged_;
     pressedAt_.reset();
     dragged_ = false;
+    movingItself_ = false;
     // The application's link handler takes it: a running copy shows it, or a new one starts with it.
     if (click)
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url())));

@@ -72,6 +72,8 @@ class WidgetHost : public QWidget {
     std::optional<QPoint> pressedAt_;
     bool dragged_ = false;
     bool placeChosen_ = false;
+    bool movingItself_ = false;
+    QPoint grabbedAt_;
     bool told_ = false;
 };
 

@@ -299,6 +299,60 @@ TEST_F(WidgetOnTheDesktop, AClickOpensThePostOfficeOfTheRunningApplication) {
     EXPECT_TRUE(main) << "the application's main window did not open on the widget's link\n" << log();
 }
 
+// Where the screen shows the window: its left and top edge.
+std::optional<QPoint> placeOf(const DesktopSession& desktop, std::uint32_t window) {
+    const std::optional<QString> shell = desktop.xdotool({"getwindowgeometry", "--shell", QString::number(window)});
+    if (!shell)
+        return std::nullopt;
+    QPoint at;
+    for (const QString& line : shell->split('\n')) {
+        if (line.startsWith("X="))
+            at.setX(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
+TEST_F(WidgetOnTheDesktop, ADraggedWidgetComesBackWhereItWasLeft) {
+    QProcess& first = startWidget({"--kind", "postcard"}, "");
+    const std::uint32_t window = windowOf(first);
+    ASSERT_NE(window, 0u) << first.readAll().toStdString();
+    std::this_thread::sleep_for(500ms);
+    const std::optional<QPoint> before = placeOf(desktop_, window);
+    ASSERT_TRUE(before);
+    const fs::path place = folder_ / "config" / "TallyRoam" / "widget-postcard-small.json";
+    EXPECT_FALSE(fs::exists(place)) << "a place was kept before the user chose one";
+
+    const QString id = QString::number(window);
+    ASSERT_TRUE(desktop_.xdotool({"mousemove", "--window", id, "60", "60"}));
+    ASSERT_TRUE(desktop_.xdotool({"mousedown", "1"}));
+    for (int step = 0; step < 10; ++step) {
+        ASSERT_TRUE(desktop_.xdotool({"mousemove_relative", "--", "15", "9"}));
+        std::this_thread::sleep_for(30ms);
+    }
+    ASSERT_TRUE(desktop_.xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(1500ms);
+    const std::optional<QPoint> dragged = placeOf(desktop_, window);
+    ASSERT_TRUE(dragged);
+    EXPECT_GT((*dragged - *before).manhattanLength(), 100) << "the window did not follow the drag";
+    ASSERT_TRUE(fs::exists(place)) << "the place it was left at was not kept";
+    struct stat info {};
+    ASSERT_EQ(::stat(place.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    first.kill();
+    first.waitForFinished(5000);
+    QProcess& second = startWidget({"--kind", "postcard"}, "");
+    const std::uint32_t again = windowOf(second);
+    ASSERT_NE(again, 0u) << second.readAll().toStdString();
+    std::this_thread::sleep_for(500ms);
+    const std::optional<QPoint> restored = placeOf(desktop_, again);
+    ASSERT_TRUE(restored);
+    EXPECT_LE((*restored - *dragged).manhattanLength(), 2)
+        << "left at " << dragged->x() << "," << dragged->y() << ", back at " << restored->x() << "," << restored->y();
+}
+
 }  // namespace
 }  // namespace roam::desktop
 

@@ -135,8 +135,10 @@ std::vector<std::string> trespasses(const fs::path& trace, const fs::path& allow
                             line.find("chmod") != std::string::npos;
         if (network && !failed)
             found.push_back("network: " + line);
+        // The font library brings its cache of the system's fonts up to date when it is stale, for every
+        // program that draws text; the cache is the system's (or the user's ~/.cache), not the widget's.
         else if (writes && !failed && line.find("\"" + allowedFile.string() + "\"") == std::string::npos &&
-                 line.find("\"/dev/") == std::string::npos)
+                 line.find("\"/dev/") == std::string::npos && line.find("/fontconfig/") == std::string::npos)
             found.push_back("writes: " + line);
     }
     return found;
@@ -153,6 +155,7 @@ TEST_F(ProgramRun, NeitherModeTouchesTheNetworkOrWritesAFileButThePicture) {
                               "1 socket(AF_UNIX, SOCK_STREAM|SOCK_CLOEXEC, 0) = 4\n"
                               "1 mkdir(\"/run/user/0\", 0700) = -1 EEXIST (File exists)\n"
                               "1 openat(AT_FDCWD, \"/etc/fonts/fonts.conf\", O_RDONLY|O_CLOEXEC) = 3\n"
+                              "1 openat(AT_FDCWD, \"/var/cache/fontconfig/x.NEW\", O_RDWR|O_CREAT, 0666) = 6\n"
                               "1 openat(AT_FDCWD, \"" << output().string() << "\", O_WRONLY|O_CREAT|O_TRUNC, 0666) = 4\n";
     EXPECT_EQ(trespasses(planted, output()).size(), 3u);
     struct Case {
