@@ -31,7 +31,8 @@ int openFolder(int parent, const char* name) {
 }  // namespace
 
 std::optional<SharedFolder> SharedFolder::open(const std::filesystem::path& directory) {
-    if (!directory.is_absolute() || directory.filename().empty() || directory.parent_path().filename().empty())
+    if (!directory.is_absolute() || directory.filename().empty() ||
+        directory.parent_path().filename().empty())
         return std::nullopt;
     // The group folder first, then "Widget" inside it through that descriptor: neither may be a link, and
     // the one read from is the one checked.
@@ -53,12 +54,14 @@ std::optional<std::string> SharedFolder::read(std::string_view name, std::size_t
         leaf.find('\0') != std::string::npos)
         return std::nullopt;
     // Non-blocking, so a pipe put where a file belongs is refused instead of waited on.
-    const int fd = ::openat(descriptor_->fd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::openat(descriptor_->fd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     const Descriptor closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > byteCap)
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > byteCap)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t filled = 0;

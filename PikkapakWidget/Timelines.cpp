@@ -87,7 +87,9 @@ std::optional<WidgetSnapshot> readJourneyRecord(const std::optional<fs::path>& f
     return shared ? recordIn(*shared) : std::nullopt;
 }
 
-JourneyEntry JourneyProvider::placeholder(Instant now) { return JourneyEntry{.date = now, .snapshot = {}, .pet = {}}; }
+JourneyEntry JourneyProvider::placeholder(Instant now) {
+    return JourneyEntry{.date = now, .snapshot = {}, .pet = {}};
+}
 
 JourneyEntry JourneyProvider::snapshot(Instant now, const Calendar&, const std::optional<fs::path>& folder) {
     JourneyEntry entry{.date = now, .snapshot = readJourneyRecord(folder), .pet = {}};
@@ -107,9 +109,12 @@ std::vector<JourneyEntry> JourneyProvider::timeline(Instant now, const Calendar&
     return result;
 }
 
-PostcardEntry PostcardProvider::placeholder(Instant now) { return dated(now); }
+PostcardEntry PostcardProvider::placeholder(Instant now) {
+    return dated(now);
+}
 
-PostcardEntry PostcardProvider::snapshot(Instant now, const Calendar& calendar, const std::optional<fs::path>& folder) {
+PostcardEntry PostcardProvider::snapshot(Instant now, const Calendar& calendar,
+                                         const std::optional<fs::path>& folder) {
     return entries({now}, calendar, folder).front();
 }
 
@@ -118,7 +123,8 @@ std::vector<PostcardEntry> PostcardProvider::timeline(Instant now, const Calenda
     return entries(PostcardTimeline::dates(now, calendar), calendar, folder);
 }
 
-std::vector<PostcardEntry> PostcardProvider::entries(const std::vector<Instant>& dates, const Calendar& calendar,
+std::vector<PostcardEntry> PostcardProvider::entries(const std::vector<Instant>& dates,
+                                                     const Calendar& calendar,
                                                      const std::optional<fs::path>& folder) {
     std::vector<PostcardEntry> result;
     const std::optional<SharedFolder> shared = usableFolder(folder);

@@ -53,7 +53,8 @@ inline constexpr ReloadPolicy policy = ReloadPolicy::never;
 // Dated `now`, with nothing read.
 JourneyEntry placeholder(Instant now);
 // The entry for `now`, from one read of the folder.
-JourneyEntry snapshot(Instant now, const Calendar& calendar, const std::optional<std::filesystem::path>& folder);
+JourneyEntry snapshot(Instant now, const Calendar& calendar,
+                      const std::optional<std::filesystem::path>& folder);
 // `now` and the coming midnight, both from the one read.
 std::vector<JourneyEntry> timeline(Instant now, const Calendar& calendar,
                                    const std::optional<std::filesystem::path>& folder);
@@ -64,7 +65,8 @@ namespace PostcardProvider {
 
 inline constexpr ReloadPolicy policy = ReloadPolicy::atEnd;
 PostcardEntry placeholder(Instant now);
-PostcardEntry snapshot(Instant now, const Calendar& calendar, const std::optional<std::filesystem::path>& folder);
+PostcardEntry snapshot(Instant now, const Calendar& calendar,
+                       const std::optional<std::filesystem::path>& folder);
 // `now` and the starts of the next seven days; every candidate picture read and decoded once.
 std::vector<PostcardEntry> timeline(Instant now, const Calendar& calendar,
                                     const std::optional<std::filesystem::path>& folder);

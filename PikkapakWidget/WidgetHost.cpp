@@ -28,17 +28,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Instant now() { return Instant::fromUnix(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }
+Instant now() {
+    return Instant::fromUnix(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+}
 
 // Longer waits are checked again every minute: a suspended machine's timers do not count the sleep.
 constexpr int longestWait = 60'000;
 
 }  // namespace
 
-bool desktopIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
+bool desktopIsDark() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
 
 WidgetHost::WidgetHost(const WidgetOptions& options, std::optional<fs::path> folder)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+                           Qt::WindowDoesNotAcceptFocus),
       options_(options),
       folder_(std::move(folder)),
       language_(WidgetTexts::systemLanguage()) {
@@ -90,12 +95,13 @@ void WidgetHost::advance() {
         return;
     }
     shown_ = index;
-    setAccessibleName(QString::fromStdString(
-        options_.kind == WidgetKind::journey
-            ? WidgetTexts::text("widget.name", language_)
-            : PostcardWidgetView{.entry = postcards_[shown_], .systemDark = false, .size = options_.size,
-                                 .language = language_}
-                  .accessibleName()));
+    setAccessibleName(QString::fromStdString(options_.kind == WidgetKind::journey
+                                                 ? WidgetTexts::text("widget.name", language_)
+                                                 : PostcardWidgetView{.entry = postcards_[shown_],
+                                                                      .systemDark = false,
+                                                                      .size = options_.size,
+                                                                      .language = language_}
+                                                       .accessibleName()));
     next_.stop();
     if (shown_ + 1 < count) {
         const double wait = std::ceil(dateOf(shown_ + 1).since(at) * 1000.0);
@@ -155,9 +161,12 @@ void WidgetHost::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (options_.kind == WidgetKind::journey) {
         if (!journey_.empty())
-            JourneyWidgetView{.entry = journey_[shown_], .dark = desktopIsDark(), .language = language_}.paint(painter);
+            JourneyWidgetView{.entry = journey_[shown_], .dark = desktopIsDark(), .language = language_}
+                .paint(painter);
     } else if (!postcards_.empty()) {
-        PostcardWidgetView{.entry = postcards_[shown_], .systemDark = desktopIsDark(), .size = options_.size,
+        PostcardWidgetView{.entry = postcards_[shown_],
+                           .systemDark = desktopIsDark(),
+                           .size = options_.size,
                            .language = language_}
             .paint(painter);
     }
@@ -223,7 +232,8 @@ void WidgetHost::showEvent(QShowEvent* event) {
 }
 
 bool WidgetHost::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && !told_) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
+        !told_) {
         told_ = true;
         keepOnDesktop(*this);
     }

@@ -11,14 +11,17 @@ std::string kindName(WidgetKind kind) {
     return kind == WidgetKind::postcard ? std::string(PostcardWidgetSnapshot::kind) : "journey";
 }
 
-std::string sizeName(WidgetSize size) { return size == WidgetSize::medium ? "medium" : "small"; }
+std::string sizeName(WidgetSize size) {
+    return size == WidgetSize::medium ? "medium" : "small";
+}
 
 std::variant<WidgetOptions, std::string> WidgetOptions::parse(const std::vector<std::string>& arguments) {
     WidgetOptions options;
     bool kindGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name != "--kind" && name != "--size" && name != "--png" && name != "--at" && name != "--appearance")
+        if (name != "--kind" && name != "--size" && name != "--png" && name != "--at" &&
+            name != "--appearance")
             return "Unknown argument: " + name;
         if (i + 1 >= arguments.size())
             return name + " needs a value";

@@ -15,7 +15,9 @@ namespace roam::widget {
 
 namespace {
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The pixel font has one size on its grid; a heading is the same size in a heavier weight.
 QFont font(bool heavy = false) {
@@ -50,11 +52,14 @@ std::vector<QString> lines(const QString& text, const QFont& font, qreal width, 
     layout.endLayout();
     // What did not fit ends the last line in an ellipsis.
     if (consumed < text.size() && !result.empty())
-        result.back() = QFontMetricsF(font).elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, width);
+        result.back() =
+            QFontMetricsF(font).elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, width);
     return result;
 }
 
-qreal lineHeight(const QFont& font) { return std::ceil(QFontMetricsF(font).height()); }
+qreal lineHeight(const QFont& font) {
+    return std::ceil(QFontMetricsF(font).height());
+}
 
 // Draws the lines from `top` down, left-aligned at `left`; returns the height used.
 qreal drawLines(QPainter& painter, const std::vector<QString>& text, const QFont& font, const QColor& colour,
@@ -81,7 +86,8 @@ void strokeInside(QPainter& painter, const QRectF& rect, const QColor& colour, q
     painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), width), colour);
     painter.fillRect(QRectF(rect.left(), rect.bottom() - width, rect.width(), width), colour);
     painter.fillRect(QRectF(rect.left(), rect.top() + width, width, rect.height() - 2 * width), colour);
-    painter.fillRect(QRectF(rect.right() - width, rect.top() + width, width, rect.height() - 2 * width), colour);
+    painter.fillRect(QRectF(rect.right() - width, rect.top() + width, width, rect.height() - 2 * width),
+                     colour);
 }
 
 // A frame's backing carried out to the widget's edges on every side where the frame meets the content's.
@@ -104,7 +110,9 @@ QRectF contentOf(const QRectF& widget) {
 
 }  // namespace
 
-QSize pointSize(WidgetSize size) { return size == WidgetSize::medium ? QSize(364, 170) : QSize(170, 170); }
+QSize pointSize(WidgetSize size) {
+    return size == WidgetSize::medium ? QSize(364, 170) : QSize(170, 170);
+}
 
 // ----- the journey widget
 
@@ -121,7 +129,8 @@ void JourneyWidgetView::paint(QPainter& painter) const {
         const std::vector<QString> text =
             lines(qt(WidgetTexts::text("widget.empty", language)), plain, content.width(), 4);
         const qreal height = static_cast<qreal>(text.size()) * lineHeight(plain);
-        drawLines(painter, text, plain, palette.muted, content.left(), content.bottom() - height, content.width());
+        drawLines(painter, text, plain, palette.muted, content.left(), content.bottom() - height,
+                  content.width());
         return;
     }
     const WidgetSnapshot& record = *entry.snapshot;
@@ -167,18 +176,21 @@ void JourneyWidgetView::paint(QPainter& painter) const {
     if (record.progress) {
         y += spacing;
         for (int i = 0; i < JourneyTimeline::progressCells; ++i)
-            painter.fillRect(QRectF(content.left() + i * 9, y, 7, 7),
-                             JourneyTimeline::cellLit(*record.progress, i) ? Palette::mileage() : palette.off);
+            painter.fillRect(
+                QRectF(content.left() + i * 9, y, 7, 7),
+                JourneyTimeline::cellLit(*record.progress, i) ? Palette::mileage() : palette.off);
         y += 7;
     }
     if (today) {
         y += spacing;
-        drawLines(painter, lines(qt(record.today), plain, content.width(), 1), plain, palette.muted, content.left(),
-                  y, content.width());
+        drawLines(painter, lines(qt(record.today), plain, content.width(), 1), plain, palette.muted,
+                  content.left(), y, content.width());
     }
 }
 
-std::string JourneyWidgetView::url() const { return std::string(WidgetSnapshot::openURL); }
+std::string JourneyWidgetView::url() const {
+    return std::string(WidgetSnapshot::openURL);
+}
 
 // ----- the postcard widget
 
@@ -197,8 +209,9 @@ struct PostcardFrameView {
         QSizeF fitted = QSizeF(image.size()).scaled(inside.size(), Qt::KeepAspectRatio);
         fitted = QSizeF(std::floor(fitted.width()), std::floor(fitted.height()));
         const QRectF picture(inside.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-        drawPixels(painter, image, QRectF(std::round(picture.left()), std::round(picture.top()), fitted.width(),
-                                          fitted.height()));
+        drawPixels(
+            painter, image,
+            QRectF(std::round(picture.left()), std::round(picture.top()), fitted.width(), fitted.height()));
         strokeInside(painter, frame, palette.text);
     }
 
@@ -210,7 +223,8 @@ struct PostcardFrameView {
     };
     Caption caption(const PostcardWidgetSnapshot::Candidate& candidate, qreal width) const {
         const QFont plain = font();
-        Caption result{.place = lines(qt(candidate.locationDate), plain, width, 1), .credit = {}, .height = 0};
+        Caption result{
+            .place = lines(qt(candidate.locationDate), plain, width, 1), .credit = {}, .height = 0};
         if (candidate.credit)
             result.credit = lines(qt(*candidate.credit), plain, width, 2);
         result.height = static_cast<qreal>(result.place.size()) * lineHeight(plain);
@@ -230,8 +244,8 @@ struct PostcardFrameView {
         if (entry.candidate && !entry.photo.isNull() && medium) {
             // The print on the left, the title and the caption beside it.
             const qreal printWidth = std::min<qreal>(148, content.width());
-            print(painter, entry.photo, QRectF(content.left(), content.top(), printWidth, content.height()), content,
-                  widget);
+            print(painter, entry.photo, QRectF(content.left(), content.top(), printWidth, content.height()),
+                  content, widget);
             const qreal left = content.left() + printWidth + 12;
             const qreal width = content.right() - left;
             const QFont heading = font(true);
@@ -248,8 +262,8 @@ struct PostcardFrameView {
             // The print above its caption; the small size has no room for the title.
             const Caption text = caption(*entry.candidate, content.width());
             const qreal printHeight = content.height() - 5 - text.height;
-            print(painter, entry.photo, QRectF(content.left(), content.top(), content.width(), printHeight), content,
-                  widget);
+            print(painter, entry.photo, QRectF(content.left(), content.top(), content.width(), printHeight),
+                  content, widget);
             drawCaption(painter, text, content.left(), content.top() + printHeight + 5, content.width());
             return;
         }
@@ -270,13 +284,16 @@ struct PostcardFrameView {
 
 }  // namespace
 
-bool PostcardWidgetView::dark() const { return entry.dark.value_or(systemDark); }
+bool PostcardWidgetView::dark() const {
+    return entry.dark.value_or(systemDark);
+}
 
 void PostcardWidgetView::paint(QPainter& painter) const {
     const Palette palette(dark());
     const QRectF widget(QPointF(0, 0), QSizeF(pointSize(size)));
     painter.fillRect(widget, palette.background);
-    PostcardFrameView{.entry = entry, .palette = palette, .medium = size == WidgetSize::medium}.paint(painter, widget);
+    PostcardFrameView{.entry = entry, .palette = palette, .medium = size == WidgetSize::medium}.paint(painter,
+                                                                                                      widget);
 }
 
 std::string PostcardWidgetView::url() const {

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     // unless the user chose a platform.
     if (options.png)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tallyroam-widget"));

@@ -5,6 +5,8 @@
 namespace roam::app::ApplicationResources {
 
 // One rule for both programs: the widget program finds the fonts where the application does.
-std::optional<std::filesystem::path> folder() { return pixel::BundledResources::folder(); }
+std::optional<std::filesystem::path> folder() {
+    return pixel::BundledResources::folder();
+}
 
 }  // namespace roam::app::ApplicationResources

@@ -51,15 +51,18 @@ QImage capture(const QString& display, std::uint32_t window) {
         return {};
     }
     QImage image;
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
     if (geometry != nullptr) {
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
-            nullptr);
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr);
         if (reply != nullptr && reply->depth >= 24) {
             const auto* data = xcb_get_image_data(reply);
-            image = QImage(data, geometry->width, geometry->height, geometry->width * 4, QImage::Format_RGB32).copy();
+            image = QImage(data, geometry->width, geometry->height, geometry->width * 4, QImage::Format_RGB32)
+                        .copy();
         }
         std::free(reply);
         std::free(geometry);
@@ -68,7 +71,9 @@ QImage capture(const QString& display, std::uint32_t window) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+QImage opaque(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 class WidgetOnTheDesktop : public ::testing::Test {
   protected:
@@ -138,7 +143,8 @@ class WidgetOnTheDesktop : public ::testing::Test {
         QProcess process;
         process.setProcessEnvironment(widgetEnvironment(""));
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(TALLYROAM_WIDGET, QStringList{"--png", QString::fromStdString(file.string())} + arguments);
+        process.start(TALLYROAM_WIDGET,
+                      QStringList{"--png", QString::fromStdString(file.string())} + arguments);
         EXPECT_TRUE(process.waitForFinished(30'000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
         return opaque(QImage(QString::fromStdString(file.string())));
@@ -154,9 +160,10 @@ class WidgetOnTheDesktop : public ::testing::Test {
     // Waits up to `limit` for the window to show what `expected` draws (asked again at every look, as the
     // application may write a newer record meanwhile); the moment it did, or none.
     template <class Expected>
-    std::optional<std::chrono::system_clock::time_point> waitForPicture(std::uint32_t window, Expected expected,
-                                                                         std::chrono::milliseconds limit,
-                                                                         QImage* last = nullptr) {
+    std::optional<std::chrono::system_clock::time_point> waitForPicture(std::uint32_t window,
+                                                                        Expected expected,
+                                                                        std::chrono::milliseconds limit,
+                                                                        QImage* last = nullptr) {
         const auto until = std::chrono::steady_clock::now() + limit;
         do {
             const QImage wanted = expected();
@@ -173,7 +180,9 @@ class WidgetOnTheDesktop : public ::testing::Test {
     // The journey widget at `at` as the program draws the record now in the folder.
     QImage journeyAt(double at, int scale = 1) const {
         const JourneyWidgetView view{.entry = JourneyProvider::snapshot(Instant::fromUnix(at), utc, shared_),
-                                     .dark = false, .language = "en", .calendar = utc};
+                                     .dark = false,
+                                     .language = "en",
+                                     .calendar = utc};
         return opaque(widget::render(view, widget::pointSize(WidgetSize::small), scale));
     }
 
@@ -193,11 +202,13 @@ TEST_F(WidgetOnTheDesktop, TheApplicationsFilesReachBothWidgetsAndTheWindowKeeps
     QProcess& journey = startWidget({"--kind", "journey"}, "2027-01-01 23:59:35");
     const std::uint32_t window = windowOf(journey);
     ASSERT_NE(window, 0u) << "the journey widget's window did not show: " << journey.readAll().toStdString();
-    const JourneyWidgetView emptyView{.entry = JourneyProvider::placeholder(Instant{}), .dark = false, .language = "en",
-                                      .calendar = utc};
+    const JourneyWidgetView emptyView{
+        .entry = JourneyProvider::placeholder(Instant{}), .dark = false, .language = "en", .calendar = utc};
     const QImage empty = opaque(widget::render(emptyView, widget::pointSize(WidgetSize::small), 1));
     QImage shown;
-    ASSERT_TRUE(waitForPicture(window, [&] { return empty; }, 10s, &shown)) << "the window does not show the empty state";
+    ASSERT_TRUE(waitForPicture(
+        window, [&] { return empty; }, 10s, &shown))
+        << "the window does not show the empty state";
     EXPECT_FALSE(fs::exists(shared_));
 
     // The application makes the folder and writes its files; the widget redraws at its reload request.
@@ -222,17 +233,19 @@ TEST_F(WidgetOnTheDesktop, TheApplicationsFilesReachBothWidgetsAndTheWindowKeeps
 
     // Before midnight on the widget's clock: the record with its today line, within a second of the last
     // reload request (the bridge file's time is the real clock's).
-    const auto drawn = waitForPicture(window, [&] { return journeyAt(firstDay + 86390); }, 5s, &shown);
+    const auto drawn = waitForPicture(
+        window, [&] { return journeyAt(firstDay + 86390); }, 5s, &shown);
     shown.save(QString::fromStdString((folder_ / "window-journey-before-midnight.png").string()));
     ASSERT_TRUE(drawn) << "the window does not show the application's record";
     const auto requested = std::chrono::file_clock::to_sys(fs::last_write_time(bridge));
-    EXPECT_LT(*drawn - requested, 1s) << "redrawn "
-                                      << std::chrono::duration<double>(*drawn - requested).count()
-                                      << " s after the reload request";
+    EXPECT_LT(*drawn - requested, 1s)
+        << "redrawn " << std::chrono::duration<double>(*drawn - requested).count()
+        << " s after the reload request";
     ASSERT_NE(journeyAt(firstDay + 86390), journeyAt(firstDay + 86400));
 
     // At midnight the today line goes, with no new record.
-    const auto gone = waitForPicture(window, [&] { return journeyAt(firstDay + 86400); }, 40s, &shown);
+    const auto gone = waitForPicture(
+        window, [&] { return journeyAt(firstDay + 86400); }, 40s, &shown);
     shown.save(QString::fromStdString((folder_ / "window-journey-after-midnight.png").string()));
     EXPECT_TRUE(gone) << "the today line did not go at midnight";
 
@@ -259,12 +272,14 @@ TEST_F(WidgetOnTheDesktop, TheApplicationsFilesReachBothWidgetsAndTheWindowKeeps
     EXPECT_NE(png, opaque(widget::render(emptyView, widget::pointSize(WidgetSize::small), 2)));
     for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium}) {
         const std::string name = size == WidgetSize::small ? "small" : "medium";
-        const QImage postcard =
-            picture({"--kind", "postcard", "--size", QString::fromStdString(name), "--at", "2027-01-01T23:00:00Z"},
-                    "postcard-" + name + ".png");
+        const QImage postcard = picture(
+            {"--kind", "postcard", "--size", QString::fromStdString(name), "--at", "2027-01-01T23:00:00Z"},
+            "postcard-" + name + ".png");
         const PostcardWidgetView expected{
             .entry = PostcardProvider::snapshot(Instant::fromUnix(firstDay + 23 * 3600), utc, shared_),
-            .systemDark = false, .size = size, .language = "en"};
+            .systemDark = false,
+            .size = size,
+            .language = "en"};
         EXPECT_FALSE(expected.entry.pet.isNull()) << name;
         EXPECT_EQ(postcard, opaque(widget::render(expected, widget::pointSize(size), 2))) << name;
     }
@@ -291,7 +306,8 @@ TEST_F(WidgetOnTheDesktop, AClickOpensThePostOfficeOfTheRunningApplication) {
     const std::uint32_t window = windowOf(postcard);
     ASSERT_NE(window, 0u) << postcard.readAll().toStdString();
     std::this_thread::sleep_for(1s);
-    capture(desktop_.display(), window).save(QString::fromStdString((folder_ / "window-postcard-medium.png").string()));
+    capture(desktop_.display(), window)
+        .save(QString::fromStdString((folder_ / "window-postcard-medium.png").string()));
     ASSERT_TRUE(desktop_.xdotool({"mousemove", "--window", QString::number(window), "80", "80"}));
     ASSERT_TRUE(desktop_.xdotool({"click", "1"}));
     const auto main = watch_->first(
@@ -301,7 +317,8 @@ TEST_F(WidgetOnTheDesktop, AClickOpensThePostOfficeOfTheRunningApplication) {
 
 // Where the screen shows the window: its left and top edge.
 std::optional<QPoint> placeOf(const DesktopSession& desktop, std::uint32_t window) {
-    const std::optional<QString> shell = desktop.xdotool({"getwindowgeometry", "--shell", QString::number(window)});
+    const std::optional<QString> shell =
+        desktop.xdotool({"getwindowgeometry", "--shell", QString::number(window)});
     if (!shell)
         return std::nullopt;
     QPoint at;
@@ -350,7 +367,8 @@ TEST_F(WidgetOnTheDesktop, ADraggedWidgetComesBackWhereItWasLeft) {
     const std::optional<QPoint> restored = placeOf(desktop_, again);
     ASSERT_TRUE(restored);
     EXPECT_LE((*restored - *dragged).manhattanLength(), 2)
-        << "left at " << dragged->x() << "," << dragged->y() << ", back at " << restored->x() << "," << restored->y();
+        << "left at " << dragged->x() << "," << dragged->y() << ", back at " << restored->x() << ","
+        << restored->y();
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ PostcardWidgetSnapshot::Candidate candidate(std::int64_t id, const std::string& 
             .credit = std::nullopt,
             .imageName = "postcard-" + picture + ".png"};
 }
-std::string digits(char digit) { return std::string(64, digit); }
+std::string digits(char digit) {
+    return std::string(64, digit);
+}
 
 TEST(JourneyProvider, ATimelineIsNowAndTheComingMidnightFromOneRead) {
     SharedFolderFixture shared;
@@ -173,8 +175,8 @@ TEST(PostcardProvider, AWeekOfEntriesFromTheUsablePicturesOnly) {
     shared.write("postcard-" + digits('c') + ".png", test::picturePNG(30, 40, Qt::green));
     // 'd' is missing; the pinned letter is 'b', whose picture does not decode.
     PostcardWidgetSnapshot record(
-        {candidate(1, digits('a')), candidate(2, digits('b')), candidate(3, digits('c')), candidate(4, digits('d')),
-         candidate(5, digits('A')), candidate(6, "../" + digits('a').substr(3))},
+        {candidate(1, digits('a')), candidate(2, digits('b')), candidate(3, digits('c')),
+         candidate(4, digits('d')), candidate(5, digits('A')), candidate(6, "../" + digits('a').substr(3))},
         2, "en", true, std::nullopt);
     shared.writePostcards(record);
     const std::vector<PostcardEntry> entries = PostcardProvider::timeline(lateEvening, utc, shared.folder());
@@ -211,7 +213,8 @@ TEST(PostcardProvider, WithoutPostcardsTheEntriesCarryThePetOrNothing) {
     EXPECT_EQ(entry.pet.size(), QSize(16, 16));
     EXPECT_FALSE(entry.dark);
     // A record whose every candidate is skipped: the pet again, with the record's appearance.
-    shared.writePostcards(PostcardWidgetSnapshot({candidate(1, digits('e'))}, std::nullopt, "en", false, "mochi-teen-"));
+    shared.writePostcards(
+        PostcardWidgetSnapshot({candidate(1, digits('e'))}, std::nullopt, "en", false, "mochi-teen-"));
     entry = PostcardProvider::snapshot(lateEvening, utc, shared.folder());
     EXPECT_FALSE(entry.candidate);
     EXPECT_EQ(entry.pet.size(), QSize(16, 16));

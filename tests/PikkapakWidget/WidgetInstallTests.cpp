@@ -41,14 +41,16 @@ TEST(WidgetTexts, EveryKeyHasBothLanguagesAndTheLaunchersSayTheSame) {
     }
     EXPECT_EQ(WidgetTexts::text("widget.unknown", "en"), "widget.unknown");
     const fs::path desktop = fs::path(::roam::test::sourceDir()) / "Resources" / "Desktop";
-    for (const auto& [file, prefix] : {std::pair{"zaza.quon.pikkapak.widget.journey.desktop", "widget."},
-                                       std::pair{"zaza.quon.pikkapak.widget.postcard.desktop", "widget.postcard."}}) {
+    for (const auto& [file, prefix] :
+         {std::pair{"zaza.quon.pikkapak.widget.journey.desktop", "widget."},
+          std::pair{"zaza.quon.pikkapak.widget.postcard.desktop", "widget.postcard."}}) {
         SCOPED_TRACE(file);
         const auto keys = desktopEntry(desktop / file);
         EXPECT_EQ(keys.at("Name"), WidgetTexts::text(std::string(prefix) + "name", "en"));
         EXPECT_EQ(keys.at("Name[zh_CN]"), WidgetTexts::text(std::string(prefix) + "name", "zh-Hans"));
         EXPECT_EQ(keys.at("Comment"), WidgetTexts::text(std::string(prefix) + "description", "en"));
-        EXPECT_EQ(keys.at("Comment[zh_CN]"), WidgetTexts::text(std::string(prefix) + "description", "zh-Hans"));
+        EXPECT_EQ(keys.at("Comment[zh_CN]"),
+                  WidgetTexts::text(std::string(prefix) + "description", "zh-Hans"));
         EXPECT_TRUE(keys.at("Exec").starts_with("tallyroam-widget --kind "));
     }
 }
@@ -68,7 +70,8 @@ TEST(WidgetInstall, TheProgramAndItsLaunchersInstallBesideTheApplication) {
     const fs::path program = prefix / "bin" / "tallyroam-widget";
     ASSERT_TRUE(fs::is_regular_file(program));
     const fs::path applications = prefix / "share" / "applications";
-    for (const char* file : {"zaza.quon.pikkapak.widget.journey.desktop", "zaza.quon.pikkapak.widget.postcard.desktop"}) {
+    for (const char* file :
+         {"zaza.quon.pikkapak.widget.journey.desktop", "zaza.quon.pikkapak.widget.postcard.desktop"}) {
         ASSERT_TRUE(fs::is_regular_file(applications / file)) << file;
         if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
             QProcess check;
@@ -86,7 +89,8 @@ TEST(WidgetInstall, TheProgramAndItsLaunchersInstallBesideTheApplication) {
     picture.setProcessEnvironment(environment);
     picture.setProcessChannelMode(QProcess::MergedChannels);
     const QString file = QString::fromStdString((prefix / "empty.png").string());
-    picture.start(QString::fromStdString(program.string()), {"--png", file, "--kind", "journey", "--appearance", "dark"});
+    picture.start(QString::fromStdString(program.string()),
+                  {"--png", file, "--kind", "journey", "--appearance", "dark"});
     ASSERT_TRUE(picture.waitForFinished(30'000));
     ASSERT_EQ(picture.exitCode(), 0) << picture.readAll().toStdString();
     const QImage image(file);

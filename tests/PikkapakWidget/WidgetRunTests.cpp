@@ -30,7 +30,8 @@ TEST(WidgetOptions, TheCommandLineIsCheckedWhole) {
     const std::vector<Case> cases{
         {{"--kind", "journey"}, nullptr},
         {{"--kind", "postcard", "--size", "medium"}, nullptr},
-        {{"--png", "a.png", "--kind", "postcard", "--at", "2027-01-01T23:59:30Z", "--appearance", "dark"}, nullptr},
+        {{"--png", "a.png", "--kind", "postcard", "--at", "2027-01-01T23:59:30Z", "--appearance", "dark"},
+         nullptr},
         {{}, "--kind journey or --kind postcard is needed"},
         {{"--kind", "weather"}, "--kind is journey or postcard, not weather"},
         {{"--kind", "journey", "--size", "medium"}, "The journey widget comes in the small size only"},
@@ -52,8 +53,8 @@ TEST(WidgetOptions, TheCommandLineIsCheckedWhole) {
             EXPECT_TRUE(std::get<std::string>(parsed).starts_with(c.error)) << std::get<std::string>(parsed);
         }
     }
-    const auto at = std::get<WidgetOptions>(
-        WidgetOptions::parse({"w", "--png", "a.png", "--kind", "journey", "--at", "2027-01-01T23:59:30+08:00"}));
+    const auto at = std::get<WidgetOptions>(WidgetOptions::parse(
+        {"w", "--png", "a.png", "--kind", "journey", "--at", "2027-01-01T23:59:30+08:00"}));
     EXPECT_EQ(at.at->unix(), 1798761600 + 86370 - 8 * 3600);
 }
 
@@ -72,9 +73,12 @@ class ProgramRun : public ::testing::Test {
         shared_.writeRecord(record);
         const std::string name = "postcard-" + std::string(64, 'a') + ".png";
         shared_.write(name, test::picturePNG(60, 40, QColor(0x20, 0x80, 0xC0)));
-        shared_.writePostcards(PostcardWidgetSnapshot(
-            {{.letterID = 7, .title = "Tea", .locationDate = "Kyoto", .credit = std::nullopt, .imageName = name}},
-            std::nullopt, "en", false, std::nullopt));
+        shared_.writePostcards(PostcardWidgetSnapshot({{.letterID = 7,
+                                                        .title = "Tea",
+                                                        .locationDate = "Kyoto",
+                                                        .credit = std::nullopt,
+                                                        .imageName = name}},
+                                                      std::nullopt, "en", false, std::nullopt));
     }
     fs::path home() const { return shared_.root() / "home"; }
     fs::path runtime() const { return shared_.root() / "run"; }
@@ -93,8 +97,8 @@ class ProgramRun : public ::testing::Test {
         if (seconds > 0)
             command = QString("timeout -s TERM %1 ").arg(seconds) + command;
         const QString home = QString::fromStdString(this->home().string());
-        const QString readOnly = "mount -o bind " + home + " " + home + " && mount -o remount,bind,ro " + home +
-                                 " && exec " + command;
+        const QString readOnly = "mount -o bind " + home + " " + home + " && mount -o remount,bind,ro " +
+                                 home + " && exec " + command;
         isolated = QProcess::execute("unshare", {"-m", "-n", "true"}) == 0;
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -124,15 +128,17 @@ std::vector<std::string> trespasses(const fs::path& trace, const fs::path& allow
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         const bool failed = line.find(" = -1 ") != std::string::npos;
-        const bool network = (line.find("socket(") != std::string::npos && line.find("AF_UNIX") == std::string::npos) ||
-                             (line.find("connect(") != std::string::npos && line.find("AF_UNIX") == std::string::npos);
-        const bool writes = (line.find("open") != std::string::npos &&
-                             (line.find("O_WRONLY") != std::string::npos || line.find("O_RDWR") != std::string::npos ||
-                              line.find("O_CREAT") != std::string::npos)) ||
-                            line.find("creat(") != std::string::npos || line.find("rename") != std::string::npos ||
-                            line.find("unlink") != std::string::npos || line.find("mkdir") != std::string::npos ||
-                            line.find("link(") != std::string::npos || line.find("truncate(") != std::string::npos ||
-                            line.find("chmod") != std::string::npos;
+        const bool network =
+            (line.find("socket(") != std::string::npos && line.find("AF_UNIX") == std::string::npos) ||
+            (line.find("connect(") != std::string::npos && line.find("AF_UNIX") == std::string::npos);
+        const bool writes =
+            (line.find("open") != std::string::npos &&
+             (line.find("O_WRONLY") != std::string::npos || line.find("O_RDWR") != std::string::npos ||
+              line.find("O_CREAT") != std::string::npos)) ||
+            line.find("creat(") != std::string::npos || line.find("rename") != std::string::npos ||
+            line.find("unlink") != std::string::npos || line.find("mkdir") != std::string::npos ||
+            line.find("link(") != std::string::npos || line.find("truncate(") != std::string::npos ||
+            line.find("chmod") != std::string::npos;
         if (network && !failed)
             found.push_back("network: " + line);
         // The font library brings its cache of the system's fonts up to date when it is stale, for every
@@ -149,14 +155,16 @@ TEST_F(ProgramRun, NeitherModeTouchesTheNetworkOrWritesAFileButThePicture) {
         GTEST_SKIP() << "strace is not installed";
     // The reading of a trace first: what it must catch, and what it must let through.
     const fs::path planted = shared_.root() / "planted-trace";
-    std::ofstream(planted) << "1 socket(AF_INET, SOCK_STREAM|SOCK_CLOEXEC, 0) = 5\n"
-                              "1 openat(AT_FDCWD, \"/home/u/.cache/x\", O_WRONLY|O_CREAT, 0600) = 6\n"
-                              "1 renameat2(AT_FDCWD, \"a\", AT_FDCWD, \"b\", 0) = 0\n"
-                              "1 socket(AF_UNIX, SOCK_STREAM|SOCK_CLOEXEC, 0) = 4\n"
-                              "1 mkdir(\"/run/user/0\", 0700) = -1 EEXIST (File exists)\n"
-                              "1 openat(AT_FDCWD, \"/etc/fonts/fonts.conf\", O_RDONLY|O_CLOEXEC) = 3\n"
-                              "1 openat(AT_FDCWD, \"/var/cache/fontconfig/x.NEW\", O_RDWR|O_CREAT, 0666) = 6\n"
-                              "1 openat(AT_FDCWD, \"" << output().string() << "\", O_WRONLY|O_CREAT|O_TRUNC, 0666) = 4\n";
+    std::ofstream(planted)
+        << "1 socket(AF_INET, SOCK_STREAM|SOCK_CLOEXEC, 0) = 5\n"
+           "1 openat(AT_FDCWD, \"/home/u/.cache/x\", O_WRONLY|O_CREAT, 0600) = 6\n"
+           "1 renameat2(AT_FDCWD, \"a\", AT_FDCWD, \"b\", 0) = 0\n"
+           "1 socket(AF_UNIX, SOCK_STREAM|SOCK_CLOEXEC, 0) = 4\n"
+           "1 mkdir(\"/run/user/0\", 0700) = -1 EEXIST (File exists)\n"
+           "1 openat(AT_FDCWD, \"/etc/fonts/fonts.conf\", O_RDONLY|O_CLOEXEC) = 3\n"
+           "1 openat(AT_FDCWD, \"/var/cache/fontconfig/x.NEW\", O_RDWR|O_CREAT, 0666) = 6\n"
+           "1 openat(AT_FDCWD, \""
+        << output().string() << "\", O_WRONLY|O_CREAT|O_TRUNC, 0666) = 4\n";
     EXPECT_EQ(trespasses(planted, output()).size(), 3u);
     struct Case {
         const char* what;
@@ -185,8 +193,9 @@ TEST_F(ProgramRun, NeitherModeTouchesTheNetworkOrWritesAFileButThePicture) {
         std::ifstream in(trace);
         const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // The program did read the shared folder: the status record, or the postcards and their picture.
-        for (const char* read : c.arguments.contains("journey") ? std::vector<const char*>{"snapshot.json"}
-                                                                 : std::vector<const char*>{"postcard.json", "postcard-aaaa"})
+        for (const char* read : c.arguments.contains("journey")
+                                    ? std::vector<const char*>{"snapshot.json"}
+                                    : std::vector<const char*>{"postcard.json", "postcard-aaaa"})
             EXPECT_NE(traced.find(read), std::string::npos) << read;
         const std::vector<std::string> found = trespasses(trace, output());
         std::string lines;

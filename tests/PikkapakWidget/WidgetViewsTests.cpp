@@ -26,7 +26,8 @@ QRect content(WidgetSize size) {
 JourneyEntry journeyEntry(std::optional<WidgetSnapshot> record, Instant at = midday) {
     JourneyEntry entry{.date = at, .snapshot = std::move(record), .pet = {}};
     if (entry.snapshot && entry.snapshot->petPNG)
-        entry.pet = decodePicture(std::string(entry.snapshot->petPNG->begin(), entry.snapshot->petPNG->end()));
+        entry.pet =
+            decodePicture(std::string(entry.snapshot->petPNG->begin(), entry.snapshot->petPNG->end()));
     return entry;
 }
 
@@ -133,12 +134,12 @@ TEST(JourneyWidgetView, ALongStatusKeepsToTwoLinesAndABigPetShrinksByWholeSteps)
 PostcardEntry postcard(bool photo, std::optional<bool> dark, bool credit = true) {
     PostcardEntry entry;
     entry.date = midday;
-    entry.candidate = PostcardWidgetSnapshot::Candidate{.letterID = 42,
-                                                        .title = "Tea at the old station",
-                                                        .locationDate = "Kyoto · 1 January",
-                                                        .credit = credit ? std::optional<std::string>("Photo: Ana")
-                                                                         : std::nullopt,
-                                                        .imageName = "postcard-" + std::string(64, 'a') + ".png"};
+    entry.candidate = PostcardWidgetSnapshot::Candidate{
+        .letterID = 42,
+        .title = "Tea at the old station",
+        .locationDate = "Kyoto · 1 January",
+        .credit = credit ? std::optional<std::string>("Photo: Ana") : std::nullopt,
+        .imageName = "postcard-" + std::string(64, 'a') + ".png"};
     if (photo) {
         entry.photo = QImage(60, 40, QImage::Format_ARGB32_Premultiplied);
         entry.photo.fill(QColor(0x20, 0x80, 0xC0));
@@ -148,8 +149,9 @@ PostcardEntry postcard(bool photo, std::optional<bool> dark, bool credit = true)
 }
 
 QImage drawPostcard(const PostcardEntry& entry, WidgetSize size, bool systemDark) {
-    return render(PostcardWidgetView{.entry = entry, .systemDark = systemDark, .size = size, .language = "en"},
-                  pointSize(size), scale);
+    return render(
+        PostcardWidgetView{.entry = entry, .systemDark = systemDark, .size = size, .language = "en"},
+        pointSize(size), scale);
 }
 
 TEST(PostcardWidgetView, TheApplicationsAppearanceBeatsTheDesktops) {
@@ -161,7 +163,8 @@ TEST(PostcardWidgetView, TheApplicationsAppearanceBeatsTheDesktops) {
     for (const Case& c : {Case{true, false, true}, Case{false, true, false}, Case{std::nullopt, true, true},
                           Case{std::nullopt, false, false}}) {
         const QImage image = drawPostcard(postcard(true, c.recordDark), WidgetSize::small, c.systemDark);
-        EXPECT_EQ(image.pixelColor(content(WidgetSize::small).bottomRight()), Palette(c.drawnDark).background);
+        EXPECT_EQ(image.pixelColor(content(WidgetSize::small).bottomRight()),
+                  Palette(c.drawnDark).background);
     }
     EXPECT_EQ(PostcardWidgetView{.entry = postcard(true, true)}.url(), "pikkapak://letter/42");
     PostcardEntry none;
@@ -179,7 +182,8 @@ TEST(PostcardWidgetView, SmallAndMediumFrameThePrintWithItsCaption) {
         const QRect smallPrint = test::bounds(small, sky);
         EXPECT_EQ(smallPrint.width(), (138 - 6) * scale);
         EXPECT_GT(test::count(small, palette.muted), 0);  // the credit
-        const QRect smallBorder = test::bounds(small, palette.text, QRect(0, 0, 340, smallPrint.bottom() + 10));
+        const QRect smallBorder =
+            test::bounds(small, palette.text, QRect(0, 0, 340, smallPrint.bottom() + 10));
         EXPECT_EQ(smallBorder.left(), contentMargin * scale);
         EXPECT_EQ(smallBorder.right(), (170 - contentMargin) * scale - 1);
 
@@ -188,12 +192,15 @@ TEST(PostcardWidgetView, SmallAndMediumFrameThePrintWithItsCaption) {
         const QRect mediumPrint = test::bounds(medium, sky);
         EXPECT_LE(mediumPrint.right(), (contentMargin + 148) * scale);
         EXPECT_EQ(mediumPrint.left(), (contentMargin + 3) * scale);
-        const QRect words = test::bounds(medium, palette.text, QRect((contentMargin + 160) * scale, 0, 728, 340));
+        const QRect words =
+            test::bounds(medium, palette.text, QRect((contentMargin + 160) * scale, 0, 728, 340));
         EXPECT_FALSE(words.isEmpty());
         EXPECT_GT(test::count(medium, palette.muted, words.adjusted(0, 0, 0, 60)), 0);
 
         // Without a credit, no muted line.
-        EXPECT_EQ(test::count(drawPostcard(postcard(true, dark, false), WidgetSize::small, false), palette.muted), 0);
+        EXPECT_EQ(
+            test::count(drawPostcard(postcard(true, dark, false), WidgetSize::small, false), palette.muted),
+            0);
     }
 }
 
@@ -243,8 +250,8 @@ TEST(WidgetViews, PicturesForALookWhenAsked) {
         WidgetSnapshot record = test::travelling();
         PostcardEntry card = postcard(true, false);
         if (language == "zh-Hans") {
-            record = WidgetSnapshot("zh-Hans", "麻糬", "正在前往乌鲁木齐的长途列车上，窗外是大片的戈壁", "今天：12.4 公里",
-                                    "2027-01-01", 0.62, "12", "mochi-teen-");
+            record = WidgetSnapshot("zh-Hans", "麻糬", "正在前往乌鲁木齐的长途列车上，窗外是大片的戈壁",
+                                    "今天：12.4 公里", "2027-01-01", 0.62, "12", "mochi-teen-");
             record.petPNG = test::petPNG();
             card.candidate->title = "老车站里的一杯茶，还有一只不肯走的猫";
             card.candidate->locationDate = "京都 · 1月1日";
@@ -253,15 +260,17 @@ TEST(WidgetViews, PicturesForALookWhenAsked) {
         for (const bool dark : {false, true}) {
             const std::string suffix = "-" + language + (dark ? "-dark" : "-light");
             card.dark = dark;
-            const JourneyWidgetView journey{.entry = journeyEntry(record), .dark = dark, .language = language,
-                                            .calendar = utc};
+            const JourneyWidgetView journey{
+                .entry = journeyEntry(record), .dark = dark, .language = language, .calendar = utc};
             save(render(journey, pointSize(WidgetSize::small), scale), "journey" + suffix);
-            const JourneyWidgetView empty{.entry = journeyEntry(std::nullopt), .dark = dark, .language = language,
-                                          .calendar = utc};
+            const JourneyWidgetView empty{
+                .entry = journeyEntry(std::nullopt), .dark = dark, .language = language, .calendar = utc};
             save(render(empty, pointSize(WidgetSize::small), scale), "journey-empty" + suffix);
             for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium})
-                save(render(PostcardWidgetView{.entry = card, .systemDark = dark, .size = size, .language = language},
-                            pointSize(size), scale),
+                save(render(
+                         PostcardWidgetView{
+                             .entry = card, .systemDark = dark, .size = size, .language = language},
+                         pointSize(size), scale),
                      std::string("postcard-") + (size == WidgetSize::small ? "small" : "medium") + suffix);
         }
     }

@@ -46,7 +46,8 @@ TEST(JourneyTimeline, TheSecondEntryIsTheComingMidnight) {
         EXPECT_EQ(dates[0], utc(c.now));
         EXPECT_EQ(dates[1], utc(c.midnight));
         EXPECT_EQ(dates[1].since(calendar.startOfDay(utc(c.now))), c.hoursOfDay * 3600);
-        EXPECT_EQ(DayKey::string(dates[1], calendar), *DayKey::next(DayKey::string(dates[0], calendar), calendar));
+        EXPECT_EQ(DayKey::string(dates[1], calendar),
+                  *DayKey::next(DayKey::string(dates[0], calendar), calendar));
     }
 }
 
@@ -66,7 +67,7 @@ TEST(JourneyTimeline, ProgressLightsCellsPastItsTenths) {
         double progress;
         int lit;
     };
-    const std::array cases{Case{0, 0},  Case{0.05, 1}, Case{0.1, 1},  Case{0.11, 2}, Case{0.5, 5},
+    const std::array cases{Case{0, 0},     Case{0.05, 1}, Case{0.1, 1},  Case{0.11, 2}, Case{0.5, 5},
                            Case{0.99, 10}, Case{1.0, 10}, Case{7.5, 10}, Case{-0.3, 0}};
     for (const Case& c : cases) {
         int lit = 0;
@@ -112,7 +113,8 @@ std::vector<Instant> days(std::int64_t first, int count) {
 
 std::vector<std::int64_t> shown(const PostcardWidgetSnapshot& record, std::int64_t first, int count) {
     std::vector<std::int64_t> ids;
-    for (const auto& choice : PostcardTimeline::choices(record, days(first, count), Calendar::gregorian("UTC")))
+    for (const auto& choice :
+         PostcardTimeline::choices(record, days(first, count), Calendar::gregorian("UTC")))
         ids.push_back(choice.candidate ? choice.candidate->letterID : -1);
     return ids;
 }
@@ -145,8 +147,8 @@ TEST(PostcardTimeline, TheWeekFollowsPinThenAnchorThenDayOrdinal) {
 }
 
 TEST(PostcardTimeline, UnreadablePicturesAreDroppedBeforeTheChoice) {
-    PostcardWidgetSnapshot record({candidate(10, 'a'), candidate(11, 'b'), candidate(12, 'c')}, 11, "en", true,
-                                  std::nullopt);
+    PostcardWidgetSnapshot record({candidate(10, 'a'), candidate(11, 'b'), candidate(12, 'c')}, 11, "en",
+                                  true, std::nullopt);
     record.rotation = PostcardWidgetSnapshot::Rotation{.day = 9000, .letterID = 12};
     std::vector<std::string> asked;
     // The pinned letter's picture does not decode.
@@ -164,16 +166,15 @@ TEST(PostcardTimeline, UnreadablePicturesAreDroppedBeforeTheChoice) {
 
 TEST(PostcardTimeline, NamesOutsideThePatternAreNeverOpened) {
     const std::array names{
-        "postcard-" + std::string(64, 'A') + ".png",            // upper case
-        "postcard-" + std::string(63, 'a') + ".png",            // 63 digits
-        "postcard-" + std::string(62, 'a') + "/a.png",          // a folder part
-        "postcard-" + std::string(64, 'a') + ".jpg",            // another extension
-        "../postcard-" + std::string(64, 'a') + ".png",         // outside the folder
+        "postcard-" + std::string(64, 'A') + ".png",     // upper case
+        "postcard-" + std::string(63, 'a') + ".png",     // 63 digits
+        "postcard-" + std::string(62, 'a') + "/a.png",   // a folder part
+        "postcard-" + std::string(64, 'a') + ".jpg",     // another extension
+        "../postcard-" + std::string(64, 'a') + ".png",  // outside the folder
         std::string("snapshot.json"),
     };
     PostcardWidgetSnapshot record;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         PostcardWidgetSnapshot::Candidate c = candidate(static_cast<std::int64_t>(i));
         c.imageName = names[i];
         record.candidates.push_back(c);
