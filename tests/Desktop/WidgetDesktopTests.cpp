@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -285,19 +286,25 @@ TEST_F(WidgetOnTheDesktop, TheApplicationsFilesReachBothWidgetsAndTheWindowKeeps
     }
 }
 
-TEST_F(WidgetOnTheDesktop, AClickOpensThePostOfficeOfTheRunningApplication) {
+// The desktop's link handler for "pikkapak:" is the application, as its installed entry makes it; false
+// without xdg-open, through which Qt opens links on such a desktop.
+bool handLinksToTheApplication(const fs::path& folder) {
     if (QProcess::execute("sh", {"-c", "command -v xdg-open >/dev/null"}) != 0)
-        GTEST_SKIP() << "xdg-open is not installed (the package xdg-utils)";
-    // The desktop's link handler for "pikkapak:" is the application, as its installed entry makes it.
-    const fs::path applications = folder_ / "share" / "applications";
+        return false;
+    const fs::path applications = folder / "share" / "applications";
     fs::create_directories(applications);
     std::ofstream(applications / "zaza.quon.pikkapak.desktop")
         << "[Desktop Entry]\nType=Application\nName=TallyRoam\nExec=" << applicationPath()
         << " %u\nMimeType=x-scheme-handler/pikkapak;\n";
-    fs::create_directories(folder_ / "config");
-    std::ofstream(folder_ / "config" / "mimeapps.list")
+    fs::create_directories(folder / "config");
+    std::ofstream(folder / "config" / "mimeapps.list")
         << "[Default Applications]\nx-scheme-handler/pikkapak=zaza.quon.pikkapak.desktop\n";
+    return true;
+}
 
+TEST_F(WidgetOnTheDesktop, AClickOpensThePostOfficeOfTheRunningApplication) {
+    if (!handLinksToTheApplication(folder_))
+        GTEST_SKIP() << "xdg-open is not installed (the package xdg-utils)";
     app_->launch();
     for (int wait = 0; wait < 300 && !fs::exists(shared_ / "reload-postcard"); ++wait)
         std::this_thread::sleep_for(100ms);
@@ -313,6 +320,82 @@ TEST_F(WidgetOnTheDesktop, AClickOpensThePostOfficeOfTheRunningApplication) {
     const auto main = watch_->first(
         app_->pid(), [](const MappedWindow& w) { return w.name == "TallyRoam" && w.width >= 400; }, 30s);
     EXPECT_TRUE(main) << "the application's main window did not open on the widget's link\n" << log();
+}
+
+TEST_F(WidgetOnTheDesktop, TheApplicationsPostcardsShowAndAClickOpensTheirLetter) {
+    if (!handLinksToTheApplication(folder_))
+        GTEST_SKIP() << "xdg-open is not installed (the package xdg-utils)";
+    // A month on the road; two of its letters come with a place photo, as the enrichment leaves them.
+    LongJourney played = longJourney(30);
+    std::vector<std::int64_t> pictured;
+    fs::create_directories(app_->dataFolder() / "photos");
+    for (auto letter = played.journey.letters.rbegin();
+         letter != played.journey.letters.rend() && pictured.size() < 2; ++letter) {
+        if (letter->deliverAt > played.end)
+            continue;
+        const std::string name = "place-" + std::to_string(letter->id) + ".png";
+        QImage photo(240, 160, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(
+                    x, y, y < 100 ? qRgb(0x6C, 0xA8, 0xD8 - y / 2) : qRgb(0x4E, 0x8A + (x / 40) * 6, 0x3C));
+        ASSERT_TRUE(photo.save(QString::fromStdString((app_->dataFolder() / "photos" / name).string())));
+        letter->photoFile = name;
+        pictured.push_back(letter->id);
+    }
+    ASSERT_EQ(pictured.size(), 2u);
+    writeSaves(app_->dataFolder(), played.journey, played.care);
+
+    app_->launch();
+    std::optional<PostcardWidgetSnapshot> offered;
+    for (int wait = 0; wait < 300 && !(offered && offered->candidates.size() == 2); ++wait) {
+        std::this_thread::sleep_for(100ms);
+        offered = PostcardWidgetSnapshot::load(shared_);
+    }
+    ASSERT_TRUE(offered && offered->candidates.size() == 2) << log();
+
+    // The picture mode shows the day's postcard, its photo framed with its place and date.
+    const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
+    const QString at = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now), Qt::UTC).toString(Qt::ISODate);
+    for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium}) {
+        const std::string name = size == WidgetSize::small ? "small" : "medium";
+        const QImage png = picture({"--kind", "postcard", "--size", QString::fromStdString(name), "--at", at},
+                                   "postcard-letter-" + name + ".png");
+        const PostcardWidgetView expected{
+            .entry = PostcardProvider::snapshot(Instant::fromUnix(now), utc, shared_),
+            .systemDark = false,
+            .size = size,
+            .language = "en"};
+        ASSERT_TRUE(expected.entry.candidate);
+        EXPECT_FALSE(expected.entry.photo.isNull());
+        EXPECT_EQ(png, opaque(widget::render(expected, widget::pointSize(size), 2))) << name;
+        EXPECT_EQ(expected.url(), "pikkapak://letter/" + std::to_string(expected.entry.candidate->letterID));
+    }
+
+    // The window shows it too; a click opens the application at that letter.
+    QProcess& postcard = startWidget({"--kind", "postcard"}, "");
+    const std::uint32_t window = windowOf(postcard);
+    ASSERT_NE(window, 0u) << postcard.readAll().toStdString();
+    QImage shown;
+    const auto drawn = waitForPicture(
+        window,
+        [&] {
+            const PostcardWidgetView view{
+                .entry = PostcardProvider::snapshot(
+                    Instant::fromUnix(static_cast<double>(QDateTime::currentSecsSinceEpoch())), utc, shared_),
+                .systemDark = false,
+                .size = WidgetSize::small,
+                .language = "en"};
+            return opaque(widget::render(view, widget::pointSize(WidgetSize::small), 1));
+        },
+        10s, &shown);
+    shown.save(QString::fromStdString((folder_ / "window-postcard-letter.png").string()));
+    EXPECT_TRUE(drawn) << "the window does not show the day's postcard";
+    ASSERT_TRUE(desktop_.xdotool({"mousemove", "--window", QString::number(window), "80", "80"}));
+    ASSERT_TRUE(desktop_.xdotool({"click", "1"}));
+    const auto main = watch_->first(
+        app_->pid(), [](const MappedWindow& w) { return w.name == "TallyRoam" && w.width >= 400; }, 30s);
+    EXPECT_TRUE(main) << "the application's main window did not open on the postcard's link\n" << log();
 }
 
 // Where the screen shows the window: its left and top edge.
