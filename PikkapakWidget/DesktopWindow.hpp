@@ -13,8 +13,8 @@ namespace roam::widget {
 // Once the window is shown.
 void keepOnDesktop(QWidget& window);
 
-// Claims the one widget of this kind and size for this user's session, for the life of the process, with
-// an abstract socket (no file anywhere); false when another copy holds it.
+// Claims the one widget of this name (its kind, size and desktop) for this user, for the life of the
+// process, with an abstract socket (no file anywhere); false when another copy holds it.
 bool claimInstance(const std::string& name);
 
 }  // namespace roam::widget

@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
     if (options.png)
         return writePicture(options);
 
-    if (!claimInstance(kindName(options.kind) + "-" + sizeName(options.size))) {
+    // One a kind and size on each desktop: two X displays of the same user each have their own.
+    if (!claimInstance(kindName(options.kind) + "-" + sizeName(options.size) + "-" +
+                       qEnvironmentVariable("DISPLAY").toStdString())) {
         std::fprintf(stderr, "A %s widget of the %s size is already on this desktop.\n",
                      kindName(options.kind).c_str(), sizeName(options.size).c_str());
         return 0;

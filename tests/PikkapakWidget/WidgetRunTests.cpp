@@ -108,6 +108,7 @@ class ProgramRun : public ::testing::Test {
         environment.insert("XDG_DATA_HOME", QString::fromStdString(shared_.root().string()));
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime().string()));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("DISPLAY");  // its window stays off any desktop, and claims none
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         if (isolated)
