@@ -1,36 +1,12 @@
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 
-#include <system_error>
-#include <vector>
+#include "PixelKit/BundledResources.hpp"
 
 namespace roam::app::ApplicationResources {
 
-namespace {
-
-std::optional<std::filesystem::path> find() {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::vector<std::filesystem::path> candidates;
-    if (!error) {
-        const auto folder = executable.parent_path();
-        candidates.push_back(folder / "Resources");
-        candidates.push_back(folder / ".." / "share" / "tallyroam" / "Resources");
-    }
-#ifdef TALLYROAM_SOURCE_RESOURCES
-    candidates.emplace_back(TALLYROAM_SOURCE_RESOURCES);
-#endif
-    for (const auto& candidate : candidates) {
-        if (std::filesystem::is_directory(candidate / "l10n", error))
-            return std::filesystem::weakly_canonical(candidate, error);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
+// One rule for both programs: the widget program finds the fonts where the application does.
 std::optional<std::filesystem::path> folder() {
-    static const std::optional<std::filesystem::path> found = find();
-    return found;
+    return pixel::BundledResources::folder();
 }
 
 }  // namespace roam::app::ApplicationResources

@@ -5,7 +5,8 @@ across to another subsystem of the same floor that closes no loop passes. The sa
 rooms: an include up a room, out of Platform/, or of a system header outside Platform/ fails. Inside a room,
 on a small tree of its own (so the cases hold whatever the real folders look like today), an include that
 closes a loop among the folders of one room fails, and --joins refuses what the room's README drawing
-forbids even where the default run passes. A benchmark or tool that includes a file of the tests fails."""
+forbids even where the default run passes. A benchmark or tool that includes a file of the tests fails, and
+so does the pixel library or the widget program including a file of the application."""
 
 import shutil
 import subprocess
@@ -340,6 +341,28 @@ def main() -> int:
                 if result.returncode == 0 or program not in result.stderr or "a file of the tests" not in result.stderr:
                     failures.append(f"{program} including {planted} passed")
             path.unlink()
+        # The pixel library stands on the core alone; the widget program on the core and that library.
+        for folder in ("PixelKit", "PikkapakWidget"):
+            shutil.copytree(ROOT / folder, copy / folder)
+        if run(copy).returncode != 0:
+            failures.append("the copy with the pixel library and the widget program fails")
+        kit = copy / "PixelKit/PixelFont.hpp"
+        widget = copy / "PikkapakWidget/main.cpp"
+        for path, include, refused in (
+            (kit, '"TallyRoam/Views/Pixel/ThemeColors.hpp"', True),
+            (kit, '"PikkapakWidget/WidgetHost.hpp"', True),
+            (widget, '"TallyRoam/Model/AppModel.hpp"', True),
+            (widget, '"PixelKit/PixelFont.hpp"', False),
+            (widget, '"RoamCore/Display/Save/WidgetSnapshot.hpp"', False),
+        ):
+            restore = plant(copy, [(path.relative_to(copy).as_posix(), include)])
+            result = run(copy)
+            name = path.relative_to(copy).as_posix()
+            if refused and (result.returncode == 0 or name not in result.stderr):
+                failures.append(f"{name} including {include} passed")
+            if not refused and result.returncode != 0:
+                failures.append(f"{name} including {include} was refused:\n{result.stderr}")
+            restore()
     for failure in failures:
         print(failure, file=sys.stderr)
     return 1 if failures else 0

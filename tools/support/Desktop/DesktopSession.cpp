@@ -273,12 +273,13 @@ std::vector<MappedWindow> MapWatch::windowsOf(std::int64_t pid, std::chrono::mil
 
 // ---- the application
 
-RunningApplication::RunningApplication(const DesktopSession& desktop, fs::path folder)
+RunningApplication::RunningApplication(const DesktopSession& desktop, fs::path folder, DataFolder data)
     : desktop_(desktop),
       folder_(std::move(folder)),
-      data_(folder_ / "data"),
+      data_(data == DataFolder::standard ? folder_ / "share" / "TallyRoam" : folder_ / "data"),
       home_(folder_ / "home"),
-      log_(folder_ / "application.log") {
+      log_(folder_ / "application.log"),
+      where_(data) {
     for (const fs::path& each : {data_, home_ / ".claude/projects", folder_ / "config", folder_ / "run"}) {
         fs::create_directories(each);
         fs::permissions(each, fs::perms::owner_all);
@@ -302,7 +303,8 @@ QProcessEnvironment RunningApplication::environment(bool fastClock) const {
     environment.insert("XDG_DATA_HOME", QString::fromStdString((folder_ / "share").string()));
     environment.insert("XDG_CACHE_HOME", QString::fromStdString((folder_ / "cache").string()));
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((folder_ / "run").string()));
-    environment.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(data_.string()));
+    if (where_ == DataFolder::overridden)
+        environment.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(data_.string()));
     environment.insert("TALLY_ROAM_RAZIZUZI", usageDoublePath());
     environment.insert("RAZIZUZI_DOUBLE_USAGE",
                        QString::fromStdString((home_ / ".claude/projects/usage.log").string()));

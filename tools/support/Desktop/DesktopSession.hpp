@@ -130,11 +130,17 @@ class MapWatch {
     std::vector<MappedWindow> windows_;
 };
 
+// Where the application keeps its saves: a folder of the run's own that "TALLY_ROAM_DATA_DIR" names,
+// or the user's standard one ("share/TallyRoam" of the run), beside which it also writes the desktop
+// widgets' shared folder ("share/Q7MX2KD9RW.pikkapak/Widget"), as on a user's desktop.
+enum class DataFolder { overridden, standard };
+
 class RunningApplication {
   public:
-    // `folder` receives the data folder ("data"), the home with the coding tools' log ("home"), the
-    // settings ("config"), a runtime folder and the application's log ("application.log").
-    RunningApplication(const DesktopSession& desktop, std::filesystem::path folder);
+    // `folder` receives the data folder ("data", or "share/TallyRoam"), the home with the coding tools'
+    // log ("home"), the settings ("config"), a runtime folder and the application's log ("application.log").
+    RunningApplication(const DesktopSession& desktop, std::filesystem::path folder,
+                       DataFolder data = DataFolder::overridden);
     ~RunningApplication();
 
     const std::filesystem::path& dataFolder() const { return data_; }
@@ -182,6 +188,7 @@ class RunningApplication {
     std::filesystem::path data_;
     std::filesystem::path home_;
     std::filesystem::path log_;
+    DataFolder where_;
     std::optional<FastClock> clock_;
     std::unique_ptr<QProcess> process_;
     std::optional<QString> mainWindow_;

@@ -1,15 +1,15 @@
-#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "PixelKit/PixelFont.hpp"
 
 #include <algorithm>
 #include <system_error>
 
-#include "TallyRoam/Platform/ApplicationResources.hpp"
+#include "PixelKit/BundledResources.hpp"
 
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
-namespace roam::app {
+namespace roam::pixel {
 
 namespace {
 
@@ -18,7 +18,7 @@ const std::filesystem::path systemPixelFonts = "/usr/share/fonts/opentype/unifon
 
 }  // namespace
 
-std::vector<std::filesystem::path> Theme::fontFiles(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> Fonts::fontFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
@@ -31,15 +31,15 @@ std::vector<std::filesystem::path> Theme::fontFiles(const std::filesystem::path&
     return files;
 }
 
-void Theme::registerFonts(const std::vector<std::filesystem::path>& folders) {
+void Fonts::registerFonts(const std::vector<std::filesystem::path>& folders) {
     for (const auto& folder : folders)
         for (const auto& file : fontFiles(folder))
             QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
 }
 
-void Theme::registerFonts() {
+void Fonts::registerFonts() {
     std::vector<std::filesystem::path> folders;
-    if (const auto resources = ApplicationResources::folder())
+    if (const auto resources = BundledResources::folder())
         folders.push_back(*resources / "Fonts");
     registerFonts(folders);
     // Only the main plane of the system's copy: the package's other files answer to the same family.
@@ -62,4 +62,4 @@ QFont PixelFont::font(int points) {
     return font;
 }
 
-}  // namespace roam::app
+}  // namespace roam::pixel
