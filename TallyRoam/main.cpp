@@ -1,3 +1,4 @@
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
+    if (roam::app::asksVersion(arguments)) {
+        std::cout << "TallyRoam " << TALLYROAM_VERSION << "\n";
+        return 0;
+    }
     // Without a display Qt would end the process at once; offscreen, a refusal can still be told.
     const bool displayless = roam::app::lacksDisplay(arguments, roam::app::AppModel::processEnvironment());
     if (displayless)

@@ -30,6 +30,10 @@ std::optional<std::string> valueAfter(std::span<const std::string> arguments, st
 
 }  // namespace
 
+bool asksVersion(std::span<const std::string> arguments) {
+    return arguments.size() == 2 && arguments[1] == "--version";
+}
+
 LaunchMode launchModeOf(std::span<const std::string> arguments) {
     if (has(arguments, "--measure-dashboard"))
         return LaunchMode::measureDashboard;

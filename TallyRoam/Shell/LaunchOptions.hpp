@@ -16,6 +16,9 @@ namespace roam::app {
 
 enum class LaunchMode { measureDashboard, snapshot, normal };
 
+// "--version" as the only argument: the program prints its name and version and does nothing else.
+bool asksVersion(std::span<const std::string> arguments);
+
 // "--measure-dashboard" anywhere wins over "--snapshot" (whose pairing its own parser then refuses).
 LaunchMode launchModeOf(std::span<const std::string> arguments);
 

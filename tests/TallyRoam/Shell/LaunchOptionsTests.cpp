@@ -22,6 +22,14 @@ TEST(LaunchOptions, TheMeasurementComesBeforeTheSnapshotWhichComesBeforeANormalS
     EXPECT_EQ(launchModeOf(Args{"tallyroam", "pikkapak://letter/4"}), LaunchMode::normal);
 }
 
+TEST(LaunchOptions, OnlyALoneVersionFlagAsksForTheVersion) {
+    using Args = std::vector<std::string>;
+    EXPECT_TRUE(asksVersion(Args{"tallyroam", "--version"}));
+    EXPECT_FALSE(asksVersion(Args{"tallyroam"}));
+    EXPECT_FALSE(asksVersion(Args{"tallyroam", "--snapshot", "--version"}));
+    EXPECT_FALSE(asksVersion(Args{"tallyroam", "pikkapak://letter/4", "--version"}));
+}
+
 TEST(LaunchOptions, SnapshotChecksRunInOrderAndSpeakTheRightLanguage) {
     struct Case {
         std::vector<std::string> arguments;
