@@ -9,19 +9,23 @@ set(TALLYROAM_PACKAGING "${PROJECT_SOURCE_DIR}/Resources/Desktop")
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(TALLYROAM_CHANGELOG_GZ "${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz")
 set(TALLYROAM_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/tallyroam")
-set(TALLYROAM_MANPAGE_GZ "${PROJECT_BINARY_DIR}/packaging/tallyroam.1.gz")
+set(TALLYROAM_MANPAGES "")
+foreach(page tallyroam tallyroam-widget)
+  set(gz "${PROJECT_BINARY_DIR}/packaging/${page}.1.gz")
+  add_custom_command(OUTPUT "${gz}"
+                     COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/packaging"
+                     COMMAND "${GZIP_PROGRAM}" -9nc "${TALLYROAM_PACKAGING}/${page}.1" > "${gz}"
+                     DEPENDS "${TALLYROAM_PACKAGING}/${page}.1" VERBATIM)
+  list(APPEND TALLYROAM_MANPAGES "${gz}")
+endforeach()
 add_custom_command(OUTPUT "${TALLYROAM_CHANGELOG_GZ}"
                    COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/packaging"
                    COMMAND "${GZIP_PROGRAM}" -9nc "${TALLYROAM_PACKAGING}/changelog" > "${TALLYROAM_CHANGELOG_GZ}"
                    DEPENDS "${TALLYROAM_PACKAGING}/changelog" VERBATIM)
-add_custom_command(OUTPUT "${TALLYROAM_MANPAGE_GZ}"
-                   COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/packaging"
-                   COMMAND "${GZIP_PROGRAM}" -9nc "${TALLYROAM_PACKAGING}/tallyroam.1" > "${TALLYROAM_MANPAGE_GZ}"
-                   DEPENDS "${TALLYROAM_PACKAGING}/tallyroam.1" VERBATIM)
-add_custom_target(tallyroam-packaging-docs ALL DEPENDS "${TALLYROAM_CHANGELOG_GZ}" "${TALLYROAM_MANPAGE_GZ}")
+add_custom_target(tallyroam-packaging-docs ALL DEPENDS "${TALLYROAM_CHANGELOG_GZ}" ${TALLYROAM_MANPAGES})
 install(FILES "${TALLYROAM_PACKAGING}/copyright" DESTINATION "${TALLYROAM_DOCDIR}")
 install(FILES "${TALLYROAM_CHANGELOG_GZ}" DESTINATION "${TALLYROAM_DOCDIR}")
-install(FILES "${TALLYROAM_MANPAGE_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES ${TALLYROAM_MANPAGES} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallyroam)

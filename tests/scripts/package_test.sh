@@ -29,7 +29,8 @@ for path in \
   /usr/share/metainfo/zaza.quon.pikkapak.metainfo.xml \
   /usr/share/doc/tallyroam/copyright \
   /usr/share/doc/tallyroam/changelog.Debian.gz \
-  /usr/share/man/man1/tallyroam.1.gz; do
+  /usr/share/man/man1/tallyroam.1.gz \
+  /usr/share/man/man1/tallyroam-widget.1.gz; do
   grep -qxF "$path" "$contents" || fail "the package lacks $path"
 done
 for size in 16 32 48 64 128 256; do
