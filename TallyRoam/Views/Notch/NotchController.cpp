@@ -147,8 +147,10 @@ NotchSurface::NotchSurface(AppModel& model, const QRectF& area, const QRectF& ge
     host_ = new PanelHostView(view_);
     auto* root = new LocalizedRoot(&model_, host_);
     root->setPaintsBackground(false);
+    // Past the window manager: no taskbar or switcher entry, on every workspace, above the windows it
+    // manages, never focused, and placed exactly where the notch hangs.
     root->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::BypassWindowManagerHint);
     root->setAttribute(Qt::WA_TranslucentBackground);
     root->setAttribute(Qt::WA_ShowWithoutActivating);
     root->setAttribute(Qt::WA_DeleteOnClose);
