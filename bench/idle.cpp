@@ -1,7 +1,7 @@
 // How much of a core the real application takes while nobody uses it: its CPU time (user and system, from
-// /proc) over a stretch of wall time on a desktop of its own, with only the floating pet shown, with the
-// main window open on each tab in turn, and with the screen locked, where nothing should wake it. One line
-// per case; it measures and does not judge.
+// /proc) over a stretch of wall time on a desktop of its own, with only the floating pet and the notch
+// shown, with the main window open on each tab in turn, and with the screen locked, where nothing should
+// wake it. One line per case; it measures and does not judge.
 //
 //     bench_idle [--seconds N]      N seconds per case (60 by default)
 //     bench_idle --benchmark_min_time=X   the test run's brief pass: a few seconds per case
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     app.launch();
     std::this_thread::sleep_for(settle);  // past the start, its first scan and save
     const Measure measure{app, span};
-    bool measured = measure("floating pet only");
+    bool measured = measure("floating pet and notch");
 
     const char* tabs[] = {"post office", "journey", "mail", "collection", "data"};
     if (measured && app.openMainWindow()) {
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(1s);  // the application hears of the name's owner
         announceScreenLock(bus, true);
         std::this_thread::sleep_for(2s);
-        measured = measure("screen locked, floating pet");
+        measured = measure("screen locked, pet and notch");
         announceScreenLock(bus, false);
     } else if (measured) {
         std::printf("bench_idle: the screen saver's name could not be taken on the private bus\n");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Notch/NotchCollapsedViews.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
 #include "TallyRoam/Views/Notch/NotchExpandedView.hpp"
@@ -206,6 +207,44 @@ TEST(NotchViews, ThePendingPanelOffersTheBagAndTheDeparture) {
     EXPECT_EQ(departures, 1);
     EXPECT_TRUE(view->texts().contains(QStringLiteral("Look up at the bridge")));
     EXPECT_GT(NotchExpandedView::fittedHeight(model, metrics, actions), NotchExpandedView::fittedHeight(model, metrics));
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+using namespace testsupport;
+
+// As the snapshot mode draws the expanded panel: measured, then drawn with its shell at its fitted
+// height, as wide as the notch asks (472 points at least).
+TEST(NotchViews, TheExpandedPanelRendersToAPictureAtItsFittedSize) {
+    FlowWorld world(6);
+    AppModel& model = *world.model;
+    TemporaryFolder folder;
+    for (const auto& [notch, width] : {std::pair{180.0, 472}, std::pair{300.0, 556}}) {
+        NotchMetrics metrics{.notchSize = QSizeF(notch, 32),
+                             .menuBarHeight = 37,
+                             .leftChipWidth = 82,
+                             .rightChipWidth = 32,
+                             .notchCenterOffsetX = 0,
+                             .expandedHeight = 400};
+        const int height = NotchExpandedView::fittedHeight(model, metrics);
+        metrics.expandedHeight = height;
+        const std::string name = "notch-expanded-" + std::to_string(width);
+        Snapshots::render(new NotchExpandedView(model, metrics, {.drawsShell = true}), QSize(width, height), name,
+                          folder.path(), model);
+        const QImage picture(QString::fromStdString((folder.path() / (name + ".png")).string()));
+        EXPECT_EQ(picture.size(), QSize(width, height)) << name;
+        EXPECT_EQ(QColor(picture.pixel(width / 2, height - 3)), QColor(Qt::black)) << "the shell reaches the bottom";
+
+        auto* collapsed = new NotchCollapsedView(model, metrics);
+        const QSize size = collapsed->sizeHint();
+        EXPECT_EQ(size, QSize(82 + 6 + static_cast<int>(notch) + 6 + 32, 32));
+        Snapshots::render(collapsed, size, name + "-collapsed", folder.path(), model);
+        EXPECT_EQ(QImage(QString::fromStdString((folder.path() / (name + "-collapsed.png")).string())).size(), size);
+    }
 }
 
 }  // namespace
