@@ -129,6 +129,7 @@ TEST(NotchMetrics, WithoutAJourneyTheLeftChipKeepsItsWidth) {
 }
 
 TEST(NotchCollapsedProgress, ANextStopUpTo56PointsShowsElseTheBlocks) {
+    ensureApplication();
     EXPECT_EQ(NotchCollapsedProgress::width(std::nullopt), 40);
     // Ark Pixel's Latin letters are narrow and the width grows with the text; find the edge.
     std::string text;
