@@ -68,6 +68,7 @@ TEST(NotchController, OneCollapsedPanelHangsAtTheTopCentreOfEachScreen) {
     }
     EXPECT_EQ(notch.controller->surfaces()[0]->presentation().metrics().menuBarHeight, 37);
     EXPECT_EQ(notch.controller->surfaces()[0]->presentation().metrics().expandedHeight, 163);
+    EXPECT_EQ(notch.timers.active(), 0u) << "a resting notch waits on no timer";
     notch.controller->hide();
     EXPECT_TRUE(notch.controller->surfaces().empty());
     notch.controller->hide();
