@@ -108,6 +108,21 @@ class PetPlate final : public QWidget {
     SpriteView* pet_;
 };
 
+// A rounded plate of the notch's ink, faintly: the road clue's ground.
+class Plate final : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tokenColour(this, ThemeToken::notchText, 0.07));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
 // The map as a button: a click opens the post office.
 class MapButton final : public QAbstractButton {
   public:
@@ -371,8 +386,18 @@ void NotchExpandedView::rebuild() {
         summary->addLayout(riding);
     }
     if (display.pending) {
-        summary->addWidget(label(display.pending->distance + " \u00B7 " + display.pending->band, ThemeToken::notchText,
-                                 12, true));
+        // The distance and the band on one line when they fit beside the map, else one under the other.
+        const std::string line = display.pending->distance + " \u00B7 " + display.pending->band;
+        const int room = panelWidth() - 2 * gutter - mapWidth - 16;
+        if (QFontMetrics(PixelFont::font(12)).horizontalAdvance(QString::fromStdString(line)) <= room) {
+            summary->addWidget(label(line, ThemeToken::notchText));
+        } else {
+            auto* stacked = new QVBoxLayout;
+            stacked->setSpacing(2);
+            stacked->addWidget(label(display.pending->distance, ThemeToken::notchText, 12, true));
+            stacked->addWidget(label(display.pending->band, ThemeToken::notchText, 12, true));
+            summary->addLayout(stacked);
+        }
         summary->addWidget(label(display.pending->countdown, ThemeToken::notchTextMuted));
     } else {
         if (journey->phase == JourneyPhase::outbound || journey->phase == JourneyPhase::returning) {
@@ -479,20 +504,12 @@ void NotchExpandedView::rebuild() {
 
     if (const std::optional<std::string> clue =
             options_.actions.roadClueText ? options_.actions.roadClueText() : std::nullopt) {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("notchRoadClue"));
+        auto* box = new Plate;
         auto* clueColumn = new QVBoxLayout(box);
         clueColumn->setContentsMargins(12, 9, 12, 9);
         clueColumn->setSpacing(4);
         clueColumn->addWidget(label("\u201C " + l10n("journey.roadClue"), ThemeToken::notchTextMuted));
         clueColumn->addWidget(label(*clue, ThemeToken::notchText, 12, true));
-        box->setAttribute(Qt::WA_StyledBackground, true);
-        const QColor fill = tokenColour(this, ThemeToken::notchText, 0.07);
-        box->setStyleSheet(QStringLiteral("#notchRoadClue { background: rgba(%1,%2,%3,%4); border-radius: 8px; }")
-                               .arg(fill.red())
-                               .arg(fill.green())
-                               .arg(fill.blue())
-                               .arg(fill.alpha()));
         column->addWidget(box);
     }
     stack_->addWidget(body);

@@ -109,10 +109,25 @@ TEST(NotchController, HoveringOpensThePanelAndARebuildBringsEveryPanelBackCollap
                                              surface->presentation().metrics().frame(surface->presentation().area(), false)).width()));
     // A screen comes: every panel is made again, collapsed.
     notch.screens.push_back({QRectF(3200, 0, 1024, 768), QRectF(3200, 24, 1024, 744)});
+    notch.timers.made.clear();  // the old panels' timers go with them
     notch.controller->rebuild();
     ASSERT_EQ(notch.controller->surfaces().size(), 3u);
     for (const auto& each : notch.controller->surfaces())
         EXPECT_FALSE(each->presentation().expanded());
+    // The screen of an open panel goes: no panel is left on it.
+    surface = notch.controller->surfaces()[1].get();
+    notch.pointer = QRectF(surface->panel()->geometry()).center();
+    surface->host()->onHover(true);
+    for (ManualTimers::Timer* timer : notch.timers.made)
+        if (timer->isActive() && timer->schedule().interval == std::chrono::milliseconds(500))
+            timer->fire();
+    ASSERT_TRUE(surface->presentation().expanded());
+    notch.screens.erase(notch.screens.begin() + 1);
+    notch.timers.made.clear();
+    notch.controller->rebuild();
+    ASSERT_EQ(notch.controller->surfaces().size(), 2u);
+    for (const auto& each : notch.controller->surfaces())
+        EXPECT_FALSE(QRectF(1920, 0, 1280, 800).contains(QRectF(each->panel()->geometry()).center()));
 }
 
 TEST(NotchController, TheChipsFollowTheUnreadLetters) {
@@ -208,6 +223,14 @@ TEST(NotchViews, ThePendingPanelOffersTheBagAndTheDeparture) {
     EXPECT_EQ(departures, 1);
     EXPECT_TRUE(view->texts().contains(QStringLiteral("Look up at the bridge")));
     EXPECT_GT(NotchExpandedView::fittedHeight(model, metrics, actions), NotchExpandedView::fittedHeight(model, metrics));
+    for (const Language language : {Language::en, Language::zhHans}) {
+        model.setLanguagePreference(language == Language::zhHans ? LanguagePreference::zhHans : LanguagePreference::en);
+        NotchMetrics fitted = metrics;
+        fitted.expandedHeight = NotchExpandedView::fittedHeight(model, metrics, actions);
+        expectTextsFit(new NotchExpandedView(model, fitted, {.onOpen = {}, .actions = actions, .drawsShell = true}),
+                       QSize(472, static_cast<int>(fitted.expandedHeight)), environment(ThemeScheme::dark, language),
+                       std::string("notch-pending-loadout-") + std::string(rawValue(language)));
+    }
 }
 
 }  // namespace
