@@ -1,8 +1,8 @@
 // The notch of the real application on a desktop with a top panel (the window manager's toolbar, its
 // height kept free): a collapsed panel at the top centre of the work area, below the panel; the pointer
 // resting on it opens it, a click on the collapsed one opens the main window. (A virtual X screen has
-// one monitor; panels of several screens are the controller's tests.) With TALLYROAM_NOTCH_SHOTS set, screenshots of both states are kept there, in
-// the language and appearance the run was set to.
+// one monitor; panels of several screens are the controller's tests.) With TALLYROAM_NOTCH_SHOTS set,
+// screenshots of both states are kept there, in the language and appearance the run was set to.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ std::optional<Geometry> geometryOf(const DesktopSession& desktop, const QString&
 
 // Mapped past the window manager, so no taskbar lists it.
 bool isNotch(const MappedWindow& window) {
-    return window.overrideRedirect &&
-           (window.name == QStringLiteral("Pet by the Screen Top") || window.name.contains(QString::fromUtf8("屏幕")));
+    return window.overrideRedirect && (window.name == QStringLiteral("Pet by the Screen Top") ||
+                                       window.name.contains(QString::fromUtf8("屏幕")));
 }
 
 void screenshot(const DesktopSession& desktop, const std::string& name) {
@@ -64,7 +64,8 @@ void screenshot(const DesktopSession& desktop, const std::string& name) {
     fs::create_directories(folder);
     QProcess import;
     import.setProcessEnvironment(desktop.environment());
-    import.start("import", {"-window", "root", QString::fromStdString(std::string(folder) + "/" + name + ".png")});
+    import.start("import",
+                 {"-window", "root", QString::fromStdString(std::string(folder) + "/" + name + ".png")});
     import.waitForFinished(15000);
 }
 
@@ -148,13 +149,16 @@ TEST_F(NotchDesktop, EachScreenHasACollapsedNotchBelowItsPanelThatOpensUnderTheP
 
     // The pointer rests on the notch: it opens.
     const Geometry& first = frames[0];
-    desktop_.xdotool({"mousemove", QString::number(first.x + first.width - 60), QString::number(first.y + 10)});
+    desktop_.xdotool(
+        {"mousemove", QString::number(first.x + first.width - 60), QString::number(first.y + 10)});
     std::this_thread::sleep_for(300ms);
-    desktop_.xdotool({"mousemove", QString::number(first.x + first.width - 62), QString::number(first.y + 12)});
+    desktop_.xdotool(
+        {"mousemove", QString::number(first.x + first.width - 62), QString::number(first.y + 12)});
     std::this_thread::sleep_for(1500ms);
     std::optional<Geometry> widest;
     for (const MappedWindow& window : shown)
-        if (const std::optional<Geometry> frame = geometryOf(desktop_, window.id); frame && (!widest || frame->height > widest->height))
+        if (const std::optional<Geometry> frame = geometryOf(desktop_, window.id);
+            frame && (!widest || frame->height > widest->height))
             widest = frame;
     ASSERT_TRUE(widest);
     EXPECT_GE(widest->width, 472);
@@ -170,7 +174,10 @@ TEST_F(NotchDesktop, EachScreenHasACollapsedNotchBelowItsPanelThatOpensUnderTheP
     desktop_.xdotool({"mousemove", QString::number(first.x + 10), QString::number(first.y + 10)});
     desktop_.xdotool({"click", "1"});
     const std::optional<MappedWindow> main = watch_->first(
-        app_->pid(), [](const MappedWindow& window) { return !window.overrideRedirect && window.width >= 400 && window.height >= 400; },
+        app_->pid(),
+        [](const MappedWindow& window) {
+            return !window.overrideRedirect && window.width >= 400 && window.height >= 400;
+        },
         20s);
     EXPECT_TRUE(main) << app_->logTail(30);
 }

@@ -114,7 +114,8 @@ void NotchLeftChip::refresh() {
         return;
     }
     const L10n l10n = environmentOf(this).l10n();
-    const NotchDisplay display = NotchDisplay::make(*journey, model_.care(), model_.now(), *model_.catalog(), l10n);
+    const NotchDisplay display =
+        NotchDisplay::make(*journey, model_.care(), model_.now(), *model_.catalog(), l10n);
     Shown shown;
     std::optional<std::string> destination;
     if (display.pending)
@@ -170,8 +171,8 @@ void NotchLeftChip::paintEvent(QPaintEvent*) {
     painter.fillRect(petRect, ThemeColors::color(theme, ThemeToken::paper));
     double x = petRect.left() + 16 + NotchMetrics::chipContentGap;
     const double middle = height() / 2.0;
-    const double progressWidth =
-        shown_->nextStop ? NotchCollapsedProgress::width(shown_->nextStop) : NotchCollapsedProgress::blocksWidth;
+    const double progressWidth = shown_->nextStop ? NotchCollapsedProgress::width(shown_->nextStop)
+                                                  : NotchCollapsedProgress::blocksWidth;
     if (shown_->nextStop) {
         const QFont font = PixelFont::font(12);
         painter.setFont(font);
@@ -210,8 +211,9 @@ void NotchMailChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintCapsule(painter, rect());
     const QImage envelope = NotchPixelMark::image(NotchPixelMark::envelope, environmentOf(this).theme);
-    paintPixels(painter, envelope,
-                {std::floor((width() - envelope.width()) / 2.0), std::floor((height() - envelope.height()) / 2.0)});
+    paintPixels(
+        painter, envelope,
+        {std::floor((width() - envelope.width()) / 2.0), std::floor((height() - envelope.height()) / 2.0)});
 }
 
 NotchCollapsedView::NotchCollapsedView(AppModel& model, const NotchMetrics& metrics, QWidget* parent)
@@ -223,9 +225,10 @@ NotchCollapsedView::NotchCollapsedView(AppModel& model, const NotchMetrics& metr
     left_->setMetrics(metrics);
     if (metrics.rightChipWidth > 0) {
         mail_ = new NotchMailChip(this);
-        const double x = metrics.leftChipWidth + NotchMetrics::chipGap + metrics.notchSize.width() + NotchMetrics::chipGap;
-        mail_->setGeometry(static_cast<int>(std::round(x)), top, static_cast<int>(NotchMetrics::mailChipWidth),
-                           static_cast<int>(chip));
+        const double x =
+            metrics.leftChipWidth + NotchMetrics::chipGap + metrics.notchSize.width() + NotchMetrics::chipGap;
+        mail_->setGeometry(static_cast<int>(std::round(x)), top,
+                           static_cast<int>(NotchMetrics::mailChipWidth), static_cast<int>(chip));
     }
     const QSizeF size = metrics.collapsedSize();
     resize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));

@@ -28,7 +28,8 @@ namespace {
 
 QRect whole(const QRectF& rect) {
     return QRect(QPoint(static_cast<int>(std::floor(rect.left())), static_cast<int>(std::floor(rect.top()))),
-                 QPoint(static_cast<int>(std::ceil(rect.right())) - 1, static_cast<int>(std::ceil(rect.bottom())) - 1));
+                 QPoint(static_cast<int>(std::ceil(rect.right())) - 1,
+                        static_cast<int>(std::ceil(rect.bottom())) - 1));
 }
 
 // Where the content (always the expanded panel's size) sits in a panel window of frame `frame`, so it
@@ -78,16 +79,16 @@ void NotchSurfaceView::sync() {
     const double chip = metrics.chipHeight();
     const double chipTop = std::round(metrics.menuBarHeight / 2 - chip / 2);
     const double leftWidth = std::round(levels.leftChipWidth);
-    const QRect leftPlace(static_cast<int>(std::round(w / 2 - metrics.notchSize.width() / 2 - NotchMetrics::chipGap -
-                                                      leftWidth)),
+    const QRect leftPlace(static_cast<int>(std::round(w / 2 - metrics.notchSize.width() / 2 -
+                                                      NotchMetrics::chipGap - leftWidth)),
                           static_cast<int>(chipTop), static_cast<int>(leftWidth), static_cast<int>(chip));
     if (left_->geometry() != leftPlace)
         left_->setGeometry(leftPlace);
     left_->setMetrics(metrics);
     fade(left_, levels.chips * levels.leftChip);
-    const QRect mailPlace(static_cast<int>(std::round(w / 2 + metrics.notchSize.width() / 2 + NotchMetrics::chipGap)),
-                          static_cast<int>(chipTop), static_cast<int>(NotchMetrics::mailChipWidth),
-                          static_cast<int>(chip));
+    const QRect mailPlace(
+        static_cast<int>(std::round(w / 2 + metrics.notchSize.width() / 2 + NotchMetrics::chipGap)),
+        static_cast<int>(chipTop), static_cast<int>(NotchMetrics::mailChipWidth), static_cast<int>(chip));
     if (mail_->geometry() != mailPlace)
         mail_->setGeometry(mailPlace);
     fade(mail_, presentation_.mailVisible() || levels.mail > 0 ? levels.chips * levels.mail : 0);
@@ -119,11 +120,13 @@ void NotchSurfaceView::paintEvent(QPaintEvent*) {
     const NotchMetrics& metrics = presentation_.metrics();
     const double w = metrics.expandedWidth();
     const NotchShell collapsed{metrics.notchSize, 0, NotchShell::bodyBottomRadius};
-    const NotchShell open{QSizeF(w, metrics.expandedHeight), NotchShell::panelTopRadius, NotchShell::panelBottomRadius};
+    const NotchShell open{QSizeF(w, metrics.expandedHeight), NotchShell::panelTopRadius,
+                          NotchShell::panelBottomRadius};
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF frame(0, 0, w, metrics.expandedHeight);
-    painter.fillPath(NotchShell::between(collapsed, open, presentation_.levels().shell).path(frame), Qt::black);
+    painter.fillPath(NotchShell::between(collapsed, open, presentation_.levels().shell).path(frame),
+                     Qt::black);
 }
 
 NotchSurface::NotchSurface(AppModel& model, const QRectF& area, const QRectF& geometry, Options options)
@@ -143,14 +146,16 @@ NotchSurface::NotchSurface(AppModel& model, const QRectF& area, const QRectF& ge
     };
 
     view_ = new NotchSurfaceView(model_, *presentation_, {.onOpen = options_.onOpen, .actions = actions});
-    view_->resize(static_cast<int>(std::ceil(metrics.expandedWidth())), static_cast<int>(std::ceil(metrics.expandedHeight)));
+    view_->resize(static_cast<int>(std::ceil(metrics.expandedWidth())),
+                  static_cast<int>(std::ceil(metrics.expandedHeight)));
     host_ = new PanelHostView(view_);
     auto* root = new LocalizedRoot(&model_, host_);
     root->setPaintsBackground(false);
     // Past the window manager: no taskbar or switcher entry, on every workspace, above the windows it
     // manages, never focused, and placed exactly where the notch hangs.
     root->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::BypassWindowManagerHint);
+                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
+                         Qt::BypassWindowManagerHint);
     root->setAttribute(Qt::WA_TranslucentBackground);
     root->setAttribute(Qt::WA_ShowWithoutActivating);
     root->setAttribute(Qt::WA_DeleteOnClose);
@@ -161,11 +166,14 @@ NotchSurface::NotchSurface(AppModel& model, const QRectF& area, const QRectF& ge
         if (!panel_)
             return;
         const NotchMetrics& now = presentation_->metrics();
-        view_->resize(static_cast<int>(std::ceil(now.expandedWidth())), static_cast<int>(std::ceil(now.expandedHeight)));
+        view_->resize(static_cast<int>(std::ceil(now.expandedWidth())),
+                      static_cast<int>(std::ceil(now.expandedHeight)));
         host_->setContentFrame(contentRect(now, presentation_->area(), frame));
         panel_->setGeometry(whole(frame));
     };
-    presentation_->onInteractiveChange = [this](bool interactive) { host_->setInteractiveContent(interactive); };
+    presentation_->onInteractiveChange = [this](bool interactive) {
+        host_->setInteractiveContent(interactive);
+    };
     host_->onClick = [this] {
         // Inside the faded-in panel a click belongs to its own buttons.
         if (!presentation_->interactive() && options_.onOpen)
@@ -201,7 +209,8 @@ void NotchSurface::close() {
     }
 }
 
-NotchController::NotchController(AppModel& model, Options options) : model_(model), options_(std::move(options)) {
+NotchController::NotchController(AppModel& model, Options options)
+    : model_(model), options_(std::move(options)) {
     const AppModel::Clock clock([] { return Instant::now(); });
     bond_ = std::make_unique<BondFlows>(model_, clock);
     letters_ = std::make_unique<LetterFlows>(model_, clock, bond_.get());
@@ -284,13 +293,13 @@ void NotchController::rebuild() {
         // A screen too small to hold the open panel gets none.
         if (!(area.width() >= measured.expandedWidth() && area.height() >= measured.expandedHeight))
             continue;
-        surfaces_.push_back(std::make_unique<NotchSurface>(
-            model_, area, screen.geometry,
-            NotchSurface::Options{.onOpen = options_.onOpen,
-                                  .actions = actions,
-                                  .timers = options_.timers,
-                                  .pointerLocation = options_.pointerLocation,
-                                  .clock = options_.clock}));
+        surfaces_.push_back(
+            std::make_unique<NotchSurface>(model_, area, screen.geometry,
+                                           NotchSurface::Options{.onOpen = options_.onOpen,
+                                                                 .actions = actions,
+                                                                 .timers = options_.timers,
+                                                                 .pointerLocation = options_.pointerLocation,
+                                                                 .clock = options_.clock}));
     }
 }
 

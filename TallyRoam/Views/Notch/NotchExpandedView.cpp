@@ -191,7 +191,11 @@ void NotchActionButton::paintEvent(QPaintEvent*) {
 
 NotchExpandedView::NotchExpandedView(AppModel& model, const NotchMetrics& metrics, Options options,
                                      QWidget* parent)
-    : QWidget(parent), model_(model), metrics_(metrics), options_(std::move(options)), stack_(new QVBoxLayout(this)) {
+    : QWidget(parent),
+      model_(model),
+      metrics_(metrics),
+      options_(std::move(options)),
+      stack_(new QVBoxLayout(this)) {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(0);
     setFixedWidth(panelWidth());
@@ -311,10 +315,11 @@ void NotchExpandedView::rebuild() {
     auto* officeRow = new QHBoxLayout(officeSide);
     officeRow->setContentsMargins(0, 0, 0, 0);
     officeRow->addStretch(1);
-    const std::string officeText = unread >= 1 ? l10n("compact.mail", Format::grouped(unread)) : l10n("nav.postOffice");
-    postOffice_ = new NotchActionButton(QString::fromStdString(officeText),
-                                        tokenColour(this, ThemeToken::notchText),
-                                        tokenColour(this, ThemeToken::notchText, 0.10));
+    const std::string officeText =
+        unread >= 1 ? l10n("compact.mail", Format::grouped(unread)) : l10n("nav.postOffice");
+    postOffice_ =
+        new NotchActionButton(QString::fromStdString(officeText), tokenColour(this, ThemeToken::notchText),
+                              tokenColour(this, ThemeToken::notchText, 0.10));
     postOffice_->setAccessibleName(QString::fromStdString(l10n("menu.openPostOffice")));
     if (unread >= 1)
         postOffice_->setAccessibleDescription(QString::fromStdString(officeText));
@@ -401,10 +406,11 @@ void NotchExpandedView::rebuild() {
         summary->addWidget(label(display.pending->countdown, ThemeToken::notchTextMuted));
     } else {
         if (journey->phase == JourneyPhase::outbound || journey->phase == JourneyPhase::returning) {
-            auto* blocks = new BlockProgress({.progress = compactProgress(*journey),
-                                              .blocks = 12,
-                                              .size = 5,
-                                              .inactiveColour = tokenColour(this, ThemeToken::notchControlOff)});
+            auto* blocks =
+                new BlockProgress({.progress = compactProgress(*journey),
+                                   .blocks = 12,
+                                   .size = 5,
+                                   .inactiveColour = tokenColour(this, ThemeToken::notchControlOff)});
             blocks->setContentsMargins(0, 1, 0, 1);
             summary->addWidget(blocks);
         }
@@ -424,8 +430,8 @@ void NotchExpandedView::rebuild() {
     column->addLayout(top);
 
     if (display.pending) {
-        const Actions::DepartureHint hint = options_.actions.departureHint ? options_.actions.departureHint()
-                                                                          : Actions::DepartureHint{};
+        const Actions::DepartureHint hint =
+            options_.actions.departureHint ? options_.actions.departureHint() : Actions::DepartureHint{};
         if (hint.hint)
             column->addWidget(label(*hint.hint, ThemeToken::notchTextMuted, 12, true));
         if (hint.gift)
@@ -443,8 +449,8 @@ void NotchExpandedView::rebuild() {
         loadout->addWidget(label(l10n("notch.carrying"), ThemeToken::notchTextMuted));
         const std::vector<Item> items =
             options_.actions.carryableItems ? options_.actions.carryableItems() : std::vector<Item>{};
-        const std::vector<Item> offered = display.pending->carryOptions(
-            items, hint.gift ? std::optional(hint.gift->first) : std::nullopt);
+        const std::vector<Item> offered =
+            display.pending->carryOptions(items, hint.gift ? std::optional(hint.gift->first) : std::nullopt);
         auto* optionRow = new QHBoxLayout;
         optionRow->setSpacing(5);
         if (offered.empty())
@@ -483,8 +489,8 @@ void NotchExpandedView::rebuild() {
         for (const NotchActionButton* button : optionButtons_)
             optionsWidth += button->sizeHint().width() + 5;
         if (offered.empty())
-            optionsWidth = QFontMetrics(PixelFont::font(12)).horizontalAdvance(
-                QString::fromStdString(l10n("home.status.emptyBag")));
+            optionsWidth = QFontMetrics(PixelFont::font(12))
+                               .horizontalAdvance(QString::fromStdString(l10n("home.status.emptyBag")));
         const int room = panelWidth() - 2 * gutter;
         if (optionsWidth + 10 + depart_->sizeHint().width() <= room) {
             optionRow->addStretch(1);
@@ -535,7 +541,8 @@ int NotchExpandedView::fittedHeight(AppModel& model, const NotchMetrics& metrics
 }
 
 int NotchExpandedView::fittedHeight(AppModel& model, const NotchMetrics& metrics, const Actions& actions) {
-    auto* view = new NotchExpandedView(model, metrics, {.onOpen = {}, .actions = actions, .drawsShell = false});
+    auto* view =
+        new NotchExpandedView(model, metrics, {.onOpen = {}, .actions = actions, .drawsShell = false});
     LocalizedRoot root(&model, view);
     view->rebuild();  // in the root's language
     view->layout()->activate();

@@ -70,7 +70,8 @@ class NotchExpandedView final : public QWidget {
     static constexpr int gutter = 24;
     static constexpr int mapWidth = 240;
 
-    NotchExpandedView(AppModel& model, const NotchMetrics& metrics, Options options, QWidget* parent = nullptr);
+    NotchExpandedView(AppModel& model, const NotchMetrics& metrics, Options options,
+                      QWidget* parent = nullptr);
 
     // The height the panel needs for the model and metrics, in whole points.
     static int fittedHeight(AppModel& model, const NotchMetrics& metrics, const Actions& actions);

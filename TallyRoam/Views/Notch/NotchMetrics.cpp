@@ -1,4 +1,3 @@
-
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +26,8 @@ NotchMetrics NotchMetrics::measure(const QRectF& area, const QRectF& geometry) {
     metrics.notchCenterOffsetX = 0;
     metrics.leftChipWidth = measuredLeftChipWidth;
     metrics.rightChipWidth = 0;
-    metrics.expandedHeight = std::max(metrics.menuBarHeight, metrics.notchSize.height()) + expandedExtraHeight;
+    metrics.expandedHeight =
+        std::max(metrics.menuBarHeight, metrics.notchSize.height()) + expandedExtraHeight;
     return metrics;
 }
 
@@ -39,7 +39,8 @@ NotchMetrics NotchMetrics::fitting(const AppModel& model) const {
     if (!journey || !model.catalog())
         return fitted;
     const L10n l10n(model.language());
-    const NotchDisplay display = NotchDisplay::make(*journey, model.care(), model.now(), *model.catalog(), l10n);
+    const NotchDisplay display =
+        NotchDisplay::make(*journey, model.care(), model.now(), *model.catalog(), l10n);
     std::optional<std::string> destination;
     if (display.pending)
         destination = l10n("compact.destination", display.pending->destination);
@@ -48,8 +49,8 @@ NotchMetrics NotchMetrics::fitting(const AppModel& model) const {
     if (display.vehicleID)
         if (const std::optional<QImage> icon = VehicleIcon::image(*display.vehicleID, *model.catalog()))
             vehicle = chipContentGap + icon->width();
-    fitted.leftChipWidth = 16 + chipContentGap + progress + (display.nearDestination ? chipContentGap + 10 : 0) +
-                           vehicle + 2 * chipPadding;
+    fitted.leftChipWidth = 16 + chipContentGap + progress +
+                           (display.nearDestination ? chipContentGap + 10 : 0) + vehicle + 2 * chipPadding;
     return fitted;
 }
 

@@ -217,8 +217,8 @@ void NotchPresentation::updateMetrics(const NotchMetrics& next) {
         }
     } else {
         leftChipVisible_ = true;
-        animate({{&levels_.leftChipWidth, next.leftChipWidth}, {&levels_.leftChip, 1}}, 0.18, Curve::easeInOut,
-                [this, id] { finishLayout(id); });
+        animate({{&levels_.leftChipWidth, next.leftChipWidth}, {&levels_.leftChip, 1}}, 0.18,
+                Curve::easeInOut, [this, id] { finishLayout(id); });
     }
     if (mailChanges) {
         mailVisible_ = show;

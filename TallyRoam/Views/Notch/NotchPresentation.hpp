@@ -34,8 +34,8 @@ class NotchPresentation final : public QObject {
   public:
     struct Services {
         bool animationsEnabled = true;
-        ViewTimers* timers = nullptr;                 // none: Qt's
-        std::function<double()> clock = {};           // monotonic seconds; none: the process's
+        ViewTimers* timers = nullptr;                   // none: Qt's
+        std::function<double()> clock = {};             // monotonic seconds; none: the process's
         std::function<QPointF()> pointerLocation = {};  // global; none: the cursor's
     };
     static constexpr int openDelayMs = 500;

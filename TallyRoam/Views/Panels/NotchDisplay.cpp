@@ -35,8 +35,8 @@ double compactProgress(const JourneyState& journey) {
     return 0;
 }
 
-NotchDisplay NotchDisplay::make(const JourneyState& journey, const std::optional<CareState>& care, Instant now,
-                                const CityCatalog& catalog, const L10n& l10n) {
+NotchDisplay NotchDisplay::make(const JourneyState& journey, const std::optional<CareState>& care,
+                                Instant now, const CityCatalog& catalog, const L10n& l10n) {
     NotchDisplay display;
     const City target = catalog.city(journey.targetCityId);
     display.destination = l10n.cityName(target);
@@ -78,8 +78,8 @@ NotchDisplay NotchDisplay::make(const JourneyState& journey, const std::optional
             display.detail = l10n("floating.leavesIn", minutes);
             const double medianKm = journey.homecoming ? journey.homecoming->medianKm : 0;
             const double distance = target.coordinate().distanceKm(journey.homeCoordinate);
-            const bool reachable = DestinationPicker::previewBand(distance, medianKm) ==
-                                   DestinationPicker::Band::reachableToday;
+            const bool reachable =
+                DestinationPicker::previewBand(distance, medianKm) == DestinationPicker::Band::reachableToday;
             Pending pending{
                 .destination = display.destination,
                 .distance = l10n("notch.distanceFromHome", Format::km(TripRoute::tripKm(journey))),
@@ -87,7 +87,8 @@ NotchDisplay NotchDisplay::make(const JourneyState& journey, const std::optional
                 .countdown = l10n("notch.departureCountdown", minutes),
                 .carriedItemID = std::nullopt};
             if (care)
-                pending.carriedItemID = CareEngine::carriedItem(care->bag, journey.seed, journey.nextLetterID());
+                pending.carriedItemID =
+                    CareEngine::carriedItem(care->bag, journey.seed, journey.nextLetterID());
             display.pending = std::move(pending);
             break;
         }
@@ -127,8 +128,8 @@ std::string NotchDisplay::accessibilityLabel(std::int64_t unread, const L10n& l1
     return title + " \u00B7 " + l10n("compact.mail", Format::grouped(unread));
 }
 
-std::vector<Item> NotchDisplay::Pending::carryOptions(const std::vector<Item>& items,
-                                                      const std::optional<std::string>& matchingGiftID) const {
+std::vector<Item> NotchDisplay::Pending::carryOptions(
+    const std::vector<Item>& items, const std::optional<std::string>& matchingGiftID) const {
     std::vector<std::string> preferred;
     if (carriedItemID)
         preferred.push_back(*carriedItemID);
@@ -136,7 +137,8 @@ std::vector<Item> NotchDisplay::Pending::carryOptions(const std::vector<Item>& i
         preferred.push_back(*matchingGiftID);
     std::vector<Item> options;
     for (const std::string& id : preferred) {
-        const auto found = std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.id == id; });
+        const auto found =
+            std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.id == id; });
         if (found != items.end())
             options.push_back(*found);
     }

@@ -27,9 +27,9 @@ struct NotchDisplay {
     // The trip that waits to start.
     struct Pending {
         std::string destination;
-        std::string distance;   // the planned trip's length, labelled
-        std::string band;       // within a day's reach, or a wander
-        std::string countdown;  // minutes until it leaves, labelled
+        std::string distance;                      // the planned trip's length, labelled
+        std::string band;                          // within a day's reach, or a wander
+        std::string countdown;                     // minutes until it leaves, labelled
         std::optional<std::string> carriedItemID;  // none without a care record
 
         // The items offered to carry: the carried one, then the matching gift, then the rest in the
@@ -46,7 +46,7 @@ struct NotchDisplay {
     std::string destination;
     bool nearDestination = false;  // staying, or outbound with at most 50 km left
     bool returning = false;
-    std::optional<Pending> pending;  // exactly in the pending phase
+    std::optional<Pending> pending;        // exactly in the pending phase
     std::optional<std::string> vehicleID;  // only together with `ridingLine`
     std::optional<std::string> ridingLine;
 

@@ -104,9 +104,12 @@ TEST(NotchController, HoveringOpensThePanelAndARebuildBringsEveryPanelBackCollap
             timer->fire();
     ASSERT_TRUE(surface->presentation().expanded());
     ASSERT_NE(surface->view()->expandedView(), nullptr);
-    EXPECT_EQ(surface->panel()->width(), static_cast<int>(surface->presentation().metrics().frame(
-                                             surface->presentation().area(), true).united(
-                                             surface->presentation().metrics().frame(surface->presentation().area(), false)).width()));
+    EXPECT_EQ(surface->panel()->width(), static_cast<int>(surface->presentation()
+                                                              .metrics()
+                                                              .frame(surface->presentation().area(), true)
+                                                              .united(surface->presentation().metrics().frame(
+                                                                  surface->presentation().area(), false))
+                                                              .width()));
     // A screen comes: every panel is made again, collapsed.
     notch.screens.push_back({QRectF(3200, 0, 1024, 768), QRectF(3200, 24, 1024, 744)});
     notch.timers.made.clear();  // the old panels' timers go with them
@@ -169,7 +172,8 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 const NotchMetrics metrics =
                     NotchMetrics::measure(QRectF(0, 37, 1920, 1043), QRectF(0, 0, 1920, 1080)).fitting(model);
                 auto* collapsed = new NotchCollapsedView(model, metrics);
-                const QImage picture = render(collapsed, collapsed->sizeHint(), environment(scheme, language));
+                const QImage picture =
+                    render(collapsed, collapsed->sizeHint(), environment(scheme, language));
                 EXPECT_EQ(picture.size(), collapsed->sizeHint());
                 // The chip's pet sits on its paper square.
                 EXPECT_NE(pixel(picture, 12, 12), QColor(Qt::black));
@@ -180,7 +184,8 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 fitted.expandedHeight = height;
                 auto* expanded = new NotchExpandedView(model, fitted, {.drawsShell = true});
                 EXPECT_EQ(expanded->panelWidth(), 472);
-                expectTextsFit(expanded, QSize(472, height), environment(scheme, language), name + "-expanded");
+                expectTextsFit(expanded, QSize(472, height), environment(scheme, language),
+                               name + "-expanded");
                 if (const char* folder = std::getenv("TALLYROAM_VIEW_PICTURES")) {
                     std::filesystem::create_directories(folder);
                     picture.save(QString::fromStdString(std::string(folder) + "/" + name + "-collapsed.png"));
@@ -200,14 +205,19 @@ TEST(NotchViews, ThePendingPanelOffersTheBagAndTheDeparture) {
     Item first, second;
     first.id = "note-slip";
     second.id = "pebble";
-    NotchExpandedView::Actions actions{.roadClueText = [] { return std::optional<std::string>("Look up at the bridge"); },
-                                       .carryableItems = [&] { return std::vector<Item>{first, second}; },
-                                       .departureHint = {},
-                                       .setTodayItem = [&](const std::string& id) { chosen.push_back(id); },
-                                       .canDepartNow = [] { return true; },
-                                       .departNow = [&] { ++departures; }};
+    NotchExpandedView::Actions actions{
+        .roadClueText = [] { return std::optional<std::string>("Look up at the bridge"); },
+        .carryableItems =
+            [&] {
+                return std::vector<Item>{first, second};
+            },
+        .departureHint = {},
+        .setTodayItem = [&](const std::string& id) { chosen.push_back(id); },
+        .canDepartNow = [] { return true; },
+        .departNow = [&] { ++departures; }};
     const NotchMetrics metrics = NotchMetrics::measure(QRectF(0, 24, 1920, 1056), QRectF(0, 0, 1920, 1080));
-    auto* view = new NotchExpandedView(model, metrics, {.onOpen = {}, .actions = actions, .drawsShell = true});
+    auto* view =
+        new NotchExpandedView(model, metrics, {.onOpen = {}, .actions = actions, .drawsShell = true});
     LocalizedRoot root(environment(ThemeScheme::dark, Language::en), view);
     root.setAttribute(Qt::WA_DontShowOnScreen);
     root.resize(472, NotchExpandedView::fittedHeight(model, metrics, actions));
@@ -222,14 +232,17 @@ TEST(NotchViews, ThePendingPanelOffersTheBagAndTheDeparture) {
     QTest::mouseClick(view->departButton(), Qt::LeftButton);
     EXPECT_EQ(departures, 1);
     EXPECT_TRUE(view->texts().contains(QStringLiteral("Look up at the bridge")));
-    EXPECT_GT(NotchExpandedView::fittedHeight(model, metrics, actions), NotchExpandedView::fittedHeight(model, metrics));
+    EXPECT_GT(NotchExpandedView::fittedHeight(model, metrics, actions),
+              NotchExpandedView::fittedHeight(model, metrics));
     for (const Language language : {Language::en, Language::zhHans}) {
-        model.setLanguagePreference(language == Language::zhHans ? LanguagePreference::zhHans : LanguagePreference::en);
+        model.setLanguagePreference(language == Language::zhHans ? LanguagePreference::zhHans
+                                                                 : LanguagePreference::en);
         NotchMetrics fitted = metrics;
         fitted.expandedHeight = NotchExpandedView::fittedHeight(model, metrics, actions);
-        expectTextsFit(new NotchExpandedView(model, fitted, {.onOpen = {}, .actions = actions, .drawsShell = true}),
-                       QSize(472, static_cast<int>(fitted.expandedHeight)), environment(ThemeScheme::dark, language),
-                       std::string("notch-pending-loadout-") + std::string(rawValue(language)));
+        expectTextsFit(
+            new NotchExpandedView(model, fitted, {.onOpen = {}, .actions = actions, .drawsShell = true}),
+            QSize(472, static_cast<int>(fitted.expandedHeight)), environment(ThemeScheme::dark, language),
+            std::string("notch-pending-loadout-") + std::string(rawValue(language)));
     }
 }
 
@@ -257,17 +270,19 @@ TEST(NotchViews, TheExpandedPanelRendersToAPictureAtItsFittedSize) {
         const int height = NotchExpandedView::fittedHeight(model, metrics);
         metrics.expandedHeight = height;
         const std::string name = "notch-expanded-" + std::to_string(width);
-        Snapshots::render(new NotchExpandedView(model, metrics, {.drawsShell = true}), QSize(width, height), name,
-                          folder.path(), model);
+        Snapshots::render(new NotchExpandedView(model, metrics, {.drawsShell = true}), QSize(width, height),
+                          name, folder.path(), model);
         const QImage picture(QString::fromStdString((folder.path() / (name + ".png")).string()));
         EXPECT_EQ(picture.size(), QSize(width, height)) << name;
-        EXPECT_EQ(QColor(picture.pixel(width / 2, height - 3)), QColor(Qt::black)) << "the shell reaches the bottom";
+        EXPECT_EQ(QColor(picture.pixel(width / 2, height - 3)), QColor(Qt::black))
+            << "the shell reaches the bottom";
 
         auto* collapsed = new NotchCollapsedView(model, metrics);
         const QSize size = collapsed->sizeHint();
         EXPECT_EQ(size, QSize(82 + 6 + static_cast<int>(notch) + 6 + 32, 32));
         Snapshots::render(collapsed, size, name + "-collapsed", folder.path(), model);
-        EXPECT_EQ(QImage(QString::fromStdString((folder.path() / (name + "-collapsed.png")).string())).size(), size);
+        EXPECT_EQ(QImage(QString::fromStdString((folder.path() / (name + "-collapsed.png")).string())).size(),
+                  size);
     }
 }
 

@@ -15,7 +15,8 @@ using namespace testsupport;
 struct Journey {
     Journey() { journey = *world.model->state(); }
     NotchDisplay display(Language language = Language::en) const {
-        return NotchDisplay::make(journey, world.model->care(), world.time, *world.model->catalog(), L10n(language));
+        return NotchDisplay::make(journey, world.model->care(), world.time, *world.model->catalog(),
+                                  L10n(language));
     }
     std::string city(const std::string& id, const L10n& l10n) const {
         return l10n.cityName(world.model->catalog()->city(id));
@@ -63,8 +64,10 @@ TEST(NotchDisplay, APendingDepartureCountsWholeMinutesUpAndPreviewsTheTrip) {
         EXPECT_EQ(display.pending->countdown, l10n("notch.departureCountdown", std::int64_t{20}));
         EXPECT_EQ(display.pending->destination, destination);
         // Without a homecoming the band measures against a 300 km median.
-        const double distance = j.world.model->catalog()->city(j.journey.targetCityId).coordinate().distanceKm(
-            j.journey.homeCoordinate);
+        const double distance = j.world.model->catalog()
+                                    ->city(j.journey.targetCityId)
+                                    .coordinate()
+                                    .distanceKm(j.journey.homeCoordinate);
         const bool reachable = distance >= 90 && distance <= 240;
         EXPECT_EQ(display.pending->band, l10n(reachable ? "notch.band.reachableToday" : "notch.band.wander"));
         EXPECT_TRUE(display.pending->carriedItemID.has_value() == !j.world.model->care()->bag.owned.empty());
@@ -107,9 +110,11 @@ TEST(NotchDisplay, OnATrainWithoutNumberOrVehicleThePetRidesTheTrain) {
     const L10n l10n(Language::en);
     j.journey.phase = JourneyPhase::outbound;
     const Coordinate target = j.world.model->catalog()->city(j.journey.targetCityId).coordinate();
-    for (const std::optional<std::string>& number : {std::optional<std::string>(), std::optional<std::string>("G1234")}) {
-        j.journey.outboundSegments = std::vector<JourneySegment>{JourneySegment::make(
-            j.journey.homeCoordinate, target, JourneySegment::Mode::train, std::nullopt, std::nullopt, number)};
+    for (const std::optional<std::string>& number :
+         {std::optional<std::string>(), std::optional<std::string>("G1234")}) {
+        j.journey.outboundSegments = std::vector<JourneySegment>{
+            JourneySegment::make(j.journey.homeCoordinate, target, JourneySegment::Mode::train, std::nullopt,
+                                 std::nullopt, number)};
         j.journey.segmentIndex = 0;
         j.journey.rideBook = {};
         const NotchDisplay display = j.display();
@@ -141,7 +146,8 @@ TEST(NotchDisplay, StayingAndReturningSayWhatIsLeft) {
     display = returning.display();
     EXPECT_TRUE(display.returning);
     EXPECT_FALSE(display.nearDestination);
-    EXPECT_EQ(display.status, l10n("compact.destination", returning.city(returning.journey.targetCityId, l10n)));
+    EXPECT_EQ(display.status,
+              l10n("compact.destination", returning.city(returning.journey.targetCityId, l10n)));
 }
 
 TEST(NotchDisplay, TheChipIsNamedByItsTitleAndTheUnreadLetters) {

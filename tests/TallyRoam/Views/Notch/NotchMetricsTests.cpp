@@ -44,11 +44,11 @@ TEST(NotchMetrics, ChipsCollapsedAndExpandedHeightsFollowTheMenuBar) {
         double expanded;
     };
     // 37 + 24 = 61, half of it 30.5, is less than the notch's 32; a 60-point bar reaches 42.
-    for (const Case& c : std::array<Case, 4>{{{37, 24, 32, 163}, {24, 24, 32, 158}, {20, 20, 32, 158},
-                                              {60, 24, 42, 186}}}) {
+    for (const Case& c :
+         std::array<Case, 4>{{{37, 24, 32, 163}, {24, 24, 32, 158}, {20, 20, 32, 158}, {60, 24, 42, 186}}}) {
         SCOPED_TRACE(c.menuBar);
-        const NotchMetrics metrics = NotchMetrics::measure(QRectF(0, c.menuBar, 1920, 1080 - c.menuBar),
-                                                           QRectF(0, 0, 1920, 1080));
+        const NotchMetrics metrics =
+            NotchMetrics::measure(QRectF(0, c.menuBar, 1920, 1080 - c.menuBar), QRectF(0, 0, 1920, 1080));
         EXPECT_EQ(metrics.menuBarHeight, c.menuBar);
         EXPECT_EQ(metrics.chipHeight(), c.chip);
         EXPECT_EQ(metrics.collapsedSize().height(), c.collapsed);
@@ -101,7 +101,8 @@ TEST(NotchMetrics, TheChipsFitTheJourneyAndTheUnreadLetters) {
     JourneyState journey = *model.state();
     journey.phase = JourneyPhase::home;
     model.setState(journey);
-    const NotchDisplay home = NotchDisplay::make(journey, model.care(), model.now(), *model.catalog(), L10n(model.language()));
+    const NotchDisplay home =
+        NotchDisplay::make(journey, model.care(), model.now(), *model.catalog(), L10n(model.language()));
     ASSERT_FALSE(home.vehicleID);
     EXPECT_EQ(measured.fitting(model).leftChipWidth, 16 + 6 + NotchCollapsedProgress::blocksWidth + 20);
 

@@ -35,7 +35,8 @@ struct Panel {
     // The pending one-shot timer of this interval, none when none waits.
     ManualTimers::Timer* waiting(int interval) {
         for (auto it = timers.made.rbegin(); it != timers.made.rend(); ++it)
-            if ((*it)->isActive() && !(*it)->schedule().repeats && (*it)->schedule().interval == milliseconds(interval))
+            if ((*it)->isActive() && !(*it)->schedule().repeats &&
+                (*it)->schedule().interval == milliseconds(interval))
                 return *it;
         return nullptr;
     }
