@@ -1,13 +1,15 @@
 // How much of a core the real application takes while nobody uses it: its CPU time (user and system, from
-// /proc) over a stretch of wall time on a desktop of its own, with only the floating pet shown, with the
-// main window open on each tab in turn, and with the screen locked, where nothing should wake it. One line
-// per case; it measures and does not judge.
+// /proc) over a stretch of wall time on a desktop of its own, with only the floating pet and the notch
+// shown while the journey travels (the start's scan reads an hour of usage, so the pet walks), with the
+// main window open on each tab in turn, and with the screen locked, where nothing should wake it. One
+// line per case; it measures and does not judge.
 //
 //     bench_idle [--seconds N]      N seconds per case (60 by default)
 //     bench_idle --benchmark_min_time=X   the test run's brief pass: a few seconds per case
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -85,10 +87,18 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = pattern;
     RunningApplication app(desktop, folder);
     seedSaves(app.dataFolder(), roam::Instant::now());
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        ::gmtime_r(&now, &parts);
+        char hour[32];
+        std::strftime(hour, sizeof hour, "%Y-%m-%dT%H", &parts);
+        app.addUsage(hour, 40'000'000);  // 40 km of road: moving for the next five minutes
+    }
     app.launch();
     std::this_thread::sleep_for(settle);  // past the start, its first scan and save
     const Measure measure{app, span};
-    bool measured = measure("floating pet only");
+    bool measured = measure("pet and notch, travelling");
 
     const char* tabs[] = {"post office", "journey", "mail", "collection", "data"};
     if (measured && app.openMainWindow()) {
@@ -108,7 +118,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(1s);  // the application hears of the name's owner
         announceScreenLock(bus, true);
         std::this_thread::sleep_for(2s);
-        measured = measure("screen locked, floating pet");
+        measured = measure("screen locked, pet and notch");
         announceScreenLock(bus, false);
     } else if (measured) {
         std::printf("bench_idle: the screen saver's name could not be taken on the private bus\n");

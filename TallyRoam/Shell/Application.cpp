@@ -6,6 +6,7 @@
 #include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
@@ -28,6 +29,8 @@
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
+#include "TallyRoam/Views/Home/HomeDisplay.hpp"
+#include "TallyRoam/Views/Notch/NotchController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -81,6 +84,21 @@ int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::s
 
 int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& text) {
     return refuseStart(notice, l10n, text, text);
+}
+
+// The home tab's departure hint and gift line, for the notch's expanded panel.
+NotchExpandedView::Actions::DepartureHint notchDepartureHint(AppModel& model) {
+    if (!model.state() || !model.care() || !model.catalog())
+        return {};
+    const L10n l10n(model.language());
+    const DepartureHintDisplay hint = DepartureHintDisplay::make(
+        {.journey = *model.state(), .care = *model.care(), .now = model.now(), .catalog = *model.catalog(),
+         .l10n = l10n, .heldGiftIDs = InventoryFlows(model, [] { return Instant::now(); }).heldGifts()},
+        Calendar::current());
+    NotchExpandedView::Actions::DepartureHint shown{.hint = hint.hint, .gift = std::nullopt};
+    if (hint.gift)
+        shown.gift = std::pair(hint.gift->itemID, hint.gift->line);
+    return shown;
 }
 
 }  // namespace
@@ -381,7 +399,22 @@ void Application::updateSurfaces() {
         tray_->setIcon(QIcon(QPixmap::fromImage(statusImage())));
     if (model_->isLocked() || model_->onboarding())
         openMain(false);
-    // The notch comes with its own controller; until then only the floating pet shows.
+    const bool notches = !model_->isLocked() && !model_->onboarding() && model_->notchEnabled();
+    if (notches && !notch_ && sessionEvents_)
+        notch_ = std::make_unique<NotchController>(
+            *model_, NotchController::Options{.onOpen =
+                                                  [this] {
+                                                      model_->recordMetricsInteraction();
+                                                      model_->navigate(MainTab::home);
+                                                      openMain(true);
+                                                  },
+                                              .departureHint = [this] { return notchDepartureHint(*model_); }});
+    if (notch_) {
+        if (notches)
+            notch_->show();
+        else
+            notch_->hide();
+    }
     const bool floats = !model_->isLocked() && !model_->onboarding() && model_->floatingEnabled() &&
                         model_->floatingStyle() == FloatingStyle::card;
     if (floats && !floating_ && sessionEvents_)

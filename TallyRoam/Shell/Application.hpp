@@ -33,6 +33,7 @@ namespace roam::app {
 class AppModel;
 class DBusSessionEvents;
 class FloatingController;
+class NotchController;
 class FileUserDefaults;
 class InstanceChannel;
 class InstanceLock;
@@ -110,6 +111,7 @@ class Application final : public QObject {
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<LetterNotifications> notifications_;
     std::unique_ptr<FloatingController> floating_;
+    std::unique_ptr<NotchController> notch_;
     std::optional<WidgetDestination> pendingWidgetOpen_;
     QPointer<MainWindowHost> mainWindow_;
     QSystemTrayIcon* tray_ = nullptr;

@@ -1,8 +1,8 @@
 // The windows the real application shows as it starts, watched on the X screen itself: with its default
-// settings the floating pet and the tray icon only, and with a link the main window beside them. A widget
-// shown before it has a parent flashes up as a small window of its own; nothing inside the application
-// can tell it did, so the screen's own maps are what this checks, over a three-year journey whose rows
-// and items give such widgets their chance.
+// settings the floating pet, the notch panel and the tray icon only, and with a link the main window
+// beside them. A widget shown before it has a parent flashes up as a small window of its own; nothing
+// inside the application can tell it did, so the screen's own maps are what this checks, over a
+// three-year journey whose rows and items give such widgets their chance.
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,24 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Without a title of its own a top-level window bears the application's name; the main window has no
-// other, the floating pet has its own.
+// other, the floating pet and the notch panels have their own.
 const QString applicationName = QStringLiteral("TallyRoam");
 
 bool isMainWindow(const MappedWindow& window) {
     return !window.overrideRedirect && window.name == applicationName && window.width >= 400;
 }
+// One per screen, collapsed at the top, past the window manager.
+bool isNotchPanel(const MappedWindow& window) {
+    return window.overrideRedirect && window.name == QStringLiteral("Pet by the Screen Top");
+}
 bool isFloatingPet(const MappedWindow& window) {
-    return !window.overrideRedirect && window.name != applicationName && window.width < 400;
+    return !window.overrideRedirect && window.name != applicationName && !isNotchPanel(window) &&
+           window.width < 400;
 }
 // The tray docks it past the window manager: small and square.
 bool isTrayIcon(const MappedWindow& window) {
-    return window.overrideRedirect && window.width <= 64 && window.width == window.height;
+    return window.overrideRedirect && window.width <= 64 && window.width == window.height &&
+           !isNotchPanel(window);
 }
 
 class StartWindows : public ::testing::Test {
@@ -95,7 +101,10 @@ class StartWindows : public ::testing::Test {
     static std::vector<std::string> strays(const std::vector<MappedWindow>& windows, bool mainWindowAsked) {
         std::vector<std::string> found;
         int pets = 0, icons = 0, mainWindows = 0;
+        int notches = 0;
         for (const MappedWindow& window : windows) {
+            if (isNotchPanel(window) && ++notches == 1)  // the one screen's
+                continue;
             if (isFloatingPet(window) && ++pets == 1)
                 continue;
             if (isTrayIcon(window) && ++icons == 1)

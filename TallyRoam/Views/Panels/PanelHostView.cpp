@@ -21,8 +21,18 @@ PanelHostView::PanelHostView(QWidget* content, QWidget* parent) : QWidget(parent
 }
 
 void PanelHostView::resizeEvent(QResizeEvent* event) {
-    content_->setGeometry(rect());
+    content_->setGeometry(contentFrame_.value_or(rect()));
     QWidget::resizeEvent(event);
+}
+
+void PanelHostView::setContentFrame(std::optional<QRect> frame) {
+    contentFrame_ = frame;
+    content_->setGeometry(contentFrame_.value_or(rect()));
+}
+
+void PanelHostView::setInteractiveContent(bool interactive) {
+    interactive_ = interactive;
+    content_->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
 }
 
 void PanelHostView::reportPointer(QPointF at, double time) {

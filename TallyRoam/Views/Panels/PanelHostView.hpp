@@ -14,6 +14,7 @@
 
 #include <QMenu>
 #include <QPoint>
+#include <QRect>
 #include <QPointF>
 #include <QWidget>
 
@@ -38,6 +39,13 @@ class PanelHostView final : public QWidget {
     std::function<QMenu*()> contextMenu;
     bool draggable = false;
 
+    // Where the hosted view sits; none fills the host. Takes effect at once.
+    void setContentFrame(std::optional<QRect> frame);
+    // The hosted view takes the mouse itself (its buttons work); the callbacks then fire only for
+    // what reaches the host.
+    void setInteractiveContent(bool interactive);
+    bool interactiveContent() const { return interactive_; }
+
     bool isPressed() const { return pressed_; }
     bool isDragged() const { return dragged_; }
 
@@ -55,6 +63,8 @@ class PanelHostView final : public QWidget {
     void reportPointer(QPointF at, double time);
 
     QWidget* content_;
+    std::optional<QRect> contentFrame_;
+    bool interactive_ = false;
     bool pressed_ = false;
     bool dragged_ = false;
     int clicks_ = 0;  // the count of the press in progress

@@ -44,6 +44,8 @@ class LocalizedRoot final : public QWidget {
     // Reads the model again (also done on its appearance, scheme, language and catalog signals).
     void refresh();
     void setEnvironment(ViewEnvironment environment);
+    // A panel with see-through parts (the notch) paints no background of its own.
+    void setPaintsBackground(bool paints) { paintsBackground_ = paints; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +57,7 @@ class LocalizedRoot final : public QWidget {
     QPointer<AppModel> model_;
     QWidget* content_ = nullptr;
     ViewEnvironment environment_;
+    bool paintsBackground_ = true;
 };
 
 }  // namespace roam::app

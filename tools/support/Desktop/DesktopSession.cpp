@@ -79,7 +79,9 @@ std::string exitInWords(const QProcess& process) {
 
 // ---- the desktop
 
-DesktopSession::DesktopSession() {
+DesktopSession::DesktopSession() : DesktopSession(Options{}) {}
+
+DesktopSession::DesktopSession(Options options) : options_(std::move(options)) {
     home_ = privateFolder("tallyroam-desktop");
     if (home_.empty()) {
         whyNot_ = "no temporary folder for the desktop";
@@ -100,8 +102,9 @@ DesktopSession::~DesktopSession() {
 bool DesktopSession::startScreen() {
     // The server picks a free display itself and names it on the descriptor given: none is guessed.
     screen_.setProcessChannelMode(QProcess::SeparateChannels);
-    screen_.start("Xvfb",
-                  {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+    screen_.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+                           QStringLiteral("%1x%2x24").arg(options_.width).arg(options_.height), "-nolisten", "tcp",
+                           "-noreset"});
     if (!screen_.waitForStarted(5000)) {
         whyNot_ = "Xvfb does not start (is the package xvfb installed?)";
         return false;
@@ -131,7 +134,11 @@ bool DesktopSession::startWindowManager() {
     std::ofstream(home_ / ".fluxbox/init") << "session.screen0.toolbar.visible: true\n"
                                               "session.screen0.toolbar.tools: iconbar, systemtray, clock\n"
                                               "session.screen0.workspaces: 1\n"
-                                              "session.screen0.focusModel: ClickFocus\n";
+                                              "session.screen0.focusModel: ClickFocus\n"
+                                           << (options_.topPanel ? "session.screen0.toolbar.placement: TopCenter\n"
+                                                                   "session.screen0.toolbar.maxOver: false\n"
+                                                                   "session.screen0.toolbar.height: 28\n"
+                                                                 : "");
     std::ofstream(home_ / ".fluxbox/keys") << "Mod1 F4 :Close\n";
     QProcessEnvironment environment = this->environment();
     environment.insert("HOME", QString::fromStdString(home_.string()));

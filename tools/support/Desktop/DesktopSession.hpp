@@ -38,7 +38,15 @@ const char* mapWatchPath();     // "map-watch", which tells each window the scre
 
 class DesktopSession {
   public:
+    struct Options {
+        int width = 1280;
+        int height = 1024;
+        // The window manager's toolbar (with the tray) at the top, its height kept free of other windows,
+        // as a desktop's top panel; else at the bottom.
+        bool topPanel = false;
+    };
     DesktopSession();
+    explicit DesktopSession(Options options);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -60,6 +68,7 @@ class DesktopSession {
     bool startBus();
     bool startWindowManager();
 
+    Options options_;
     std::filesystem::path home_;  // the window manager's
     QProcess screen_;
     QProcess bus_;

@@ -1,0 +1,186 @@
+// The notch of the real application on a desktop with a top panel (the window manager's toolbar, its
+// height kept free): a collapsed panel at the top centre of the work area, below the panel; the pointer
+// resting on it opens it, a click on the collapsed one opens the main window. (A virtual X screen has
+// one monitor; panels of several screens are the controller's tests.) With TALLYROAM_NOTCH_SHOTS set,
+// screenshots of both states are kept there, in the language and appearance the run was set to.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "tools/support/Desktop/DesktopSession.hpp"
+#include "tools/support/Desktop/SoakSaves.hpp"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace roam::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<Geometry> geometryOf(const DesktopSession& desktop, const QString& window) {
+    const std::optional<QString> shell = desktop.xdotool({"getwindowgeometry", "--shell", window});
+    if (!shell)
+        return std::nullopt;
+    Geometry found;
+    for (const QString& line : shell->split('\n')) {
+        const QStringList pair = line.split('=');
+        if (pair.size() != 2)
+            continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X")
+            found.x = value;
+        else if (pair[0] == "Y")
+            found.y = value;
+        else if (pair[0] == "WIDTH")
+            found.width = value;
+        else if (pair[0] == "HEIGHT")
+            found.height = value;
+    }
+    return found;
+}
+
+// Mapped past the window manager, so no taskbar lists it.
+bool isNotch(const MappedWindow& window) {
+    return window.overrideRedirect && (window.name == QStringLiteral("Pet by the Screen Top") ||
+                                       window.name.contains(QString::fromUtf8("屏幕")));
+}
+
+void screenshot(const DesktopSession& desktop, const std::string& name) {
+    const char* folder = std::getenv("TALLYROAM_NOTCH_SHOTS");
+    if (folder == nullptr)
+        return;
+    fs::create_directories(folder);
+    QProcess import;
+    import.setProcessEnvironment(desktop.environment());
+    import.start("import",
+                 {"-window", "root", QString::fromStdString(std::string(folder) + "/" + name + ".png")});
+    import.waitForFinished(15000);
+}
+
+class NotchDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!desktop_.isRunning())
+            GTEST_SKIP() << "no desktop for the application: " << desktop_.whyNot();
+        watch_ = std::make_unique<MapWatch>(desktop_);
+        ASSERT_TRUE(watch_->isRunning());
+        char pattern[] = "/tmp/tallyroam-notch-desktop-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        app_ = std::make_unique<RunningApplication>(desktop_, folder_);
+        static const LongJourney played = longJourney(40);
+        writeSaves(app_->dataFolder(), played.journey, played.care);
+        // The floating pet stays away, so the screen shows the notch alone.
+        const char* language = std::getenv("TALLYROAM_NOTCH_LANGUAGE");
+        const char* appearance = std::getenv("TALLYROAM_NOTCH_APPEARANCE");
+        fs::create_directories(folder_ / "config/TallyRoam");
+        std::ofstream(folder_ / "config/TallyRoam/defaults.json")
+            << "{\"floatingEnabled\": false, \"language\": \"" << (language ? language : "en")
+            << "\", \"appearance\": \"" << (appearance ? appearance : "light") << "\"}\n";
+    }
+
+    void TearDown() override {
+        if (app_)
+            app_->terminate(10s);
+        app_.reset();
+        if (!folder_.empty() && !HasFailure())
+            fs::remove_all(folder_);
+        else if (!folder_.empty())
+            std::printf("The run's folder is kept: %s\n", folder_.c_str());
+    }
+
+    std::vector<MappedWindow> notches(std::chrono::milliseconds wait) {
+        std::vector<MappedWindow> found;
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < until) {
+            found.clear();
+            for (const MappedWindow& window : watch_->windowsOf(app_->pid(), 100ms))
+                if (isNotch(window))
+                    found.push_back(window);
+            if (!found.empty())
+                break;
+        }
+        return found;
+    }
+
+    DesktopSession desktop_{DesktopSession::Options{.width = 1280, .height = 800, .topPanel = true}};
+    std::unique_ptr<MapWatch> watch_;
+    fs::path folder_;
+    std::unique_ptr<RunningApplication> app_;
+};
+
+TEST_F(NotchDesktop, EachScreenHasACollapsedNotchBelowItsPanelThatOpensUnderThePointer) {
+    app_->launch();
+    const std::vector<MappedWindow> shown = notches(30s);
+    ASSERT_EQ(shown.size(), 1u) << app_->logTail(30);
+    std::this_thread::sleep_for(1500ms);
+    std::vector<Geometry> frames;
+    for (const MappedWindow& window : shown) {
+        const std::optional<Geometry> frame = geometryOf(desktop_, window.id);
+        ASSERT_TRUE(frame);
+        frames.push_back(*frame);
+    }
+    // Collapsed: 32 points high, centred on the screen, below the panel.
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const int left = 0, width = 1280;
+        EXPECT_EQ(frames[i].height, 32);
+        EXPECT_GT(frames[i].x, left);
+        EXPECT_LT(frames[i].x + frames[i].width, left + width);
+        // The notch itself (185 wide) ends the panel, or comes before the 6-point gap and the 32-point mail
+        // chip, and is centred on the screen.
+        const double centre = left + width / 2.0, right = frames[i].x + frames[i].width;
+        EXPECT_TRUE(std::abs(right - 92.5 - centre) <= 1 || std::abs(right - 38 - 92.5 - centre) <= 1)
+            << frames[i].x << " + " << frames[i].width;
+    }
+    EXPECT_GE(frames[0].y, 28) << "the panel stays visible";
+    screenshot(desktop_, "notch-collapsed");
+
+    // The pointer rests on the notch: it opens.
+    const Geometry& first = frames[0];
+    desktop_.xdotool(
+        {"mousemove", QString::number(first.x + first.width - 60), QString::number(first.y + 10)});
+    std::this_thread::sleep_for(300ms);
+    desktop_.xdotool(
+        {"mousemove", QString::number(first.x + first.width - 62), QString::number(first.y + 12)});
+    std::this_thread::sleep_for(1500ms);
+    std::optional<Geometry> widest;
+    for (const MappedWindow& window : shown)
+        if (const std::optional<Geometry> frame = geometryOf(desktop_, window.id);
+            frame && (!widest || frame->height > widest->height))
+            widest = frame;
+    ASSERT_TRUE(widest);
+    EXPECT_GE(widest->width, 472);
+    EXPECT_GT(widest->height, 150);
+    screenshot(desktop_, "notch-expanded");
+
+    // Away again, it closes; a click on the collapsed notch opens the main window.
+    desktop_.xdotool({"mousemove", "640", "600"});
+    std::this_thread::sleep_for(1500ms);
+    const std::optional<Geometry> closed = geometryOf(desktop_, shown[0].id);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->height, 32);
+    desktop_.xdotool({"mousemove", QString::number(first.x + 10), QString::number(first.y + 10)});
+    desktop_.xdotool({"click", "1"});
+    const std::optional<MappedWindow> main = watch_->first(
+        app_->pid(),
+        [](const MappedWindow& window) {
+            return !window.overrideRedirect && window.width >= 400 && window.height >= 400;
+        },
+        20s);
+    EXPECT_TRUE(main) << app_->logTail(30);
+}
+
+}  // namespace
+}  // namespace roam::desktop
