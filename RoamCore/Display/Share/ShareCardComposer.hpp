@@ -48,9 +48,9 @@ struct LetterInput {
     const Letter& letter;
     Instant now;
     std::string_view petName;
-    std::span<const Letter> letters;  // the journey's letters: numbering and sponsor tags
-    std::optional<std::filesystem::path> photo;
-    std::optional<std::filesystem::path> encounterImageDirectory;
+    std::span<const Letter> letters = {};  // the journey's letters: numbering and sponsor tags
+    std::optional<std::filesystem::path> photo = std::nullopt;
+    std::optional<std::filesystem::path> encounterImageDirectory = std::nullopt;
     bool showMileage = false;
 };
 // None while the letter is not delivered.
