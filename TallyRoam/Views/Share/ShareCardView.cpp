@@ -207,9 +207,11 @@ class ShareCardBody final : public QWidget {
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(16);
-            if (!pet.isNull())
-                layout->addWidget(new CardPicture([pet](const AppTheme&) { return pet; }, 3), 0,
-                                  Qt::AlignVCenter);
+            if (!pet.isNull()) {
+                auto* picture = new CardPicture([pet](const AppTheme&) { return pet; }, 3);
+                picture->setObjectName(QStringLiteral("share.pet"));
+                layout->addWidget(picture, 0, Qt::AlignVCenter);
+            }
             auto* words = new QVBoxLayout;
             words->setSpacing(8);
             words->addWidget(line(content.petName, ThemeToken::paperCompanionText));
