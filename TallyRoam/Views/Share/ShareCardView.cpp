@@ -39,37 +39,54 @@ PixelLabel* keyLine(const std::string& key, ThemeToken token = ThemeToken::paper
                           {.token = token, .points = points, .wraps = true, .alignment = Qt::AlignLeft | Qt::AlignTop});
 }
 
-// A picture at a whole enlargement, never smoothed, optionally drawn anew for the window's theme and
-// framed by a pixel border hugging it.
+// A picture at a whole enlargement, never smoothed, drawn for the window's theme (the footprint map's
+// colours are the theme's) and optionally framed by a pixel border hugging it. Its size follows the
+// picture the window's theme gives, so it is measured inside the card's root like the card's words.
 class CardPicture final : public QWidget {
   public:
     using Maker = std::function<QImage(const AppTheme&)>;
     CardPicture(Maker maker, int factor, int border = 0, QWidget* parent = nullptr)
         : QWidget(parent), maker_(std::move(maker)), factor_(factor), border_(border) {
-        const QImage sample = maker_(AppTheme{});
-        setFixedSize(sample.width() * factor_ + 2 * border_, sample.height() * factor_ + 2 * border_);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
+    QSize sizeHint() const override {
+        const QImage& image = current();
+        return {image.width() * factor_ + 2 * border_, image.height() * factor_ + 2 * border_};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        const AppTheme& theme = environmentOf(this).theme;
-        if (!drawnWith_ || !(*drawnWith_ == theme)) {
-            image_ = PixelImage::scaled(maker_(theme), factor_);
-            drawnWith_ = theme;
-        }
+        const QImage& image = current();
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QPoint(border_, border_), image_);
+        painter.drawImage(QPoint(border_, border_), PixelImage::scaled(image, factor_));
         if (border_ > 0)
-            PixelBorder::paint(painter, rect(), theme, std::nullopt, border_);
+            PixelBorder::paint(painter, rect(), environmentOf(this).theme, std::nullopt, border_);
+    }
+    bool event(QEvent* event) override {
+        // A card made before it sat in a root measured its picture in the defaults: measure again.
+        if (event->type() == themeChangeEvent() || event->type() == QEvent::ParentChange ||
+            event->type() == QEvent::Show || event->type() == QEvent::LanguageChange)
+            updateGeometry();
+        return QWidget::event(event);
     }
 
   private:
+    const QImage& current() const {
+        const AppTheme& theme = environmentOf(this).theme;
+        if (!drawnWith_ || !(*drawnWith_ == theme)) {
+            image_ = maker_(theme);
+            drawnWith_ = theme;
+        }
+        return image_;
+    }
+
     Maker maker_;
     int factor_;
     int border_;
-    QImage image_;
-    std::optional<AppTheme> drawnWith_;
+    mutable QImage image_;
+    mutable std::optional<AppTheme> drawnWith_;
 };
 
 // The place photo fitted to the full width, centred, never smoothed, in a 2-point border.

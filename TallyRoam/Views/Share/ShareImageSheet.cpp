@@ -113,7 +113,7 @@ ShareImageSheet::ShareImageSheet(ShareImageSource source, AppModel* model, std::
         scroll_->setAccessibleName(QString::fromStdString(environmentOf(this).l10n()("share.preview")));
         scroll_->setFixedSize(480, previewHeight);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->setWidgetResizable(false);
+        scroll_->setWidgetResizable(true);
         column->addWidget(scroll_);
         showCard();
         if (showsMileage) {

@@ -254,11 +254,15 @@ TEST(ShareImageSheet, EveryCardIsTwiceItsPointsWithHardPixelEdges) {
                 ViewEnvironment environment = model.viewEnvironment();
                 const QImage pet = shareCardPet(model);
                 // The card at one pixel a point, and the exported picture.
+                int height = 0;
+                {
+                    // Measured in a root of the same environment: the words and the map decide the height.
+                    auto* measured = new ShareCardView(*content, pet, *model.catalog());
+                    LocalizedRoot root(environment, measured);
+                    height = measured->heightForWidth(ShareCardView::width);
+                }
                 const QImage once = PngExport::capture(new ShareCardView(*content, pet, *model.catalog()),
-                                                       QSize(ShareCardView::width,
-                                                             ShareCardView(*content, pet, *model.catalog())
-                                                                 .heightForWidth(ShareCardView::width)),
-                                                       environment);
+                                                       QSize(ShareCardView::width, height), environment);
                 const std::string png = shareCardPng(*content, pet, *model.catalog(), environment);
                 keepPicture(png, name);
                 const QImage twice = QImage::fromData(QByteArray::fromStdString(png), "PNG")
@@ -347,6 +351,27 @@ TEST(ShareImageSheet, MonthLabelsReadInEachLanguageAndABadKeyStaysAsWritten) {
     EXPECT_EQ(monthLabel("2025-06", L10n(Language::en), calendar), "Jun 2025");
     EXPECT_EQ(monthLabel("2025-06", L10n(Language::zhHans), calendar), "2025年6月");
     EXPECT_EQ(monthLabel("2025-13", L10n(Language::en), calendar), "2025-13");
+}
+
+// The sheet as it opens over a window, for a look (only when TALLYROAM_SHARE_PNG names a folder).
+TEST(ShareImageSheet, PicturesOfTheSheet) {
+    if (std::getenv("TALLYROAM_SHARE_PNG") == nullptr)
+        GTEST_SKIP() << "TALLYROAM_SHARE_PNG not set";
+    ShareWorld share;
+    for (Language language : {Language::en, Language::zhHans})
+        for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
+            share.world.model->setLanguagePreference(language == Language::en ? LanguagePreference::en
+                                                                              : LanguagePreference::zhHans);
+            share.world.model->setAppearancePreference(
+                {scheme == ThemeScheme::dark ? AppearancePreference::Kind::dark : AppearancePreference::Kind::light,
+                 {}});
+            auto* sheet = new ShareImageSheet({ShareImageSource::Journal{share.month()}}, &share.model());
+            sheet->mileageSwitch()->click();
+            const QSize size(ShareImageSheet::width, sheet->sizeHint().height());
+            keepPicture(PngExport::encode(PngExport::capture(sheet, size, share.model().viewEnvironment())),
+                        "sheet-journal-" + std::string(rawValue(language)) +
+                            (scheme == ThemeScheme::dark ? "-dark" : "-light"));
+        }
 }
 
 // The floating pet's capture: the moment card in the sheet, in a window of its own.
