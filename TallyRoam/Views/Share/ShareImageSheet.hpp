@@ -126,6 +126,8 @@ class ShareImageSheet final : public QWidget {
 // A small underlined button that presents the share sheet over its window. Its label is the text of
 // `titleKey`, "share.action" by default.
 class ShareImageButton final : public QWidget {
+    Q_OBJECT
+
   public:
     ShareImageButton(ShareImageSource source, AppModel* model, std::string titleKey = "share.action",
                      ThemeToken token = ThemeToken::paperText, QWidget* parent = nullptr);
