@@ -346,5 +346,33 @@ TEST(ShareCardComposer, AJournalMonthSumsItsOwnDaysAndNamesEveryCity) {
     EXPECT_EQ(month.city, "journal.cityCount(0)");
 }
 
+TEST(ShareCardComposer, AJournalMonthCountsEveryCityButMapsOnlyKnownOnesAndTellsWhatWasLearned) {
+    const World world;
+    JourneyState journey;
+    journey.startDate = "2025-05-20";
+    DayRecord day;
+    day.arrivals = {"oslo", "nowhere"};
+    journey.days["2025-06-03"] = day;
+    Letter taught = letter(7, Kind::postcard, "2025-06-05");
+    taught.learnedTexts = LocalizedText{{"en", "How to bake rye bread."}};
+    journey.letters = {taught};
+    CareState care;
+    care.memories = {{.kind = "fulfilled", .date = "2025-06-05", .letterId = 7, .replyId = std::nullopt}};
+    const auto month = ShareCardComposer::journal(
+        {.month = "2025-06", .journey = journey, .care = &care, .now = now, .petName = "Mochi"}, world.context);
+    ASSERT_TRUE(month.journal);
+    EXPECT_EQ(month.city, "journal.cityCount(2)");
+    EXPECT_EQ(month.journal->cityNames, (std::vector<std::string>{"Oslo", "city.unknown"}));
+    EXPECT_EQ(month.journal->cities.size(), 1u);  // the unknown city gets no point on the map
+    ASSERT_TRUE(month.journal->learned);
+    EXPECT_EQ(month.journal->learned->text, "How to bake rye bread.");
+    EXPECT_EQ(month.journal->learned->place, "day(2025-06-05) · Lyon");
+    EXPECT_FALSE(month.mileage);
+    // Without the pet's record nothing was learned; the month is still a card.
+    const auto bare = ShareCardComposer::journal(
+        {.month = "2025-06", .journey = journey, .now = now, .petName = "Mochi"}, world.context);
+    EXPECT_FALSE(bare.journal->learned);
+}
+
 }  // namespace
 }  // namespace roam

@@ -161,7 +161,7 @@ TEST(ShareImageSheet, SaveWritesTheCardWhereTheDialogPointsAndAFailedWriteSaysSo
     EXPECT_EQ(saved.width(), 2 * ShareCardView::width);
 
     // A place that cannot be written: the error shows, and nothing is left behind.
-    for (const fs::path& refused : {fs::path("/proc/tallyroam-share-test.png"), place / "inside-a-file.png"}) {
+    for (const fs::path& refused : {fs::path("/sys/tallyroam-share-test.png"), place / "inside-a-file.png"}) {
         answerFileDialog(refused);
         QTest::mouseClick(shown.sheet->saveButton(), Qt::LeftButton);
         EXPECT_EQ(shown.sheet->errorText().toStdString(), l10n("share.saveFailed", refused.filename().string()))
@@ -444,6 +444,7 @@ TEST(ShareImageSheet, AMomentShowsOnlyItsCardAndButtonsAndSavesAndCopiesIt) {
 // On a real X display the copied PNG is what another program pastes: xclip reads back the same bytes.
 // The parent starts its own Xvfb and runs this test binary again there as the child below.
 TEST(ShareClipboardOnX11, XclipReadsBackTheCopiedPng) {
+    ensureApplication();
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xclip").isEmpty())
         GTEST_SKIP() << "Xvfb or xclip is not installed";
     const QString display = QStringLiteral(":166");
