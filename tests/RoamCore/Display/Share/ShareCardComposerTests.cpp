@@ -374,5 +374,35 @@ TEST(ShareCardComposer, AJournalMonthCountsEveryCityButMapsOnlyKnownOnesAndTells
     EXPECT_FALSE(bare.journal->learned);
 }
 
+TEST(ShareCardComposer, LongEmptyAndOtherLanguageTextsLoseNothingAndBreakNothing) {
+    std::string longText;
+    for (int i = 0; i < 400; ++i)
+        longText += "A long day on the road, told at length. ";
+    struct Case {
+        const char* name;
+        LocalizedText texts;
+        Language language;
+        std::string story;
+    };
+    const std::array cases{
+        Case{"very long", LocalizedText{{"en", longText}}, Language::en, longText},
+        Case{"empty in both", LocalizedText{{"en", ""}, {"zh-Hans", ""}}, Language::en, ""},
+        Case{"Chinese only, read in English", LocalizedText{{"zh-Hans", "只有中文。"}}, Language::en, "只有中文。"},
+        Case{"English only, read in Chinese", LocalizedText{{"en", "English only."}}, Language::zhHans,
+             "English only."},
+    };
+    for (const Case& c : cases) {
+        const World world(c.language);
+        Letter shown = letter(1, Kind::postcard);
+        shown.texts = c.texts;
+        const auto shared = card(world, shown);
+        ASSERT_TRUE(shared) << c.name;
+        EXPECT_EQ(shared->story, c.story) << c.name;
+        EXPECT_EQ(shared->filename,
+                  "Pikkapak-letter-2025-06-01-" + world.l10n.cityName(world.catalog.city("lyon")) + ".png")
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace roam

@@ -22,6 +22,7 @@
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Share/PngExport.hpp"
+#include "TallyRoam/Views/Share/SaveDialog.hpp"
 #include "TallyRoam/Views/Share/ShareCardView.hpp"
 #include "TallyRoam/Views/Share/ShareCards.hpp"
 #include "TallyRoam/Views/Share/ShareImageExport.hpp"
@@ -372,6 +373,42 @@ TEST(ShareImageSheet, PicturesOfTheSheet) {
                         "sheet-journal-" + std::string(rawValue(language)) +
                             (scheme == ThemeScheme::dark ? "-dark" : "-light"));
         }
+}
+
+TEST(ShareImageSheet, ALongLetterMakesATallerCardNeverAWiderOne) {
+    ShareWorld share;
+    Letter brief = *share.plain;
+    brief.kind = Letter::Kind::postcard;  // a postcard tells its own text
+    brief.texts = LocalizedText{{"en", "A short day."}, {"zh-Hans", "短短的一天。"}};
+    Letter tall = brief;
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "A long day on the road, told at length and without a single break in it. ";
+    tall.texts = LocalizedText{{"en", text}, {"zh-Hans", text}};
+    const auto shortCard = ShareImageSource{brief}.content(share.model(), false);
+    const auto tallCard = ShareImageSource{tall}.content(share.model(), false);
+    const auto picture = [&](const ShareCardContent& content) {
+        return QImage::fromData(QByteArray::fromStdString(shareCardPng(content, shareCardPet(share.model()),
+                                                                        *share.model().catalog(),
+                                                                        share.model().viewEnvironment())),
+                                "PNG");
+    };
+    const QImage small = picture(*shortCard);
+    const QImage large = picture(*tallCard);
+    EXPECT_EQ(small.width(), 2 * ShareCardView::width);
+    EXPECT_EQ(large.width(), 2 * ShareCardView::width);
+    EXPECT_GT(large.height(), small.height() + 400);
+    keepPicture(PngExport::encode(large), "share-letter-long-en");
+}
+
+TEST(SaveDialog, StartsInThePicturesFolderOnlyWhenItExists) {
+    ensureApplication();
+    TemporaryFolder home;
+    ScopedEnvironment homeVariable("HOME", home.path().c_str());
+    ScopedEnvironment configVariable("XDG_CONFIG_HOME", (home.path() / ".config").c_str());
+    EXPECT_EQ(SaveDialog::startFolder().toStdString(), home.path().string());
+    fs::create_directories(home.path() / "Pictures");
+    EXPECT_EQ(SaveDialog::startFolder().toStdString(), (home.path() / "Pictures").string());
 }
 
 // The floating pet's capture: the moment card in the sheet, in a window of its own.
