@@ -113,7 +113,8 @@ std::optional<std::string> addressV6(std::string_view inside) {
 }  // namespace
 
 std::optional<Url> url(std::string_view text) {
-    if (!text::isValidUtf8(text) || text::codePointCount(text) > longestLink)
+    // The cap counts what a reader sees as characters: a letter with its combining marks is one.
+    if (!text::isValidUtf8(text) || text::graphemeCount(text) > longestLink)
         return std::nullopt;
     constexpr std::string_view scheme = "https://";
     if (text.size() < scheme.size() ||

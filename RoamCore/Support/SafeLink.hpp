@@ -21,7 +21,7 @@ struct Url {
     std::string host;  // lower case, ASCII; an address without its brackets
 };
 
-// The URL when the text is UTF-8 of at most 2,048 characters, reads as an absolute URL whose scheme is
+// The URL when the text is UTF-8 of at most 2,048 user-perceived characters (grapheme clusters), reads as an absolute URL whose scheme is
 // "https" in any case and has a non-empty host; else none.
 std::optional<Url> url(std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <future>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Display/Share/ShareCardComposer.hpp"
 #include "RoamCore/Support/SafeLink.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/UrlReference.hpp"
@@ -227,7 +228,7 @@ Endpoints Endpoints::publicServices() {
     return {.forecast = "https://api.open-meteo.com/v1/forecast",
             .structuredData = "https://www.wikidata.org/w/api.php",
             .editionOrigin = "https://{edition}.wikipedia.org",
-            .encyclopaediaDomain = "wikipedia.org",
+            .encyclopaediaDomain = std::string(ShareCardComposer::encyclopaediaDomain),
             .imageHost = "upload.wikimedia.org",
             .redirectDomains = {"open-meteo.com", "wikipedia.org", "wikidata.org", "upload.wikimedia.org"}};
 }

@@ -4,7 +4,8 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Display/Memory/MonthlyJournal.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Collection/MonthlyJournal.hpp"
+#include "TallyRoam/Views/Share/ShareCards.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Collection/PagePieces.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
@@ -167,6 +168,7 @@ QWidget* MemoryBookView::build(AppModel& model, const L10n& l10n) {
     shown_.reset();
     previous_ = next_ = nullptr;
     month_ = nullptr;
+    share_ = nullptr;
     links_.clear();
     panels_.clear();
     if (!model.state() || !model.care() || !model.catalog())
@@ -183,14 +185,14 @@ QWidget* MemoryBookView::build(AppModel& model, const L10n& l10n) {
     PaperColumn* column = nullptr;
     QWidget* content = columnWidget(column);
     constexpr int rowGap = 24;
-    column->add(journal(shown_->journal, l10n), rowGap);
+    column->add(journal(shown_->journal, model, l10n), rowGap);
     column->add(wrappingText(l10n("memory.intro"), ThemeToken::textMuted, 12), rowGap);
     for (const Panel& shownPanel : shown_->panels)
         column->add(panel(shownPanel), rowGap);
     return content;
 }
 
-QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, const L10n& l10n) {
+QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, AppModel& model, const L10n& l10n) {
     PaperColumn* rows = nullptr;
     QWidget* strip = columnWidget(rows);
     strip->setObjectName(QStringLiteral("journal"));
@@ -217,6 +219,10 @@ QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, co
     row->addWidget(month_, 0, Qt::AlignVCenter);
     row->addWidget(next, 0, Qt::AlignVCenter);
     row->addStretch(1);
+    row->addSpacing(12);
+    share_ = new ShareImageButton(ShareImageSource{ShareImageSource::Journal{shownJournal.month()}}, &model,
+                                  "journal.action", ThemeToken::text);
+    row->addWidget(share_, 0, Qt::AlignVCenter);
     rows->add(stepper, 12);
     previous_ = previous;
     next_ = next;

@@ -98,6 +98,8 @@ struct MemoryBookPage {
                          const L10n& l10n);
 };
 
+class ShareImageButton;
+
 class MemoryBookView final : public CollectionPage {
     Q_OBJECT
 
@@ -110,6 +112,8 @@ class MemoryBookView final : public CollectionPage {
     QAbstractButton* previousMonthButton() const { return previous_; }
     QAbstractButton* nextMonthButton() const { return next_; }
     PixelLabel* monthLabel() const { return month_; }
+    // The journal strip's share button for the month shown.
+    ShareImageButton* shareButton() const { return share_; }
     // Every letter link in page order.
     const std::vector<QAbstractButton*>& letterLinks() const { return links_; }
     // The panels on show, and how many dividers each holds.
@@ -121,7 +125,7 @@ class MemoryBookView final : public CollectionPage {
 
   private:
     void step(std::optional<std::string> month);
-    QWidget* journal(const MemoryBookPage::Journal& journal, const L10n& l10n);
+    QWidget* journal(const MemoryBookPage::Journal& journal, AppModel& model, const L10n& l10n);
     QWidget* panel(const MemoryBookPage::Panel& panel);
     QWidget* memory(const MemoryBookPage::Memory& memory);
 
@@ -130,6 +134,7 @@ class MemoryBookView final : public CollectionPage {
     QAbstractButton* previous_ = nullptr;
     QAbstractButton* next_ = nullptr;
     PixelLabel* month_ = nullptr;
+    ShareImageButton* share_ = nullptr;
     std::vector<QAbstractButton*> links_;
     std::vector<QWidget*> panels_;
 };

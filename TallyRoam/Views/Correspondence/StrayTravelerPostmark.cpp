@@ -4,6 +4,7 @@
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
+#include "RoamCore/Display/Share/ShareCardComposer.hpp"
 #include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
@@ -46,24 +47,17 @@ PixelBuffer silhouette(const EncounterAppearance& appearance, const PetCatalog& 
 
 std::optional<StrayTravelerPostmark> StrayTravelerPostmark::sender(const StrayLetter& letter,
                                                                    const L10n& l10n) {
-    if (!letter.senderAppearance)
+    // The share card's postmark and this one are the same lines: one rule, in the core.
+    const auto mark = ShareCardComposer::senderPostmark(letter, l10n);
+    if (!mark)
         return std::nullopt;
-    const std::optional<std::string> city =
-        place(letter.originCityNames ? &*letter.originCityNames : nullptr, l10n);
-    if (!city)
-        return std::nullopt;
-    return StrayTravelerPostmark{.appearance = *letter.senderAppearance,
-                                 .label = l10n("stray.anonymousTraveler"),
-                                 .city = *city,
-                                 .origin = l10n("stray.originCity", *city)};
+    return StrayTravelerPostmark{
+        .appearance = mark->appearance, .label = mark->label, .city = mark->city, .origin = mark->origin};
 }
 
 StrayTravelerPostmark StrayTravelerPostmark::receipt(const StrayLetterReceipt& receipt, const L10n& l10n) {
-    const std::string city = placeOrUnknown(receipt.originCityNames, l10n);
-    return {.appearance = receipt.forwarderAppearance,
-            .label = l10n("stray.receiptForwarder"),
-            .city = city,
-            .origin = l10n("stray.receiptOriginCity", city)};
+    const auto mark = ShareCardComposer::receiptPostmark(receipt, l10n);
+    return {.appearance = mark.appearance, .label = mark.label, .city = mark.city, .origin = mark.origin};
 }
 
 StrayTravelerPostmark StrayTravelerPostmark::card(const PenPalCard& card, const L10n& l10n) {

@@ -19,6 +19,7 @@
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
@@ -479,11 +480,16 @@ void FloatingController::captureMoment() {
                                       .now = now,
                                       .theme = model_.viewEnvironment().theme,
                                       .l10n = l10n});
-    auto* content = new MomentShareSheet(moment, options_.moment);
     const bool fresh = !momentWindow_;
     const QPoint kept = fresh ? QPoint() : momentWindow_->pos();
     delete momentWindow_;
+    auto* content = new ShareImageSheet(ShareImageSource{ShareImageSource::Moment{moment}}, &model_);
     auto* window = new LocalizedRoot(&model_, content);
+    // The sheet's close button and Escape close the window it sits in.
+    content->setCloseWindow([window = QPointer<QWidget>(window)] {
+        if (window)
+            window->close();
+    });
     window->setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     window->setWindowTitle(QString::fromStdString(l10n("share.moment.action")));
     window->adjustSize();

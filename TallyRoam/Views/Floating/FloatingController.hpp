@@ -19,7 +19,6 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Floating/FloatingAbsence.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
-#include "TallyRoam/Views/Moments/MomentShareSheet.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -53,8 +52,6 @@ class FloatingController final : public QObject {
         // The screens to place the card on; none: the desktop's.
         std::function<std::vector<FloatingPlacement::Display>()> displays = {};
         std::function<double()> monotonic = {};  // none: the process's monotonic clock; seconds
-        // Where a captured moment is saved; none: the platform's save dialog.
-        MomentShareSheetOptions moment = {};
         // The weather where the pet is, which outlives the controller; none: the pet sees no weather.
         const PetWeather* weather = nullptr;
     };

@@ -26,6 +26,7 @@
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -286,7 +287,18 @@ void LetterView::build(const Letter& letter, const CityCatalog& catalog) {
     addInteraction(column, letter, catalog);
     if (replyArea_)
         addReplyArea(column, *replyArea_);
-    // The share button stands last, under the reply area, once letters can be shared as a picture.
+    addShareButton(column, letter);
+}
+
+void LetterView::addShareButton(PaperColumn* stack, const Letter& letter) {
+    // Last, under the reply area: a delivered letter, unless it is a stray letter that carries cards.
+    if (model_.isNull() || letter.deliverAt > model_->now())
+        return;
+    if (letter.kind == Letter::Kind::stray && (letter.penPalCards || letter.transitEncounterCards))
+        return;
+    stack->add(new ShareImageButton(ShareImageSource{letter}, model_.data(), "share.action", ThemeToken::paperText,
+                                    content_),
+               pageGap);
 }
 
 void LetterView::addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
@@ -499,6 +511,20 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, co
         if (i < postmarks.size() && postmarks[i])
             stack->add(new StrayTravelerPostmarkView(*postmarks[i], catalog.pets()), pageGap);
         stack->add(new PaperText(card.text, bodyStyle()), pageGap);
+        if (model_.isNull() || letter.kind == Letter::Kind::stray)
+            continue;
+        // The reply first, then the receipts, as the cards stand.
+        const bool isReply = letter.strayReply && i == 0;
+        if (isReply && letter.strayReply->senderAppearance)
+            stack->add(new ShareImageButton(ShareImageSource{ShareImageSource::StrayReply{*letter.strayReply}},
+                                            model_.data(), "stray.sharePostcard", ThemeToken::paperText, content_),
+                       pageGap);
+        const std::size_t receipt = i - (letter.strayReply ? 1 : 0);
+        if (!isReply && letter.strayReceipts && receipt < letter.strayReceipts->size())
+            stack->add(new ShareImageButton(
+                           ShareImageSource{ShareImageSource::StrayReceipt{(*letter.strayReceipts)[receipt]}},
+                           model_.data(), "stray.shareReceipt", ThemeToken::paperText, content_),
+                       pageGap);
     }
 }
 

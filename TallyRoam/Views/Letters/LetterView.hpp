@@ -113,6 +113,7 @@ class LetterView final : public QWidget {
     // The mishap's map with its itinerary behind a toggle, or else the plain itinerary.
     void addItinerary(PaperColumn* stack, const Letter& letter);
     void addRoadRecaps(PaperColumn* stack);
+    void addShareButton(PaperColumn* stack, const Letter& letter);
     void addEnclosedCards(PaperColumn* stack, const LetterPage& page, const Letter& letter,
                           const CityCatalog& catalog);
     // The invitation to a returned stray letter's writer, and the pen pal's cards with their replies.

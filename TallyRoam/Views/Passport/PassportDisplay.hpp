@@ -1,39 +1,18 @@
 #pragma once
 
-// What the passport page lists of the cities the pet stayed in: one entry per distinct city of the
-// route (aliases counted as their city), the most recently visited first, with how often it stayed,
-// the latest letter from there and, for a regular, the continent's regular stamp.
+// The passport page's own views of the core's city stays (`PassportCityStay`, `passportCities`): the
+// cities of one country, and how often the distance goes round the Earth.
 //
-//     for (const PassportCityStay& stay : passportCities(journey, catalog, now))
-//         row(stay.id, stay.summary(l10n));
+//     for (const PassportCityStay& stay : listedCities(passportCities(journey, catalog, now), "JP"))
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
-#include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Support/Instant.hpp"
-#include "TallyRoam/Localization/L10n.hpp"
+#include "RoamCore/Display/Share/PassportDisplay.hpp"
 
 namespace roam::app {
 
-struct PassportCityStay {
-    std::string id;  // the catalog's own id, or the route's when the catalog does not know it
-    std::string countryCode;
-    std::int64_t count = 0;
-    std::optional<std::int64_t> letterID = {};  // the latest delivered letter from the city, not a memory
-    bool isRegular = false;                      // three stays or more
-    std::optional<std::string> stampIcon = {};   // only for a regular whose continent has a stamp
-    std::optional<LocalizedText> stampRegion = {};
-
-    // "footprints.stay" / "footprints.stays", wrapped in "passport.regularStay" for a regular.
-    std::string summary(const L10n& l10n) const;
-    bool operator==(const PassportCityStay&) const = default;
-};
-
-std::vector<PassportCityStay> passportCities(const JourneyState& journey, const CityCatalog& catalog, Instant now);
 // The cities of one country, or all of them without a country.
 std::vector<PassportCityStay> listedCities(const std::vector<PassportCityStay>& cities,
                                            const std::optional<std::string>& country);

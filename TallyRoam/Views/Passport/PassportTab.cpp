@@ -5,7 +5,7 @@
 
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
-#include "TallyRoam/Views/Passport/PassportShare.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Pixel/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/ClearLayout.hpp"
 #include "TallyRoam/Views/Pixel/LinkButton.hpp"
@@ -182,7 +182,14 @@ void PassportTab::build(const Shown& shown) {
     const CityCatalog& catalog = *model_->catalog();
     const std::vector<PassportCityStay>& cities = shown.cities;
 
-    share_ = new PassportShareButton(model_);
+    // The passport as it is when the button is pressed, not as it was when the page was drawn.
+    share_ = new ShareImageButton(
+        [model = QPointer<AppModel>(model_)]() -> std::optional<ShareImageSource> {
+            if (!model || !model->state())
+                return std::nullopt;
+            return ShareImageSource{ShareImageSource::Passport{*model->state()}};
+        },
+        model_, "share.action", ThemeToken::text);
     column_->addWidget(share_);
     counts_ = line(l10n("passport.counts", Format::grouped(static_cast<std::int64_t>(journey.stamps.size())),
                         Format::grouped(static_cast<std::int64_t>(cities.size()))),

@@ -24,7 +24,7 @@ class QVBoxLayout;
 
 namespace roam::app {
 
-class PassportShareButton;
+class ShareImageButton;
 
 // A flat button drawn as a card: a fill and a pixel border around whatever its layout holds.
 class PassportTile final : public QAbstractButton {
@@ -60,7 +60,7 @@ class PassportTab final : public QWidget {
     std::vector<PassportTile*> stampTiles() const { return stamps_; }
     std::vector<QAbstractButton*> cityRows() const { return rows_; }
     QAbstractButton* allCountriesButton() const { return allCountries_; }
-    PassportShareButton* shareButton() const { return share_; }
+    ShareImageButton* shareButton() const { return share_; }
     QWidget* cityPanel() const { return panel_; }
     QLabel* countsLine() const { return counts_; }
     QLabel* summaryLine() const { return summary_; }
@@ -97,7 +97,7 @@ class PassportTab final : public QWidget {
     QLabel* counts_ = nullptr;
     QLabel* summary_ = nullptr;
     QWidget* panel_ = nullptr;
-    PassportShareButton* share_ = nullptr;
+    ShareImageButton* share_ = nullptr;
     QAbstractButton* allCountries_ = nullptr;
     QWidget* tickets_ = nullptr;
     std::vector<PassportTile*> stamps_;

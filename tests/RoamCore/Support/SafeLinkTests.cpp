@@ -102,5 +102,83 @@ TEST(SafeLink, AHostBelongsToItsDomainAndTheDomainsBelowIt) {
     EXPECT_FALSE(SafeLink::host("wikipedia.org.evil", "wikipedia.org"));
 }
 
+TEST(SafeLink, CountsCharactersAsReadersSeeThem) {
+    const std::string head = "https://en.wikipedia.org/";  // 25 characters
+    // "é" written as "e" and a combining accent: two code points, one character.
+    std::string combined;
+    for (int i = 0; i < 2048 - 25; ++i)
+        combined += "e\xcc\x81";
+    EXPECT_TRUE(SafeLink::url(head + combined));
+    EXPECT_FALSE(SafeLink::url(head + combined + "e\xcc\x81"));
+}
+
+// What a card or a sheet may show or open: every trick either refused outright, or read as the host it
+// really names, which then does not belong to the encyclopaedia.
+TEST(SafeLink, HostileLinksNeverPassAsTheEncyclopaedia) {
+    struct Case {
+        const char* given;
+        bool accepted;  // a safe https address
+        bool belongs;   // and its host lies within wikipedia.org
+    };
+    const std::array cases{
+        Case{"https://en.wikipedia.org/wiki/Lyon", true, true},
+        Case{"HTTPS://EN.WIKIPEDIA.ORG/wiki/Lyon", true, true},
+        Case{"https://wikipedia.org/", true, true},
+        Case{"hTtPs://zh.wikipedia.org/wiki/%E9%87%8C%E6%98%82", true, true},
+        // Other schemes.
+        Case{"javascript:alert(1)", false, false},
+        Case{"javascript://en.wikipedia.org/%0aalert(1)", false, false},
+        Case{"data:text/html,<script>alert(1)</script>", false, false},
+        Case{"data:image/png;base64,AAAA", false, false},
+        Case{"file:///etc/passwd", false, false},
+        Case{"file://en.wikipedia.org/etc/passwd", false, false},
+        Case{"http://en.wikipedia.org/wiki/Lyon", false, false},
+        Case{"ftp://en.wikipedia.org/", false, false},
+        Case{"//en.wikipedia.org/wiki/Lyon", false, false},
+        Case{" https://en.wikipedia.org/", false, false},
+        // User information and ports: the host is what follows the "@".
+        Case{"https://en.wikipedia.org@evil.example/", true, false},
+        Case{"https://en.wikipedia.org:443@evil.example/", true, false},
+        Case{"https://evil.example@en.wikipedia.org/", true, true},
+        Case{"https://en.wikipedia.org:443/", true, true},
+        Case{"https://en.wikipedia.org:99999/", false, false},
+        Case{"https://en.wikipedia.org:-1/", false, false},
+        Case{"https://a@b@en.wikipedia.org/", false, false},
+        // Hosts that only end, or begin, like the domain.
+        Case{"https://evilwikipedia.org/", true, false},
+        Case{"https://wikipedia.org.evil.example/", true, false},
+        Case{"https://en.wikipedia.org.evil.example/", true, false},
+        Case{"https://wikipedia.orgevil/", true, false},
+        Case{"https://en.wikipedia.org\\@evil.example/", false, false},
+        // Percent-encoded and mixed-case forms: an escaped host is refused, case is folded.
+        Case{"https://en.%77ikipedia.org/", false, false},
+        Case{"https://en.wikipedia%2eorg/", false, false},
+        Case{"https://En.WikiPedia.Org/wiki/Lyon", true, true},
+        Case{"https://en.wikipedia.org/%2e%2e/%2e%2e/etc", true, true},
+        // Look-alikes in other scripts become their own ASCII hosts.
+        Case{"https://en.wikipedi\xd0\xb0.org/", true, false},   // Cyrillic "а"
+        Case{"https://en.w\xc4\xb1kipedia.org/", true, false},   // dotless "ı"
+        Case{"https://en.wikipedia\xe3\x80\x82org/", true, true}, // an ideographic full stop is a dot
+        // A zero-width space is dropped from a host, as a browser drops it: the very same host.
+        Case{"https://en.wikipedia.org\xe2\x80\x8b/", true, true},
+        // No host at all.
+        Case{"https:///wiki/Lyon", false, false},
+        Case{"https://", false, false},
+        Case{"https://:443/", false, false},
+    };
+    for (const Case& c : cases) {
+        const auto url = SafeLink::url(c.given);
+        EXPECT_EQ(url.has_value(), c.accepted) << c.given;
+        EXPECT_EQ(url && SafeLink::host(url->host, "wikipedia.org"), c.belongs) << c.given;
+    }
+}
+
+TEST(SafeLink, TheDomainIsComparedAsGiven) {
+    EXPECT_TRUE(SafeLink::host("EN.WIKIPEDIA.ORG", "wikipedia.org"));
+    EXPECT_FALSE(SafeLink::host("en.wikipedia.org", "WIKIPEDIA.ORG"));
+    EXPECT_FALSE(SafeLink::host("wikipedia.org", "en.wikipedia.org"));
+    EXPECT_FALSE(SafeLink::host(".wikipedia.org", "xwikipedia.org"));
+}
+
 }  // namespace
 }  // namespace roam

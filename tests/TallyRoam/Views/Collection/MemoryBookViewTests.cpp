@@ -6,7 +6,7 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Collection/MemoryBookView.hpp"
-#include "TallyRoam/Views/Collection/MonthlyJournal.hpp"
+#include "TallyRoam/Views/Share/ShareCards.hpp"
 #include "TallyRoam/Views/Collection/PagePieces.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "tests/TallyRoam/Views/Collection/PageOverSaves.hpp"

@@ -7,13 +7,13 @@
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Passport/PassportDisplay.hpp"
-#include "TallyRoam/Views/Passport/PassportShare.hpp"
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/LinkButton.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Share/PngExport.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -142,7 +142,7 @@ TEST(PassportTab, TheClockKeepsItsWidgetsAndAHiddenPageCatchesUpWhenShown) {
     Passport passport(travelled());
     const std::vector<PassportTile*> tiles = passport.tab->stampTiles();
     const std::vector<QAbstractButton*> rows = passport.tab->cityRows();
-    PassportShareButton* share = passport.tab->shareButton();
+    ShareImageButton* share = passport.tab->shareButton();
     ASSERT_EQ(tiles.size(), 3u);
     ASSERT_EQ(rows.size(), 3u);
 
@@ -229,75 +229,9 @@ TEST(PassportTab, AFreshJourneyShowsZeroCountsAndNoPanel) {
     EXPECT_EQ(passport.tab->cityPanel(), nullptr);
 }
 
-// The file dialog answers with a place of the test's choosing (none: cancelled), and says what it was asked.
-struct ChosenPlace {
-    std::optional<std::filesystem::path> answer;
-    std::string proposed;
-    ChosenPlace() {
-        FileChooser chooser;
-        chooser.saveFile = [this](const std::string&, const std::string& name) {
-            proposed = name;
-            return answer;
-        };
-        settingsRuntime().chooser = std::move(chooser);
-    }
-    ~ChosenPlace() { settingsRuntime().chooser.reset(); }
-};
-
-TEST(PassportShare, TheShareButtonWritesThePassportPictureWhereTheUserChoseAndOnlyForTheUser) {
-    Passport passport(travelled());
-    ChosenPlace chosen;
-    PassportShareButton* share = passport.tab->shareButton();
-    ASSERT_NE(share, nullptr);
-    EXPECT_EQ(share->button()->accessibleName(), "Share");
-
-    // Cancelled: nothing written, nothing said.
-    passport.click(share->button());
-    EXPECT_EQ(chosen.proposed,
-              "tallyroam-passport-" + DayKey::string(fixedNow(), Calendar::current()) + ".png");
-    EXPECT_TRUE(share->outcome().isEmpty());
-
-    // A file already there is replaced whole and ends up private.
-    TemporaryFolder pictures;
-    const std::filesystem::path file = pictures.path() / "passport.png";
-    writeBytes(file, "old");
-    std::filesystem::permissions(file, std::filesystem::perms(0644));
-    chosen.answer = file;
-    share = passport.tab->shareButton();
-    passport.click(share->button());
-    EXPECT_EQ(share->outcome(), "Saved as passport.png");
-    EXPECT_EQ(modeOf(file), 0600u);
-    const QImage written(QString::fromStdString(file.string()));
-    ASSERT_FALSE(written.isNull());
-    EXPECT_EQ(written.width(), PassportShare::cardWidth);
-    EXPECT_GT(written.height(), 100);
-    // Only the picture is left in the folder: no staging file survives.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures.path()), {}), 1);
-}
-
-TEST(PassportShare, APlaceThatCannotBeWrittenSaysSoAndLeavesNothing) {
-    Passport passport(travelled());
-    ChosenPlace chosen;
-    TemporaryFolder pictures;
-    struct Case {
-        const char* name;
-        std::filesystem::path place;
-    };
-    for (const Case& c :
-         {Case{"a folder that is not there", pictures.path() / "missing" / "passport.png"},
-          Case{"no file name", pictures.path() / ""}, Case{"the folder itself", pictures.path() / ".."}}) {
-        SCOPED_TRACE(c.name);
-        chosen.answer = c.place;
-        PassportShareButton* share = passport.tab->shareButton();
-        passport.click(share->button());
-        EXPECT_EQ(share->outcome().toStdString(), L10n(Language::en)("share.failed"));
-    }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures.path()), {}), 0);
-}
-
 // With TALLYROAM_LOOK_DIR set, the passport page and its share picture are written there for each
 // language and scheme.
-TEST(PassportShare, PicturesForALook) {
+TEST(PassportTab, PicturesForALook) {
     const char* folder = std::getenv("TALLYROAM_LOOK_DIR");
     if (folder == nullptr || folder[0] == '\0')
         GTEST_SKIP() << "TALLYROAM_LOOK_DIR not set";
@@ -308,9 +242,6 @@ TEST(PassportShare, PicturesForALook) {
         for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
             const std::string suffix =
                 std::string(rawValue(language)) + (scheme == ThemeScheme::dark ? "-dark" : "-light");
-            const QImage card = PassportShare::card(many, shippedCatalog(), "Mochi", fixedNow(),
-                                                    environment(scheme, language));
-            PngExport::write(card, std::filesystem::path(folder) / ("passport-share-" + suffix + ".png"));
             for (int width : {736, 1256}) {
                 MemoryUserDefaults defaults;
                 TemporaryFolder data;
