@@ -27,6 +27,7 @@
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
+#include "TallyRoam/Shell/SnapshotMode.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
@@ -159,9 +160,7 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
                 writeError(l10n(check.refusal->key));
                 return 1;
             }
-            // The renderer that writes every surface is not part of this build yet.
-            writeError(l10n("snapshot.notAvailable"));
-            return 1;
+            return runSnapshotMode(*check.request, AppModel::processEnvironment());
         }
         case LaunchMode::normal:
             break;
