@@ -5,6 +5,8 @@
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/SurfaceWriters.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 namespace roam::app::Snapshots {
 
@@ -34,12 +36,23 @@ void writeWindowWeather(Run& run) {
     }
 }
 
+// The settings page while the desktop's notification service refuses the letters: the desktop keeps
+// no permission of its own to ask for, so its refusal is the one state the page can show.
+void writeNotificationsDenied(Run& run) {
+    const bool before = settingsRuntime().notificationsRefused;
+    settingsRuntime().notificationsRefused = true;
+    render(new MainWindowView(&run.model, {.quota = run.quota, .dashboard = run.dashboard}), {760, 2300},
+           "settings-denied", run.folder, run.model);
+    settingsRuntime().notificationsRefused = before;
+}
+
 }  // namespace
 
 SurfaceWriter writerFor(Surface surface) {
     switch (surface) {
         case Surface::postOfficeStages: return writePostOfficeStages;
         case Surface::windowWeather: return writeWindowWeather;
+        case Surface::notificationsDenied: return writeNotificationsDenied;
         default: return {};
     }
 }
