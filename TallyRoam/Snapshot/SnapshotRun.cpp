@@ -276,7 +276,15 @@ void Dispatcher::mailLetters() {
         withSnapshotCare(model(), [&](CareState& care) { care = travel->care; }, [&] {
             for (const auto& [letter, name] : {std::pair{&travel->transit, "mail-transit-notes"},
                                                std::pair{&travel->basic, "mail-basic-city"}})
-                withSnapshotState(model(), [&](JourneyState& journey) { journey.letters = {*letter}; }, [&] {
+                withSnapshotState(
+                    model(),
+                    [&](JourneyState& journey) {
+                        journey.letters = {*letter};
+                        // The ride's letter looks back on the road shows before it: the home journey's
+                        // later days are not its road.
+                        std::erase_if(journey.days, [&](const auto& day) { return day.first > letter->date; });
+                    },
+                    [&] {
                     model().setSelectedLetterID(letter->id);
                     model().navigate(MainTab::mail);
                     render(mainView(), {760, 1080}, name);
