@@ -6,6 +6,8 @@
 
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
+#include "RoamCore/Engines/Care/FirstOpen.hpp"
+#include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
@@ -307,6 +309,188 @@ FixturePair wishMailExamples(const CityCatalog& catalog, Instant now, const std:
     }
     letterPass(wish.journey, wish.care, catalog);
     return wish;
+}
+
+FixturePair homePhaseExample(JourneyState::Phase phase, const CityCatalog& catalog, Instant now,
+                             const std::string& petName) {
+    using Phase = JourneyState::Phase;
+    FixturePair fixture = homeExamples(catalog, now, petName);
+    JourneyState& journey = fixture.journey;
+    CareState& care = fixture.care;
+    const Calendar days = calendar();
+    const City shanghai = catalog.city("shanghai");
+    const City jingdezhen = catalog.city("jingdezhen");
+    std::int64_t trip = 1;
+    while (trip < 100 && HomeFloor::looseBoardRoll(journey.seed, trip) % 5 != 0)
+        ++trip;
+    journey.tripCount = trip;
+    journey.phase = phase;
+    journey.phaseSince = now;
+    journey.currentCityId = shanghai.id;
+    journey.targetCityId = jingdezhen.id;
+    journey.setLegFrom(shanghai.coordinate());
+    journey.setLegTo(jingdezhen.coordinate());
+    journey.legCost = legCostBetween(shanghai.coordinate(), jingdezhen.coordinate(), 1'000'000);
+    journey.legFuel = 0;
+    journey.travelFund = 46'000'000;
+    journey.homecoming = std::nullopt;
+    care.seenPetStages = std::vector<std::string>{"juvenile", "teen"};
+    care.weekly.boxes.clear();
+    const Instant monday = weekStart(now, days);
+    care.weekly.stamps = {keyOf(monday), keyOf(plusDays(monday, 1)), keyOf(plusDays(monday, 3))};
+    journey.route = {"hangzhou", "suzhou", "jingdezhen"};
+    for (std::size_t i = 0; i < journey.route.size(); ++i)
+        journey.days[keyOf(plusDays(now, static_cast<std::int64_t>(i) - 4))].arrivals = {journey.route[i]};
+    for (Letter& letter : journey.letters) {
+        letter.read = true;
+        letter.tripNumber = std::nullopt;
+    }
+    switch (phase) {
+        case Phase::home: {
+            journey.homecoming = Homecoming{.tripNumber = trip,
+                                            .cityId = jingdezhen.id,
+                                            .returnedAt = now,
+                                            .distanceKm = 1000,
+                                            .medianKm = 366,
+                                            .returnTerrain = std::nullopt,
+                                            .openedParcelIDs = {}};
+            for (std::size_t i = 0; i < care.souvenirs.size() && i < 2; ++i)
+                if (const std::optional<std::int64_t> id = care.souvenirs[i].letterId)
+                    if (Letter* letter = letterWithID(journey, *id))
+                        letter->tripNumber = trip;
+            break;
+        }
+        case Phase::pending: journey.phaseSince = now.advanced(-120); break;
+        case Phase::outbound: journey.legFuel = journey.legCost / 3; break;
+        case Phase::staying:
+            journey.currentCityId = jingdezhen.id;
+            journey.legFuel = journey.legCost;
+            journey.phaseSince = now.advanced(-6000);
+            break;
+        case Phase::returning:
+            journey.currentCityId = jingdezhen.id;
+            journey.targetCityId = shanghai.id;
+            journey.setLegFrom(jingdezhen.coordinate());
+            journey.setLegTo(shanghai.coordinate());
+            journey.legCost = legCostBetween(jingdezhen.coordinate(), shanghai.coordinate(), 100'000);
+            journey.legFuel = journey.legCost / 3;
+            break;
+    }
+    return fixture;
+}
+
+FixturePair journeyPhaseExample(JourneyState::Phase phase, const CityCatalog& catalog, Instant now,
+                                const std::string& petName) {
+    FixturePair fixture = homePhaseExample(phase, catalog, now, petName);
+    JourneyState& journey = fixture.journey;
+    const std::string today = keyOf(now);
+    const JourneyState road = journeyExamples(catalog, now, petName, false).journey;
+    const auto roadDay = road.days.find(today);
+    DayRecord& record = journey.days[today];
+    record.roadClueDecision = roadDay != road.days.end() ? roadDay->second.roadClueDecision : std::nullopt;
+    record.tokens = 360'000'000;
+    for (int k = 1; k <= 14; ++k)
+        journey.days[keyOf(plusDays(now, -k))].tokens = 366'000'000;
+    journey.totalKm = 9820;
+    if (journey.petIsHome()) {
+        const City tokyo = catalog.city("tokyo");
+        journey.targetCityId = tokyo.id;
+        journey.setLegTo(tokyo.coordinate());
+        journey.legCost =
+            legCostBetween(tokyo.coordinate(), catalog.city(journey.homeCityId).coordinate(), 1'000'000);
+    }
+    return fixture;
+}
+
+FixturePair journeyWorldExample(const CityCatalog& catalog, Instant now, const std::string& petName) {
+    FixturePair fixture = journeyPhaseExample(JourneyState::Phase::outbound, catalog, now, petName);
+    JourneyState& journey = fixture.journey;
+    const City sanFrancisco = catalog.city("sanfrancisco");
+    journey.targetCityId = sanFrancisco.id;
+    journey.setLegTo(sanFrancisco.coordinate());
+    journey.legCost =
+        legCostBetween(sanFrancisco.coordinate(), catalog.city(journey.homeCityId).coordinate(), 1'000'000);
+    journey.legFuel = journey.legCost / 2;
+    journey.route = {"tokyo", "london", "nairobi", "newyork", "buenosaires", "sydney", "suva", "auckland"};
+    return fixture;
+}
+
+namespace {
+
+void firstOpen(JourneyState& journey, CareState& care, const CityCatalog& catalog, Instant at) {
+    const Calendar days = calendar();
+    CareEngine::open(journey, care,
+                     {.at = at,
+                      .catalog = catalog,
+                      .calendar = days,
+                      .sponsorContentEnabled = false,
+                      .deliveryTime = DeliveryTime::standard,
+                      .strayClaimAppearance = std::nullopt,
+                      .findsStrayLetters = true});
+}
+
+}  // namespace
+
+FixturePair weeklyMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName, bool quiet) {
+    const Calendar days = calendar();
+    const Instant sunday = plusDays(now, 1 - days.weekday(now));
+    const Instant start = plusDays(sunday, -13);
+    JourneyState journey = freshJourney(catalog, start);
+    CareState care = freshCare(catalog, journey, petName);
+    for (int ch = 1; ch <= 13; ++ch) {
+        if (ch == 10)
+            if (const std::optional<Instant> open = DayKey::date(journey.openDate, days))
+                firstOpen(journey, care, catalog, *open);
+        const bool active = !quiet && ch != 10;
+        const std::int64_t fuel = active ? (ch <= 7 ? 8'000'000 : 10'000'000) : 0;
+        std::map<std::string, std::int64_t> clients;
+        if (active)
+            clients = {{"codex", fuel * 3 / 4}, {"claude", fuel / 4}};
+        dayStep(journey, catalog, plusDays(start, ch), fuel, std::move(clients), fuel * 100);
+        letterPass(journey, care, catalog);
+        if (!quiet && ch == 8 && !journey.letters.empty() && !journey.letters.back().replyOptions.empty()) {
+            const Letter last = journey.letters.back();
+            CareEngine::reply({.letterId = last.id, .replyId = last.replyOptions.front().id, .date = last.date},
+                              journey, care);
+        }
+    }
+    firstOpen(journey, care, catalog, sunday);
+    CareEngine::writeWeeklyMail(journey, catalog, days, DeliveryTime::standard);
+    sync(journey, catalog, DayUsage(keyOf(now), 0, {}, std::nullopt, std::vector<std::string>{}), {}, now);
+    letterPass(journey, care, catalog);
+    settleForDisplay(journey, now);
+    return {std::move(journey), std::move(care)};
+}
+
+FixturePair companionMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName) {
+    const Instant fourDaysAgo = plusDays(now, -4);
+    FixturePair fixture = memoryExamples(catalog, fourDaysAgo, petName);
+    firstOpen(fixture.journey, fixture.care, catalog, fourDaysAgo);
+    const DayUsage today(keyOf(now), 0, {}, std::nullopt, std::vector<std::string>{});
+    sync(fixture.journey, catalog, today,
+         {DayUsage(keyOf(plusDays(now, -2)), 100, {{"codex", 100}}, std::nullopt, std::vector<std::string>{})}, now);
+    letterPass(fixture.journey, fixture.care, catalog);
+    firstOpen(fixture.journey, fixture.care, catalog, now);
+    return fixture;
+}
+
+FixturePair usageEventExamples(const CityCatalog& catalog, Instant now, const std::string& petName, bool tea) {
+    const Instant start = plusDays(now, -15);
+    JourneyState journey = freshJourney(catalog, start);
+    if (journey.usageEvents)
+        journey.usageEvents->seenTools = {"codex"};
+    CareState care(petName, journey.pet, journey.startDate, calendar());
+    for (int d = 1; d <= 15; ++d) {
+        const std::int64_t fuel = tea && d == 15 ? 3'000'000 : 1'000'000;
+        const std::string client = !tea && d == 15 ? "claude-code" : "codex";
+        const Instant day = plusDays(start, d);
+        const DayUsage today(keyOf(day), 0, {}, std::nullopt, std::vector<std::string>{});
+        sync(journey, catalog, today,
+             {DayUsage(journey.openDate, fuel, {{client, fuel}}, fuel * 100, std::vector<std::string>{})}, day);
+        letterPass(journey, care, catalog);
+    }
+    settleForDisplay(journey, now);
+    return {std::move(journey), std::move(care)};
 }
 
 void mishapEdit(JourneyState& journey, const CityCatalog& catalog) {

@@ -64,6 +64,22 @@ FixturePair journeyExamples(const CityCatalog& catalog, Instant now, const std::
 FixturePair wishMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName,
                              const std::string& wishText = "blorble blorble");
 
+// One trip from "shanghai" to "jingdezhen" seen in `phase`, from the home fixture.
+FixturePair homePhaseExample(JourneyState::Phase phase, const CityCatalog& catalog, Instant now,
+                             const std::string& petName);
+// The phase as the journey tab, the notch and the floating card show it: fifteen days of tokens, today's
+// road clue, a lifetime distance and, while the pet is at home, Tokyo next.
+FixturePair journeyPhaseExample(JourneyState::Phase phase, const CityCatalog& catalog, Instant now,
+                                const std::string& petName);
+// Halfway to San Francisco on a route that has already crossed the world.
+FixturePair journeyWorldExample(const CityCatalog& catalog, Instant now, const std::string& petName);
+// Two working weeks that end in a weekly letter; `quiet`: weeks without usage.
+FixturePair weeklyMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName, bool quiet);
+// The memory journey four days ago, a day's step and two first openings, four days apart.
+FixturePair companionMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
+// Fifteen working days; the last one with three times the tokens (`tea`) or from a new tool.
+FixturePair usageEventExamples(const CityCatalog& catalog, Instant now, const std::string& petName, bool tea);
+
 // ---- letters of the mail tab, edits of the memory journey
 // The letter with id 2 tells of the catalog's first mishap on the way from "suzhou" to "hangzhou".
 void mishapEdit(JourneyState& journey, const CityCatalog& catalog);

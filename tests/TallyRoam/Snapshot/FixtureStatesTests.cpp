@@ -117,3 +117,66 @@ TEST(FixtureStates, TheTravelWritingLettersAreTheFirstDailyLettersOfTheirRides) 
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+using namespace Snapshots;
+using namespace testsupport;
+using Phase = JourneyState::Phase;
+
+TEST(FixtureStates, EveryPhaseRidesToJingdezhenAndOnlyTheRideHomeIsPricedForTheWayHome) {
+    const std::int64_t trip = homePhaseExample(Phase::home, shippedCatalog(), fixedNow(), "Tripp").journey.tripCount;
+    for (Phase phase : {Phase::home, Phase::pending, Phase::outbound, Phase::staying, Phase::returning}) {
+        const JourneyState journey = homePhaseExample(phase, shippedCatalog(), fixedNow(), "Tripp").journey;
+        EXPECT_EQ(journey.phase, phase);
+        EXPECT_EQ(journey.tripCount, trip);  // the same seed, the same count
+        EXPECT_EQ(journey.homecoming.has_value(), phase == Phase::home);
+        const double km = journey.legFrom().distanceKm(journey.legTo());
+        const std::int64_t rate = phase == Phase::returning ? 100'000 : 1'000'000;
+        EXPECT_EQ(journey.legCost, std::max(rate, static_cast<std::int64_t>(km * static_cast<double>(rate))));
+        EXPECT_EQ(journey.route, (std::vector<std::string>{"hangzhou", "suzhou", "jingdezhen"}));
+    }
+}
+
+TEST(FixtureStates, AtHomeThePhaseFixturePointsAtTokyoAndTodayAlwaysHoldsItsTokens) {
+    const std::string today = DayKey::string(fixedNow(), Calendar::current());
+    for (Phase phase : {Phase::home, Phase::pending, Phase::outbound, Phase::staying, Phase::returning}) {
+        const JourneyState journey = journeyPhaseExample(phase, shippedCatalog(), fixedNow(), "Tripp").journey;
+        const JourneyState base = homePhaseExample(phase, shippedCatalog(), fixedNow(), "Tripp").journey;
+        EXPECT_EQ(journey.targetCityId, phase == Phase::home || phase == Phase::pending ? "tokyo" : base.targetCityId);
+        ASSERT_TRUE(journey.days.contains(today));
+        EXPECT_EQ(journey.days.at(today).tokens, 360'000'000);
+        EXPECT_EQ(journey.totalKm, 9820);
+    }
+    const JourneyState world = journeyWorldExample(shippedCatalog(), fixedNow(), "Tripp").journey;
+    EXPECT_EQ(world.targetCityId, "sanfrancisco");
+    EXPECT_EQ(world.legFuel, world.legCost / 2);
+    EXPECT_EQ(world.route.size(), 8u);
+}
+
+TEST(FixtureStates, TheUsageEventDaysDifferOnlyOnTheLastOne) {
+    const FixturePair tea = usageEventExamples(shippedCatalog(), fixedNow(), "Tripp", true);
+    const FixturePair tool = usageEventExamples(shippedCatalog(), fixedNow(), "Tripp", false);
+    for (const FixturePair* fixture : {&tea, &tool})
+        for (const Letter& letter : fixture->journey.letters) {
+            EXPECT_LE(letter.deliverAt, fixedNow());
+            EXPECT_TRUE(letter.enrichmentDone);
+        }
+    ASSERT_TRUE(tool.journey.usageEvents);
+    EXPECT_NE(std::ranges::find(tool.journey.usageEvents->seenTools, "codex"), tool.journey.usageEvents->seenTools.end());
+    EXPECT_NE(tea.journey, tool.journey);
+}
+
+TEST(FixtureStates, TheWeeksEndInAWeeklyLetterUnlessTheyWereQuiet) {
+    const auto weeklies = [](const JourneyState& journey) {
+        return std::ranges::count(journey.letters, Letter::Kind::weekly, &Letter::kind);
+    };
+    const FixturePair busy = weeklyMailExamples(shippedCatalog(), fixedNow(), "Tripp", false);
+    EXPECT_GE(weeklies(busy.journey), 1);
+    const FixturePair companion = companionMailExamples(shippedCatalog(), fixedNow(), "Tripp");
+    EXPECT_GE(companion.journey.letters.size(), memoryExamples(shippedCatalog(), fixedNow(), "Tripp").journey.letters.size());
+}
+
+}  // namespace
+}  // namespace roam::app
