@@ -234,6 +234,7 @@ class AppModel : public QObject {
     void setLastError(std::exception_ptr error);
     const std::optional<AppError>& recoveryError() const { return recoveryError_; }
     const std::exception_ptr& archiveError() const { return archiveError_; }
+    void setArchiveError(std::exception_ptr error);
     std::int64_t backgroundGeneration() const { return backgroundGeneration_; }
     // Background work started before this call drops its result when it finishes.
     void raiseBackgroundGeneration();
@@ -664,7 +665,6 @@ class AppModel : public QObject {
     void setLocked(bool locked);
     void setRecoveryIssues(std::vector<SaveRecoveryIssue> issues);
     void setRecoveryError(std::optional<AppError> error);
-    void setArchiveError(std::exception_ptr error);
     void writeSetting(std::string_view key, Json value);
     void removeSetting(std::string_view key);
     bool roadStripInUse() const;

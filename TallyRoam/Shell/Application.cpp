@@ -28,6 +28,7 @@
 #include "TallyRoam/Shell/LetterNotifications.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
+#include "TallyRoam/Shell/SnapshotMode.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
@@ -177,9 +178,7 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
                 writeError(l10n(check.refusal->key));
                 return 1;
             }
-            // The renderer that writes every surface is not part of this build yet.
-            writeError(l10n("snapshot.notAvailable"));
-            return 1;
+            return runSnapshotMode(*check.request, AppModel::processEnvironment());
         }
         case LaunchMode::normal:
             break;

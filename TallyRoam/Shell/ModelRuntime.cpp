@@ -9,6 +9,7 @@
 #include "TallyRoam/Services/Hub/HubClient.hpp"
 #include "TallyRoam/Shell/AppUpdater.hpp"
 #include "TallyRoam/Shell/LetterNotifications.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QCoreApplication>
@@ -42,6 +43,12 @@ void ShellHooks::makeLoginItem(bool systemManaged) {
                                                    QCoreApplication::applicationFilePath().toStdString());
     loginItem = std::make_unique<LoginItemSetting>(autostart.get());
     settingsRuntime().loginItem = loginItem.get();
+}
+
+std::optional<JourneyAndPet> ShellHooks::homeExamples(const CityCatalog& catalog, Instant now,
+                                                     const std::string& petName) {
+    Snapshots::FixturePair home = Snapshots::homeExamples(catalog, now, petName);
+    return JourneyAndPet{std::move(home.journey), std::move(home.care)};
 }
 
 std::optional<JourneyAndPet> ShellHooks::onboardingSaves(Instant now, Language language) {

@@ -62,6 +62,9 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     std::unique_ptr<XdgAutostart> autostart;
     std::unique_ptr<LoginItemSetting> loginItem;
     void makeLoginItem(bool systemManaged) override;
+    // A snapshot model starts from the home fixture.
+    std::optional<JourneyAndPet> homeExamples(const CityCatalog& catalog, Instant now,
+                                              const std::string& petName) override;
     // The first run's saves come from its flow, which lives with the model.
     std::optional<JourneyAndPet> onboardingSaves(Instant now, Language language) override;
     bool onboardingAtDeparture() override;

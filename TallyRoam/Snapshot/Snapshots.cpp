@@ -1,42 +1,120 @@
 // The model first: its core headers must come before Qt's keyword macros.
 #include "TallyRoam/Model/AppModel.hpp"
 
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
+#include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Pixel/PixelImage.hpp"
+#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLayout>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace roam::app {
 
 namespace {
 
-bool plainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
+// Far outside every screen, as a second guard beside never showing the window on one.
+constexpr QPoint offscreen{-100000, -100000};
+
+Snapshots::Options& chosenSettle() {
+    static Snapshots::Options options;
+    return options;
+}
+
+// A single-shot timer of the view still running: something the view asked to happen shortly. The
+// repeating ones (animation clocks) never stop and are not waited for.
+bool waitsOnTimer(const QWidget& root) {
+    for (const QTimer* timer : root.findChildren<QTimer*>())
+        if (timer->isActive() && timer->isSingleShot())
+            return true;
+    return false;
+}
+
+void settleFixed(std::chrono::milliseconds settle) {
+    QEventLoop loop;
+    QTimer::singleShot(settle, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Rounds of the event loop until two in a row find nothing left to do, or the longest wait has passed.
+void settleIdle(const QWidget& root, std::chrono::milliseconds longest) {
+    QElapsedTimer clock;
+    clock.start();
+    int quietRounds = 0;
+    while (quietRounds < 2 && clock.elapsed() < longest.count()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool busy = waitsOnTimer(root) || QThreadPool::globalInstance()->activeThreadCount() > 0;
+        quietRounds = busy ? 0 : quietRounds + 1;
+        if (busy)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+}
+
+QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    DisplaySleepMonitor::markUnseen(root);
+    root.setAttribute(Qt::WA_TransparentForMouseEvents);
+    root.setAttribute(Qt::WA_ShowWithoutActivating);
+    root.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    root.setFixedSize(size);
+    root.move(offscreen);
+    root.show();
+    if (root.layout() != nullptr)
+        root.layout()->activate();
+    if (options.mode == Snapshots::Settle::idle)
+        settleIdle(root, options.settle);
+    else
+        settleFixed(options.settle);
+    if (root.layout() != nullptr)
+        root.layout()->activate();
+    // One pixel a point whatever the screen: the picture does not depend on the machine.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    root.render(&image);
+    root.hide();
+    image.setColorSpace(PixelImage::sRGB());
+    return image;
 }
 
 }  // namespace
 
-void Snapshots::render(QWidget* view, QSize size, const std::string& name,
-                       const std::filesystem::path& folder, const ViewEnvironment& environment,
-                       Options options) {
-    const QImage image = PngExport::capture(view, size, environment, options);
-    if (image.isNull() || !plainName(name))
-        return;
-    const std::string png = PngExport::encode(image);
-    if (png.empty())
-        return;
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        return;
-    try {
-        PrivateStorage::writeReplacingAtomically(png, folder / (name + ".png"));
-    } catch (const std::exception&) {
-        // A failed write leaves no file; the run goes on with its next surface.
-    }
+Snapshots::Options Snapshots::runSettle() {
+    return chosenSettle();
 }
 
-void Snapshots::render(QWidget* view, QSize size, const std::string& name,
-                       const std::filesystem::path& folder, AppModel& model, Options options) {
+void Snapshots::setRunSettle(Options options) {
+    chosenSettle() = options;
+}
+
+QImage Snapshots::capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options) {
+    LocalizedRoot root(environment, view);
+    if (size.isEmpty())
+        return {};
+    return draw(root, size, options);
+}
+
+void Snapshots::render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,
+                       const ViewEnvironment& environment, Options options) {
+    if (!SaveArchiveChecks::isPlainFileName(name + ".png")) {
+        delete view;
+        return;
+    }
+    PngExport::write(capture(view, size, environment, options), folder / (name + ".png"));
+}
+
+void Snapshots::render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,
+                       AppModel& model, Options options) {
     render(view, size, name, folder, model.viewEnvironment(), options);
+}
+
+void Snapshots::render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,
+                       AppModel& model) {
+    render(view, size, name, folder, model.viewEnvironment(), runSettle());
 }
 
 }  // namespace roam::app

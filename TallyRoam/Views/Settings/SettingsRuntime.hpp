@@ -43,6 +43,9 @@ struct SettingsRuntime {
     std::function<void(bool)> setAutomaticChecks;
     std::function<void(bool)> setBetaUpdates;
     EncounterControls encounters;
+    // The desktop's notification service refused the letters' notifications (it said so when asked to
+    // show one); the page then says where to allow them. Snapshot mode stands it in.
+    bool notificationsRefused = false;
     // None: the floating controller asks the desktop.
     std::function<bool()> desktopSupportsFloating;
     // None: the application quits.

@@ -352,6 +352,11 @@ QWidget* SettingsView::notificationsGroup(const L10n& l10n) {
     PixelLabel* note = explanation(l10n("settings.notificationsDesktop"), ThemeToken::text);
     note->setObjectName("notificationsDesktop");
     card->add(note);
+    if (runtime_.notificationsRefused) {
+        PixelLabel* refused = explanation(l10n("settings.notificationsDenied"), ThemeToken::quotaLowText);
+        refused->setObjectName("notificationsDenied");
+        card->add(refused);
+    }
     return card;
 }
 

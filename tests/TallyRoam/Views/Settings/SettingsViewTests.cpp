@@ -541,13 +541,16 @@ TEST(SettingsPage, TheDesktopNotesSayWhatThisDesktopCannotDo) {
     Start start(folder.path() / "data", folder.path() / "defaults.json");
     const L10n l10n(Language::en);
     for (const bool floats : {true, false}) {
-        SCOPED_TRACE(floats ? "floating" : "Wayland only");
+        SCOPED_TRACE(floats ? "floating, notifications refused" : "Wayland only");
         Page page(*start.model, nullptr, [&](SettingsRuntime& runtime) {
             runtime.desktopSupportsFloating = [floats] { return floats; };
+            runtime.notificationsRefused = floats;
         });
         EXPECT_EQ(page.text("floatingUnavailable"), floats ? "" : l10n("settings.floatingUnavailable"));
-        // Notifications belong to the desktop: the page says so and offers nothing to open.
+        // Notifications belong to the desktop: the page says so and offers nothing to open, and says
+        // where to allow them once the desktop refused them.
         EXPECT_EQ(page.text("notificationsDesktop"), l10n("settings.notificationsDesktop"));
+        EXPECT_EQ(page.text("notificationsDenied"), floats ? l10n("settings.notificationsDenied") : "");
         EXPECT_EQ(page.shown<QAbstractButton>("settings.openSystemSettings"), nullptr);
     }
 }

@@ -1,0 +1,117 @@
+// The model first: its core headers must come before Qt's keyword macros.
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
+#include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
+
+namespace roam::app {
+
+namespace {
+
+void requireSnapshot(const AppModel& model) {
+    if (!model.isSnapshot()) {
+        std::fputs("A snapshot override was called on a model outside snapshot mode.\n", stderr);
+        std::abort();
+    }
+}
+
+// Puts the saved value back however the render ends.
+template <class Restore>
+struct Restoring {
+    Restore restore;
+    ~Restoring() { restore(); }
+};
+template <class Restore>
+Restoring(Restore) -> Restoring<Restore>;
+
+}  // namespace
+
+void withSnapshotState(AppModel& model, const std::function<void(JourneyState&)>& update,
+                       const std::function<void()>& render) {
+    requireSnapshot(model);
+    std::optional<JourneyState> saved = model.state();
+    const Restoring restore{[&] { model.setState(std::move(saved)); }};
+    if (saved) {
+        JourneyState edited = *saved;
+        update(edited);
+        model.setState(std::move(edited));
+    }
+    render();
+}
+
+void withSnapshotCare(AppModel& model, const std::function<void(CareState&)>& update,
+                      const std::function<void()>& render) {
+    requireSnapshot(model);
+    std::optional<CareState> saved = model.care();
+    const Restoring restore{[&] { model.setCare(std::move(saved)); }};
+    if (saved) {
+        CareState edited = *saved;
+        update(edited);
+        model.setCare(std::move(edited));
+    }
+    render();
+}
+
+void withSnapshotTime(AppModel& model, Instant at, const std::function<void()>& render) {
+    requireSnapshot(model);
+    const Instant saved = model.now();
+    const Restoring restore{[&] { model.setNow(saved); }};
+    model.setNow(at);
+    render();
+}
+
+void withSnapshotUsage(AppModel& model, UsageDisplayState state, const std::function<void()>& render) {
+    requireSnapshot(model);
+    struct Saved {
+        std::optional<JourneyState> state;
+        std::optional<Instant> lastScan;
+        std::exception_ptr lastError;
+        std::map<std::string, double> history;
+        std::optional<UsageTotals> todayTotals;
+        std::optional<std::vector<DayDetail>> dashboardDays;
+        bool usageFailed = false;
+    } saved{model.state(),       model.lastScan(),      model.lastError(), model.history(),
+            model.todayTotals(), model.dashboardDays(), model.usageFailed()};
+    const Restoring restore{[&] {
+        model.setState(std::move(saved.state));
+        model.setLastScan(saved.lastScan);
+        model.setLastError(saved.lastError);
+        model.setHistory(std::move(saved.history));
+        model.setTodayTotals(saved.todayTotals);
+        model.setDashboardDays(std::move(saved.dashboardDays));
+        model.setUsageFailed(saved.usageFailed);
+    }};
+    const bool failed = state == UsageDisplayState::failed;
+    model.setUsageFailed(failed);
+    if (failed) {
+        model.setLastError(std::make_exception_ptr(UsageError::missingBinary()));
+    } else {
+        const Instant now = model.now();
+        if (const std::optional<CityCatalog>& catalog = model.catalog())
+            model.setState(JourneyState::newJourney(7, "shanghai", std::nullopt,
+                                                    DayKey::string(now, Calendar::current()), now, std::nullopt,
+                                                    std::nullopt, *catalog));
+        model.setLastScan(now);
+        model.setLastError(nullptr);
+        model.setHistory({});
+        model.setTodayTotals(std::nullopt);
+        model.setDashboardDays(std::vector<DayDetail>{});
+    }
+    render();
+}
+
+void withSnapshotEncountersAvailable(AppModel& model, const std::function<void()>& action) {
+    if (!model.isSnapshot()) {
+        action();
+        return;
+    }
+    const Restoring restore{[&] { model.setSnapshotEncountersAvailable(false); }};
+    model.setSnapshotEncountersAvailable(true);
+    action();
+}
+
+}  // namespace roam::app
