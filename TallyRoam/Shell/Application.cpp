@@ -28,6 +28,7 @@
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -376,30 +377,46 @@ QImage Application::statusImage() const {
     return image;
 }
 
+FloatingController& Application::floating() {
+    if (!floating_)
+        floating_ = std::make_unique<FloatingController>(
+            *model_,
+            FloatingController::Options{
+                .onOpen = [this] { openFromSurface(); },
+                .sessionEvents = sessionEvents_.get(),
+                .weather = runtime_->enrichment().petWeather(),
+                .makeRoadStrip = [](const RoadStripSurface::Context& context, const std::string& display) {
+                    return std::make_unique<RoadStripController>(context,
+                                                                 RoadStripController::Options{.display = display});
+                }});
+    return *floating_;
+}
+
+// What a double click on a pet surface opens: the post office, counted as the user's visit.
+void Application::openFromSurface() {
+    model_->recordMetricsInteraction();
+    model_->navigate(MainTab::home);
+    openMain(true);
+}
+
 void Application::updateSurfaces() {
     if (tray_)
         tray_->setIcon(QIcon(QPixmap::fromImage(statusImage())));
-    if (model_->isLocked() || model_->onboarding())
-        openMain(false);
-    // The notch comes with its own controller; until then only the floating pet shows.
-    const bool floats = !model_->isLocked() && !model_->onboarding() && model_->floatingEnabled() &&
-                        model_->floatingStyle() == FloatingStyle::card;
-    if (floats && !floating_ && sessionEvents_)
-        floating_ = std::make_unique<FloatingController>(
-            *model_, FloatingController::Options{.onOpen =
-                                                     [this] {
-                                                         model_->recordMetricsInteraction();
-                                                         model_->navigate(MainTab::home);
-                                                         openMain(true);
-                                                     },
-                                                 .sessionEvents = sessionEvents_.get(),
-                                                 .weather = runtime_->enrichment().petWeather()});
-    if (floating_) {
-        if (floats)
-            floating_->show();
-        else
+    if (!sessionEvents_)
+        return;  // before the start has finished: its end comes back here
+    if (!model_->isLocked() && !model_->onboarding()) {
+        // The notch: shown when `notchEnabled`, hidden otherwise (its controller comes here).
+        if (model_->floatingEnabled())
+            floating().show();  // the card or the road strip, as the style says
+        else if (floating_)
             floating_->hide();
+        return;
     }
+    // Locked, or the first run: no pet on the desktop, the main window in front.
+    // The notch: hidden here too.
+    if (floating_)
+        floating_->hide();
+    openMain(false);
 }
 
 std::vector<StatusMenuEntry> Application::menuEntries() const {
@@ -417,6 +434,7 @@ std::vector<StatusMenuEntry> Application::menuEntries() const {
     state.usageError = model_->lastError();
     state.notchEnabled = model_->notchEnabled();
     state.floatingEnabled = model_->floatingEnabled();
+    state.surfacesUnavailable = !FloatingController::desktopSupportsFloating();
     return statusMenu(state, model_->viewEnvironment().l10n());
 }
 

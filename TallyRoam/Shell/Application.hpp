@@ -92,6 +92,9 @@ class Application final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Built on first use, as the shell shows the floating pet.
+    FloatingController& floating();
+    void openFromSurface();
     void followAppearance();
     void fillMenu(QMenu& menu);
     void followTray();

@@ -97,6 +97,8 @@ void LocalizedRoot::tellViews(QEvent::Type type) {
 }
 
 void LocalizedRoot::paintEvent(QPaintEvent*) {
+    if (!paintsBackground_)
+        return;
     QPainter painter(this);
     painter.fillRect(rect(), ThemeColors::background(environment_.theme));
 }

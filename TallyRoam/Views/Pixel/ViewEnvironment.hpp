@@ -44,6 +44,9 @@ class LocalizedRoot final : public QWidget {
     // Reads the model again (also done on its appearance, scheme, language and catalog signals).
     void refresh();
     void setEnvironment(ViewEnvironment environment);
+    // A panel whose content paints all it shows, and leaves the rest clear where a compositor lets the
+    // desktop show through, asks for no background.
+    void setPaintsBackground(bool paints) { paintsBackground_ = paints; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +58,7 @@ class LocalizedRoot final : public QWidget {
     QPointer<AppModel> model_;
     QWidget* content_ = nullptr;
     ViewEnvironment environment_;
+    bool paintsBackground_ = true;
 };
 
 }  // namespace roam::app

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the X11 desktop is told about the pet's panels beyond Qt's window flags: that a panel belongs to
+// every workspace (Qt has no flag for it), and whether a compositor draws translucent windows. Outside
+// X11 (offscreen, a Wayland platform) both do nothing and say no.
+//
+//     panel->winId();
+//     DesktopWindows::showOnEveryWorkspace(panel->windowHandle());
+
+class QWindow;
+
+namespace roam::app::DesktopWindows {
+
+// Before the window maps: the window manager then keeps it on every workspace. A mapped window is
+// asked to move there as well.
+void showOnEveryWorkspace(QWindow* window);
+// A compositing manager owns the screen's selection, so clear pixels show the desktop behind.
+bool composites();
+
+}  // namespace roam::app::DesktopWindows
