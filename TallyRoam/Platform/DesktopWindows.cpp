@@ -46,6 +46,25 @@ void showOnEveryWorkspace(QWindow* window) {
     // 0xFFFFFFFF is "every desktop" in the window manager's terms.
     const std::uint32_t everywhere = 0xFFFFFFFF;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &everywhere);
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const std::uint32_t skipped[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    if (state != XCB_ATOM_NONE) {
+        // Appended: Qt keeps the states it does not set itself when it maps the window.
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skipped);
+        if (window->isVisible()) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = id;
+            message.type = state;
+            message.data.data32[0] = 1;  // add
+            message.data.data32[1] = skipped[0];
+            message.data.data32[2] = skipped[1];
+            message.data.data32[3] = 2;
+            xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&message));
+        }
+    }
     if (window->isVisible()) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;

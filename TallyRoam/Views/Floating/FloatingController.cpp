@@ -181,10 +181,12 @@ void FloatingController::show() {
     const bool strip = model_.floatingStyle() == FloatingStyle::roadStrip && options_.makeRoadStrip;
     if (strip ? strip_ != nullptr : panel_ != nullptr)
         return;
-    if (strip)
+    if (strip) {
         showRoadStrip();
-    else
+    } else {
+        closeSurface();  // the strip, when the style was the strip's
         showCard();
+    }
     if (!isShown())
         return;
     if (model_.floatingReaction()) {

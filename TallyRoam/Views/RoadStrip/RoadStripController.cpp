@@ -312,6 +312,11 @@ void RoadStripController::updateSpeech() {
 
 void RoadStripController::prepareWindow(QWidget* panel) {
     panel->winId();  // the native window, so the desktop is told where it belongs before it maps
+    // The pet and its bubble belong to the band: the window manager keeps them above it.
+    if (panel != backdrop_ && backdrop_) {
+        backdrop_->winId();
+        panel->windowHandle()->setTransientParent(backdrop_->windowHandle());
+    }
     DesktopWindows::showOnEveryWorkspace(panel->windowHandle());
     if (panel != speech_)
         panel->windowHandle()->installEventFilter(this);  // exposure comes to the native window only
