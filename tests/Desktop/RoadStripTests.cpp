@@ -74,7 +74,7 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
     std::vector<std::pair<QString, Geometry>> windowsNamed(const QString& name) const {
         std::vector<std::pair<QString, Geometry>> found;
         const std::optional<QString> ids = desktop_.xdotool(
-            {"search", "--onlyvisible", "--pid", QString::number(app_->pid()), "--name", "^" + name + "$"});
+            {"search", "--all", "--onlyvisible", "--pid", QString::number(app_->pid()), "--name", "^" + name + "$"});
         if (!ids)
             return found;
         for (const QString& id : ids->split('\n', Qt::SkipEmptyParts))

@@ -14,6 +14,7 @@
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Platform/DesktopWindows.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
@@ -301,6 +302,8 @@ void FloatingController::showCard() {
     root->setWindowTitle(QString::fromStdString(L10n(model_.language())("menu.floating")));
     panel_ = root;
     setFrame(placedFrame());
+    root->winId();  // the native window: the desktop keeps it on every workspace, out of the taskbar
+    DesktopWindows::showOnEveryWorkspace(root->windowHandle());
     root->show();
 }
 
