@@ -266,6 +266,22 @@ TEST_P(RoadStripOnDesktop, ThePetWalksTheBottomOfTheWorkAreaSpeaksAndSwapsWithTh
     EXPECT_TRUE(app_->isRunning());
 }
 
+// A Wayland session with XWayland beside it: no platform chosen, both displays named. The application
+// takes X11 for itself and the strip stands where it should.
+class RoadStripInWayland : public RoadStripOnDesktop {};
+
+TEST_P(RoadStripInWayland, WithAnXDisplayBesideItTheStripStillShowsOnX11) {    app_->environmentChanges = {{"QT_QPA_PLATFORM", std::nullopt},
+                                {"WAYLAND_DISPLAY", "wayland-tallyroam-test"},
+                                {"XDG_SESSION_TYPE", "wayland"}};
+    app_->launch();
+    Geometry band, pet;
+    QString petID;
+    ASSERT_TRUE(findStrip(band, pet, petID)) << "the road strip did not show\n" << evidence();
+    EXPECT_EQ(band.width, 640);
+    EXPECT_EQ(pet.y + pet.height + 2, band.y + band.height);
+    EXPECT_TRUE(app_->isRunning());
+}
+
 INSTANTIATE_TEST_SUITE_P(LanguagesAndAppearances, RoadStripOnDesktop,
                          ::testing::Values(std::pair{"en", "light"}, std::pair{"zh-Hans", "dark"},
                                            std::pair{"en", "dark"}, std::pair{"zh-Hans", "light"}),
@@ -274,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndAppearances, RoadStripOnDesktop,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+INSTANTIATE_TEST_SUITE_P(XWayland, RoadStripInWayland, ::testing::Values(std::pair{"en", "light"}));
 
 }  // namespace
 }  // namespace roam::desktop
