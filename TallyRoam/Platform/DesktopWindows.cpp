@@ -22,9 +22,10 @@ xcb_connection_t* connection() {
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
-                                                                               &std::free);
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
@@ -47,7 +48,8 @@ void showOnEveryWorkspace(QWindow* window) {
     const std::uint32_t everywhere = 0xFFFFFFFF;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &everywhere);
     const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const std::uint32_t skipped[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const std::uint32_t skipped[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                     atom(c, "_NET_WM_STATE_SKIP_PAGER")};
     if (state != XCB_ATOM_NONE) {
         // Appended: Qt keeps the states it does not set itself when it maps the window.
         xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skipped);
@@ -61,7 +63,8 @@ void showOnEveryWorkspace(QWindow* window) {
             message.data.data32[1] = skipped[0];
             message.data.data32[2] = skipped[1];
             message.data.data32[3] = 2;
-            xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            xcb_send_event(c, 0, rootOf(c),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            reinterpret_cast<const char*>(&message));
         }
     }

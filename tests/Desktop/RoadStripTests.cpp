@@ -73,8 +73,9 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
     // The shown windows of the application whose title is `name`.
     std::vector<std::pair<QString, Geometry>> windowsNamed(const QString& name) const {
         std::vector<std::pair<QString, Geometry>> found;
-        const std::optional<QString> ids = desktop_.xdotool(
-            {"search", "--all", "--onlyvisible", "--pid", QString::number(app_->pid()), "--name", "^" + name + "$"});
+        const std::optional<QString> ids =
+            desktop_.xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(app_->pid()),
+                              "--name", "^" + name + "$"});
         if (!ids)
             return found;
         for (const QString& id : ids->split('\n', Qt::SkipEmptyParts))
@@ -89,8 +90,7 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
             return std::nullopt;
         Geometry at;
         const auto value = [&](const char* key) {
-            const QRegularExpressionMatch match =
-                QRegularExpression(QString(key) + "=(-?\\d+)").match(*text);
+            const QRegularExpressionMatch match = QRegularExpression(QString(key) + "=(-?\\d+)").match(*text);
             return match.hasMatch() ? match.captured(1).toInt() : 0;
         };
         at.x = value("X");
@@ -104,12 +104,14 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
     QString cardTitle() const { return QString(GetParam().first) == "en" ? "Floating Pet" : "悬浮小宠物"; }
 
     // The band (the widest strip window, 48 points tall) and the pet standing on it, waiting up to `limit`.
-    bool findStrip(Geometry& band, Geometry& pet, QString& petID, std::chrono::milliseconds limit = 30s) const {
+    bool findStrip(Geometry& band, Geometry& pet, QString& petID,
+                   std::chrono::milliseconds limit = 30s) const {
         const auto until = std::chrono::steady_clock::now() + limit;
         do {
             const auto windows = windowsNamed(stripTitle());
-            const auto wide = std::find_if(windows.begin(), windows.end(),
-                                           [](const auto& w) { return w.second.height == 48 && w.second.width >= 200; });
+            const auto wide = std::find_if(windows.begin(), windows.end(), [](const auto& w) {
+                return w.second.height == 48 && w.second.width >= 200;
+            });
             if (wide != windows.end()) {
                 band = wide->second;
                 for (const auto& [id, at] : windows)
@@ -127,7 +129,8 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
     // The bubble: a strip window 260 points wide over the band.
     bool bubbleShown() const {
         const auto windows = windowsNamed(stripTitle());
-        return std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w.second.width == 260; });
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const auto& w) { return w.second.width == 260; });
     }
 
     bool waitForCard(std::chrono::milliseconds limit = 10s) const {
@@ -144,8 +147,8 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
         const char* folder = std::getenv("TALLYROAM_SCREENSHOTS");
         if (folder == nullptr || *folder == '\0')
             return;
-        const std::string name = std::string(folder) + "/road-strip-" + GetParam().first + "-" + GetParam().second +
-                                 "-" + what + ".png";
+        const std::string name = std::string(folder) + "/road-strip-" + GetParam().first + "-" +
+                                 GetParam().second + "-" + what + ".png";
         QProcess shot;
         shot.setProcessEnvironment(desktop_.environment());
         shot.start("import", {"-window", "root", QString::fromStdString(name)});
@@ -154,7 +157,8 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
 
     // Opens the pet's menu and chooses the style submenu's entry `index` (0 the card, 1 the strip).
     void chooseStyle(const QString& window, const Geometry& at, int index) const {
-        desktop_.xdotool({"mousemove", QString::number(at.x + at.width / 2), QString::number(at.y + at.height / 2)});
+        desktop_.xdotool(
+            {"mousemove", QString::number(at.x + at.width / 2), QString::number(at.y + at.height / 2)});
         desktop_.xdotool({"click", "3"});
         std::this_thread::sleep_for(700ms);
         // Off the menu, the pointer leaves nothing chosen. Moment, post office, size, style, hide: from the
@@ -176,7 +180,8 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
         std::ifstream file(folder_ / "config/TallyRoam/defaults.json");
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const QRegularExpressionMatch match =
-            QRegularExpression(QString::fromStdString("\"" + key + "\":\\s*\"?([a-zA-Z]+)")).match(QString::fromStdString(text));
+            QRegularExpression(QString::fromStdString("\"" + key + "\":\\s*\"?([a-zA-Z]+)"))
+                .match(QString::fromStdString(text));
         return match.hasMatch() ? match.captured(1).toStdString() : "";
     }
 
@@ -193,7 +198,8 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
                            : std::string("?")) +
                        "\n";
         }
-        return windows + "The application's last lines (" + app_->logFile().string() + "):\n" + app_->logTail(30);
+        return windows + "The application's last lines (" + app_->logFile().string() + "):\n" +
+               app_->logTail(30);
     }
 
     DesktopSession desktop_;
@@ -212,7 +218,8 @@ TEST_P(RoadStripOnDesktop, ThePetWalksTheBottomOfTheWorkAreaSpeaksAndSwapsWithTh
     EXPECT_EQ(band.x, 320);
     EXPECT_GT(band.y, 1024 - 48 - 60) << "along the bottom";
     EXPECT_LE(band.y + band.height, 1024);
-    EXPECT_EQ(pet.y + pet.height + 2, band.y + band.height) << "the pet's feet one strip pixel above the edge";
+    EXPECT_EQ(pet.y + pet.height + 2, band.y + band.height)
+        << "the pet's feet one strip pixel above the edge";
 
     // It walks, one strip pixel every tenth of a second (a stray cat on the road may hold it up a while).
     desktop_.xdotool({"mousemove", "5", "5"});
@@ -270,7 +277,8 @@ TEST_P(RoadStripOnDesktop, ThePetWalksTheBottomOfTheWorkAreaSpeaksAndSwapsWithTh
 // takes X11 for itself and the strip stands where it should.
 class RoadStripInWayland : public RoadStripOnDesktop {};
 
-TEST_P(RoadStripInWayland, WithAnXDisplayBesideItTheStripStillShowsOnX11) {    app_->environmentChanges = {{"QT_QPA_PLATFORM", std::nullopt},
+TEST_P(RoadStripInWayland, WithAnXDisplayBesideItTheStripStillShowsOnX11) {
+    app_->environmentChanges = {{"QT_QPA_PLATFORM", std::nullopt},
                                 {"WAYLAND_DISPLAY", "wayland-tallyroam-test"},
                                 {"XDG_SESSION_TYPE", "wayland"}};
     app_->launch();

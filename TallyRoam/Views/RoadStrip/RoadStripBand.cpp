@@ -62,7 +62,8 @@ QImage rideImage(const FloatingScene::Ride& ride) {
 }
 
 // Drawn one image pixel to one strip pixel, never smoothed.
-void drawPixels(QPainter& painter, const QImage& image, const QPointF& centre, double pixel, bool mirrored = false) {
+void drawPixels(QPainter& painter, const QImage& image, const QPointF& centre, double pixel,
+                bool mirrored = false) {
     const QSizeF size(image.width() * pixel, image.height() * pixel);
     const QRectF target(centre - QPointF(size.width() / 2, size.height() / 2), size);
     if (!mirrored) {
@@ -130,14 +131,15 @@ RoadStripBand RoadStripBand::make(const Input& input) {
     }
     const double x = beside(input.layout, pet);
     if (input.roadClueWaiting)
-        band.marks.push_back({markTile(roadClueRows, ThemeToken::mapPosition, theme, input.raining),
-                              QPointF(x, H - 5 * p)});
+        band.marks.push_back(
+            {markTile(roadClueRows, ThemeToken::mapPosition, theme, input.raining), QPointF(x, H - 5 * p)});
     const Rows& heartRows = Emotes::rows(Emote::heart);
     const auto addProp = [&](const RoadShowFrame& frame) {
         const ScenePixels::RoadProp prop = ScenePixels::roadProp(frame);
         const QImage image = PixelImage::make(prop.buffer);
         if (!image.isNull()) {
-            const double half = p * (static_cast<double>(prop.width()) / 2 + static_cast<double>(prop.offsetX));
+            const double half =
+                p * (static_cast<double>(prop.width()) / 2 + static_cast<double>(prop.offsetX));
             const bool roomRight = W >= pet.right() + 9 * p;
             band.prop = Prop{.image = image,
                              .centre = QPointF(roomRight ? pet.right() + half : pet.left() - half,
@@ -153,9 +155,9 @@ RoadStripBand RoadStripBand::make(const Input& input) {
     if (input.roadShow && (input.roadShowPreview || input.animates))
         addProp(*input.roadShow);
     else if (input.animates && input.emote)
-        band.marks.push_back({markTile(Emotes::rows(*input.emote), ThemeToken::paperCompanionText, theme,
-                                       input.raining),
-                              QPointF(x, 5 * p)});
+        band.marks.push_back(
+            {markTile(Emotes::rows(*input.emote), ThemeToken::paperCompanionText, theme, input.raining),
+             QPointF(x, 5 * p)});
     return band;
 }
 
@@ -168,9 +170,9 @@ void RoadStripBand::paint(QPainter& painter, std::int64_t rainPhase) const {
     if (art) {
         const QImage scene = art->image(raining ? std::optional(rainPhase) : std::nullopt);
         if (!scene.isNull())
-            painter.drawImage(QRectF(0, 0, static_cast<double>(scene.width()) * p,
-                                     static_cast<double>(scene.height()) * p),
-                              scene);
+            painter.drawImage(
+                QRectF(0, 0, static_cast<double>(scene.width()) * p, static_cast<double>(scene.height()) * p),
+                scene);
         if (vehicle)
             drawPixels(painter, *vehicle, vehicleCentre, p);
         for (const Mark& mark : marks)

@@ -47,12 +47,13 @@ RoadStripController::RoadStripController(const RoadStripSurface::Context& contex
     const auto own = std::find_if(all.begin(), all.end(), [&](const FloatingPlacement::Display& display) {
         return display.id == options_.display;
     });
-    const FloatingPlacement::Display* screen = own != all.end() ? &*own : (all.empty() ? nullptr : &all.front());
+    const FloatingPlacement::Display* screen =
+        own != all.end() ? &*own : (all.empty() ? nullptr : &all.front());
     // A strip made with no screen keeps the id it was asked for, and finds its screen when one comes.
     displayID_ = screen != nullptr ? screen->id : options_.display;
     visibleFrame_ = screen != nullptr ? screen->visibleFrame : QRectF();
-    const QRectF band = RoadStripLayout::frame(visibleFrame_, model.roadStripPosition(), model.roadStripWidth(),
-                                               model.roadStripHeight());
+    const QRectF band = RoadStripLayout::frame(visibleFrame_, model.roadStripPosition(),
+                                               model.roadStripWidth(), model.roadStripHeight());
     layout_ = {band.size(), RoadStripLayout::pixelOf(model.roadStripHeight())};
     traveling_ = isTravelling();
 
@@ -61,9 +62,10 @@ RoadStripController::RoadStripController(const RoadStripSurface::Context& contex
     backdrop_->setGeometry(band.toRect());
     replacePetView();
 
-    for (const auto signal : {&AppModel::roadStripPositionChanged, &AppModel::roadStripWidthChanged,
-                              &AppModel::roadStripHeightChanged, &AppModel::careChanged, &AppModel::stateChanged,
-                              &AppModel::nowChanged, &AppModel::catalogChanged, &AppModel::viewEnvironmentChanged})
+    for (const auto signal :
+         {&AppModel::roadStripPositionChanged, &AppModel::roadStripWidthChanged,
+          &AppModel::roadStripHeightChanged, &AppModel::careChanged, &AppModel::stateChanged,
+          &AppModel::nowChanged, &AppModel::catalogChanged, &AppModel::viewEnvironmentChanged})
         connect(&model, signal, this, &RoadStripController::followModel);
     connect(&context_.interaction, &FloatingInteraction::changed, this, &RoadStripController::updateFrame);
     if (context_.weather != nullptr)
@@ -104,8 +106,8 @@ std::vector<FloatingPlacement::Display> RoadStripController::displays() const {
 
 LocalizedRoot* RoadStripController::makePanel(QWidget* content, bool passesMouse) const {
     auto* root = new LocalizedRoot(&context_.model, content);
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                            Qt::WindowDoesNotAcceptFocus;
+    Qt::WindowFlags flags =
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
     if (passesMouse)
         flags |= Qt::WindowTransparentForInput;
     root->setWindowFlags(flags);
@@ -133,8 +135,8 @@ bool RoadStripController::nightcap() const {
 
 bool RoadStripController::isTravelling() const {
     const AppModel& model = context_.model;
-    return model.state() &&
-           (model.state()->phase == JourneyPhase::outbound || model.state()->phase == JourneyPhase::returning);
+    return model.state() && (model.state()->phase == JourneyPhase::outbound ||
+                             model.state()->phase == JourneyPhase::returning);
 }
 
 void RoadStripController::replacePetView() {
@@ -142,8 +144,9 @@ void RoadStripController::replacePetView() {
     const QRect kept = pet_ ? pet_->geometry() : QRect();
     const bool wasShown = pet_ && pet_->isVisible();
     delete pet_;
-    petView_ = new RoadStripPetView(context_.model, context_.interaction,
-                                    {.reactions = context_.reactions, .weather = context_.weather}, layout_.pixel);
+    petView_ =
+        new RoadStripPetView(context_.model, context_.interaction,
+                             {.reactions = context_.reactions, .weather = context_.weather}, layout_.pixel);
     petView_->onEmoteChange = [this](std::optional<Emote> emote) {
         emote_ = emote;
         updateFrame();
@@ -210,14 +213,15 @@ void RoadStripController::screenChanged() {
     const std::vector<FloatingPlacement::Display> all = displays();
     if (all.empty())
         return;  // nowhere to go: the band keeps its last place
-    const auto own = std::find_if(all.begin(), all.end(),
-                                  [&](const FloatingPlacement::Display& display) { return display.id == displayID_; });
+    const auto own = std::find_if(all.begin(), all.end(), [&](const FloatingPlacement::Display& display) {
+        return display.id == displayID_;
+    });
     // While its own screen is gone the band stands on the first one, and goes back when it returns.
     const FloatingPlacement::Display& screen = own != all.end() ? *own : all.front();
     AppModel& model = context_.model;
     visibleFrame_ = screen.visibleFrame;
-    const QRectF band = RoadStripLayout::frame(visibleFrame_, model.roadStripPosition(), model.roadStripWidth(),
-                                               model.roadStripHeight());
+    const QRectF band = RoadStripLayout::frame(visibleFrame_, model.roadStripPosition(),
+                                               model.roadStripWidth(), model.roadStripHeight());
     const double pixel = RoadStripLayout::pixelOf(model.roadStripHeight());
     const bool newPixel = pixel != layout_.pixel;
     layout_ = {band.size(), pixel};
@@ -253,7 +257,8 @@ void RoadStripController::updateFrame() {
                                .emote = emote_};
     if (model.state() && model.catalog()) {
         input.scene = floatingScene(*model.state(), *model.catalog(), model.now());
-        input.roadClueWaiting = model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
+        input.roadClueWaiting =
+            model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
     }
     if (context_.weather != nullptr) {
         const WindowWeather weather = context_.weather->petWeather().value_or(WindowWeather::clear);
@@ -348,7 +353,8 @@ void RoadStripController::animationConditionsChanged() {
         updateFrame();
     }
     if (!panelVisible(pet_) || !awake)
-        context_.interaction.pointer(std::nullopt, context_.interaction.uptime(), petForm(context_.model), {});
+        context_.interaction.pointer(std::nullopt, context_.interaction.uptime(), petForm(context_.model),
+                                     {});
     if (hooks_.onVisibilityChange)
         hooks_.onVisibilityChange();
     if (traveling_ && animates_ && !nightcap()) {
@@ -370,7 +376,8 @@ void RoadStripController::step() {
         return;  // the pet stops for the cat
     if (speech_)
         return;
-    const bool held = options_.buttonsHeld ? options_.buttonsHeld() : QGuiApplication::mouseButtons() != Qt::NoButton;
+    const bool held =
+        options_.buttonsHeld ? options_.buttonsHeld() : QGuiApplication::mouseButtons() != Qt::NoButton;
     if (held)
         return;
     const QPoint mouse = options_.cursor ? options_.cursor() : QCursor::pos();
@@ -388,7 +395,8 @@ bool RoadStripController::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::WindowStateChange:
         case QEvent::Expose:
             // After the change has settled: a window is exposed only once it has been mapped.
-            QMetaObject::invokeMethod(this, &RoadStripController::animationConditionsChanged, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &RoadStripController::animationConditionsChanged,
+                                      Qt::QueuedConnection);
             break;
         default:
             break;

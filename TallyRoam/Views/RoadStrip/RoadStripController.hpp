@@ -41,10 +41,10 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     struct Options {
         // The screens, the first the main one; none: the desktop's.
         std::function<std::vector<FloatingPlacement::Display>()> displays = {};
-        std::string display = {};      // the screen to stand on; empty or unknown: the first
-        ViewTimers* timers = nullptr;  // none: Qt's; the walk
-        std::function<QPoint()> cursor = {};       // none: the desktop's pointer
-        std::function<bool()> buttonsHeld = {};    // none: the desktop's mouse buttons
+        std::string display = {};                // the screen to stand on; empty or unknown: the first
+        ViewTimers* timers = nullptr;            // none: Qt's; the walk
+        std::function<QPoint()> cursor = {};     // none: the desktop's pointer
+        std::function<bool()> buttonsHeld = {};  // none: the desktop's mouse buttons
     };
     static constexpr int stepMilliseconds = 100;
 

@@ -39,8 +39,8 @@ std::int64_t unreadCount(const AppModel& model) {
 }
 
 bool travelling(const AppModel& model) {
-    return model.state() &&
-           (model.state()->phase == JourneyPhase::outbound || model.state()->phase == JourneyPhase::returning);
+    return model.state() && (model.state()->phase == JourneyPhase::outbound ||
+                             model.state()->phase == JourneyPhase::returning);
 }
 
 QFont systemFont(double points) {
@@ -93,7 +93,8 @@ RoadStripBackdropView::RoadStripBackdropView(AppModel& model, FloatingInteractio
     if (sources_.bond != nullptr)
         sources_.bond->onIncrease = [this](const BondIncrease& increase) {
             const bool nightcap =
-                model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
+                model_.state() &&
+                nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
             if (animates_ && !nightcap)
                 interaction_.bonded(increase.filledToday);
         };
@@ -178,8 +179,9 @@ RoadStripPetView::RoadStripPetView(AppModel& model, FloatingInteraction& interac
         if (onEmoteChange)
             onEmoteChange(emote);
     };
-    for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
-                              &AppModel::nowChanged, &AppModel::floatingJumpChanged, &AppModel::viewEnvironmentChanged})
+    for (const auto signal :
+         {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged, &AppModel::nowChanged,
+          &AppModel::floatingJumpChanged, &AppModel::viewEnvironmentChanged})
         connect(&model_, signal, this, &RoadStripPetView::refresh);
     connect(&interaction_, &FloatingInteraction::changed, this, &RoadStripPetView::refresh);
     if (sources_.weather != nullptr)
@@ -291,13 +293,14 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
     const ViewEnvironment& environment = environmentOf(this);
     if (!environment.pets)
         return;
-    const QImage still = Sprites::image({.pet = model_.state()->pet,
-                                         .form = petForm(model_),
-                                         .identity = petIdentity(model_),
-                                         .nightcap = true,
-                                         .wearing = WardrobeFlows(model_).wardrobeWearing(),
-                                         .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat()},
-                                        *environment.pets);
+    const QImage still =
+        Sprites::image({.pet = model_.state()->pet,
+                        .form = petForm(model_),
+                        .identity = petIdentity(model_),
+                        .nightcap = true,
+                        .wearing = WardrobeFlows(model_).wardrobeWearing(),
+                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat()},
+                       *environment.pets);
     if (still.isNull())
         return;
     const QSizeF shown(still.width() * pixel_, still.height() * pixel_);
@@ -306,7 +309,8 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
 
 // MARK: - Speech
 
-RoadStripSpeechView::RoadStripSpeechView(Input input, QWidget* parent) : QWidget(parent), input_(std::move(input)) {
+RoadStripSpeechView::RoadStripSpeechView(Input input, QWidget* parent)
+    : QWidget(parent), input_(std::move(input)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -343,9 +347,11 @@ void RoadStripSpeechView::paintEvent(QPaintEvent*) {
     const QFont tagFont = systemFont(11);
     for (const std::string& tag : input_.line.sponsorTags) {
         const QString text = QString::fromStdString(tag);
-        const double textWidth = std::min(inner - 2 * tagPaddingX - 2, QFontMetricsF(tagFont).horizontalAdvance(text));
+        const double textWidth =
+            std::min(inner - 2 * tagPaddingX - 2, QFontMetricsF(tagFont).horizontalAdvance(text));
         const double textHeight = layOut(nullptr, text, tagFont, {}, textWidth + 1, 0);
-        const QRectF frame(bubblePadding, y, textWidth + 2 * tagPaddingX + 2, textHeight + 2 * tagPaddingY + 2);
+        const QRectF frame(bubblePadding, y, textWidth + 2 * tagPaddingX + 2,
+                           textHeight + 2 * tagPaddingY + 2);
         painter.save();
         painter.setPen(Qt::NoPen);
         painter.fillRect(QRectF(frame.left(), frame.top(), frame.width(), 1), border);
@@ -353,11 +359,12 @@ void RoadStripSpeechView::paintEvent(QPaintEvent*) {
         painter.fillRect(QRectF(frame.left(), frame.top(), 1, frame.height()), border);
         painter.fillRect(QRectF(frame.right() - 1, frame.top(), 1, frame.height()), border);
         painter.restore();
-        layOut(&painter, text, tagFont, QPointF(frame.left() + 1 + tagPaddingX, frame.top() + 1 + tagPaddingY),
-               textWidth + 1, 0);
+        layOut(&painter, text, tagFont,
+               QPointF(frame.left() + 1 + tagPaddingX, frame.top() + 1 + tagPaddingY), textWidth + 1, 0);
         y += frame.height() + tagSpacing;
     }
-    layOut(&painter, QString::fromStdString(input_.line.text), systemFont(12), QPointF(bubblePadding, y), inner, 2);
+    layOut(&painter, QString::fromStdString(input_.line.text), systemFont(12), QPointF(bubblePadding, y),
+           inner, 2);
     // The tail: bars 10, 6 and 2 points wide, 2 points tall, the widest against the bubble.
     const double tailTop = input_.pointsUp ? 0 : height() - tailHeight;
     const double x = std::clamp(input_.tailX, 8.0, std::max(8.0, w - 8));

@@ -36,7 +36,7 @@ class RoadStripBackdropView final : public QWidget, public SpriteClockSubscriber
 
   public:
     struct Sources {
-        BondFlows* bond = nullptr;  // none: bond increases play nothing
+        BondFlows* bond = nullptr;     // none: bond increases play nothing
         SpriteClock* clock = nullptr;  // none: the shared clock
     };
     RoadStripBackdropView(AppModel& model, FloatingInteraction& interaction, Sources sources,

@@ -101,8 +101,8 @@ TEST(RoadStripLayout, AScreenOfNoSizeOrOfNoNumberGivesAnEmptyBandWithoutFault) {
     const double infinite = std::numeric_limits<double>::infinity();
     for (const QRectF& visible : {QRectF(0, 0, 0, 0), QRectF(10, 10, 1, 1), QRectF(0, 0, nan, nan),
                                   QRectF(0, 0, infinite, 600), QRectF(0, 0, -200, -50)}) {
-        const QRectF band =
-            RoadStripLayout::frame(visible, RoadStripPosition::bottom, RoadStripWidth::half, RoadStripHeight::high);
+        const QRectF band = RoadStripLayout::frame(visible, RoadStripPosition::bottom, RoadStripWidth::half,
+                                                   RoadStripHeight::high);
         EXPECT_TRUE(std::isfinite(band.x()) && std::isfinite(band.y()) && std::isfinite(band.width()));
         EXPECT_GE(band.width(), 0);
         const RoadStripLayout layout{band.size(), 4};
