@@ -405,7 +405,7 @@ void Application::updateSurfaces() {
     if (!sessionEvents_)
         return;  // before the start has finished: its end comes back here
     if (!model_->isLocked() && !model_->onboarding()) {
-        // The notch: shown when `notchEnabled`, hidden otherwise (its controller comes here).
+        showNotch(model_->notchEnabled());
         if (model_->floatingEnabled())
             floating().show();  // the card or the road strip, as the style says
         else if (floating_)
@@ -413,10 +413,15 @@ void Application::updateSurfaces() {
         return;
     }
     // Locked, or the first run: no pet on the desktop, the main window in front.
-    // The notch: hidden here too.
+    showNotch(false);
     if (floating_)
         floating_->hide();
     openMain(false);
+}
+
+void Application::showNotch(bool shown) {
+    // The notch's controller is not built yet: its show() and hide() go here.
+    (void)shown;
 }
 
 std::vector<StatusMenuEntry> Application::menuEntries() const {

@@ -239,17 +239,8 @@ void FloatingController::stripPointer(std::optional<QPointF> at, double) {
     const bool nightcapOn = nightcap();
     const bool travelling = model_.state() && (model_.state()->phase == JourneyPhase::outbound ||
                                                model_.state()->phase == JourneyPhase::returning);
-    FloatingInteraction::PointerContext context{
-        .nightcap = nightcapOn, .moving = travelling && !nightcapOn, .scale = strip_ ? strip_->pixel() / 2 : 1};
-    if (canPerform(4, false))
-        context.canNuzzle = [this] { return canPerform(4, false); };
-    context.canSayGoodMorning = [this] {
-        return canPerform(7, false) &&
-               model_.takeDailyBondPerformance(
-                   DailyBondPerformance::goodMorning,
-                   DayKey::string(options_.clock ? options_.clock() : Instant::now(), Calendar::current()));
-    };
-    interaction_->pointer(at, interaction_->uptime(), petForm(model_), context);
+    // The strip hands points already on the card's scale; its pixel is two card points.
+    forwardPointer(at, travelling && !nightcapOn, strip_ ? strip_->pixel() / 2 : 1);
 }
 
 void FloatingController::showRoadStripHintIfReady() {
@@ -413,8 +404,11 @@ void FloatingController::pointer(std::optional<QPointF> at, double) {
     std::optional<QPointF> scaled;
     if (at)
         scaled = *at / f;
-    FloatingInteraction::PointerContext context{
-        .nightcap = nightcap(), .moving = model_.isMoving(), .scale = f};
+    forwardPointer(scaled, model_.isMoving(), f);
+}
+
+void FloatingController::forwardPointer(std::optional<QPointF> at, bool moving, double scale) {
+    FloatingInteraction::PointerContext context{.nightcap = nightcap(), .moving = moving, .scale = scale};
     if (canPerform(4, false))
         context.canNuzzle = [this] { return canPerform(4, false); };
     context.canSayGoodMorning = [this] {
@@ -423,7 +417,7 @@ void FloatingController::pointer(std::optional<QPointF> at, double) {
                    DailyBondPerformance::goodMorning,
                    DayKey::string(options_.clock ? options_.clock() : Instant::now(), Calendar::current()));
     };
-    interaction_->pointer(scaled, interaction_->uptime(), petForm(model_), context);
+    interaction_->pointer(at, interaction_->uptime(), petForm(model_), context);
 }
 
 void FloatingController::click(int count, bool dragged) {

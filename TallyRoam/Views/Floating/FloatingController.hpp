@@ -123,6 +123,8 @@ class FloatingController final : public QObject {
     void showReaction();
     void restoreFrame();
     void pointer(std::optional<QPointF> at, double time);
+    // `at` in the card's coordinates at scale 1; `scale` how many screen points one of them is.
+    void forwardPointer(std::optional<QPointF> at, bool moving, double scale);
     void pointerLeft();
     void playWelcomeIfVisible();
     void observeMovement();
