@@ -270,3 +270,27 @@ TEST(RoadStrip, TheHintTellsACardUserWithTwoHeartsOfTheStripOnce) {
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+// A settings file naming no known style, position, width or height (or not a text at all) reads as the
+// defaults, and the strip lays itself out from them.
+TEST(RoadStripSettings, UnknownStoredValuesReadAsTheDefaults) {
+    testsupport::FlowWorld world{3};
+    for (const char* key : {"floatingStyle", "roadStripPosition", "roadStripWidth", "roadStripHeight"})
+        world.defaults.set(key, Json("sideways"));
+    world.restart();
+    EXPECT_EQ(world.model->floatingStyle(), FloatingStyle::card);
+    EXPECT_EQ(world.model->roadStripPosition(), RoadStripPosition::bottom);
+    EXPECT_EQ(world.model->roadStripWidth(), RoadStripWidth::half);
+    EXPECT_EQ(world.model->roadStripHeight(), RoadStripHeight::low);
+    for (const char* key : {"floatingStyle", "roadStripHeight"})
+        world.defaults.set(key, Json(7));
+    world.restart();
+    EXPECT_EQ(world.model->floatingStyle(), FloatingStyle::card);
+    EXPECT_EQ(world.model->roadStripHeight(), RoadStripHeight::low);
+}
+
+}  // namespace
+}  // namespace roam::app
