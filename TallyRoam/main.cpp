@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Without a display Qt would end the process at once; offscreen, a refusal can still be told.
-    const bool displayless = roam::app::lacksDisplay(arguments, roam::app::AppModel::processEnvironment());
-    if (displayless)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto environment = roam::app::AppModel::processEnvironment();
+    const bool displayless = roam::app::lacksDisplay(arguments, environment);
+    // In a Wayland session the pet's panels need X11 to place themselves and stay on top: XWayland's.
+    const std::optional<std::string> platform =
+        displayless ? std::optional<std::string>("offscreen") : roam::app::platformChoice(arguments, environment);
+    if (platform)
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
     QApplication app(argc, argv);
-    if (displayless)
+    if (platform)
         qunsetenv("QT_QPA_PLATFORM");  // chosen for this process only, not for the programs it runs
     QApplication::setApplicationName(QStringLiteral("TallyRoam"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYROAM_VERSION));

@@ -32,6 +32,7 @@
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -393,13 +394,52 @@ QImage Application::statusImage() const {
     return image;
 }
 
+FloatingController& Application::floating() {
+    if (!floating_)
+        floating_ = std::make_unique<FloatingController>(
+            *model_,
+            FloatingController::Options{
+                .onOpen = [this] { openFromSurface(); },
+                .sessionEvents = sessionEvents_.get(),
+                .weather = runtime_->enrichment().petWeather(),
+                .makeRoadStrip = [](const RoadStripSurface::Context& context, const std::string& display) {
+                    return std::make_unique<RoadStripController>(context,
+                                                                 RoadStripController::Options{.display = display});
+                }});
+    return *floating_;
+}
+
+// What a double click on a pet surface opens: the post office, counted as the user's visit.
+void Application::openFromSurface() {
+    model_->recordMetricsInteraction();
+    model_->navigate(MainTab::home);
+    openMain(true);
+}
+
 void Application::updateSurfaces() {
     if (tray_)
         tray_->setIcon(QIcon(QPixmap::fromImage(statusImage())));
-    if (model_->isLocked() || model_->onboarding())
-        openMain(false);
-    const bool notches = !model_->isLocked() && !model_->onboarding() && model_->notchEnabled();
-    if (notches && !notch_ && sessionEvents_)
+    if (!sessionEvents_)
+        return;  // before the start has finished: its end comes back here
+    if (!model_->isLocked() && !model_->onboarding()) {
+        showNotch(model_->notchEnabled());
+        if (model_->floatingEnabled())
+            floating().show();  // the card or the road strip, as the style says
+        else if (floating_)
+            floating_->hide();
+        return;
+    }
+    // Locked, or the first run: no pet on the desktop, the main window in front.
+    showNotch(false);
+    if (floating_)
+        floating_->hide();
+    openMain(false);
+}
+
+void Application::showNotch(bool shown) {
+    // Like the card and the strip, the notch cannot place itself on a Wayland-only desktop.
+    shown = shown && FloatingController::desktopSupportsFloating();
+    if (shown && !notch_ && sessionEvents_)
         notch_ = std::make_unique<NotchController>(
             *model_, NotchController::Options{.onOpen =
                                                   [this] {
@@ -409,28 +449,10 @@ void Application::updateSurfaces() {
                                                   },
                                               .departureHint = [this] { return notchDepartureHint(*model_); }});
     if (notch_) {
-        if (notches)
+        if (shown)
             notch_->show();
         else
             notch_->hide();
-    }
-    const bool floats = !model_->isLocked() && !model_->onboarding() && model_->floatingEnabled() &&
-                        model_->floatingStyle() == FloatingStyle::card;
-    if (floats && !floating_ && sessionEvents_)
-        floating_ = std::make_unique<FloatingController>(
-            *model_, FloatingController::Options{.onOpen =
-                                                     [this] {
-                                                         model_->recordMetricsInteraction();
-                                                         model_->navigate(MainTab::home);
-                                                         openMain(true);
-                                                     },
-                                                 .sessionEvents = sessionEvents_.get(),
-                                                 .weather = runtime_->enrichment().petWeather()});
-    if (floating_) {
-        if (floats)
-            floating_->show();
-        else
-            floating_->hide();
     }
 }
 
@@ -449,6 +471,7 @@ std::vector<StatusMenuEntry> Application::menuEntries() const {
     state.usageError = model_->lastError();
     state.notchEnabled = model_->notchEnabled();
     state.floatingEnabled = model_->floatingEnabled();
+    state.surfacesUnavailable = !FloatingController::desktopSupportsFloating();
     return statusMenu(state, model_->viewEnvironment().l10n());
 }
 

@@ -93,6 +93,11 @@ class Application final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Built on first use, as the shell shows the floating pet.
+    FloatingController& floating();
+    void openFromSurface();
+    // The notch surfaces of every screen, shown or hidden.
+    void showNotch(bool shown);
     void followAppearance();
     void fillMenu(QMenu& menu);
     void followTray();

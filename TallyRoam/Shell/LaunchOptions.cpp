@@ -86,18 +86,37 @@ std::optional<std::string> dataFolderRefusal(const std::filesystem::path& folder
     return std::nullopt;
 }
 
-bool lacksDisplay(std::span<const std::string> arguments,
-                  const std::map<std::string, std::string>& environment) {
-    const auto set = [&](const char* name) {
-        const auto found = environment.find(name);
-        return found != environment.end() && !found->second.empty();
-    };
-    if (set("QT_QPA_PLATFORM") || has(arguments, "-platform") || has(arguments, "--platform"))
-        return false;
+namespace {
+
+bool isSet(const std::map<std::string, std::string>& environment, const char* name) {
+    const auto found = environment.find(name);
+    return found != environment.end() && !found->second.empty();
+}
+
+bool platformChosen(std::span<const std::string> arguments, const std::map<std::string, std::string>& environment) {
+    if (isSet(environment, "QT_QPA_PLATFORM") || has(arguments, "-platform") || has(arguments, "--platform"))
+        return true;
     for (const std::string& argument : arguments)
         if (argument.starts_with("-platform=") || argument.starts_with("--platform="))
-            return false;
-    return !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool lacksDisplay(std::span<const std::string> arguments,
+                  const std::map<std::string, std::string>& environment) {
+    if (platformChosen(arguments, environment))
+        return false;
+    return !isSet(environment, "DISPLAY") && !isSet(environment, "WAYLAND_DISPLAY");
+}
+
+std::optional<std::string> platformChoice(std::span<const std::string> arguments,
+                                          const std::map<std::string, std::string>& environment) {
+    if (platformChosen(arguments, environment) || !isSet(environment, "WAYLAND_DISPLAY") ||
+        !isSet(environment, "DISPLAY"))
+        return std::nullopt;
+    return "xcb";
 }
 
 }  // namespace roam::app

@@ -55,4 +55,11 @@ std::optional<std::string> dataFolderRefusal(const std::filesystem::path& folder
 bool lacksDisplay(std::span<const std::string> arguments,
                   const std::map<std::string, std::string>& environment);
 
+// The Qt platform to ask for before the application object exists, or none to leave Qt its own choice.
+// In a Wayland session with an X display beside it (XWayland) that is X11 ("xcb"): there the pet's
+// panels can place themselves and stay on top. A platform the user chose (QT_QPA_PLATFORM, a "-platform"
+// argument) is never overridden, and without an X display Qt keeps Wayland (the panels then stay off).
+std::optional<std::string> platformChoice(std::span<const std::string> arguments,
+                                          const std::map<std::string, std::string>& environment);
+
 }  // namespace roam::app

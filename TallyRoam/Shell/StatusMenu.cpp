@@ -36,6 +36,8 @@ std::vector<StatusMenuEntry> statusMenu(const StatusMenuState& state, const L10n
         entries.push_back(item(l10n("menu.refresh"), StatusAction::refresh));
         entries.push_back(item(l10n("menu.notch"), StatusAction::toggleNotch, true, state.notchEnabled));
         entries.push_back(item(l10n("menu.floating"), StatusAction::toggleFloating, true, state.floatingEnabled));
+        if (state.surfacesUnavailable)
+            entries.push_back(item(l10n("menu.surfacesUnavailable"), StatusAction::none, false));
         entries.push_back(separator);
         entries.push_back(item(l10n("menu.settings"), StatusAction::openSettings));
         if (state.updatesFromPackages)

@@ -33,6 +33,8 @@ struct StatusMenuState {
     std::exception_ptr usageError = {};
     bool notchEnabled = false;
     bool floatingEnabled = false;
+    // The desktop cannot keep a panel of ours placed and on top (a Wayland session without an X display).
+    bool surfacesUnavailable = false;
 };
 
 std::vector<StatusMenuEntry> statusMenu(const StatusMenuState& state, const L10n& l10n);

@@ -14,6 +14,7 @@
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Platform/DesktopWindows.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
@@ -61,10 +62,15 @@ FloatingController::FloatingController(AppModel& model, Options options)
         FloatingInteraction::Services{.timers = options_.timers, .uptime = {}, .buttonsHeld = {}});
 
     connect(&model_, &AppModel::floatingReactionChanged, this, [this] {
-        if (model_.floatingReaction())
+        if (model_.floatingReaction()) {
             showReaction();
-        else
+            presentStripSpeech();
+        } else {
             restoreFrame();
+            if (strip_)
+                strip_->setSpeech(std::nullopt);
+            showRoadStripHintIfReady();
+        }
     });
     connect(&model_, &AppModel::floatingScaleChanged, this, [this] {
         interaction_->resetGesture();
@@ -75,6 +81,9 @@ FloatingController::FloatingController(AppModel& model, Options options)
         return;
     // The pet sets off after a long rest with a stretch; the nightcap note sends it to sleep.
     connect(&model_, &AppModel::isMovingChanged, this, &FloatingController::observeMovement);
+    connect(&model_, &AppModel::stateChanged, this, &FloatingController::observeMovement);
+    // The hint waits for the second heart.
+    connect(&model_, &AppModel::careChanged, this, &FloatingController::showRoadStripHintIfReady);
     wearingNightcap_ = nightcap();
     for (const auto signal : {&AppModel::stateChanged, &AppModel::nowChanged})
         connect(&model_, signal, this, &FloatingController::observeNightcap);
@@ -86,7 +95,10 @@ FloatingController::FloatingController(AppModel& model, Options options)
         connect(events, &SessionEvents::screenLocked, this, [this] { beganAbsence(Reason::lock); });
         connect(events, &SessionEvents::screenUnlocked, this, [this] { endedAbsence(Reason::lock); });
     }
-    DisplaySleepMonitor::shared().listen(this, [this] { playWelcomeIfVisible(); });
+    DisplaySleepMonitor::shared().listen(this, [this] {
+        playWelcomeIfVisible();
+        showRoadStripHintIfReady();
+    });
     if (!options_.displays) {
         connect(qApp, &QGuiApplication::screenAdded, this, &FloatingController::screensChanged);
         connect(qApp, &QGuiApplication::screenRemoved, this, [this] {
@@ -98,6 +110,7 @@ FloatingController::FloatingController(AppModel& model, Options options)
 
 FloatingController::~FloatingController() {
     DisplaySleepMonitor::shared().removeObserver(this);
+    hintTimer_.reset();
     closeSurface();
     delete momentWindow_;
 }
@@ -165,11 +178,93 @@ void FloatingController::setFrame(const QRectF& frame) {
 }
 
 void FloatingController::show() {
-    if (panel_ || !desktopSupportsFloating())
+    if (!desktopSupportsFloating())
         return;
-    showCard();
-    if (model_.floatingReaction())
+    const bool strip = model_.floatingStyle() == FloatingStyle::roadStrip && options_.makeRoadStrip;
+    if (strip ? strip_ != nullptr : panel_ != nullptr)
+        return;
+    if (strip) {
+        showRoadStrip();
+    } else {
+        closeSurface();  // the strip, when the style was the strip's
+        showCard();
+    }
+    if (!isShown())
+        return;
+    if (model_.floatingReaction()) {
         showReaction();
+        presentStripSpeech();
+    }
+    showRoadStripHintIfReady();
+}
+
+void FloatingController::showRoadStrip() {
+    // The strip comes to the screen the card stood on.
+    std::string display;
+    if (panel_)
+        if (const std::optional<FloatingPlacement::Display> on = displayOf(panel_->geometry()))
+            display = on->id;
+    if (displays().empty())
+        return;
+    closeSurface();
+    strip_ = options_.makeRoadStrip(RoadStripSurface::Context{.model = model_,
+                                                              .interaction = *interaction_,
+                                                              .reactions = reactions_.get(),
+                                                              .weather = options_.weather,
+                                                              .bond = bond_.get(),
+                                                              .speech = speech_.get()},
+                                    display);
+    if (!strip_)
+        return;
+    strip_->show({.onPress =
+                      [this] {
+                          clickTimer_->stop();
+                          interaction_->pressed();
+                      },
+                  .onPointer = [this](std::optional<QPointF> at, double time) { stripPointer(at, time); },
+                  .onClick = [this](int count, bool dragged) { click(count, dragged); },
+                  .onVisibilityChange =
+                      [this] {
+                          playWelcomeIfVisible();
+                          showRoadStripHintIfReady();
+                      },
+                  .menu = [this] { return contextMenu(); }});
+}
+
+void FloatingController::presentStripSpeech() {
+    if (strip_ && model_.floatingReaction())
+        strip_->setSpeech(reactions_->shownLine(interaction_.get()));
+}
+
+void FloatingController::stripPointer(std::optional<QPointF> at, double) {
+    const bool nightcapOn = nightcap();
+    const bool travelling = model_.state() && (model_.state()->phase == JourneyPhase::outbound ||
+                                               model_.state()->phase == JourneyPhase::returning);
+    // The strip hands points already on the card's scale; its pixel is two card points.
+    forwardPointer(at, travelling && !nightcapOn, strip_ ? strip_->pixel() / 2 : 1);
+}
+
+void FloatingController::showRoadStripHintIfReady() {
+    if (model_.hasShownRoadStripHint() || model_.isSnapshot())
+        return;
+    if (!model_.care() || bondState(*model_.care()).hearts() <= 1)
+        return;
+    if (!model_.floatingEnabled() || model_.floatingStyle() != FloatingStyle::card || model_.onboarding() ||
+        model_.isLocked() || model_.floatingReaction())
+        return;
+    if (clickTimer_->isActive() || reactions_->reactionPending() || hintTimer_ || normalFrame_)
+        return;
+    if (!panel_ || !isPetVisible() || DisplaySleepMonitor::shared().isAsleep())
+        return;
+    // Marked before it shows: a hint cut short by a click is not told again.
+    model_.setHasShownRoadStripHint(true);
+    interaction_->setSpecialLine(FloatingLine{.text = L10n(model_.language())("roadStrip.hint"), .sponsorTags = {}});
+    model_.setFloatingReaction(true);
+    hintTimer_ = options_.reactionTimers->once(RunLoopClock::Seconds(model_.floatingReactionDuration()), [this] {
+        hintTimer_.reset();
+        interaction_->setSpecialLine(std::nullopt);
+        reactions_->endFloatingReaction();
+    });
 }
 
 void FloatingController::showCard() {
@@ -199,6 +294,8 @@ void FloatingController::showCard() {
     root->setWindowTitle(QString::fromStdString(L10n(model_.language())("menu.floating")));
     panel_ = root;
     setFrame(placedFrame());
+    root->winId();  // the native window: the desktop keeps it on every workspace, out of the taskbar
+    DesktopWindows::showOnEveryWorkspace(root->windowHandle());
     root->show();
 }
 
@@ -213,10 +310,12 @@ void FloatingController::closeSurface() {
     panel_ = nullptr;
     card_ = nullptr;
     host_ = nullptr;
+    strip_.reset();
 }
 
 void FloatingController::hide() {
     clickTimer_->stop();
+    hintTimer_.reset();
     welcomeDeadline_.reset();
     reactions_->endFloatingReaction();
     closeSurface();
@@ -286,6 +385,8 @@ void FloatingController::restoreFrame() {
 }
 
 bool FloatingController::isPetVisible() const {
+    if (strip_)
+        return strip_->isPetVisible();
     return panel_ && panel_->isVisible() && !panel_->isMinimized();
 }
 
@@ -304,8 +405,11 @@ void FloatingController::pointer(std::optional<QPointF> at, double) {
     std::optional<QPointF> scaled;
     if (at)
         scaled = *at / f;
-    FloatingInteraction::PointerContext context{
-        .nightcap = nightcap(), .moving = model_.isMoving(), .scale = f};
+    forwardPointer(scaled, model_.isMoving(), f);
+}
+
+void FloatingController::forwardPointer(std::optional<QPointF> at, bool moving, double scale) {
+    FloatingInteraction::PointerContext context{.nightcap = nightcap(), .moving = moving, .scale = scale};
     if (canPerform(4, false))
         context.canNuzzle = [this] { return canPerform(4, false); };
     context.canSayGoodMorning = [this] {
@@ -314,7 +418,7 @@ void FloatingController::pointer(std::optional<QPointF> at, double) {
                    DailyBondPerformance::goodMorning,
                    DayKey::string(options_.clock ? options_.clock() : Instant::now(), Calendar::current()));
     };
-    interaction_->pointer(scaled, interaction_->uptime(), petForm(model_), context);
+    interaction_->pointer(at, interaction_->uptime(), petForm(model_), context);
 }
 
 void FloatingController::click(int count, bool dragged) {
@@ -324,10 +428,11 @@ void FloatingController::click(int count, bool dragged) {
     if (count >= 2) {
         if (options_.onOpen)
             options_.onOpen();
-        if (canPerform(8, false) && panel_) {
+        if (canPerform(8, false) && (panel_ || strip_)) {
             const QWidget* window = QApplication::activeWindow();
             const double petX =
-                panel_->x() + FloatingLayout::spriteCenterX(petForm(model_), model_.floatingScale());
+                strip_ ? strip_->petFrame().center().x()
+                       : panel_->x() + FloatingLayout::spriteCenterX(petForm(model_), model_.floatingScale());
             if (window != nullptr && window != panel_)
                 interaction_->play(PetCue::Kind::seeOff, interaction_->uptime(),
                                    window->geometry().center().x() < petX);
@@ -337,19 +442,27 @@ void FloatingController::click(int count, bool dragged) {
     const Instant at = options_.clock ? options_.clock() : Instant::now();
     clickTimer_->start(
         {.interval = std::chrono::milliseconds(QApplication::doubleClickInterval())}, [this, at] {
-            if (panel_)
+            if (isShown())
                 completeSingleClick(at, isPetVisible(), DisplaySleepMonitor::shared().isAsleep());
         });
 }
 
 void FloatingController::completeSingleClick(Instant at, bool surfaceVisible, bool displayAsleep) {
+    if (hintTimer_) {  // a click cuts the hint short; its own line follows
+        hintTimer_.reset();
+        interaction_->setSpecialLine(std::nullopt);
+    }
     restoreFrame();
     reactions_->reactToFloatingClick(at, interaction_.get(),
                                      surfaceVisible && !absence_.away() && !displayAsleep);
 }
 
 void FloatingController::observeMovement() {
-    const bool moving = model_.isMoving();
+    // The strip's pet walks for the whole trip; the card's only while the distance grows.
+    const bool moving = model_.floatingStyle() == FloatingStyle::roadStrip
+                            ? model_.state() && (model_.state()->phase == JourneyPhase::outbound ||
+                                                 model_.state()->phase == JourneyPhase::returning)
+                            : model_.isMoving();
     interaction_->updateMovement(moving, monotonic(), moving && canPerform(3, false));
 }
 
@@ -386,7 +499,7 @@ void FloatingController::beganAbsence(FloatingAbsence::Reason reason) {
 
 void FloatingController::endedAbsence(FloatingAbsence::Reason reason) {
     const double now = monotonic();
-    if (!absence_.returned(reason, now) || !panel_)
+    if (!absence_.returned(reason, now) || !isShown())
         return;
     if (reactions_->allowsBondPerformance(2, false)) {
         welcomeDeadline_ = now + welcomeWindow;
@@ -404,8 +517,13 @@ void FloatingController::playWelcomeIfVisible() {
     if (!canPerform(2, false))
         return;
     welcomeDeadline_.reset();
-    const double f = FloatingLayout::factor(model_.floatingScale());
-    const double x = (QCursor::pos().x() - panel_->x()) / f;
+    double x = 0;
+    if (strip_) {
+        const QRectF pet = strip_->petFrame();
+        x = 2 * (QCursor::pos().x() - pet.x()) / strip_->pixel() + 6;
+    } else {
+        x = (QCursor::pos().x() - panel_->x()) / FloatingLayout::factor(model_.floatingScale());
+    }
     interaction_->play(PetCue::Kind::welcomeBack, interaction_->uptime(),
                        FloatingLayout::facesLeft(x, petForm(model_), interaction_->facingLeft()));
 }
@@ -422,15 +540,29 @@ QMenu* FloatingController::contextMenu() {
             options_.onOpen();
     });
     QMenu* sizes = menu->addMenu(title("floating.scale.menu"));
-    for (const auto& [scale, key] : {std::pair{FloatingScale::standard, "floating.scale.1"},
-                                     std::pair{FloatingScale::medium, "floating.scale.1.5"},
-                                     std::pair{FloatingScale::large, "floating.scale.2"}}) {
-        QAction* action = sizes->addAction(title(key));
-        action->setCheckable(true);
-        action->setChecked(model_.floatingScale() == scale);
-        action->setData(QString::fromStdString(std::string(rawValue(scale))));
-        connect(action, &QAction::triggered, this,
-                [this, action] { selectScale(action->data().toString()); });
+    if (strip_) {
+        // On the strip the size is its height.
+        for (const auto& [height, key] : {std::pair{RoadStripHeight::low, "roadStrip.height.low"},
+                                          std::pair{RoadStripHeight::medium, "roadStrip.height.medium"},
+                                          std::pair{RoadStripHeight::high, "roadStrip.height.high"}}) {
+            QAction* action = sizes->addAction(title(key));
+            action->setCheckable(true);
+            action->setChecked(model_.roadStripHeight() == height);
+            action->setData(QString::fromStdString(std::string(rawValue(height))));
+            connect(action, &QAction::triggered, this,
+                    [this, action] { selectStripHeight(action->data().toString()); });
+        }
+    } else {
+        for (const auto& [scale, key] : {std::pair{FloatingScale::standard, "floating.scale.1"},
+                                         std::pair{FloatingScale::medium, "floating.scale.1.5"},
+                                         std::pair{FloatingScale::large, "floating.scale.2"}}) {
+            QAction* action = sizes->addAction(title(key));
+            action->setCheckable(true);
+            action->setChecked(model_.floatingScale() == scale);
+            action->setData(QString::fromStdString(std::string(rawValue(scale))));
+            connect(action, &QAction::triggered, this,
+                    [this, action] { selectScale(action->data().toString()); });
+        }
     }
     QMenu* styles = menu->addMenu(title("roadStrip.style.setting"));
     for (const auto& [style, key] : {std::pair{FloatingStyle::card, "roadStrip.style.card"},
@@ -451,6 +583,12 @@ void FloatingController::selectScale(const QString& raw) {
     for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::medium, FloatingScale::large})
         if (raw.toStdString() == rawValue(scale))
             model_.setFloatingScale(scale);
+}
+
+void FloatingController::selectStripHeight(const QString& raw) {
+    for (const RoadStripHeight height : {RoadStripHeight::low, RoadStripHeight::medium, RoadStripHeight::high})
+        if (raw.toStdString() == rawValue(height))
+            model_.setRoadStripHeight(height);
 }
 
 void FloatingController::selectStyle(const QString& raw) {

@@ -19,6 +19,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Floating/FloatingAbsence.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Floating/RoadStripSurface.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -54,6 +55,10 @@ class FloatingController final : public QObject {
         std::function<double()> monotonic = {};  // none: the process's monotonic clock; seconds
         // The weather where the pet is, which outlives the controller; none: the pet sees no weather.
         const PetWeather* weather = nullptr;
+        // Makes the road strip on the screen the card stood on (empty: the first); none: the card
+        // stands in for the strip.
+        std::function<std::unique_ptr<RoadStripSurface>(const RoadStripSurface::Context&, const std::string& display)>
+            makeRoadStrip = {};
     };
     static constexpr const char* placementKey = "floatingPlacement";
     static constexpr double welcomeWindow = 120;  // seconds after a long absence
@@ -61,12 +66,15 @@ class FloatingController final : public QObject {
     FloatingController(AppModel& model, Options options);
     ~FloatingController() override;
 
-    // False under a Wayland-only session, where a window cannot place itself or stay on top.
+    // False on Qt's Wayland platform, where a window cannot place itself or stay on top: a Wayland
+    // session without an X display, or a user who chose that platform.
     static bool desktopSupportsFloating();
 
+    // The card or the road strip, as the floating style says; a style change swaps them.
     void show();
     void hide();
-    bool isShown() const { return panel_ != nullptr; }
+    bool isShown() const { return panel_ != nullptr || strip_ != nullptr; }
+    RoadStripSurface* roadStrip() const { return strip_.get(); }
 
     QWidget* panel() const { return panel_; }
     FloatingView* card() const { return card_; }
@@ -92,10 +100,16 @@ class FloatingController final : public QObject {
     void endedAbsence(FloatingAbsence::Reason reason);
     void captureMoment();
     void selectScale(const QString& raw);
+    void selectStripHeight(const QString& raw);
     void selectStyle(const QString& raw);
+    // Once ever, a card user with two hearts hears of the road strip, when the card is seen and idle.
+    void showRoadStripHintIfReady();
 
   private:
     void showCard();
+    void showRoadStrip();
+    void presentStripSpeech();
+    void stripPointer(std::optional<QPointF> at, double time);
     void closeSurface();
     QRectF placedFrame() const;
     QRectF visibleFrameOf(const QRectF& frame) const;
@@ -106,6 +120,8 @@ class FloatingController final : public QObject {
     void showReaction();
     void restoreFrame();
     void pointer(std::optional<QPointF> at, double time);
+    // `at` in the card's coordinates at scale 1; `scale` how many screen points one of them is.
+    void forwardPointer(std::optional<QPointF> at, bool moving, double scale);
     void pointerLeft();
     void playWelcomeIfVisible();
     void observeMovement();
@@ -136,6 +152,8 @@ class FloatingController final : public QObject {
     std::optional<double> welcomeDeadline_;
     std::optional<QRectF> normalFrame_;
     std::optional<QRectF> speechFrame_;
+    std::unique_ptr<RoadStripSurface> strip_;
+    std::unique_ptr<RunLoopTimer> hintTimer_;
 };
 
 }  // namespace roam::app

@@ -125,7 +125,7 @@ void NotchLeftChip::refresh() {
     shown.progress = compactProgress(*journey);
     shown.litBlocks = BlockProgress::litBlocks(shown.progress, NotchCollapsedProgress::blocks);
     vehicleID_ = display.vehicleID;
-    shown.vehicle = display.vehicleID && VehicleIcon::image(*display.vehicleID, *model_.catalog());
+    shown.vehicle = display.vehicleID && !VehicleIcon::image(*display.vehicleID, *model_.catalog()).isNull();
     shown.flag = display.nearDestination;
     shown.facingLeft = display.returning;
 
@@ -191,10 +191,10 @@ void NotchLeftChip::paintEvent(QPaintEvent*) {
     }
     x += progressWidth;
     if (shown_->vehicle && vehicleID_)
-        if (const std::optional<QImage> icon = VehicleIcon::image(*vehicleID_, *model_.catalog())) {
+        if (const QImage icon = VehicleIcon::image(*vehicleID_, *model_.catalog()); !icon.isNull()) {
             x += NotchMetrics::chipContentGap;
-            paintPixels(painter, *icon, {x, std::floor(middle - icon->height() / 2.0)});
-            x += icon->width();
+            paintPixels(painter, icon, {x, std::floor(middle - icon.height() / 2.0)});
+            x += icon.width();
         }
     if (shown_->flag) {
         const QImage flag = NotchPixelMark::image(NotchPixelMark::flag, theme);

@@ -385,8 +385,8 @@ void NotchExpandedView::rebuild() {
         auto* riding = new QHBoxLayout;
         riding->setSpacing(6);
         if (display.vehicleID)
-            if (const std::optional<QImage> icon = VehicleIcon::image(*display.vehicleID, catalog))
-                riding->addWidget(new PixelPicture(*icon), 0, Qt::AlignVCenter);
+            if (const QImage icon = VehicleIcon::image(*display.vehicleID, catalog); !icon.isNull())
+                riding->addWidget(new PixelPicture(icon), 0, Qt::AlignVCenter);
         riding->addWidget(label(*display.ridingLine, ThemeToken::notchTextMuted, 12, true), 1);
         summary->addLayout(riding);
     }

@@ -47,8 +47,8 @@ NotchMetrics NotchMetrics::fitting(const AppModel& model) const {
     const double progress = NotchCollapsedProgress::width(destination);
     double vehicle = 0;
     if (display.vehicleID)
-        if (const std::optional<QImage> icon = VehicleIcon::image(*display.vehicleID, *model.catalog()))
-            vehicle = chipContentGap + icon->width();
+        if (const QImage icon = VehicleIcon::image(*display.vehicleID, *model.catalog()); !icon.isNull())
+            vehicle = chipContentGap + icon.width();
     fitted.leftChipWidth = 16 + chipContentGap + progress +
                            (display.nearDestination ? chipContentGap + 10 : 0) + vehicle + 2 * chipPadding;
     return fitted;

@@ -1,12 +1,11 @@
 #pragma once
 
-// The small icon of a vehicle that the notch shows beside the pet: the vehicle's sprite cropped to its
-// coloured pixels, every second row and column kept when the crop is taller than 14 pixels, so a
-// liner fits beside a chip's text. Shown one point a pixel, never smoothed.
+// The small icon of a vehicle beside the pet: the vehicle's sprite cropped to its coloured pixels, every
+// second row and column kept when it stands more than 14 pixels high, so a bus and a ship both fit a
+// chip's line. Made once per vehicle and sprite and kept for the life of the process; main thread only.
 //
-//     if (const std::optional<QImage> icon = VehicleIcon::image(display.vehicleID, catalog)) ...
+//     const QImage icon = VehicleIcon::image("night-ferry", catalog);   // null: no sprite, nothing coloured
 
-#include <optional>
 #include <string>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -15,8 +14,9 @@
 
 namespace roam::app::VehicleIcon {
 
-// None for a vehicle without a sprite or a sprite without a coloured pixel. An icon is cropped once
-// per vehicle and sprite and then served from a cache on the main thread; a changed sprite replaces it.
-std::optional<QImage> image(const std::string& vehicleID, const CityCatalog& catalog);
+// Shown at scale 1, one point a pixel, without smoothing.
+QImage image(const std::string& vehicleID, const CityCatalog& catalog);
+// How many icons are kept (tests).
+std::size_t cached();
 
 }  // namespace roam::app::VehicleIcon

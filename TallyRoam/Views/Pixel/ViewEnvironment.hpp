@@ -44,7 +44,8 @@ class LocalizedRoot final : public QWidget {
     // Reads the model again (also done on its appearance, scheme, language and catalog signals).
     void refresh();
     void setEnvironment(ViewEnvironment environment);
-    // A panel with see-through parts (the notch) paints no background of its own.
+    // A panel whose content paints all it shows, and leaves the rest clear where a compositor lets the
+    // desktop show through, asks for no background.
     void setPaintsBackground(bool paints) { paintsBackground_ = paints; }
 
   protected:

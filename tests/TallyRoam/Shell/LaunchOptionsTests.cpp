@@ -112,3 +112,42 @@ TEST(LaunchOptions, WithoutADisplayOrAChosenPlatformQtWouldFindNothingToDrawOn) 
 
 }  // namespace
 }  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+TEST(LaunchOptions, AWaylandSessionWithAnXDisplayRunsOnX11UnlessThePlatformWasChosen) {
+    using Environment = std::map<std::string, std::string>;
+    struct Case {
+        std::vector<std::string> arguments;
+        Environment environment;
+        std::optional<std::string> platform;
+    };
+    const std::vector<std::string> plain{"tallyroam"};
+    const std::vector<Case> cases{
+        {plain, {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, "xcb"},
+        {plain, {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "wayland"}}, "xcb"},
+        // No X display beside it: Wayland it is, and the pet's panels stay off.
+        {plain, {{"WAYLAND_DISPLAY", "wayland-0"}}, std::nullopt},
+        {plain, {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ""}}, std::nullopt},
+        // Plain X11 needs no choice.
+        {plain, {{"DISPLAY", ":0"}}, std::nullopt},
+        {plain, {}, std::nullopt},
+        // The user's own choice stands.
+        {plain, {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, std::nullopt},
+        {{"tallyroam", "-platform", "wayland"}, {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, std::nullopt},
+        {{"tallyroam", "--platform=wayland"}, {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const auto& [name, value] : c.environment)
+            trace += name + "=" + value + " ";
+        for (const std::string& argument : c.arguments)
+            trace += argument + " ";
+        SCOPED_TRACE(trace);
+        EXPECT_EQ(platformChoice(c.arguments, c.environment), c.platform);
+    }
+}
+
+}  // namespace
+}  // namespace roam::app

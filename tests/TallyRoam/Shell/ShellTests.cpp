@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -96,6 +97,24 @@ TEST(StatusMenu, LockedSavesLeaveOnlyOpenAndQuitAndTodaysLineCountsTokensAndMail
         // No updater: the menu says where updates come from, as a line that cannot be clicked.
         EXPECT_FALSE(entries[entries.size() - 2].enabled);
         EXPECT_EQ(entries[entries.size() - 2].title, "Updates come with your system’s packages");
+    }
+}
+
+TEST(StatusMenu, ADesktopThatCannotKeepThePetOnTopSaysSoInOneLineUnderTheSwitch) {
+    for (const Language language : {Language::en, Language::zhHans}) {
+        const L10n l10n(language);
+        StatusMenuState state{.floatingEnabled = true};
+        std::vector<std::string> shown = titles(statusMenu(state, l10n));
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), l10n("menu.surfacesUnavailable")), 0);
+        state.surfacesUnavailable = true;
+        const std::vector<StatusMenuEntry> entries = statusMenu(state, l10n);
+        const auto line = std::find_if(entries.begin(), entries.end(), [&](const StatusMenuEntry& entry) {
+            return entry.title == l10n("menu.surfacesUnavailable");
+        });
+        ASSERT_NE(line, entries.end());
+        EXPECT_FALSE(line->enabled);
+        EXPECT_EQ((line - 1)->action, StatusAction::toggleFloating) << "right under the pet's switch";
+        EXPECT_EQ(line->title.find('\n'), std::string::npos);
     }
 }
 

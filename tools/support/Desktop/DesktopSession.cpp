@@ -326,6 +326,12 @@ QProcessEnvironment RunningApplication::environment(bool fastClock) const {
                            QString::fromStdString("@" + clock_->start + " x" + std::to_string(clock_->rate)));
         environment.insert("FAKETIME_DONT_RESET", "1");
     }
+    for (const auto& [name, value] : environmentChanges) {
+        if (value)
+            environment.insert(name, *value);
+        else
+            environment.remove(name);
+    }
     return environment;
 }
 

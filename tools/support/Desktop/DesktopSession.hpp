@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,10 @@ class RunningApplication {
 
     // Adds one line to the coding tool's log that the usage stand-in reads: `hour` is "yyyy-MM-ddTHH".
     void addUsage(const std::string& hour, std::int64_t tokens) const;
+
+    // Variables set for the next launches (none: taken out), over the harness's own: a desktop of
+    // another kind, say.
+    std::map<QString, std::optional<QString>> environmentChanges;
 
     // `arguments` go to the application as a desktop's link handler would give them (a link, say).
     void launch(const std::optional<FastClock>& clock = std::nullopt, const QStringList& arguments = {});
