@@ -230,8 +230,11 @@ void LetterView::rebuild() {
 
     if (content_ != nullptr) {
         // Deleted later: a root handing a language change down still holds a list of these widgets.
+        // Until then it waits under the window itself: taking it out of the window would walk the
+        // window's whole focus chain, which grows with every row the mail list holds.
+        QWidget* parking = window() == this ? nullptr : window();
         content_->hide();
-        content_->setParent(nullptr);
+        content_->setParent(parking);
         content_->deleteLater();
         content_ = nullptr;
     }
