@@ -577,7 +577,7 @@ void LetterView::addInteraction(PaperColumn* stack, const Letter& letter, const 
     const std::int64_t letterId = letter.id;
     auto* view = new LetterInteractionView({.letter = letter,
                                             .interaction = *letter.interaction,
-                                            .journey = model_->state(),
+                                            .journey = model_->sharedState(),
                                             .catalog = catalog,
                                             .complete =
                                                 [this, letterId](std::optional<std::int64_t> choice) {
