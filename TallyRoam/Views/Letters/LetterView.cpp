@@ -408,7 +408,6 @@ void LetterView::addFacts(PaperColumn* stack) {
             stack->add(new PaperText(*fact.summary, bodyStyle()), factGap);
         for (const FactBlock::Source& source : fact.sources) {
             PaperText::Style style{.font = PaperText::bodyFont(), .colour = ThemeToken::paperLink};
-            style.font.setPointSize(12);
             auto* link = new PaperButton({{source.title, style}}, {.padding = 0, .borderWidth = 0});
             link->setAccessibleDescription(QString::fromStdString(source.url));
             connect(link, &QAbstractButton::clicked, this,
@@ -460,7 +459,6 @@ void LetterView::addItinerary(PaperColumn* stack, const Letter& letter) {
 
 void LetterView::addRoadRecaps(PaperColumn* stack) {
     PaperText::Style style{.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted};
-    style.font.setPointSize(12);
     for (const std::string& line : built_->recaps) {
         auto* recap = new PaperText(line, style);
         recap->setObjectName(QStringLiteral("road-recap"));
@@ -559,7 +557,6 @@ void LetterView::addLocalPlace(PaperColumn* stack, const LetterPage& page) {
         return;
     stack->add(new PaperRule, pageGap);
     PaperText::Style small = bodyStyle();
-    small.font.setPointSize(13);
     small.lineSpacing = 0;
     if (page.weather)
         stack->add(new PaperText(environmentOf(this).l10n()("letter.weatherSource", *page.weather), small),
