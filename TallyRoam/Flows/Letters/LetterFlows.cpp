@@ -1,6 +1,9 @@
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <utility>
 
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
@@ -8,6 +11,8 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/FriendGiftDays.hpp"
+
+#include <QThreadPool>
 
 namespace roam::app {
 
@@ -128,6 +133,50 @@ FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
     return FlowOutcome::done;
 }
 
+struct LetterFlows::PreparedCopy {
+    std::shared_ptr<const JourneyState> source;
+    std::optional<JourneyState> copy;  // written by the worker before `ready` is set
+    std::atomic<bool> ready = false;
+};
+
+namespace {
+
+// A copy nobody took is let go on a worker: freeing thousands of letters costs the main thread too.
+void letGo(std::shared_ptr<void> gone) {
+    if (gone == nullptr)
+        return;
+    if (QThreadPool* pool = QThreadPool::globalInstance(); pool != nullptr && gone.use_count() == 1)
+        pool->start([gone = std::move(gone)]() mutable { gone.reset(); });
+}
+
+}  // namespace
+
+void LetterFlows::prepareReading(bool wanted) {
+    std::shared_ptr<const JourneyState> current = wanted && !model_.isSnapshot() ? model_.sharedState() : nullptr;
+    if (prepared_ && current && prepared_->source == current)
+        return;
+    letGo(std::exchange(prepared_, nullptr));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!current || pool == nullptr)
+        return;
+    prepared_ = std::make_shared<PreparedCopy>();
+    prepared_->source = std::move(current);
+    // The model never changes a journey in place: the worker reads a value that stays as it is.
+    pool->start([prepared = prepared_] {
+        prepared->copy.emplace(*prepared->source);
+        prepared->ready.store(true, std::memory_order_release);
+    });
+}
+
+std::optional<JourneyState> LetterFlows::takePreparedCopy(const JourneyState& current) {
+    if (!prepared_ || prepared_->source.get() != &current ||
+        !prepared_->ready.load(std::memory_order_acquire))
+        return std::nullopt;
+    std::optional<JourneyState> copy = std::move(prepared_->copy);
+    letGo(std::exchange(prepared_, nullptr));
+    return copy;
+}
+
 FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
                                   std::function<void(FlowOutcome)> saved) {
     const auto tell = [&saved](FlowOutcome outcome) {
@@ -139,7 +188,8 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
     if (!takesChanges(model_) || !model_.state())
         return tell(FlowOutcome::refused);
     FlowSnapshot before = FlowSnapshot::of(model_);
-    JourneyState journey = *before.state;
+    std::optional<JourneyState> prepared = takePreparedCopy(*before.state);
+    JourneyState journey = prepared ? std::move(*prepared) : *before.state;
     std::optional<CareState> care = before.care;
     const Calendar calendar = Calendar::current();
     const CityCatalog* catalog = model_.catalog() ? &*model_.catalog() : nullptr;
@@ -162,7 +212,16 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
 
     const bool wasUnread = Mailbox::isUnreadInMailbox(reading->letter);
     const bool settledMore = care != before.care || journey.letters.size() != before.state->letters.size();
-    model_.setState(std::move(journey));
+    // A stored letter that was unread is read now: the journey differs, and comparing the two (all the
+    // journey's letters) would only say so.
+    // (Stored letters keep their places; the table asked is the copy's own, which no worker shares.)
+    const std::optional<std::size_t> stored = journey.letterIndex().positionOf(journey, letterId);
+    const bool flipped =
+        stored && *stored < before.state->letters.size() && !before.state->letters[*stored].read;
+    if (flipped || journey.letters.size() != before.state->letters.size())
+        model_.replaceState(std::move(journey));
+    else
+        model_.setState(std::move(journey));
     model_.setCare(std::move(care));
     if (!wasUnread && !settledMore)
         return tell(FlowOutcome::unchanged);

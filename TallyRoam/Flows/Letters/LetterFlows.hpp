@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,11 @@ class LetterFlows {
     // hears `done` or `saveFailed` (the model put back as the files are) once the write is over, or the
     // at-once outcome when nothing is written.
     FlowOutcome markRead(std::int64_t letterId, bool opened, std::function<void(FlowOutcome)> saved = {});
+    // For a view that lists unread letters: a worker copies the model's journey now, so that reading
+    // one of them later takes that copy instead of making one on the main thread (a long journey's
+    // thousands of letters take milliseconds to copy). `wanted` false lets the copy go. A copy of a
+    // journey the model has replaced since, or one the worker has not finished, is not used.
+    void prepareReading(bool wanted = true);
     // Answers the letter's question. `notFound` for a letter not delivered, `unchanged` when the answer
     // is not taken (say, the letter was answered already).
     FlowOutcome reply(std::int64_t letterId, const std::string& optionId);
@@ -107,10 +113,16 @@ class LetterFlows {
     template <class Change>
     FlowOutcome answer(std::int64_t letterId, bool needsCare, Change change);
 
+    // The journey a reading will start from, when a worker copied it already.
+    std::optional<JourneyState> takePreparedCopy(const JourneyState& current);
+
+    struct PreparedCopy;
+
     AppModel& model_;
     AppModel::Clock clock_;
     BondFlows* bond_;
     DepartureContent* departure_;
+    std::shared_ptr<PreparedCopy> prepared_;
 };
 
 }  // namespace roam::app

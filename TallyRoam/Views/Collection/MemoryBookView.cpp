@@ -280,10 +280,8 @@ QWidget* MemoryBookView::memory(const Memory& shownMemory) {
     for (const std::string& tag : shownMemory.sponsorTags)
         rows->add(new SponsorTag(tag), rowGap);
     if (shownMemory.cause) {
-        QFont small = PaperText::bodyFont();
-        small.setPointSize(13);
         rows->add(new PaperText(*shownMemory.cause,
-                                {.font = small, .colour = ThemeToken::paperMuted, .lineSpacing = 4}),
+                                {.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted, .lineSpacing = 4}),
                   rowGap);
     }
     for (const MemoryBookPage::Link& link : shownMemory.links) {

@@ -186,7 +186,9 @@ void WishCard::refresh() {
 
     std::string answer;
     std::string understood;
-    const std::optional<CareState> care = model_ ? model_->care() : std::nullopt;
+    // The model's own record, read in place: a long life's record is costly to copy on every tick.
+    static const std::optional<CareState> none;
+    const std::optional<CareState>& care = model_ ? model_->care() : none;
     const CityCatalog* catalog = model_ && model_->catalog() ? &*model_->catalog() : nullptr;
     if (care && care->wish && care->wishResolution && care->wishResolution->fulfilledCityId && catalog) {
         answer = l10n("wish.fulfilled", l10n.cityName(catalog->city(*care->wishResolution->fulfilledCityId)));

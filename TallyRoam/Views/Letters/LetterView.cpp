@@ -231,8 +231,11 @@ void LetterView::rebuild() {
 
     if (content_ != nullptr) {
         // Deleted later: a root handing a language change down still holds a list of these widgets.
+        // Until then it waits under the window itself: taking it out of the window would walk the
+        // window's whole focus chain, which grows with every row the mail list holds.
+        QWidget* parking = window() == this ? nullptr : window();
         content_->hide();
-        content_->setParent(nullptr);
+        content_->setParent(parking);
         content_->deleteLater();
         content_ = nullptr;
     }
@@ -417,7 +420,6 @@ void LetterView::addFacts(PaperColumn* stack) {
             stack->add(new PaperText(*fact.summary, bodyStyle()), factGap);
         for (const FactBlock::Source& source : fact.sources) {
             PaperText::Style style{.font = PaperText::bodyFont(), .colour = ThemeToken::paperLink};
-            style.font.setPointSize(12);
             auto* link = new PaperButton({{source.title, style}}, {.padding = 0, .borderWidth = 0});
             link->setAccessibleDescription(QString::fromStdString(source.url));
             connect(link, &QAbstractButton::clicked, this,
@@ -469,7 +471,6 @@ void LetterView::addItinerary(PaperColumn* stack, const Letter& letter) {
 
 void LetterView::addRoadRecaps(PaperColumn* stack) {
     PaperText::Style style{.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted};
-    style.font.setPointSize(12);
     for (const std::string& line : built_->recaps) {
         auto* recap = new PaperText(line, style);
         recap->setObjectName(QStringLiteral("road-recap"));
@@ -582,7 +583,6 @@ void LetterView::addLocalPlace(PaperColumn* stack, const LetterPage& page) {
         return;
     stack->add(new PaperRule, pageGap);
     PaperText::Style small = bodyStyle();
-    small.font.setPointSize(13);
     small.lineSpacing = 0;
     if (page.weather)
         stack->add(new PaperText(environmentOf(this).l10n()("letter.weatherSource", *page.weather), small),
@@ -600,7 +600,7 @@ void LetterView::addInteraction(PaperColumn* stack, const Letter& letter, const 
     const std::int64_t letterId = letter.id;
     auto* view = new LetterInteractionView({.letter = letter,
                                             .interaction = *letter.interaction,
-                                            .journey = model_->state(),
+                                            .journey = model_->sharedState(),
                                             .catalog = catalog,
                                             .complete =
                                                 [this, letterId](std::optional<std::int64_t> choice) {

@@ -1,6 +1,7 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 
+#include <algorithm>
 #include <span>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
@@ -189,6 +190,8 @@ void MailTab::followTime() {
 void MailTab::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     askedFor_.reset();
+    if (flows_)
+        flows_->prepareReading(false);
 }
 
 void MailTab::changeEvent(QEvent* event) {
@@ -252,6 +255,7 @@ bool MailTab::relist() {
 
 void MailTab::refresh() {
     stale_ = false;
+    ++refreshes_;
     const ViewEnvironment& environment = environmentOf(this);
     paintLabel(empty_, environment.theme, ThemeToken::textMuted);
     const bool ready = model_ && model_->catalog();
@@ -264,6 +268,10 @@ void MailTab::refresh() {
 
     const L10n l10n = environment.l10n();
     const bool relisted = relist();
+    // While unread letters are listed, a worker keeps a copy of the journey for reading one of them.
+    if (relisted)
+        flows_->prepareReading(std::ranges::any_of(
+            listing_, [](const Letter* letter) { return Mailbox::isUnreadInMailbox(*letter); }));
     const Letter* shown = nullptr;
     if (const std::optional<std::int64_t> requested = model_->selectedLetterID()) {
         const auto found =
@@ -310,12 +318,16 @@ void MailTab::refresh() {
         askedFor_.reset();
         return;
     }
-    // The page first, then the opening: reading it changes the journey, and the refresh that follows
-    // finds this letter opened already.
+    // The opening first: reading changes the journey, and the refresh that follows finds this letter
+    // opened already and shows its page, which is then built once, of the letter as read.
     const Letter letter = *shown;
-    letter_->showLetter(letter);
-    if (opened_ != letter.id)
+    if (opened_ != letter.id) {
+        const std::uint64_t before = refreshes_;
         open(letter);
+        if (refreshes_ != before)
+            return;
+    }
+    letter_->showLetter(letter);
     askForPlace(letter.id);
 }
 

@@ -127,6 +127,7 @@ class MailTab final : public QWidget {
     std::optional<Letter> readingCard_;
     std::optional<std::int64_t> opened_;
     bool stale_ = true;
+    std::uint64_t refreshes_ = 0;  // counts the refreshes, so that one can tell another ran inside it
     // The last listing: the mailbox's entries, the listed ones among them (newest first), and what it
     // was made from. It holds until the journey changes or `now` reaches the next delivery.
     std::shared_ptr<const JourneyState> listedJourney_;  // the journey `listing_` may point into

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -23,12 +23,8 @@ PaperText::PaperText(const std::string& text, Style style, QWidget* parent)
     setAccessibleName(text_);
 }
 
-QFont PaperText::bodyFont(bool semibold) {
-    QFont font = QApplication::font();
-    font.setPointSize(14);
-    if (semibold)
-        font.setWeight(QFont::DemiBold);
-    return font;
+QFont PaperText::bodyFont(bool) {
+    return PixelFont::font(PixelFont::glyphCell);
 }
 
 int PaperText::layOut(int width) const {

@@ -36,7 +36,8 @@ class PaperText final : public QWidget {
 
     PaperText(const std::string& text, Style style, QWidget* parent = nullptr);
 
-    // The letter's prose: the system font at 14 points.
+    // The letter's prose: the pixel font at its own 12 pixels, as every other text. The pixel font has
+    // one weight: a `semibold` line is told apart by its colour, never by a smeared, made-up bold.
     static QFont bodyFont(bool semibold = false);
 
     QString text() const { return text_; }

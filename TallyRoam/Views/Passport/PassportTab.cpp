@@ -110,9 +110,20 @@ PassportTab::PassportTab(AppModel* model, QWidget* parent) : QWidget(parent), mo
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(12);
     if (model_) {
-        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::nowChanged})
+        for (auto signal : {&AppModel::stateChanged, &AppModel::catalogChanged})
             connect(model_, signal, this, &PassportTab::follow);
+        connect(model_, &AppModel::nowChanged, this, &PassportTab::followTime);
     }
+}
+
+void PassportTab::followTime() {
+    // A tick that moves the clock short of the next delivery leaves every city's latest letter as it
+    // was: the thirty-second tick then walks no journey.
+    const Instant now = model_->now();
+    if (isVisible() && !stale_ && shown_ && builtRevision_ == model_->revision() && builtAt_ &&
+        !(now < *builtAt_) && !(nextDelivery_ && !(now < *nextDelivery_)))
+        return;
+    follow();
 }
 
 void PassportTab::follow() {
@@ -148,6 +159,12 @@ void PassportTab::rebuild(bool force) {
     if (model_ && model_->state() && model_->catalog()) {
         const ViewEnvironment& environment = environmentOf(this);
         const JourneyState& journey = *model_->state();
+        builtRevision_ = model_->revision();
+        builtAt_ = model_->now();
+        nextDelivery_.reset();
+        for (const Letter& letter : journey.letters)
+            if (*builtAt_ < letter.deliverAt && (!nextDelivery_ || letter.deliverAt < *nextDelivery_))
+                nextDelivery_ = letter.deliverAt;
         shown =
             Shown{.language = environment.language,
                   .theme = environment.theme,

@@ -8,6 +8,7 @@
 //
 //     auto* passport = new PassportTab(&model);
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ class PassportTab final : public QWidget {
         bool operator==(const Shown&) const = default;
     };
     void follow();
+    // The clock matters to the page only when it reaches a letter's delivery.
+    void followTime();
     void rebuild(bool force = false);
     void build(const Shown& shown);
     void choose(const std::string& country);
@@ -93,6 +96,11 @@ class PassportTab final : public QWidget {
     std::optional<std::string> selectedCountry_;
     std::optional<Shown> shown_;
     bool stale_ = true;
+    // What the shown page was built from: the model's revision, the moment, and the next delivery
+    // after it (none: every letter had arrived).
+    std::uint64_t builtRevision_ = 0;
+    std::optional<Instant> builtAt_;
+    std::optional<Instant> nextDelivery_;
     QVBoxLayout* column_ = nullptr;
     QLabel* counts_ = nullptr;
     QLabel* summary_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -20,7 +21,8 @@ using CompleteInteraction = std::function<void(std::optional<std::int64_t> choic
 struct LetterInteractionInput {
     Letter letter;
     LetterInteraction interaction;
-    std::optional<JourneyState> journey;
+    // The model's own journey, shared: it never changes in place, and a long one is costly to copy.
+    std::shared_ptr<const JourneyState> journey;
     CityCatalog catalog;
     CompleteInteraction complete;
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
+
+#include <QThreadPool>
 
 namespace roam::app {
 namespace {
@@ -114,6 +117,42 @@ TEST(LetterFlows, ReadingALetterSettlesWhatItsStepsSettledAndWritesIt) {
     world.restart();
     EXPECT_EQ(*world.model->state(), journey);
     EXPECT_EQ(*world.model->care(), care);
+}
+
+// A worker's copy of the journey made for reading reads as the journey itself; a copy of a journey
+// the model has replaced since is not used, so the change in between is kept.
+TEST(LetterFlows, ReadingFromAPreparedCopyKeepsWhatChangedSinceItWasMade) {
+    FlowWorld world;
+    std::vector<std::int64_t> unread;
+    for (const Letter& letter : world.model->state()->letters)
+        if (!letter.read && !(world.time < letter.deliverAt))
+            unread.push_back(letter.id);
+    ASSERT_GE(unread.size(), 3U);
+
+    // Prepared and current: the reading takes the copy.
+    world.letters->prepareReading();
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_EQ(world.read(unread[0]), FlowOutcome::done);
+    EXPECT_TRUE(letterIn(*world.model->state(), unread[0]).read);
+
+    // Prepared, then the journey replaced by another change: that change stays.
+    world.letters->prepareReading();
+    QThreadPool::globalInstance()->waitForDone();
+    JourneyState other = *world.model->state();
+    ASSERT_TRUE(MailWorkflow::markRead(other, unread[1], world.time, true));
+    world.model->setState(other);
+    ASSERT_EQ(world.read(unread[2]), FlowOutcome::done);
+    for (const std::int64_t id : {unread[0], unread[1], unread[2]})
+        EXPECT_TRUE(letterIn(*world.model->state(), id).read) << id;
+
+    // Let go: reading copies the journey on the spot.
+    world.letters->prepareReading();
+    world.letters->prepareReading(false);
+    QThreadPool::globalInstance()->waitForDone();
+    world.model->finishSaves();
+    world.restart();
+    for (const std::int64_t id : {unread[0], unread[1], unread[2]})
+        EXPECT_TRUE(letterIn(*world.model->state(), id).read) << id;
 }
 
 TEST(LetterFlows, ReadingALetterAgainChangesNothingAndWritesNothing) {

@@ -30,8 +30,10 @@ TEST(PresenceFlows, OnlyTheDaysFirstOpeningBringsTheCompanionMail) {
     FlowWorld world(5);
     PresenceFlows presence(*world.model, world.clock);
     EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::done);
+    world.model->finishSaves();  // the save worker writes the journey
     const std::string saved = fileBytes(world.folder.path() / "journey.json");
     EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::unchanged);
+    world.model->finishSaves();
     EXPECT_EQ(fileBytes(world.folder.path() / "journey.json"), saved);
     expectKeptAcrossARestart(world);
 }

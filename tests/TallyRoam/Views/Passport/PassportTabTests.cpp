@@ -166,6 +166,34 @@ TEST(PassportTab, TheClockKeepsItsWidgetsAndAHiddenPageCatchesUpWhenShown) {
     EXPECT_EQ(passport.rows().front(), "city.paris");
 }
 
+// The clock's tick walks no journey until it reaches a delivery; then the city's row takes the letter.
+TEST(PassportTab, ALetterThatArrivesWhileThePageIsShownOpensFromItsCity) {
+    JourneyState journey = travelled();
+    Letter fromShanghai = journey.letters.front();
+    fromShanghai.id = 200;
+    fromShanghai.kind = Kind::daily;
+    fromShanghai.cityId = "shanghai";
+    fromShanghai.date = "2026-03-21";
+    fromShanghai.deliverAt = fixedNow().advanced(60);
+    journey.letters.push_back(fromShanghai);
+    Passport passport(journey);
+    const std::vector<QAbstractButton*> rows = passport.tab->cityRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(rows[1]->isEnabled()) << "not delivered yet";
+
+    passport.model->setNow(fixedNow().advanced(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passport.tab->cityRows(), rows);
+    EXPECT_FALSE(passport.tab->cityRows()[1]->isEnabled());
+
+    passport.model->setNow(fixedNow().advanced(90));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(passport.tab->cityRows().size(), 3u);
+    EXPECT_TRUE(passport.tab->cityRows()[1]->isEnabled());
+    passport.click(passport.tab->cityRows()[1]);
+    EXPECT_EQ(passport.model->selectedLetterID(), 200);
+}
+
 TEST(PassportTab, StampsFilterTheCityPanelAndThickenTheirBorder) {
     Passport passport(travelled());
     PassportTab* tab = passport.tab;
