@@ -498,7 +498,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
 
     // The first time: a first is told of a city reached for the first time.
     static const std::regex first(
-        "\\b([Mm]y (very )?first (?!letter|thing)[a-z]+|[Ff]or the first time|[Ff]irst time)\\b");
+        "\\b([Mm]y (very )?first (?!letter|thing|stop)[a-z]+|[Ff]or the first time|[Ff]irst time)\\b");
     if (letter.kind == K::daily && !letter.arrivals.empty())
         for (const std::string& paragraph : enParagraphs)
             if (matches(paragraph, match, first))
@@ -510,7 +510,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     static const std::regex foreign(
         "(other languages|foreign|[Cc]oins? (of|from) here|local coins|[Cc]urrency|could not understand|"
         "couldn’t understand|did not understand a word|didn’t understand a word|could not read a word|"
-        "handful of coins|new language|language I)");
+        "first handful of coins|new language|language I)");
     static const std::regex otherClock("runs on [A-Z][A-Za-z’' -]* time");
     if (letter.kind == K::daily || letter.kind == K::postcard)
         for (const std::string& paragraph : enParagraphs)
@@ -540,7 +540,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     const std::optional<std::int64_t> month =
         letter.date.size() >= 7 ? std::optional<std::int64_t>(std::stoi(letter.date.substr(5, 2))) : std::nullopt;
     static const std::regex desert("\\b([Dd]unes?|[Cc]amels?|[Dd]esert|[Cc]aravan)\\b");
-    static const std::regex snow("\\b([Ss]now|[Ss]nowy)\\b");
+    static const std::regex snow("\\b([Ss]now(?! globe)|[Ss]nowy)\\b");
     std::vector<std::string> landLines = en.itinerary;
     for (const std::string& paragraph : enParagraphs)
         landLines.push_back(paragraph);
@@ -550,19 +550,25 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 return std::find(at.tags.begin(), at.tags.end(), "desert") != at.tags.end();
             }))
             add("landscape", letter, "a desert on a route without one: " + around(line, match));
-        // Clouds "like fresh snow" are a likeness, not weather.
-        if (matches(line, match, snow) && month && line.substr(0, static_cast<std::size_t>(match.position(0))).find("like") == std::string::npos &&
+        // Clouds "like fresh snow" are a likeness and a snowy peak one "might see" a hope, not weather.
+        const std::string before = matches(line, match, snow)
+                                       ? line.substr(0, static_cast<std::size_t>(match.position(0)))
+                                       : std::string();
+        if (matches(line, match, snow) && month && before.find("like") == std::string::npos &&
+            before.find("might") == std::string::npos &&
             !routeHas([&](const City& at) {
                 const bool mountain = std::find(at.tags.begin(), at.tags.end(), "mountain") != at.tags.end();
                 const bool winter = at.lat >= 0 ? (*month == 12 || *month <= 3) : (*month >= 6 && *month <= 9);
-                return winter && (std::abs(at.lat) >= 39.5 || mountain);
+                return mountain || (winter && std::abs(at.lat) >= 39.5);
             }))
             add("landscape", letter, "snow on a route without it: " + around(line, match));
     }
 
     // Home while away: the desk and the drawer at home belong to days the pet spent there.
-    static const std::regex desk("\\b(desk|drawer)\\b");
-    if (awayAllDay && letter.kind != K::weekly && letter.kind != K::identityPreview && letter.kind != K::memory)
+    // A serial's post office keeps drawers of its own, and a desk calendar is a gift, not a desk.
+    static const std::regex desk("\\b(desk(?! calendar)|drawer)\\b");
+    if (awayAllDay && letter.kind != K::weekly && letter.kind != K::identityPreview && letter.kind != K::memory &&
+        letter.kind != K::serial)
         for (const std::string& paragraph : enParagraphs)
             if (matches(paragraph, match, desk))
                 add("homeAway", letter, "the desk at home, the pet away: " + around(paragraph, match));
@@ -572,9 +578,13 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         std::set<std::string> there = day->cities;
         if (!awayAllDay)
             there.insert(journey.homeCityId);
+        // Longer names first, each blanked once read, so "New York" is not also York.
+        std::string told = en.voice;
         for (const auto& [name, ids] : names) {
-            if (name->size() < 4 || !hasWord(en.voice, *name))
+            if (name->size() < 4 || !hasWord(told, *name))
                 continue;
+            for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
+                told.replace(at, name->size(), std::string(name->size(), ' '));
             const bool known = std::any_of(ids->begin(), ids->end(),
                                            [&](const std::string& id) { return there.contains(id); });
             if (!known)
@@ -632,6 +642,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         static const std::regex enBare("(passport|country|countries)[^.\n]*\\b(Taiwan|Hong Kong|Macao|Macau)\\b(?!, China)");
         for (const std::string& code : letter.newCountries)
             if (chineseRegion(code)) {
+                if (enWhole.find("A new stamp in the passport") != std::string::npos)
+                    add("mainland", letter, "a country's stamp for a region of China");
                 if (matches(enWhole, match, enBare))
                     add("mainland", letter, "a region stamped as a country: " + around(enWhole, match));
                 for (const std::string& line : zh.itinerary)
