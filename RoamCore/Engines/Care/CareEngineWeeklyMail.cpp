@@ -14,6 +14,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Records/World/CountryInSentence.hpp"
 #include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -49,6 +50,13 @@ LocalizedText inSentence(LocalizedText names) {
         if (plain)
             name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
     }
+    return names;
+}
+
+// A country's names as they read in "we set foot in …": "the Philippines" in English.
+LocalizedText countryInSentence(LocalizedText names) {
+    if (const auto en = names.find("en"); en != names.end())
+        en->second = englishCountryInSentence(en->second);
     return names;
 }
 
@@ -116,7 +124,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
             continue;
         const std::optional<LocalizedText> names = catalog.countryNames(record->second->newCountries.front());
         if (names && bothNonEmpty(*names))
-            return {"country", *names, WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
+            return {"country", countryInSentence(*names), WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
         break;
     }
 

@@ -88,8 +88,9 @@ std::vector<Recall> recollections(const JourneyState& journey, const CityCatalog
             first = &letter;
     if (first != nullptr && !first->arrivals.empty()) {
         std::optional<LocalizedText> names = first->basicArrivalCityNames;
+        // The city the letter is titled with, the last one it reached.
         if (!names)
-            if (const std::optional<City> city = catalog.find(first->arrivals.front()))
+            if (const std::optional<City> city = catalog.find(first->cityId))
                 names = city->names;
         if (names && !names->empty())
             found.push_back(Recall{&content.firstLetter, "city", *names});

@@ -541,9 +541,11 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         letter.date.size() >= 7 ? std::optional<std::int64_t>(std::stoi(letter.date.substr(5, 2))) : std::nullopt;
     static const std::regex desert("\\b([Dd]unes?|[Cc]amels?|[Dd]esert|[Cc]aravan)\\b");
     static const std::regex snow("\\b([Ss]now(?! globe)|[Ss]nowy)\\b");
+    // A serial's chapters follow a mail route of the post office's wall map, not the pet's own road.
     std::vector<std::string> landLines = en.itinerary;
-    for (const std::string& paragraph : enParagraphs)
-        landLines.push_back(paragraph);
+    if (letter.kind != K::serial)
+        for (const std::string& paragraph : enParagraphs)
+            landLines.push_back(paragraph);
     for (const std::string& line : landLines) {
         if (matches(line, match, desert) &&
             !routeHas([](const City& at) {
@@ -565,12 +567,13 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     }
 
     // Home while away: the desk and the drawer at home belong to days the pet spent there.
-    // A serial's post office keeps drawers of its own, and a desk calendar is a gift, not a desk.
-    static const std::regex desk("\\b(desk(?! calendar)|drawer)\\b");
+    // A serial's post office keeps drawers of its own, an inn's front desk is the inn's, and a desk
+    // calendar is a gift, not a desk.
+    static const std::regex desk("\\b((?:front )?desk(?! calendar)|drawer)\\b");
     if (awayAllDay && letter.kind != K::weekly && letter.kind != K::identityPreview && letter.kind != K::memory &&
         letter.kind != K::serial)
         for (const std::string& paragraph : enParagraphs)
-            if (matches(paragraph, match, desk))
+            if (matches(paragraph, match, desk) && match[1].str().rfind("front ", 0) != 0)
                 add("homeAway", letter, "the desk at home, the pet away: " + around(paragraph, match));
 
     // Festival letters speak from where the pet is, of the home's own festival calendar.
@@ -591,7 +594,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 add("festivalPlace", letter, "names " + *name + ", where the pet was not that day");
         }
         static const std::regex chineseCustom(
-            "\\b(dumplings?|firecrackers?|tangyuan|mooncakes?|zongzi|red envelopes?|lanterns?|dragon boats?|"
+            "\\b(dumplings?|firecrackers?|tangyuan|mooncakes?|zongzi|red envelopes?|dragon boats?|"
             "spring couplets?)\\b");
         static const std::set<std::string> chineseCalendar{"CN", "TW", "HK", "MO", "SG"};
         if (!chineseCalendar.contains(home.countryCode) && matches(en.voice, match, chineseCustom))
