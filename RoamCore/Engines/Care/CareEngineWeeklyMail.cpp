@@ -301,8 +301,10 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
                 paragraphs.push_back(line(content, "trendSame", language));
             else if (p == 0)
                 paragraphs.push_back(line(content, "trendFromZero", language));
-            else if (const std::int64_t percent = roundedPercent(std::abs(d / p - 1) * 100); percent < 1000)
-                // A week ten times as long as a week of a few steps is no comparison a reader can use.
+            else if (const std::int64_t percent = roundedPercent(std::abs(d / p - 1) * 100);
+                     percent >= 1 && percent < 1000)
+                // "0% further" says nothing, and a week ten times as long as a week of a few steps is
+                // no comparison a reader can use.
                 paragraphs.push_back(line(content, p < d ? "trendUp" : "trendDown", language,
                                           {{"percent", std::to_string(percent)}}));
         }

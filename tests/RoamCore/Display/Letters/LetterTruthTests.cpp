@@ -11,6 +11,7 @@
 #include <vector>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tools/support/Letters/LetterTruth.hpp"
@@ -28,6 +29,10 @@ struct TruthRun {
     double usageScale = 1.0;  // 1.33 a heavy user (~578 M tokens a day), 0.23 a middle one, 0.03 a light one
     bool longOnly = false;    // run only under TALLYROAM_LONG_RUNS=1
 };
+
+void PrintTo(const TruthRun& run, std::ostream* out) {
+    *out << run.home << " seed " << run.seed << " usage " << run.usageScale;
+}
 
 bool longRuns() {
     const char* value = std::getenv("TALLYROAM_LONG_RUNS");
