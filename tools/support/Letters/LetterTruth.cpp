@@ -518,7 +518,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 const City at = catalog_.city(cityId);
                 if (at.countryCode != home.countryCode)
                     continue;
-                if (matches(paragraph, match, foreign))
+                // A city's own dialect is foreign to a visitor from elsewhere in the country.
+                if (matches(paragraph, match, foreign) && paragraph.find("dialect") == std::string::npos)
                     add("abroad", letter, "abroad in " + cityId + " in the home country: " + around(paragraph, match));
                 else if (matches(paragraph, match, otherClock) && !manyZones(at.countryCode))
                     add("abroad", letter, "another clock in " + cityId + ", a country of one zone: " +
