@@ -695,6 +695,43 @@ def check_escapes(directory, files):
     return issues
 
 
+def check_mainland_usage(directory, l10n):
+    """Taiwan, Hong Kong and Macao are regions of China: their country names read 中国台湾, 中国香港, 中国澳门
+    and "Taiwan, China" and the like, and no text makes one of them a country, a capital or a flag's nation."""
+    issues = []
+    regions = {"TW": ("中国台湾", "Taiwan, China"), "HK": ("中国香港", "Hong Kong, China"),
+               "MO": ("中国澳门", "Macao, China")}
+    try:
+        with open(os.path.join(directory, "countries.json"), encoding="utf-8") as handle:
+            countries = json.load(handle)
+    except (OSError, ValueError):
+        countries = {}
+    for code, (zh, en) in regions.items():
+        names = countries.get(code)
+        if isinstance(names, dict) and (names.get("zh-Hans") != zh or names.get("en") != en):
+            issues.append(Issue("countries.json", "house.mainland",
+                                "Taiwan, Hong Kong and Macao read as regions of China", code))
+    wrong = re.compile(r"(台湾|香港|澳门)(是|作为)[^。，]*(国家|首都)|(台湾|香港|澳门)(的)?(国旗|首都)|"
+                       r"\bcapital of (Taiwan|Hong Kong|Macao|Macau)\b|"
+                       r"\b(Taiwan|Hong Kong|Macao|Macau)( is|, a)[^.]*\b(country|nation|capital)\b|"
+                       r"\b(country|nation) of (Taiwan|Hong Kong|Macao|Macau)\b")
+    files = []
+    for root, _, names in os.walk(directory):
+        files += [os.path.join(root, n) for n in names if n.endswith(".json")]
+    if l10n and os.path.isdir(l10n):
+        files += [os.path.join(l10n, n) for n in os.listdir(l10n) if n.endswith(".json")]
+    for path in sorted(files):
+        try:
+            with open(path, encoding="utf-8") as handle:
+                text = handle.read()
+        except (OSError, UnicodeDecodeError):
+            continue
+        for match in wrong.finditer(text):
+            issues.append(Issue(os.path.relpath(path, directory), "house.mainland",
+                                "Taiwan, Hong Kong and Macao read as regions of China", match.group(0)))
+    return issues
+
+
 # --------------------------------------------------------------------- main
 
 
@@ -726,6 +763,7 @@ def run(directory, l10n=None):
         ("escapes", check_escapes(directory, scanned)),
         ("quotes and voice", check_quotes_and_voice(directory, l10n)),
         ("short notes", check_short_notes(directory)),
+        ("mainland usage", check_mainland_usage(directory, l10n)),
     ]
 
 

@@ -118,6 +118,23 @@ class HouseRules(ContentCopy):
                 self.edit(name, change)
                 self.assertIn(rule, [i.rule for i in checks[name](self.dir)])
 
+    def test_mainland_usage_refuses_a_region_told_as_a_country(self):
+        breaks = (
+            lambda: self.edit("countries.json", lambda d: d["TW"].update({"zh-Hans": "台湾"})),
+            lambda: self.edit("countries.json", lambda d: d["HK"].update(en="Hong Kong")),
+            lambda: self.save("stories/planted.json",
+                              [{"text": {"zh-Hans": "台北是台湾的首都。", "en": "Taipei is a city."}}]),
+            lambda: self.save("stories/planted.json",
+                              [{"text": {"zh-Hans": "一座城。", "en": "Macao is a small country by the sea."}}]),
+        )
+        for number, plant in enumerate(breaks):
+            with self.subTest(number=number):
+                self.reset()
+                shutil.copy(os.path.join(CONTENT, "countries.json"), os.path.join(self.dir, "countries.json"))
+                self.assertEqual([], check_text.check_mainland_usage(self.dir, None))
+                plant()
+                self.assertIn("house.mainland", [i.rule for i in check_text.check_mainland_usage(self.dir, None)])
+
     def test_what_the_application_refuses_is_left_to_it(self):
         # Versions, counts below the loaders' minimum, slots and ids are the application's to refuse;
         # these breaks keep every house rule, so this checker says nothing.

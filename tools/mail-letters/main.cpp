@@ -1,5 +1,6 @@
 // mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--crew] [--content DIR]
 //              [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]
+// mail-letters --survey [--days N] [--jobs N]
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
@@ -9,7 +10,9 @@
 // into a letter follows that letter, headed "-- crew postcard" and the vehicle id, in both languages.
 // With --check nothing is printed but what a reader with a map would find wrong in the letters: the
 // findings counted by rule, then each finding; the exit status is 1 when there is any. --usage-scale
-// multiplies the simulated user's tokens of every hour, for a lighter or heavier user.
+// multiplies the simulated user's tokens of every hour, for a lighter or heavier user. --survey runs the
+// span (two years unless --days says otherwise) from eight homes at a light, a middle and a heavy usage,
+// --jobs at a time, and prints what the letter checks found and how varied and specific the letters are.
 
 #include <unistd.h>
 
@@ -20,6 +23,7 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "tools/mail-letters/Survey.hpp"
 #include "tools/support/Letters/LetterTruth.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
 #include "tools/support/SourceDir.hpp"
@@ -28,7 +32,8 @@ namespace {
 
 int usage() {
     std::cerr << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
-                 " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]\n";
+                 " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]\n"
+                 "       mail-letters --survey [--days N] [--jobs N]\n";
     return 2;
 }
 
@@ -47,6 +52,8 @@ int main(int argc, char** argv) {
     std::string to = "9999-99-99";
     bool crew = false;
     bool check = false;
+    bool survey = false;
+    int jobs = 3;
     std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     try {
         for (int i = 1; i < argc; ++i) {
@@ -78,6 +85,10 @@ int main(int argc, char** argv) {
                 options.journey.usageScale = std::stod(value());
             else if (flag == "--check")
                 check = true;
+            else if (flag == "--survey")
+                survey = true;
+            else if (flag == "--jobs")
+                jobs = std::stoi(value());
             else
                 return usage();
         }
@@ -88,6 +99,16 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << "mail-letters: " << error.what() << "\n";
         return usage();
+    }
+
+    if (survey) {
+        try {
+            survey::run(CityCatalog::load(content), options.journey.days, jobs, std::cout);
+            return 0;
+        } catch (const std::exception& error) {
+            std::cerr << "mail-letters: " << error.what() << "\n";
+            return 1;
+        }
     }
 
     std::filesystem::path folder;

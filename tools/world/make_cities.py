@@ -44,6 +44,9 @@ COAST_KM = 8.0
 
 # Cities that the coarse shoreline puts by the sea but that stand on a river,
 # an estuary or a lagoon well inland.
+# Regions of China whose cities the gazetteer may mark as a country's capital.
+CHINESE_REGIONS = {"TW", "HK", "MO"}
+
 NOT_COAST = {"q340", "q61", "q4970", "q40269", "q1345", "q1479", "q34404"}
 
 # Ids the gazetteer gives to two places, where the right place is certain: the
@@ -276,7 +279,8 @@ def main():
             continue
         lat, lon = place["latitude"], place["longitude"]
         tags = []
-        if place["adm0cap"] == 1:
+        # Taiwan, Hong Kong and Macao are regions of China: none of their cities is a capital.
+        if place["adm0cap"] == 1 and row["cc"] not in CHINESE_REGIONS:
             tags.append("capital")
         if row["id"] not in NOT_COAST and coast.km(lat, lon) <= COAST_KM:
             tags.append("coast")

@@ -20,6 +20,12 @@ namespace roam::LetterComposer {
 
 namespace {
 
+// Taiwan, Hong Kong and Macao are regions of China: the passport takes a region's stamp for them.
+const char* newStampKey(const std::string& countryCode) {
+    return countryCode == "TW" || countryCode == "HK" || countryCode == "MO" ? "letter.newRegionStamp"
+                                                                             : "letter.newStamp";
+}
+
 using Kind = Letter::Kind;
 
 // Joins the parts of one itinerary line.
@@ -264,7 +270,7 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
     }
     if (!letter.newCountries.empty())
         sentences.push_back(
-            l10n("letter.newStamp", countryNameOf(letter.newCountries.back(), catalog, l10n)));
+            l10n(newStampKey(letter.newCountries.back()), countryNameOf(letter.newCountries.back(), catalog, l10n)));
     if (!quirk.empty())
         sentences.push_back(quirk);
     std::string template_ = joined(sentences, languageSeparator(l10n));
@@ -329,9 +335,13 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     std::vector<std::string> lines;
 
     // The road the pet covered, rides, trains and crossings included; tokens are the fuel.
+    // A day that moved the pet no distance (a day of flight) tells the fuel alone.
     const double distance = letter.distanceKm();
-    lines.push_back(
-        l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
+    if (letter.travelledKm && *letter.travelledKm <= 0)
+        lines.push_back(l10n("letter.fuelOnly", l10n.tokens(letter.tokens.value_or(letter.fuel))));
+    else
+        lines.push_back(
+            l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 
     if (const auto percent = letter.compareToMedianPercent) {
         if (*percent >= timesUsualFromPercent)
@@ -368,7 +378,7 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
             lines.push_back(l10n("letter.deepVisit", *names));
 
     for (const std::string& code : letter.newCountries)
-        lines.push_back(l10n("letter.newStamp", countryNameOf(code, catalog, l10n)));
+        lines.push_back(l10n(newStampKey(code), countryNameOf(code, catalog, l10n)));
 
     if (letter.carriedItem)
         if (const Item* item = catalog.items().find(*letter.carriedItem))

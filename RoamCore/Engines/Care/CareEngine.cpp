@@ -168,16 +168,21 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     if (!deliverAt)
         return;
 
+    // The home's calendar says which festival it is; the letter speaks from where the pet spends the
+    // evening: home, or the city it last reached on the road.
+    const std::string hereId =
+        journey.petIsHome() || journey.currentCityId.empty() ? journey.homeCityId : journey.currentCityId;
+    const City here = input.catalog.city(hereId);
     LocalizedText texts;
     for (const auto& [language, text] : *festival->letter)
         texts[language] =
-            StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(home, language)}});
+            StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(here, language)}});
 
     const bool first = std::none_of(
         received.begin(), received.end(),
         [&](const CareState::FestivalLetter& entry) { return entry.festivalId == occurrence.festivalId; });
 
-    Letter letter = settlementLetter(journey, Letter::Kind::festival, date, journey.homeCityId, *deliverAt);
+    Letter letter = settlementLetter(journey, Letter::Kind::festival, date, hereId, *deliverAt);
     letter.storyVersion = content.version;
     letter.texts = std::move(texts);
     letter.festivalSettlement = FestivalSettlement{occurrence.festivalId, occurrence.year, festival->names,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -13,6 +14,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Records/World/CountryInSentence.hpp"
 #include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -28,6 +30,35 @@ constexpr std::string_view toolSeparator = " \u00B7 ";
 constexpr std::string_view paragraphSeparator = "\n\n";
 constexpr std::array<std::string_view, 7> endPunctuation{"\u3002", "\uFF01", "\uFF1F", ".",
                                                          "!",      "?",      "\u2026"};
+
+// A distance in the week's prose: "1,235 km" in English, "1,235 公里" in Chinese.
+std::string weeklyKm(double kilometres, std::string_view language) {
+    std::string text = Format::km(kilometres);
+    if (language == "zh-Hans" && text.ends_with(" km"))
+        text.replace(text.size() - 2, 2, "公里");
+    return text;
+}
+
+// An item's names as they read inside a sentence: English "Music box" becomes "music box"; a name with
+// another capital ("Eiffel Tower keyring") is a proper name and stays.
+LocalizedText inSentence(LocalizedText names) {
+    if (const auto en = names.find("en"); en != names.end()) {
+        std::string& name = en->second;
+        const bool plain = !name.empty() && std::isupper(static_cast<unsigned char>(name.front())) &&
+                           std::none_of(name.begin() + 1, name.end(),
+                                        [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+        if (plain)
+            name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    }
+    return names;
+}
+
+// A country's names as they read in "we set foot in …": "the Philippines" in English.
+LocalizedText countryInSentence(LocalizedText names) {
+    if (const auto en = names.find("en"); en != names.end())
+        en->second = englishCountryInSentence(en->second);
+    return names;
+}
 
 bool hasUsage(const DayRecord& record) {
     return record.tokens.value_or(record.fuel) >= 1 || record.mainWindowOpened;
@@ -83,7 +114,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
                 if ((found = catalog.items().find(id)) != nullptr)
                     break;
         if (found && bothNonEmpty(found->names))
-            return {"rare", found->names, WeeklyMailSummary::Highlight{"rare", letter->date, letter->id}};
+            return {"rare", inSentence(found->names), WeeklyMailSummary::Highlight{"rare", letter->date, letter->id}};
     }
 
     // Only the first day that reached a new country counts; a name the catalog lacks ends the rule.
@@ -93,7 +124,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
             continue;
         const std::optional<LocalizedText> names = catalog.countryNames(record->second->newCountries.front());
         if (names && bothNonEmpty(*names))
-            return {"country", *names, WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
+            return {"country", countryInSentence(*names), WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
         break;
     }
 
@@ -251,7 +282,7 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         paragraphs.push_back(line(content, "summary", language,
                                   {{"start", letterDay(keys->front(), language, calendar)},
                                    {"end", letterDay(keys->back(), language, calendar)},
-                                   {"distance", Format::km(weekDistance)}}));
+                                   {"distance", weeklyKm(weekDistance, language)}}));
         if (!shares.empty()) {
             std::string tools;
             for (const VehicleShare& share : shares) {
@@ -270,16 +301,18 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
                 paragraphs.push_back(line(content, "trendSame", language));
             else if (p == 0)
                 paragraphs.push_back(line(content, "trendFromZero", language));
-            else
-                paragraphs.push_back(
-                    line(content, p < d ? "trendUp" : "trendDown", language,
-                         {{"percent", std::to_string(roundedPercent(std::abs(d / p - 1) * 100))}}));
+            else if (const std::int64_t percent = roundedPercent(std::abs(d / p - 1) * 100);
+                     percent >= 1 && percent < 1000)
+                // "0% further" says nothing, and a week ten times as long as a week of a few steps is
+                // no comparison a reader can use.
+                paragraphs.push_back(line(content, p < d ? "trendUp" : "trendDown", language,
+                                          {{"percent", std::to_string(percent)}}));
         }
         if (chosen.kind == "longest") {
             const std::string& day = chosen.highlight->date;
             paragraphs.push_back(line(content, "longest", language,
                                       {{"date", letterDay(day, language, calendar)},
-                                       {"distance", Format::km(records.at(day)->distanceKm())}}));
+                                       {"distance", weeklyKm(records.at(day)->distanceKm(), language)}}));
         } else {
             const auto event = chosen.eventTexts.find(std::string(language));
             std::string rendered =

@@ -225,6 +225,9 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     letter.fuel = record.fuel;
     letter.tokens = record.tokens;
     letter.travelledKm = record.travelledKm;
+    // A day of flight tells the km the pet moved on the ground and none for the tokens burnt aloft.
+    if (record.hadFlight.value_or(false) && !letter.travelledKm)
+        letter.travelledKm = 0;
 
     if (hasThreeEarlierDays(journey, day)) {
         const double medianKm = recentDailyKm(journey, day, fundHistoryDays);

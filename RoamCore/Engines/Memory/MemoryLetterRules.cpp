@@ -88,8 +88,9 @@ std::vector<Recall> recollections(const JourneyState& journey, const CityCatalog
             first = &letter;
     if (first != nullptr && !first->arrivals.empty()) {
         std::optional<LocalizedText> names = first->basicArrivalCityNames;
+        // The city the letter is titled with, the last one it reached.
         if (!names)
-            if (const std::optional<City> city = catalog.find(first->arrivals.front()))
+            if (const std::optional<City> city = catalog.find(first->cityId))
                 names = city->names;
         if (names && !names->empty())
             found.push_back(Recall{&content.firstLetter, "city", *names});
@@ -164,8 +165,8 @@ LocalizedText body(const MemorySettlement::Kind& kind, const JourneyState& journ
             {"cities", english ? counted(visits.size(), "city", "cities") : std::to_string(visits.size())},
             {"stamps", english ? counted(journey.stamps.size(), "stamp", "stamps")
                                : std::to_string(journey.stamps.size())},
-            {"friends",
-             english ? counted(friends.size(), "pen pal", "pen pals") : std::to_string(friends.size())},
+            // Friends met on the road, not the mailbox's pen pals: "位朋友" in Chinese.
+            {"friends", english ? counted(friends.size(), "friend", "friends") : std::to_string(friends.size())},
             {"days", std::to_string(days.size())},
             {"years", std::to_string(years)},
             {"age", english ? counted(static_cast<std::size_t>(years), "year", "years")

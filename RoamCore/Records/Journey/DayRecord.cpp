@@ -11,6 +11,9 @@ double DayRecord::km() const {
 }
 
 double DayRecord::distanceKm() const {
+    // A day of flight is no distance on the road: the tokens burnt in the air are fuel, not km.
+    if (hadFlight.value_or(false))
+        return travelledKm.value_or(0);
     return travelledKm.value_or(km());
 }
 

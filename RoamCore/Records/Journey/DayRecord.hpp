@@ -61,7 +61,8 @@ struct DayRecord {
 
     // Distance in km the day's usage is worth: tokens when known, else fuel.
     double km() const;
-    // The day's distance as its letters tell it: the km travelled when the pet moved, else km().
+    // The day's distance as its letters tell it: the km travelled when the pet moved, else km(); on a
+    // day of flight only the km travelled, none when it did not move.
     double distanceKm() const;
 
     // Fails with "Invalid ride distance." on "rideKm" when it lies outside 0…maxRideKm.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RoamCore/Records/World/CountryInSentence.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
@@ -225,8 +226,10 @@ LocalizedText TravelWritingContent::basicDetail(const City& city, std::string_vi
         if (text == entry->texts.end())
             continue;
         const std::string cityName = nameIn(city.names, language).value_or(city.id);
-        const std::string country =
+        std::string country =
             (countryNames ? nameIn(*countryNames, language) : std::nullopt).value_or(city.countryCode);
+        if (language == "en")
+            country = englishCountryInSentence(country);
         rendered[language] = StorySlots::render(text->second, {{"city", cityName}, {"country", country}});
     }
     return rendered;

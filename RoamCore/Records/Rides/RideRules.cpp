@@ -152,6 +152,14 @@ Travel travel(std::int64_t amount, std::int64_t remaining, std::int64_t spentBef
     return Travel{lo, static_cast<double>(remaining)};
 }
 
+bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land) {
+    if (vehicle.type == "desert-bus" || vehicle.type == "camel-caravan")
+        return land.tags.contains("desert");
+    if (vehicle.set == std::optional<std::string>("snow-road"))
+        return std::abs(land.latitude) >= 45 || land.tags.contains("mountain") || land.tags.contains("snow");
+    return true;
+}
+
 std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain terrain,
                                     const std::optional<std::string>& continent, RideVehicle::Season season) {
     std::vector<RideVehicle> result;
@@ -265,7 +273,9 @@ std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay
     SplitMix64 random(randomState(day.seed, day.day, day.tripCount, day.segmentIndex, day.guarantee));
     std::optional<Choice> choice =
         choose(found, day.remainingDays, day.destinationId, day.finalWalk, day.guarantee, random);
-    if (!choice)
+    // A vehicle whose ride is a landscape the route does not have leaves the day without a ride; the
+    // draw stays that of the whole roster, so every other day keeps the ride it had.
+    if (!choice || (day.land && !landscapeOf(choice->vehicle, *day.land)))
         return std::nullopt;
     return CurrentRide{std::move(choice->vehicle), calendar.startOfDay(day.at), day.day, choice->direct, 0};
 }

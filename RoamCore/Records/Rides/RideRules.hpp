@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,19 @@ std::optional<std::int64_t> scaledTokens(std::int64_t total, double by);
 // is not finite. Throws JourneyError (overflow) when spentBefore + amount leaves the 64-bit range.
 Travel travel(std::int64_t amount, std::int64_t remaining, std::int64_t spentBefore, double multiplier);
 
+// What the catalog tells of the land a segment crosses: the tags of the cities at its two ends and
+// the latitude of the pet's position.
+struct RouteLand {
+    std::set<std::string> tags;
+    double latitude = 0;
+};
+
+// Whether the route has the land the vehicle's ride is made of: a desert bus or a camel caravan
+// crosses a desert (a city of the route has the "desert" tag), the snow road's vehicles run on snow
+// (far from the equator, 45° or more, or a mountain city on the route); every other vehicle runs
+// anywhere.
+bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land);
+
 // The roster's active vehicles that may run on a segment of that terrain today, in roster order:
 // never scheduled ones; air vehicles serve every terrain; continent and season lists, when not
 // empty, must hold the position's continent and today's season.
@@ -98,10 +112,12 @@ struct RideDay {
     std::uint32_t seed = 0;                // the journey's
     std::int64_t tripCount = 0;            // trips finished before this one
     bool guarantee = false;
+    std::optional<RouteLand> land;         // the route's land, when known
 };
 
 // The whole daily choice: no ride for a roster without vehicles (no draw is made), else the
-// candidates of the day, the seeded choice, and the ride boarded at the start of the day.
+// candidates of the day, the seeded choice, and the ride boarded at the start of the day; none when
+// the choice is a vehicle whose landscape the route's land, when known, does not have.
 std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay& day,
                                       const Calendar& calendar);
 

@@ -30,6 +30,13 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     rideDay.seed = journey.seed;
     rideDay.tripCount = journey.tripCount;
     rideDay.guarantee = guarantee;
+    RideRules::RouteLand land;
+    land.latitude = position.lat;
+    for (const std::string& id : {journey.currentCityId, journey.targetCityId})
+        if (!id.empty())
+            for (const std::string& tag : catalog.city(id).tags)
+                land.tags.insert(tag);
+    rideDay.land = std::move(land);
     return RideRules::chooseRide(roster, rideDay, calendar);
 }
 

@@ -96,6 +96,28 @@ std::vector<std::vector<std::string>> citiesNamed(const std::string& list,
     return result;
 }
 
+
+// A short piece of a line around the match, for the finding.
+std::string around(const std::string& line, const std::smatch& match) {
+    const std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, match.position(0) - 40));
+    return "…" + line.substr(at, 100);
+}
+
+bool matches(const std::string& text, std::smatch& match, const std::regex& pattern) {
+    return std::regex_search(text, match, pattern);
+}
+
+// Countries whose land keeps more than one clock.
+bool manyZones(const std::string& countryCode) {
+    static const std::set<std::string> codes{"US", "CA", "RU", "BR", "AU", "MX", "ID", "KZ", "CL", "PT",
+                                             "ES", "EC", "MN", "CD", "NZ", "FR", "DK", "KI", "FM", "PF"};
+    return codes.contains(countryCode);
+}
+
+bool chineseRegion(const std::string& countryCode) {
+    return countryCode == "TW" || countryCode == "HK" || countryCode == "MO";
+}
+
 }  // namespace
 
 LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
@@ -104,7 +126,9 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{"title",    "bodyCity", "earlierStops", "distance",   "rideDistance",
                                               "rideMode", "placeTag",      "home",       "weeklySpan",
-                                              "festivalDay", "slot",       "person",     "figures",    "quotes"};
+                                              "festivalDay", "slot",       "person",     "figures",    "quotes",
+                                              "hour",     "first",    "abroad",        "landscape",  "homeAway",
+                                              "festivalPlace", "flightKm", "percent",  "mainland",   "slips"};
     return all;
 }
 
@@ -126,11 +150,13 @@ fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
 std::function<void(const JourneyState&, const JourneyState&, Instant)> LetterTruth::syncHook(
     const Calendar& calendar) {
     return [this, &calendar](const JourneyState& before, const JourneyState& after, Instant now) {
-        observe(before, after, DayKey::string(now, calendar));
+        const DateParts parts = calendar.parts(now);
+        observe(before, after, DayKey::string(now, calendar), parts.hour + parts.minute / 60.0);
     };
 }
 
-void LetterTruth::observe(const JourneyState& before, const JourneyState& after, const std::string& key) {
+void LetterTruth::observe(const JourneyState& before, const JourneyState& after, const std::string& key,
+                          double hour) {
     Day& day = days_[key];
     if (!day.started) {
         day.start = before.position();
@@ -141,6 +167,16 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     }
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
+    // The pet stands in a city when it is home, or its position is that of the city it last reached.
+    std::string standing;
+    if (after.petIsHome())
+        standing = after.homeCityId;
+    else if (!after.currentCityId.empty()) {
+        const City city = catalog_.city(after.currentCityId);
+        if (Coordinate{city.lat, city.lon}.distanceKm(after.position()) < 5)
+            standing = after.currentCityId;
+    }
+    day.scans.push_back({hour, standing});
     day.cities.insert(after.currentCityId);
     day.cities.insert(after.targetCityId);
     const auto record = after.days.find(key);
@@ -150,7 +186,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
 
 std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey, const Calendar& calendar) const {
     std::vector<Finding> findings;
-    const auto add = [&](const char* rule, const Letter& letter, std::string detail) {
+    const Add add = [&](const char* rule, const Letter& letter, std::string detail) {
         findings.push_back({rule, letter.date, letter.id, std::move(detail)});
     };
 
@@ -158,7 +194,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
     for (const City& city : catalog_.all())
         byName[englishName(city)].push_back(city.id);
 
-    std::vector<std::pair<const std::string*, const std::vector<std::string>*>> namesLongestFirst;
+    NamesLongestFirst namesLongestFirst;
     for (const auto& [name, ids] : byName)
         namesLongestFirst.emplace_back(&name, &ids);
     std::stable_sort(namesLongestFirst.begin(), namesLongestFirst.end(),
@@ -170,6 +206,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
 
     const std::vector<FestivalContent::Occurrence> festivals = catalog_.festivals().occurrences(home);
     const WeeklyMailSummary* previousWeek = nullptr;
+    std::set<std::string> reachedBefore{journey.homeCityId};
+    std::optional<std::string> firstLetterCity;
 
     for (const Letter& letter : journey.letters) {
         const LetterText en = LetterComposer::text(letter, {.l10n = english,
@@ -372,6 +410,13 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 add("festivalDay", letter, told.festivalId + " " + std::to_string(told.year));
         }
 
+        checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst, add);
+        if (letter.kind == Letter::Kind::daily) {
+            if (!firstLetterCity && !letter.arrivals.empty())
+                firstLetterCity = letter.cityId;
+            reachedBefore.insert(letter.arrivals.begin(), letter.arrivals.end());
+        }
+
         // The pet's own English keeps one person: "I", not its name beside "I".
         const bool fromFriend = letter.friendSettlement || letter.friendGift;
         if (pettedKind(letter.kind) && !fromFriend)
@@ -384,6 +429,263 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
             }
     }
     return findings;
+}
+
+}  // namespace roam::test
+
+namespace roam::test {
+
+void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const LetterText& zh,
+                            const JourneyState& journey, const Day* day, const DayRecord* record,
+                            const std::set<std::string>& reachedBefore,
+                            const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
+                            const Add& add) const {
+    using K = Letter::Kind;
+    const City home = catalog_.city(journey.homeCityId);
+    const City city = catalog_.city(letter.cityId);
+    std::smatch match;
+
+    // The cities a paragraph is about: those it names among the day's cities, else the letter's own.
+    const auto citiesOf = [&](const std::string& paragraph) {
+        std::vector<std::string> found;
+        for (const auto& [name, ids] : names) {
+            if (name->size() < 4 || !hasWord(paragraph, *name))
+                continue;
+            for (const std::string& id : *ids)
+                if (id == letter.cityId ||
+                    std::find(letter.arrivals.begin(), letter.arrivals.end(), id) != letter.arrivals.end())
+                    found.push_back(id);
+        }
+        if (found.empty())
+            found.push_back(letter.cityId);
+        return found;
+    };
+    const auto wasIn = [&](const std::string& cityId, double from, double to) {
+        if (day == nullptr)
+            return true;
+        return std::any_of(day->scans.begin(), day->scans.end(), [&](const Day::Scan& scan) {
+            return scan.cityId == cityId && scan.hour >= from && scan.hour < to;
+        });
+    };
+    const bool awayAllDay = day != nullptr && !day->homeAtEnd &&
+                            std::none_of(day->homeAt.begin(), day->homeAt.end(), [](bool home) { return home; });
+
+    const std::vector<std::string> enParagraphs = paragraphs(withoutQuotes(en.voice));
+
+    // The hour: a morning or an evening is told of a city the pet stood in at that hour.
+    static const std::regex morning(
+        "\\b([Mm]orning market|[Bb]reakfast|got up early|[Tt]his morning|[Ii]n the morning|all morning|"
+        "[Aa]t dawn|[Ee]arly morning|[Mm]orning light|[Mm]orning mist)\\b");
+    static const std::regex evening(
+        "\\b([Ii]n the evening|[Tt]his evening|[Tt]onight|[Ee]vening|[Aa]t dusk|[Ss]unset|[Nn]ight market)\\b");
+    static const std::regex dawnToDark("dawn (to|till|until) (dark|dusk)");
+    if (letter.kind == K::daily && !letter.arrivals.empty()) {
+        for (const std::string& paragraph : enParagraphs) {
+            if (paragraph.find("—") == 0 || paragraph.find("Tomorrow") != std::string::npos ||
+                paragraph.find("tomorrow") != std::string::npos)
+                continue;
+            for (const std::string& cityId : citiesOf(paragraph)) {
+                if (matches(paragraph, match, morning) && !wasIn(cityId, 4, 11.5))
+                    add("hour", letter, "a morning in " + cityId + " the pet was not in then: " + around(paragraph, match));
+                else if (matches(paragraph, match, evening) && !wasIn(cityId, 17, 24))
+                    add("hour", letter, "an evening in " + cityId + " the pet was not in then: " + around(paragraph, match));
+            }
+        }
+    }
+    if (matches(en.voice, match, dawnToDark) && letter.distanceKm() < 200)
+        add("hour", letter, "dawn to dark on a day of " + std::to_string(static_cast<int>(letter.distanceKm())) +
+                                " km: " + around(en.voice, match));
+
+    // The first time: a first is told of a city reached for the first time.
+    static const std::regex first(
+        "\\b([Mm]y (very )?first (?!letter|thing|stop)[a-z]+|[Ff]or the first time|[Ff]irst time)\\b");
+    if (letter.kind == K::daily && !letter.arrivals.empty())
+        for (const std::string& paragraph : enParagraphs)
+            if (matches(paragraph, match, first))
+                for (const std::string& cityId : citiesOf(paragraph))
+                    if (reachedBefore.contains(cityId))
+                        add("first", letter, "a first in " + cityId + ", reached before: " + around(paragraph, match));
+
+    // Abroad: other tongues, coins and clocks belong to another country.
+    static const std::regex foreign(
+        "(other languages|foreign|[Cc]oins? (of|from) here|local coins|[Cc]urrency|could not understand|"
+        "couldn’t understand|did not understand a word|didn’t understand a word|could not read a word|"
+        "first handful of coins|new language|language I)");
+    static const std::regex otherClock("runs on [A-Z][A-Za-z’' -]* time");
+    if (letter.kind == K::daily || letter.kind == K::postcard)
+        for (const std::string& paragraph : enParagraphs)
+            for (const std::string& cityId : citiesOf(paragraph)) {
+                const City at = catalog_.city(cityId);
+                if (at.countryCode != home.countryCode)
+                    continue;
+                // A city's own dialect is foreign to a visitor from elsewhere in the country.
+                if (matches(paragraph, match, foreign) && paragraph.find("dialect") == std::string::npos)
+                    add("abroad", letter, "abroad in " + cityId + " in the home country: " + around(paragraph, match));
+                else if (matches(paragraph, match, otherClock) && !manyZones(at.countryCode))
+                    add("abroad", letter, "another clock in " + cityId + ", a country of one zone: " +
+                                              around(paragraph, match));
+            }
+
+    // The land outside the window: the day's route has the land a ride or a stamp tells of.
+    std::vector<std::string> route{letter.cityId};
+    if (letter.transitTargetId)
+        route.push_back(*letter.transitTargetId);
+    route.insert(route.end(), letter.arrivals.begin(), letter.arrivals.end());
+    if (day != nullptr)
+        route.insert(route.end(), day->cities.begin(), day->cities.end());
+    const auto routeHas = [&](const auto& keep) {
+        return std::any_of(route.begin(), route.end(), [&](const std::string& id) {
+            return !id.empty() && keep(catalog_.city(id));
+        });
+    };
+    const std::optional<std::int64_t> month =
+        letter.date.size() >= 7 ? std::optional<std::int64_t>(std::stoi(letter.date.substr(5, 2))) : std::nullopt;
+    static const std::regex desert("\\b([Dd]unes?|[Cc]amels?|[Dd]esert|[Cc]aravan)\\b");
+    static const std::regex snow("\\b([Ss]now(?! globe)|[Ss]nowy)\\b");
+    // A serial's chapters follow a mail route of the post office's wall map, not the pet's own road.
+    std::vector<std::string> landLines = en.itinerary;
+    if (letter.kind != K::serial)
+        for (const std::string& paragraph : enParagraphs)
+            landLines.push_back(paragraph);
+    for (const std::string& line : landLines) {
+        if (matches(line, match, desert) &&
+            !routeHas([](const City& at) {
+                return std::find(at.tags.begin(), at.tags.end(), "desert") != at.tags.end();
+            }))
+            add("landscape", letter, "a desert on a route without one: " + around(line, match));
+        // Clouds "like fresh snow" are a likeness and a snowy peak one "might see" a hope, not weather.
+        const std::string before = matches(line, match, snow)
+                                       ? line.substr(0, static_cast<std::size_t>(match.position(0)))
+                                       : std::string();
+        if (matches(line, match, snow) && month && before.find("like") == std::string::npos &&
+            before.find("might") == std::string::npos &&
+            !routeHas([&](const City& at) {
+                const bool mountain = std::find(at.tags.begin(), at.tags.end(), "mountain") != at.tags.end();
+                const bool winter = at.lat >= 0 ? (*month == 12 || *month <= 3) : (*month >= 6 && *month <= 9);
+                return mountain || (winter && std::abs(at.lat) >= 39.5);
+            }))
+            add("landscape", letter, "snow on a route without it: " + around(line, match));
+    }
+
+    // Home while away: the desk and the drawer at home belong to days the pet spent there.
+    // A serial's post office keeps drawers of its own, an inn's front desk is the inn's, and a desk
+    // calendar is a gift, not a desk.
+    static const std::regex desk("\\b((?:front )?desk(?! calendar)|drawer)\\b");
+    if (awayAllDay && letter.kind != K::weekly && letter.kind != K::identityPreview && letter.kind != K::memory &&
+        letter.kind != K::serial)
+        for (const std::string& paragraph : enParagraphs)
+            if (matches(paragraph, match, desk) && match[1].str().rfind("front ", 0) != 0)
+                add("homeAway", letter, "the desk at home, the pet away: " + around(paragraph, match));
+
+    // Festival letters speak from where the pet is, of the home's own festival calendar.
+    if (letter.kind == K::festival && day != nullptr) {
+        std::set<std::string> there = day->cities;
+        if (!awayAllDay)
+            there.insert(journey.homeCityId);
+        // Longer names first, each blanked once read, so "New York" is not also York.
+        std::string told = en.voice;
+        for (const auto& [name, ids] : names) {
+            if (name->size() < 4 || !hasWord(told, *name))
+                continue;
+            for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
+                told.replace(at, name->size(), std::string(name->size(), ' '));
+            const bool known = std::any_of(ids->begin(), ids->end(),
+                                           [&](const std::string& id) { return there.contains(id); });
+            if (!known)
+                add("festivalPlace", letter, "names " + *name + ", where the pet was not that day");
+        }
+        static const std::regex chineseCustom(
+            "\\b(dumplings?|firecrackers?|tangyuan|mooncakes?|zongzi|red envelopes?|dragon boats?|"
+            "spring couplets?)\\b");
+        static const std::set<std::string> chineseCalendar{"CN", "TW", "HK", "MO", "SG"};
+        if (!chineseCalendar.contains(home.countryCode) && matches(en.voice, match, chineseCustom))
+            add("festivalPlace", letter, "Chinese customs for a home in " + home.countryCode + ": " +
+                                             around(en.voice, match));
+    }
+
+    // Flight days: km the pet travelled, not the tokens' worth.
+    if (letter.kind == K::daily && record != nullptr && record->hadFlight.value_or(false))
+        for (const std::string& line : en.itinerary)
+            if (line.rfind("Fuel ", 0) == 0)
+                if (const auto km = statedKm(line);
+                    km && *km > 1 && (!record->travelledKm || *km > *record->travelledKm + 1))
+                    add("flightKm", letter, line + " on a day of flight, travelled " +
+                                                (record->travelledKm ? std::to_string(*record->travelledKm) : "-"));
+
+    // Percentages: none in the thousands, in any line of either language.
+    static const std::regex thousands("[0-9]{4,}(,[0-9]{3})* ?%");
+    for (const LetterText* text : {&en, &zh}) {
+        std::string whole = text->title + "\n" + text->voice;
+        for (const std::string& line : text->itinerary)
+            whole += "\n" + line;
+        if (matches(whole, match, thousands))
+            add("percent", letter, around(whole, match));
+    }
+
+    // The mainland reader: Taiwan, Hong Kong and Macao are regions of China.
+    {
+        std::string zhWhole = zh.title + "\n" + zh.voice + "\n" + zh.signature;
+        for (const std::string& line : zh.itinerary)
+            zhWhole += "\n" + line;
+        std::string enWhole = en.title + "\n" + en.voice;
+        for (const std::string& line : en.itinerary)
+            enWhole += "\n" + line;
+        const bool regionCity = chineseRegion(city.countryCode) ||
+                                std::any_of(letter.arrivals.begin(), letter.arrivals.end(), [&](const std::string& id) {
+                                    return chineseRegion(catalog_.city(id).countryCode);
+                                });
+        static const std::regex enState("\\b(capital|national flag|the country|this country)\\b");
+        static const std::regex zhState("(首都|国旗|这个国家)");
+        if (regionCity) {
+            if (matches(enWhole, match, enState))
+                add("mainland", letter, "a region told as a state: " + around(enWhole, match));
+            if (matches(zhWhole, match, zhState))
+                add("mainland", letter, "a region told as a state: " + around(zhWhole, match));
+        }
+        static const std::regex zhBare("(^|[^国])(台湾|香港|澳门)(?!(岛|特别行政区|地区|海峡))");
+        static const std::regex enBare("(passport|country|countries)[^.\n]*\\b(Taiwan|Hong Kong|Macao|Macau)\\b(?!, China)");
+        for (const std::string& code : letter.newCountries)
+            if (chineseRegion(code)) {
+                if (enWhole.find("A new stamp in the passport") != std::string::npos)
+                    add("mainland", letter, "a country's stamp for a region of China");
+                if (matches(enWhole, match, enBare))
+                    add("mainland", letter, "a region stamped as a country: " + around(enWhole, match));
+                for (const std::string& line : zh.itinerary)
+                    if (std::regex_search(line, match, zhBare) && line.find("护照") != std::string::npos)
+                        add("mainland", letter, "a region stamped as a country: " + line);
+            }
+        static const std::regex zhKm("[0-9] ?km");
+        static const std::regex zhOnce(" 1 遍");
+        static const std::regex zhYearAgo("一年前的今天，是");
+        for (const std::regex* pattern : {&zhKm, &zhOnce, &zhYearAgo})
+            if (std::regex_search(zh.voice, match, *pattern))
+                add("mainland", letter, "Chinese prose: " + around(zh.voice, match));
+        if (letter.kind == K::identityPreview && zh.voice.find("它") != std::string::npos &&
+            zh.signature.find(petName_) != std::string::npos)
+            add("mainland", letter, "a preview about 它 signed by the pet");
+    }
+
+    // Small slips.
+    static const std::regex doubledThe("\\b[Tt]he The\\b");
+    static const std::regex capitalAfterColon("(rare|found|souvenir): [A-Z][a-z]+ [a-z]");
+    static const std::regex bareCountry(
+        "\\b(in|to|foot in|of) (Philippines|Netherlands|United States|United Kingdom|Czech Republic|"
+        "Dominican Republic|Bahamas|Maldives|United Arab Emirates|Gambia)\\b");
+    static const std::regex veryFirst("my very first letter came from ([A-Z][A-Za-z’' -]+)");
+    for (const std::regex* pattern : {&doubledThe, &capitalAfterColon, &bareCountry})
+        if (matches(en.voice, match, *pattern))
+            add("slips", letter, around(en.voice, match));
+    if (matches(en.voice, match, veryFirst) && firstLetterCity &&
+        match[1].str().find(englishName(catalog_.city(*firstLetterCity))) != 0)
+        add("slips", letter, "the first letter came from " + *firstLetterCity + ": " + around(en.voice, match));
+    {
+        int signatures = 0;
+        for (const std::string& paragraph : paragraphs(en.voice))
+            if (paragraph.rfind("— ", 0) == 0 || paragraph.rfind("—", 0) == 0)
+                ++signatures;
+        if (signatures > 1)
+            add("slips", letter, "signed twice");
+    }
 }
 
 }  // namespace roam::test

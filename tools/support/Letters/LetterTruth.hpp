@@ -23,6 +23,19 @@
 //   person         English that mixes the pet's name with "I" in the pet's own words
 //   figures        a share of 0 % listed, or a comparison in the thousands of percent
 //   quotes         a quotation left open, or two kinds of quotation mark or apostrophe in one letter
+//   hour           a morning or evening told of a city the pet was not in at that hour of the day, or
+//                  "dawn to dark" on a short day
+//   first          a first time told of a city the pet had already reached before
+//   abroad         a foreign tongue, foreign coins or another clock told inside the home's own country
+//   landscape      a ride or stamp line's land (dunes and camels, snow) where the day's route has none
+//   homeAway       the desk or the drawer at home told on a day the pet was away all day
+//   festivalPlace  a festival letter naming a city the pet was not in that day, or a home outside China
+//                  told the customs of the Chinese festival calendar
+//   flightKm       a day of flight told in km the pet did not travel
+//   percent        a percentage in the thousands anywhere in a letter
+//   mainland       Taiwan, Hong Kong or Macao told as a country, a capital or with a national flag, or
+//                  short of their mainland forms; Chinese prose in "km", "1 遍" and the like
+//   slips          small wording slips: a doubled "the", a capital mid-sentence, a country without its "the"
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +46,7 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
@@ -72,9 +86,23 @@ class LetterTruth {
         std::vector<bool> homeAt;           // whether the pet was home after each scan
         std::set<std::string> cities;       // current, target and arrival cities seen that day
         bool homeAtEnd = false;
+        struct Scan {
+            double hour = 0;     // local hour of the scan, with its minutes
+            std::string cityId;  // the city the pet stood in, empty while under way
+        };
+        std::vector<Scan> scans;
     };
 
-    void observe(const JourneyState& before, const JourneyState& after, const std::string& day);
+    void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour);
+
+    using Add = std::function<void(const char* rule, const Letter& letter, std::string detail)>;
+    using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
+    // The rules on what a letter tells of the hour, the first time, abroad, the land outside the window,
+    // home, festivals, figures and mainland usage.
+    void checkTold(const Letter& letter, const LetterText& en, const LetterText& zh, const JourneyState& journey,
+                   const Day* day, const DayRecord* record, const std::set<std::string>& reachedBefore,
+                   const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
+                   const Add& add) const;
 
     const CityCatalog& catalog_;
     std::string petName_;

@@ -154,8 +154,8 @@ TEST(WeeklyMail, SummarisesAHandMadeWeekAsCountedByHand) {
     EXPECT_EQ(en[4], "longest Dec 16 30 km");
     const std::vector<std::string> zh = paragraphs(*letter, "zh-Hans");
     ASSERT_EQ(zh.size(), 6u);
-    EXPECT_EQ(zh[1], "12月13日至12月19日共60 km");
-    EXPECT_EQ(zh[4], "最远12月16日30 km");
+    EXPECT_EQ(zh[1], "12月13日至12月19日共60 公里");
+    EXPECT_EQ(zh[4], "最远12月16日30 公里");
     EXPECT_EQ(journey.lastWeeklyMailSunday, "2026-12-20");
 }
 

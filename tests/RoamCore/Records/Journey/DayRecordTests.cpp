@@ -137,6 +137,16 @@ TEST(DayRecord, KmPrefersTokensOverFuel) {
     EXPECT_DOUBLE_EQ(day.km(), 3) << "the fuel figure stays the tokens'";
 }
 
+TEST(DayRecord, AFlightDayTellsOnlyTheKmTravelledOnTheGround) {
+    DayRecord day;
+    day.tokens = 546'900'000;
+    day.hadFlight = true;
+    EXPECT_DOUBLE_EQ(day.distanceKm(), 0) << "tokens burnt aloft are no road";
+    day.travelledKm = 12;
+    EXPECT_DOUBLE_EQ(day.distanceKm(), 12);
+    EXPECT_DOUBLE_EQ(day.km(), 546.9) << "the fuel figure stays the tokens'";
+}
+
 TEST(DayRecord, UnknownKeysAreIgnored) {
     const DayRecord day = decodeJsonText<DayRecord>(R"({"fuel": 5, "ridekm": -4, "legacyDistance": "far"})");
     EXPECT_EQ(day.fuel, 5);

@@ -18,6 +18,34 @@ using test::validVehicle;
 using Tier = RideVehicle::Tier;
 using Season = RideVehicle::Season;
 
+// A vehicle whose ride is a landscape runs only on a route that has it.
+TEST(RideRules, ALandscapeVehicleNeedsItsLandOnTheRoute) {
+    RideVehicle bus = validVehicle("camel-bell-bus");
+    bus.type = "desert-bus";
+    RideVehicle caravan = validVehicle("camel-caravan");
+    caravan.type = "camel-caravan";
+    RideVehicle sled = validVehicle("reindeer-sled");
+    sled.set = "snow-road";
+    const RideVehicle taxi = validVehicle("amber-taxi");
+    struct Case {
+        const RideVehicle* vehicle;
+        RideRules::RouteLand land;
+        bool runs;
+    };
+    const Case cases[] = {
+        {&bus, {{"coast"}, 31.2}, false},         // Shanghai to Jiaxing: no dunes
+        {&bus, {{"desert"}, 40.1}, true},         // a desert city at one end
+        {&caravan, {{}, 24.5}, false},
+        {&caravan, {{"desert", "capital"}, 24.5}, true},
+        {&sled, {{"coast"}, 38.7}, false},        // Lisbon in winter has no snow road
+        {&sled, {{}, 61.5}, true},                // far north
+        {&sled, {{"mountain"}, 30.6}, true},
+        {&taxi, {{}, 0}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RideRules::landscapeOf(*c.vehicle, c.land), c.runs) << c.vehicle->id << " at " << c.land.latitude;
+}
+
 TEST(RideRules, ScaledIsExactDecimalArithmetic) {
     struct Case {
         std::int64_t total;

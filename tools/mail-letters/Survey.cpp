@@ -1,0 +1,298 @@
+#include "tools/mail-letters/Survey.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <iomanip>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "tools/support/Letters/BundledLocalization.hpp"
+#include "tools/support/Letters/LetterTruth.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
+
+namespace roam::survey {
+
+namespace {
+
+struct Home {
+    const char* name;
+    const char* cityId;
+    const char* zone;
+};
+
+// The homes, each with its own city's zone.
+constexpr Home homes[] = {
+    {"Shanghai", "q8686", "Asia/Shanghai"},     {"Beijing", "q956", "Asia/Shanghai"},
+    {"Shenzhen", "q15174", "Asia/Shanghai"},    {"Tokyo", "q1490", "Asia/Tokyo"},
+    {"Lisbon", "q597", "Europe/Lisbon"},        {"London", "q84", "Europe/London"},
+    {"New York", "Q60", "America/New_York"},    {"Buenos Aires", "Q1486", "America/Argentina/Buenos_Aires"},
+};
+
+struct Usage {
+    const char* name;
+    double scale;
+};
+
+// Scales that give a light (~13 M tokens a day), a middle (~100 M) and a heavy user (~578 M).
+constexpr Usage usages[] = {{"light", 0.03}, {"middle", 0.23}, {"heavy", 1.33}};
+
+// Counts of one run, or of runs added up.
+struct Figures {
+    double tokensPerDay = 0;
+    int runs = 0;
+    std::map<std::string, int> findings;
+    int roadLetters = 0;
+    int roadOnMyWay = 0;
+    int weeklyLetters = 0;
+    std::set<std::string> weeklyOpenings;
+    std::set<std::string> weeklyClosings;
+    int stamps = 0;
+    std::set<std::string> stampLines;
+    int cityStoryTellings = 0;
+    int cityStoryRetold = 0;  // told again within a year
+    int paragraphs = 0;
+    int paragraphsRepeated = 0;  // word for word within 60 days
+    int arrivalLetters = 0;
+    int arrivalDetailed = 0;  // with a specific detail of the city
+
+    void add(const Figures& other) {
+        tokensPerDay += other.tokensPerDay;
+        runs += other.runs;
+        for (const auto& [rule, count] : other.findings)
+            findings[rule] += count;
+        roadLetters += other.roadLetters;
+        roadOnMyWay += other.roadOnMyWay;
+        weeklyLetters += other.weeklyLetters;
+        weeklyOpenings.insert(other.weeklyOpenings.begin(), other.weeklyOpenings.end());
+        weeklyClosings.insert(other.weeklyClosings.begin(), other.weeklyClosings.end());
+        stamps += other.stamps;
+        stampLines.insert(other.stampLines.begin(), other.stampLines.end());
+        cityStoryTellings += other.cityStoryTellings;
+        cityStoryRetold += other.cityStoryRetold;
+        paragraphs += other.paragraphs;
+        paragraphsRepeated += other.paragraphsRepeated;
+        arrivalLetters += other.arrivalLetters;
+        arrivalDetailed += other.arrivalDetailed;
+    }
+};
+
+std::vector<std::string> paragraphsOf(const std::string& text) {
+    std::vector<std::string> result;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t at = text.find("\n\n", from);
+        std::string piece = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (!piece.empty())
+            result.push_back(std::move(piece));
+        if (at == std::string::npos)
+            break;
+        from = at + 2;
+    }
+    return result;
+}
+
+// A weekly line as a template: figures and names masked, so one line with another week's numbers or
+// cities counts once.
+std::string shape(const std::string& line) {
+    static const std::regex figures("[0-9][0-9,.]*");
+    static const std::regex names("([^.!?] )[A-Z][A-Za-z’'-]+");
+    return std::regex_replace(std::regex_replace(line, figures, "#"), names, "$1X");
+}
+
+int words(const std::string& text) {
+    std::istringstream in(text);
+    return static_cast<int>(std::distance(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()));
+}
+
+Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage, int days) {
+    fixtures::MailSimulationOptions options;
+    options.journey.days = days;
+    options.journey.startCityId = home.cityId;
+    options.journey.timeZone = home.zone;
+    options.journey.usageScale = usage.scale;
+    options.saves = false;
+    fixtures::MailSimulation simulation(catalog, options);
+    test::LetterTruth truth(catalog, simulation.care().petName);
+    simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
+    const JourneyState& journey = simulation.journey();
+    const Calendar& calendar = simulation.calendar();
+
+    Figures figures;
+    figures.runs = 1;
+    figures.findings = test::LetterTruth::countByRule(truth.check(journey, calendar));
+    // Tokens over the days the user worked.
+    double tokens = 0;
+    int worked = 0;
+    for (const auto& [key, record] : journey.days)
+        if (record.tokens.value_or(0) > 0) {
+            tokens += static_cast<double>(*record.tokens);
+            ++worked;
+        }
+    figures.tokensPerDay = worked == 0 ? 0 : tokens / worked;
+
+    std::map<std::string, const Story*> stories;
+    for (const Story& story : catalog.stories().all())
+        stories[story.id] = &story;
+    const test::BundledLocalization english(Language::en);
+    std::map<std::string, std::int64_t> lastTold;       // authored city story → day ordinal
+    std::map<std::string, std::int64_t> lastParagraph;  // paragraph → day ordinal
+
+    for (const Letter& letter : journey.letters) {
+        const LetterText en = LetterComposer::text(letter, {.l10n = english,
+                                                            .petName = simulation.care().petName,
+                                                            .catalog = catalog,
+                                                            .letters = journey.letters,
+                                                            .journey = &journey});
+        const std::int64_t day = DayKey::ordinal(letter.date, calendar).value_or(0);
+        std::vector<std::string> body = paragraphsOf(en.voice);
+        if (!body.empty() && body.back().rfind("—", 0) == 0)
+            body.pop_back();
+
+        for (const std::string& line : en.itinerary)
+            if (line.rfind("Stamped at ", 0) == 0) {
+                ++figures.stamps;
+                figures.stampLines.insert(line);
+            }
+
+        if (letter.kind == Letter::Kind::weekly && !body.empty()) {
+            ++figures.weeklyLetters;
+            figures.weeklyOpenings.insert(shape(body.front()));
+            figures.weeklyClosings.insert(shape(body.back()));
+        }
+        if (letter.kind != Letter::Kind::daily)
+            continue;
+
+        if (letter.arrivals.empty() && letter.transitTargetId) {
+            ++figures.roadLetters;
+            if (en.voice.rfind("On my way to", 0) == 0)
+                ++figures.roadOnMyWay;
+        }
+
+        std::vector<std::string> told;
+        if (letter.storyId)
+            told.push_back(*letter.storyId);
+        for (const Letter::ArrivalStory& story : letter.arrivalStories)
+            told.push_back(story.storyId);
+        bool detailed = false;
+        for (const std::string& id : told) {
+            const auto found = stories.find(id);
+            if (found == stories.end() || !found->second->cityId)
+                continue;
+            const std::string& cityId = *found->second->cityId;
+            if (cityId == letter.cityId ||
+                std::find(letter.arrivals.begin(), letter.arrivals.end(), cityId) != letter.arrivals.end())
+                detailed = true;
+            ++figures.cityStoryTellings;
+            if (const auto last = lastTold.find(id); last != lastTold.end() && day - last->second < 365)
+                ++figures.cityStoryRetold;
+            lastTold[id] = day;
+        }
+        // A fact of the city told in the letter (a landmark, a dish, a custom) is a specific detail too.
+        for (const Letter::FactSnapshot& fact : letter.facts)
+            if (const auto name = fact.names.find("en"); name != fact.names.end() && en.voice.find(name->second) != std::string::npos)
+                detailed = true;
+        if (!letter.arrivals.empty()) {
+            ++figures.arrivalLetters;
+            if (detailed)
+                ++figures.arrivalDetailed;
+        }
+
+        for (const std::string& paragraph : body) {
+            if (words(paragraph) < 8)
+                continue;
+            ++figures.paragraphs;
+            if (const auto last = lastParagraph.find(paragraph);
+                last != lastParagraph.end() && day - last->second <= 60)
+                ++figures.paragraphsRepeated;
+            lastParagraph[paragraph] = day;
+        }
+    }
+    return figures;
+}
+
+std::string share(int part, int whole) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << (whole == 0 ? 0.0 : 100.0 * part / whole) << " %";
+    return out.str();
+}
+
+}  // namespace
+
+void run(const CityCatalog& catalog, int days, int jobs, std::ostream& out) {
+    struct Job {
+        const Home* home;
+        const Usage* usage;
+        Figures figures;
+    };
+    std::vector<Job> work;
+    for (const Usage& usage : usages)
+        for (const Home& home : homes)
+            work.push_back({&home, &usage, {}});
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < std::max(1, jobs); ++i)
+        threads.emplace_back([&] {
+            for (std::size_t at = next++; at < work.size(); at = next++)
+                work[at].figures = measure(catalog, *work[at].home, *work[at].usage, days);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::map<std::string, Figures> byUsage;
+    std::map<std::string, Figures> byHome;
+    Figures all;
+    for (const Job& job : work) {
+        byUsage[job.usage->name].add(job.figures);
+        byHome[job.home->name].add(job.figures);
+        all.add(job.figures);
+    }
+
+    const auto row = [&](const std::string& name, const auto& value) {
+        out << std::left << std::setw(44) << name;
+        for (const Usage& usage : usages)
+            out << std::setw(16) << value(byUsage[usage.name]);
+        out << value(all) << "\n";
+    };
+    out << std::left << std::setw(44) << "figure (8 homes, " + std::to_string(days) + " days)";
+    for (const Usage& usage : usages)
+        out << std::setw(16) << usage.name;
+    out << "all\n";
+    row("tokens a day (M)", [](const Figures& f) {
+        std::ostringstream s;
+        s << std::fixed << std::setprecision(1) << f.tokensPerDay / std::max(1, f.runs) / 1e6;
+        return s.str();
+    });
+    for (const std::string& rule : test::LetterTruth::rules())
+        row("findings: " + rule, [&](const Figures& f) {
+            const auto found = f.findings.find(rule);
+            return std::to_string(found == f.findings.end() ? 0 : found->second);
+        });
+    row("road letters opening \"On my way to\"",
+        [](const Figures& f) { return share(f.roadOnMyWay, f.roadLetters); });
+    row("weekly letters", [](const Figures& f) { return std::to_string(f.weeklyLetters); });
+    row("distinct weekly openings", [](const Figures& f) { return std::to_string(f.weeklyOpenings.size()); });
+    row("distinct weekly closings", [](const Figures& f) { return std::to_string(f.weeklyClosings.size()); });
+    row("stamps", [](const Figures& f) { return std::to_string(f.stamps); });
+    row("distinct stamp lines", [](const Figures& f) { return std::to_string(f.stampLines.size()); });
+    row("city stories retold within a year", [](const Figures& f) {
+        return std::to_string(f.cityStoryRetold) + "/" + std::to_string(f.cityStoryTellings);
+    });
+    row("paragraphs repeated within 60 days",
+        [](const Figures& f) { return share(f.paragraphsRepeated, f.paragraphs); });
+    row("arrival letters with a city detail",
+        [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
+    out << "\narrival letters with a city detail, by home:\n";
+    for (const Home& home : homes) {
+        const Figures& f = byHome[home.name];
+        out << "  " << std::left << std::setw(14) << home.name << share(f.arrivalDetailed, f.arrivalLetters) << "\n";
+    }
+}
+
+}  // namespace roam::survey
