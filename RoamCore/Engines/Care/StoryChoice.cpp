@@ -125,36 +125,56 @@ bool rotates(const Story& story) {
     return story.kind == "arrival" && !story.requirements.festival;
 }
 
-// Keeps a city's own stories from being retold on every visit. Untold ones go first; when every one has
-// been told, an arrival that told one of them is followed by one that tells something else, and after
-// that only the story told longest ago comes back, once sixty days have passed since it was last told.
+// A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the
+// place rather than a story of the visit.
+bool isNotebookNote(const Story& story) {
+    return story.id.find("-note-") != std::string::npos;
+}
+
+// Keeps a city's own stories from being retold on every visit. Its tales and its notebook notes rotate
+// each on their own, since a note is something else said between two tales and a tale something else
+// between two notes. In each, untold ones go first; when every one has been told, an arrival that told
+// one of them is followed by one that tells something else, and after that only the one told longest
+// ago comes back, once sixty days have passed since it was last told.
 Tier withoutRetold(Tier candidates, const std::vector<std::string>& told, const std::set<std::string>& lately,
                    const std::vector<Story>& own) {
-    std::set<std::string> ownIds;
-    for (const Story& story : own)
-        if (rotates(story))
-            ownIds.insert(story.id);
-    std::map<std::string, std::size_t> lastTold;
-    for (std::size_t at = 0; at < told.size(); ++at)
-        if (ownIds.contains(told[at]))
-            lastTold[told[at]] = at;
-    if (lastTold.empty())
-        return candidates;
-    const auto isOwn = [&](const Story* story) { return ownIds.contains(story->id); };
-    const auto wasTold = [&](const Story* story) { return lastTold.contains(story->id); };
-    const bool untoldLeft =
-        std::any_of(candidates.begin(), candidates.end(), [&](const Story* s) { return isOwn(s) && !wasTold(s); });
-    std::optional<std::string> again;
-    if (!untoldLeft && !ownIds.contains(told.back())) {
+    std::set<std::string> allowed;
+    std::set<std::string> governed;
+    for (const bool notes : {false, true}) {
+        std::set<std::string> ownIds;
+        for (const Story& story : own)
+            if (rotates(story) && isNotebookNote(story) == notes)
+                ownIds.insert(story.id);
+        std::map<std::string, std::size_t> lastTold;
+        for (std::size_t at = 0; at < told.size(); ++at)
+            if (ownIds.contains(told[at]))
+                lastTold[told[at]] = at;
+        if (lastTold.empty())
+            continue;
+        governed.insert(ownIds.begin(), ownIds.end());
+        const auto isOwn = [&](const Story* story) { return ownIds.contains(story->id); };
+        const auto wasTold = [&](const Story* story) { return lastTold.contains(story->id); };
+        const bool untoldLeft = std::any_of(candidates.begin(), candidates.end(),
+                                            [&](const Story* s) { return isOwn(s) && !wasTold(s); });
+        for (const Story* story : candidates)
+            if (isOwn(story) && !wasTold(story))
+                allowed.insert(story->id);
+        if (untoldLeft || ownIds.contains(told.back()))
+            continue;
+        std::optional<std::string> again;
         std::size_t oldest = told.size();
         for (const Story* story : candidates)
             if (isOwn(story) && wasTold(story) && !lately.contains(story->id) && lastTold.at(story->id) < oldest) {
                 oldest = lastTold.at(story->id);
                 again = story->id;
             }
+        if (again)
+            allowed.insert(*again);
     }
+    if (governed.empty())
+        return candidates;
     return filtered(candidates,
-                    [&](const Story* story) { return !isOwn(story) || !wasTold(story) || story->id == again; });
+                    [&](const Story* story) { return !governed.contains(story->id) || allowed.contains(story->id); });
 }
 
 }  // namespace

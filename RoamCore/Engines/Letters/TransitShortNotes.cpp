@@ -71,12 +71,10 @@ LocalizedText snackNote(const City& city, const std::optional<LocalizedText>& na
 // Picks the second sentence of a note; a different day or journey draws afresh.
 constexpr std::uint64_t kNoteLineSalt = 0x6A1D3F5C92E7B048ULL;
 
-// An observation of fewer words than this reads as a fragment on its own and gets a second sentence.
-constexpr std::size_t kShortObservationWords = 10;
-
-// The note's own sentence is a fixed formula (a cat, a snack) or a single short observation: a plain
-// line from the content follows it, drawn from the journey's seed and the day among the lines the
-// latest notes did not tell, so "I met a cat." is never the whole letter nor soon the same one.
+// The note's own sentence is a fixed formula (a cat, a snack) or a single observation, however long: a
+// plain line from the content follows it, so one sentence is never the whole letter. The line is drawn
+// from the journey's seed and the day among the lines the latest notes did not tell, so "I met a cat."
+// is never followed soon by the same one.
 void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCatalog& catalog) {
     const std::optional<ShortNoteLineContent>& content = catalog.shortNoteLines();
     if (!content || !letter.shortNote || !letter.texts)
@@ -90,14 +88,9 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
         case TransitShortNote::snack:
             lines = &content->snack;
             break;
-        case TransitShortNote::observation: {
-            const auto english = texts.find("en");
-            if (english == texts.end() ||
-                text::splitOnWhiteSpace(english->second).size() >= kShortObservationWords)
-                return;
+        case TransitShortNote::observation:
             lines = &content->observation;
             break;
-        }
     }
     // A letter without terrain was written on land.
     const TransitTerrain terrain = letter.terrain.value_or(TransitTerrain::land);

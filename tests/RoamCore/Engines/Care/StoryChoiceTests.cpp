@@ -456,6 +456,49 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
     EXPECT_GE(times["kyoto-a"], 5);
     EXPECT_GE(times["kyoto-b"], 5);
 
+    // A notebook note is something else said between two tales, and a tale between two notes: each
+    // rotates on its own, and neither is retold straight after one of its own kind.
+    f.stories = {story("kyoto-a", "arrival", "kyoto"), story("kyoto-b", "arrival", "kyoto"),
+                 story("kyoto-note-x", "arrival", "kyoto"), story("kyoto-note-y", "arrival", "kyoto"),
+                 story("road-a")};
+    const std::set<std::string> tales{"kyoto-a", "kyoto-b"};
+    const std::set<std::string> notes{"kyoto-note-x", "kyoto-note-y"};
+    struct Case {
+        std::vector<std::string> told;
+        std::set<std::string> lately;
+        std::set<std::string> allowed;
+    };
+    const std::vector<Case> cases{
+        {{"kyoto-a", "kyoto-b"}, {}, notes},
+        {{"kyoto-a", "kyoto-note-x"}, {}, {"kyoto-b", "kyoto-note-y"}},
+        {{"kyoto-a", "kyoto-b", "kyoto-note-x", "kyoto-note-y"}, {}, {"kyoto-a"}},
+        {{"kyoto-note-x", "kyoto-note-y", "kyoto-b", "kyoto-a"}, {}, {"kyoto-note-x"}},
+        {{"kyoto-a", "kyoto-b", "kyoto-note-y", "kyoto-note-x", "road-a"}, {}, {"kyoto-a", "kyoto-note-y"}},
+        {{"kyoto-a", "kyoto-b", "kyoto-note-y", "kyoto-note-x", "road-a"}, {"kyoto-a", "kyoto-note-y"}, {"kyoto-b", "kyoto-note-x"}},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> chosen;
+        for (std::int64_t id = 1; id <= 30; ++id) {
+            f.letter.id = id;
+            chosen.insert(*f.choose([&](auto& in) {
+                in.toldOnArrivals = c.told;
+                in.toldLately = c.lately;
+            }));
+        }
+        EXPECT_EQ(chosen, c.allowed) << c.told.back();
+    }
+    told.clear();
+    for (std::int64_t id = 1; id <= 40; ++id) {
+        f.letter.id = id;
+        const std::string next = *after(told);
+        for (const std::set<std::string>* kind : {&tales, &notes})
+            if (kind->contains(next) && std::count(told.begin(), told.end(), next) > 0) {
+                EXPECT_FALSE(kind->contains(told.back())) << "visit " << id;
+            }
+        told.push_back(next);
+    }
+    EXPECT_GT(std::count_if(told.begin(), told.end(), [&](const std::string& id) { return id != "road-a"; }), 30);
+
     // A transit letter and a due reply are not governed by it; nor is a festival story.
     f.letter.arrivals.clear();
     f.stories = {story("kyoto-t", "transit", "kyoto")};

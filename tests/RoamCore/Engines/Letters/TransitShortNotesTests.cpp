@@ -190,7 +190,7 @@ std::vector<std::string> catDays(std::uint32_t seed) {
     return days;
 }
 
-TEST(TransitShortNotes, AFormulaOrFragmentNoteGetsASecondSentenceThatFitsTheRoad) {
+TEST(TransitShortNotes, EveryNoteGetsASecondSentenceThatFitsTheRoad) {
     CityCatalog::Modules modules;
     modules.shortNoteLines =
         ShortNoteLineContent{.cat = {line("它是橘色的。", "It was ginger."),
@@ -244,8 +244,8 @@ TEST(TransitShortNotes, AFormulaOrFragmentNoteGetsASecondSentenceThatFitsTheRoad
         EXPECT_EQ(told, road.fitting) << "every fitting line is drawn on some day";
     }
 
-    // The snack formula gains its line; so does an observation of a few words, but a full sentence of
-    // an observation stands alone.
+    // The snack formula gains its line; so does an observation, short or long: one sentence is never
+    // the whole letter.
     const std::string plainDay = catDay(journey.seed, false);
     journey.days[plainDay].arrivals = {"q100"};
     EXPECT_EQ(*noteOf(onDay(plainDay)).texts,
@@ -258,7 +258,9 @@ TEST(TransitShortNotes, AFormulaOrFragmentNoteGetsASecondSentenceThatFitsTheRoad
     EXPECT_EQ(*noteOf(scenic).texts, (LocalizedText{{"zh-Hans", "河很宽。我多看了一会儿。"},
                                                     {"en", "The river was wide. I looked a while."}}));
     scenic.transitNotes->scenery.at("en") = "The river was wide enough that the far bank looked blue.";
-    EXPECT_EQ(noteOf(scenic).texts->at("en"), "The river was wide enough that the far bank looked blue.");
+    EXPECT_EQ(*noteOf(scenic).texts,
+              (LocalizedText{{"zh-Hans", "河很宽。我多看了一会儿。"},
+                             {"en", "The river was wide enough that the far bank looked blue. I looked a while."}}));
 
     // A line the latest cat note told waits while another fits: on land, half of two lines is one note.
     Letter told = onDay("2026-02-27");
