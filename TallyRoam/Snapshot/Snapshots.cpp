@@ -3,22 +3,16 @@
 
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
-#include "TallyRoam/Views/Pixel/PixelImage.hpp"
-#include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLayout>
 #include <QThreadPool>
 #include <QTimer>
 
 namespace roam::app {
 
 namespace {
-
-// Far outside every screen, as a second guard beside never showing the window on one.
-constexpr QPoint offscreen{-100000, -100000};
 
 Snapshots::Options& chosenSettle() {
     static Snapshots::Options options;
@@ -32,12 +26,6 @@ bool waitsOnTimer(const QWidget& root) {
         if (timer->isActive() && timer->isSingleShot())
             return true;
     return false;
-}
-
-void settleFixed(std::chrono::milliseconds settle) {
-    QEventLoop loop;
-    QTimer::singleShot(settle, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Rounds of the event loop until two in a row find nothing left to do, or the longest wait has passed.
@@ -56,29 +44,10 @@ void settleIdle(const QWidget& root, std::chrono::milliseconds longest) {
 }
 
 QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
-    root.setAttribute(Qt::WA_DontShowOnScreen);
-    DisplaySleepMonitor::markUnseen(root);
-    root.setAttribute(Qt::WA_TransparentForMouseEvents);
-    root.setAttribute(Qt::WA_ShowWithoutActivating);
-    root.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    root.setFixedSize(size);
-    root.move(offscreen);
-    root.show();
-    if (root.layout() != nullptr)
-        root.layout()->activate();
+    PngExport::Options exporting{.settle = options.settle};
     if (options.mode == Snapshots::Settle::idle)
-        settleIdle(root, options.settle);
-    else
-        settleFixed(options.settle);
-    if (root.layout() != nullptr)
-        root.layout()->activate();
-    // One pixel a point whatever the screen: the picture does not depend on the machine.
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    root.render(&image);
-    root.hide();
-    image.setColorSpace(PixelImage::sRGB());
-    return image;
+        exporting.settleBy = [&](const QWidget& shown) { settleIdle(shown, options.settle); };
+    return PngExport::draw(root, size, exporting);
 }
 
 }  // namespace

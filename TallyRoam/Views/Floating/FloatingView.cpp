@@ -24,6 +24,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -32,7 +33,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace roam::app {
 
@@ -52,27 +52,6 @@ QFont speechFont(double points) {
     QFont font = QApplication::font();
     font.setPointSizeF(points);
     return font;
-}
-
-// `text` wrapped into `width` with `spacing` between lines, drawn at (left, top) when a painter is
-// given; the height it takes.
-double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width,
-              double spacing) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0));
-        line.setPosition(QPointF(0, y));
-        y += line.height() + spacing;
-    }
-    layout.endLayout();
-    if (painter != nullptr)
-        layout.draw(painter, at);
-    return std::max(0.0, y - spacing);
 }
 
 }  // namespace
@@ -504,13 +483,13 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     const QFont font = speechFont(12 * f);
     const QString text = QString::fromStdString(line.text);
     const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
-    const double height = layOut(nullptr, text, font, {}, width, 2 * f);
+    const double height = WrappedText::layOut(nullptr, text, font, {}, width, 2 * f);
     const double spriteHeight =
         FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
     if (line.sponsorTags.empty() && height < spriteHeight)
         y = column.top() + (spriteHeight - height) / 2;  // a short line sits in the middle of the card
     painter.setPen(ink);
-    layOut(&painter, text, font, QPointF(column.left(), y), width, 2 * f);
+    WrappedText::layOut(&painter, text, font, QPointF(column.left(), y), width, 2 * f);
     painter.restore();
 }
 

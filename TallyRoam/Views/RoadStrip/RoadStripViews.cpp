@@ -15,6 +15,7 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/PetScene.hpp"
 #include "TallyRoam/Views/Sprites/SceneArt.hpp"
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace roam::app {
 
@@ -49,24 +49,11 @@ QFont systemFont(double points) {
     return font;
 }
 
-// `text` wrapped into `width`, `spacing` between lines, drawn at `at` when a painter is given; its height.
+// `text` wrapped into `width` anywhere a word is too long, `spacing` between lines; its height.
 double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width,
               double spacing) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0));
-        line.setPosition(QPointF(0, y));
-        y += line.height() + spacing;
-    }
-    layout.endLayout();
-    if (painter != nullptr)
-        layout.draw(painter, at);
-    return std::max(0.0, y - spacing);
+    return WrappedText::layOut(painter, text, font, at, width, spacing,
+                               QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 constexpr double bubblePadding = 8;

@@ -20,7 +20,9 @@ constexpr QPoint offscreen{-100000, -100000};
 // zlib's level 9 through Qt's quality scale (0 is the strongest compression).
 constexpr int pngQuality = 0;
 
-QImage draw(LocalizedRoot& root, QSize size, PngExport::Options options) {
+}  // namespace
+
+QImage PngExport::draw(LocalizedRoot& root, QSize size, const Options& options) {
     root.setAttribute(Qt::WA_DontShowOnScreen);
     DisplaySleepMonitor::markUnseen(root);
     root.setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -31,9 +33,13 @@ QImage draw(LocalizedRoot& root, QSize size, PngExport::Options options) {
     root.show();
     if (root.layout() != nullptr)
         root.layout()->activate();
-    QEventLoop loop;
-    QTimer::singleShot(options.settle, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (options.settleBy) {
+        options.settleBy(root);
+    } else {
+        QEventLoop loop;
+        QTimer::singleShot(options.settle, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (root.layout() != nullptr)
         root.layout()->activate();
     // One pixel a point whatever the screen: the picture does not depend on the machine.
@@ -44,8 +50,6 @@ QImage draw(LocalizedRoot& root, QSize size, PngExport::Options options) {
     image.setColorSpace(PixelImage::sRGB());
     return image;
 }
-
-}  // namespace
 
 QImage PngExport::capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options) {
     LocalizedRoot root(environment, view);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -25,11 +26,15 @@ namespace PngExport {
 struct Options {
     // How long the event loop runs before drawing, so work the view queued (images, timers) lands.
     std::chrono::milliseconds settle{300};
+    // Settles the shown root instead of the fixed wait (snapshot mode's settling until idle); none: the wait.
+    std::function<void(const QWidget& root)> settleBy = {};
 };
 
 // Takes the view into a root of `environment`, shows it unseen, lets it settle and draws it at one pixel
 // a point; the view is gone when the call returns. A null image for an empty size.
 QImage capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options = {});
+// The same for a root already made: shown unseen at `size`, settled, drawn and hidden again.
+QImage draw(LocalizedRoot& root, QSize size, const Options& options = {});
 // The PNG bytes of a picture, at a fixed compression so equal pictures give equal bytes; empty when the
 // picture cannot be encoded.
 std::string encode(const QImage& image);

@@ -1,0 +1,28 @@
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
+
+#include <algorithm>
+
+#include <QTextLayout>
+
+namespace roam::app::WrappedText {
+
+double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width, double spacing,
+              QTextOption::WrapMode wrap) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        line.setPosition(QPointF(0, y));
+        y += line.height() + spacing;
+    }
+    layout.endLayout();
+    if (painter != nullptr)
+        layout.draw(painter, at);
+    return std::max(0.0, y - spacing);
+}
+
+}  // namespace roam::app::WrappedText
