@@ -12,8 +12,10 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace roam {
 
@@ -78,17 +80,81 @@ std::unique_ptr<icu::SimpleDateFormat> finish(std::unique_ptr<icu::SimpleDateFor
     return format;
 }
 
+// Building an ICU formatter loads the locale's symbols, number format and calendar, which costs far
+// more than the formatting it serves, and some callers make a formatter for each date they write.
+// What a formatter writes depends only on the ICU locale (which names the calendar system), the
+// time zone and the pattern, and none of its calls leave anything behind that a later call sees, so
+// formatters are shared for the same three. Each thread keeps its own few: a formatter is only ever
+// used under its own lock, so one thread's formatters never wait on another's, and a value handed
+// to another thread stays as safe as any copy.
+class RecentFormats {
+  public:
+    std::optional<DateFormat> find(const std::string& key) {
+        for (Entry& entry : entries_) {
+            if (entry.key == key) {
+                entry.used = ++clock_;
+                return entry.format;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void keep(std::string key, const DateFormat& format) {
+        if (entries_.size() < capacity) {
+            entries_.push_back(Entry{std::move(key), format, ++clock_});
+            return;
+        }
+        Entry* oldest = &entries_.front();
+        for (Entry& entry : entries_) {
+            if (entry.used < oldest->used)
+                oldest = &entry;
+        }
+        *oldest = Entry{std::move(key), format, ++clock_};
+    }
+
+  private:
+    // An application writes dates in a handful of formats and languages; a thread that walks through
+    // more only builds again the ones it has not used for the longest.
+    static constexpr std::size_t capacity = 16;
+    struct Entry {
+        std::string key;
+        DateFormat format;
+        std::uint64_t used = 0;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+};
+
+RecentFormats& recentFormats() {
+    thread_local RecentFormats formats;
+    return formats;
+}
+
+std::string formatKey(const icu::Locale& icuLocale, const Calendar& calendar, std::string_view what) {
+    std::string key(icuLocale.getName());
+    key += '\n';
+    key += calendar.timeZoneID();
+    key += '\n';
+    key += what;
+    return key;
+}
+
 }  // namespace
 
 DateFormat DateFormat::fromPattern(std::string_view locale, const Calendar& calendar,
                                    std::string_view pattern) {
     const icu::Locale icuLocale = localeFor(locale, calendar);
+    std::string key = formatKey(icuLocale, calendar, std::string("p") + std::string(pattern));
+    if (std::optional<DateFormat> kept = recentFormats().find(key))
+        return *std::move(kept);
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), icuLocale, status);
     check(status, "cannot use the pattern \"" + std::string(pattern) + "\"");
     auto impl = std::make_shared<Impl>();
     impl->format = finish(std::move(format), calendar);
-    return DateFormat(std::move(impl), std::string(pattern));
+    DateFormat made(std::move(impl), std::string(pattern));
+    recentFormats().keep(std::move(key), made);
+    return made;
 }
 
 DateFormat DateFormat::fromSkeleton(std::string_view locale, const Calendar& calendar,
@@ -124,6 +190,11 @@ DateFormat DateFormat::fromStyles(std::string_view locale, const Calendar& calen
         throw DateFormatError("DateFormat: a date style or a time style is needed");
     }
     const icu::Locale icuLocale = localeFor(locale, calendar);
+    std::string key = formatKey(icuLocale, calendar,
+                                std::string{'s', static_cast<char>('0' + static_cast<int>(date)),
+                                            static_cast<char>('0' + static_cast<int>(time))});
+    if (std::optional<DateFormat> kept = recentFormats().find(key))
+        return *std::move(kept);
     std::unique_ptr<icu::DateFormat> made(
         icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), icuLocale));
     auto* simple = dynamic_cast<icu::SimpleDateFormat*>(made.get());
@@ -136,7 +207,9 @@ DateFormat DateFormat::fromStyles(std::string_view locale, const Calendar& calen
     format->toPattern(pattern);
     auto impl = std::make_shared<Impl>();
     impl->format = finish(std::move(format), calendar);
-    return DateFormat(std::move(impl), utf8(pattern));
+    DateFormat styled(std::move(impl), utf8(pattern));
+    recentFormats().keep(std::move(key), styled);
+    return styled;
 }
 
 std::string DateFormat::format(Instant at) const {
