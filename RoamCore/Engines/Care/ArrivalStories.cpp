@@ -85,8 +85,10 @@ ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter,
             told.push_back(std::move(story));
         }
     };
-    for (const Letter& other : journey.letters)
-        if (other.kind == Letter::Kind::daily && other.id < letter.id && !other.arrivals.empty())
+    // Only the daily letters that arrived in the city have anything to tell of it; the index lists
+    // them in stored order, so a long life's other letters are not walked for each stop.
+    for (const std::size_t position : journey.letterIndex().dailyArrivalsAt(journey, cityId))
+        if (const Letter& other = journey.letters[position]; other.id < letter.id)
             read(other, other.arrivals.size());
     // The stops made earlier in this letter: their stories are in it already, in order.
     read(letter, stopsBefore);
