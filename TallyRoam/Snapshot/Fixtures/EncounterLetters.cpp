@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Encounters/CourierSnapshot.hpp"
 #include "RoamCore/Records/Encounters/EncounterFallbackStage.hpp"
 #include "RoamCore/Records/Encounters/EncounterPhoto.hpp"
+#include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 
@@ -43,8 +44,14 @@ CourierSnapshot::SetSlot setSlot(CourierSnapshot::Tier tier, const LocalizedText
 
 BuiltLetter encounterExample(const CityCatalog& catalog, Instant now, bool unknownPartner,
                              const std::string& cityID) {
-    JourneyState journey = freshJourney(catalog, now);
-    if (journey.letters.empty())
+    std::optional<JourneyState> journey;
+    try {
+        journey = freshJourney(catalog, now);
+    } catch (const JourneyEngine::JourneyError&
+                 error) {  // content without a pet, or a day the calendar cannot name
+        return {.letter = std::nullopt, .missing = error.what()};
+    }
+    if (journey->letters.empty())
         return {.letter = std::nullopt, .missing = "the first letter of a new journey"};
     const City city = catalog.city(cityID);
     // The scene is the city's landmark spot, named after its first landmark fact.
@@ -55,7 +62,7 @@ BuiltLetter encounterExample(const CityCatalog& catalog, Instant now, bool unkno
     if (lines.size() < 3)
         return {.letter = std::nullopt, .missing = "three encounter postcard lines"};
 
-    Letter letter = std::move(journey.letters.front());
+    Letter letter = std::move(journey->letters.front());
     letter.id = encounterLetterID;
     letter.kind = Letter::Kind::postcard;
     letter.cityId = cityID;
@@ -86,7 +93,9 @@ std::vector<const FriendContent::Entry*> friendsByID(const FriendContent& friend
 }
 
 BuiltLetters courierExamples(const CityCatalog& catalog, Instant now) {
-    const auto lacking = [](std::string what) { return BuiltLetters{.letters = {}, .missing = std::move(what)}; };
+    const auto lacking = [](std::string what) {
+        return BuiltLetters{.letters = {}, .missing = std::move(what)};
+    };
     const std::vector<MailRouteContent::Route>& routes = catalog.mailRoutes().routes;
     if (routes.empty())
         return lacking("a mail route");

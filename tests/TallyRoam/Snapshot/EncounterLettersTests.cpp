@@ -110,18 +110,23 @@ TEST(EncounterLetters, TheEncounterPostcardMeetsASnailOrAStrangerAtTheCitysFirst
 
 TEST(EncounterLetters, AnEncounterPostcardWithoutALandmarkOrThreeLinesNamesWhatIsMissing) {
     const CityCatalog noLandmark = shippedWith([](CityContent& cities, CityCatalog::Modules&) {
-        std::erase_if(cityIn(cities, "prague").facts, [](const City::Fact& fact) { return fact.type == "landmark"; });
+        std::erase_if(cityIn(cities, "prague").facts,
+                      [](const City::Fact& fact) { return fact.type == "landmark"; });
     });
     const CityCatalog twoLines = shippedWith(
         [](CityContent&, CityCatalog::Modules& modules) { modules.encounterPostcards.lines.resize(2); });
+    const CityCatalog noPets =
+        shippedWith([](CityContent&, CityCatalog::Modules& modules) { modules.pets = PetCatalog(); });
     struct Case {
         const CityCatalog* catalog;
         const char* city;
         const char* missing;
     };
-    for (const Case& row : {Case{&noLandmark, "prague", "a \"landmark\" fact of the city \"prague\""},
-                            Case{&shippedCatalog(), "atlantis", "a \"landmark\" fact of the city \"atlantis\""},
-                            Case{&twoLines, "prague", "three encounter postcard lines"}}) {
+    for (const Case& row :
+         {Case{&noLandmark, "prague", "a \"landmark\" fact of the city \"prague\""},
+          Case{&shippedCatalog(), "atlantis", "a \"landmark\" fact of the city \"atlantis\""},
+          Case{&twoLines, "prague", "three encounter postcard lines"},
+          Case{&noPets, "prague", "A new journey needs a pet: none was given and the catalog holds none"}}) {
         const BuiltLetter built = encounterExample(*row.catalog, fixedNow(), false, row.city);
         EXPECT_FALSE(built.letter) << row.missing;
         EXPECT_EQ(built.missing, row.missing);
@@ -212,9 +217,8 @@ TEST(EncounterLetters, TheCourierSetsTakeTheirNamesFromTheFirstRouteAndTheirThem
     ASSERT_GE(friends.size(), 2u);
     // The content lists its friends in another order than their ids.
     ASSERT_NE(shipped.friends().friends.front().id, friends.front()->id);
-    const CityCatalog reversed = shippedWith([](CityContent&, CityCatalog::Modules& modules) {
-        std::ranges::reverse(modules.friends.friends);
-    });
+    const CityCatalog reversed = shippedWith(
+        [](CityContent&, CityCatalog::Modules& modules) { std::ranges::reverse(modules.friends.friends); });
     for (const CityCatalog* catalog : {&shipped, &reversed}) {
         const BuiltLetters built = courierExamples(*catalog, fixedNow());
         ASSERT_EQ(built.letters.size(), 4u) << built.missing;
