@@ -24,7 +24,7 @@ std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-struct CourierSpec {
+struct CourierPlan {
     const char* pet;
     const char* city;
     CourierSnapshot::Tier tier;
@@ -108,7 +108,7 @@ BuiltLetters courierExamples(const CityCatalog& catalog, Instant now) {
     const LocalizedText& chapterTitle = routes.front().chapters.front().title;
 
     using Tier = CourierSnapshot::Tier;
-    const std::array<CourierSpec, 4> specs{{
+    const std::array<CourierPlan, 4> plans{{
         {"suitcase", "quanzhou", Tier::common, std::nullopt},
         {"letter", "tokyo", Tier::epic, setSlot(Tier::epic, routeTitle, friends[0]->intro, 2)},
         {"snail", "london", Tier::epic, setSlot(Tier::epic, routeTitle, friends[0]->intro, 7)},
@@ -116,32 +116,32 @@ BuiltLetters courierExamples(const CityCatalog& catalog, Instant now) {
     }};
     const std::optional<std::vector<EncounterPostcardContent::Line>>& courierLines =
         catalog.encounterPostcards().courierLines;
-    if (courierLines && courierLines->size() < specs.size())
-        return lacking(std::to_string(specs.size()) + " courier postcard lines");
+    if (courierLines && courierLines->size() < plans.size())
+        return lacking(std::to_string(plans.size()) + " courier postcard lines");
 
     const std::string today = DayKey::string(now, Calendar::current());
     BuiltLetters built;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const CourierSpec& spec = specs[i];
-        const PetDefinition* pet = catalog.pets().find(PetID{spec.pet});
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const CourierPlan& plan = plans[i];
+        const PetDefinition* pet = catalog.pets().find(PetID{plan.pet});
         if (pet == nullptr)
-            return lacking("the pet " + inQuotes(spec.pet));
+            return lacking("the pet " + inQuotes(plan.pet));
         if (pet->quirks.empty())
-            return lacking("a quirk of the pet " + inQuotes(spec.pet));
-        CourierSnapshot courier{.id = "fixture-" + std::string(enumText(spec.tier)) + "-" + spec.pet,
-                                .tier = spec.tier,
+            return lacking("a quirk of the pet " + inQuotes(plan.pet));
+        CourierSnapshot courier{.id = "fixture-" + std::string(enumText(plan.tier)) + "-" + plan.pet,
+                                .tier = plan.tier,
                                 .names = pet->names,
                                 .intro = pet->quirks.front(),
                                 .sprite = pet->juvenile,
-                                .set = spec.set,
+                                .set = plan.set,
                                 .route = std::nullopt};
         BuiltLetter base = encounterExample(catalog, now, false, "quanzhou");
         if (!base.letter)
             return lacking(std::move(base.missing));
         Letter letter = std::move(*base.letter);
         letter.id = encounterLetterID - static_cast<std::int64_t>(i);
-        letter.cityId = spec.city;
-        letter.encounter = EncounterPhoto::courierMeeting(spec.city, std::move(courier), today, ownLook);
+        letter.cityId = plan.city;
+        letter.encounter = EncounterPhoto::courierMeeting(plan.city, std::move(courier), today, ownLook);
         if (courierLines)
             letter.texts = (*courierLines)[i].texts;
         else
