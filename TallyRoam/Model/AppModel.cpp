@@ -1154,10 +1154,7 @@ void AppModel::setMailFilter(MailFilter filter) {
 }
 
 void AppModel::setMailRouteFilterID(std::optional<std::string> id) {
-    if (id == mailRouteFilterID_)
-        return;
     mailRouteFilterID_ = std::move(id);
-    emit mailRouteFilterIDChanged();
 }
 
 void AppModel::setSelectedLetterID(std::optional<std::int64_t> id) {
@@ -1280,7 +1277,7 @@ void AppModel::setIsMoving(bool value) {
 }
 
 void AppModel::setHistory(std::map<std::string, double> value) {
-    assignTracked(history_, std::move(value), &AppModel::historyChanged);
+    history_ = std::move(value);
 }
 
 void AppModel::setTodayTotals(std::optional<UsageTotals> value) {
@@ -1370,7 +1367,7 @@ void AppModel::setPlaceAttempts(std::map<PlaceKey, std::int64_t> value) {
 }
 
 void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
-    assignTracked(enrichingPlaces_, std::move(value), &AppModel::enrichingPlacesChanged);
+    enrichingPlaces_ = std::move(value);
 }
 
 void AppModel::setEnrichingLetters(std::set<std::int64_t> value) {
@@ -1384,7 +1381,7 @@ void AppModel::setHubEncountersAvailable(bool value) {
 }
 
 void AppModel::setHubStrayLettersEnabled(std::optional<bool> value) {
-    assignTracked(hubStrayLettersEnabled_, std::move(value), &AppModel::hubStrayLettersEnabledChanged);
+    hubStrayLettersEnabled_ = std::move(value);
 }
 
 void AppModel::setHubPenPalsEnabled(std::optional<bool> value) {

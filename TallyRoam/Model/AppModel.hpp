@@ -356,6 +356,7 @@ class AppModel : public QObject {
     void setTab(MainTab tab);
     MailFilter mailFilter() const { return mailFilter_; }
     void setMailFilter(MailFilter filter);  // also forgets the route filter
+    // Untracked: it is set along with the filter and the selection, which are tracked.
     const std::optional<std::string>& mailRouteFilterID() const { return mailRouteFilterID_; }
     void setMailRouteFilterID(std::optional<std::string> id);
     const std::optional<std::int64_t>& selectedLetterID() const { return selectedLetterID_; }
@@ -414,7 +415,7 @@ class AppModel : public QObject {
     void setUsageFailed(bool value);
     bool isMoving() const { return isMoving_; }
     void setIsMoving(bool value);
-    const std::map<std::string, double>& history() const { return history_; }
+    const std::map<std::string, double>& history() const { return history_; }  // untracked
     void setHistory(std::map<std::string, double> value);
     const std::optional<UsageTotals>& todayTotals() const { return todayTotals_; }
     void setTodayTotals(std::optional<UsageTotals> value);
@@ -468,7 +469,7 @@ class AppModel : public QObject {
     void setEnrichAttempts(std::map<std::int64_t, std::int64_t> value);
     const std::map<PlaceKey, std::int64_t>& placeAttempts() const { return placeAttempts_; }
     void setPlaceAttempts(std::map<PlaceKey, std::int64_t> value);
-    const std::set<PlaceKey>& enrichingPlaces() const { return enrichingPlaces_; }
+    const std::set<PlaceKey>& enrichingPlaces() const { return enrichingPlaces_; }  // untracked
     void setEnrichingPlaces(std::set<PlaceKey> value);
     const std::set<std::int64_t>& enrichingLetters() const { return enrichingLetters_; }
     void setEnrichingLetters(std::set<std::int64_t> value);
@@ -476,7 +477,9 @@ class AppModel : public QObject {
     // ---- the hub's feature flags and the correspondence bookkeeping
     bool hubEncountersAvailable() const { return hubEncountersAvailable_; }
     void setHubEncountersAvailable(bool value);
-    const std::optional<bool>& hubStrayLettersEnabled() const { return hubStrayLettersEnabled_; }
+    const std::optional<bool>& hubStrayLettersEnabled() const {
+        return hubStrayLettersEnabled_;
+    }  // untracked
     void setHubStrayLettersEnabled(std::optional<bool> value);
     const std::optional<bool>& hubPenPalsEnabled() const { return hubPenPalsEnabled_; }
     void setHubPenPalsEnabled(std::optional<bool> value);
@@ -587,7 +590,6 @@ class AppModel : public QObject {
     void journeyMapScopeChanged();
     void tabChanged();
     void mailFilterChanged();
-    void mailRouteFilterIDChanged();
     void selectedLetterIDChanged();
     void nowChanged();
     void systemSchemeChanged();
@@ -616,11 +618,8 @@ class AppModel : public QObject {
     void lastScanChanged();
     void usageFailedChanged();
     void isMovingChanged();
-    void historyChanged();
     void todayTotalsChanged();
-    void enrichingPlacesChanged();
     void hubEncountersAvailableChanged();
-    void hubStrayLettersEnabledChanged();
     void hubPenPalsEnabledChanged();
     void hubSameRideEnabledChanged();
     void penPalBusyInvitationChanged();

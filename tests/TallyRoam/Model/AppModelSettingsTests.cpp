@@ -233,10 +233,10 @@ TEST(AppModelSettings, ChangeSignalsFireOnlyWhenTheValueChanges) {
     ModelUnderTest app;
     int scale = 0;
     int tab = 0;
-    int route = 0;
+    int filter = 0;
     QObject::connect(app.model.get(), &AppModel::floatingScaleChanged, [&] { ++scale; });
     QObject::connect(app.model.get(), &AppModel::tabChanged, [&] { ++tab; });
-    QObject::connect(app.model.get(), &AppModel::mailRouteFilterIDChanged, [&] { ++route; });
+    QObject::connect(app.model.get(), &AppModel::mailFilterChanged, [&] { ++filter; });
 
     app.model->setFloatingScale(FloatingScale::standard);
     app.model->setFloatingScale(FloatingScale::large);
@@ -245,11 +245,16 @@ TEST(AppModelSettings, ChangeSignalsFireOnlyWhenTheValueChanges) {
     app.model->setTab(MainTab::home);
     app.model->setTab(MainTab::mail);
     EXPECT_EQ(tab, 1);
-    // Choosing a mail filter forgets the route the list was narrowed to.
+    // Choosing a mail filter forgets the route the list was narrowed to, even the filter in force.
+    app.model->setMailFilter(MailFilter::serial);
+    app.model->setMailRouteFilterID("silk-road");
+    app.model->setMailFilter(MailFilter::serial);
+    EXPECT_EQ(app.model->mailRouteFilterID(), std::nullopt);
+    EXPECT_EQ(filter, 1);
     app.model->setMailRouteFilterID("silk-road");
     app.model->setMailFilter(MailFilter::all);
     EXPECT_EQ(app.model->mailRouteFilterID(), std::nullopt);
-    EXPECT_EQ(route, 2);
+    EXPECT_EQ(filter, 2);
 }
 
 TEST(AppModelSettings, SnapshotModeReadsButNeverWritesAndKeepsTheShellsCallbacks) {

@@ -49,25 +49,24 @@ TEST(AppModelState, ATrackedPropertySignalsOnlyWhenItsValueChanges) {
          [](AppModel& m) { m.setHomePage(HomePage::stray); }, &AppModel::homePageChanged},
         {"an optional number", [](AppModel& m) { m.setRitualLetterID(4); },
          [](AppModel& m) { m.setRitualLetterID(std::nullopt); }, &AppModel::ritualLetterIDChanged},
-        {"a map",
+        {"a record",
          [](AppModel& m) {
-             m.setHistory({{"2026-03-14", 1.5}});
+             m.setTodayTotals(UsageTotals{.input = 1});
          },
          [](AppModel& m) {
-             m.setHistory({{"2026-03-14", 2.0}});
+             m.setTodayTotals(UsageTotals{.input = 2});
          },
-         &AppModel::historyChanged},
-        {"a set",
+         &AppModel::todayTotalsChanged},
+        {"an optional identifier",
          [](AppModel& m) {
-             m.setEnrichingPlaces({PlaceKey{1, Language::en}});
+             m.setPenPalReplyFailedFor(*Uuid::parse("9A8B7C6D-5E4F-4321-8765-0FEDCBA98765"));
          },
          [](AppModel& m) {
-             m.setEnrichingPlaces({PlaceKey{1, Language::zhHans}});
+             m.setPenPalReplyFailedFor(*Uuid::parse("5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11"));
          },
-         &AppModel::enrichingPlacesChanged},
-        {"a hub flag", [](AppModel& m) { m.setHubStrayLettersEnabled(false); },
-         [](AppModel& m) { m.setHubStrayLettersEnabled(std::nullopt); },
-         &AppModel::hubStrayLettersEnabledChanged},
+         &AppModel::penPalReplyFailedForChanged},
+        {"a hub flag", [](AppModel& m) { m.setHubPenPalsEnabled(false); },
+         [](AppModel& m) { m.setHubPenPalsEnabled(std::nullopt); }, &AppModel::hubPenPalsEnabledChanged},
     };
     for (const TrackedProperty& test : cases) {
         Opened app;
