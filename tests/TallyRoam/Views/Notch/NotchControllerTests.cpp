@@ -172,9 +172,10 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 const NotchMetrics metrics =
                     NotchMetrics::measure(QRectF(0, 37, 1920, 1043), QRectF(0, 0, 1920, 1080)).fitting(model);
                 auto* collapsed = new NotchCollapsedView(model, metrics);
-                const QImage picture =
-                    render(collapsed, collapsed->sizeHint(), environment(scheme, language));
-                EXPECT_EQ(picture.size(), collapsed->sizeHint());
+                // The render takes the view: its size is read before.
+                const QSize collapsedSize = collapsed->sizeHint();
+                const QImage picture = render(collapsed, collapsedSize, environment(scheme, language));
+                EXPECT_EQ(picture.size(), collapsedSize);
                 // The chip's pet sits on its paper square.
                 EXPECT_NE(pixel(picture, 12, 12), QColor(Qt::black));
 
