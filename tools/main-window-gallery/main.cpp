@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
                     });
                 // The collection's own sections after its passport.
                 for (CollectionTab section : {CollectionTab::bag, CollectionTab::souvenirs, CollectionTab::menus,
-                                              CollectionTab::rides})
+                                              CollectionTab::rides, CollectionTab::memories})
                     pages.emplace_back("collection-" + std::string(rawValue(section)), [&model, section] {
                         model.setShowingAccounts(false);
                         model.navigate(MainTab::collection);
