@@ -174,9 +174,15 @@ void scanDeliversALetter(Running& run) {
     ASSERT_TRUE(waitUntil([&] { return run.application->runtime()->loop().scansRead() > 0; }, generous));
     ASSERT_TRUE(
         waitUntil([&] { return delivered(*run.model().state(), Instant::now()) > before; }, generous));
-    const StoredSaves saved = readSaves(run.data);
-    ASSERT_TRUE(saved.journey.has_value());
-    EXPECT_GT(delivered(*saved.journey, Instant::now()), before) << "the letter is saved as well";
+    // The save is written off the main thread after the model holds the letter: wait for it.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            settleSaves(run.model());
+            const StoredSaves saved = readSaves(run.data);
+            return saved.journey.has_value() && delivered(*saved.journey, Instant::now()) > before;
+        },
+        generous))
+        << "the letter is saved as well";
 }
 
 // The letter a scan delivered, opened by its link as a second copy hands it over: the mail tab shows
