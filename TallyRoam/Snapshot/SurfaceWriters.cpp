@@ -1,60 +1,69 @@
 // The model first: its core headers must come before Qt's keyword macros.
 #include "TallyRoam/Model/AppModel.hpp"
 
-#include "TallyRoam/Snapshot/OverviewSheets.hpp"
-#include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
-#include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/SurfaceWriters.hpp"
-#include "TallyRoam/Views/Main/MainWindowView.hpp"
-#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
+#include "TallyRoam/Snapshot/Writers/CollectionWriters.hpp"
+#include "TallyRoam/Snapshot/Writers/MailWriters.hpp"
+#include "TallyRoam/Snapshot/Writers/PetWriters.hpp"
+#include "TallyRoam/Snapshot/Writers/RoomWriters.hpp"
+#include "TallyRoam/Snapshot/Writers/SettingsWriters.hpp"
+#include "TallyRoam/Snapshot/Writers/TripWriters.hpp"
+#include "TallyRoam/Snapshot/Writers/WorldWriters.hpp"
 
 namespace roam::app::Snapshots {
 
-namespace {
-
-// The stage sheet; the room's stage surfaces join it with their writer.
-void writePostOfficeStages(Run& run) {
-    if (const std::optional<JourneyState>& journey = run.model.state())
-        render(new PostOfficeStagesOverview(journey->pet), PostOfficeStagesOverview::size(), "room-stages",
-               run.folder, run.model);
+NotchMetrics standardNotchMetrics() {
+    return {.notchSize = {180, 37},
+            .menuBarHeight = 37,
+            .leftChipWidth = 82,
+            .rightChipWidth = 0,
+            .notchCenterOffsetX = 0,
+            .expandedHeight = 163};
 }
-
-// The weather sheet in both schemes; the window's weather surfaces join it with their writer.
-void writeWindowWeather(Run& run) {
-    const std::optional<JourneyState>& journey = run.model.state();
-    if (!journey)
-        return;
-    for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
-        ViewEnvironment environment = run.model.viewEnvironment();
-        if (const std::optional<ThemeCatalog>& themes = run.model.themes()) {
-            const ThemeDefinition& standard = themes->standard(scheme);
-            environment.theme = {standard, standard.scheme};
-        }
-        render(new WindowWeatherOverview(journey->pet), WindowWeatherOverview::size(),
-               std::string("room-weather-") + (scheme == ThemeScheme::dark ? "dark" : "light"), run.folder,
-               environment);
-    }
-}
-
-// The settings page while the desktop's notification service refuses the letters: the desktop keeps
-// no permission of its own to ask for, so its refusal is the one state the page can show.
-void writeNotificationsDenied(Run& run) {
-    const bool before = settingsRuntime().notificationsRefused;
-    settingsRuntime().notificationsRefused = true;
-    render(new MainWindowView(&run.model, {.quota = run.quota, .dashboard = run.dashboard}), {760, 2300},
-           "settings-denied", run.folder, run.model);
-    settingsRuntime().notificationsRefused = before;
-}
-
-}  // namespace
 
 SurfaceWriter writerFor(Surface surface) {
     switch (surface) {
+        case Surface::tripSurfaces: return writeTripSurfaces;
+        case Surface::travelerFootprints: return writeTravelerFootprints;
+        case Surface::petForms: return writePetForms;
+        case Surface::wardrobe: return writeWardrobe;
+        case Surface::roadClueNotch: return writeRoadClueNotch;
+        case Surface::notchCollapsed: return writeNotchCollapsed;
+        case Surface::nearArrival: return writeNearArrival;
+        case Surface::longDestination: return writeLongDestination;
+        case Surface::notchExpanded: return writeNotchExpanded;
+        case Surface::riding: return writeRiding;
+        case Surface::fullHearts: return writeFullHearts;
+        case Surface::revisits: return writeRevisits;
+        case Surface::friends: return writeFriends;
+        case Surface::mailRoute: return writeMailRoute;
+        case Surface::festival: return writeFestival;
+        case Surface::companionVoices: return writeCompanionVoices;
+        case Surface::homePhases: return writeHomePhases;
         case Surface::postOfficeStages: return writePostOfficeStages;
         case Surface::windowWeather: return writeWindowWeather;
+        case Surface::windowSunset: return writeWindowSunset;
+        case Surface::nightcap: return writeNightcap;
+        case Surface::rituals: return writeRituals;
+        case Surface::shareCards: return writeShareCards;
+        case Surface::momentShareCards: return writeMomentShareCards;
+        case Surface::momentPostcardBorders: return writeMomentPostcardBorders;
+        case Surface::encounters: return writeEncounters;
+        case Surface::memories: return writeMemories;
+        case Surface::collection: return writeCollection;
+        case Surface::bagGift: return writeBagGift;
+        case Surface::strayLetters: return writeStrayLetters;
+        case Surface::transitAndPenPals: return writeTransitAndPenPals;
+        case Surface::companionMail: return writeCompanionMail;
+        case Surface::weeklyMail: return writeWeeklyMail;
+        case Surface::usageEvents: return writeUsageEvents;
+        case Surface::updates: return writeUpdates;
+        case Surface::homePicker: return writeHomePicker;
         case Surface::notificationsDenied: return writeNotificationsDenied;
-        default: return {};
+        case Surface::quotaAccounts: return writeQuotaAccounts;
+        case Surface::localMetrics: return writeLocalMetrics;
     }
+    return {};
 }
 
 }  // namespace roam::app::Snapshots

@@ -12,6 +12,7 @@
 
 #include "RoamCore/Records/Encounters/EncounterSceneSnapshot.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
+#include "TallyRoam/Views/Notch/NotchMetrics.hpp"
 
 namespace roam::app {
 
@@ -27,6 +28,10 @@ struct EncounterArtFixture {
     EncounterSceneImage reference;
 };
 
+// The notch every notch render of a run is drawn with: a 180 × 37 notch under a 37-point menu bar, the
+// journey chip 82 wide, no mail chip, centred, 163 tall when expanded.
+NotchMetrics standardNotchMetrics();
+
 struct Run {
     AppModel& model;
     std::filesystem::path folder;
@@ -34,6 +39,7 @@ struct Run {
     DashboardStore* dashboard = nullptr;
     std::optional<EncounterArtFixture> encounterArt;  // none when it could not be made
     std::optional<DayUsage> today;                    // the day's usage, once the dispatcher found it
+    NotchMetrics metrics = standardNotchMetrics();
 };
 
 using SurfaceWriter = std::function<void(Run&)>;
