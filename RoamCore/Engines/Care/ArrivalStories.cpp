@@ -13,6 +13,8 @@
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
+#include "RoamCore/Records/Usage/TokenRates.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::CareEngine {
 
@@ -145,6 +147,30 @@ std::optional<LocalizedText> factNote(const City& city, const std::string& cityI
     return std::nullopt;
 }
 
+// The hours the pet spent in the city of the letter's `at`-th arrival, from the day's record: from its
+// arrival for a stay's length, or until the next arrival or the end of the day if sooner. None where the day or the arrival's time is not known.
+std::optional<StayHours> stayHours(const JourneyState& journey, const Letter& letter, std::size_t at,
+                                   const Calendar& calendar) {
+    const auto day = journey.days.find(letter.date);
+    if (day == journey.days.end() || day->second.arrivals != letter.arrivals || !day->second.arrivalTimes)
+        return std::nullopt;
+    const std::vector<std::optional<Instant>>& times = *day->second.arrivalTimes;
+    if (at >= times.size() || !times[at])
+        return std::nullopt;
+    const auto hourOf = [&](Instant instant) {
+        const DateParts parts = calendar.parts(instant);
+        return parts.hour + parts.minute / 60.0;
+    };
+    const auto sameDay = [&](Instant instant) { return DayKey::string(instant, calendar) == letter.date; };
+    if (!sameDay(*times[at]))
+        return std::nullopt;
+    // A stop lasts a stay's length at most; the road goes on from there, or from the next city reached.
+    StayHours stay{.from = hourOf(*times[at]), .to = std::min(24.0, hourOf(*times[at]) + stayLength / 3600)};
+    if (at + 1 < times.size() && times[at + 1] && sameDay(*times[at + 1]))
+        stay.to = std::clamp(hourOf(*times[at + 1]), stay.from, stay.to);
+    return stay;
+}
+
 }  // namespace
 
 void writeArrivalStories(const ArrivalStoriesInput& input) {
@@ -193,6 +219,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .festivalsTold = context.festivalsTold,
             .toldOnArrivals = told.stories,
             .toldLately = told.lately,
+            .stay = stayHours(input.journey, letter, i, input.calendar),
         };
         const std::optional<Story> story = choose(choice);
 

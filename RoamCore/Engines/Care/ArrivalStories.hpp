@@ -4,6 +4,7 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Rules/Care/DailyLetterContext.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 
 namespace roam {
 class CityCatalog;
@@ -17,6 +18,7 @@ struct ArrivalStoriesInput {
     const JourneyState& journey;
     const CareState& care;
     const CityCatalog& catalog;
+    const Calendar& calendar;  // the journey's days are days of this calendar
 };
 
 // Tells one short story for each city the letter reached and a line of detail for small cities

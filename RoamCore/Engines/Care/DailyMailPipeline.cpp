@@ -148,6 +148,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .festivalsTold = context.festivalsTold,
             .toldOnArrivals = {},
             .toldLately = {},
+            .stay = std::nullopt,
         };
         context.mainStory = choose(choice);
     }
@@ -171,7 +172,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
     context.detailRandom = SplitMix64(seedKey(journey.seed, static_cast<std::uint64_t>(letter.id)) ^
                                       SplitMix64::value(letterBodySalt));
 
-    writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog});
+    writeArrivalStories(ArrivalStoriesInput{letter, context, journey, care, catalog, input.calendar});
     // Only a letter with arrivals can announce a regular: the others need no dates.
     const RegularStamps::RegularDates dates =
         letter.arrivals.empty() ? RegularStamps::RegularDates{} : regularDates(letter);

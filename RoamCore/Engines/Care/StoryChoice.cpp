@@ -107,6 +107,20 @@ bool satisfies(const Story::Requirements& needs, const ConditionInput& input) {
         if (*needs.season != seasons[static_cast<std::size_t>(index)])
             return false;
     }
+    if (needs.timeOfDay) {
+        // A morning is told of an arrival between 4:00 and 10:30 or of a stay of at least an hour
+        // between 4:00 and 11:30; an evening of an arrival between 17:00 and 23:00 or of a stay of at
+        // least an hour between 17:00 and midnight.
+        if (!input.stay)
+            return false;
+        const bool morning = *needs.timeOfDay == "morning";
+        const double opens = morning ? 4.0 : 17.0, closes = morning ? 11.5 : 24.0;
+        const bool arrivedThen = input.stay->from >= opens && input.stay->from <= closes - 1;
+        const double from = std::max(input.stay->from, opens);
+        const double to = std::min(input.stay->to, closes);
+        if (!arrivedThen && to - from < 1)
+            return false;
+    }
     if (needs.rainySeason) {
         if (!input.month)
             return false;
@@ -192,7 +206,7 @@ std::optional<Story> choose(const ChoiceInput& input) {
     // a road story of the sea is never told in an inland city, whatever the wish asks for.
     const auto admits = [&](const Story& story, const City& at) {
         return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
-               satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals});
+               satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals, input.stay});
     };
 
     Tier candidates;

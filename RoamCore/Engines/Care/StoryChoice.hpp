@@ -21,6 +21,13 @@ class CityCatalog;
 namespace roam::CareEngine {
 
 // Everything the story choice weighs for one letter. The references must outlive the call.
+// The local hours of the letter's day the pet spent in a city it reached that day; 0 <= from <= to <= 24.
+struct StayHours {
+    double from = 0;
+    double to = 24;
+    bool operator==(const StayHours&) const = default;
+};
+
 struct ChoiceInput {
     const Letter& letter;
     const CareState& care;
@@ -45,6 +52,9 @@ struct ChoiceInput {
     // one told longest ago, and not within sixty days of its last telling.
     std::vector<std::string> toldOnArrivals;
     std::set<std::string> toldLately;  // of those, the stories told in the sixty days before the letter
+    // An arrival's hours in the city; none on the road or where the arrival's time is not known, and
+    // then no story that needs a time of day is told.
+    std::optional<StayHours> stay;
 };
 
 // The one story that best fits the letter: a kept promise, a festival, a revisit, the wish, the
@@ -58,6 +68,7 @@ struct ConditionInput {
     const City& city;
     std::optional<std::int64_t> month;  // 1…12; absent for a date that is not a day key
     const FestivalContent& festivals;
+    std::optional<StayHours> stay;
 };
 
 // Whether every present requirement holds for the letter in that city and month.

@@ -46,6 +46,9 @@ Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPa
     requirements.rainySeason = r.optional<bool>("rainySeason");
     requirements.festival = r.optional<std::string>("festival");
     requirements.terrain = r.optional<TransitTerrain>("terrain");
+    requirements.timeOfDay = r.optional<std::string>("timeOfDay");
+    if (requirements.timeOfDay && *requirements.timeOfDay != "morning" && *requirements.timeOfDay != "evening")
+        throwCorrupted(path.key("timeOfDay"), "A time of day is \"morning\" or \"evening\"");
     return requirements;
 }
 
@@ -58,6 +61,7 @@ void to_json(Json& json, const Story::Requirements& requirements) {
     w.putIfPresent("rainySeason", requirements.rainySeason);
     w.putIfPresent("festival", requirements.festival);
     w.putIfPresent("terrain", requirements.terrain);
+    w.putIfPresent("timeOfDay", requirements.timeOfDay);
 }
 
 Story Story::fromJson(const Json& json, const JsonPath& path) {

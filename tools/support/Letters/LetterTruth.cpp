@@ -151,12 +151,12 @@ std::function<void(const JourneyState&, const JourneyState&, Instant)> LetterTru
     const Calendar& calendar) {
     return [this, &calendar](const JourneyState& before, const JourneyState& after, Instant now) {
         const DateParts parts = calendar.parts(now);
-        observe(before, after, DayKey::string(now, calendar), parts.hour + parts.minute / 60.0);
+        observe(before, after, DayKey::string(now, calendar), parts.hour + parts.minute / 60.0, now, calendar);
     };
 }
 
 void LetterTruth::observe(const JourneyState& before, const JourneyState& after, const std::string& key,
-                          double hour) {
+                          double hour, Instant now, const Calendar& calendar) {
     Day& day = days_[key];
     if (!day.started) {
         day.start = before.position();
@@ -176,11 +176,24 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         if (Coordinate{city.lat, city.lon}.distanceKm(after.position()) < 5)
             standing = after.currentCityId;
     }
+    // Arrivals the scan added, to its own day or (a day step dates them back) to the day before.
+    for (const std::string& dayKey : {key, DayKey::string(now.advanced(-86400), calendar)}) {
+        const auto record = after.days.find(dayKey);
+        if (record == after.days.end() || !record->second.arrivalTimes)
+            continue;
+        const auto earlier = before.days.find(dayKey);
+        const std::size_t known = earlier == before.days.end() ? 0 : earlier->second.arrivals.size();
+        const std::vector<std::optional<Instant>>& times = *record->second.arrivalTimes;
+        for (std::size_t at = known; at < record->second.arrivals.size() && at < times.size(); ++at)
+            if (times[at] && DayKey::string(*times[at], calendar) == dayKey) {
+                const DateParts parts = calendar.parts(*times[at]);
+                days_[dayKey].scans.push_back({parts.hour + parts.minute / 60.0, record->second.arrivals[at]});
+            }
+    }
     day.scans.push_back({hour, standing});
     day.cities.insert(after.currentCityId);
     day.cities.insert(after.targetCityId);
-    const auto record = after.days.find(key);
-    if (record != after.days.end())
+    if (const auto record = after.days.find(key); record != after.days.end())
         day.cities.insert(record->second.arrivals.begin(), record->second.arrivals.end());
 }
 
@@ -508,8 +521,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
 
     // Abroad: other tongues, coins and clocks belong to another country.
     static const std::regex foreign(
-        "(other languages|foreign|[Cc]oins? (of|from) here|local coins|[Cc]urrency|could not understand|"
-        "couldn’t understand|did not understand a word|didn’t understand a word|could not read a word|"
+        "(other languages|foreign(?! (ships|trade|merchants|traders|settlement|concession))|[Cc]oins? (of|from) here|local coins|[Cc]urrency|could not understand(?! (how|why|what))|"
+        "couldn’t understand(?! (how|why|what))|did not understand a word|didn’t understand a word|could not read a word|"
         "first handful of coins|new language|language I)");
     static const std::regex otherClock("runs on [A-Z][A-Za-z’' -]* time");
     if (letter.kind == K::daily || letter.kind == K::postcard)

@@ -90,10 +90,13 @@ class LetterTruth {
             double hour = 0;     // local hour of the scan, with its minutes
             std::string cityId;  // the city the pet stood in, empty while under way
         };
+        // After each scan, and at the moment of each arrival: a pet passing through a city between two
+        // scans still stood in it when it arrived.
         std::vector<Scan> scans;
     };
 
-    void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour);
+    void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
+                 Instant now, const Calendar& calendar);
 
     using Add = std::function<void(const char* rule, const Letter& letter, std::string detail)>;
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;

@@ -90,6 +90,7 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
                                                               {},
                                                               journey.toldFestivalVisits(letter.id),
                                                               {},
+                                                              {},
                                                               {}});
         };
         const auto main = choose(letter, false, {});

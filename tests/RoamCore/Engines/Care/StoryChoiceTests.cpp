@@ -79,7 +79,7 @@ struct Fixture {
 
     CareEngine::ChoiceInput input(const StoryLibrary& library) const {
         return CareEngine::ChoiceInput{letter, care, library, catalog, {},    false, {}, {}, false,
-                                       {},     0,    false,   false,   false, {},    {}, {}, {}, {}};
+                                       {},     0,    false,   false,   false, {},    {}, {}, {}, {}, {}};
     }
 
     std::optional<std::string> choose(
@@ -136,7 +136,7 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
         CareState care;
         care.habits = {c.talkative, c.observant};
         const City at = catalog.city(c.cityId);
-        EXPECT_EQ(CareEngine::satisfies(c.needs, {letter, care, at, c.month, catalog.festivals()}),
+        EXPECT_EQ(CareEngine::satisfies(c.needs, {letter, care, at, c.month, catalog.festivals(), std::nullopt}),
                   c.expected)
             << c.what;
     }
@@ -145,8 +145,41 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
     CareState care;
     const City kyoto = catalog.city("kyoto");
     EXPECT_FALSE(CareEngine::satisfies(need(&Story::Requirements::season, "summer"),
-                                       {letter, care, kyoto, std::nullopt, catalog.festivals()}));
-    EXPECT_TRUE(CareEngine::satisfies({}, {letter, care, kyoto, std::nullopt, catalog.festivals()}));
+                                       {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
+    EXPECT_TRUE(CareEngine::satisfies({}, {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
+}
+
+// A story that names the morning or the evening is told only of an arrival then or a stay of an hour or
+// more at that time, and never where the arrival's time is not known.
+TEST(StoryChoice, ATimeOfDayNeedsAnHourOfTheStayThen) {
+    struct Case {
+        const char* timeOfDay;
+        std::optional<CareEngine::StayHours> stay;
+        bool expected;
+    };
+    const std::array cases{
+        Case{"morning", CareEngine::StayHours{7, 13}, true},
+        Case{"morning", CareEngine::StayHours{3, 5}, true},         // 4:00 to 5:00 is an hour
+        Case{"morning", CareEngine::StayHours{10.75, 16.75}, false},  // reached after 10:30
+        Case{"morning", CareEngine::StayHours{10.5, 10.6}, true},     // passing through at 10:30
+        Case{"morning", CareEngine::StayHours{21.9, 24}, false},    // reached at night
+        Case{"morning", std::nullopt, false},
+        Case{"evening", CareEngine::StayHours{15, 21}, true},
+        Case{"evening", CareEngine::StayHours{9, 15}, false},       // left by mid-afternoon
+        Case{"evening", CareEngine::StayHours{16.5, 17.5}, false},  // half an hour after 17:00
+        Case{"evening", CareEngine::StayHours{20.6, 20.7}, true},   // passing through at night
+        Case{"evening", CareEngine::StayHours{23, 24}, true},
+        Case{"evening", std::nullopt, false},
+    };
+    const CityCatalog catalog = makeCatalog();
+    const Letter letter;
+    const CareState care;
+    const City kyoto = catalog.city("kyoto");
+    for (const Case& c : cases)
+        EXPECT_EQ(CareEngine::satisfies(need(&Story::Requirements::timeOfDay, c.timeOfDay),
+                                        {letter, care, kyoto, 7, catalog.festivals(), c.stay}),
+                  c.expected)
+            << c.timeOfDay << " " << (c.stay ? c.stay->from : -1) << "–" << (c.stay ? c.stay->to : -1);
 }
 
 TEST(StoryChoice, FestivalStoriesNeedTheCityTheDayAndNoTransitTarget) {
