@@ -83,7 +83,9 @@ void strayReplyEdit(JourneyState& journey, const StrayReplyExample& reply, bool 
 }
 
 BuiltTransit transitExamples(const CityCatalog& catalog, Instant now) {
-    const auto lacking = [](std::string what) { return BuiltTransit{.examples = std::nullopt, .missing = std::move(what)}; };
+    const auto lacking = [](std::string what) {
+        return BuiltTransit{.examples = std::nullopt, .missing = std::move(what)};
+    };
     // The own pet is a pigeon: the couriers are the first two other pets, whatever order the content
     // lists them in.
     std::vector<const PetDefinition*> pets;
@@ -99,7 +101,8 @@ BuiltTransit transitExamples(const CityCatalog& catalog, Instant now) {
         const char* name;
         std::int64_t number;
     };
-    static constexpr std::array routes{Route{TransitTerrain::sea, "sea", 2}, Route{TransitTerrain::land, "land", 5}};
+    static constexpr std::array routes{Route{TransitTerrain::sea, "sea", 2},
+                                       Route{TransitTerrain::land, "land", 5}};
     TransitExamples examples;
     for (std::size_t i = 0; i < routes.size(); ++i) {
         const PetDefinition& pet = *pets[i];
@@ -120,13 +123,14 @@ BuiltTransit transitExamples(const CityCatalog& catalog, Instant now) {
     const std::optional<Instant> yesterday = calendar().addingDays(-1, now);
     if (!yesterday)
         return lacking("the day before today");
-    examples.samples = transitEncounterSamples(catalog,
-                                               {.day = keyOf(*yesterday),
-                                                .own = ownLook,
-                                                .partner = partnerLook,
-                                                .traveler = StrayLetterClaimFlow::strayTravelerNames(partnerLook),
-                                                .couriers = examples.couriers},
-                                               calendar());
+    examples.samples =
+        transitEncounterSamples(catalog,
+                                {.day = keyOf(*yesterday),
+                                 .own = ownLook,
+                                 .partner = partnerLook,
+                                 .traveler = StrayLetterClaimFlow::strayTravelerNames(partnerLook),
+                                 .couriers = examples.couriers},
+                                calendar());
     // Two meetings and one card for each courier.
     if (examples.samples.size() != 4)
         return lacking("transit-encounter content");
@@ -138,7 +142,8 @@ std::optional<TransitLetters> transitLetters(const CityCatalog& catalog, Instant
     std::optional<JourneyState> journey;
     try {
         journey = freshJourney(catalog, now);
-    } catch (const JourneyEngine::JourneyError&) {  // content without a pet, or a day the calendar cannot name
+    } catch (
+        const JourneyEngine::JourneyError&) {  // content without a pet, or a day the calendar cannot name
         return std::nullopt;
     }
     if (journey->letters.empty() || examples.samples.size() != 4)
@@ -182,7 +187,8 @@ std::optional<TransitLetters> transitLetters(const CityCatalog& catalog, Instant
         const CardPlan& plan = plans[position];
         const Uuid id = fixtureUuid("00000000-0000-4000-8000-0000000000b" + std::to_string(position));
         const City city = catalog.city(plan.city);
-        const std::optional<LocalizedText> texts = catalog.penPalText(id, plan.category, city.names, traveler);
+        const std::optional<LocalizedText> texts =
+            catalog.penPalText(id, plan.category, city.names, traveler);
         if (!texts)
             continue;
         std::optional<Instant> received;
@@ -207,7 +213,8 @@ std::optional<TransitLetters> transitLetters(const CityCatalog& catalog, Instant
     built.penPal.id = penPalLetterID;
     built.penPal.transitEncounterCards.reset();
     std::vector<PenPalCard> delivered;
-    std::ranges::copy_if(built.cards, std::back_inserter(delivered), [](const PenPalCard& card) { return card.isIncoming(); });
+    std::ranges::copy_if(built.cards, std::back_inserter(delivered),
+                         [](const PenPalCard& card) { return card.isIncoming(); });
     built.penPal.penPalCards = std::move(delivered);
     return built;
 }

@@ -37,8 +37,8 @@ Calendar calendar() {
 
 MainWindowView* mainWindow(Run& run) {
     auto* binding = new DashboardSelectionBinding(DashboardSelection{});
-    auto* view = new MainWindowView(&run.model,
-                                    {.quota = run.quota, .dashboard = run.dashboard, .dashboardSelection = binding});
+    auto* view = new MainWindowView(
+        &run.model, {.quota = run.quota, .dashboard = run.dashboard, .dashboardSelection = binding});
     binding->setParent(view);
     return view;
 }
@@ -114,8 +114,9 @@ std::vector<SnapshotCase> encounterCases() {
     std::vector<SnapshotCase> cases;
     for (Language language : {Language::zhHans, Language::en})
         for (ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light})
-            cases.push_back({language, scheme,
-                             std::string(rawValue(language)) + "-" + (scheme == ThemeScheme::dark ? "dark" : "light")});
+            cases.push_back(
+                {language, scheme,
+                 std::string(rawValue(language)) + "-" + (scheme == ThemeScheme::dark ? "dark" : "light")});
     return cases;
 }
 
@@ -209,8 +210,8 @@ void writeStrayLetters(Run& run) {
                         break;
                     }
                 model.setSelectedLetterID(selected);
-                render(new MainWindowView(&model), {760, 1000}, attached ? "mail-stray-attached" : "mail-stray-reply",
-                       run.folder, model);
+                render(new MainWindowView(&model), {760, 1000},
+                       attached ? "mail-stray-attached" : "mail-stray-reply", run.folder, model);
                 model.setSelectedLetterID(std::nullopt);
             });
     }
@@ -223,6 +224,9 @@ void writeTransitAndPenPals(Run& run) {
     if (!main.catalog())
         return;
     const CityCatalog& catalog = *main.catalog();
+    // Content that has no meetings on the road has nothing to show here, and nothing to say about it.
+    if (!catalog.hasTransitEncounterContent())
+        return;
     const BuiltTransit transit = transitExamples(catalog, main.now());
     if (!transit.examples) {
         const std::string line = "Transit snapshots skipped: the content lacks " + transit.missing + "\n";
@@ -254,8 +258,8 @@ void writeTransitAndPenPals(Run& run) {
             [&] {
                 model.setCollectionTab(CollectionTab::couriers);
                 model.navigate(MainTab::collection);
-                render(new MainWindowView(&model), {760, 1500}, "collection-couriers-route" + suffix, run.folder,
-                       model);
+                render(new MainWindowView(&model), {760, 1500}, "collection-couriers-route" + suffix,
+                       run.folder, model);
             });
         withSnapshotState(
             model,
@@ -271,8 +275,8 @@ void writeTransitAndPenPals(Run& run) {
             [&] {
                 model.setCollectionTab(CollectionTab::friends);
                 model.navigate(MainTab::collection);
-                render(new MainWindowView(&model), {760, 1300}, "collection-friends-penpal" + suffix, run.folder,
-                       model);
+                render(new MainWindowView(&model), {760, 1300}, "collection-friends-penpal" + suffix,
+                       run.folder, model);
             });
     }
 }
@@ -284,17 +288,19 @@ void writeCompanionMail(Run& run) {
         return;
     const FixturePair example = companionMailExamples(*model.catalog(), model.now(), model.petName());
     const auto replace = [&](JourneyState& journey) { journey = example.journey; };
-    withSnapshotCare(model, [&](CareState& care) { care = example.care; }, [&] {
-        for (const auto& [kind, name] : {std::pair{Letter::Kind::postcard, "mail-postcard"},
-                                         std::pair{Letter::Kind::reunion, "mail-reunion"}}) {
-            model.setSelectedLetterID(firstOfKind(example.journey, kind));
-            mainStep(run, MainTab::mail, name, mailBlock, replace);
-        }
-        model.setSelectedLetterID(lastOfKind(example.journey, Letter::Kind::daily));
-        mainStep(run, MainTab::mail, "mail-numbered", mailBlock, replace);
-        model.setCollectionTab(CollectionTab::memories);
-        mainStep(run, MainTab::collection, "collection-memory-citations", {760, 1240}, replace);
-    });
+    withSnapshotCare(
+        model, [&](CareState& care) { care = example.care; },
+        [&] {
+            for (const auto& [kind, name] : {std::pair{Letter::Kind::postcard, "mail-postcard"},
+                                             std::pair{Letter::Kind::reunion, "mail-reunion"}}) {
+                model.setSelectedLetterID(firstOfKind(example.journey, kind));
+                mainStep(run, MainTab::mail, name, mailBlock, replace);
+            }
+            model.setSelectedLetterID(lastOfKind(example.journey, Letter::Kind::daily));
+            mainStep(run, MainTab::mail, "mail-numbered", mailBlock, replace);
+            model.setCollectionTab(CollectionTab::memories);
+            mainStep(run, MainTab::collection, "collection-memory-citations", {760, 1240}, replace);
+        });
 }
 
 // Every mail filter with two weeks of letters and with none, then the weekly letter of a busy and of a
@@ -306,23 +312,27 @@ void writeWeeklyMail(Run& run) {
     const CityCatalog& catalog = *model.catalog();
     const FixturePair example = weeklyMailExamples(catalog, model.now(), model.petName(), false);
     const auto replace = [&](JourneyState& journey) { journey = example.journey; };
-    withSnapshotCare(model, [&](CareState& care) { care = example.care; }, [&] {
-        for (const MailFilter filter : {MailFilter::all, MailFilter::travel, MailFilter::postcards,
-                                        MailFilter::weekly, MailFilter::serial, MailFilter::memory}) {
-            model.setMailFilter(filter);
-            model.setSelectedLetterID(std::nullopt);
-            const std::string name = "mail-filter-" + std::string(rawValue(filter));
-            const int height = filter == MailFilter::all ? 1600 : filter == MailFilter::travel ? 1240 : 780;
-            mainStep(run, MainTab::mail, name, {760, height}, replace);
-            mainStep(run, MainTab::mail, name + "-empty", mailBlock,
-                     [](JourneyState& journey) { journey.letters.clear(); });
-        }
-        model.setMailFilter(MailFilter::weekly);
-        mainStep(run, MainTab::mail, "mail-weekly", mailBlock, replace);
-        const FixturePair quiet = weeklyMailExamples(catalog, model.now(), model.petName(), true);
-        mainStep(run, MainTab::mail, "mail-weekly-quiet", mailBlock,
-                 [&](JourneyState& journey) { journey = quiet.journey; });
-    });
+    withSnapshotCare(
+        model, [&](CareState& care) { care = example.care; },
+        [&] {
+            for (const MailFilter filter : {MailFilter::all, MailFilter::travel, MailFilter::postcards,
+                                            MailFilter::weekly, MailFilter::serial, MailFilter::memory}) {
+                model.setMailFilter(filter);
+                model.setSelectedLetterID(std::nullopt);
+                const std::string name = "mail-filter-" + std::string(rawValue(filter));
+                const int height = filter == MailFilter::all      ? 1600
+                                   : filter == MailFilter::travel ? 1240
+                                                                  : 780;
+                mainStep(run, MainTab::mail, name, {760, height}, replace);
+                mainStep(run, MainTab::mail, name + "-empty", mailBlock,
+                         [](JourneyState& journey) { journey.letters.clear(); });
+            }
+            model.setMailFilter(MailFilter::weekly);
+            mainStep(run, MainTab::mail, "mail-weekly", mailBlock, replace);
+            const FixturePair quiet = weeklyMailExamples(catalog, model.now(), model.petName(), true);
+            mainStep(run, MainTab::mail, "mail-weekly-quiet", mailBlock,
+                     [&](JourneyState& journey) { journey = quiet.journey; });
+        });
 }
 
 // The letter of a day with three times the tokens (and no tickets yet), then the first roam on a new
@@ -336,20 +346,27 @@ void writeUsageEvents(Run& run) {
         const char* mail;
         const char* tickets;
     };
-    for (const Pass& pass : {Pass{true, "mail-usage-tea", "tickets-empty"}, Pass{false, "mail-first-roam", "tickets"}}) {
-        const FixturePair example = usageEventExamples(*model.catalog(), model.now(), model.petName(), pass.tea);
-        withSnapshotCare(model, [&](CareState& care) { care = example.care; }, [&] {
-            withSnapshotState(model, [&](JourneyState& journey) { journey = example.journey; }, [&] {
-                model.setSelectedLetterID(example.journey.letters.empty()
-                                              ? std::nullopt
-                                              : std::optional<std::int64_t>(example.journey.letters.back().id));
-                model.navigate(MainTab::mail);
-                plainMain(run, pass.mail, {760, 1200});
-                model.setCollectionTab(CollectionTab::passport);
-                model.navigate(MainTab::collection);
-                plainMain(run, pass.tickets, {760, 720});
+    for (const Pass& pass :
+         {Pass{true, "mail-usage-tea", "tickets-empty"}, Pass{false, "mail-first-roam", "tickets"}}) {
+        const FixturePair example =
+            usageEventExamples(*model.catalog(), model.now(), model.petName(), pass.tea);
+        withSnapshotCare(
+            model, [&](CareState& care) { care = example.care; },
+            [&] {
+                withSnapshotState(
+                    model, [&](JourneyState& journey) { journey = example.journey; },
+                    [&] {
+                        model.setSelectedLetterID(
+                            example.journey.letters.empty()
+                                ? std::nullopt
+                                : std::optional<std::int64_t>(example.journey.letters.back().id));
+                        model.navigate(MainTab::mail);
+                        plainMain(run, pass.mail, {760, 1200});
+                        model.setCollectionTab(CollectionTab::passport);
+                        model.navigate(MainTab::collection);
+                        plainMain(run, pass.tickets, {760, 720});
+                    });
             });
-        });
     }
 }
 

@@ -56,7 +56,8 @@ TEST(MailFixtures, EachTransitLetterCarriesItsOwnCardsAndThePenPalLetterOnlyTheO
     const BuiltTransit built = transitExamples(shippedCatalog(), fixedNow());
     ASSERT_TRUE(built.examples) << built.missing;
     const std::vector<TransitEncounterCard>& samples = built.examples->samples;
-    const std::optional<TransitLetters> letters = transitLetters(shippedCatalog(), fixedNow(), *built.examples);
+    const std::optional<TransitLetters> letters =
+        transitLetters(shippedCatalog(), fixedNow(), *built.examples);
     ASSERT_TRUE(letters);
 
     EXPECT_EQ(letters->sea.id, largest - 20);
