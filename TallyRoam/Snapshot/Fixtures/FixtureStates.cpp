@@ -485,8 +485,9 @@ FixturePair usageEventExamples(const CityCatalog& catalog, Instant now, const st
         const std::string client = !tea && d == 15 ? "claude-code" : "codex";
         const Instant day = plusDays(start, d);
         const DayUsage today(keyOf(day), 0, {}, std::nullopt, std::vector<std::string>{});
+        // The tools used are the day's clients, so the new one on the last day earns its ticket.
         sync(journey, catalog, today,
-             {DayUsage(journey.openDate, fuel, {{client, fuel}}, fuel * 100, std::vector<std::string>{})}, day);
+             {DayUsage(journey.openDate, fuel, {{client, fuel}}, fuel * 100, std::nullopt)}, day);
         letterPass(journey, care, catalog);
     }
     settleForDisplay(journey, now);
