@@ -52,13 +52,17 @@ void HomeWeatherService::refresh(Instant at) {
                 std::optional<HomeWeather> reading;
                 if (code)
                     reading = HomeWeather{cityID, WindowWeathers::fromCode(*code), at};
-                if (reading != self.homeWeather_) {
-                    self.homeWeather_ = std::move(reading);
-                    emit self.homeWeatherChanged();
-                }
+                self.setHomeWeather(std::move(reading));
             }
             emit self.fetchEnded();
         });
+}
+
+void HomeWeatherService::setHomeWeather(std::optional<HomeWeather> reading) {
+    if (reading == homeWeather_)
+        return;
+    homeWeather_ = std::move(reading);
+    emit homeWeatherChanged();
 }
 
 std::optional<WindowWeather> HomeWeatherService::windowWeather() const {

@@ -53,6 +53,8 @@ class HomeWeatherService : public QObject {
 
     void refresh(Instant at);
     const std::optional<HomeWeather>& homeWeather() const { return homeWeather_; }
+    // A reading from elsewhere, as if fetched (snapshot mode, which never fetches, shows a fixed weather).
+    void setHomeWeather(std::optional<HomeWeather> reading);
     // The in-flight flag and the last attempt are the model's, where the pet's weather reads them too.
     bool isLoading() const;
     // The reading's weather while it is of the journey's home city and younger than showFor at `now`.

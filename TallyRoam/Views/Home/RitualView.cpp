@@ -72,98 +72,47 @@ std::optional<RitualEnding> ritualEnding(AppModel& model, const AppModel::Clock&
     return ending;
 }
 
-RitualView::RitualView(AppModel* model, QWidget* parent) : RitualView(model, Options{}, parent) {}
-
-RitualView::RitualView(AppModel* model, Options options, QWidget* parent)
-    : QWidget(parent), model_(model), options_(std::move(options)) {
-    if (!options_.clock && model != nullptr)
-        options_.clock = [model] { return model->now(); };
+RitualEndingView::RitualEndingView(AppModel* model, AppModel::Clock clock, QWidget* parent)
+    : QWidget(parent), model_(model), clock_(std::move(clock)) {
+    if (!clock_ && model != nullptr)
+        clock_ = [model] { return model->now(); };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (model != nullptr) {
-        connect(model, &AppModel::ritualLetterIDChanged, this, &RitualView::rebuild);
-        connect(model, &AppModel::catalogChanged, this, &RitualView::rebuild);
-        connect(model, &AppModel::stateChanged, this, &RitualView::rebuildEnding);
-        connect(model, &AppModel::careChanged, this, &RitualView::rebuildEnding);
-        connect(model, &AppModel::isLockedChanged, this, &RitualView::rebuildEnding);
+        connect(model, &AppModel::stateChanged, this, &RitualEndingView::rebuild);
+        connect(model, &AppModel::careChanged, this, &RitualEndingView::rebuild);
+        connect(model, &AppModel::catalogChanged, this, &RitualEndingView::rebuild);
+        connect(model, &AppModel::isLockedChanged, this, &RitualEndingView::rebuild);
     }
     rebuild();
 }
 
-QAbstractButton* RitualView::itemButton(const std::string& itemID) const {
+QAbstractButton* RitualEndingView::itemButton(const std::string& itemID) const {
     for (const auto& [id, button] : itemButtons_)
         if (id == itemID)
             return button;
     return nullptr;
 }
 
-void RitualView::rebuild() {
-    const ViewEnvironment& environment = environmentOf(this);
-    builtFor_ = environment.language;
-    if (page_ != nullptr) {
-        page_->hide();
-        page_->setParent(nullptr);
-        page_->deleteLater();
-        page_ = nullptr;
-    }
-    letter_ = nullptr;
-    endingHolder_ = endingContent_ = nullptr;
-    finish_ = collectAll_ = nullptr;
-    itemButtons_.clear();
-    ending_.reset();
-    const Letter* letter = model_.isNull() ? nullptr : ritualLetter(*model_);
-    shownLetter_ = letter != nullptr && model_->catalog() ? std::optional(letter->id) : std::nullopt;
-    if (!shownLetter_) {
-        askedFor_.reset();
-        return;
-    }
-
-    // A new page for every letter, so the next one starts at the top.
-    auto* scroll = new PixelScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    page_ = scroll;
-    auto* inside = new QWidget;
-    auto* column = new PaperColumn(inside);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->add(new PaperText(environment.l10n()("ritual.title"), pixel(24)), 0);
-    letter_ = new LetterView(model_, LetterView::Follows::ritual);
-    column->add(letter_, 20);
-    endingHolder_ = new QWidget;
-    new QVBoxLayout(endingHolder_);
-    endingHolder_->layout()->setContentsMargins(0, 0, 0, 0);
-    column->add(endingHolder_, 20);
-    scroll->setWidget(inside);
-    layout()->addWidget(scroll);
-    rebuildEnding();
-    scroll->show();
-    askForPlace();
-}
-
-void RitualView::rebuildEnding() {
-    if (endingHolder_ == nullptr) {
-        // A letter that arrives or leaves with the journey changes which page shows.
-        if (!model_.isNull() && (ritualLetter(*model_) != nullptr) != shownLetter_.has_value())
-            rebuild();
-        return;
-    }
-    if (endingContent_ != nullptr) {
-        endingContent_->hide();
-        endingContent_->setParent(nullptr);
-        endingContent_->deleteLater();
-        endingContent_ = nullptr;
+void RitualEndingView::rebuild() {
+    builtFor_ = environmentOf(this).language;
+    if (content_ != nullptr) {
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+        content_ = nullptr;
     }
     finish_ = collectAll_ = nullptr;
     itemButtons_.clear();
-    ending_ = ritualEnding(*model_, options_.clock);
+    ending_ = model_.isNull() ? std::nullopt : ritualEnding(*model_, clock_);
     if (!ending_)
         return;
-    endingContent_ = makeEnding(*ending_);
-    endingHolder_->layout()->addWidget(endingContent_);
-    endingContent_->show();
+    content_ = makeEnding(*ending_);
+    layout()->addWidget(content_);
+    content_->show();
 }
 
-QWidget* RitualView::makeEnding(const RitualEnding& ending) {
+QWidget* RitualEndingView::makeEnding(const RitualEnding& ending) {
     const L10n l10n = environmentOf(this).l10n();
     auto* block = new QWidget;
     auto* column = new PaperColumn(block);
@@ -193,8 +142,7 @@ QWidget* RitualView::makeEnding(const RitualEnding& ending) {
         connect(button, &QAbstractButton::clicked, this, [this, id = item.itemID] {
             if (model_.isNull() || !model_->care())
                 return;
-            InventoryFlows(*model_, options_.clock)
-                .setTodayItem(pickedItem(model_->care()->bag.todayItem, id));
+            InventoryFlows(*model_, clock_).setTodayItem(pickedItem(model_->care()->bag.todayItem, id));
         });
         itemButtons_.emplace_back(item.itemID, button);
         grid->addCard(button);
@@ -219,18 +167,114 @@ QWidget* RitualView::makeEnding(const RitualEnding& ending) {
     finish_ = action(ending.finishTitle, "ritual-finish");
     connect(finish_, &QAbstractButton::clicked, this, [this] {
         if (!model_.isNull())
-            HomeFlows(*model_, options_.clock).advanceRitual();
+            HomeFlows(*model_, clock_).advanceRitual();
     });
     if (ending.collectsAll) {
         collectAll_ = action(l10n("ritual.collectAll"), "ritual-collect-all");
         connect(collectAll_, &QAbstractButton::clicked, this, [this] {
             if (!model_.isNull())
-                HomeFlows(*model_, options_.clock).collectAllRitualLetters();
+                HomeFlows(*model_, clock_).collectAllRitualLetters();
         });
     }
     row->addStretch(1);
     column->add(actions, 20);
     return block;
+}
+
+void RitualEndingView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+void RitualEndingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Made before it was placed under a root, the ending may have been built in the default words.
+    if (environmentOf(this).language != builtFor_)
+        rebuild();
+}
+
+RitualView::RitualView(AppModel* model, QWidget* parent) : RitualView(model, Options{}, parent) {}
+
+RitualView::RitualView(AppModel* model, Options options, QWidget* parent)
+    : QWidget(parent), model_(model), options_(std::move(options)) {
+    if (!options_.clock && model != nullptr)
+        options_.clock = [model] { return model->now(); };
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (model != nullptr) {
+        connect(model, &AppModel::ritualLetterIDChanged, this, &RitualView::rebuild);
+        connect(model, &AppModel::catalogChanged, this, &RitualView::rebuild);
+        connect(model, &AppModel::stateChanged, this, &RitualView::followJourney);
+    }
+    rebuild();
+}
+
+const std::optional<RitualEnding>& RitualView::ending() const {
+    static const std::optional<RitualEnding> none;
+    return ending_ != nullptr ? ending_->ending() : none;
+}
+
+QAbstractButton* RitualView::finishButton() const {
+    return ending_ != nullptr ? ending_->finishButton() : nullptr;
+}
+
+QAbstractButton* RitualView::collectAllButton() const {
+    return ending_ != nullptr ? ending_->collectAllButton() : nullptr;
+}
+
+QAbstractButton* RitualView::itemButton(const std::string& itemID) const {
+    return ending_ != nullptr ? ending_->itemButton(itemID) : nullptr;
+}
+
+void RitualView::rebuild() {
+    const ViewEnvironment& environment = environmentOf(this);
+    builtFor_ = environment.language;
+    if (page_ != nullptr) {
+        page_->hide();
+        page_->setParent(nullptr);
+        page_->deleteLater();
+        page_ = nullptr;
+    }
+    letter_ = nullptr;
+    ending_ = nullptr;
+    const Letter* letter = model_.isNull() ? nullptr : ritualLetter(*model_);
+    shownLetter_ = letter != nullptr && model_->catalog() ? std::optional(letter->id) : std::nullopt;
+    if (!shownLetter_) {
+        askedFor_.reset();
+        return;
+    }
+
+    // A new page for every letter, so the next one starts at the top.
+    auto* scroll = new PixelScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    page_ = scroll;
+    auto* inside = new QWidget;
+    auto* column = new PaperColumn(inside);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->add(new PaperText(environment.l10n()("ritual.title"), pixel(24)), 0);
+    letter_ = new LetterView(model_, LetterView::Follows::ritual);
+    column->add(letter_, 20);
+    auto* endingHolder = new QWidget;
+    new QVBoxLayout(endingHolder);
+    endingHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    column->add(endingHolder, 20);
+    scroll->setWidget(inside);
+    layout()->addWidget(scroll);
+    // Made under the page, so its words are the page's.
+    ending_ = new RitualEndingView(model_, options_.clock, endingHolder);
+    endingHolder->layout()->addWidget(ending_);
+    scroll->show();
+    askForPlace();
+}
+
+void RitualView::followJourney() {
+    // A letter that arrives with the journey brings the page; a shown page's ending follows the journey
+    // itself.
+    if (page_ == nullptr && !model_.isNull() &&
+        (ritualLetter(*model_) != nullptr) != shownLetter_.has_value())
+        rebuild();
 }
 
 void RitualView::askForPlace() {

@@ -52,6 +52,39 @@ const Letter* ritualLetter(const AppModel& model);
 // The item the picker passes on when `itemID` is chosen: none when it is already today's item.
 std::optional<std::string> pickedItem(const std::optional<std::string>& today, const std::string& itemID);
 
+// The ritual's ending on its own: where the pet is now, the item to carry today and the buttons that go
+// on. It follows the model and rebuilds when the journey, the pet's record or the lock changes.
+class RitualEndingView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `clock`: none, the model's moment.
+    explicit RitualEndingView(AppModel* model, AppModel::Clock clock = {}, QWidget* parent = nullptr);
+
+    // None without a journey, a pet record or a catalog; then the view is empty.
+    const std::optional<RitualEnding>& ending() const { return ending_; }
+    QAbstractButton* finishButton() const { return finish_; }
+    QAbstractButton* collectAllButton() const { return collectAll_; }
+    QAbstractButton* itemButton(const std::string& itemID) const;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void rebuild();
+    QWidget* makeEnding(const RitualEnding& ending);
+
+    QPointer<AppModel> model_;
+    AppModel::Clock clock_;
+    std::optional<RitualEnding> ending_;
+    QWidget* content_ = nullptr;
+    QAbstractButton* finish_ = nullptr;
+    QAbstractButton* collectAll_ = nullptr;
+    std::vector<std::pair<std::string, QAbstractButton*>> itemButtons_;
+    Language builtFor_ = Language::en;
+};
+
 class RitualView final : public QWidget {
     Q_OBJECT
 
@@ -67,10 +100,10 @@ class RitualView final : public QWidget {
 
     // The letter on the page; none when the ritual names no delivered letter or there is no catalog.
     std::optional<std::int64_t> letterID() const { return shownLetter_; }
-    const std::optional<RitualEnding>& ending() const { return ending_; }
+    const std::optional<RitualEnding>& ending() const;
     LetterView* letterView() const { return letter_; }
-    QAbstractButton* finishButton() const { return finish_; }
-    QAbstractButton* collectAllButton() const { return collectAll_; }
+    QAbstractButton* finishButton() const;
+    QAbstractButton* collectAllButton() const;
     QAbstractButton* itemButton(const std::string& itemID) const;
 
   protected:
@@ -79,22 +112,16 @@ class RitualView final : public QWidget {
 
   private:
     void rebuild();
-    void rebuildEnding();
+    void followJourney();
     void askForPlace();
-    QWidget* makeEnding(const RitualEnding& ending);
 
     QPointer<AppModel> model_;
     Options options_;
     std::optional<std::int64_t> shownLetter_;
-    std::optional<RitualEnding> ending_;
     std::optional<std::string> askedFor_;  // the letter and language the place was last asked for
     QWidget* page_ = nullptr;
-    QWidget* endingHolder_ = nullptr;
-    QWidget* endingContent_ = nullptr;
     LetterView* letter_ = nullptr;
-    QAbstractButton* finish_ = nullptr;
-    QAbstractButton* collectAll_ = nullptr;
-    std::vector<std::pair<std::string, QAbstractButton*>> itemButtons_;
+    RitualEndingView* ending_ = nullptr;
     Language builtFor_ = Language::en;
 };
 
