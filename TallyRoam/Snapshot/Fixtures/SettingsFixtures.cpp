@@ -41,24 +41,22 @@ QuotaAccounts quotaExamples(Instant now) {
         return QuotaWindow{.kind = kind, .remainingPercent = percent, .resetsAt = now.advanced(resetsIn)};
     };
     QuotaAccounts accounts;
-    accounts[QuotaSource::codex] = {
-        .linked = true,
-        .status = QuotaStatus::ok(),
-        .readings = {{.providerID = "codex",
-                      .windows = {window(QuotaWindowKind::session, 12, 7'200),
-                                  window(QuotaWindowKind::weekly, 55, 259'200)},
-                      .readAt = now}},
-        .failure = std::nullopt,
-        .isRefreshing = false};
-    accounts[QuotaSource::claude] = {
-        .linked = true,
-        .status = QuotaStatus::stale(now.advanced(-3'600)),
-        .readings = {{.providerID = "claude",
-                      .windows = {window(QuotaWindowKind::session, 38, 3'600),
-                                  window(QuotaWindowKind::weekly, 72, 432'000)},
-                      .readAt = now.advanced(-3'600)}},
-        .failure = QuotaFailure::unavailable(QuotaUnavailable::network),
-        .isRefreshing = false};
+    accounts[QuotaSource::codex] = {.linked = true,
+                                    .status = QuotaStatus::ok(),
+                                    .readings = {{.providerID = "codex",
+                                                  .windows = {window(QuotaWindowKind::session, 12, 7'200),
+                                                              window(QuotaWindowKind::weekly, 55, 259'200)},
+                                                  .readAt = now}},
+                                    .failure = std::nullopt,
+                                    .isRefreshing = false};
+    accounts[QuotaSource::claude] = {.linked = true,
+                                     .status = QuotaStatus::stale(now.advanced(-3'600)),
+                                     .readings = {{.providerID = "claude",
+                                                   .windows = {window(QuotaWindowKind::session, 38, 3'600),
+                                                               window(QuotaWindowKind::weekly, 72, 432'000)},
+                                                   .readAt = now.advanced(-3'600)}},
+                                     .failure = QuotaFailure::unavailable(QuotaUnavailable::network),
+                                     .isRefreshing = false};
     accounts[QuotaSource::otherTools] = {.linked = true,
                                          .status = QuotaStatus::expired(),
                                          .readings = {},

@@ -32,7 +32,8 @@ class SectionSheet final : public QWidget {
     explicit SectionSheet(QWidget* section) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
-        auto* card = new SettingsCard({.fill = ThemeToken::surfaceRaised, .border = ThemeToken::border, .inset = 16});
+        auto* card =
+            new SettingsCard({.fill = ThemeToken::surfaceRaised, .border = ThemeToken::border, .inset = 16});
         card->add(section);
         column->addWidget(card);
         column->addStretch(1);
@@ -62,8 +63,8 @@ void writeUpdatePreviews(Run& run, const UpdatePreview& preview) {
                 return;
             const SettingsRuntime& runtime = settingsRuntime();
             const L10n l10n(run.model.language());
-            render(new SectionSheet(new AboutUpdates(l10n, runtime.updates ? runtime.updates() : UpdatesState{},
-                                                     runtime)),
+            render(new SectionSheet(
+                       new AboutUpdates(l10n, runtime.updates ? runtime.updates() : UpdatesState{}, runtime)),
                    {600, 210}, "settings-about-update", run.folder, run.model);
         });
 }
@@ -82,7 +83,9 @@ void writeHomePicker(Run& run) {
             journey = freshJourney(*catalog, run.model.now());
             journey.phase = JourneyState::Phase::pending;
         },
-        [&] { render(mainView(run), {760, 2600}, "settings-home-picker", run.folder, run.model); });
+        [&] {
+            render(mainView(run), {760, 2600}, "settings-home-picker", run.folder, run.model);
+        });
 }
 
 // The settings page while the desktop's notification service refuses the letters: the desktop keeps
@@ -107,8 +110,8 @@ void writeQuotaAccounts(Run& run) {
         run.model.navigate(MainTab::data);
         // The data tab's quota section with the month selected, as the dispatcher draws the data tab.
         auto* month = new DashboardSelectionBinding(DashboardSelection{});
-        auto* page = new MainWindowView(&run.model,
-                                        {.quota = quota, .dashboard = run.dashboard, .dashboardSelection = month});
+        auto* page = new MainWindowView(
+            &run.model, {.quota = quota, .dashboard = run.dashboard, .dashboardSelection = month});
         month->setParent(page);
         render(page, {760, 780}, "quota-linked", run.folder, run.model);
 
@@ -125,7 +128,8 @@ void writeLocalMetrics(Run& run) {
     const Calendar calendar = Calendar::current();
     const Instant now = run.model.now();
     const LocalMetricsExample example = localMetricsExamples(now, calendar);
-    const LocalMetricsSummary summary = LocalMetrics::summarize(example.days, example.hatchedAt, now, calendar);
+    const LocalMetricsSummary summary =
+        LocalMetrics::summarize(example.days, example.hatchedAt, now, calendar);
     const L10n l10n(run.model.language());
     const std::string rides = l10n("rides.progress", std::int64_t{12}, std::int64_t{77});
     render(new SectionSheet(new LocalMetricsPanel(nullptr, example.hatchedAt, now, rides, summary, {})),

@@ -1,10 +1,10 @@
 // The model first: its core headers must come before Qt's keyword macros.
 #include "TallyRoam/Model/AppModel.hpp"
 
-#include "TallyRoam/Views/Settings/AboutUpdates.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
+#include "TallyRoam/Views/Settings/AboutUpdates.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 
 #include <QAbstractButton>
@@ -23,7 +23,8 @@ class UpdateOffer final : public QAbstractButton {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new UpdateBadgeIcon(critical), 0, Qt::AlignVCenter);
-        row->addWidget(new PixelLabel(PixelLabel::text(text), {.token = ThemeToken::text}), 0, Qt::AlignVCenter);
+        row->addWidget(new PixelLabel(PixelLabel::text(text), {.token = ThemeToken::text}), 0,
+                       Qt::AlignVCenter);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -67,10 +68,10 @@ AboutUpdates::AboutUpdates(const L10n& l10n, const UpdatesState& state, const Se
     line->addWidget(version, 1);
     if (state.availableUpdate) {
         line->addSpacing(12);
-        auto* offer = new UpdateOffer(state.availableUpdate->critical,
-                                      l10n(state.availableUpdate->critical ? "update.availableCritical"
-                                                                           : "update.available",
-                                           state.availableUpdate->version));
+        auto* offer = new UpdateOffer(
+            state.availableUpdate->critical,
+            l10n(state.availableUpdate->critical ? "update.availableCritical" : "update.available",
+                 state.availableUpdate->version));
         offer->setObjectName("update.available");
         QObject::connect(offer, &QAbstractButton::clicked, offer, [&runtime] { runCheck(runtime); });
         line->addWidget(offer, 0, Qt::AlignVCenter);
@@ -83,8 +84,9 @@ AboutUpdates::AboutUpdates(const L10n& l10n, const UpdatesState& state, const Se
         check->setEnabled(state.canCheckForUpdates);
         QObject::connect(check, &QAbstractButton::clicked, check, [&runtime] { runCheck(runtime); });
         column->addWidget(check, 0, Qt::AlignLeft);
-        column->addWidget(toggle("update.auto", state.automaticallyChecksForUpdates, runtime.setAutomaticChecks),
-                          0, Qt::AlignLeft);
+        column->addWidget(
+            toggle("update.auto", state.automaticallyChecksForUpdates, runtime.setAutomaticChecks), 0,
+            Qt::AlignLeft);
         column->addWidget(toggle("update.beta", state.receivesBetaUpdates, runtime.setBetaUpdates), 0,
                           Qt::AlignLeft);
     } else {

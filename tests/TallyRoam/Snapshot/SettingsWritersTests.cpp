@@ -29,8 +29,8 @@ using namespace testsupport;
 TEST(SettingsFixtures, TheMetricDaysAreFiftySixInARowEndingTodayAndHatchOnTheOldest) {
     // Noon and a minute before midnight, in zones on both sides of a clock change.
     const std::vector<std::pair<Instant, const char*>> cases{
-        {Instant::fromUnix(1'798'545'600), "Asia/Shanghai"},   // 2026-12-29 noon UTC
-        {Instant::fromUnix(1'774'742'340), "Europe/Berlin"},   // 2026-03-28 23:59 UTC, the spring change
+        {Instant::fromUnix(1'798'545'600), "Asia/Shanghai"},  // 2026-12-29 noon UTC
+        {Instant::fromUnix(1'774'742'340), "Europe/Berlin"},  // 2026-03-28 23:59 UTC, the spring change
         {Instant::fromUnix(1'774'742'340), "America/Los_Angeles"},
     };
     for (const auto& [now, zone] : cases) {
@@ -53,7 +53,8 @@ TEST(SettingsFixtures, TheMetricDaysAreFiftySixInARowEndingTodayAndHatchOnTheOld
         EXPECT_EQ(*first.driverPostcards, (std::map<Instant, bool>{{DayKey::date(today, calendar), false}}));
 
         // The panel has every rate to show, and the last fortnight burnt less than the one before.
-        const LocalMetricsSummary summary = LocalMetrics::summarize(example.days, example.hatchedAt, now, calendar);
+        const LocalMetricsSummary summary =
+            LocalMetrics::summarize(example.days, example.hatchedAt, now, calendar);
         EXPECT_TRUE(summary.weekdayOpenRate);
         EXPECT_TRUE(summary.promptLetterRate);
         EXPECT_TRUE(summary.responseRate);
@@ -105,10 +106,13 @@ TEST(SnapshotUpdatePreview, TheUpdaterOffersTheSampleOnlyWhileTheRenderRunsAndPu
     EXPECT_FALSE(updater.state().snapshotPreviewEnabled);
 
     // Nested, and a render that fails: each level gets back what it had.
-    EXPECT_THROW(updater.withSnapshotUpdate({"1", false}, [&] {
-        updater.withSnapshotUpdate({"2", true}, [&] { throw std::runtime_error("render failed"); });
-    }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        updater.withSnapshotUpdate(
+            {"1", false},
+            [&] {
+                updater.withSnapshotUpdate({"2", true}, [&] { throw std::runtime_error("render failed"); });
+            }),
+        std::runtime_error);
     EXPECT_FALSE(updater.availableUpdate());
     EXPECT_FALSE(updater.snapshotPreviewEnabled());
 }
@@ -124,10 +128,15 @@ TEST(AboutUpdates, ShowsTheOfferWhenThereIsOneAndTheControlsOnlyWithAnUpdaterOrA
     };
     const std::vector<Case> cases{
         {"packages", UpdatesState{}, false, false},
-        {"preview", {.availableUpdate = UpdatesState::Available{"0.3.13", true}, .snapshotPreviewEnabled = true}, true,
+        {"preview",
+         {.availableUpdate = UpdatesState::Available{"0.3.13", true}, .snapshotPreviewEnabled = true},
+         true,
          true},
         {"found, no updater", {.availableUpdate = UpdatesState::Available{"0.3.13", false}}, true, false},
-        {"updater", {.availableUpdate = std::nullopt, .isAvailable = true, .canCheckForUpdates = true}, false, true},
+        {"updater",
+         {.availableUpdate = std::nullopt, .isAvailable = true, .canCheckForUpdates = true},
+         false,
+         true},
     };
     const SettingsRuntime runtime;
     for (const Case& c : cases) {
@@ -166,21 +175,23 @@ TEST(SnapshotUpdatePreview, TheWriterDrawsTheBadgeAndTheSectionForTheSampleThenT
                        .today = std::nullopt};
     std::vector<std::pair<std::string, bool>> offers;
     std::vector<std::vector<std::string>> written;
-    Snapshots::writeUpdatePreviews(run, [&](const UpdatesState::Available& offer, const std::function<void()>& render) {
-        offers.emplace_back(offer.version, offer.critical);
-        render();
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
-            if (entry.path().extension() == ".png")
-                names.push_back(entry.path().stem().string());
-        std::ranges::sort(names);
-        written.push_back(names);
-    });
+    Snapshots::writeUpdatePreviews(
+        run, [&](const UpdatesState::Available& offer, const std::function<void()>& render) {
+            offers.emplace_back(offer.version, offer.critical);
+            render();
+            std::vector<std::string> names;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+                if (entry.path().extension() == ".png")
+                    names.push_back(entry.path().stem().string());
+            std::ranges::sort(names);
+            written.push_back(names);
+        });
     Snapshots::setRunSettle({});
     EXPECT_EQ(offers, (std::vector<std::pair<std::string, bool>>{{"0.3.13", false}, {"0.3.13", true}}));
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], (std::vector<std::string>{"settings-about-update", "update-badge"}));
-    EXPECT_EQ(written[1], (std::vector<std::string>{"settings-about-update", "update-badge", "update-badge-critical"}));
+    EXPECT_EQ(written[1],
+              (std::vector<std::string>{"settings-about-update", "update-badge", "update-badge-critical"}));
 }
 
 // The picker's page is made before the window it is shown in, as the main window makes its pages: the
@@ -198,7 +209,8 @@ TEST(SettingsHomePicker, TheHomeMapIsDrawnOnceThePageIsInItsWindow) {
                     .themes = shippedThemes(),
                     .now = fixedNow,
                     .runtimeEnabled = false});
-    model.setState(Snapshots::freshJourney(*model.catalog(), model.now()));  // started today: the home may still move
+    model.setState(
+        Snapshots::freshJourney(*model.catalog(), model.now()));  // started today: the home may still move
     auto* page = new SettingsView(model);
     auto* map = page->findChild<PixelMapView*>("homeMap");
     ASSERT_NE(map, nullptr);
