@@ -39,8 +39,29 @@ void AppUpdater::withSnapshotUpdate(const AvailableUpdate& update, const std::fu
         std::abort();  // a preview on a live updater would hide what it really found
     const std::optional<AvailableUpdate> remembered = availableUpdate_;
     availableUpdate_ = update;
+    snapshotPreview_ = true;
+    // Put back however the render ends: a preview left on would show an update nobody found.
+    struct Restore {
+        AppUpdater& updater;
+        const std::optional<AvailableUpdate>& remembered;
+        ~Restore() {
+            updater.availableUpdate_ = remembered;
+            updater.snapshotPreview_ = false;
+        }
+    } restore{*this, remembered};
     render();
-    availableUpdate_ = remembered;
+}
+
+UpdatesState AppUpdater::state() const {
+    UpdatesState state;
+    if (availableUpdate_)
+        state.availableUpdate = UpdatesState::Available{availableUpdate_->version, availableUpdate_->critical};
+    state.isAvailable = isAvailable();
+    state.snapshotPreviewEnabled = snapshotPreview_;
+    state.canCheckForUpdates = canCheckForUpdates();
+    state.automaticallyChecksForUpdates = automaticallyChecksForUpdates();
+    state.receivesBetaUpdates = receivesBetaUpdates();
+    return state;
 }
 
 }  // namespace roam::app

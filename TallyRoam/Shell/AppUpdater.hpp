@@ -11,6 +11,7 @@
 
 #include "RoamCore/Support/Language.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 namespace roam::app {
 
@@ -30,6 +31,10 @@ class AppUpdater {
     bool canCheckForUpdates() const { return false; }
     bool automaticallyChecksForUpdates() const { return false; }
     const std::optional<AvailableUpdate>& availableUpdate() const { return availableUpdate_; }
+    // True only while a snapshot shows a sample update.
+    bool snapshotPreviewEnabled() const { return snapshotPreview_; }
+    // What the settings page and the main window's update badge show of it.
+    UpdatesState state() const;
 
     Language language() const { return language_; }
     void setLanguage(Language language) { language_ = language; }
@@ -39,7 +44,8 @@ class AppUpdater {
     // The hub's base address with "v1/appcast.xml" after its own path and "lang" as the only query.
     std::optional<std::string> feedURL() const;
 
-    // Snapshot mode only (a disabled wrapper): shows `update` while `render` runs.
+    // Snapshot mode only (a disabled wrapper): shows `update`, and the update controls, while `render`
+    // runs, then puts back what it offered before.
     void withSnapshotUpdate(const AvailableUpdate& update, const std::function<void()>& render);
 
   private:
@@ -49,6 +55,7 @@ class AppUpdater {
     std::optional<std::string> baseURL_;
     bool receivesBetaUpdates_ = false;
     std::optional<AvailableUpdate> availableUpdate_;
+    bool snapshotPreview_ = false;
 };
 
 }  // namespace roam::app

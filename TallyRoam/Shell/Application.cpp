@@ -278,17 +278,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     updater_ = std::make_unique<AppUpdater>(false, model_->language(), *defaults_, std::nullopt);
     hooks->updater = updater_.get();
-    settingsRuntime().updates = [this] {
-        UpdatesState state;
-        if (updater_->availableUpdate())
-            state.availableUpdate = UpdatesState::Available{updater_->availableUpdate()->version,
-                                                            updater_->availableUpdate()->critical};
-        state.isAvailable = updater_->isAvailable();
-        state.canCheckForUpdates = updater_->canCheckForUpdates();
-        state.automaticallyChecksForUpdates = updater_->automaticallyChecksForUpdates();
-        state.receivesBetaUpdates = updater_->receivesBetaUpdates();
-        return state;
-    };
+    settingsRuntime().updates = [this] { return updater_->state(); };
     settingsRuntime().setBetaUpdates = [this](bool on) { updater_->setReceivesBetaUpdates(on); };
     auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
     notifications_ = std::make_unique<LetterNotifications>(*model_, *defaults_, notifier);

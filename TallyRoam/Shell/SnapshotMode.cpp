@@ -6,10 +6,12 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
+#include "TallyRoam/Shell/AppUpdater.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/SnapshotMode.hpp"
 #include "TallyRoam/Snapshot/SnapshotRun.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Snapshot/Writers/SettingsWriters.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QCoreApplication>
@@ -84,14 +86,25 @@ int runSnapshotMode(const SnapshotRequest& request, const std::map<std::string, 
     // Nothing leaves the run: no folder or page opens, nothing quits under it.
     settingsRuntime().open = [](const std::string&) { return false; };
     settingsRuntime().quit = [] {};
+    // A disabled updater: it never checks, and the update surfaces preview a sample update through it.
+    AppUpdater updater(true, model.language(), defaults, std::nullopt);
+    settingsRuntime().updates = [&updater] { return updater.state(); };
     RunLoop& loop = runtime.loop();
     loop.scan();
     waitUntil([&] { return loop.isIdle(); });
     bool loaded = false;
     loop.loadDashboard(false, [&] { loaded = true; });
     waitUntil([&] { return loaded; });
+    const Snapshots::SurfaceWriter updates = [&updater](Snapshots::Run& run) {
+        Snapshots::writeUpdatePreviews(run, [&updater](const UpdatesState::Available& offer,
+                                                const std::function<void()>& render) {
+            updater.withSnapshotUpdate({.version = offer.version, .critical = offer.critical}, render);
+        });
+    };
     Snapshots::write(model, request.output,
-                     {.quota = &runtime.quota(), .dashboard = &runtime.dashboardStore(), .writers = {}});
+                     {.quota = &runtime.quota(),
+                      .dashboard = &runtime.dashboardStore(),
+                      .writers = {{Snapshots::Surface::updates, updates}}});
     settingsRuntime() = SettingsRuntime{};
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "RoamCore/Display/Dashboard/UsageDashboard.hpp"
 #include "RoamCore/Engines/Journey/DayStep.hpp"
@@ -363,16 +364,17 @@ void Dispatcher::settings() {
     // The network page in both languages and both schemes, each on a model of its own.
     for (Language language : {Language::zhHans, Language::en})
         for (ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light}) {
-            MemoryUserDefaults defaults;
-            const Instant now = model().now();
+            // The run's own user defaults (a snapshot model writes nothing to them) and its clock.
+            AppModel& run = model();
             AppModel page({.isSnapshot = true,
                            .languageOverride = language,
                            .appearanceOverride = scheme,
-                           .defaults = &defaults,
-                           .directory = model().dataDirectory(),
+                           .defaults = &run.defaults(),
+                           .directory = run.dataDirectory(),
                            .catalog = catalog(),
-                           .themes = model().themes(),
-                           .now = [now] { return now; },
+                           .themes = run.themes(),
+                           .now = [&run] { return run.now(); },
+                           .onboardingSeed = std::random_device{}(),
                            .runtimeEnabled = false});
             page.setCityContentEnabled(true);
             page.setWishResolveEnabled(true);

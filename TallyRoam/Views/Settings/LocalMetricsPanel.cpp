@@ -210,8 +210,11 @@ LocalMetricsSummary LocalMetricsPanel::summary() const {
 void LocalMetricsPanel::fill() {
     QLayout* column = body_->layout();
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (item->widget() != nullptr)
+        // Hidden at once: until it is deleted the old line would still be drawn under the new one.
+        if (item->widget() != nullptr) {
+            item->widget()->hide();
             item->widget()->deleteLater();
+        }
         delete item;
     }
     if (!isExpanded())

@@ -28,6 +28,7 @@ struct UpdatesState {
     };
     std::optional<Available> availableUpdate;
     bool isAvailable = false;  // false: updates come with the system's packages
+    bool snapshotPreviewEnabled = false;  // a snapshot shows a sample update and the update controls
     bool canCheckForUpdates = false;
     bool automaticallyChecksForUpdates = false;
     bool receivesBetaUpdates = false;

@@ -15,6 +15,7 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Settings/AboutUpdates.hpp"
 #include "TallyRoam/Views/Settings/EncounterSheets.hpp"
 #include "TallyRoam/Views/Settings/LocalMetricsPanel.hpp"
 #include "TallyRoam/Views/Settings/SaveArchivePanels.hpp"
@@ -181,6 +182,17 @@ void SettingsView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         rebuildSoon();
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showHomeCity();
+}
+
+bool SettingsView::event(QEvent* event) {
+    if (event->type() == themeChangeEvent())
+        showHomeCity();
+    return QWidget::event(event);
 }
 
 void SettingsView::rebuildSoon() {
@@ -521,37 +533,7 @@ QWidget* SettingsView::dataGroup(const L10n& l10n) {
 
 QWidget* SettingsView::aboutGroup(const L10n& l10n) {
     SettingsCard* card = group(l10n, "settings.about");
-    PixelLabel* version = explanation(l10n("settings.version", AppModel::appVersion()), ThemeToken::text);
-    version->setObjectName("version");
-    card->add(version);
-    const UpdatesState updates = runtime_.updates ? runtime_.updates() : UpdatesState{};
-    if (updates.availableUpdate)
-        card->add(action(l10n,
-                         updates.availableUpdate->critical ? "update.availableCritical" : "update.available",
-                         [this] {
-                             if (runtime_.checkForUpdates)
-                                 runtime_.checkForUpdates();
-                         }));
-    if (updates.isAvailable) {
-        FramedAction* check = action(l10n, "update.check", [this] {
-            if (runtime_.checkForUpdates)
-                runtime_.checkForUpdates();
-        });
-        check->setEnabled(updates.canCheckForUpdates);
-        card->add(check);
-        card->add(toggle("update.auto", updates.automaticallyChecksForUpdates, [this](bool v) {
-            if (runtime_.setAutomaticChecks)
-                runtime_.setAutomaticChecks(v);
-        }));
-        card->add(toggle("update.beta", updates.receivesBetaUpdates, [this](bool v) {
-            if (runtime_.setBetaUpdates)
-                runtime_.setBetaUpdates(v);
-        }));
-    } else {
-        PixelLabel* note = explanation(l10n("menu.updatesFromPackages"));
-        note->setObjectName("updatesFromPackages");
-        card->add(note);
-    }
+    card->add(new AboutUpdates(l10n, runtime_.updates ? runtime_.updates() : UpdatesState{}, runtime_));
     card->add(acknowledgements(l10n, runtime_));
     card->add(explanation(l10n("settings.privacy")));
     std::optional<std::string> hatchedAt;

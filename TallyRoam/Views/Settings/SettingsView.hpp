@@ -51,6 +51,9 @@ class SettingsView final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // The home map takes the window's theme once the page is under it, and again when it changes.
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void rebuildSoon();
