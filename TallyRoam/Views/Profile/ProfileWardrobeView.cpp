@@ -352,8 +352,10 @@ void ProfileWardrobeView::rebuildRows(const std::vector<const WardrobeItem*>& it
                     caption = new QLabel(QString::fromStdString(*line));
                     caption->setTextFormat(Qt::PlainText);
                     caption->setWordWrap(true);
+                    // Eleven pixels, as the tiles' own 12-pixel names are measured: in points the
+                    // caption would stand a third larger than the name above it.
                     QFont font;
-                    font.setPointSize(11);
+                    font.setPixelSize(11);
                     caption->setFont(font);
                     QPalette palette = caption->palette();
                     palette.setColor(QPalette::WindowText, colour(this, ThemeToken::textMuted));
