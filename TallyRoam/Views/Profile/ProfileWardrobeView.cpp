@@ -352,8 +352,8 @@ void ProfileWardrobeView::rebuildRows(const std::vector<const WardrobeItem*>& it
                     caption = new QLabel(QString::fromStdString(*line));
                     caption->setTextFormat(Qt::PlainText);
                     caption->setWordWrap(true);
-                    // Eleven pixels, as the tiles' own 12-pixel names are measured: in points the
-                    // caption would stand a third larger than the name above it.
+                    // Eleven pixels under the tile's 12-pixel name; eleven points would stand larger
+                    // than the name itself.
                     QFont font;
                     font.setPixelSize(11);
                     caption->setFont(font);
