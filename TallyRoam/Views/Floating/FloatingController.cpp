@@ -43,6 +43,7 @@ FloatingController::FloatingController(AppModel& model, Options options)
     letters_ = std::make_unique<LetterFlows>(model_, clock, bond_.get());
     journey_ = std::make_unique<JourneyFlows>(model_, clock, *letters_);
     inventory_ = std::make_unique<InventoryFlows>(model_, clock);
+    wardrobe_ = std::make_unique<WardrobeFlows>(model_);
     speech_ = std::make_unique<FloatingSpeech>(
         model_, FloatingSpeech::Sources{
                     .journey = journey_.get(), .inventory = inventory_.get(), .weather = options_.weather});
@@ -272,6 +273,7 @@ void FloatingController::showCard() {
                              {.speech = speech_.get(),
                               .reactions = reactions_.get(),
                               .weather = options_.weather,
+                              .wardrobe = wardrobe_.get(),
                               .bond = bond_.get()});
     if (options_.weather != nullptr)  // rain comes and goes between the model's own changes
         connect(options_.weather, &PetWeather::petWeatherChanged, card_, &FloatingView::refresh);

@@ -39,6 +39,7 @@ class PetWeather;
 class SessionEvents;
 class ViewTimer;
 class ViewTimers;
+class WardrobeFlows;
 
 class FloatingController final : public QObject {
     Q_OBJECT
@@ -139,6 +140,7 @@ class FloatingController final : public QObject {
     std::unique_ptr<LetterFlows> letters_;
     std::unique_ptr<JourneyFlows> journey_;
     std::unique_ptr<InventoryFlows> inventory_;
+    std::unique_ptr<WardrobeFlows> wardrobe_;  // what the card's pet wears
     std::unique_ptr<FloatingSpeech> speech_;
     std::unique_ptr<FloatingReactions> reactions_;
     std::unique_ptr<FloatingInteraction> interaction_;

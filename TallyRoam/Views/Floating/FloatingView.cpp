@@ -190,8 +190,11 @@ bool FloatingView::event(QEvent* event) {
     // The status row is measured in the language and theme of the root the card stands in: placed
     // again when the card comes into a root or shows, and when the root's theme changes.
     const QEvent::Type type = event->type();
-    if (type == QEvent::ParentChange || type == QEvent::Show || type == themeChangeEvent())
+    if (type == QEvent::ParentChange || type == QEvent::Show || type == themeChangeEvent()) {
+        if (model_.state() && model_.catalog())
+            placePet(roadShowPreview_.has_value() || showRequest_.has_value());
         placeStatusRow();
+    }
     return QWidget::event(event);
 }
 
@@ -238,14 +241,7 @@ void FloatingView::refresh() {
                     .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),
                     .roadShow = roadShow,
                     .reduceMotion = false});
-    // The pet column: the sprite's own width, centred in the normal card's height, raised while it hops.
-    const QSize hint = pet_->sizeHint();
-    const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
-    const double jump = model_.floatingJump() && !roadShow ? 4 * f : 0;  // a show keeps the pet down
-    pet_->setGeometry(static_cast<int>(6 * f),
-                      static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
-                      hint.width(), hint.height());
-
+    placePet(roadShow.has_value());
     placeStatusRow();
     const std::int64_t count = unread();
     if (count != lastUnread_) {
@@ -255,6 +251,18 @@ void FloatingView::refresh() {
         interaction_.unreadChanged(before, count);
     }
     update();
+}
+
+// The pet column: the sprite's own width, centred in the normal card's height, raised while it hops.
+// The sprite's size comes from the root's pet catalog, so the column is placed again in a new root.
+void FloatingView::placePet(bool roadShow) {
+    const double f = factor();
+    const QSize hint = pet_->sizeHint();
+    const double spriteHeight = FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
+    const double jump = model_.floatingJump() && !roadShow ? 4 * f : 0;  // a show keeps the pet down
+    pet_->setGeometry(static_cast<int>(6 * f),
+                      static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
+                      hint.width(), hint.height());
 }
 
 QRectF FloatingView::statusColumn() const {

@@ -112,6 +112,7 @@ class FloatingView final : public QWidget {
     StatusRows statusRows(const QRectF& column) const;
     // Names and places the status row's accessible child (outside painting).
     void placeStatusRow();
+    void placePet(bool roadShow);
     void paintStatus(QPainter& painter, const QRectF& column);
     void paintSpeech(QPainter& painter, const QRectF& column);
     void paintHeart(QPainter& painter);

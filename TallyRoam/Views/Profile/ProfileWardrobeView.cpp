@@ -352,8 +352,10 @@ void ProfileWardrobeView::rebuildRows(const std::vector<const WardrobeItem*>& it
                     caption = new QLabel(QString::fromStdString(*line));
                     caption->setTextFormat(Qt::PlainText);
                     caption->setWordWrap(true);
+                    // Eleven pixels under the tile's 12-pixel name; eleven points would stand larger
+                    // than the name itself.
                     QFont font;
-                    font.setPointSize(11);
+                    font.setPixelSize(11);
                     caption->setFont(font);
                     QPalette palette = caption->palette();
                     palette.setColor(QPalette::WindowText, colour(this, ThemeToken::textMuted));

@@ -15,6 +15,7 @@
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteClock.hpp"
+#include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 
@@ -118,6 +119,22 @@ TEST(FloatingController, ASingleClickGrowsASpeechCardUntilTheReactionEnds) {
     desktop.reactionTimers.advance(FloatingLayout::maximumReadingFactor * 3 + 0.1);
     EXPECT_FALSE(desktop.world.model->floatingReaction());
     EXPECT_EQ(desktop.frame(), normal);
+}
+
+// The pet on the desktop wears what it was given, and takes it off when the wardrobe changes.
+TEST(FloatingController, TheCardsPetWearsItsClothes) {
+    Desktop desktop;
+    AppModel& model = *desktop.world.model;
+    CareState care = *model.care();
+    care.wardrobe = WardrobeState::make({"trial-scarf"}, {{WardrobeSlot::neck, "trial-scarf"}});
+    model.setCare(care);
+    desktop.controller->show();
+    ASSERT_NE(desktop.controller->card(), nullptr);
+    EXPECT_EQ(desktop.controller->card()->pet()->input().wearing,
+              (std::map<WardrobeSlot, std::string>{{WardrobeSlot::neck, "trial-scarf"}}));
+    care.wardrobe = WardrobeState::make({"trial-scarf"}, {});
+    model.setCare(care);
+    EXPECT_TRUE(desktop.controller->card()->pet()->input().wearing.empty());
 }
 
 TEST(FloatingController, ADoubleClickOpensThePostOfficeInsteadOfSpeaking) {

@@ -308,6 +308,28 @@ std::unique_ptr<LocalizedRoot> shownAtItsSize(Card& card, ThemeScheme scheme, La
     return root;
 }
 
+// The pet's column is measured from the sprite of its form, which the card only learns in its root: a
+// card made before it stands in one still draws an older pet whole, at the card's scale.
+TEST(FloatingView, TheOlderFormsAreDrawnWholeOnceTheCardStandsInItsRoot) {
+    for (const auto& [days, form] : {std::pair{1, PetForm::hatchling}, std::pair{5, PetForm::juvenile},
+                                     std::pair{20, PetForm::teen}}) {
+        SCOPED_TRACE(std::string(enumText(form)));
+        Card card(State::home, Language::en, FloatingScale::standard);
+        AppModel& model = *card.world.model;
+        CareState care = *model.care();
+        care.companionDays.clear();
+        for (int day = 0; day < days; ++day)
+            care.companionDays.push_back("2026-02-" + std::to_string(10 + day));
+        model.setCare(care);
+        ASSERT_EQ(petForm(model), form);
+        const std::unique_ptr<LocalizedRoot> root = shownAtItsSize(card, ThemeScheme::dark, Language::en);
+        const QSize hint = card.view->pet()->sizeHint();
+        EXPECT_EQ(card.view->pet()->size(), hint);
+        const QSizeF normal = FloatingLayout::normalSize(form, FloatingScale::standard);
+        EXPECT_LE(card.view->pet()->geometry().bottom(), normal.height() - 6) << "inside the card's frame";
+    }
+}
+
 // The trip's detail fits the second row beside the unread mark at every size, in both languages: the
 // row leaves the mark only the room the mark takes.
 TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
