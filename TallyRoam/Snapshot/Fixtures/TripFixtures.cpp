@@ -71,6 +71,9 @@ void markEveryLetter(JourneyState& journey, bool read, Instant now) {
         letter.read = read;
         letter.deliverAt = now;
     }
+    // The table of letters trusts that a delivery stays as written and a read letter stays read: it is
+    // made again.
+    journey.letterIndex() = LetterIndex(journey);
 }
 
 void leaveKilometres(JourneyState& journey, std::int64_t km) {
@@ -113,6 +116,8 @@ JourneyState passportJourney(const CityCatalog& catalog, Instant now, const std:
         letter.cityId = std::string(passportRoute[i % passportRoute.size()]);
         letter.arrivals = {letter.cityId};
     }
+    // The arrivals were rewritten in place, which the table of letters does not look for.
+    journey.letterIndex() = LetterIndex(journey);
     return journey;
 }
 
