@@ -84,8 +84,8 @@ void headForHangzhou(JourneyState& journey, const CityCatalog& catalog) {
     const City hangzhou = catalog.city("hangzhou");
     journey.targetCityId = hangzhou.id;
     journey.setLegTo(hangzhou.coordinate());
-    journey.legCost = legCost(hangzhou.coordinate(), catalog.city(journey.homeCityId).coordinate(), outboundRate,
-                              outboundRate);
+    journey.legCost = legCost(hangzhou.coordinate(), catalog.city(journey.homeCityId).coordinate(),
+                              outboundRate, outboundRate);
 }
 
 JourneyState homewardFromSeattle(JourneyState journey, const CityCatalog& catalog) {
@@ -153,8 +153,8 @@ std::optional<RoadRecap> roadRecap(const CityCatalog& catalog, Instant now, cons
         return std::nullopt;
     const City shanghai = catalog.city("shanghai");
     const City hangzhou = catalog.city("hangzhou");
-    JourneyState journey =
-        JourneyState::newJourney(*seed, shanghai.id, std::nullopt, key, *day, std::nullopt, std::nullopt, catalog);
+    JourneyState journey = JourneyState::newJourney(*seed, shanghai.id, std::nullopt, key, *day, std::nullopt,
+                                                    std::nullopt, catalog);
     journey.targetCityId = hangzhou.id;
     journey.targetCountryCode = hangzhou.countryCode;
     journey.setLegTo(hangzhou.coordinate());
@@ -165,8 +165,9 @@ std::optional<RoadRecap> roadRecap(const CityCatalog& catalog, Instant now, cons
     const DayUsage worked(DayKey::string(noon, calendar), 0, {}, shortNote ? outboundRate : journey.legCost,
                           std::vector<std::string>{});
     sync(journey, catalog, worked, {}, noon);
-    sync(journey, catalog, DayUsage(DayKey::string(now, calendar), 0, {}, std::nullopt, std::vector<std::string>{}),
-         {worked}, now);
+    sync(journey, catalog,
+         DayUsage(DayKey::string(now, calendar), 0, {}, std::nullopt, std::vector<std::string>{}), {worked},
+         now);
 
     const auto daily = std::ranges::find(journey.letters, Letter::Kind::daily, &Letter::kind);
     if (daily == journey.letters.end())
@@ -188,8 +189,9 @@ std::optional<RoadRecap> roadRecap(const CityCatalog& catalog, Instant now, cons
     const Letter* letter = journey.letterWithId(id);
     if (letter == nullptr)
         return std::nullopt;
-    const std::string name =
-        shortNote ? "letter-short-note" : idleDays > 0 ? "letter-road-recap-dated" : "letter-road-recap";
+    const std::string name = shortNote      ? "letter-short-note"
+                             : idleDays > 0 ? "letter-road-recap-dated"
+                                            : "letter-road-recap";
     return RoadRecap{.journey = journey, .letter = *letter, .name = name};
 }
 
@@ -201,19 +203,21 @@ void withTravelerFootprintsExample(AppModel& model, const CityCatalog& catalog,
     const City vancouver = catalog.city("vancouver");
     journey.targetCityId = vancouver.id;
     journey.setLegTo(vancouver.coordinate());
-    journey.legCost = legCost(vancouver.coordinate(), catalog.city(journey.homeCityId).coordinate(), outboundRate,
-                              outboundRate);
+    journey.legCost = legCost(vancouver.coordinate(), catalog.city(journey.homeCityId).coordinate(),
+                              outboundRate, outboundRate);
     journey.legFuel = journey.legCost / 3;
     // Never fetched: snapshot mode shows what it is given.
     TripFootprints footprints(model, {}, {});
-    footprints.setSnapshotFootprints(Footprints{.cityId = vancouver.id,
-                                                .band = Footprints::Band::some,
-                                                .appearances = {{"letter", "hatchling"},
-                                                                {"pigeon", "juvenile"},
-                                                                {"snail", "teen"}}});
-    withSnapshotCare(model, [&](CareState& care) { care = fixture.care; }, [&] {
-        withSnapshotState(model, [&](JourneyState& own) { own = journey; }, [&] { render(footprints); });
-    });
+    footprints.setSnapshotFootprints(
+        Footprints{.cityId = vancouver.id,
+                   .band = Footprints::Band::some,
+                   .appearances = {{"letter", "hatchling"}, {"pigeon", "juvenile"}, {"snail", "teen"}}});
+    withSnapshotCare(
+        model, [&](CareState& care) { care = fixture.care; },
+        [&] {
+            withSnapshotState(
+                model, [&](JourneyState& own) { own = journey; }, [&] { render(footprints); });
+        });
 }
 
 }  // namespace Snapshots

@@ -56,10 +56,13 @@ struct NotchReaders {
         if (!model.state() || !model.care() || !model.catalog())
             return {};
         const L10n l10n(model.language());
-        const DepartureHintDisplay hint = DepartureHintDisplay::make(
-            {.journey = *model.state(), .care = *model.care(), .now = model.now(), .catalog = *model.catalog(),
-             .l10n = l10n, .heldGiftIDs = inventory.heldGifts()},
-            Calendar::current());
+        const DepartureHintDisplay hint = DepartureHintDisplay::make({.journey = *model.state(),
+                                                                      .care = *model.care(),
+                                                                      .now = model.now(),
+                                                                      .catalog = *model.catalog(),
+                                                                      .l10n = l10n,
+                                                                      .heldGiftIDs = inventory.heldGifts()},
+                                                                     Calendar::current());
         NotchExpandedView::Actions::DepartureHint shown{.hint = hint.hint, .gift = std::nullopt};
         if (hint.gift)
             shown.gift = std::pair(hint.gift->itemID, hint.gift->line);
@@ -77,18 +80,21 @@ void renderCard(AppModel& model, QSize size, const std::string& name, const fs::
                 const PetWeather* weather) {
     FloatingSpeech speech(model, {.weather = weather});
     FloatingInteraction interaction;
-    render(new FloatingView(model, interaction, {.speech = &speech, .weather = weather}), size, name, folder, model);
+    render(new FloatingView(model, interaction, {.speech = &speech, .weather = weather}), size, name, folder,
+           model);
 }
 
 }  // namespace
 
-void renderExpanded(AppModel& model, const NotchMetrics& metrics, const std::string& name, const fs::path& folder) {
+void renderExpanded(AppModel& model, const NotchMetrics& metrics, const std::string& name,
+                    const fs::path& folder) {
     NotchReaders readers(model);
     const NotchExpandedView::Actions actions = readers.actions(model);
     NotchMetrics measured = metrics;
     measured.expandedHeight = NotchExpandedView::fittedHeight(model, metrics, actions);
-    const int width = static_cast<int>(std::max(NotchMetrics::minimumExpandedWidth,
-                                                metrics.notchSize.width() + NotchMetrics::expandedWidthOverNotch));
+    const int width =
+        static_cast<int>(std::max(NotchMetrics::minimumExpandedWidth,
+                                  metrics.notchSize.width() + NotchMetrics::expandedWidthOverNotch));
     render(new NotchExpandedView(model, measured, {.onOpen = [] {}, .actions = actions, .drawsShell = true}),
            QSize(width, static_cast<int>(measured.expandedHeight)), name, folder, model);
 }
@@ -101,9 +107,11 @@ void renderRoadStrip(AppModel& model, JourneyPhase phase, const fs::path& folder
                                                 RoadStripWidth::half, RoadStripHeight::medium);
     const bool travelling = phase == JourneyPhase::outbound;
     const RoadStripLayout layout{frame.size(), pixel};
-    const QRectF box = layout.petFrame(petForm(model), travelling ? std::optional<std::int64_t>(48) : std::nullopt);
+    const QRectF box =
+        layout.petFrame(petForm(model), travelling ? std::optional<std::int64_t>(48) : std::nullopt);
 
-    RoadStripBand::Input input = RoadStripController::bandInput(model, layout, box, travelling ? 2 : 0, weather);
+    RoadStripBand::Input input =
+        RoadStripController::bandInput(model, layout, box, travelling ? 2 : 0, weather);
     input.roadShow = roadShow;
     input.roadShowPreview = roadShow.has_value();
     const RoadStripBand band = RoadStripBand::make(input);
@@ -112,34 +120,37 @@ void renderRoadStrip(AppModel& model, JourneyPhase phase, const fs::path& folder
     auto* backdrop = new RoadStripBackdropView(model, interaction, {});
     backdrop->setAnimates(false);
     backdrop->setBand(band);
-    auto* pet = new RoadStripPetView(model, interaction, {.weather = weather, .roadShowPreview = roadShow}, pixel,
-                                     backdrop);
+    auto* pet = new RoadStripPetView(model, interaction, {.weather = weather, .roadShowPreview = roadShow},
+                                     pixel, backdrop);
     pet->setGround(band, box);
     pet->setGeometry(box.toRect());
-    render(backdrop, frame.size().toSize(), name.value_or(travelling ? "road-strip-outbound" : "road-strip-city"),
-           folder, model);
+    render(backdrop, frame.size().toSize(),
+           name.value_or(travelling ? "road-strip-outbound" : "road-strip-city"), folder, model);
 }
 
-void renderRoadRecap(AppModel& model, const CityCatalog& catalog, const fs::path& folder, std::int64_t idleDays,
-                     bool shortNote) {
-    const std::optional<RoadRecap> recap = roadRecap(catalog, model.now(), model.petName(), idleDays, shortNote);
+void renderRoadRecap(AppModel& model, const CityCatalog& catalog, const fs::path& folder,
+                     std::int64_t idleDays, bool shortNote) {
+    const std::optional<RoadRecap> recap =
+        roadRecap(catalog, model.now(), model.petName(), idleDays, shortNote);
     if (!recap)
         return;
-    withSnapshotState(model, [&](JourneyState& journey) { journey = recap->journey; }, [&] {
-        auto* scroll = new PixelScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        auto* inset = new QWidget;
-        auto* column = new QVBoxLayout(inset);
-        column->setContentsMargins(12, 12, 12, 12);
-        auto* letter = new LetterView(&model, LetterView::Follows::host);
-        letter->showLetter(recap->letter);
-        column->addWidget(letter);
-        column->addStretch();
-        scroll->setWidget(inset);
-        render(scroll, {520, 620}, recap->name, folder, model);
-    });
+    withSnapshotState(
+        model, [&](JourneyState& journey) { journey = recap->journey; },
+        [&] {
+            auto* scroll = new PixelScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            auto* inset = new QWidget;
+            auto* column = new QVBoxLayout(inset);
+            column->setContentsMargins(12, 12, 12, 12);
+            auto* letter = new LetterView(&model, LetterView::Follows::host);
+            letter->showLetter(recap->letter);
+            column->addWidget(letter);
+            column->addStretch();
+            scroll->setWidget(inset);
+            render(scroll, {520, 620}, recap->name, folder, model);
+        });
 }
 
 void renderRainSurfaces(AppModel& model, QSize size, const fs::path& folder) {
@@ -152,7 +163,8 @@ void renderRainSurfaces(AppModel& model, QSize size, const fs::path& folder) {
     const auto carrying = [&](const std::string& item) {
         return [item](CareState& care) { care.bag.todayItem = item; };
     };
-    withSnapshotCare(model, carrying("sketchbook"), [&] { renderCard(model, size, "floating-rain", folder, &weather); });
+    withSnapshotCare(model, carrying("sketchbook"),
+                     [&] { renderCard(model, size, "floating-rain", folder, &weather); });
     withSnapshotCare(model, carrying("raincoat"), [&] {
         renderCard(model, size, "floating-rain-raincoat", folder, &weather);
         renderRoadStrip(model, JourneyPhase::outbound, folder, "road-strip-rain", std::nullopt, &weather);

@@ -6,7 +6,8 @@
 // model as it found it.
 //
 //     renderExpanded(model, metrics, "notch-expanded", folder);
-//     renderRoadStrip(model, JourneyPhase::outbound, folder, "road-strip-cat", RoadShowFrame{RoadShowFrame::Kind::cat, 0});
+//     renderRoadStrip(model, JourneyPhase::outbound, folder, "road-strip-cat",
+//                     RoadShowFrame{RoadShowFrame::Kind::cat, 0});
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +38,8 @@ void renderExpanded(AppModel& model, const NotchMetrics& metrics, const std::str
 // no rain.
 void renderRoadStrip(AppModel& model, JourneyPhase phase, const std::filesystem::path& folder,
                      const std::optional<std::string>& name = std::nullopt,
-                     std::optional<RoadShowFrame> roadShow = std::nullopt, const PetWeather* weather = nullptr);
+                     std::optional<RoadShowFrame> roadShow = std::nullopt,
+                     const PetWeather* weather = nullptr);
 
 // The road recap's daily letter (520 × 620) in a scroll view; no file when the journey wrote none.
 void renderRoadRecap(AppModel& model, const CityCatalog& catalog, const std::filesystem::path& folder,

@@ -29,11 +29,16 @@ constexpr QSize mainWindow{760, 900};
 
 std::string phaseName(Phase phase) {
     switch (phase) {
-        case Phase::home: return "home";
-        case Phase::pending: return "pending";
-        case Phase::outbound: return "outbound";
-        case Phase::staying: return "staying";
-        case Phase::returning: return "returning";
+        case Phase::home:
+            return "home";
+        case Phase::pending:
+            return "pending";
+        case Phase::outbound:
+            return "outbound";
+        case Phase::staying:
+            return "staying";
+        case Phase::returning:
+            return "returning";
     }
     return "home";
 }
@@ -56,9 +61,10 @@ class TripWriter {
     AppModel& model() { return run_.model; }
 
     void main(const std::string& name, QSize size = mainWindow, TripFootprints* footprints = nullptr) {
-        render(new MainWindowView(&model(),
-                                  {.quota = run_.quota, .dashboard = run_.dashboard, .tripFootprints = footprints}),
-               size, name, run_.folder, model());
+        render(
+            new MainWindowView(
+                &model(), {.quota = run_.quota, .dashboard = run_.dashboard, .tripFootprints = footprints}),
+            size, name, run_.folder, model());
     }
 
     // The card at the size of the pet's form, or at `size` when given.
@@ -71,11 +77,14 @@ class TripWriter {
         render(view, size.value_or(cardSize()), name, run_.folder, model());
     }
 
-    QSize cardSize() { return FloatingLayout::normalSize(petForm(model()), FloatingScale::standard).toSize(); }
+    QSize cardSize() {
+        return FloatingLayout::normalSize(petForm(model()), FloatingScale::standard).toSize();
+    }
 
     void collapsed(const NotchVariant& variant, const std::string& name) {
         const NotchMetrics fitted = variant.metrics.fitting(model());
-        render(new NotchCollapsedView(model(), fitted), fitted.collapsedSize().toSize(), name, run_.folder, model());
+        render(new NotchCollapsedView(model(), fitted), fitted.collapsedSize().toSize(), name, run_.folder,
+               model());
     }
 
     void expanded(const NotchMetrics& metrics, const std::string& name) {
@@ -99,10 +108,12 @@ void TripWriter::write() {
     model().setJourneyMapScope(JourneyMapScope::region);
     for (Phase each : {Phase::home, Phase::pending, Phase::outbound, Phase::staying, Phase::returning}) {
         const FixturePair fixture = journeyPhaseExample(each, catalog_, model().now(), model().petName());
-        withSnapshotCare(model(), [&](CareState& care) { care = fixture.care; }, [&] {
-            withSnapshotState(model(), [&](JourneyState& journey) { journey = fixture.journey; },
-                              [&] { phase(each); });
-        });
+        withSnapshotCare(
+            model(), [&](CareState& care) { care = fixture.care; },
+            [&] {
+                withSnapshotState(
+                    model(), [&](JourneyState& journey) { journey = fixture.journey; }, [&] { phase(each); });
+            });
     }
     world();
     firstTrips();
@@ -121,28 +132,35 @@ void TripWriter::phase(Phase phase) {
     card("floating-" + name);
     card("floating-" + name + "-detail", {.showsDetail = true});
     switch (phase) {
-        case Phase::pending: pending(); break;
-        case Phase::outbound: outbound(); break;
+        case Phase::pending:
+            pending();
+            break;
+        case Phase::outbound:
+            outbound();
+            break;
         case Phase::staying:
             renderRoadStrip(model(), phase, run_.folder);
             card("floating-snack", {.roadShow = RoadShowFrame{RoadShowFrame::Kind::snack, 0}});
             break;
         case Phase::home:
-        case Phase::returning: break;
+        case Phase::returning:
+            break;
     }
 }
 
 void TripWriter::outbound() {
     renderRoadStrip(model(), Phase::outbound, run_.folder);
     card("floating-cat", {.roadShow = RoadShowFrame{RoadShowFrame::Kind::cat, 0}});
-    renderRoadStrip(model(), Phase::outbound, run_.folder, "road-strip-cat", RoadShowFrame{RoadShowFrame::Kind::cat, 0});
+    renderRoadStrip(model(), Phase::outbound, run_.folder, "road-strip-cat",
+                    RoadShowFrame{RoadShowFrame::Kind::cat, 0});
     renderRoadRecap(model(), catalog_, run_.folder, 0, false);
     renderRoadRecap(model(), catalog_, run_.folder, 1, false);
     renderRoadRecap(model(), catalog_, run_.folder, 0, true);
     renderRainSurfaces(model(), cardSize(), run_.folder);
 
     const FloatingScale scale = model().floatingScale();
-    for (const auto& [each, suffix] : {std::pair{FloatingScale::medium, "1.5"}, std::pair{FloatingScale::large, "2"}}) {
+    for (const auto& [each, suffix] :
+         {std::pair{FloatingScale::medium, "1.5"}, std::pair{FloatingScale::large, "2"}}) {
         model().setFloatingScale(each);
         card(std::string("floating-scale-") + suffix, {},
              FloatingLayout::normalSize(petForm(model()), each).toSize());
@@ -150,75 +168,93 @@ void TripWriter::outbound() {
     model().setFloatingScale(scale);
 
     for (const bool unread : {false, true})
-        withSnapshotState(model(), [&](JourneyState& journey) { markEveryLetter(journey, !unread, model().now()); },
-                          [&] {
-                              for (const NotchVariant& variant : variants_)
-                                  collapsed(variant, variant.name + "-collapsed-" + (unread ? "unread" : "no-unread"));
-                              if (unread)
-                                  card("floating-mail-count", {.mailFocused = true});
-                          });
+        withSnapshotState(
+            model(), [&](JourneyState& journey) { markEveryLetter(journey, !unread, model().now()); },
+            [&] {
+                for (const NotchVariant& variant : variants_)
+                    collapsed(variant, variant.name + "-collapsed-" + (unread ? "unread" : "no-unread"));
+                if (unread)
+                    card("floating-mail-count", {.mailFocused = true});
+            });
 
     for (const std::int64_t km : {50, 51})
-        withSnapshotState(model(), [&](JourneyState& journey) { leaveKilometres(journey, km); }, [&] {
-            for (const NotchVariant& variant : variants_)
-                collapsed(variant, variant.name + "-outbound-" + std::to_string(km) + "km");
-        });
+        withSnapshotState(
+            model(), [&](JourneyState& journey) { leaveKilometres(journey, km); },
+            [&] {
+                for (const NotchVariant& variant : variants_)
+                    collapsed(variant, variant.name + "-outbound-" + std::to_string(km) + "km");
+            });
 }
 
 void TripWriter::pending() {
     const NotchMetrics& first = variants_.front().metrics;
-    withSnapshotState(model(), [&](JourneyState& journey) { headForHangzhou(journey, catalog_); },
-                      [&] { expanded(first, "notch-pending-reachable"); });
-    withSnapshotCare(model(), [](CareState& care) { care.bag.todayItem = "note-slip"; },
-                     [&] { expanded(first, "notch-pending-changed-item"); });
+    withSnapshotState(
+        model(), [&](JourneyState& journey) { headForHangzhou(journey, catalog_); },
+        [&] { expanded(first, "notch-pending-reachable"); });
+    withSnapshotCare(
+        model(), [](CareState& care) { care.bag.todayItem = "note-slip"; },
+        [&] { expanded(first, "notch-pending-changed-item"); });
 }
 
 void TripWriter::world() {
     const FixturePair fixture = journeyWorldExample(catalog_, model().now(), model().petName());
-    withSnapshotCare(model(), [&](CareState& care) { care = fixture.care; }, [&] {
-        withSnapshotState(model(), [&](JourneyState& journey) { journey = fixture.journey; }, [&] {
-            model().setJourneyMapScope(JourneyMapScope::world);
-            model().navigate(MainTab::journey);
-            main("journey-map-world");
-            model().setJourneyMapScope(JourneyMapScope::region);
+    withSnapshotCare(
+        model(), [&](CareState& care) { care = fixture.care; },
+        [&] {
+            withSnapshotState(
+                model(), [&](JourneyState& journey) { journey = fixture.journey; },
+                [&] {
+                    model().setJourneyMapScope(JourneyMapScope::world);
+                    model().navigate(MainTab::journey);
+                    main("journey-map-world");
+                    model().setJourneyMapScope(JourneyMapScope::region);
+                });
+            const JourneyState homeward = homewardFromSeattle(fixture.journey, catalog_);
+            withSnapshotState(
+                model(), [&](JourneyState& journey) { journey = homeward; },
+                [&] {
+                    model().navigate(MainTab::journey);
+                    main("journey-map-return");
+                });
         });
-        const JourneyState homeward = homewardFromSeattle(fixture.journey, catalog_);
-        withSnapshotState(model(), [&](JourneyState& journey) { journey = homeward; }, [&] {
-            model().navigate(MainTab::journey);
-            main("journey-map-return");
-        });
-    });
 }
 
 void TripWriter::firstTrips() {
     for (Phase each : {Phase::home, Phase::pending}) {
         JourneyState fresh = freshJourney(catalog_, model().now());
         fresh.phase = each;
-        withSnapshotState(model(), [&](JourneyState& journey) { journey = fresh; }, [&] {
-            model().navigate(MainTab::journey);
-            main("journey-first-" + phaseName(each) + "-world");
-            expanded(variants_.front().metrics, "notch-first-" + phaseName(each) + "-world");
-        });
+        withSnapshotState(
+            model(), [&](JourneyState& journey) { journey = fresh; },
+            [&] {
+                model().navigate(MainTab::journey);
+                main("journey-first-" + phaseName(each) + "-world");
+                expanded(variants_.front().metrics, "notch-first-" + phaseName(each) + "-world");
+            });
     }
 }
 
 void TripWriter::passport() {
     const JourneyState stays = passportJourney(catalog_, model().now(), model().petName());
-    withSnapshotState(model(), [&](JourneyState& journey) { journey = stays; }, [&] {
-        model().setCollectionTab(CollectionTab::passport);
-        model().navigate(MainTab::collection);
-        main("passport-stays-regular");
-        const std::vector<std::string> route = continentRoute(catalog_);
-        withSnapshotState(model(), [&](JourneyState& journey) { journey.route = route; },
-                          [&] { main("passport-regular-stamps"); });
-        withSnapshotState(
-            model(),
-            [](JourneyState& journey) {
-                journey.route.clear();
-                journey.stamps.clear();
-            },
-            [&] { main("passport-no-stays", {760, 620}); });
-    });
+    withSnapshotState(
+        model(), [&](JourneyState& journey) { journey = stays; },
+        [&] {
+            model().setCollectionTab(CollectionTab::passport);
+            model().navigate(MainTab::collection);
+            main("passport-stays-regular");
+            const std::vector<std::string> route = continentRoute(catalog_);
+            withSnapshotState(
+                model(), [&](JourneyState& journey) { journey.route = route; },
+                [&] { main("passport-regular-stamps"); });
+            withSnapshotState(
+                model(),
+                [](JourneyState& journey) {
+                    journey.route.clear();
+                    journey.stamps.clear();
+                },
+                [&] {
+                    main("passport-no-stays", {760, 620});
+                });
+        });
 }
 
 void TripWriter::footprints() {
