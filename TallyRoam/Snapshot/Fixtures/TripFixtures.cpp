@@ -1,6 +1,3 @@
-// The model first: its core headers must come before Qt's keyword macros.
-#include "TallyRoam/Model/AppModel.hpp"
-
 #include "TallyRoam/Snapshot/Fixtures/TripFixtures.hpp"
 
 #include <algorithm>
@@ -13,8 +10,6 @@
 #include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "TallyRoam/Services/Encounters/TripFootprints.hpp"
-#include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 
 namespace roam::app {
 
@@ -195,29 +190,19 @@ std::optional<RoadRecap> roadRecap(const CityCatalog& catalog, Instant now, cons
     return RoadRecap{.journey = journey, .letter = *letter, .name = name};
 }
 
-void withTravelerFootprintsExample(AppModel& model, const CityCatalog& catalog,
-                                   const std::function<void(TripFootprints&)>& render) {
-    FixturePair fixture =
-        journeyPhaseExample(JourneyState::Phase::outbound, catalog, model.now(), model.petName());
+TravelerFootprints travelerFootprintsExample(const CityCatalog& catalog, Instant now, const std::string& petName) {
+    FixturePair fixture = journeyPhaseExample(JourneyState::Phase::outbound, catalog, now, petName);
     JourneyState& journey = fixture.journey;
     const City vancouver = catalog.city("vancouver");
     journey.targetCityId = vancouver.id;
     journey.setLegTo(vancouver.coordinate());
-    journey.legCost = legCost(vancouver.coordinate(), catalog.city(journey.homeCityId).coordinate(),
-                              outboundRate, outboundRate);
+    journey.legCost = legCost(vancouver.coordinate(), catalog.city(journey.homeCityId).coordinate(), outboundRate,
+                              outboundRate);
     journey.legFuel = journey.legCost / 3;
-    // Never fetched: snapshot mode shows what it is given.
-    TripFootprints footprints(model, {}, {});
-    footprints.setSnapshotFootprints(
-        Footprints{.cityId = vancouver.id,
-                   .band = Footprints::Band::some,
-                   .appearances = {{"letter", "hatchling"}, {"pigeon", "juvenile"}, {"snail", "teen"}}});
-    withSnapshotCare(
-        model, [&](CareState& care) { care = fixture.care; },
-        [&] {
-            withSnapshotState(
-                model, [&](JourneyState& own) { own = journey; }, [&] { render(footprints); });
-        });
+    return {.fixture = std::move(fixture),
+            .footprints = Footprints{.cityId = vancouver.id,
+                                     .band = Footprints::Band::some,
+                                     .appearances = {{"letter", "hatchling"}, {"pigeon", "juvenile"}, {"snail", "teen"}}}};
 }
 
 }  // namespace Snapshots

@@ -10,18 +10,15 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "TallyRoam/Services/Hub/HubEncounters.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 #include "TallyRoam/Views/Notch/NotchMetrics.hpp"
 
 namespace roam::app {
-
-class AppModel;
-class TripFootprints;
 
 namespace Snapshots {
 
@@ -63,10 +60,12 @@ std::optional<RoadRecap> roadRecap(const CityCatalog& catalog, Instant now, cons
 std::optional<std::uint32_t> catDaySeed(std::string_view day);
 
 // Other travellers were here: the outbound phase a third of the way to "vancouver", where the hub counts
-// some pets and shows three of their looks. `render` runs once with the fixture on the model and the
-// footprints to draw it with; the model's own journey and pet are back when it returns.
-void withTravelerFootprintsExample(AppModel& model, const CityCatalog& catalog,
-                                   const std::function<void(TripFootprints&)>& render);
+// some pets and shows three of their looks.
+struct TravelerFootprints {
+    FixturePair fixture;
+    Footprints footprints;
+};
+TravelerFootprints travelerFootprintsExample(const CityCatalog& catalog, Instant now, const std::string& petName);
 
 }  // namespace Snapshots
 

@@ -258,9 +258,15 @@ void TripWriter::passport() {
 }
 
 void TripWriter::footprints() {
-    withTravelerFootprintsExample(model(), catalog_, [&](TripFootprints& footprints) {
-        model().navigate(MainTab::journey);
-        main("journey-traveler-footprints", {760, 1080}, &footprints);
+    const TravelerFootprints example = travelerFootprintsExample(catalog_, model().now(), model().petName());
+    // Never fetched: snapshot mode shows the footprints it is given.
+    TripFootprints footprints(model(), {}, {});
+    footprints.setSnapshotFootprints(example.footprints);
+    withSnapshotCare(model(), [&](CareState& care) { care = example.fixture.care; }, [&] {
+        withSnapshotState(model(), [&](JourneyState& journey) { journey = example.fixture.journey; }, [&] {
+            model().navigate(MainTab::journey);
+            main("journey-traveler-footprints", {760, 1080}, &footprints);
+        });
     });
 }
 
