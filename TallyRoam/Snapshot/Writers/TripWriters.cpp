@@ -27,20 +27,9 @@ using Phase = JourneyState::Phase;
 
 constexpr QSize mainWindow{760, 900};
 
+// File names carry the phase as the journey stores it.
 std::string phaseName(Phase phase) {
-    switch (phase) {
-        case Phase::home:
-            return "home";
-        case Phase::pending:
-            return "pending";
-        case Phase::outbound:
-            return "outbound";
-        case Phase::staying:
-            return "staying";
-        case Phase::returning:
-            return "returning";
-    }
-    return "home";
+    return std::string(enumText(phase));
 }
 
 // What the card shows besides the pet and its status.
