@@ -40,6 +40,11 @@ std::optional<WindowWeather> PetWeather::petWeather() const {
     return reading->second.weather;
 }
 
+void PetWeather::setPetWeatherReadings(std::map<std::string, HomeWeather> readings) {
+    readings_ = std::move(readings);
+    emit petWeatherChanged();
+}
+
 bool PetWeather::wearsRaincoat() const {
     const std::optional<WindowWeather> weather = petWeather();
     if (weather != WindowWeather::rain && weather != WindowWeather::storm)

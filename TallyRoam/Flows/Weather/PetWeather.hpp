@@ -38,6 +38,8 @@ class PetWeather : public QObject {
     void schedulePetWeatherRefresh(std::optional<Instant> at);
 
     const std::map<std::string, HomeWeather>& petWeatherReadings() const { return readings_; }
+    // Readings put in place without a read (pictures of the weather).
+    void setPetWeatherReadings(std::map<std::string, HomeWeather> readings);
 
   signals:
     // What `petWeather` gives may have changed: an away city's reading came or went, or the home one.

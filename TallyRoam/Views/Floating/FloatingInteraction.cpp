@@ -117,6 +117,11 @@ void FloatingInteraction::assign(T& field, T value) {
     Q_EMIT changed();
 }
 
+void FloatingInteraction::showDisplay(bool showsDetail, bool mailFocused) {
+    assign(showsDetail_, showsDetail);
+    assign(mailFocused_, mailFocused);
+}
+
 void FloatingInteraction::setSpecialLine(std::optional<FloatingLine> line) {
     assign(specialLine_, std::move(line));
 }

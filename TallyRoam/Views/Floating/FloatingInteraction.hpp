@@ -105,6 +105,8 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     bool asleep() const { return asleep_; }
     void setAsleep(bool asleep) { asleep_ = asleep; }
     void setMailMarkFrame(std::optional<QRectF> frame) { mailMarkFrame_ = frame; }
+    // The detail and the mail count shown without the pointer's gestures (pictures of the card).
+    void showDisplay(bool showsDetail, bool mailFocused);
     void cancelFond();
 
   signals:

@@ -249,28 +249,32 @@ void RoadStripController::updateFrame() {
     const QRect frame = QRectF(backdrop_->geometry().topLeft() + box.topLeft(), box.size()).toRect();
     if (pet_->geometry() != frame)
         pet_->setGeometry(frame);
-    RoadStripBand::Input input{.layout = layout_,
-                               .pet = box,
-                               .theme = model.viewEnvironment().theme,
-                               .scroll = scroll_,
-                               .animates = animates_,
-                               .emote = emote_};
-    if (model.state() && model.catalog()) {
-        input.scene = floatingScene(*model.state(), *model.catalog(), model.now());
-        input.roadClueWaiting =
-            model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
-    }
-    if (context_.weather != nullptr) {
-        const WindowWeather weather = context_.weather->petWeather().value_or(WindowWeather::clear);
-        input.raining = weather == WindowWeather::rain || weather == WindowWeather::storm;
-    }
+    RoadStripBand::Input input = bandInput(model, layout_, box, scroll_, context_.weather);
+    input.animates = animates_;
+    input.emote = emote_;
     if (context_.reactions != nullptr && context_.reactions->roadShowRequest())
         input.roadShow = context_.interaction.roadShowFrame();
-    input.fullBond = model.care() && bondState(*model.care()).hearts() > 9;
     const RoadStripBand band = RoadStripBand::make(input);
     backdropView_->setAnimates(animates_);
     backdropView_->setBand(band);
     petView_->setGround(band, box);
+}
+
+RoadStripBand::Input RoadStripController::bandInput(const AppModel& model, const RoadStripLayout& layout,
+                                                    const QRectF& box, std::int64_t scroll,
+                                                    const PetWeather* weather) {
+    RoadStripBand::Input input{
+        .layout = layout, .pet = box, .theme = model.viewEnvironment().theme, .scroll = scroll};
+    if (model.state() && model.catalog()) {
+        input.scene = floatingScene(*model.state(), *model.catalog(), model.now());
+        input.roadClueWaiting = model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
+    }
+    if (weather != nullptr) {
+        const WindowWeather seen = weather->petWeather().value_or(WindowWeather::clear);
+        input.raining = seen == WindowWeather::rain || seen == WindowWeather::storm;
+    }
+    input.fullBond = model.care() && bondState(*model.care()).hearts() > 9;
+    return input;
 }
 
 void RoadStripController::setSpeech(std::optional<FloatingLine> line) {

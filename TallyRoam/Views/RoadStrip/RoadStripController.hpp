@@ -18,6 +18,7 @@
 #include "RoamCore/Records/Pixels/Emote.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/RoadStripSurface.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripBand.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripLayout.hpp"
 
 #include <QObject>
@@ -57,6 +58,11 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     bool isPetVisible() const override;
     QRectF petFrame() const override;
     double pixel() const override { return layout_.pixel; }
+
+    // What the band shows of the model with the pet's box at `box`: the scene, a waiting road clue,
+    // the rain the pet sees (none: no rain) and the full bond; no emote, no show, not animated.
+    static RoadStripBand::Input bandInput(const AppModel& model, const RoadStripLayout& layout, const QRectF& box,
+                                          std::int64_t scroll, const PetWeather* weather);
 
     const RoadStripLayout& layout() const { return layout_; }
     QWidget* backdrop() const;
