@@ -84,10 +84,15 @@ LetterView::LetterView(AppModel* model, Follows follows, QWidget* parent)
 }
 
 LetterView::LetterView(Letter letter, CityCatalog catalog, std::string petName, QWidget* parent)
+    : LetterView(std::move(letter), std::move(catalog), std::move(petName), std::nullopt, parent) {}
+
+LetterView::LetterView(Letter letter, CityCatalog catalog, std::string petName,
+                       std::optional<std::filesystem::path> encounterImages, QWidget* parent)
     : QWidget(parent),
       ownLetter_(std::move(letter)),
       ownCatalog_(std::move(catalog)),
-      ownPetName_(std::move(petName)) {
+      ownPetName_(std::move(petName)),
+      ownEncounterImages_(std::move(encounterImages)) {
     new QVBoxLayout(this);
     rebuild();
 }
@@ -263,7 +268,7 @@ void LetterView::build(const Letter& letter, const CityCatalog& catalog) {
                  .dateText = page.date,
                  .voice = page.voice,
                  .signature = page.signature,
-                 .imageDirectory = model_.isNull() ? std::nullopt
+                 .imageDirectory = model_.isNull() ? ownEncounterImages_
                                                    : std::optional(model_->dataDirectory() / "encounter-art"),
                  .model = model_.data()});
     auto* column = new PaperColumn(content_);
@@ -299,8 +304,8 @@ void LetterView::addShareButton(PaperColumn* stack, const Letter& letter) {
         return;
     if (letter.kind == Letter::Kind::stray && (letter.penPalCards || letter.transitEncounterCards))
         return;
-    stack->add(new ShareImageButton(ShareImageSource{letter}, model_.data(), "share.action", ThemeToken::paperText,
-                                    content_),
+    stack->add(new ShareImageButton(ShareImageSource{letter}, model_.data(), "share.action",
+                                    ThemeToken::paperText, content_),
                pageGap);
 }
 
@@ -517,9 +522,10 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, co
         // The reply first, then the receipts, as the cards stand.
         const bool isReply = letter.strayReply && i == 0;
         if (isReply && letter.strayReply->senderAppearance)
-            stack->add(new ShareImageButton(ShareImageSource{ShareImageSource::StrayReply{*letter.strayReply}},
-                                            model_.data(), "stray.sharePostcard", ThemeToken::paperText, content_),
-                       pageGap);
+            stack->add(
+                new ShareImageButton(ShareImageSource{ShareImageSource::StrayReply{*letter.strayReply}},
+                                     model_.data(), "stray.sharePostcard", ThemeToken::paperText, content_),
+                pageGap);
         const std::size_t receipt = i - (letter.strayReply ? 1 : 0);
         if (!isReply && letter.strayReceipts && receipt < letter.strayReceipts->size())
             stack->add(new ShareImageButton(
