@@ -304,8 +304,8 @@ void LetterView::addShareButton(PaperColumn* stack, const Letter& letter) {
         return;
     if (letter.kind == Letter::Kind::stray && (letter.penPalCards || letter.transitEncounterCards))
         return;
-    stack->add(new ShareImageButton(ShareImageSource{letter}, model_.data(), "share.action",
-                                    ThemeToken::paperText, content_),
+    stack->add(new ShareImageButton(ShareImageSource{letter}, model_.data(), "share.action", ThemeToken::paperText,
+                                    content_),
                pageGap);
 }
 
@@ -522,10 +522,9 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, co
         // The reply first, then the receipts, as the cards stand.
         const bool isReply = letter.strayReply && i == 0;
         if (isReply && letter.strayReply->senderAppearance)
-            stack->add(
-                new ShareImageButton(ShareImageSource{ShareImageSource::StrayReply{*letter.strayReply}},
-                                     model_.data(), "stray.sharePostcard", ThemeToken::paperText, content_),
-                pageGap);
+            stack->add(new ShareImageButton(ShareImageSource{ShareImageSource::StrayReply{*letter.strayReply}},
+                                            model_.data(), "stray.sharePostcard", ThemeToken::paperText, content_),
+                       pageGap);
         const std::size_t receipt = i - (letter.strayReply ? 1 : 0);
         if (!isReply && letter.strayReceipts && receipt < letter.strayReceipts->size())
             stack->add(new ShareImageButton(
