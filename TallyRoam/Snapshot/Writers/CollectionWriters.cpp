@@ -9,6 +9,7 @@
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
 #include "TallyRoam/Snapshot/Fixtures/CollectionFixtures.hpp"
@@ -21,6 +22,7 @@
 #include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Moments/MomentShareCard.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Settings/SettingsView.hpp"
 #include "TallyRoam/Views/Share/ShareCardView.hpp"
 #include "TallyRoam/Views/Share/ShareImageExport.hpp"
@@ -122,7 +124,8 @@ QWidget* framed(QWidget* view) {
     auto* frame = new QWidget;
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(view, 0, Qt::AlignTop);
+    layout->addWidget(view);
+    layout->addStretch(1);
     return frame;
 }
 
@@ -130,6 +133,16 @@ QWidget* postcard(const Letter& letter, const CityCatalog& catalog, const std::s
                   std::optional<fs::path> images = std::nullopt) {
     return framed(new LetterView(letter, catalog, petName, std::move(images)));
 }
+
+// What a case model needs of the shell: the home fixture it starts from, as the run's own model does.
+class CaseServices final : public ModelServices {
+  public:
+    std::optional<JourneyAndPet> homeExamples(const CityCatalog& catalog, Instant now,
+                                              const std::string& petName) override {
+        FixturePair home = Snapshots::homeExamples(catalog, now, petName);
+        return JourneyAndPet{std::move(home.journey), std::move(home.care)};
+    }
+};
 
 struct EncounterCase {
     Language language;
@@ -159,7 +172,8 @@ void encounterCase(Run& run, const EncounterCase& which) {
                     .catalog = main.catalog(),
                     .themes = main.themes(),
                     .now = [&main] { return main.now(); },
-                    .runtimeEnabled = false});
+                    .runtimeEnabled = false,
+                    .services = std::make_shared<CaseServices>()});
     const auto named = [&](const std::string& stem) { return stem + which.suffix; };
     const auto show = [&](QWidget* view, QSize size, const std::string& stem) {
         render(view, size, named(stem), run.folder, model);
@@ -174,8 +188,10 @@ void encounterCase(Run& run, const EncounterCase& which) {
                 journey.openDate = DayKey::string(now, calendar);
             },
             [&] {
-                auto* settings = new SettingsView(model);
-                show(framed(settings), {760, 2300}, "settings-encounters-");
+                // The process's encounter controls answer for the main model's hub; this page asks its own.
+                SettingsRuntime runtime = settingsRuntime();
+                runtime.encounters.available = {};
+                show(framed(new SettingsView(model, runtime)), {760, 2300}, "settings-encounters-");
             });
     });
     show(new EncounterConsentView(
