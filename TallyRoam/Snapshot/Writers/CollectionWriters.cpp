@@ -54,7 +54,8 @@ void complain(const std::string& line) {
 // export or the write throws.
 void exportCard(QWidget* card, const ViewEnvironment& environment, const fs::path& folder,
                 const std::string& name) {
-    ShareImageExport::write(ShareImageExport::png(card, environment, exportSettle()), folder / (name + ".png"));
+    ShareImageExport::write(ShareImageExport::png(card, environment, exportSettle()),
+                            folder / (name + ".png"));
 }
 
 // The default pet's name in `language`, or its id when it has no name there.
