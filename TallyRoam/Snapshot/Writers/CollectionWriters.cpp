@@ -232,7 +232,7 @@ void encounterCase(Run& run, const EncounterCase& which) {
         return;
     }
     show(postcard(couriers.letters[0], catalog, petName), {580, 640}, "courier-postcard-common-");
-    show(postcard(couriers.letters[1], catalog, petName), {580, 640}, "courier-postcard-set-");
+    show(postcard(couriers.letters[1], catalog, petName), {580, 680}, "courier-postcard-set-");
     withSnapshotState(
         model,
         [&](JourneyState& journey) {
