@@ -70,9 +70,10 @@ JournalExample journalExamples(const CityCatalog& catalog, Instant now, const st
             .month = DayKey::string(middle, calendar).substr(0, 7)};
 }
 
-std::vector<std::pair<std::string, ShareCardContent>> shareCards(
-    const CityCatalog& catalog, Instant now, const std::string& petName, Language language,
-    const std::optional<EncounterArtFixture>& art) {
+std::vector<std::pair<std::string, ShareCardContent>> shareCards(const CityCatalog& catalog, Instant now,
+                                                                 const std::string& petName,
+                                                                 Language language,
+                                                                 const std::optional<SceneArt>& art) {
     const L10n l10n(language);
     const Calendar calendar = Calendar::current();
     const ShareCardComposer::Context context = shareCardContext(l10n, catalog, calendar);
@@ -131,7 +132,7 @@ std::vector<std::pair<std::string, ShareCardContent>> shareCards(
     return cards;
 }
 
-BuiltLetter encounterArtLetter(const CityCatalog& catalog, Instant now, const EncounterArtFixture& art) {
+BuiltLetter encounterArtLetter(const CityCatalog& catalog, Instant now, const SceneArt& art) {
     BuiltLetter built = encounterExample(catalog, now, false, "kyoto");
     if (!built.letter)
         return built;

@@ -9,6 +9,7 @@
 //     for (const auto& [kind, content] : Snapshots::shareCards(catalog, now, petName, Language::en, art))
 //         write(shareCardPng(content, pet, catalog, environment), "share-" + kind + "-en-dark.png");
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,12 +19,19 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Display/Share/ShareCardContent.hpp"
+#include "RoamCore/Records/Encounters/EncounterSceneSnapshot.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "TallyRoam/Snapshot/Fixtures/EncounterLetters.hpp"
-#include "TallyRoam/Snapshot/SurfaceWriters.hpp"
 
 namespace roam::app::Snapshots {
+
+// The downloaded scene picture an encounter postcard may show, and the folder that holds it under its
+// digest (the run's encounter-art fixture, which the fixtures take without the run around it).
+struct SceneArt {
+    std::filesystem::path directory;
+    EncounterSceneImage reference;
+};
 
 // The memory journey in the middle of this month, its first letter bringing the catalog's first rare
 // souvenir and its last the first menu and the first mishap: a month with something in each block.
@@ -37,12 +45,13 @@ JournalExample journalExamples(const CityCatalog& catalog, Instant now, const st
 // The share cards of one language, each with the short name its file carries, in the order they are
 // written: "travel", "travel-mileage", "weekly", "encounter", "passport", "journal", "journal-empty" and,
 // with the scene art, "encounter-v2". A card whose letter is missing from its fixture is left out.
-std::vector<std::pair<std::string, ShareCardContent>> shareCards(
-    const CityCatalog& catalog, Instant now, const std::string& petName, Language language,
-    const std::optional<EncounterArtFixture>& art);
+std::vector<std::pair<std::string, ShareCardContent>> shareCards(const CityCatalog& catalog, Instant now,
+                                                                 const std::string& petName,
+                                                                 Language language,
+                                                                 const std::optional<SceneArt>& art);
 
 // The meeting in "kyoto" at the Fushimi Inari gates, whose scene is the fixture's downloaded picture.
-BuiltLetter encounterArtLetter(const CityCatalog& catalog, Instant now, const EncounterArtFixture& art);
+BuiltLetter encounterArtLetter(const CityCatalog& catalog, Instant now, const SceneArt& art);
 
 // The text of a bag combo in each language with every "{city}" replaced by the city's name in that
 // language, or by `cityID` where the city has no name in it.

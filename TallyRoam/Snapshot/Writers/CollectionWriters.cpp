@@ -145,6 +145,12 @@ class CaseServices final : public ModelServices {
     }
 };
 
+std::optional<SceneArt> sceneArt(const std::optional<EncounterArtFixture>& fixture) {
+    if (!fixture)
+        return std::nullopt;
+    return SceneArt{.directory = fixture->directory, .reference = fixture->reference};
+}
+
 struct EncounterCase {
     Language language;
     ThemeScheme scheme;
@@ -216,7 +222,7 @@ void encounterCase(Run& run, const EncounterCase& which) {
         show(postcard(*built.letter, catalog, petName), {580, 560}, meeting.stem);
     }
     if (run.encounterArt) {
-        const BuiltLetter built = encounterArtLetter(catalog, now, *run.encounterArt);
+        const BuiltLetter built = encounterArtLetter(catalog, now, *sceneArt(run.encounterArt));
         if (built.letter)
             show(postcard(*built.letter, catalog, petName, run.encounterArt->directory), {580, 560},
                  "encounter-postcard-v2-");
@@ -261,7 +267,7 @@ void writeShareCards(Run& run) {
                              catalog->pets());
     for (Language language : allLanguages) {
         const std::vector<std::pair<std::string, ShareCardContent>> cards =
-            shareCards(*catalog, run.model.now(), run.model.petName(), language, run.encounterArt);
+            shareCards(*catalog, run.model.now(), run.model.petName(), language, sceneArt(run.encounterArt));
         for (ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light}) {
             const ViewEnvironment environment{
                 .theme = standardTheme(*themes, scheme), .language = language, .pets = catalog->pets()};

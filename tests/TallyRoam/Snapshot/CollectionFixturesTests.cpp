@@ -185,11 +185,11 @@ TEST(CollectionFixtures, EveryShareCardKindHasContentAndTheSceneArtAddsOne) {
     const CityCatalog& catalog = shippedCatalog();
     const std::vector<std::string> always{"travel",   "travel-mileage", "weekly",       "encounter",
                                           "passport", "journal",        "journal-empty"};
-    const EncounterArtFixture art{.directory = "/nonexistent-scene-art",
-                                  .reference = {.sha256 = std::string(64, 'a'),
-                                                .width = EncounterSceneImage::pixelWidth,
-                                                .height = EncounterSceneImage::pixelHeight,
-                                                .bytes = 1000}};
+    const SceneArt art{.directory = "/nonexistent-scene-art",
+                       .reference = {.sha256 = std::string(64, 'a'),
+                                     .width = EncounterSceneImage::pixelWidth,
+                                     .height = EncounterSceneImage::pixelHeight,
+                                     .bytes = 1000}};
     for (Language language : allLanguages) {
         SCOPED_TRACE(std::string(rawValue(language)));
         const auto kinds = [](const std::vector<std::pair<std::string, ShareCardContent>>& cards) {
@@ -209,11 +209,11 @@ TEST(CollectionFixtures, EveryShareCardKindHasContentAndTheSceneArtAddsOne) {
 
 TEST(CollectionFixtures, TheSceneArtPostcardMeetsAtTheFushimiInariGatesOverTheFixturePicture) {
     const CityCatalog& catalog = shippedCatalog();
-    const EncounterArtFixture art{.directory = "/nonexistent-scene-art",
-                                  .reference = {.sha256 = std::string(64, 'b'),
-                                                .width = EncounterSceneImage::pixelWidth,
-                                                .height = EncounterSceneImage::pixelHeight,
-                                                .bytes = 2048}};
+    const SceneArt art{.directory = "/nonexistent-scene-art",
+                       .reference = {.sha256 = std::string(64, 'b'),
+                                     .width = EncounterSceneImage::pixelWidth,
+                                     .height = EncounterSceneImage::pixelHeight,
+                                     .bytes = 2048}};
     const BuiltLetter built = encounterArtLetter(catalog, fixedNow(), art);
     ASSERT_TRUE(built.letter) << built.missing;
     const EncounterPhoto& photo = *built.letter->encounter;
