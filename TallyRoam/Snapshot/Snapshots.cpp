@@ -43,11 +43,19 @@ void settleIdle(const QWidget& root, std::chrono::milliseconds longest) {
     }
 }
 
-QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
+}  // namespace
+
+PngExport::Options Snapshots::exportSettle(Options options) {
     PngExport::Options exporting{.settle = options.settle};
     if (options.mode == Snapshots::Settle::idle)
-        exporting.settleBy = [&](const QWidget& shown) { settleIdle(shown, options.settle); };
-    return PngExport::draw(root, size, exporting);
+        exporting.settleBy = [longest = options.settle](const QWidget& shown) { settleIdle(shown, longest); };
+    return exporting;
+}
+
+namespace {
+
+QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
+    return PngExport::draw(root, size, Snapshots::exportSettle(options));
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ struct Options {
 Options runSettle();
 void setRunSettle(Options options);
 
+// How the export settles a view before drawing it, as `render` settles: for the share cards, which leave
+// through the share sheet's own export.
+PngExport::Options exportSettle(Options options = runSettle());
+
 // Takes the view; it is gone when the call returns.
 void render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,
             AppModel& model);

@@ -84,10 +84,15 @@ LetterView::LetterView(AppModel* model, Follows follows, QWidget* parent)
 }
 
 LetterView::LetterView(Letter letter, CityCatalog catalog, std::string petName, QWidget* parent)
+    : LetterView(std::move(letter), std::move(catalog), std::move(petName), std::nullopt, parent) {}
+
+LetterView::LetterView(Letter letter, CityCatalog catalog, std::string petName,
+                       std::optional<std::filesystem::path> encounterImages, QWidget* parent)
     : QWidget(parent),
       ownLetter_(std::move(letter)),
       ownCatalog_(std::move(catalog)),
-      ownPetName_(std::move(petName)) {
+      ownPetName_(std::move(petName)),
+      ownEncounterImages_(std::move(encounterImages)) {
     new QVBoxLayout(this);
     rebuild();
 }
@@ -263,7 +268,7 @@ void LetterView::build(const Letter& letter, const CityCatalog& catalog) {
                  .dateText = page.date,
                  .voice = page.voice,
                  .signature = page.signature,
-                 .imageDirectory = model_.isNull() ? std::nullopt
+                 .imageDirectory = model_.isNull() ? ownEncounterImages_
                                                    : std::optional(model_->dataDirectory() / "encounter-art"),
                  .model = model_.data()});
     auto* column = new PaperColumn(content_);

@@ -9,6 +9,7 @@
 //
 //     auto* view = new LetterView(&model);   // the selected letter, inside the mail tab's scroll area
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class LetterView final : public QWidget {
     LetterView(AppModel* model, Follows follows, QWidget* parent = nullptr);
     // Without the model: this letter, composed with this catalog and pet name.
     LetterView(Letter letter, CityCatalog catalog, std::string petName, QWidget* parent = nullptr);
+    // The same, its encounter postcard showing the scene pictures downloaded into `encounterImages`.
+    LetterView(Letter letter, CityCatalog catalog, std::string petName,
+               std::optional<std::filesystem::path> encounterImages, QWidget* parent = nullptr);
 
     // The letter shown, as last composed; none when the selection names no letter of the journey.
     const std::optional<LetterPage>& page() const { return page_; }
@@ -136,6 +140,7 @@ class LetterView final : public QWidget {
     std::optional<std::string> wardrobe_;
     std::optional<CityCatalog> ownCatalog_;
     std::string ownPetName_;
+    std::optional<std::filesystem::path> ownEncounterImages_;
     std::optional<LetterPage> page_;
     std::optional<Letter> shownLetter_;  // as last built, to see which cards reached it since
     QPointer<EncounterPostcardHost> postcard_;

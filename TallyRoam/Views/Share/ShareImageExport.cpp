@@ -42,13 +42,13 @@ std::string SaveError::message(const L10n& l10n) const {
     return l10n("share.saveFailed", target_.filename().string());
 }
 
-QImage picture(QWidget* card, const ViewEnvironment& environment) {
+QImage picture(QWidget* card, const ViewEnvironment& environment, const PngExport::Options& settling) {
     const QSize size = cardSize(card, environment);
     if (size.isEmpty()) {
         delete card;
         throw Error(Failure::rendering);
     }
-    const QImage drawn = PngExport::capture(card, size, environment);
+    const QImage drawn = PngExport::capture(card, size, environment, settling);
     const QImage doubled = PixelImage::scaled(drawn, scale);
     if (doubled.isNull())
         throw Error(Failure::rendering);
@@ -57,8 +57,8 @@ QImage picture(QWidget* card, const ViewEnvironment& environment) {
     return picture;
 }
 
-std::string png(QWidget* card, const ViewEnvironment& environment) {
-    std::string bytes = PngExport::encode(picture(card, environment));
+std::string png(QWidget* card, const ViewEnvironment& environment, const PngExport::Options& settling) {
+    std::string bytes = PngExport::encode(picture(card, environment, settling));
     if (bytes.empty())
         throw Error(Failure::rendering);
     return bytes;

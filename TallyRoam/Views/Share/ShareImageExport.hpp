@@ -17,6 +17,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Localization/LocalizedError.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Share/PngExport.hpp"
 
 #include <QImage>
 #include <QWidget>
@@ -49,9 +50,10 @@ class SaveError final : public std::runtime_error, public LocalizedError {
 };
 
 // The card (taken over and gone when the call returns) at its own height for its fixed width, doubled.
-// Throws Error{rendering} when no picture or no PNG comes of it.
-QImage picture(QWidget* card, const ViewEnvironment& environment);
-std::string png(QWidget* card, const ViewEnvironment& environment);
+// Throws Error{rendering} when no picture or no PNG comes of it. `settling`: how the card settles before
+// it is drawn (snapshot mode settles until idle).
+QImage picture(QWidget* card, const ViewEnvironment& environment, const PngExport::Options& settling = {});
+std::string png(QWidget* card, const ViewEnvironment& environment, const PngExport::Options& settling = {});
 
 // Asks where to keep the picture, suggesting `filename` in the user's pictures folder when it exists,
 // and writes it there atomically. Cancelling writes nothing and is no error.
