@@ -1,8 +1,9 @@
 // How much of a core the real application takes while nobody uses it: its CPU time (user and system, from
 // /proc) over a stretch of wall time on a desktop of its own, with only the floating pet and the notch
 // shown while the journey travels (the start's scan reads an hour of usage, so the pet walks), with the
-// main window open on each tab in turn, and with the screen locked, where nothing should wake it. One
-// line per case; it measures and does not judge.
+// main window open on each tab in turn, and with the screen locked, where nothing should wake it; then
+// once more with the road strip in the card's place beside the notch. One line per case; it measures and
+// does not judge.
 //
 //     bench_idle [--seconds N]      N seconds per case (60 by default)
 //     bench_idle --benchmark_min_time=X   the test run's brief pass: a few seconds per case
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -59,6 +61,39 @@ bool announceScreenLock(QDBusConnection& bus, bool locked) {
     return bus.send(signal);
 }
 
+// Seeds saves and an hour of usage that keeps the pet on the road for the next five minutes.
+void seedTravelling(const RunningApplication& app) {
+    seedSaves(app.dataFolder(), roam::Instant::now());
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char hour[32];
+    std::strftime(hour, sizeof hour, "%Y-%m-%dT%H", &parts);
+    app.addUsage(hour, 40'000'000);  // 40 km of road
+}
+
+// The road strip walking along the bottom of the screen beside the notch, while the journey travels.
+bool measureStrip(DesktopSession& desktop, std::chrono::seconds span, std::chrono::seconds settle) {
+    char pattern[] = "/tmp/tallyroam-idle-strip-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return false;
+    const std::filesystem::path folder = pattern;
+    bool measured = false;
+    {
+        RunningApplication app(desktop, folder);
+        seedTravelling(app);
+        std::filesystem::create_directories(folder / "config/TallyRoam");
+        std::ofstream(folder / "config/TallyRoam/defaults.json")
+            << R"({"floatingEnabled": true, "floatingStyle": "roadStrip", "notchEnabled": true})";
+        app.launch();
+        std::this_thread::sleep_for(settle);
+        measured = Measure{app, span}("road strip and notch, travelling");
+        app.terminate(10s);
+    }
+    std::filesystem::remove_all(folder);
+    return measured;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,15 +121,7 @@ int main(int argc, char** argv) {
         return 1;
     const std::filesystem::path folder = pattern;
     RunningApplication app(desktop, folder);
-    seedSaves(app.dataFolder(), roam::Instant::now());
-    {
-        const std::time_t now = std::time(nullptr);
-        std::tm parts{};
-        ::gmtime_r(&now, &parts);
-        char hour[32];
-        std::strftime(hour, sizeof hour, "%Y-%m-%dT%H", &parts);
-        app.addUsage(hour, 40'000'000);  // 40 km of road: moving for the next five minutes
-    }
+    seedTravelling(app);
     app.launch();
     std::this_thread::sleep_for(settle);  // past the start, its first scan and save
     const Measure measure{app, span};
@@ -125,5 +152,7 @@ int main(int argc, char** argv) {
     }
     app.terminate(10s);
     std::filesystem::remove_all(folder);
+    if (measured)
+        measured = measureStrip(desktop, span, settle);
     return measured ? 0 : 1;
 }

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "RoamCore/Engines/Journey/DayStep.hpp"
+#include "RoamCore/Rules/Correspondence/WishEngine.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Scanning/UsageError.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
@@ -112,6 +115,34 @@ void withSnapshotEncountersAvailable(AppModel& model, const std::function<void()
     const Restoring restore{[&] { model.setSnapshotEncountersAvailable(false); }};
     model.setSnapshotEncountersAvailable(true);
     action();
+}
+
+void syncWithToday(const AppModel& model, const std::optional<DayUsage>& today, JourneyState& journey) {
+    const std::optional<CityCatalog>& catalog = model.catalog();
+    if (!today || !catalog)
+        return;
+    std::set<std::string> wishTags;
+    if (const std::optional<CareState>& care = model.care())
+        wishTags = WishEngine::target(*care).tags;
+    const std::vector<DayUsage> none;
+    const JourneyEngine::HourlyUsage hourly;
+    const std::set<std::string> noCities;
+    const std::optional<WishTarget> noWish;
+    const Calendar days = Calendar::current();
+    try {
+        JourneyEngine::sync(journey, {.today = *today,
+                                      .finalized = none,
+                                      .hourly = hourly,
+                                      .now = model.now(),
+                                      .calendar = days,
+                                      .catalog = *catalog,
+                                      .wishTags = wishTags,
+                                      .wishTarget = noWish,
+                                      .revisitCities = noCities,
+                                      .deliveryTime = DeliveryTime::standard});
+    } catch (const std::exception&) {
+        // The journey stays as the edit left it.
+    }
 }
 
 }  // namespace roam::app

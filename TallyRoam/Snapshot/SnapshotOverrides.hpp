@@ -14,9 +14,11 @@
 // Only snapshot mode calls them: on any other model they are a programming error and stop the program.
 
 #include <functional>
+#include <optional>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 
@@ -35,5 +37,10 @@ void withSnapshotTime(AppModel& model, Instant at, const std::function<void()>& 
 void withSnapshotUsage(AppModel& model, UsageDisplayState state, const std::function<void()>& render);
 // Encounters count as offered by the hub while the action runs; outside snapshot mode it only runs it.
 void withSnapshotEncountersAvailable(AppModel& model, const std::function<void()>& action);
+
+// `journey` as the day's scans would have left it: `today`'s usage stepped on top of the fixture's days
+// with the model's clock, catalog and wish. Without a day's usage or a catalog, or when the step
+// refuses the journey, it stays as it was.
+void syncWithToday(const AppModel& model, const std::optional<DayUsage>& today, JourneyState& journey);
 
 }  // namespace roam::app

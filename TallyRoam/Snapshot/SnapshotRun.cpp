@@ -97,7 +97,7 @@ class Dispatcher {
             [&](JourneyState& journey) {
                 if (update)
                     update(journey);
-                syncWithToday(journey);
+                syncWithToday(model(), run_.today, journey);
             },
             [&] {
                 model().navigate(tab);
@@ -105,32 +105,6 @@ class Dispatcher {
             });
     }
 
-    void syncWithToday(JourneyState& journey) {
-        if (!run_.today || !catalog())
-            return;
-        std::set<std::string> wishTags;
-        if (const std::optional<CareState>& care = model().care())
-            wishTags = WishEngine::target(*care).tags;
-        const std::vector<DayUsage> none;
-        const JourneyEngine::HourlyUsage hourly;
-        const std::set<std::string> noCities;
-        const std::optional<WishTarget> noWish;
-        const Calendar days = calendar();
-        try {
-            JourneyEngine::sync(journey, {.today = *run_.today,
-                                          .finalized = none,
-                                          .hourly = hourly,
-                                          .now = model().now(),
-                                          .calendar = days,
-                                          .catalog = *catalog(),
-                                          .wishTags = wishTags,
-                                          .wishTarget = noWish,
-                                          .revisitCities = noCities,
-                                          .deliveryTime = DeliveryTime::standard});
-        } catch (const std::exception&) {
-            // The journey stays as the edit left it.
-        }
-    }
 
     void withFixture(const FixturePair& fixture, const std::function<void()>& render) {
         withSnapshotCare(

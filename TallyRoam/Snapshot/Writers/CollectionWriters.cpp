@@ -17,6 +17,7 @@
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Snapshot/Writers/CaseModels.hpp"
 #include "TallyRoam/Snapshot/Writers/CollectionWriters.hpp"
 #include "TallyRoam/Views/Encounters/ConsentSheets.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"
@@ -35,10 +36,6 @@ namespace roam::app::Snapshots {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string schemeName(ThemeScheme scheme) {
-    return scheme == ThemeScheme::dark ? "dark" : "light";
-}
 
 AppTheme standardTheme(const ThemeCatalog& themes, ThemeScheme scheme) {
     const ThemeDefinition& standard = themes.standard(scheme);
@@ -151,21 +148,7 @@ std::optional<SceneArt> sceneArt(const std::optional<EncounterArtFixture>& fixtu
     return SceneArt{.directory = fixture->directory, .reference = fixture->reference};
 }
 
-struct EncounterCase {
-    Language language;
-    ThemeScheme scheme;
-    std::string suffix;
-};
-
-std::vector<EncounterCase> encounterCases() {
-    std::vector<EncounterCase> cases;
-    for (Language language : allLanguages)
-        for (ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light})
-            cases.push_back({language, scheme, std::string(rawValue(language)) + "-" + schemeName(scheme)});
-    return cases;
-}
-
-void encounterCase(Run& run, const EncounterCase& which) {
+void encounterCase(Run& run, const LanguageCase& which) {
     AppModel& main = run.model;
     const CityCatalog& catalog = *main.catalog();
     const Instant now = main.now();
@@ -374,7 +357,7 @@ void writeMomentPostcardBorders(Run& run) {
 void writeEncounters(Run& run) {
     if (!run.model.catalog())
         return;
-    for (const EncounterCase& each : encounterCases())
+    for (const LanguageCase& each : languageCases())
         encounterCase(run, each);
 }
 

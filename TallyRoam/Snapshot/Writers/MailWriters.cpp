@@ -15,6 +15,7 @@
 #include "TallyRoam/Snapshot/Fixtures/MailFixtures.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Snapshot/Writers/CaseModels.hpp"
 #include "TallyRoam/Snapshot/Writers/MailWriters.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr QSize mailBlock{760, 780};
 
-Calendar calendar() {
-    return Calendar::current();
-}
-
 // ---- the main window
 
 MainWindowView* mainWindow(Run& run) {
@@ -43,34 +40,6 @@ MainWindowView* mainWindow(Run& run) {
     return view;
 }
 
-// The journey as the day's scans would have left it: today's usage on top of the fixture's days.
-void syncWithToday(Run& run, JourneyState& journey) {
-    const std::optional<CityCatalog>& catalog = run.model.catalog();
-    if (!run.today || !catalog)
-        return;
-    std::set<std::string> wishTags;
-    if (const std::optional<CareState>& care = run.model.care())
-        wishTags = WishEngine::target(*care).tags;
-    const std::vector<DayUsage> none;
-    const JourneyEngine::HourlyUsage hourly;
-    const std::set<std::string> noCities;
-    const std::optional<WishTarget> noWish;
-    const Calendar days = calendar();
-    try {
-        JourneyEngine::sync(journey, {.today = *run.today,
-                                      .finalized = none,
-                                      .hourly = hourly,
-                                      .now = run.model.now(),
-                                      .calendar = days,
-                                      .catalog = *catalog,
-                                      .wishTags = wishTags,
-                                      .wishTarget = noWish,
-                                      .revisitCities = noCities,
-                                      .deliveryTime = DeliveryTime::standard});
-    } catch (const std::exception&) {
-        // The journey stays as the edit left it.
-    }
-}
 
 // The main window on `tab` with the journey edited and brought up to today; the journey is put back.
 void mainStep(Run& run, MainTab tab, const std::string& name, QSize size,
@@ -79,7 +48,7 @@ void mainStep(Run& run, MainTab tab, const std::string& name, QSize size,
         run.model,
         [&](JourneyState& journey) {
             update(journey);
-            syncWithToday(run, journey);
+            syncWithToday(run.model, run.today, journey);
         },
         [&] {
             run.model.navigate(tab);
@@ -102,52 +71,6 @@ std::optional<std::int64_t> lastOfKind(const JourneyState& journey, Letter::Kind
     return found != journey.letters.rend() ? std::optional<std::int64_t>(found->id) : std::nullopt;
 }
 
-// ---- the language and scheme cases of the postcards
-
-struct SnapshotCase {
-    Language language;
-    ThemeScheme scheme;
-    std::string suffix;  // "zh-Hans-dark" …
-};
-
-std::vector<SnapshotCase> encounterCases() {
-    std::vector<SnapshotCase> cases;
-    for (Language language : {Language::zhHans, Language::en})
-        for (ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light})
-            cases.push_back(
-                {language, scheme,
-                 std::string(rawValue(language)) + "-" + (scheme == ThemeScheme::dark ? "dark" : "light")});
-    return cases;
-}
-
-// A case model starts from the home the application shows first, as the main snapshot model does.
-class CaseServices final : public ModelServices {
-  public:
-    std::optional<JourneyAndPet> homeExamples(const CityCatalog& catalog, Instant now,
-                                              const std::string& petName) override {
-        FixturePair home = Snapshots::homeExamples(catalog, now, petName);
-        return JourneyAndPet{std::move(home.journey), std::move(home.care)};
-    }
-};
-
-// A snapshot model of its own for one case, so its renders take the case's words and colours whatever
-// the command line chose; it reads the main model's content and clock.
-struct CaseModel {
-    CaseModel(const AppModel& main, const SnapshotCase& each)
-        : model({.isSnapshot = true,
-                 .languageOverride = each.language,
-                 .appearanceOverride = each.scheme,
-                 .defaults = &defaults,
-                 .directory = main.dataDirectory(),
-                 .catalog = main.catalog(),
-                 .themes = main.themes(),
-                 .now = [now = main.now()] { return now; },
-                 .runtimeEnabled = false,
-                 .services = std::make_shared<CaseServices>()}) {}
-
-    MemoryUserDefaults defaults;
-    AppModel model;
-};
 
 // A letter on its own, as a postcard is shown: the page with a margin of 16 on the scheme's background.
 QWidget* framedLetter(const Letter& letter, const AppModel& main, const AppModel& scheme) {
@@ -234,9 +157,9 @@ void writeTransitAndPenPals(Run& run) {
         std::fflush(stderr);
         return;
     }
-    for (const SnapshotCase& each : encounterCases()) {
-        CaseModel shown(main, each);
-        AppModel& model = shown.model;
+    for (const LanguageCase& each : languageCases()) {
+        CaseModel shown(main, each.language, each.scheme, main.now());
+        AppModel& model = *shown;
         const std::optional<TransitLetters> letters = transitLetters(catalog, main.now(), *transit.examples);
         if (!letters)
             continue;

@@ -16,6 +16,7 @@
 #include "TallyRoam/Snapshot/OverviewSheets.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Snapshot/Writers/CaseModels.hpp"
 #include "TallyRoam/Snapshot/Writers/RoomWriters.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
@@ -34,54 +35,6 @@ namespace roam::app::Snapshots {
 namespace {
 
 using Phase = JourneyState::Phase;
-
-std::string schemeName(ThemeScheme scheme) {
-    return scheme == ThemeScheme::dark ? "dark" : "light";
-}
-
-// The languages and schemes the sunset is drawn in, Chinese first and dark before light.
-struct LanguageCase {
-    Language language;
-    ThemeScheme scheme;
-    std::string suffix() const { return std::string(rawValue(language)) + "-" + schemeName(scheme); }
-};
-constexpr std::array<LanguageCase, 4> languageCases{{{Language::zhHans, ThemeScheme::dark},
-                                                     {Language::zhHans, ThemeScheme::light},
-                                                     {Language::en, ThemeScheme::dark},
-                                                     {Language::en, ThemeScheme::light}}};
-
-// A snapshot model of its own for one language, scheme and moment, over the run's content. It starts
-// where the run's model starts, from the home fixture, so the overrides have a journey and a pet to
-// replace; the run's model is only read.
-class CaseModel {
-  public:
-    CaseModel(const AppModel& base, Language language, ThemeScheme scheme, Instant now)
-        : model_({.isSnapshot = true,
-                  .languageOverride = language,
-                  .appearanceOverride = scheme,
-                  .defaults = &defaults_,
-                  .directory = base.dataDirectory(),
-                  .catalog = base.catalog(),
-                  .themes = base.themes(),
-                  .now = [now] { return now; },
-                  .runtimeEnabled = false}) {
-        const std::optional<CityCatalog>& catalog = model_.catalog();
-        if (!catalog)
-            return;
-        const std::optional<PetID> pet = catalog->pets().defaultID();
-        const std::string name =
-            pet ? L10n(language).defaultPetName(pet->rawValue, catalog->pets().find(*pet)) : std::string();
-        FixturePair home = homeExamples(*catalog, now, name);
-        model_.setState(std::move(home.journey));
-        model_.setCare(std::move(home.care));
-    }
-    AppModel& operator*() { return model_; }
-    AppModel* operator->() { return &model_; }
-
-  private:
-    MemoryUserDefaults defaults_;  // before the model, which reads it while it is made
-    AppModel model_;
-};
 
 // The main window of `model`, the room's window showing what `weather` holds (none: no weather at all).
 MainWindowView* mainView(AppModel& model, HomeWeatherService* weather = nullptr) {
@@ -203,14 +156,14 @@ void writeWindowSunset(Run& run) {
     const std::optional<Instant> sunset = Calendar::gregorian("UTC").date(2026, 12, 7, 8, 45, 0);
     if (!sunset)
         return;
-    for (const LanguageCase& each : languageCases) {
+    for (const LanguageCase& each : languageCases()) {
         CaseModel room(run.model, each.language, each.scheme, *sunset);
         const FixturePair fixture = homePhaseExample(Phase::home, *catalog, *sunset, room->petName());
         // No reading: the window shows the clear sky the sunset is worked out for.
         HomeWeatherService weather(*room, {});
         withFixture(*room, fixture, [&] {
             room->navigate(MainTab::home);
-            render(mainView(*room, &weather), {1000, 900}, "home-weather-sunset-" + each.suffix(), run.folder,
+            render(mainView(*room, &weather), {1000, 900}, "home-weather-sunset-" + each.suffix, run.folder,
                    *room);
         });
     }

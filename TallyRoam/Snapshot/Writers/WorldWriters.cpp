@@ -13,6 +13,7 @@
 #include "TallyRoam/Snapshot/Fixtures/WorldFixtures.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Snapshot/Writers/CaseModels.hpp"
 #include "TallyRoam/Snapshot/Writers/WorldSheets.hpp"
 #include "TallyRoam/Snapshot/Writers/WorldWriters.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
@@ -27,58 +28,6 @@ namespace {
 Calendar calendar() {
     return Calendar::current();
 }
-
-// One language and scheme of the surfaces drawn in all four, whatever the command line chose.
-struct Case {
-    Language language;
-    ThemeScheme scheme;
-    std::string suffix;  // "zh-Hans-dark", …
-};
-
-std::vector<Case> cases() {
-    std::vector<Case> all;
-    for (Language language : {Language::zhHans, Language::en})
-        for (ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light})
-            all.push_back(
-                {language, scheme,
-                 std::string(rawValue(language)) + "-" + (scheme == ThemeScheme::dark ? "dark" : "light")});
-    return all;
-}
-
-// A snapshot model starts from the home fixture, as the run's own model does, so the overrides have a
-// journey and a pet's record to replace.
-class CaseServices final : public ModelServices {
-  public:
-    std::optional<JourneyAndPet> homeExamples(const CityCatalog& catalog, Instant now,
-                                              const std::string& petName) override {
-        FixturePair home = Snapshots::homeExamples(catalog, now, petName);
-        return JourneyAndPet{std::move(home.journey), std::move(home.care)};
-    }
-};
-
-// A further snapshot model over the run's content in one language and scheme, its clock standing at
-// `now`. Its settings live in memory, so nothing it changes reaches the run's own model or the user's.
-class CaseModel {
-  public:
-    CaseModel(const AppModel& base, Language language, ThemeScheme scheme, Instant now)
-        : model_({.isSnapshot = true,
-                  .languageOverride = language,
-                  .appearanceOverride = scheme,
-                  .defaults = &defaults_,
-                  .directory = base.dataDirectory(),
-                  .catalog = base.catalog(),
-                  .themes = base.themes(),
-                  .now = [now] { return now; },
-                  .onboardingSeed = std::random_device{}(),
-                  .runtimeEnabled = false,
-                  .services = std::make_shared<CaseServices>()}) {}
-
-    AppModel& operator*() { return model_; }
-
-  private:
-    MemoryUserDefaults defaults_;
-    AppModel model_;
-};
 
 void renderMain(AppModel& model, QSize size, const std::string& name, const Run& run) {
     Snapshots::render(new MainWindowView(&model), size, name, run.folder, model);
@@ -148,7 +97,7 @@ void writeFriends(Run& run) {
     const std::array visits{Visit{"home-friend-visit", dates.visit, false},
                             Visit{"home-friend-tea", dates.visit, true},
                             Visit{"home-friend-note", dates.note, false}};
-    for (const Case& each : cases()) {
+    for (const LanguageCase& each : languageCases()) {
         CaseModel page(base, each.language, each.scheme, base.now());
         withFixture(*page, friends.journey, friends.care, [&] {
             AppModel& model = *page;
@@ -203,7 +152,7 @@ void writeMailRoute(Run& run) {
         return;
     const CityCatalog& catalog = *base.catalog();
     const std::string routeID = catalog.mailRoutes().routes.front().id;
-    for (const Case& each : cases()) {
+    for (const LanguageCase& each : languageCases()) {
         CaseModel page(base, each.language, each.scheme, base.now());
         AppModel& model = *page;
         const std::optional<FixturePair> route = mailRouteExamples(catalog, model.now(), model.petName());
@@ -230,7 +179,7 @@ void writeFestival(Run& run) {
     if (!base.catalog())
         return;
     const FestivalExample festival = festivalExamples(*base.catalog(), base.petName());
-    for (const Case& each : cases()) {
+    for (const LanguageCase& each : languageCases()) {
         CaseModel page(base, each.language, each.scheme, festival.now);
         AppModel& model = *page;
         withFixture(model, festival.journey, festival.care, [&] {
