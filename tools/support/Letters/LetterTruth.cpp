@@ -623,14 +623,19 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         letter.date.size() >= 7 ? std::optional<std::int64_t>(std::stoi(letter.date.substr(5, 2)))
                                 : std::nullopt;
     static const std::regex desert("\\b([Dd]unes?|[Cc]amels?|[Dd]esert|[Cc]aravan)\\b");
-    static const std::regex snow("\\b([Ss]now(?! globe)|[Ss]nowy)\\b");
+    // The snow events of an Olympic Games are a record of the place, not the weather outside.
+    static const std::regex snow("\\b([Ss]now(?! globe| events)|[Ss]nowy)\\b");
     // A serial's chapters follow a mail route of the post office's wall map, not the pet's own road.
     std::vector<std::string> landLines = en.itinerary;
     if (letter.kind != K::serial)
         for (const std::string& paragraph : enParagraphs)
             landLines.push_back(paragraph);
     for (const std::string& line : landLines) {
-        if (matches(line, match, desert) && !routeHas([](const City& at) {
+        // The camel trains one imagines setting out of an old gate are the place's past, not the road.
+        if (matches(line, match, desert) &&
+            line.substr(0, static_cast<std::size_t>(match.position(0))).find("imagined") ==
+                std::string::npos &&
+            !routeHas([](const City& at) {
                 return std::find(at.tags.begin(), at.tags.end(), "desert") != at.tags.end();
             }))
             add("landscape", letter, "a desert on a route without one: " + around(line, match));
@@ -650,8 +655,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
 
     // Home while away: the desk and the drawer at home belong to days the pet spent there.
     // A serial's post office keeps drawers of its own, an inn's front desk is the inn's, and a desk
-    // calendar is a gift, not a desk.
-    static const std::regex desk("\\b((?:front )?desk(?! calendar)|drawer)\\b");
+    // calendar is a gift, not a desk; the desk where someone famous studied stands in their old house.
+    static const std::regex desk("\\b((?:front )?desk(?! calendar| where (?:he|she) studied)|drawer)\\b");
     if (awayAllDay && letter.kind != K::weekly && letter.kind != K::identityPreview &&
         letter.kind != K::memory && letter.kind != K::serial)
         for (const std::string& paragraph : enParagraphs)
@@ -712,17 +717,53 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         std::string enWhole = en.title + "\n" + en.voice;
         for (const std::string& line : en.itinerary)
             enWhole += "\n" + line;
-        const bool regionCity =
-            chineseRegion(city.countryCode) ||
-            std::any_of(letter.arrivals.begin(), letter.arrivals.end(),
-                        [&](const std::string& id) { return chineseRegion(catalog_.city(id).countryCode); });
+        // A line is about the cities of the letter it names, else the letter's city and where it heads; a
+        // capital told of Kyoto or of Beijing ahead is no state made of the Taiwan city reached that day.
+        std::vector<std::string> letterCities{letter.cityId};
+        if (letter.transitTargetId)
+            letterCities.push_back(*letter.transitTargetId);
+        letterCities.insert(letterCities.end(), letter.arrivals.begin(), letter.arrivals.end());
+        const auto aboutRegion = [&](const std::string& enLine) {
+            bool named = false;
+            for (const auto& [name, ids] : names) {
+                if (name->size() < 4 || !hasWord(enLine, *name))
+                    continue;
+                for (const std::string& id : *ids)
+                    if (std::find(letterCities.begin(), letterCities.end(), id) != letterCities.end()) {
+                        named = true;
+                        if (chineseRegion(catalog_.city(id).countryCode))
+                            return true;
+                    }
+            }
+            return !named && chineseRegion(city.countryCode) &&
+                   (!letter.transitTargetId ||
+                    chineseRegion(catalog_.city(*letter.transitTargetId).countryCode));
+        };
+        // English and Chinese lines side by side, when both languages have as many.
+        std::vector<std::pair<std::string, std::string>> lines{{en.title, zh.title}};
+        const std::vector<std::string> enVoice = paragraphs(en.voice);
+        const std::vector<std::string> zhVoice = paragraphs(zh.voice);
+        const bool paired = enVoice.size() == zhVoice.size() && en.itinerary.size() == zh.itinerary.size();
+        if (paired) {
+            for (std::size_t at = 0; at < enVoice.size(); ++at)
+                lines.emplace_back(enVoice[at], zhVoice[at]);
+            for (std::size_t at = 0; at < en.itinerary.size(); ++at)
+                lines.emplace_back(en.itinerary[at], zh.itinerary[at]);
+        } else {
+            lines = {{enWhole, zhWhole}};
+        }
         static const std::regex enState("\\b(capital|national flag|the country|this country)\\b");
         static const std::regex zhState("(首都|国旗|这个国家)");
-        if (regionCity) {
-            if (matches(enWhole, match, enState))
-                add("mainland", letter, "a region told as a state: " + around(enWhole, match));
-            if (matches(zhWhole, match, zhState))
-                add("mainland", letter, "a region told as a state: " + around(zhWhole, match));
+        for (const auto& [enLine, zhLine] : lines) {
+            if (!(paired ? aboutRegion(enLine)
+                         : std::any_of(letterCities.begin(), letterCities.end(), [&](const std::string& id) {
+                               return chineseRegion(catalog_.city(id).countryCode);
+                           })))
+                continue;
+            if (matches(enLine, match, enState))
+                add("mainland", letter, "a region told as a state: " + around(enLine, match));
+            if (matches(zhLine, match, zhState))
+                add("mainland", letter, "a region told as a state: " + around(zhLine, match));
         }
         static const std::regex zhBare("(^|[^国])(台湾|香港|澳门)(?!(岛|特别行政区|地区|海峡))");
         static const std::regex enBare(
