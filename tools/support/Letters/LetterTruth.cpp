@@ -7,6 +7,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
+#include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
@@ -236,7 +237,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
             if (times[at] && DayKey::string(*times[at], calendar) == dayKey) {
                 const DateParts parts = calendar.parts(*times[at]);
                 days_[dayKey].scans.push_back(
-                    {parts.hour + parts.minute / 60.0, record->second.arrivals[at]});
+                    {parts.hour + parts.minute / 60.0, record->second.arrivals[at], true});
             }
     }
     day.scans.push_back({hour, standing});
@@ -520,6 +521,13 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     // The cities a paragraph is about: those it names among the day's cities, else the letter's own.
     const auto citiesOf = [&](const std::string& paragraph) {
         std::vector<std::string> found;
+        // An arrival story is about the city it was told for, named in it or not.
+        for (const Letter::ArrivalStory& story : letter.arrivalStories)
+            if (const auto text = story.texts.find("en"); text != story.texts.end()) {
+                const std::string told = withoutQuotes(text->second).substr(0, 60);
+                if (!told.empty() && paragraph.find(told) != std::string::npos)
+                    return std::vector<std::string>{story.cityId};
+            }
         for (const auto& [name, ids] : names) {
             if (name->size() < 4 || !hasWord(paragraph, *name))
                 continue;
@@ -532,12 +540,30 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             found.push_back(letter.cityId);
         return found;
     };
+    // A scan sees the pet where it stands; an arrival starts a stay, which lasts until the next scan
+    // or a stay's length, whichever is sooner (the night between two scans is spent in the city).
     const auto wasIn = [&](const std::string& cityId, double from, double to) {
         if (day == nullptr)
             return true;
-        return std::any_of(day->scans.begin(), day->scans.end(), [&](const Day::Scan& scan) {
-            return scan.cityId == cityId && scan.hour >= from && scan.hour < to;
-        });
+        std::vector<Day::Scan> scans = day->scans;
+        std::stable_sort(scans.begin(), scans.end(),
+                         [](const Day::Scan& a, const Day::Scan& b) { return a.hour < b.hour; });
+        for (std::size_t at = 0; at < scans.size(); ++at) {
+            if (scans[at].cityId != cityId)
+                continue;
+            double until = scans[at].hour;
+            if (scans[at].arrival) {
+                until = std::min(24.0, scans[at].hour + stayLength / 3600);
+                for (std::size_t next = at + 1; next < scans.size(); ++next)
+                    if (scans[next].cityId != cityId) {
+                        until = std::min(until, scans[next].hour);
+                        break;
+                    }
+            }
+            if (scans[at].hour < to && until >= from)
+                return true;
+        }
+        return false;
     };
     const bool awayAllDay =
         day != nullptr && !day->homeAtEnd &&

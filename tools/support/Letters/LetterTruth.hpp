@@ -87,8 +87,9 @@ class LetterTruth {
         std::set<std::string> cities;       // current, target and arrival cities seen that day
         bool homeAtEnd = false;
         struct Scan {
-            double hour = 0;     // local hour of the scan, with its minutes
-            std::string cityId;  // the city the pet stood in, empty while under way
+            double hour = 0;       // local hour of the scan, with its minutes
+            std::string cityId;    // the city the pet stood in, empty while under way
+            bool arrival = false;  // the moment the pet reached the city
         };
         // After each scan, and at the moment of each arrival: a pet passing through a city between two
         // scans still stood in it when it arrived.

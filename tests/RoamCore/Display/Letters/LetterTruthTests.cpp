@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/LetterTruth.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
 
@@ -72,7 +73,7 @@ TEST_P(LettersTellTheTruth, EveryLetterFitsTheJourneysOwnRecords) {
     ASSERT_GT(simulation.journey().letters.size(), static_cast<std::size_t>(options.journey.days / 3));
     std::vector<LetterTruth::Finding> findings = truth.check(simulation.journey(), simulation.calendar());
     // The rules the bundled letters do not pass yet; they are counted by mail-letters --survey.
-    static const std::set<std::string> open{"hour", "festivalPlace"};
+    static const std::set<std::string> open{"festivalPlace"};
     std::erase_if(findings, [](const LetterTruth::Finding& finding) { return open.contains(finding.rule); });
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << listed(findings);
 }
@@ -198,6 +199,23 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"hour",
          [&](JourneyState& journey) { return told(journey, arrival, "We walked from dawn to dark.", 5); }},
+        {"hour",
+         [&](JourneyState& journey) {
+             // A morning told of the one city of a day, reached only in the evening.
+             const Calendar& calendar = simulation.calendar();
+             return told(
+                 journey,
+                 [&](const Letter& l) {
+                     const auto day = journey.days.find(l.date);
+                     if (!arrival(l) || l.arrivals.size() != 1 || day == journey.days.end() ||
+                         day->second.arrivals != l.arrivals || !day->second.arrivalTimes ||
+                         day->second.arrivalTimes->size() != 1 || !day->second.arrivalTimes->front())
+                         return false;
+                     const Instant reached = *day->second.arrivalTimes->front();
+                     return DayKey::string(reached, calendar) == l.date && calendar.parts(reached).hour >= 18;
+                 },
+                 "This morning I walked the old streets before anyone was up.");
+         }},
         {"first",
          [&](JourneyState& journey) {
              std::set<std::string> reached{journey.homeCityId};
