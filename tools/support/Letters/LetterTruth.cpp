@@ -385,6 +385,13 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
                     if (const std::size_t at = told.find(note->second); at != std::string::npos)
                         told.erase(at, note->second.size());
+            // A crew's name is a person's, "Captain Cork" no city.
+            for (const auto& [vehicleId, ticket] : journey.rideBook)
+                if (const auto crew = ticket.vehicle.crew.names.find("en");
+                    crew != ticket.vehicle.crew.names.end())
+                    for (std::size_t at = told.find(crew->second);
+                         !crew->second.empty() && at != std::string::npos; at = told.find(crew->second, at))
+                        told.replace(at, crew->second.size(), std::string(crew->second.size(), ' '));
             // Longer names first, each blanked once read, so "Santiago de Compostela" is not also Santiago.
             for (const auto& [name, ids] : namesLongestFirst) {
                 if (name->size() < 4 || !hasWord(told, *name))
