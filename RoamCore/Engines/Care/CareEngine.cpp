@@ -169,9 +169,16 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         return;
 
     // The home's calendar says which festival it is; the letter speaks from where the pet spends the
-    // evening: home, or the city it last reached on the road.
-    const std::string hereId =
+    // evening: home, the city it stays in, or under way the nearer end of its leg.
+    std::string hereId =
         journey.petIsHome() || journey.currentCityId.empty() ? journey.homeCityId : journey.currentCityId;
+    if (!journey.petIsHome() && !journey.currentCityId.empty() && !journey.targetCityId.empty()) {
+        const City from = input.catalog.city(journey.currentCityId);
+        const City to = input.catalog.city(journey.targetCityId);
+        const Coordinate at = journey.position();
+        if (Coordinate{to.lat, to.lon}.distanceKm(at) < Coordinate{from.lat, from.lon}.distanceKm(at))
+            hereId = journey.targetCityId;
+    }
     const City here = input.catalog.city(hereId);
     LocalizedText texts;
     for (const auto& [language, text] : *festival->letter)

@@ -7,6 +7,7 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
+#include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
@@ -19,6 +20,8 @@ namespace {
 // half as long again as the straight line, and some slack for the hubs an itinerary flies through.
 constexpr double detourFactor = 1.5;
 constexpr double detourSlackKm = 300;
+// How far out of a city's centre the road still runs through the city's own land.
+constexpr double cityEdgeKm = 50;
 
 std::string englishName(const City& city) {
     const auto found = city.names.find("en");
@@ -32,9 +35,31 @@ bool pettedKind(Letter::Kind kind) {
 }
 
 // The text with every span inside quotation marks taken out: what others say is theirs.
+// Marks are found as whole UTF-8 sequences: a byte class such as [^”] would also stop at the ’ of
+// "Tai’an", which shares its first two bytes.
 std::string withoutQuotes(const std::string& text) {
-    static const std::regex quoted("(“[^”]*”|\"[^\"]*\"|‘[^’]*’)");
-    return std::regex_replace(text, quoted, " ");
+    static const std::pair<std::string, std::string> marks[] = {{"“", "”"}, {"\"", "\""}, {"‘", "’"}};
+    std::string result;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t open = std::string::npos;
+        const std::pair<std::string, std::string>* mark = nullptr;
+        for (const auto& candidate : marks)
+            if (const std::size_t at = text.find(candidate.first, from); at < open) {
+                open = at;
+                mark = &candidate;
+            }
+        const std::size_t close = open == std::string::npos
+                                      ? std::string::npos
+                                      : text.find(mark->second, open + mark->first.size());
+        if (close == std::string::npos) {
+            result += text.substr(from);
+            break;
+        }
+        result += text.substr(from, open - from) + " ";
+        from = close + mark->second.size();
+    }
+    return result;
 }
 
 bool hasWord(const std::string& text, const std::string& word) {
@@ -79,23 +104,32 @@ std::optional<double> statedKm(const std::string& line) {
     return std::strtod(figure.c_str(), nullptr);
 }
 
-// The cities a comma-separated list of English names stands for (a name may stand for several).
-std::vector<std::vector<std::string>> citiesNamed(const std::string& list,
-                                                  const std::map<std::string, std::vector<std::string>>& byName) {
+// The cities a comma-separated list of English names stands for (a name may stand for several). A name
+// may hold a comma itself ("Washington, D.C."): the longest known name at each place is read.
+std::vector<std::vector<std::string>> citiesNamed(
+    const std::string& list, const std::map<std::string, std::vector<std::string>>& byName) {
     std::vector<std::vector<std::string>> result;
     std::size_t from = 0;
     while (from < list.size()) {
-        std::size_t at = list.find(", ", from);
-        std::string name = list.substr(from, at == std::string::npos ? std::string::npos : at - from);
-        const auto found = byName.find(name);
-        result.push_back(found == byName.end() ? std::vector<std::string>{} : found->second);
-        if (at == std::string::npos)
+        std::size_t end = list.find(", ", from);
+        const std::vector<std::string>* ids = nullptr;
+        for (std::size_t at = end;; at = list.find(", ", at + 2)) {
+            const auto found =
+                byName.find(list.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            if (found != byName.end()) {
+                ids = &found->second;
+                end = at;
+            }
+            if (at == std::string::npos)
+                break;
+        }
+        result.push_back(ids == nullptr ? std::vector<std::string>{} : *ids);
+        if (end == std::string::npos)
             break;
-        from = at + 2;
+        from = end + 2;
     }
     return result;
 }
-
 
 // A short piece of a line around the match, for the finding.
 std::string around(const std::string& line, const std::smatch& match) {
@@ -120,15 +154,32 @@ bool chineseRegion(const std::string& countryCode) {
 
 }  // namespace
 
+std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
+    if (journey.petIsHome())
+        return journey.homeCityId;
+    std::string nearest;
+    double nearestKm = withinKm;
+    for (const std::string& id : {journey.currentCityId, journey.targetCityId}) {
+        if (id.empty())
+            continue;
+        const City city = catalog_.city(id);
+        if (const double km = Coordinate{city.lat, city.lon}.distanceKm(journey.position()); km < nearestKm) {
+            nearest = id;
+            nearestKm = km;
+        }
+    }
+    return nearest;
+}
+
 LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     : catalog_(catalog), petName_(std::move(petName)) {}
 
 const std::vector<std::string>& LetterTruth::rules() {
-    static const std::vector<std::string> all{"title",    "bodyCity", "earlierStops", "distance",   "rideDistance",
-                                              "rideMode", "placeTag",      "home",       "weeklySpan",
-                                              "festivalDay", "slot",       "person",     "figures",    "quotes",
-                                              "hour",     "first",    "abroad",        "landscape",  "homeAway",
-                                              "festivalPlace", "flightKm", "percent",  "mainland",   "slips"};
+    static const std::vector<std::string> all{
+        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode",
+        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",
+        "figures",  "quotes",        "hour",         "first",       "abroad",       "landscape",
+        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "slips"};
     return all;
 }
 
@@ -143,7 +194,12 @@ std::map<std::string, int> LetterTruth::countByRule(const std::vector<Finding>& 
 
 fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
     return [this](fixtures::MailSimulation& simulation, const std::string& day) {
-        days_[day].homeAtEnd = simulation.journey().petIsHome();
+        Day& record = days_[day];
+        record.homeAtEnd = simulation.journey().petIsHome();
+        // Where the day ends the pet was that day, also on a day without a scan; a pet resting on the
+        // road a few dozen kilometres out is still at that city's edge.
+        if (const std::string near = nearCity(simulation.journey(), cityEdgeKm); !near.empty())
+            record.cities.insert(near);
     };
 }
 
@@ -151,7 +207,8 @@ std::function<void(const JourneyState&, const JourneyState&, Instant)> LetterTru
     const Calendar& calendar) {
     return [this, &calendar](const JourneyState& before, const JourneyState& after, Instant now) {
         const DateParts parts = calendar.parts(now);
-        observe(before, after, DayKey::string(now, calendar), parts.hour + parts.minute / 60.0, now, calendar);
+        observe(before, after, DayKey::string(now, calendar), parts.hour + parts.minute / 60.0, now,
+                calendar);
     };
 }
 
@@ -167,15 +224,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     }
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
-    // The pet stands in a city when it is home, or its position is that of the city it last reached.
-    std::string standing;
-    if (after.petIsHome())
-        standing = after.homeCityId;
-    else if (!after.currentCityId.empty()) {
-        const City city = catalog_.city(after.currentCityId);
-        if (Coordinate{city.lat, city.lon}.distanceKm(after.position()) < 5)
-            standing = after.currentCityId;
-    }
+    const std::string standing = nearCity(after, 5);
     // Arrivals the scan added, to its own day or (a day step dates them back) to the day before.
     for (const std::string& dayKey : {key, DayKey::string(now.advanced(-86400), calendar)}) {
         const auto record = after.days.find(dayKey);
@@ -187,7 +236,8 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         for (std::size_t at = known; at < record->second.arrivals.size() && at < times.size(); ++at)
             if (times[at] && DayKey::string(*times[at], calendar) == dayKey) {
                 const DateParts parts = calendar.parts(*times[at]);
-                days_[dayKey].scans.push_back({parts.hour + parts.minute / 60.0, record->second.arrivals[at]});
+                days_[dayKey].scans.push_back(
+                    {parts.hour + parts.minute / 60.0, record->second.arrivals[at], true});
             }
     }
     day.scans.push_back({hour, standing});
@@ -197,7 +247,8 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         day.cities.insert(record->second.arrivals.begin(), record->second.arrivals.end());
 }
 
-std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey, const Calendar& calendar) const {
+std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey,
+                                                     const Calendar& calendar) const {
     std::vector<Finding> findings;
     const Add add = [&](const char* rule, const Letter& letter, std::string detail) {
         findings.push_back({rule, letter.date, letter.id, std::move(detail)});
@@ -236,8 +287,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
 
         // Slots: nothing unfilled in either language, and no slot filled with nothing.
         for (const LetterText* text : {&en, &zh}) {
-            std::string whole = text->title + "\n" + text->lead.value_or("") + "\n" + text->voice + "\n" +
-                                text->signature;
+            std::string whole =
+                text->title + "\n" + text->lead.value_or("") + "\n" + text->voice + "\n" + text->signature;
             for (const std::string& line : text->itinerary)
                 whole += "\n" + line;
             if (const auto slot = fixtures::unfilledSlot(whole))
@@ -256,7 +307,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
             for (const std::regex* figure : {&zeroShare, &hugePercent}) {
                 std::smatch match;
                 if (std::regex_search(line, match, *figure)) {
-                    const std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, match.position(0) - 40));
+                    const std::size_t at =
+                        static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, match.position(0) - 40));
                     add("figures", letter, "…" + line.substr(at, 80));
                 }
             }
@@ -264,7 +316,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         // Quotation marks: opened ones closed, one kind of apostrophe and quote in a letter.
         const auto count = [](const std::string& text, const std::string& mark) {
             int n = 0;
-            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + mark.size()))
+            for (std::size_t at = text.find(mark); at != std::string::npos;
+                 at = text.find(mark, at + mark.size()))
                 ++n;
             return n;
         };
@@ -332,6 +385,13 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
                     if (const std::size_t at = told.find(note->second); at != std::string::npos)
                         told.erase(at, note->second.size());
+            // A crew's name is a person's, "Captain Cork" no city.
+            for (const auto& [vehicleId, ticket] : journey.rideBook)
+                if (const auto crew = ticket.vehicle.crew.names.find("en");
+                    crew != ticket.vehicle.crew.names.end())
+                    for (std::size_t at = told.find(crew->second);
+                         !crew->second.empty() && at != std::string::npos; at = told.find(crew->second, at))
+                        told.replace(at, crew->second.size(), std::string(crew->second.size(), ' '));
             // Longer names first, each blanked once read, so "Santiago de Compostela" is not also Santiago.
             for (const auto& [name, ids] : namesLongestFirst) {
                 if (name->size() < 4 || !hasWord(told, *name))
@@ -343,7 +403,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                         return true;
                     const City named = catalog_.city(id);
                     const Coordinate at{named.lat, named.lon};
-                    return start.distanceKm(at) + at.distanceKm(end) <= detourFactor * straight + detourSlackKm;
+                    return start.distanceKm(at) + at.distanceKm(end) <=
+                           detourFactor * straight + detourSlackKm;
                 });
                 if (!known)
                     add("bodyCity", letter, "names " + *name + " in a letter from " + letter.cityId);
@@ -355,10 +416,13 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 shownKm < straight / 2)
                 add("distance", letter,
                     std::to_string(static_cast<int>(shownKm)) + " km for a straight line of " +
-                        std::to_string(static_cast<int>(straight)) + " km (from " + std::to_string(start.lat) + "," +
-                        std::to_string(start.lon) + ", " + std::to_string(day->positions.size()) + " scans, arrivals " +
+                        std::to_string(static_cast<int>(straight)) + " km (from " +
+                        std::to_string(start.lat) + "," + std::to_string(start.lon) + ", " +
+                        std::to_string(day->positions.size()) + " scans, arrivals " +
                         std::to_string(letter.arrivals.size()) + ", travelled " +
-                        (record && record->travelledKm ? std::to_string(*record->travelledKm) : std::string("-")) + ")");
+                        (record && record->travelledKm ? std::to_string(*record->travelledKm)
+                                                       : std::string("-")) +
+                        ")");
             if (rideKm && shownKm >= 0 && *rideKm > shownKm + 1)
                 add("rideDistance", letter,
                     std::to_string(static_cast<int>(*rideKm)) + " km aboard on a " +
@@ -366,9 +430,10 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
 
             if (record != nullptr && record->rideVehicleId && record->rideTripNumber == letter.tripNumber) {
                 const auto ticket = journey.rideBook.find(*record->rideVehicleId);
-                const bool shown = std::any_of(en.itinerary.begin(), en.itinerary.end(), [](const std::string& l) {
-                    return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
-                });
+                const bool shown =
+                    std::any_of(en.itinerary.begin(), en.itinerary.end(), [](const std::string& l) {
+                        return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
+                    });
                 if (shown && ticket != journey.rideBook.end()) {
                     const RideVehicle& vehicle = ticket->second.vehicle;
                     const bool flew = record->hadFlight.value_or(false);
@@ -395,8 +460,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
 
         // Postcards (quiet days) and reunion letters (the user back after days away) are written
         // wherever the pet is: neither may say the pet is home while it is not.
-        if ((letter.kind == Letter::Kind::reunion || letter.kind == Letter::Kind::postcard) && day != nullptr &&
-            !day->homeAtEnd && (hasWord(en.voice, "home") || hasWord(en.voice, "Home")))
+        if ((letter.kind == Letter::Kind::reunion || letter.kind == Letter::Kind::postcard) &&
+            day != nullptr && !day->homeAtEnd && (hasWord(en.voice, "home") || hasWord(en.voice, "Home")))
             add("home", letter, "speaks of home while the pet is away: " + en.voice.substr(0, 80));
 
         if (letter.kind == Letter::Kind::weekly && letter.weeklySummary) {
@@ -408,7 +473,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
             if (previousWeek != nullptr) {
                 const auto previousEnd = DayKey::ordinal(previousWeek->weekEnd, calendar);
                 if (first && previousEnd && *first > *previousEnd + 1)
-                    add("weeklySpan", letter, "the days after " + previousWeek->weekEnd + " are in no letter");
+                    add("weeklySpan", letter,
+                        "the days after " + previousWeek->weekEnd + " are in no letter");
             }
             previousWeek = &week;
         }
@@ -423,7 +489,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 add("festivalDay", letter, told.festivalId + " " + std::to_string(told.year));
         }
 
-        checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst, add);
+        checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst,
+                  add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;
@@ -461,6 +528,13 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     // The cities a paragraph is about: those it names among the day's cities, else the letter's own.
     const auto citiesOf = [&](const std::string& paragraph) {
         std::vector<std::string> found;
+        // An arrival story is about the city it was told for, named in it or not.
+        for (const Letter::ArrivalStory& story : letter.arrivalStories)
+            if (const auto text = story.texts.find("en"); text != story.texts.end()) {
+                const std::string told = withoutQuotes(text->second).substr(0, 60);
+                if (!told.empty() && paragraph.find(told) != std::string::npos)
+                    return std::vector<std::string>{story.cityId};
+            }
         for (const auto& [name, ids] : names) {
             if (name->size() < 4 || !hasWord(paragraph, *name))
                 continue;
@@ -473,15 +547,34 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             found.push_back(letter.cityId);
         return found;
     };
+    // A scan sees the pet where it stands; an arrival starts a stay, which lasts until the next scan
+    // or a stay's length, whichever is sooner (the night between two scans is spent in the city).
     const auto wasIn = [&](const std::string& cityId, double from, double to) {
         if (day == nullptr)
             return true;
-        return std::any_of(day->scans.begin(), day->scans.end(), [&](const Day::Scan& scan) {
-            return scan.cityId == cityId && scan.hour >= from && scan.hour < to;
-        });
+        std::vector<Day::Scan> scans = day->scans;
+        std::stable_sort(scans.begin(), scans.end(),
+                         [](const Day::Scan& a, const Day::Scan& b) { return a.hour < b.hour; });
+        for (std::size_t at = 0; at < scans.size(); ++at) {
+            if (scans[at].cityId != cityId)
+                continue;
+            double until = scans[at].hour;
+            if (scans[at].arrival) {
+                until = std::min(24.0, scans[at].hour + stayLength / 3600);
+                for (std::size_t next = at + 1; next < scans.size(); ++next)
+                    if (scans[next].cityId != cityId) {
+                        until = std::min(until, scans[next].hour);
+                        break;
+                    }
+            }
+            if (scans[at].hour < to && until >= from)
+                return true;
+        }
+        return false;
     };
-    const bool awayAllDay = day != nullptr && !day->homeAtEnd &&
-                            std::none_of(day->homeAt.begin(), day->homeAt.end(), [](bool home) { return home; });
+    const bool awayAllDay =
+        day != nullptr && !day->homeAtEnd &&
+        std::none_of(day->homeAt.begin(), day->homeAt.end(), [](bool home) { return home; });
 
     const std::vector<std::string> enParagraphs = paragraphs(withoutQuotes(en.voice));
 
@@ -490,7 +583,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         "\\b([Mm]orning market|[Bb]reakfast|got up early|[Tt]his morning|[Ii]n the morning|all morning|"
         "[Aa]t dawn|[Ee]arly morning|[Mm]orning light|[Mm]orning mist)\\b");
     static const std::regex evening(
-        "\\b([Ii]n the evening|[Tt]his evening|[Tt]onight|[Ee]vening|[Aa]t dusk|[Ss]unset|[Nn]ight market)\\b");
+        "\\b([Ii]n the evening|[Tt]his evening|[Tt]onight|[Ee]vening|[Aa]t dusk|[Ss]unset|[Nn]ight "
+        "market)\\b");
     static const std::regex dawnToDark("dawn (to|till|until) (dark|dusk)");
     if (letter.kind == K::daily && !letter.arrivals.empty()) {
         for (const std::string& paragraph : enParagraphs) {
@@ -499,15 +593,18 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 continue;
             for (const std::string& cityId : citiesOf(paragraph)) {
                 if (matches(paragraph, match, morning) && !wasIn(cityId, 4, 11.5))
-                    add("hour", letter, "a morning in " + cityId + " the pet was not in then: " + around(paragraph, match));
+                    add("hour", letter,
+                        "a morning in " + cityId + " the pet was not in then: " + around(paragraph, match));
                 else if (matches(paragraph, match, evening) && !wasIn(cityId, 17, 24))
-                    add("hour", letter, "an evening in " + cityId + " the pet was not in then: " + around(paragraph, match));
+                    add("hour", letter,
+                        "an evening in " + cityId + " the pet was not in then: " + around(paragraph, match));
             }
         }
     }
     if (matches(en.voice, match, dawnToDark) && letter.distanceKm() < 200)
-        add("hour", letter, "dawn to dark on a day of " + std::to_string(static_cast<int>(letter.distanceKm())) +
-                                " km: " + around(en.voice, match));
+        add("hour", letter,
+            "dawn to dark on a day of " + std::to_string(static_cast<int>(letter.distanceKm())) +
+                " km: " + around(en.voice, match));
 
     // The first time: a first is told of a city reached for the first time.
     static const std::regex first(
@@ -517,12 +614,15 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             if (matches(paragraph, match, first))
                 for (const std::string& cityId : citiesOf(paragraph))
                     if (reachedBefore.contains(cityId))
-                        add("first", letter, "a first in " + cityId + ", reached before: " + around(paragraph, match));
+                        add("first", letter,
+                            "a first in " + cityId + ", reached before: " + around(paragraph, match));
 
     // Abroad: other tongues, coins and clocks belong to another country.
     static const std::regex foreign(
-        "(other languages|foreign(?! (ships|trade|merchants|traders|settlement|concession))|[Cc]oins? (of|from) here|local coins|[Cc]urrency|could not understand(?! (how|why|what))|"
-        "couldn’t understand(?! (how|why|what))|did not understand a word|didn’t understand a word|could not read a word|"
+        "(other languages|foreign(?! (ships|trade|merchants|traders|settlement|concession))|[Cc]oins? "
+        "(of|from) here|local coins|[Cc]urrency|could not understand(?! (how|why|what))|"
+        "couldn’t understand(?! (how|why|what))|did not understand a word|didn’t understand a word|could not "
+        "read a word|"
         "first handful of coins|new language|language I)");
     static const std::regex otherClock("runs on [A-Z][A-Za-z’' -]* time");
     if (letter.kind == K::daily || letter.kind == K::postcard)
@@ -533,10 +633,12 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                     continue;
                 // A city's own dialect is foreign to a visitor from elsewhere in the country.
                 if (matches(paragraph, match, foreign) && paragraph.find("dialect") == std::string::npos)
-                    add("abroad", letter, "abroad in " + cityId + " in the home country: " + around(paragraph, match));
+                    add("abroad", letter,
+                        "abroad in " + cityId + " in the home country: " + around(paragraph, match));
                 else if (matches(paragraph, match, otherClock) && !manyZones(at.countryCode))
-                    add("abroad", letter, "another clock in " + cityId + ", a country of one zone: " +
-                                              around(paragraph, match));
+                    add("abroad", letter,
+                        "another clock in " + cityId +
+                            ", a country of one zone: " + around(paragraph, match));
             }
 
     // The land outside the window: the day's route has the land a ride or a stamp tells of.
@@ -547,21 +649,25 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     if (day != nullptr)
         route.insert(route.end(), day->cities.begin(), day->cities.end());
     const auto routeHas = [&](const auto& keep) {
-        return std::any_of(route.begin(), route.end(), [&](const std::string& id) {
-            return !id.empty() && keep(catalog_.city(id));
-        });
+        return std::any_of(route.begin(), route.end(),
+                           [&](const std::string& id) { return !id.empty() && keep(catalog_.city(id)); });
     };
     const std::optional<std::int64_t> month =
-        letter.date.size() >= 7 ? std::optional<std::int64_t>(std::stoi(letter.date.substr(5, 2))) : std::nullopt;
+        letter.date.size() >= 7 ? std::optional<std::int64_t>(std::stoi(letter.date.substr(5, 2)))
+                                : std::nullopt;
     static const std::regex desert("\\b([Dd]unes?|[Cc]amels?|[Dd]esert|[Cc]aravan)\\b");
-    static const std::regex snow("\\b([Ss]now(?! globe)|[Ss]nowy)\\b");
+    // The snow events of an Olympic Games are a record of the place, not the weather outside.
+    static const std::regex snow("\\b([Ss]now(?! globe| events)|[Ss]nowy)\\b");
     // A serial's chapters follow a mail route of the post office's wall map, not the pet's own road.
     std::vector<std::string> landLines = en.itinerary;
     if (letter.kind != K::serial)
         for (const std::string& paragraph : enParagraphs)
             landLines.push_back(paragraph);
     for (const std::string& line : landLines) {
+        // The camel trains one imagines setting out of an old gate are the place's past, not the road.
         if (matches(line, match, desert) &&
+            line.substr(0, static_cast<std::size_t>(match.position(0))).find("imagined") ==
+                std::string::npos &&
             !routeHas([](const City& at) {
                 return std::find(at.tags.begin(), at.tags.end(), "desert") != at.tags.end();
             }))
@@ -571,10 +677,10 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                                        ? line.substr(0, static_cast<std::size_t>(match.position(0)))
                                        : std::string();
         if (matches(line, match, snow) && month && before.find("like") == std::string::npos &&
-            before.find("might") == std::string::npos &&
-            !routeHas([&](const City& at) {
+            before.find("might") == std::string::npos && !routeHas([&](const City& at) {
                 const bool mountain = std::find(at.tags.begin(), at.tags.end(), "mountain") != at.tags.end();
-                const bool winter = at.lat >= 0 ? (*month == 12 || *month <= 3) : (*month >= 6 && *month <= 9);
+                const bool winter =
+                    at.lat >= 0 ? (*month == 12 || *month <= 3) : (*month >= 6 && *month <= 9);
                 return mountain || (winter && std::abs(at.lat) >= 39.5);
             }))
             add("landscape", letter, "snow on a route without it: " + around(line, match));
@@ -582,10 +688,10 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
 
     // Home while away: the desk and the drawer at home belong to days the pet spent there.
     // A serial's post office keeps drawers of its own, an inn's front desk is the inn's, and a desk
-    // calendar is a gift, not a desk.
-    static const std::regex desk("\\b((?:front )?desk(?! calendar)|drawer)\\b");
-    if (awayAllDay && letter.kind != K::weekly && letter.kind != K::identityPreview && letter.kind != K::memory &&
-        letter.kind != K::serial)
+    // calendar is a gift, not a desk; the desk where someone famous studied stands in their old house.
+    static const std::regex desk("\\b((?:front )?desk(?! calendar| where (?:he|she) studied)|drawer)\\b");
+    if (awayAllDay && letter.kind != K::weekly && letter.kind != K::identityPreview &&
+        letter.kind != K::memory && letter.kind != K::serial)
         for (const std::string& paragraph : enParagraphs)
             if (matches(paragraph, match, desk) && match[1].str().rfind("front ", 0) != 0)
                 add("homeAway", letter, "the desk at home, the pet away: " + around(paragraph, match));
@@ -612,8 +718,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             "spring couplets?)\\b");
         static const std::set<std::string> chineseCalendar{"CN", "TW", "HK", "MO", "SG"};
         if (!chineseCalendar.contains(home.countryCode) && matches(en.voice, match, chineseCustom))
-            add("festivalPlace", letter, "Chinese customs for a home in " + home.countryCode + ": " +
-                                             around(en.voice, match));
+            add("festivalPlace", letter,
+                "Chinese customs for a home in " + home.countryCode + ": " + around(en.voice, match));
     }
 
     // Flight days: km the pet travelled, not the tokens' worth.
@@ -622,8 +728,9 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             if (line.rfind("Fuel ", 0) == 0)
                 if (const auto km = statedKm(line);
                     km && *km > 1 && (!record->travelledKm || *km > *record->travelledKm + 1))
-                    add("flightKm", letter, line + " on a day of flight, travelled " +
-                                                (record->travelledKm ? std::to_string(*record->travelledKm) : "-"));
+                    add("flightKm", letter,
+                        line + " on a day of flight, travelled " +
+                            (record->travelledKm ? std::to_string(*record->travelledKm) : "-"));
 
     // Percentages: none in the thousands, in any line of either language.
     static const std::regex thousands("[0-9]{4,}(,[0-9]{3})* ?%");
@@ -643,20 +750,57 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         std::string enWhole = en.title + "\n" + en.voice;
         for (const std::string& line : en.itinerary)
             enWhole += "\n" + line;
-        const bool regionCity = chineseRegion(city.countryCode) ||
-                                std::any_of(letter.arrivals.begin(), letter.arrivals.end(), [&](const std::string& id) {
-                                    return chineseRegion(catalog_.city(id).countryCode);
-                                });
+        // A line is about the cities of the letter it names, else the letter's city and where it heads; a
+        // capital told of Kyoto or of Beijing ahead is no state made of the Taiwan city reached that day.
+        std::vector<std::string> letterCities{letter.cityId};
+        if (letter.transitTargetId)
+            letterCities.push_back(*letter.transitTargetId);
+        letterCities.insert(letterCities.end(), letter.arrivals.begin(), letter.arrivals.end());
+        const auto aboutRegion = [&](const std::string& enLine) {
+            bool named = false;
+            for (const auto& [name, ids] : names) {
+                if (name->size() < 4 || !hasWord(enLine, *name))
+                    continue;
+                for (const std::string& id : *ids)
+                    if (std::find(letterCities.begin(), letterCities.end(), id) != letterCities.end()) {
+                        named = true;
+                        if (chineseRegion(catalog_.city(id).countryCode))
+                            return true;
+                    }
+            }
+            return !named && chineseRegion(city.countryCode) &&
+                   (!letter.transitTargetId ||
+                    chineseRegion(catalog_.city(*letter.transitTargetId).countryCode));
+        };
+        // English and Chinese lines side by side, when both languages have as many.
+        std::vector<std::pair<std::string, std::string>> lines{{en.title, zh.title}};
+        const std::vector<std::string> enVoice = paragraphs(en.voice);
+        const std::vector<std::string> zhVoice = paragraphs(zh.voice);
+        const bool paired = enVoice.size() == zhVoice.size() && en.itinerary.size() == zh.itinerary.size();
+        if (paired) {
+            for (std::size_t at = 0; at < enVoice.size(); ++at)
+                lines.emplace_back(enVoice[at], zhVoice[at]);
+            for (std::size_t at = 0; at < en.itinerary.size(); ++at)
+                lines.emplace_back(en.itinerary[at], zh.itinerary[at]);
+        } else {
+            lines = {{enWhole, zhWhole}};
+        }
         static const std::regex enState("\\b(capital|national flag|the country|this country)\\b");
         static const std::regex zhState("(首都|国旗|这个国家)");
-        if (regionCity) {
-            if (matches(enWhole, match, enState))
-                add("mainland", letter, "a region told as a state: " + around(enWhole, match));
-            if (matches(zhWhole, match, zhState))
-                add("mainland", letter, "a region told as a state: " + around(zhWhole, match));
+        for (const auto& [enLine, zhLine] : lines) {
+            if (!(paired ? aboutRegion(enLine)
+                         : std::any_of(letterCities.begin(), letterCities.end(), [&](const std::string& id) {
+                               return chineseRegion(catalog_.city(id).countryCode);
+                           })))
+                continue;
+            if (matches(enLine, match, enState))
+                add("mainland", letter, "a region told as a state: " + around(enLine, match));
+            if (matches(zhLine, match, zhState))
+                add("mainland", letter, "a region told as a state: " + around(zhLine, match));
         }
         static const std::regex zhBare("(^|[^国])(台湾|香港|澳门)(?!(岛|特别行政区|地区|海峡))");
-        static const std::regex enBare("(passport|country|countries)[^.\n]*\\b(Taiwan|Hong Kong|Macao|Macau)\\b(?!, China)");
+        static const std::regex enBare(
+            "(passport|country|countries)[^.\n]*\\b(Taiwan|Hong Kong|Macao|Macau)\\b(?!, China)");
         for (const std::string& code : letter.newCountries)
             if (chineseRegion(code)) {
                 if (enWhole.find("A new stamp in the passport") != std::string::npos)
@@ -690,7 +834,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             add("slips", letter, around(en.voice, match));
     if (matches(en.voice, match, veryFirst) && firstLetterCity &&
         match[1].str().find(englishName(catalog_.city(*firstLetterCity))) != 0)
-        add("slips", letter, "the first letter came from " + *firstLetterCity + ": " + around(en.voice, match));
+        add("slips", letter,
+            "the first letter came from " + *firstLetterCity + ": " + around(en.voice, match));
     {
         int signatures = 0;
         for (const std::string& paragraph : paragraphs(en.voice))

@@ -79,7 +79,7 @@ class LetterTruth {
   private:
     // What the pet did on one day, as the scans saw it.
     struct Day {
-        Coordinate start;                  // where the pet stood when the day began
+        Coordinate start;  // where the pet stood when the day began
         bool started = false;
         bool startedPending = false;        // waiting to set off: a departure the day step dates back
         std::vector<Coordinate> positions;  // after each scan, in order
@@ -87,14 +87,18 @@ class LetterTruth {
         std::set<std::string> cities;       // current, target and arrival cities seen that day
         bool homeAtEnd = false;
         struct Scan {
-            double hour = 0;     // local hour of the scan, with its minutes
-            std::string cityId;  // the city the pet stood in, empty while under way
+            double hour = 0;       // local hour of the scan, with its minutes
+            std::string cityId;    // the city the pet stood in, empty while under way
+            bool arrival = false;  // the moment the pet reached the city
         };
         // After each scan, and at the moment of each arrival: a pet passing through a city between two
         // scans still stood in it when it arrived.
         std::vector<Scan> scans;
     };
 
+    // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
+    // empty when none is that near.
+    std::string nearCity(const JourneyState& journey, double withinKm) const;
     void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
                  Instant now, const Calendar& calendar);
 
@@ -102,8 +106,9 @@ class LetterTruth {
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
     // The rules on what a letter tells of the hour, the first time, abroad, the land outside the window,
     // home, festivals, figures and mainland usage.
-    void checkTold(const Letter& letter, const LetterText& en, const LetterText& zh, const JourneyState& journey,
-                   const Day* day, const DayRecord* record, const std::set<std::string>& reachedBefore,
+    void checkTold(const Letter& letter, const LetterText& en, const LetterText& zh,
+                   const JourneyState& journey, const Day* day, const DayRecord* record,
+                   const std::set<std::string>& reachedBefore,
                    const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
                    const Add& add) const;
 

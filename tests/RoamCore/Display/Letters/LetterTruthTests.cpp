@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
-#include <utility>
-#include <vector>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/LetterTruth.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
 
@@ -72,8 +73,7 @@ TEST_P(LettersTellTheTruth, EveryLetterFitsTheJourneysOwnRecords) {
     ASSERT_GT(simulation.journey().letters.size(), static_cast<std::size_t>(options.journey.days / 3));
     std::vector<LetterTruth::Finding> findings = truth.check(simulation.journey(), simulation.calendar());
     // The rules the bundled letters do not pass yet; they are counted by mail-letters --survey.
-    static const std::set<std::string> open{"hour", "first", "landscape", "homeAway",
-                                            "festivalPlace", "mainland", "slips"};
+    static const std::set<std::string> open{"festivalPlace"};
     std::erase_if(findings, [](const LetterTruth::Finding& finding) { return open.contains(finding.rule); });
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << listed(findings);
 }
@@ -124,7 +124,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
 
     // The first letter that fits and that the clean run finds nothing wrong with under `rule`.
     const char* rule = "";
-    const auto firstLetter = [&](JourneyState& journey, const std::function<bool(const Letter&)>& fits) -> Letter* {
+    const auto firstLetter = [&](JourneyState& journey,
+                                 const std::function<bool(const Letter&)>& fits) -> Letter* {
         for (Letter& letter : journey.letters)
             if (fits(letter) && !baseline.contains({rule, letter.id}))
                 return &letter;
@@ -136,8 +137,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
     };
 
     // The first fitting letter told in English as `text`, its day made `km` long when given.
-    const auto told = [&](JourneyState& journey, const std::function<bool(const Letter&)>& fits, const char* text,
-                          std::optional<double> km = std::nullopt) -> Letter* {
+    const auto told = [&](JourneyState& journey, const std::function<bool(const Letter&)>& fits,
+                          const char* text, std::optional<double> km = std::nullopt) -> Letter* {
         Letter* letter = firstLetter(journey, fits);
         if (letter != nullptr) {
             (*letter->texts)["en"] = text;
@@ -161,7 +162,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"earlierStops",
          [&](JourneyState& journey) {
-             Letter* letter = firstLetter(journey, [&](const Letter& l) { return arrival(l) && l.arrivals.size() == 1; });
+             Letter* letter =
+                 firstLetter(journey, [&](const Letter& l) { return arrival(l) && l.arrivals.size() == 1; });
              if (letter != nullptr)
                  letter->arrivals.insert(letter->arrivals.begin(), "buenosaires");
              return letter;
@@ -182,7 +184,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"weeklySpan",
          [&](JourneyState& journey) {
-             Letter* letter = firstLetter(journey, [](const Letter& l) { return l.weeklySummary.has_value(); });
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.weeklySummary.has_value(); });
              if (letter != nullptr)
                  letter->weeklySummary->weekStart = letter->weeklySummary->weekEnd;
              return letter;
@@ -194,7 +197,25 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  (*letter->texts)["zh-Hans"] = "我在{city}等你。";
              return letter;
          }},
-        {"hour", [&](JourneyState& journey) { return told(journey, arrival, "We walked from dawn to dark.", 5); }},
+        {"hour",
+         [&](JourneyState& journey) { return told(journey, arrival, "We walked from dawn to dark.", 5); }},
+        {"hour",
+         [&](JourneyState& journey) {
+             // A morning told of the one city of a day, reached only in the evening.
+             const Calendar& calendar = simulation.calendar();
+             return told(
+                 journey,
+                 [&](const Letter& l) {
+                     const auto day = journey.days.find(l.date);
+                     if (!arrival(l) || l.arrivals.size() != 1 || day == journey.days.end() ||
+                         day->second.arrivals != l.arrivals || !day->second.arrivalTimes ||
+                         day->second.arrivalTimes->size() != 1 || !day->second.arrivalTimes->front())
+                         return false;
+                     const Instant reached = *day->second.arrivalTimes->front();
+                     return DayKey::string(reached, calendar) == l.date && calendar.parts(reached).hour >= 18;
+                 },
+                 "This morning I walked the old streets before anyone was up.");
+         }},
         {"first",
          [&](JourneyState& journey) {
              std::set<std::string> reached{journey.homeCityId};
@@ -213,11 +234,12 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         {"abroad",
          [&](JourneyState& journey) {
              const std::string homeCountry = test::bundledCatalog().city(journey.homeCityId).countryCode;
-             return told(journey,
-                         [&](const Letter& l) {
-                             return arrival(l) && test::bundledCatalog().city(l.cityId).countryCode == homeCountry;
-                         },
-                         "The stallholders called out, and I could not understand the words.");
+             return told(
+                 journey,
+                 [&](const Letter& l) {
+                     return arrival(l) && test::bundledCatalog().city(l.cityId).countryCode == homeCountry;
+                 },
+                 "The stallholders called out, and I could not understand the words.");
          }},
         {"landscape",
          [&](JourneyState& journey) {
@@ -231,8 +253,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  if (letter.kind != Letter::Kind::daily)
                      continue;
                  if (before != nullptr && before->transitTargetId && letter.transitTargetId &&
-                     *before->transitTargetId == *letter.transitTargetId && letter.texts && !letter.shortNote &&
-                     !baseline.contains({rule, letter.id})) {
+                     *before->transitTargetId == *letter.transitTargetId && letter.texts &&
+                     !letter.shortNote && !baseline.contains({rule, letter.id})) {
                      (*letter.texts)["en"] = "I tidied the drawer of my desk today.";
                      return &letter;
                  }
@@ -242,8 +264,9 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"festivalPlace",
          [&](JourneyState& journey) {
-             return told(journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; },
-                         "The lanterns of Buenos Aires were lit all night.");
+             return told(
+                 journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; },
+                 "The lanterns of Buenos Aires were lit all night.");
          }},
         {"flightKm",
          [&](JourneyState& journey) {
@@ -258,7 +281,9 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              return letter;
          }},
         {"percent",
-         [&](JourneyState& journey) { return told(journey, arrival, "That is 55940% further than the week before."); }},
+         [&](JourneyState& journey) {
+             return told(journey, arrival, "That is 55940% further than the week before.");
+         }},
         {"mainland",
          [&](JourneyState& journey) {
              Letter* letter = firstLetter(journey, arrival);
@@ -266,7 +291,19 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  (*letter->texts)["zh-Hans"] = "我们一共走了9,523 km。";
              return letter;
          }},
-        {"slips", [&](JourneyState& journey) { return told(journey, arrival, "We rode the The Harbour Line."); }},
+        {"mainland",
+         [&](JourneyState& journey) {
+             // A line about the Taiwan city reached that day may not make it a state's capital.
+             Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr) {
+                 letter->cityId = "Q1867";
+                 letter->arrivals = {"Q1867"};
+                 (*letter->texts)["en"] = "Taipei is the capital, and I saw the national flag.";
+             }
+             return letter;
+         }},
+        {"slips",
+         [&](JourneyState& journey) { return told(journey, arrival, "We rode the The Harbour Line."); }},
     };
     for (const Plant& plant : plants) {
         JourneyState journey = clean;
@@ -275,9 +312,11 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         ASSERT_NE(planted, nullptr) << plant.rule << ": no letter to plant it in";
         const std::int64_t id = planted->id;
         const auto findings = truth.check(journey, simulation.calendar());
-        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const LetterTruth::Finding& finding) {
-            return finding.rule == plant.rule && finding.letterId == id;
-        })) << plant.rule << " planted in letter " << id;
+        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(),
+                                [&](const LetterTruth::Finding& finding) {
+                                    return finding.rule == plant.rule && finding.letterId == id;
+                                }))
+            << plant.rule << " planted in letter " << id;
     }
 }
 

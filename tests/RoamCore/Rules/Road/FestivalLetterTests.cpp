@@ -163,6 +163,32 @@ TEST(FestivalLetters, ChristmasAtHomeWritesOneLetterWithItsSouvenir) {
     EXPECT_FALSE(f.journey.letters.back().festivalSettlement->first);
 }
 
+TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOfTheLeg) {
+    struct Case {
+        double progress;   // share of the leg from Shanghai to Suzhou behind the pet
+        const char* city;  // the city the letter is written from
+        const char* name;  // as its English text names it
+    };
+    const std::array cases{Case{0.2, "q8686", "Shanghai"}, Case{0.8, "suzhou", "Suzhou"}};
+    for (const Case& c : cases) {
+        Fixture f("q8686");
+        const City from = f.catalog.city("q8686");
+        const City to = f.catalog.city("suzhou");
+        f.journey.phase = JourneyState::Phase::outbound;
+        f.journey.currentCityId = "q8686";
+        f.journey.targetCityId = "suzhou";
+        f.journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+        f.journey.legCost = 1000;
+        f.journey.legFuel = static_cast<std::int64_t>(c.progress * 1000);
+        f.care.companionDays = {"2026-12-25"};
+        f.settle("2026-12-25");
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.progress;
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.cityId, c.city) << c.progress;
+        EXPECT_NE(letter.texts->at("en").find(c.name), std::string::npos) << c.progress;
+    }
+}
+
 TEST(FestivalLetters, SouthOfTheEquatorJuneIsTheWinterSolstice) {
     Fixture f("q3130");
     f.care.companionDays = {"2026-06-21"};
