@@ -488,12 +488,12 @@ bool AppModel::persist() {
         AppModel& model;
         ~RefreshOnExit() { model.refreshWidget(); }
     } refresh{*this};
-    if (!care_)
+    if (!care())
         return true;
-    if (const CareState* stored = store_->care().record(); stored != nullptr && *stored == *care_)
+    if (const CareState* stored = store_->care().record(); stored != nullptr && *stored == *care())
         return true;
     try {
-        store_->save(*care_);
+        store_->save(*care());
     } catch (...) {
         return fail();
     }
@@ -503,19 +503,19 @@ bool AppModel::persist() {
 bool AppModel::persistInBackground(std::function<void(bool)> done) {
     if (isLocked_ || onboarding_ || isSnapshot_ || !state())
         return false;
-    // Copies the worker owns; the pet's record is written when it differs from the stored one, which
-    // only the worker may look at now.
+    // The model's own shared values, which never change in place; the pet's record is written when it
+    // differs from the stored one, which only the worker may look at now.
     auto journeyWritten = std::make_shared<bool>(false);
     store_.write(
         [journey = sharedState(), care = care_, journeyWritten](SaveStore& store) {
             if (const JourneyState* stored = store.journey().record(); stored == nullptr || *stored != *journey)
                 store.save(*journey);
             *journeyWritten = true;
-            if (!care)
+            if (!care->has_value())
                 return;
-            if (const CareState* stored = store.care().record(); stored != nullptr && *stored == *care)
+            if (const CareState* stored = store.care().record(); stored != nullptr && *stored == **care)
                 return;
-            store.save(*care);
+            store.save(**care);
         },
         this,
         [this, done = std::move(done), journeyWritten](std::exception_ptr failure) {
@@ -658,13 +658,13 @@ void AppModel::reconcileWardrobe(CareState& care, const std::vector<Letter>& let
 }
 
 void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
-    if (isLocked_ || onboarding_ || !state() || !care_ || !catalog_)
+    if (isLocked_ || onboarding_ || !state() || !care() || !catalog_)
         return;
     services_->beginDepartureContent();
-    if (!state() || !care_)
+    if (!state() || !care())
         return;
     const JourneyState& before = *state();
-    const CareState& careBefore = *care_;
+    const CareState& careBefore = *care();
     JourneyState journey = before;
     CareState care = careBefore;
     const Instant at = clock_();
@@ -694,19 +694,20 @@ void AppModel::processLoadedLetters() {
     // The steps' changes are written together at the end, so a start writes each file at most once.
     const bool running = !isLocked_ && !onboarding_;
     const std::uint64_t journeyRevision = revision_;
-    const std::optional<CareState> careBefore = care_;
-    if (!isSnapshot_ && running && state() && catalog_ && care_) {
-        CareState care = *care_;
+    // Each change puts a new value in, and a change to an equal one none: a new value is a change.
+    const std::shared_ptr<const std::optional<CareState>> careBefore = care_;
+    if (!isSnapshot_ && running && state() && catalog_ && care()) {
+        CareState care = *this->care();
         if (WishEngine::upgradeLegacy(care, state()->letters, *catalog_))
             setCare(std::move(care));
     }
     processLetters(false, false);
-    if (!isSnapshot_ && running && state() && care_) {
-        CareState care = *care_;
+    if (!isSnapshot_ && running && state() && care()) {
+        CareState care = *this->care();
         MailWorkflow::reconcileLoadedBond(care);
         if (catalog_)
             reconcileWardrobe(care, state()->letters, clock_());
-        if (care != *care_)
+        if (care != *this->care())
             setCare(std::move(care));
     }
     if (revision_ != journeyRevision || care_ != careBefore)
@@ -904,8 +905,8 @@ std::string_view rawValue(DailyBondPerformance kind) {
 }
 
 std::string AppModel::petName() const {
-    if (care_)
-        return care_->petName;
+    if (care())
+        return care()->petName;
     if (!state())
         return {};
     if (catalog_) {
@@ -922,10 +923,10 @@ bool AppModel::canMatchSameRide() const {
 }
 
 bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day) {
-    if (isSnapshot_ || isLocked_ || !state() || !care_)
+    if (isSnapshot_ || isLocked_ || !state() || !care())
         return false;
     const std::string key = "bondPerformance." + std::to_string(state()->seed) + "." +
-                            care_->species.rawValue + "." + care_->hatchedAt + "." +
+                            care()->species.rawValue + "." + care()->hatchedAt + "." +
                             std::string(rawValue(kind));
     try {
         return DailyPerformanceHistory::take(day, key, *defaults_);
@@ -941,7 +942,7 @@ bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::st
 bool AppModel::takeResult(EventResult result) {
     // The journey is compared once, here or on the worker that made the result.
     const bool journeyChanged = result.stateChanged.value_or(result.state != *state());
-    const bool careChanged = result.care && result.care != care_;
+    const bool careChanged = result.care && result.care != care();
     if (journeyChanged)
         replaceState(std::move(result.state));
     if (careChanged)
@@ -1009,7 +1010,7 @@ void AppModel::putBackSaved(const SavedBefore& before) {
     const JourneyState* storedJourney = store_->journey().record();
     const CareState* storedCare = store_->care().record();
     setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : *before.state);
-    setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : before.care);
+    setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : *before.care);
 }
 
 void AppModel::refreshWidget() {
@@ -1073,10 +1074,19 @@ void AppModel::putState(std::optional<JourneyState> state) {
         services_->schedulePetWeatherRefresh(std::nullopt);
 }
 
+std::shared_ptr<const CareState> AppModel::sharedCare() const {
+    if (!care_->has_value())
+        return nullptr;
+    return std::shared_ptr<const CareState>(care_, &**care_);
+}
+
 void AppModel::setCare(std::optional<CareState> care) {
-    if (care == care_)
+    if (care == *care_)
         return;
-    care_ = std::move(care);
+    std::shared_ptr<const std::optional<CareState>> old =
+        std::exchange(care_, std::make_shared<const std::optional<CareState>>(std::move(care)));
+    // As with the journey: what a caller read of the old record stays good until its event returns.
+    QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
     emit careChanged();
 }

@@ -224,7 +224,10 @@ class AppModel : public QObject {
     // compared them), which spares the main thread the comparison.
     void replaceState(JourneyState state);
     const std::optional<CityCatalog>& catalog() const { return catalog_; }
-    const std::optional<CareState>& care() const { return care_; }
+    // The pet's record is held as the journey is: a new value for each change, `sharedCare` handing it
+    // to a worker without a copy.
+    const std::optional<CareState>& care() const { return *care_; }
+    std::shared_ptr<const CareState> sharedCare() const;
     void setCare(std::optional<CareState> care);
     const std::optional<OnboardingStart>& onboarding() const { return onboarding_; }
     bool isLocked() const { return isLocked_; }
@@ -654,7 +657,7 @@ class AppModel : public QObject {
     // After a flow's change failed to save: the journey and pet's record the store holds, else `before`.
     struct SavedBefore {
         std::shared_ptr<const std::optional<JourneyState>> state;
-        std::optional<CareState> care;
+        std::shared_ptr<const std::optional<CareState>> care;
     };
     void putBackSaved(const SavedBefore& before);
     // The usage data and dashboard reads of the previous run, before a resume.
@@ -722,7 +725,7 @@ class AppModel : public QObject {
     NightWorkObserver nightWorkObserver_;
     WorkBreakObserver workBreak_;
     std::optional<CityCatalog> catalog_;
-    std::optional<CareState> care_;
+    std::shared_ptr<const std::optional<CareState>> care_ = std::make_shared<const std::optional<CareState>>();
     std::optional<OnboardingStart> onboarding_;
     bool isLocked_ = true;
     std::vector<SaveRecoveryIssue> recoveryIssues_;

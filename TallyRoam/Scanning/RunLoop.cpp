@@ -43,6 +43,13 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // attempts the scan gives way and the next one tries again.
 constexpr int stepAttemptLimit = 4;
 
+// On the worker: a step that left the pet's record as `before` hands back none (the model keeps its
+// own), so the main thread neither compares nor frees a long life's record.
+void dropUnchangedCare(DayStepResult& result, const CareState* before) {
+    if (before != nullptr && result.care && *result.care == *before)
+        result.care.reset();
+}
+
 }  // namespace
 
 double ScanTimings::longestMain() const {
@@ -282,10 +289,11 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
 DayStepInput RunLoop::stepInput(Instant now, std::vector<DayUsage> usage, JourneyEngine::HourlyUsage hourly,
                                 bool afterRead) const {
     // After a read: the token backfill, the letters and the weekly ones in the same step. A tick steps
-    // by time alone, and its letters wait until it saw a change. The journey itself is left out: the
-    // worker copies it from the model's shared value, so the main thread never copies a long journey.
+    // by time alone, and its letters wait until it saw a change. The journey and the pet's record are
+    // left out: the worker copies them from the model's shared values, so the main thread never copies
+    // a long life's records.
     return {.state = {},
-            .care = model_.care(),
+            .care = {},
             .catalog = *model_.catalog(),
             .calendar = Calendar::current(),
             .now = now,
@@ -307,12 +315,15 @@ void RunLoop::dispatchStep(std::shared_ptr<Scan> scan) {
     timings_.handOff = secondsSince(start);
     runOnWorker(
         *worker_, this,
-        [input = std::move(input), journey = model_.sharedState()]() mutable {
+        [input = std::move(input), journey = model_.sharedState(), care = model_.sharedCare()]() mutable {
             input.state = *journey;
+            if (care)
+                input.care = *care;
             DayStepResult result = ScanWork::step(std::move(input));
             result.stateChanged = !(result.state == *journey);
             if (!*result.stateChanged)
                 result.state = JourneyState{};  // the same journey: let the copy go here, not on the main thread
+            dropUnchangedCare(result, care.get());
             return result;
         },
         [this, scan](DayStepResult result, double took) {
@@ -418,7 +429,8 @@ void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<Ca
         // The snapshot's fixtures move on screen and are never saved.
         if (stateChanged.value_or(true))
             model_.setState(std::move(state));
-        model_.setCare(std::move(care));
+        if (care)
+            model_.setCare(std::move(care));
         then(false);
         return;
     }
@@ -500,9 +512,11 @@ void RunLoop::stepTick(Instant now) {
     tickStepping_ = true;
     runOnWorker(
         *worker_, this,
-        [input = stepInput(now, {usage}, {}, false), journey, now]() mutable {
-            DayStepInput stepped = input;  // the copy holds no journey: the step gets its own below
+        [input = stepInput(now, {usage}, {}, false), journey, care = model_.sharedCare(), now]() mutable {
+            DayStepInput stepped = input;  // the copy holds no records: the step gets its own below
             stepped.state = *journey;
+            if (care)
+                stepped.care = *care;
             TickStep step{.result = ScanWork::step(std::move(stepped)), .changed = false, .moved = false};
             JourneyState& next = step.result.state;
             // A tick saw no usage: when usage was last seen stays as it was.
@@ -511,11 +525,13 @@ void RunLoop::stepTick(Instant now) {
                 entry->second.lastObservedAt =
                     before != journey->days.end() ? before->second.lastObservedAt : std::nullopt;
             if (step.result.error || next == *journey) {
-                // Nothing to take: the copy is let go here, not on the main thread.
+                // Nothing to take: the copies are let go here, not on the main thread.
                 next = JourneyState{};
+                step.result.care.reset();
                 return step;
             }
             ScanWork::processLetters(next, step.result.care, input, now);
+            dropUnchangedCare(step.result, care.get());
             step.changed = true;
             step.moved = next.totalKm > journey->totalKm;
             return step;

@@ -11,7 +11,24 @@
 
 namespace roam {
 
+LatestCompanionDay::LatestCompanionDay(const LatestCompanionDay& other) {
+    std::lock_guard lock(other.mutex_);
+    counted_ = other.counted_;
+    last_ = other.last_;
+    latest_ = other.latest_;
+}
+
+LatestCompanionDay& LatestCompanionDay::operator=(const LatestCompanionDay& other) {
+    if (this != &other) {
+        LatestCompanionDay copy(other);
+        std::lock_guard lock(mutex_);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 std::optional<std::string_view> LatestCompanionDay::of(const std::vector<std::string>& days) {
+    std::lock_guard lock(mutex_);
     if (counted_ > days.size() || (counted_ > 0 && days[counted_ - 1] != last_)) {
         counted_ = 0;
         latest_.clear();
@@ -225,7 +242,24 @@ CareState::KnownSpecialDays::Key CareState::KnownSpecialDays::keyOf(const Specia
     return Key(day.kind, std::nullopt, {});
 }
 
+CareState::KnownSpecialDays::KnownSpecialDays(const KnownSpecialDays& other) {
+    std::lock_guard lock(other.mutex_);
+    keys_ = other.keys_;
+    counted_ = other.counted_;
+    last_ = other.last_;
+}
+
+CareState::KnownSpecialDays& CareState::KnownSpecialDays::operator=(const KnownSpecialDays& other) {
+    if (this != &other) {
+        KnownSpecialDays copy(other);
+        std::lock_guard lock(mutex_);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 bool CareState::KnownSpecialDays::holds(const std::vector<SpecialDay>& days, const SpecialDay& day) {
+    std::lock_guard lock(mutex_);
     if (counted_ > days.size() || (counted_ > 0 && days[counted_ - 1] != *last_)) {
         keys_.clear();
         counted_ = 0;

@@ -20,6 +20,7 @@
 #include "RoamCore/Records/Pets/Stage.hpp"
 #include "RoamCore/Records/Pets/WardrobeState.hpp"
 #include "RoamCore/Records/Road/Sponsor.hpp"
+#include "RoamCore/Support/CacheMutex.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -35,10 +36,18 @@ struct Letter;
 // The latest of a care record's companion days, kept beside them for the mark every reading makes: a
 // long life's days are not walked again to find it. It takes in the days appended since it last
 // looked; a list that is not the one it was counted on (the last day it counted differs) is read
-// afresh. Never saved, and two records are equal whatever it holds.
+// afresh. Never saved, and two records are equal whatever it holds. Threads that share one record
+// share it: each call and each copy holds its lock.
 class LatestCompanionDay {
   public:
-    // The latest of `days` (viewed in this value until the next call); nothing for an empty list.
+    LatestCompanionDay() = default;
+    LatestCompanionDay(const LatestCompanionDay& other);
+    LatestCompanionDay& operator=(const LatestCompanionDay& other);
+    LatestCompanionDay(LatestCompanionDay&&) noexcept = default;
+    LatestCompanionDay& operator=(LatestCompanionDay&&) noexcept = default;
+    ~LatestCompanionDay() = default;
+
+    // The latest of `days` (viewed in this value until `days` changes); nothing for an empty list.
     std::optional<std::string_view> of(const std::vector<std::string>& days);
     bool operator==(const LatestCompanionDay&) const { return true; }
 
@@ -46,6 +55,7 @@ class LatestCompanionDay {
     std::size_t counted_ = 0;
     std::string last_;  // the last day counted
     std::string latest_;
+    CacheMutex mutex_;
 };
 
 struct CareState {
@@ -171,9 +181,17 @@ struct CareState {
     // special day it could add at each run: a long life's days are not gone through again each time.
     // It takes in the days appended since it last looked; a list that is not the one it was counted on
     // (shorter, or another day where the last counted one stood) is read afresh. Never saved, and two
-    // records are equal whatever it holds.
+    // records are equal whatever it holds. Threads that share one record share it: each call and each
+    // copy holds its lock.
     class KnownSpecialDays {
       public:
+        KnownSpecialDays() = default;
+        KnownSpecialDays(const KnownSpecialDays& other);
+        KnownSpecialDays& operator=(const KnownSpecialDays& other);
+        KnownSpecialDays(KnownSpecialDays&&) noexcept = default;
+        KnownSpecialDays& operator=(KnownSpecialDays&&) noexcept = default;
+        ~KnownSpecialDays() = default;
+
         // Whether `days` holds a day with the id of `day`.
         bool holds(const std::vector<SpecialDay>& days, const SpecialDay& day);
         bool operator==(const KnownSpecialDays&) const { return true; }
@@ -186,6 +204,7 @@ struct CareState {
         std::set<Key> keys_;
         std::size_t counted_ = 0;
         std::optional<SpecialDay> last_;  // the last day counted
+        CacheMutex mutex_;
     };
 
     std::int64_t version = currentVersion;

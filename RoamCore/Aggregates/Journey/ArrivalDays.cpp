@@ -5,6 +5,24 @@
 
 namespace roam {
 
+ArrivalDays::ArrivalDays(const ArrivalDays& other) {
+    std::lock_guard lock(other.mutex_);
+    takenBelow_ = other.takenBelow_;
+    firstTaken_ = other.firstTaken_;
+    lastTaken_ = other.lastTaken_;
+    firstDays_ = other.firstDays_;
+}
+
+ArrivalDays& ArrivalDays::operator=(const ArrivalDays& other) {
+    if (this != &other) {
+        ArrivalDays copy(other);
+        std::lock_guard lock(mutex_);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+// A value being moved from is not shared with another thread: no lock.
 ArrivalDays::ArrivalDays(ArrivalDays&& other) noexcept
     : takenBelow_(std::move(other.takenBelow_)),
       firstTaken_(std::move(other.firstTaken_)),
@@ -41,6 +59,7 @@ bool ArrivalDays::holds(const std::map<std::string, DayRecord>& days, const std:
 
 bool ArrivalDays::arrivedBefore(const std::map<std::string, DayRecord>& days, const std::string& openDate,
                                 const std::string& cityId, const std::string& day) {
+    std::lock_guard lock(mutex_);
     if (!holds(days, openDate))
         clear();
     // Day keys sort as days, so the closed days before the letter's are those below both keys.

@@ -11,21 +11,23 @@
 // keep: a closed day's arrivals stay as they were (the day step writes only the open days, and its
 // rollback drops the table with the journey's other caches). A day map that no longer begins with the
 // day it took in first, or lacks the last one, or an open day earlier than the days it took in, is
-// read afresh.
+// read afresh. Threads that share one journey share its table: each operation and each copy holds its
+// lock.
 
 #include <map>
 #include <optional>
 #include <string>
 
 #include "RoamCore/Records/Journey/DayRecord.hpp"
+#include "RoamCore/Support/CacheMutex.hpp"
 
 namespace roam {
 
 class ArrivalDays {
   public:
     ArrivalDays() = default;
-    ArrivalDays(const ArrivalDays&) = default;
-    ArrivalDays& operator=(const ArrivalDays&) = default;
+    ArrivalDays(const ArrivalDays& other);
+    ArrivalDays& operator=(const ArrivalDays& other);
     // A moved-from table is empty, and knows it.
     ArrivalDays(ArrivalDays&& other) noexcept;
     ArrivalDays& operator=(ArrivalDays&& other) noexcept;
@@ -47,6 +49,7 @@ class ArrivalDays {
     std::optional<std::string> firstTaken_;  // the first and the last record taken in
     std::string lastTaken_;
     std::map<std::string, std::string, std::less<>> firstDays_;  // city → the first day it was arrived at
+    CacheMutex mutex_;
 };
 
 }  // namespace roam

@@ -45,6 +45,52 @@ LetterIndex::LetterIndex(const JourneyState& journey) {
     catchUp(journey);
 }
 
+template <class Other>
+void LetterIndex::take(Other&& other) {
+    entries_ = std::forward<Other>(other).entries_;
+    byKind_ = std::forward<Other>(other).byKind_;
+    byPart_ = std::forward<Other>(other).byPart_;
+    unread_ = std::forward<Other>(other).unread_;
+    trips_ = std::forward<Other>(other).trips_;
+    byTrip_ = std::forward<Other>(other).byTrip_;
+    dates_ = std::forward<Other>(other).dates_;
+    byDate_ = std::forward<Other>(other).byDate_;
+    arrivals_ = std::forward<Other>(other).arrivals_;
+    byArrival_ = std::forward<Other>(other).byArrival_;
+    byId_ = std::forward<Other>(other).byId_;
+    byDelivery_ = std::forward<Other>(other).byDelivery_;
+    largestCounted_ = std::forward<Other>(other).largestCounted_;
+    largestKnown_ = std::forward<Other>(other).largestKnown_;
+    watch_ = std::forward<Other>(other).watch_;
+    folds_ = std::forward<Other>(other).folds_;
+    foldedBelow_ = std::forward<Other>(other).foldedBelow_;
+}
+
+LetterIndex::LetterIndex(const LetterIndex& other) {
+    std::lock_guard lock(other.mutex_);
+    take(other);
+}
+
+LetterIndex& LetterIndex::operator=(const LetterIndex& other) {
+    if (this == &other)
+        return *this;
+    LetterIndex copy(other);
+    std::lock_guard lock(mutex_);
+    take(std::move(copy));
+    return *this;
+}
+
+// A value being moved from is not shared with another thread: no lock.
+LetterIndex::LetterIndex(LetterIndex&& other) noexcept {
+    take(std::move(other));
+}
+
+LetterIndex& LetterIndex::operator=(LetterIndex&& other) noexcept {
+    if (this != &other)
+        take(std::move(other));
+    return *this;
+}
+
 LetterIndex::Entry LetterIndex::entryOf(const Letter& letter) {
     Entry entry{.id = letter.id, .deliverAt = letter.deliverAt.seconds, .kind = letter.kind, .parts = 0};
     const auto mark = [&entry](Part part, bool held) {
@@ -226,16 +272,19 @@ void LetterIndex::catchUp(const JourneyState& journey) {
 }
 
 const std::vector<LetterIndex::Entry>& LetterIndex::entries(const JourneyState& journey) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     return entries_;
 }
 
 std::vector<std::size_t> LetterIndex::positionsOf(const JourneyState& journey, Letter::Kind kind) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     return byKind_[static_cast<std::size_t>(kind)];
 }
 
 std::vector<std::size_t> LetterIndex::positionsWith(const JourneyState& journey, Part part) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     return byPart_[static_cast<std::size_t>(part)];
 }
@@ -251,18 +300,21 @@ std::vector<std::size_t> LetterIndex::below(const std::vector<std::size_t>& posi
 
 std::vector<std::size_t> LetterIndex::positionsWith(const JourneyState& journey, Part part,
                                                     std::int64_t before) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     return below(byPart_[static_cast<std::size_t>(part)], before);
 }
 
 std::vector<std::size_t> LetterIndex::positionsOf(const JourneyState& journey, Letter::Kind kind,
                                                   std::int64_t before) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     return below(byKind_[static_cast<std::size_t>(kind)], before);
 }
 
 std::vector<std::size_t> LetterIndex::positionsOnTrip(const JourneyState& journey, std::int64_t tripNumber,
                                                       std::int64_t before) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto trip = byTrip_.find(tripNumber);
     return trip == byTrip_.end() ? std::vector<std::size_t>{} : below(trip->second, before);
@@ -270,6 +322,7 @@ std::vector<std::size_t> LetterIndex::positionsOnTrip(const JourneyState& journe
 
 std::vector<std::size_t> LetterIndex::positionsBetween(const JourneyState& journey, std::int64_t after,
                                                        std::int64_t before) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto idBelow = [this](std::size_t at, std::int64_t id) { return entries_[at].id < id; };
     const auto idAbove = [this](std::int64_t id, std::size_t at) { return id < entries_[at].id; };
@@ -280,6 +333,7 @@ std::vector<std::size_t> LetterIndex::positionsBetween(const JourneyState& journ
 
 std::vector<std::size_t> LetterIndex::lastBefore(const JourneyState& journey, std::int64_t before,
                                                  std::size_t count) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto last =
         std::lower_bound(byId_.begin(), byId_.end(), before,
@@ -291,6 +345,7 @@ std::vector<std::size_t> LetterIndex::lastBefore(const JourneyState& journey, st
 
 std::vector<std::size_t> LetterIndex::positionsDated(const JourneyState& journey, std::string_view first,
                                                      std::string_view last) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     std::vector<std::size_t> positions;
     for (auto dated = byDate_.lower_bound(first); dated != byDate_.end() && dated->first <= last; ++dated)
@@ -300,6 +355,7 @@ std::vector<std::size_t> LetterIndex::positionsDated(const JourneyState& journey
 }
 
 bool LetterIndex::holdsKindDated(const JourneyState& journey, Letter::Kind kind, std::string_view day) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto dated = byDate_.find(day);
     return dated != byDate_.end() &&
@@ -308,12 +364,14 @@ bool LetterIndex::holdsKindDated(const JourneyState& journey, Letter::Kind kind,
 }
 
 std::vector<std::size_t> LetterIndex::dailyArrivalsAt(const JourneyState& journey, std::string_view cityId) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto found = byArrival_.find(cityId);
     return found == byArrival_.end() ? std::vector<std::size_t>{} : found->second;
 }
 
 std::optional<std::size_t> LetterIndex::positionOf(const JourneyState& journey, std::int64_t id) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto found =
         std::lower_bound(byId_.begin(), byId_.end(), id,
@@ -324,6 +382,7 @@ std::optional<std::size_t> LetterIndex::positionOf(const JourneyState& journey, 
 }
 
 std::vector<std::size_t> LetterIndex::positionsWithId(const JourneyState& journey, std::int64_t id) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto first =
         std::lower_bound(byId_.begin(), byId_.end(), id,
@@ -335,6 +394,7 @@ std::vector<std::size_t> LetterIndex::positionsWithId(const JourneyState& journe
 }
 
 std::vector<std::size_t> LetterIndex::deliveredWithin(const JourneyState& journey, double start, double end) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto from = std::lower_bound(
         byDelivery_.begin(), byDelivery_.end(), start,
@@ -347,6 +407,7 @@ std::vector<std::size_t> LetterIndex::deliveredWithin(const JourneyState& journe
 
 std::optional<std::size_t> LetterIndex::firstDeliveredWithin(const JourneyState& journey, double start,
                                                              double end) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     const auto from = std::lower_bound(
         byDelivery_.begin(), byDelivery_.end(), start,
@@ -357,11 +418,13 @@ std::optional<std::size_t> LetterIndex::firstDeliveredWithin(const JourneyState&
 }
 
 std::int64_t LetterIndex::nextLetterID(const JourneyState& journey) {
+    std::lock_guard lock(mutex_);
     const std::optional<std::size_t> newest = newestCounted(journey);
     return newest ? entries_[*newest].id + 1 : 1;
 }
 
 std::optional<std::size_t> LetterIndex::newestCounted(const JourneyState& journey) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     if (!largestKnown_) {
         largestCounted_.reset();
@@ -384,6 +447,7 @@ std::optional<std::size_t> LetterIndex::newestCounted(const JourneyState& journe
 
 std::vector<std::size_t> LetterIndex::unprocessedPositions(const JourneyState& journey, std::uint32_t kinds,
                                                            const std::vector<std::int64_t>& processed) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     ProcessedWatch& watch = watch_;
     const bool grown = watch.kinds == kinds && processed.size() >= watch.seen.size() &&
@@ -422,12 +486,14 @@ std::vector<std::size_t> LetterIndex::unprocessedPositions(const JourneyState& j
 }
 
 std::vector<std::size_t> LetterIndex::unreadPositions(const JourneyState& journey) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     std::erase_if(unread_, [&journey](std::size_t position) { return journey.letters[position].read; });
     return unread_;
 }
 
 void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
+    std::lock_guard lock(mutex_);
     catchUp(journey);
     if (position >= entries_.size())
         return;

@@ -19,6 +19,10 @@
 // What it relies on, as the journey's own operations keep it: a stored letter is never moved within
 // the list, its id, kind, delivery, date and arrivals stay as written, and once read it stays read. A letter
 // rewritten in place (finished, or given a part it lacked) is read again through `rewrote`.
+//
+// Workers read and copy the journey the main thread reads, and a read may bring its tables up to date:
+// each operation and each copy holds the lock. A reference it returns stays good while the letters
+// stay as they are: a shared journey's never change, and entries taken in are not written again.
 
 #include <algorithm>
 #include <any>
@@ -27,6 +31,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +40,7 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Support/CacheMutex.hpp"
 
 namespace roam {
 
@@ -73,6 +79,11 @@ class LetterIndex {
 
     LetterIndex() = default;
     explicit LetterIndex(const JourneyState& journey);
+    LetterIndex(const LetterIndex& other);
+    LetterIndex& operator=(const LetterIndex& other);
+    LetterIndex(LetterIndex&& other) noexcept;
+    LetterIndex& operator=(LetterIndex&& other) noexcept;
+    ~LetterIndex() = default;
 
     // One entry per stored letter, in stored order.
     const std::vector<Entry>& entries(const JourneyState& journey);
@@ -137,6 +148,10 @@ class LetterIndex {
     bool operator==(const LetterIndex&) const { return true; }
 
   private:
+    // Every table of `other`, copied or moved as `Other` says; the caller holds what locks it needs.
+    template <class Other>
+    void take(Other&& other);
+
     static constexpr std::uint16_t bit(Part part) {
         return static_cast<std::uint16_t>(1U << static_cast<unsigned>(part));
     }
@@ -193,10 +208,12 @@ class LetterIndex {
     };
     std::map<std::type_index, Fold> folds_;
     std::size_t foldedBelow_ = 0;  // one past the largest position any summary holds
+    CacheMutex mutex_;
 };
 
 template <class Summary, class Add>
 Summary LetterIndex::summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add) {
+    std::lock_guard lock(mutex_);
     const std::vector<std::size_t>& positions = partPositions(journey, part);
     Fold& fold = folds_[std::type_index(typeid(Summary))];
     // A summary holding a letter at or past `before` cannot serve: it starts afresh.

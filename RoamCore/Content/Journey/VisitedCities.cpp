@@ -7,6 +7,26 @@
 
 namespace roam {
 
+VisitedCities::VisitedCities(const VisitedCities& other) {
+    std::lock_guard lock(other.mutex_);
+    generation_ = other.generation_;
+    taken_ = other.taken_;
+    first_ = other.first_;
+    last_ = other.last_;
+    visited_ = other.visited_;
+    visits_ = other.visits_;
+}
+
+VisitedCities& VisitedCities::operator=(const VisitedCities& other) {
+    if (this != &other) {
+        VisitedCities copy(other);
+        std::lock_guard lock(mutex_);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+// A value being moved from is not shared with another thread: no lock.
 VisitedCities::VisitedCities(VisitedCities&& other) noexcept
     : generation_(other.generation_),
       taken_(std::exchange(other.taken_, 0)),
@@ -41,12 +61,14 @@ bool VisitedCities::holds(const std::vector<std::string>& route, const CityCatal
 
 const std::unordered_set<std::string>& VisitedCities::of(const std::vector<std::string>& route,
                                                          const CityCatalog& catalog) {
+    std::lock_guard lock(mutex_);
     takeIn(route, catalog);
     return visited_;
 }
 
 const std::unordered_map<std::string, std::int64_t>& VisitedCities::visits(
     const std::vector<std::string>& route, const CityCatalog& catalog) {
+    std::lock_guard lock(mutex_);
     takeIn(route, catalog);
     return visits_;
 }

@@ -8,7 +8,8 @@
 //   const std::int64_t stays = journey.visitedCities.visits(journey.route, catalog).at(id);
 //
 // It is a cache, never saved: it equals any other, and it starts again from the whole route when
-// the route no longer begins with the entries it took in or the catalog is another one.
+// the route no longer begins with the entries it took in or the catalog is another one. Threads that
+// share one journey share its set: each operation and each copy holds its lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "RoamCore/Support/CacheMutex.hpp"
+
 namespace roam {
 
 class CityCatalog;
@@ -24,8 +27,8 @@ class CityCatalog;
 class VisitedCities {
   public:
     VisitedCities() = default;
-    VisitedCities(const VisitedCities&) = default;
-    VisitedCities& operator=(const VisitedCities&) = default;
+    VisitedCities(const VisitedCities& other);
+    VisitedCities& operator=(const VisitedCities& other);
     // A moved-from cache is empty, and knows it.
     VisitedCities(VisitedCities&& other) noexcept;
     VisitedCities& operator=(VisitedCities&& other) noexcept;
@@ -51,6 +54,7 @@ class VisitedCities {
     std::string last_;
     std::unordered_set<std::string> visited_;
     std::unordered_map<std::string, std::int64_t> visits_;
+    CacheMutex mutex_;
 };
 
 }  // namespace roam

@@ -38,6 +38,25 @@ PetCatalog::PetCatalog() {
     storage_ = std::move(storage);
 }
 
+namespace {
+
+// Puts the species in display order (ties keep the order given) and indexes them by id.
+void order(std::vector<PetDefinition>& all, std::unordered_map<std::string, std::size_t>& byID) {
+    std::stable_sort(all.begin(), all.end(),
+                     [](const PetDefinition& a, const PetDefinition& b) { return a.order < b.order; });
+    for (std::size_t index = 0; index < all.size(); ++index)
+        byID.emplace(all[index].id.rawValue, index);
+}
+
+// The player's clothes and the system's own, each in file order.
+void sortWardrobe(std::vector<WardrobeItem> items, std::vector<WardrobeItem>& wardrobe,
+                  std::vector<WardrobeItem>& systemWardrobe) {
+    for (WardrobeItem& item : items)
+        (item.isSystem() ? systemWardrobe : wardrobe).push_back(std::move(item));
+}
+
+}  // namespace
+
 PetCatalog::PetCatalog(const std::filesystem::path& directory) {
     auto storage = std::make_shared<Storage>();
     std::set<std::string> ids;
@@ -47,17 +66,12 @@ PetCatalog::PetCatalog(const std::filesystem::path& directory) {
                                          "Pet IDs must be nonempty and unique");
         storage->all.push_back(std::move(file.pet));
     }
-    std::stable_sort(storage->all.begin(), storage->all.end(),
-                     [](const PetDefinition& a, const PetDefinition& b) { return a.order < b.order; });
-    for (std::size_t index = 0; index < storage->all.size(); ++index)
-        storage->byID.emplace(storage->all[index].id.rawValue, index);
+    order(storage->all, storage->byID);
     storage->palette = PetPalette::read(directory);
     storage->eggs = EggSprites::read(directory);
     storage->icons = ItemIcons::read(directory);
-    if (std::optional<WardrobeContent> wardrobe = WardrobeContent::load(directory)) {
-        for (WardrobeItem& item : wardrobe->items)
-            (item.isSystem() ? storage->systemWardrobe : storage->wardrobe).push_back(std::move(item));
-    }
+    if (std::optional<WardrobeContent> wardrobe = WardrobeContent::load(directory))
+        sortWardrobe(std::move(wardrobe->items), storage->wardrobe, storage->systemWardrobe);
     storage->generation = nextGeneration();
     storage_ = std::move(storage);
 }
@@ -66,7 +80,20 @@ PetCatalog PetCatalog::load(const std::filesystem::path& directory) {
     PetAssetValidation validation = ContentValidator::validatePetsWithAssets(directory);
     if (!validation.issues.empty())
         throw ContentValidationError(std::move(validation.issues));
-    return PetCatalog(directory);
+    // The check decoded every file but the palette's map of colours: the catalog is made of what it
+    // read. Its species ids and display orders are unique, so their order is the one a read of the
+    // files in name order would give.
+    auto storage = std::make_shared<Storage>();
+    storage->all = std::move(validation.pets);
+    order(storage->all, storage->byID);
+    storage->palette = PetPalette::read(directory);
+    storage->eggs = std::move(validation.eggs);
+    storage->icons = std::move(validation.icons);
+    sortWardrobe(std::move(validation.wardrobe), storage->wardrobe, storage->systemWardrobe);
+    storage->generation = nextGeneration();
+    PetCatalog catalog;
+    catalog.storage_ = std::move(storage);
+    return catalog;
 }
 
 std::vector<PetCatalog::PetFile> PetCatalog::readPets(const std::filesystem::path& directory) {

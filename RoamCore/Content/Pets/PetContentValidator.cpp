@@ -87,6 +87,7 @@ class Run {
         checkEggs();
         checkIcons();
         checkSpecies();
+        result_.wardrobe = std::move(wardrobe_);
         return std::move(result_);
     }
 
@@ -205,6 +206,7 @@ class Run {
         validateSprite(eggs.base, eggGrid, eggsFile, "base");
         validateSprite(eggs.cracked, eggGrid, eggsFile, "cracked");
         validateSprite(eggs.placeholder, eggGrid, eggsFile, "placeholder");
+        result_.eggs = std::move(eggs);
     }
 
     void checkIcons() {
@@ -268,6 +270,7 @@ class Run {
             validateMotion(pet.juvenileMotion, pet.juvenile, juvenileGrid, file, PetForm::juvenile);
             checkLayers(pet, file);
             checkRecolor(pet.egg, file);
+            result_.pets.push_back(std::move(pet));
         }
     }
 
@@ -417,8 +420,9 @@ PetAssetValidation validatePetsWithAssets(const std::filesystem::path& directory
     } catch (const std::exception& error) {
         // Reached only when memory runs out or a file system call throws where none is expected:
         // still a finding, never an escape.
-        return PetAssetValidation{
-            {ContentIssue{"pets", "petJSON", "Cannot read pets: " + describeError(error)}}, {}, {}};
+        PetAssetValidation failed;
+        failed.issues.push_back(ContentIssue{"pets", "petJSON", "Cannot read pets: " + describeError(error)});
+        return failed;
     }
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "RoamCore/Records/Pets/EggSprites.hpp"
+#include "RoamCore/Records/Pets/PetDefinition.hpp"
+#include "RoamCore/Records/Pets/Wardrobe.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/PixelSprite.hpp"
 
@@ -16,6 +19,12 @@ struct PetAssetValidation {
     std::vector<ContentIssue> issues;          // in the order found: palette, wardrobe, eggs, icons, species
     std::map<std::string, PixelSprite> icons;  // "sprites/icons.json"; empty when it cannot be read
     std::set<std::string> symbols;             // the one-character palette keys; empty without a palette
+    // What the check decoded, so that a catalog of a directory without findings is made from it and
+    // its files are read once: every species that decoded (in the order checked), the eggs and the
+    // wardrobe's items (none without a wardrobe file).
+    std::vector<PetDefinition> pets;
+    EggSprites eggs;
+    std::vector<WardrobeItem> wardrobe;
 };
 
 namespace ContentValidator {

@@ -109,9 +109,9 @@ void LetterView::setWidgetFolders(WidgetWriter::Options folders) {
 
 void LetterView::followTime() {
     // The page changes with the time only when the letter arrives; rebuilding on every tick would take
-    // the keyboard's place away.
-    const std::optional<Letter> letter = currentLetter();
-    if (letter && (letter->deliverAt <= model_->now()) != builtDelivered_)
+    // the keyboard's place away. Every change of the letter or of which letter is shown builds the page
+    // again, so the letter last built is the current one: the tick copies no letter to learn this.
+    if (shownLetter_ && (shownLetter_->deliverAt <= model_->now()) != builtDelivered_)
         rebuild();
 }
 

@@ -418,6 +418,24 @@ void MainWindowView::showEvent(QShowEvent* event) {
     refresh();
 }
 
+bool MainWindowView::mailMarked() {
+    if (!model_->state()) {
+        mailMark_.reset();
+        return false;
+    }
+    // For one journey, what is delivered and unread only grows as the time moves on (reading a letter
+    // changes the journey): a mark once shown stays until the journey changes, and the tick spares
+    // itself a count over every letter not read yet.
+    const Instant now = model_->now();
+    const bool holds = mailMark_ && mailMark_->marked && mailMark_->revision == model_->revision() &&
+                       !(now < mailMark_->at);
+    if (!holds)
+        mailMark_ = MailMark{.revision = model_->revision(),
+                             .at = now,
+                             .marked = Mailbox::unreadCount(*model_->state(), now) > 0};
+    return mailMark_->marked;
+}
+
 void MainWindowView::refresh() {
     const Page shown = page();
     QWidget* current = ensurePage(shown);
@@ -433,10 +451,10 @@ void MainWindowView::refresh() {
     }
 
     const bool settings = model_->showingSettings();
-    const std::int64_t unread = model_->state() ? Mailbox::unreadCount(*model_->state(), model_->now()) : 0;
+    const bool mailMark = mailMarked();
     for (const auto& [tab, button] : tabs_) {
         button->setSelected(!settings && model_->tab() == tab);
-        button->setMarked(tab == MainTab::mail && unread > 0);
+        button->setMarked(tab == MainTab::mail && mailMark);
     }
     settings_->setSelected(settings);
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "TallyRoam/Model/AppModel.hpp"
@@ -94,6 +95,8 @@ class MainWindowView final : public QWidget {
 
   private:
     void refresh();
+    // Whether the mail tab shows its mark: a delivered letter or enclosure not read yet.
+    bool mailMarked();
     void rebuildSections();
     // The page, made now if it has not been.
     QWidget* ensurePage(Page page);
@@ -125,6 +128,13 @@ class MainWindowView final : public QWidget {
     QStackedWidget* collection_ = nullptr;
     std::map<CollectionTab, QWidget*> collectionPages_;
     std::vector<QLabel*> notes_;
+    // The mark as last counted: for which journey (the model's revision) and when.
+    struct MailMark {
+        std::uint64_t revision = 0;
+        Instant at;
+        bool marked = false;
+    };
+    std::optional<MailMark> mailMark_;
 };
 
 }  // namespace roam::app

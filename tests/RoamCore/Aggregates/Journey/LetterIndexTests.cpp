@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace roam {
@@ -452,6 +453,87 @@ TEST(LetterIndex, LookBacksAgreeOnASimulatedHistory) {
     EXPECT_EQ(loaded.nextLetterID(), 1);
     loaded.letters = journey.letters;
     expectLookBacksAgree(loaded);
+}
+
+// A worker copies the journey the main thread reads, and the main thread's read builds the index as the
+// copy is taken: the copy holds the index as it stood before the build or after it, never half of one.
+std::vector<Letter> lettersOfAMonth() {
+    std::vector<Letter> letters;
+    for (std::int64_t id = 1; id <= 2000; ++id) {
+        Letter made = letter(id, id % 7 == 0 ? Letter::Kind::festival : Letter::Kind::daily);
+        made.read = id % 3 != 0;
+        made.date = "2025-01-" + std::to_string(10 + id % 20);
+        letters.push_back(std::move(made));
+    }
+    return letters;
+}
+
+TEST(LetterIndex, CopiedWhileAnotherThreadBuildsItHoldsAWholeIndex) {
+    const std::vector<Letter> letters = lettersOfAMonth();
+    for (int round = 0; round < 40; ++round) {
+        JourneyState shared;
+        shared.letters = letters;  // with an index not built yet
+        std::optional<JourneyState> copy;
+        std::thread worker([&] { copy = shared; });
+        (void)shared.letterIndex().unreadPositions(shared);
+        (void)shared.letterIndex().positionsDated(shared, "2025-01-12", "2025-01-14");
+        worker.join();
+        ASSERT_TRUE(copy.has_value());
+        expectAgrees(*copy);
+        expectAgrees(shared);
+    }
+}
+
+// The main thread and a worker read one shared journey whose index is not built yet: whichever builds
+// it, both see the whole of it, the entries they walk after the call included.
+TEST(LetterIndex, TwoThreadsReadingOneJourneyEachSeeTheWholeIndex) {
+    const std::vector<Letter> letters = lettersOfAMonth();
+    struct Seen {
+        std::vector<std::int64_t> ids;  // walked through the reference `entries` returns
+        Positions unread;
+        Positions festivals;
+        Positions dated;
+    };
+    Seen expected;
+    for (std::size_t position = 0; position < letters.size(); ++position) {
+        expected.ids.push_back(letters[position].id);
+        if (!letters[position].read)
+            expected.unread.push_back(position);
+        if (letters[position].kind == Letter::Kind::festival)
+            expected.festivals.push_back(position);
+        if (letters[position].date >= "2025-01-12" && letters[position].date <= "2025-01-14")
+            expected.dated.push_back(position);
+    }
+    const auto read = [](const JourneyState& journey, bool entriesFirst) {
+        Seen seen;
+        LetterIndex& index = journey.letterIndex();
+        const auto walk = [&] {
+            for (const LetterIndex::Entry& entry : index.entries(journey))
+                seen.ids.push_back(entry.id);
+        };
+        if (entriesFirst)
+            walk();
+        seen.unread = index.unreadPositions(journey);
+        seen.festivals = index.positionsOf(journey, Letter::Kind::festival);
+        seen.dated = index.positionsDated(journey, "2025-01-12", "2025-01-14");
+        if (!entriesFirst)
+            walk();
+        return seen;
+    };
+    for (int round = 0; round < 40; ++round) {
+        JourneyState shared;
+        shared.letters = letters;
+        Seen onWorker;
+        std::thread worker([&] { onWorker = read(shared, round % 2 == 0); });
+        const Seen onMain = read(shared, round % 2 != 0);
+        worker.join();
+        for (const Seen* seen : std::array<const Seen*, 2>{&onMain, &onWorker}) {
+            EXPECT_EQ(seen->ids, expected.ids);
+            EXPECT_EQ(seen->unread, expected.unread);
+            EXPECT_EQ(seen->festivals, expected.festivals);
+            EXPECT_EQ(seen->dated, expected.dated);
+        }
+    }
 }
 
 }  // namespace

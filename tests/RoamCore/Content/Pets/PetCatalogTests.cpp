@@ -3,6 +3,9 @@
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Content/Pets/PetContentValidator.hpp"
 #include "tests/RoamCore/Support/PetFixture.hpp"
+#include "tools/support/SourceDir.hpp"
+
+#include <filesystem>
 
 namespace roam {
 namespace {
@@ -93,6 +96,37 @@ TEST(PetCatalog, LoadRefusesWithEveryFindingWhereTheConstructorReads) {
     const ContentDirectory valid;
     PetContentFiles{}.write(valid);
     EXPECT_EQ(ids(PetCatalog::load(valid.path())), (std::vector<std::string>{"pip"}));
+}
+
+// The validating load makes its catalog from what the check decoded: it must hold what a read of the
+// files holds, for a small directory with species out of file order and both kinds of clothes, and for
+// the bundled content.
+TEST(PetCatalog, LoadHoldsWhatTheConstructorReads) {
+    const ContentDirectory small;
+    PetContentFiles files;
+    files.pets = {{"b.json", validPet("b", 2)}, {"a.json", validPet("a", 3)}, {"z.json", validPet("z", 1)}};
+    files.wardrobe =
+        Json{{"version", 1},
+             {"items", Json::array({wardrobeItem("x", "head"), wardrobeItem("raincoat", "body", {0, 0}, true),
+                                    wardrobeItem("y", "neck", {0, 0}, false)})}};
+    files.write(small);
+    for (const std::filesystem::path& directory :
+         {small.path(), std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content"}) {
+        SCOPED_TRACE(directory.string());
+        const PetCatalog loaded = PetCatalog::load(directory);
+        const PetCatalog read(directory);
+        EXPECT_FALSE(loaded.all().empty());
+        EXPECT_EQ(loaded.all(), read.all());
+        EXPECT_EQ(loaded.palette(), read.palette());
+        EXPECT_EQ(loaded.eggs(), read.eggs());
+        EXPECT_EQ(loaded.icons(), read.icons());
+        EXPECT_EQ(loaded.playerWardrobe(), read.playerWardrobe());
+        EXPECT_EQ(loaded.systemWardrobe(), read.systemWardrobe());
+        for (const PetDefinition& pet : read.all()) {
+            ASSERT_NE(loaded.find(pet.id), nullptr);
+            EXPECT_EQ(*loaded.find(pet.id), pet);
+        }
+    }
 }
 
 TEST(PetCatalog, SplitsTheWardrobeIntoPlayerAndSystemClothes) {
