@@ -94,6 +94,10 @@ class TransitEncounterWorkTest : public ::testing::Test {
     // The model over `journey` with the waiting passage (unless `keepPassages`), and the work over the
     // stand-in hub with transit encounters on.
     void start(JourneyState journey, bool keepPassages = false) {
+        // The last model's saves land before this start's files are written: a save still on its way
+        // would otherwise replace them and hand the new model the last case's passage.
+        if (model)
+            model->finishSaves();
         waiting.passageId = Uuid::random();
         waiting.day = DayKey::string(fixedNow(), Calendar::current());
         waiting.appearance = {.species = journey.pet.rawValue, .stage = "hatchling"};
