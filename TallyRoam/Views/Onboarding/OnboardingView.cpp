@@ -14,6 +14,7 @@
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -293,7 +294,7 @@ void OnboardingView::paintEvent(QPaintEvent*) {
 }
 
 QLabel* OnboardingView::label(const QString& text, int points, ThemeToken token) {
-    auto* line = new QLabel(text);
+    auto* line = new PlainLabel(text);
     line->setTextFormat(Qt::PlainText);  // names and catalog texts are never markup
     line->setFont(PixelFont::font(points));
     line->setProperty("token", static_cast<int>(token));

@@ -15,6 +15,7 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
 #include <QFontDatabase>
@@ -247,6 +248,22 @@ TEST(PixelFonts, PunctuationIsNarrowAmongLatinTextAndFullWidthAmongChinese) {
         EXPECT_EQ(drawn.toStdString(), c.drawn) << c.text;
         EXPECT_EQ(drawn.size(), text.size()) << c.text;
     }
+}
+
+// A plain label draws what the pixel font draws, narrow quotes among Latin text, while its text, which
+// whoever reads the label gets, stays the one it was given.
+TEST(PixelFonts, APlainLabelDrawsTheNarrowFormsAndKeepsItsText) {
+    ensureApplication();
+    const ViewEnvironment light = environment(ThemeScheme::light);
+    QLabel* curly = plainText("I’ll go · now", light.theme, ThemeToken::text, 12, false);
+    EXPECT_EQ(curly->text().toStdString(), "I’ll go · now");
+    const QImage drawn = render(curly, {120, 20}, light);
+    const QImage expected =
+        render(plainText("I'll go ･ now", light.theme, ThemeToken::text, 12, false), {120, 20}, light);
+    EXPECT_EQ(drawn, expected);
+    QLabel* system = plainText("I’ll go · now", light.theme, ThemeToken::text, 12, false);
+    system->setFont(QFont());
+    EXPECT_NE(render(system, {120, 20}, light), expected);  // another font draws the text itself
 }
 
 }  // namespace
