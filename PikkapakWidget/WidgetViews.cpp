@@ -29,10 +29,11 @@ QFont font(bool heavy = false) {
 
 // A text broken into at most `maxLines` lines of `width`; when it needs more, the last line shown ends
 // in an ellipsis. Latin text breaks between words, Chinese between any two characters.
-std::vector<QString> lines(const QString& text, const QFont& font, qreal width, int maxLines) {
+std::vector<QString> lines(const QString& written, const QFont& font, qreal width, int maxLines) {
     std::vector<QString> result;
-    if (text.isEmpty() || maxLines < 1 || width <= 0)
+    if (written.isEmpty() || maxLines < 1 || width <= 0)
         return result;
+    const QString text = pixel::PixelFont::drawnText(written);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

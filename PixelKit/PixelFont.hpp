@@ -2,8 +2,9 @@
 
 // The pixel font every view writes with, in the application and in the desktop widgets. Views ask for
 // it by the name the design uses; that name maps through one constant to the font shipped with the
-// application (Ark Pixel, proportional, drawn on a 12-pixel grid with Simplified Chinese forms). GNU
-// Unifont, from the system, stands in for any character Ark Pixel lacks.
+// application (Ark Pixel, proportional, drawn on a 12-pixel grid with Simplified Chinese forms). The
+// Chinese characters it lacks come from the shipped supplement on the same grid (WenQuanYi Bitmap
+// Song's 12-pixel glyphs); GNU Unifont, from the system, stands in for anything both lack.
 //
 //     Fonts::registerFonts();                     // once at start-up, before any window shows
 //     painter.setFont(PixelFont::font(12));
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
 
 namespace roam::pixel {
 
@@ -30,11 +33,15 @@ std::vector<std::filesystem::path> fontFiles(const std::filesystem::path& folder
 
 namespace PixelFont {
 
-// The design's name for the pixel font, the family that answers it here, and the family that draws
-// whatever that one lacks.
+// The design's name for the pixel font, the family that answers it here, the shipped family that draws
+// the Chinese characters that one lacks, and the system's family that draws whatever both lack.
 inline constexpr const char* designName = "Fusion-Pixel-12px-Prop-zh-Hans-Regular";
 inline constexpr const char* family = "Ark Pixel 12px proportional zh_cn";
+inline constexpr const char* supplementFamily = "TallyRoam Pixel Han";
 inline constexpr const char* fallbackFamily = "Unifont";
+
+// The families in the order they are asked for a character.
+QStringList families();
 
 // The height of the grid the glyphs are drawn on.
 inline constexpr int glyphCell = 12;
@@ -45,6 +52,14 @@ int pixelSize(int points);
 
 // The pixel font at a design size in points, without smoothing.
 QFont font(int points = 12);
+
+// The text as the pixel font draws it. The font's curly quotes and middle dot are its Chinese forms, a
+// whole cell wide, which tear Latin words apart ("I’ ll"): among Latin text a quote becomes the font's
+// narrow straight form and the dot a half-width one; within Chinese text, or paired with a quote that
+// is, they keep their full width. The result has
+// the text's length, so positions in it are positions in the text. Everything that draws or measures
+// text in the pixel font goes through this; what is copied, shared or stored keeps the text itself.
+QString drawnText(const QString& text);
 
 }  // namespace PixelFont
 

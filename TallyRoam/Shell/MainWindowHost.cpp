@@ -138,7 +138,7 @@ class PlaceholderView final : public QWidget {
         painter.setFont(PixelFont::font(24));
         painter.setPen(ThemeColors::color(environment.theme, ThemeToken::text));
         painter.drawText(QRect(0, height() / 2 + 24, width(), 48), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(line));
+                         PixelFont::drawnText(QString::fromStdString(line)));
     }
 
   private:

@@ -25,6 +25,8 @@ for path in \
   /usr/share/tallyroam/Resources/Content/world/cities.tsv \
   /usr/share/tallyroam/Resources/Fonts/ark-pixel-12px-proportional-zh_cn.otf \
   /usr/share/tallyroam/Resources/Fonts/ark-pixel-OFL.txt \
+  /usr/share/tallyroam/Resources/Fonts/tallyroam-pixel-han.otf \
+  /usr/share/tallyroam/Resources/Fonts/tallyroam-pixel-han-LICENSE.txt \
   /usr/share/applications/zaza.quon.pikkapak.desktop \
   /usr/share/metainfo/zaza.quon.pikkapak.metainfo.xml \
   /usr/share/doc/tallyroam/copyright \

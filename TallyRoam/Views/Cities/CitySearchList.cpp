@@ -32,7 +32,9 @@ QString qs(const std::string& text) {
 }
 
 std::string trimmed(const std::string& text) {
-    const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto blank = [](unsigned char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     std::size_t begin = 0, end = text.size();
     while (begin < end && blank(static_cast<unsigned char>(text[begin])))
         ++begin;
@@ -59,7 +61,8 @@ class Choice final : public QAbstractButton {
     }
     QSize sizeHint() const override {
         const QFontMetrics metrics(PixelFont::font(rowPoints));
-        return {metrics.horizontalAdvance(text()) + 2 * rowPadding, metrics.height() + 2 * rowPadding};
+        return {metrics.horizontalAdvance(PixelFont::drawnText(text())) + 2 * rowPadding,
+                metrics.height() + 2 * rowPadding};
     }
     QSize minimumSizeHint() const override { return {2 * rowPadding, sizeHint().height()}; }
 
@@ -69,12 +72,14 @@ class Choice final : public QAbstractButton {
     void paintEvent(QPaintEvent*) override {
         const AppTheme& theme = environmentOf(this).theme;
         QPainter painter(this);
-        painter.fillRect(rect(), ThemeColors::color(theme, isChecked() ? ThemeToken::selectedFill : ThemeToken::surfaceRaised));
+        painter.fillRect(rect(), ThemeColors::color(theme, isChecked() ? ThemeToken::selectedFill
+                                                                       : ThemeToken::surfaceRaised));
         painter.setFont(PixelFont::font(rowPoints));
         painter.setPen(ThemeColors::color(theme, isChecked() ? ThemeToken::selectedText : ThemeToken::text));
         const QRect line = rect().adjusted(rowPadding, 0, -rowPadding, 0);
-        painter.drawText(line, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, line.width()));
+        painter.drawText(
+            line, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.fontMetrics().elidedText(PixelFont::drawnText(text()), Qt::ElideRight, line.width()));
         if (hasFocus())
             PixelBorder::paint(painter, rect(), theme, ThemeColors::color(theme, ThemeToken::border), 1);
     }
@@ -249,11 +254,12 @@ void CitySearchList::rebuildCountries(const CitySearchOptions& options, const L1
     clear(countryRows_);
     countryButtons_.clear();
     for (const std::string& code : options.countries)
-        addChoice(countryRows_, countryButtons_, "country:", code, countryName(catalog_, l10n, code), [this, code] {
-            browsingCountry_ = code;
-            if (bindings_.setSearch)
-                bindings_.setSearch(std::string{});
-        });
+        addChoice(countryRows_, countryButtons_, "country:", code, countryName(catalog_, l10n, code),
+                  [this, code] {
+                      browsingCountry_ = code;
+                      if (bindings_.setSearch)
+                          bindings_.setSearch(std::string{});
+                  });
     countryRows_->addStretch(1);
     showMade(countryRows_);
     countriesShown_ = true;
@@ -282,7 +288,8 @@ void CitySearchList::rebuildCities(const CitySearchOptions& options, const L10n&
         });
     }
     if (options.cities.empty()) {
-        auto* none = new PixelLabel(PixelLabel::key("city.noMatches"), {.token = ThemeToken::textMuted, .wraps = true});
+        auto* none = new PixelLabel(PixelLabel::key("city.noMatches"),
+                                    {.token = ThemeToken::textMuted, .wraps = true});
         none->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
         noMatches_ = none;
         cityRows_->addWidget(none);
@@ -292,7 +299,8 @@ void CitySearchList::rebuildCities(const CitySearchOptions& options, const L10n&
     citiesShown_ = true;
 }
 
-void CitySearchList::addChoice(QVBoxLayout* rows, std::vector<std::pair<std::string, QAbstractButton*>>& buttons,
+void CitySearchList::addChoice(QVBoxLayout* rows,
+                               std::vector<std::pair<std::string, QAbstractButton*>>& buttons,
                                const char* prefix, const std::string& id, const std::string& title,
                                std::function<void()> act) {
     auto* choice = new Choice(qs(title));

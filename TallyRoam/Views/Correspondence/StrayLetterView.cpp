@@ -78,13 +78,14 @@ class ForwardedStamp final : public QWidget {
         PixelBorder::paint(painter, bounds, theme, ink, 2);
         painter.setFont(PixelFont::font(12));
         painter.setPen(ink);
-        painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text_);
+        painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, PixelFont::drawnText(text_));
     }
 
   private:
     QSize boxSize() const {
         const QFontMetrics metrics(PixelFont::font(12));
-        return {metrics.horizontalAdvance(text_) + 2 * (6 + 2), metrics.height() + 2 * (6 + 2)};
+        return {metrics.horizontalAdvance(PixelFont::drawnText(text_)) + 2 * (6 + 2),
+                metrics.height() + 2 * (6 + 2)};
     }
     QString text_;
 };

@@ -8,6 +8,7 @@
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
 #include "TallyRoam/Views/Pixel/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -69,7 +70,7 @@ void HeatGrid::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font());
     // Labels hang from their offsets: the text's top sits at the offset, nudged up a little.
     const auto label = [&](double x, double y, const std::string& text) {
-        const QString shown = QString::fromStdString(text);
+        const QString shown = PixelFont::drawnText(QString::fromStdString(text));
         // A month that begins in the last column has no room for its name; it is left out, not cut.
         if (x + metrics.horizontalAdvance(shown) > width())
             return;
@@ -159,14 +160,16 @@ void MiniBars::paintEvent(QPaintEvent*) {
         const double share = static_cast<double>(width()) / static_cast<double>(labels_.size());
         for (std::size_t i = 0; i < labels_.size(); ++i)
             painter.drawText(QRectF(static_cast<double>(i) * share, labelsTop, share, metrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(labels_[i]));
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             PixelFont::drawnText(QString::fromStdString(labels_[i])));
     }
     const bool valid = hovered_ && *hovered_ < static_cast<int>(values_.size());
     const std::string readout =
         valid ? describe_(*hovered_, values_[static_cast<std::size_t>(*hovered_)]) : " ";
-    painter.drawText(QRect(0, labelsTop + metrics.height() + barSpacing, width(), metrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(QString::fromStdString(readout), Qt::ElideRight, width()));
+    painter.drawText(
+        QRect(0, labelsTop + metrics.height() + barSpacing, width(), metrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        metrics.elidedText(PixelFont::drawnText(QString::fromStdString(readout)), Qt::ElideRight, width()));
 }
 
 void MiniBars::mouseMoveEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include "TallyRoam/Views/Dashboard/DashboardControls.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
 #include "TallyRoam/Views/Pixel/CardFrame.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -52,8 +53,8 @@ class RankedEntry : public QWidget {
         const QRect shareRect(width() - shareWidth, 0, shareWidth, line);
         const QRect valueRect(shareRect.left() - 4 - valueWidth, 0, valueWidth, line);
         const int labelSpace = std::max(0, valueRect.left() - 4);
-        const QString label =
-            metrics.elidedText(QString::fromStdString(entry_.label), Qt::ElideMiddle, labelSpace);
+        const QString label = metrics.elidedText(PixelFont::drawnText(QString::fromStdString(entry_.label)),
+                                                 Qt::ElideMiddle, labelSpace);
         const QRect labelRect(0, 0, std::min(labelSpace, metrics.horizontalAdvance(label)), line);
         if (isOn_)
             painter.fillRect(labelRect, env_.color(ThemeToken::selectedFill));

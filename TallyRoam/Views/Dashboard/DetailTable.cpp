@@ -10,6 +10,7 @@
 #include "TallyRoam/Views/Dashboard/DashboardDisplay.hpp"
 #include "TallyRoam/Views/Pixel/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -59,7 +60,7 @@ class DetailLines : public QWidget {
         if (lines_.empty()) {
             painter.setPen(env_.color(ThemeToken::textMuted));
             painter.drawText(QRect(0, first, width(), lineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromStdString((*env_.l10n)("usage.empty")));
+                             PixelFont::drawnText(QString::fromStdString((*env_.l10n)("usage.empty"))));
             return;
         }
         const int pitch = lineHeight() + spacing;
@@ -122,9 +123,9 @@ class DetailLines : public QWidget {
                              QString::fromStdString(line.cells[c]));
             right -= w + spacing;
         }
-        painter.drawText(
-            QRect(0, top, std::max(0, right), lineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(QString::fromStdString(line.name), Qt::ElideMiddle, std::max(0, right)));
+        painter.drawText(QRect(0, top, std::max(0, right), lineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(PixelFont::drawnText(QString::fromStdString(line.name)),
+                                            Qt::ElideMiddle, std::max(0, right)));
     }
 
     DashboardEnvironment env_;

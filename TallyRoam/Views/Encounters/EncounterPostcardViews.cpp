@@ -73,7 +73,8 @@ PaperText* stamp(const std::string& code) {
     auto* label = new PaperText(code, style);
     // As wide as its one line, so the heading beside it keeps the rest of the row.
     const QFontMetrics metrics(style.font);
-    const int width = metrics.horizontalAdvance(QString::fromStdString(code)) + 2 * (style.paddingX + 1) + 2;
+    const int width = metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(code))) +
+                      2 * (style.paddingX + 1) + 2;
     label->setFixedSize(width, label->heightForWidth(width));
     return label;
 }
@@ -122,7 +123,8 @@ QRect PostcardPicture::badgeBox() const {
     const QFontMetrics metrics(PixelFont::font(12));
     const int room =
         std::max(metrics.averageCharWidth() * 4, pictureBox().width() - 2 * badgeInset - badgeChrome);
-    const QRect text = metrics.boundingRect(QRect(0, 0, room, 10'000), Qt::TextWordWrap, badge_);
+    const QRect text =
+        metrics.boundingRect(QRect(0, 0, room, 10'000), Qt::TextWordWrap, PixelFont::drawnText(badge_));
     return {badgeInset, badgeInset, badgeChrome + text.width(),
             2 * (1 + badgePadY) + std::max(badgeSquare, text.height())};
 }
@@ -149,7 +151,7 @@ void PostcardPicture::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.setFont(PixelFont::font(12));
     painter.drawText(inner.adjusted(badgeSquare + badgeSpacing, 0, 0, 0),
-                     Qt::AlignLeading | Qt::AlignTop | Qt::TextWordWrap, badge_);
+                     Qt::AlignLeading | Qt::AlignTop | Qt::TextWordWrap, PixelFont::drawnText(badge_));
 }
 
 // ---- the place line -------------------------------------------------------------------------------
@@ -173,10 +175,11 @@ QSize PostcardPlaceLine::sizeHint() const {
 QString PostcardPlaceLine::shownAlternate() const {
     const QFontMetrics metrics(placeFont());
     constexpr int minimumSpace = 4;
-    const int left = width() - iconWidth - iconGap - metrics.horizontalAdvance(place_) - minimumSpace;
+    const int left = width() - iconWidth - iconGap - metrics.horizontalAdvance(PixelFont::drawnText(place_)) -
+                     minimumSpace;
     if (left <= 0 || alternate_.isEmpty())
         return {};
-    return metrics.elidedText(alternate_, Qt::ElideRight, left);
+    return metrics.elidedText(PixelFont::drawnText(alternate_), Qt::ElideRight, left);
 }
 
 void PostcardPlaceLine::paintEvent(QPaintEvent*) {
@@ -190,7 +193,7 @@ void PostcardPlaceLine::paintEvent(QPaintEvent*) {
     const QRect text(iconWidth + iconGap, 0, width() - iconWidth - iconGap, height());
     // On a page too narrow for the place it is elided rather than overlapped.
     painter.drawText(text, Qt::AlignLeading | Qt::AlignVCenter,
-                     metrics.elidedText(place_, Qt::ElideRight, text.width()));
+                     metrics.elidedText(PixelFont::drawnText(place_), Qt::ElideRight, text.width()));
     painter.setPen(ThemeColors::color(theme, ThemeToken::paperMuted));
     painter.drawText(text, Qt::AlignTrailing | Qt::AlignVCenter, shownAlternate());
 }

@@ -258,7 +258,8 @@ void FloatingView::refresh() {
 void FloatingView::placePet(bool roadShow) {
     const double f = factor();
     const QSize hint = pet_->sizeHint();
-    const double spriteHeight = FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
+    const double spriteHeight =
+        FloatingLayout::normalSize(petForm(model_), model_.floatingScale()).height() - 12 * f;
     const double jump = model_.floatingJump() && !roadShow ? 4 * f : 0;  // a show keeps the pet down
     pet_->setGeometry(static_cast<int>(6 * f),
                       static_cast<int>(std::lround(6 * f + (spriteHeight - hint.height()) / 2 - jump)),
@@ -312,19 +313,22 @@ FloatingView::StatusRows FloatingView::statusRows(const QRectF& column) const {
         rows.detail ? std::nullopt : floatingTrainNumber(journey, *model_.catalog(), model_.now());
     rows.train = train.has_value();
     if (rows.detail) {
-        rows.shown = metrics.elidedText(QString::fromStdString(rows.status.detail), Qt::ElideRight, room);
+        rows.shown = metrics.elidedText(PixelFont::drawnText(QString::fromStdString(rows.status.detail)),
+                                        Qt::ElideRight, room);
     } else if (train) {
-        const QString towards = QString::fromStdString(
-            l10n("compact.destination", l10n.cityName(model_.catalog()->city(journey.targetCityId))));
-        const QString numbered = QString::fromStdString(*train) + QLatin1Char(' ') + towards;
-        if (metrics.horizontalAdvance(rows.full) <= room)
-            rows.shown = rows.full;
+        const QString towards = PixelFont::drawnText(QString::fromStdString(
+            l10n("compact.destination", l10n.cityName(model_.catalog()->city(journey.targetCityId)))));
+        const QString numbered =
+            PixelFont::drawnText(QString::fromStdString(*train)) + QLatin1Char(' ') + towards;
+        const QString full = PixelFont::drawnText(rows.full);
+        if (metrics.horizontalAdvance(full) <= room)
+            rows.shown = full;
         else if (metrics.horizontalAdvance(numbered) <= room)
             rows.shown = numbered;
         else
             rows.shown = metrics.elidedText(towards, Qt::ElideRight, room);
     } else {
-        rows.shown = metrics.elidedText(rows.full, Qt::ElideRight, room);
+        rows.shown = metrics.elidedText(PixelFont::drawnText(rows.full), Qt::ElideRight, room);
     }
     rows.secondRow = QRectF(column.left(), rows.baseline2 - metrics.ascent(), room, metrics.height());
     return rows;
@@ -402,8 +406,9 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
         x = drawPixels(NotchPixelMark::image(NotchPixelMark::envelope, theme), x, top, rowHeight).right() +
             4 * f;
         painter.setPen(ThemeColors::color(theme, ThemeToken::text));
-        painter.drawText(QPointF(x, baseline1),
-                         QString::fromStdString(l10n("menu.newMail", Format::grouped(count))));
+        painter.drawText(
+            QPointF(x, baseline1),
+            PixelFont::drawnText(QString::fromStdString(l10n("menu.newMail", Format::grouped(count)))));
     } else {
         const bool onTheRoad =
             journey.phase == JourneyPhase::outbound || journey.phase == JourneyPhase::returning;
@@ -475,7 +480,7 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     const QFont tagFont = speechFont(11 * f);
     for (const std::string& tag : line.sponsorTags) {
         const QFontMetricsF metrics(tagFont);
-        const QString text = QString::fromStdString(tag);
+        const QString text = PixelFont::drawnText(QString::fromStdString(tag));
         const QRectF chip(column.left(), y,
                           std::min(metrics.horizontalAdvance(text) + 12 * f, column.width()),
                           metrics.height() + 4 * f);

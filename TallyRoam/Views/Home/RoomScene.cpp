@@ -176,8 +176,8 @@ void RoomScene::refresh() {
     const std::optional<std::pair<Item, std::string>> memory = home.souvenirMemory();
     const bool rainy = window.weather && WindowWeathers::isWet(*window.weather);
     const bool watchesRain =
-        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated && !goodNight &&
-        (!petBubble || std::holds_alternative<PetBubble::Bag>(petBubble->kind)) && !memory;
+        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated &&
+        !goodNight && (!petBubble || std::holds_alternative<PetBubble::Bag>(petBubble->kind)) && !memory;
     const PetForm form = petForm(*model_);
 
     input_ = RoomPixels::RoomInput{.pet = journey.pet,
@@ -293,7 +293,8 @@ void RoomScene::refresh() {
                      return;
                  const L10n words = environmentOf(this).l10n();
                  std::vector<std::string> tags;
-                 if (std::optional<std::string> tag = words.sponsorTag(found->sponsor ? &*found->sponsor : nullptr))
+                 if (std::optional<std::string> tag =
+                         words.sponsorTag(found->sponsor ? &*found->sponsor : nullptr))
                      tags.push_back(std::move(*tag));
                  openFloorNote({.id = id,
                                 .title = words("floor.parcel.collected", words.itemName(*found)),
@@ -309,18 +310,18 @@ void RoomScene::refresh() {
                              l10n("floor.rug.patch", city, day), [this, id = patch.id, city, day] {
                                  select(std::nullopt);
                                  const L10n words = environmentOf(this).l10n();
-                                 openFloorNote({.id = id, .title = city, .text = words("floor.rug.firstStay", day)});
+                                 openFloorNote(
+                                     {.id = id, .title = city, .text = words("floor.rug.firstStay", day)});
                              }});
     }
     if (floor.looseBoard)
-        hotspots_.push_back({"board", rectOf(RoomLayout::looseBoard), l10n("floor.board.open"),
-                             [this, line = *floor.looseBoard, day = fullDay(floor.looseBoard->date, l10n, calendar)] {
-                                 select(std::nullopt);
-                                 openFloorNote({.id = "board",
-                                                .title = day,
-                                                .text = line.text,
-                                                .sponsorTags = line.sponsorTags});
-                             }});
+        hotspots_.push_back(
+            {"board", rectOf(RoomLayout::looseBoard), l10n("floor.board.open"),
+             [this, line = *floor.looseBoard, day = fullDay(floor.looseBoard->date, l10n, calendar)] {
+                 select(std::nullopt);
+                 openFloorNote(
+                     {.id = "board", .title = day, .text = line.text, .sponsorTags = line.sponsorTags});
+             }});
     const std::string crate = floor.crateLabel(l10n);
     const bool crateReady = std::holds_alternative<RoomFloor::Crate::Ready>(floor.floor.crate.state);
     hotspots_.push_back(
@@ -329,8 +330,9 @@ void RoomScene::refresh() {
              if (crateReady)
                  InventoryFlows(*model_, [m = model_] { return m->now(); }).showBoxes();
              else
-                 openFloorNote(
-                     {.id = "crate", .title = environmentOf(this).l10n()("floor.crate.title"), .text = crate});
+                 openFloorNote({.id = "crate",
+                                .title = environmentOf(this).l10n()("floor.crate.title"),
+                                .text = crate});
          }});
     if (!std::holds_alternative<RoomFloor::Crate::Opened>(floor.floor.crate.state))
         crateLabel_ = crate;
@@ -418,11 +420,11 @@ void RoomScene::paintEvent(QPaintEvent*) {
         painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
         PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
         painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
-        painter.drawText(box, Qt::AlignCenter, QString::fromStdString(*crateLabel_));
+        painter.drawText(box, Qt::AlignCenter, PixelFont::drawnText(QString::fromStdString(*crateLabel_)));
     }
     if (bubble_) {
         const QRect region = toView(bubble_->region).toRect();
-        const QString text = QString::fromStdString(bubble_->text);
+        const QString text = PixelFont::drawnText(QString::fromStdString(bubble_->text));
         // One line when it fits, else wrapped to the region; the bubble never leaves the room.
         const int oneLine = metrics.horizontalAdvance(text);
         const int maxWidth = std::max(24, 240 * scale_ - 8);
@@ -446,8 +448,9 @@ QRect RoomScene::crateLabelRect() const {
     if (!crateLabel_ || scale_ == 0)
         return {};
     const QFontMetrics metrics(PixelFont::font(12));
-    const QSize size(metrics.horizontalAdvance(QString::fromStdString(*crateLabel_)) + 12,
-                     metrics.height() + 8);
+    const QSize size(
+        metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(*crateLabel_))) + 12,
+        metrics.height() + 8);
     const QPoint origin = roomOrigin();
     const QPointF centre(origin.x() + HomeRoomLayout::crateLabelCenter.x() * scale_,
                          origin.y() + HomeRoomLayout::crateLabelCenter.y() * scale_);
@@ -567,7 +570,8 @@ class FloorNoteView final : public QWidget {
         column->setSpacing(12);
         column->addWidget(new PixelLabel(PixelLabel::text(note.title), {.wraps = true}));
         for (const std::string& tag : note.sponsorTags)
-            column->addWidget(new PixelLabel(PixelLabel::text(tag), {.token = ThemeToken::textMuted, .wraps = true}));
+            column->addWidget(
+                new PixelLabel(PixelLabel::text(tag), {.token = ThemeToken::textMuted, .wraps = true}));
         if (!note.text.empty())
             column->addWidget(
                 new PixelLabel(PixelLabel::text(note.text), {.token = ThemeToken::textMuted, .wraps = true}));

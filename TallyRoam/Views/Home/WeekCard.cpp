@@ -29,7 +29,8 @@ void DayCell::show(std::string label, std::string narrow, std::string mark, Them
 
 QSize DayCell::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font(12));
-    return {metrics.horizontalAdvance(QString::fromStdString(label_)) + 2, 2 * metrics.height() + 4};
+    return {metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(label_))) + 2,
+            2 * metrics.height() + 4};
 }
 
 void DayCell::paintEvent(QPaintEvent*) {
@@ -39,10 +40,10 @@ void DayCell::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(painter.font());
     const int line = metrics.height();
     // Neighbouring names must not touch: below a clear gap the narrow name is shown.
-    const QString label = QString::fromStdString(label_);
+    const QString label = PixelFont::drawnText(QString::fromStdString(label_));
     const bool fits = metrics.horizontalAdvance(label) + 6 <= width() || narrow_.empty();
     painter.drawText(QRect(0, 0, width(), line), Qt::AlignCenter,
-                     fits ? label : QString::fromStdString(narrow_));
+                     fits ? label : PixelFont::drawnText(QString::fromStdString(narrow_)));
     painter.drawText(QRect(0, line + 4, width(), line), Qt::AlignCenter, QString::fromStdString(mark_));
 }
 

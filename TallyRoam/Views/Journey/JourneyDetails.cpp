@@ -1,7 +1,7 @@
 #include "TallyRoam/Views/Journey/JourneyDetails.hpp"
 
-#include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
+#include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/ClearLayout.hpp"
@@ -152,7 +152,7 @@ int MapLegend::entriesWidth() const {
     int width = 0;
     for (const LegendEntry& entry : legendEntries)
         width += (width ? entrySpacing : 0) + swatchSize + entryGap +
-                 metrics.horizontalAdvance(QString::fromStdString(l10n(entry.key)));
+                 metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(l10n(entry.key))));
     return width;
 }
 
@@ -165,7 +165,8 @@ int MapLegend::layoutFor(int width, std::vector<Placed>* entries, QRect* transfe
     int x = 0;
     int y = 0;
     for (const LegendEntry& entry : legendEntries) {
-        const int textWidth = metrics.horizontalAdvance(QString::fromStdString(l10n(entry.key)));
+        const int textWidth =
+            metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(l10n(entry.key))));
         if (entries)
             entries->push_back({QRect(x, y + (line - swatchSize) / 2, swatchSize, swatchSize),
                                 QRect(x + swatchSize + entryGap, y, textWidth, line)});
@@ -181,7 +182,7 @@ int MapLegend::layoutFor(int width, std::vector<Placed>* entries, QRect* transfe
         return y - entryGap;
     const int textLeft = swatchSize + entryGap;
     const QRect bounds = metrics.boundingRect(QRect(textLeft, y, std::max(1, width - textLeft), 10000),
-                                              Qt::TextWordWrap, transfers);
+                                              Qt::TextWordWrap, PixelFont::drawnText(transfers));
     if (transferSwatch)
         *transferSwatch =
             QRect(0, y + (std::min(bounds.height(), line) - swatchSize) / 2, swatchSize, swatchSize);
@@ -229,7 +230,7 @@ void MapLegend::paintEvent(QPaintEvent*) {
         painter.fillRect(entries[i].swatch, ThemeColors::color(environment.theme, legendEntries[i].colour));
         painter.setPen(muted);
         painter.drawText(entries[i].text, Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(l10n(legendEntries[i].key)));
+                         PixelFont::drawnText(QString::fromStdString(l10n(legendEntries[i].key))));
     }
     const QString transfers = transferText();
     if (transfers.isEmpty())
@@ -238,7 +239,7 @@ void MapLegend::paintEvent(QPaintEvent*) {
     PixelBorder::paint(painter, swatch, environment.theme,
                        ThemeColors::color(environment.theme, ThemeToken::mapMarker), 1);
     painter.setPen(muted);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, transfers);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, PixelFont::drawnText(transfers));
 }
 
 // ---- a figure card

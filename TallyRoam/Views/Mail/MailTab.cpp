@@ -67,7 +67,8 @@ QRect MailRow::titleBox(int width) const {
     const QFontMetrics metrics(PixelFont::font());
     const int left = pad + mark + gap;
     const int textWidth = std::max(1, width - left - pad);
-    const QRect bound = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, title_);
+    const QRect bound =
+        metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, PixelFont::drawnText(title_));
     return {left, pad, textWidth, bound.height()};
 }
 
@@ -92,7 +93,7 @@ void MailRow::paintEvent(QPaintEvent*) {
                          ThemeColors::color(theme, ThemeToken::newMailFill));
     painter.setFont(PixelFont::font());
     painter.setPen(ThemeColors::color(theme, ThemeToken::text));
-    painter.drawText(title, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, title_);
+    painter.drawText(title, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, PixelFont::drawnText(title_));
     painter.setPen(ThemeColors::color(theme, ThemeToken::textMuted));
     painter.drawText(QRect(title.left(), title.bottom() + 1 + 2, title.width(), height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, day_);

@@ -62,13 +62,13 @@ class StampView final : public QWidget {
         painter.drawImage(disc, picture_);
         painter.setFont(PixelFont::font(12));
         painter.setPen(ThemeColors::color(theme_, ThemeToken::paperCompanionText));
-        painter.drawText(rect(), Qt::AlignCenter, text_);
+        painter.drawText(rect(), Qt::AlignCenter, PixelFont::drawnText(text_));
     }
 
   private:
     QRect textBounds() const {
         return QFontMetrics(PixelFont::font(12))
-            .boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignCenter, text_);
+            .boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignCenter, PixelFont::drawnText(text_));
     }
 
     QString text_;

@@ -131,7 +131,7 @@ QSize MomentShareCardView::sizeHint() const {
 }
 
 int MomentShareCardView::fittedPoints(const std::string& text, int points, int room) {
-    const QString words = shown(text);
+    const QString words = PixelFont::drawnText(shown(text));
     const int smallest = (points + 1) / 2;
     for (int size = points; size > smallest; --size)
         if (QFontMetrics(PixelFont::font(size)).horizontalAdvance(words) <= room)
@@ -140,7 +140,8 @@ int MomentShareCardView::fittedPoints(const std::string& text, int points, int r
 }
 
 int MomentShareCardView::dateWidth() const {
-    return QFontMetrics(PixelFont::font(textSize)).horizontalAdvance(shown(content_.date));
+    return QFontMetrics(PixelFont::font(textSize))
+        .horizontalAdvance(PixelFont::drawnText(shown(content_.date)));
 }
 
 int MomentShareCardView::namePoints() const {
@@ -184,10 +185,12 @@ void MomentShareCardView::paintEvent(QPaintEvent*) {
     painter.setPen(ThemeColors::color(theme, ThemeToken::paperCompanionText));
     const int nameRoom = artWidth - 16 - dateRoom;
     painter.drawText(QPoint(padding, baseline),
-                     QFontMetrics(nameFont).elidedText(shown(content_.petName), Qt::ElideRight, nameRoom));
+                     QFontMetrics(nameFont).elidedText(PixelFont::drawnText(shown(content_.petName)),
+                                                       Qt::ElideRight, nameRoom));
     painter.setFont(PixelFont::font(textSize));
     painter.setPen(ThemeColors::color(theme, ThemeToken::paperMuted));
-    painter.drawText(QPoint(padding + artWidth - dateRoom, baseline), shown(content_.date));
+    painter.drawText(QPoint(padding + artWidth - dateRoom, baseline),
+                     PixelFont::drawnText(shown(content_.date)));
 
     const int placeTop = rowTop + nameMetrics.height() + 8;
     const QFont placeFont = PixelFont::font(placePoints());
@@ -195,7 +198,8 @@ void MomentShareCardView::paintEvent(QPaintEvent*) {
     painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
     painter.drawText(QRect(padding, placeTop, artWidth, lineHeight(textSize)),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(placeFont).elidedText(shown(content_.place), Qt::ElideRight, artWidth));
+                     QFontMetrics(placeFont).elidedText(PixelFont::drawnText(shown(content_.place)),
+                                                        Qt::ElideRight, artWidth));
 
     if (!border_) {
         // Outside the six regions: a plain 3-point frame inside the card's edge.

@@ -77,7 +77,8 @@ double NotchCollapsedProgress::width(const std::optional<std::string>& destinati
     if (!destination)
         return blocksWidth;
     const QFontMetricsF metrics(PixelFont::font(12));
-    const double text = std::ceil(metrics.horizontalAdvance(QString::fromStdString(*destination)));
+    const double text =
+        std::ceil(metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(*destination))));
     return text <= maximumNextStopWidth ? text : blocksWidth;
 }
 
@@ -179,7 +180,7 @@ void NotchLeftChip::paintEvent(QPaintEvent*) {
         painter.setPen(ThemeColors::color(theme, ThemeToken::notchText));
         const QFontMetricsF metrics(font);
         painter.drawText(QPointF(x, std::round(middle + (metrics.ascent() - metrics.descent()) / 2)),
-                         QString::fromStdString(*shown_->nextStop));
+                         PixelFont::drawnText(QString::fromStdString(*shown_->nextStop)));
     } else {
         const QColor lit = ThemeColors::color(theme, ThemeToken::mileageFill);
         const QColor off = ThemeColors::color(theme, ThemeToken::notchControlOff);

@@ -170,7 +170,8 @@ void NotchActionButton::setColours(QColor ink, QColor fill) {
 
 QSize NotchActionButton::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font(12));
-    return {metrics.horizontalAdvance(text()) + 20, std::max(minimumHeight, metrics.height() + 8)};
+    return {metrics.horizontalAdvance(PixelFont::drawnText(text())) + 20,
+            std::max(minimumHeight, metrics.height() + 8)};
 }
 
 void NotchActionButton::paintEvent(QPaintEvent*) {
@@ -186,7 +187,7 @@ void NotchActionButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink_);
     const QFontMetrics metrics(font);
     painter.drawText(QRect(10, 0, width() - 20, height()), Qt::AlignCenter,
-                     metrics.elidedText(text(), Qt::ElideRight, width() - 20));
+                     metrics.elidedText(PixelFont::drawnText(text()), Qt::ElideRight, width() - 20));
 }
 
 NotchExpandedView::NotchExpandedView(AppModel& model, const NotchMetrics& metrics, Options options,
@@ -394,7 +395,8 @@ void NotchExpandedView::rebuild() {
         // The distance and the band on one line when they fit beside the map, else one under the other.
         const std::string line = display.pending->distance + " \u00B7 " + display.pending->band;
         const int room = panelWidth() - 2 * gutter - mapWidth - 16;
-        if (QFontMetrics(PixelFont::font(12)).horizontalAdvance(QString::fromStdString(line)) <= room) {
+        if (QFontMetrics(PixelFont::font(12))
+                .horizontalAdvance(PixelFont::drawnText(QString::fromStdString(line))) <= room) {
             summary->addWidget(label(line, ThemeToken::notchText));
         } else {
             auto* stacked = new QVBoxLayout;
@@ -490,7 +492,8 @@ void NotchExpandedView::rebuild() {
             optionsWidth += button->sizeHint().width() + 5;
         if (offered.empty())
             optionsWidth = QFontMetrics(PixelFont::font(12))
-                               .horizontalAdvance(QString::fromStdString(l10n("home.status.emptyBag")));
+                               .horizontalAdvance(PixelFont::drawnText(
+                                   QString::fromStdString(l10n("home.status.emptyBag"))));
         const int room = panelWidth() - 2 * gutter;
         if (optionsWidth + 10 + depart_->sizeHint().width() <= room) {
             optionRow->addStretch(1);

@@ -14,6 +14,7 @@
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -35,7 +36,9 @@ namespace roam::app {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // A bordered, filled button of the first-run pages: an optional pixel picture at a whole scale over
 // an optional line of text. The picture may be nudged sideways (the egg rocks as it cracks).
@@ -47,7 +50,8 @@ class Tile final : public QAbstractButton {
         ThemeToken border = ThemeToken::border;
     };
 
-    Tile(QWidget* parent, int padding, int points) : QAbstractButton(parent), padding_(padding), points_(points) {
+    Tile(QWidget* parent, int padding, int points)
+        : QAbstractButton(parent), padding_(padding), points_(points) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -64,7 +68,7 @@ class Tile final : public QAbstractButton {
     QSize sizeHint() const override {
         const QSize picture = image_.isNull() ? QSize() : image_.size() * scale_;
         const QFontMetrics metrics(PixelFont::font(points_));
-        const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+        const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(PixelFont::drawnText(text()));
         const int textHeight = text().isEmpty() ? 0 : metrics.height();
         const int gap = picture.isEmpty() || text().isEmpty() ? 0 : 10;
         return {std::max(picture.width(), textWidth) + 2 * padding_ + std::abs(nudge_) * 2,
@@ -84,7 +88,8 @@ class Tile final : public QAbstractButton {
         const int gap = picture.isEmpty() || text().isEmpty() ? 0 : 10;
         int y = (height() - picture.height() - gap - textHeight) / 2;
         if (!picture.isEmpty()) {
-            painter.drawImage(QPoint((width() - picture.width()) / 2 + nudge_, y), PixelImage::scaled(image_, scale_));
+            painter.drawImage(QPoint((width() - picture.width()) / 2 + nudge_, y),
+                              PixelImage::scaled(image_, scale_));
             y += picture.height() + gap;
         }
         if (!text().isEmpty()) {
@@ -92,7 +97,7 @@ class Tile final : public QAbstractButton {
             painter.setPen(ThemeColors::color(theme, look_.text));
             const QRect line(padding_, y, width() - 2 * padding_, textHeight);
             painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                             metrics.elidedText(text(), Qt::ElideRight, line.width()));
+                             metrics.elidedText(PixelFont::drawnText(text()), Qt::ElideRight, line.width()));
         }
     }
 
@@ -209,12 +214,13 @@ class HomeMap final : public QWidget {
 }  // namespace
 
 OnboardingView::OnboardingView(AppModel* model, QWidget* parent)
-    : OnboardingView(model ? OnboardingFlow::of(*model) : nullptr,
-                     [model = QPointer<AppModel>(model)] {
-                         if (model)
-                             model->completeOnboarding();
-                     },
-                     parent) {
+    : OnboardingView(
+          model ? OnboardingFlow::of(*model) : nullptr,
+          [model = QPointer<AppModel>(model)] {
+              if (model)
+                  model->completeOnboarding();
+          },
+          parent) {
     if (flow_)
         flow_->startReading();
 }
@@ -288,7 +294,7 @@ void OnboardingView::paintEvent(QPaintEvent*) {
 }
 
 QLabel* OnboardingView::label(const QString& text, int points, ThemeToken token) {
-    auto* line = new QLabel(text);
+    auto* line = new PlainLabel(text);
     line->setTextFormat(Qt::PlainText);  // names and catalog texts are never markup
     line->setFont(PixelFont::font(points));
     line->setProperty("token", static_cast<int>(token));
@@ -317,10 +323,9 @@ void OnboardingView::refresh() {
         counter_->setText(QStringLiteral("%1 / 5").arg(raw));
         title_->setText(qs(l10n.onboardingTitle(OnboardingFlow::name(step), flow_->logbook().has_value())));
         const bool can = flow_->canContinue();
-        static_cast<Tile*>(continue_)->set({}, 1,
-                                           qs(l10n(step == OnboardingFlow::Step::depart ? "onboarding.go"
-                                                                                         : "action.continue")),
-                                           can ? chosenLook : plainLook);
+        static_cast<Tile*>(continue_)->set(
+            {}, 1, qs(l10n(step == OnboardingFlow::Step::depart ? "onboarding.go" : "action.continue")),
+            can ? chosenLook : plainLook);
         continue_->setMinimumWidth(continue_->sizeHint().width() + 56);
         continue_->setEnabled(can);
         tomorrow_->setText(qs(l10n("onboarding.tomorrow")));
@@ -346,7 +351,8 @@ void OnboardingView::refresh() {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, ThemeColors::color(environment.theme, ThemeToken::surfaceRaised));
         palette.setColor(QPalette::Text, ThemeColors::color(environment.theme, ThemeToken::text));
-        palette.setColor(QPalette::PlaceholderText, ThemeColors::color(environment.theme, ThemeToken::textMuted));
+        palette.setColor(QPalette::PlaceholderText,
+                         ThemeColors::color(environment.theme, ThemeToken::textMuted));
         field->setPalette(palette);
     }
     update();
@@ -370,11 +376,21 @@ void OnboardingView::buildPage() {
     }
     QWidget* content = nullptr;
     switch (flow_->step()) {
-    case OnboardingFlow::Step::eggs: content = eggsPage(); break;
-    case OnboardingFlow::Step::home: content = homePage(); break;
-    case OnboardingFlow::Step::hatch: content = hatchPage(); break;
-    case OnboardingFlow::Step::logbook: content = logbookPage(); break;
-    case OnboardingFlow::Step::depart: content = departurePage(); break;
+        case OnboardingFlow::Step::eggs:
+            content = eggsPage();
+            break;
+        case OnboardingFlow::Step::home:
+            content = homePage();
+            break;
+        case OnboardingFlow::Step::hatch:
+            content = hatchPage();
+            break;
+        case OnboardingFlow::Step::logbook:
+            content = logbookPage();
+            break;
+        case OnboardingFlow::Step::depart:
+            content = departurePage();
+            break;
     }
     if (flow_->step() == OnboardingFlow::Step::home) {
         page_ = content;
@@ -441,17 +457,19 @@ QWidget* OnboardingView::homePage() {
     auto* map = new HomeMap(page);
     column->addWidget(map);
     // The list's bindings read and write the flow, which owns the home city and the search text.
-    cities_ = new CitySearchList(flow_->catalog(),
-                                 {.selection = [flow = flow_] { return flow ? flow->homeCityId() : std::string{}; },
-                                  .select = [flow = flow_](const std::string& id) {
-                                      if (flow)
-                                          flow->setHomeCityId(id);
-                                  },
-                                  .search = [flow = flow_] { return flow ? flow->search() : std::string{}; },
-                                  .setSearch = [flow = flow_](const std::string& text) {
-                                      if (flow)
-                                          flow->setSearch(text);
-                                  }});
+    cities_ = new CitySearchList(
+        flow_->catalog(), {.selection = [flow = flow_] { return flow ? flow->homeCityId() : std::string{}; },
+                           .select =
+                               [flow = flow_](const std::string& id) {
+                                   if (flow)
+                                       flow->setHomeCityId(id);
+                               },
+                           .search = [flow = flow_] { return flow ? flow->search() : std::string{}; },
+                           .setSearch =
+                               [flow = flow_](const std::string& text) {
+                                   if (flow)
+                                       flow->setSearch(text);
+                               }});
     cities_->setMinimumHeight(120);  // the list gives way first on a short page
     searchField_ = cities_->searchField();
     column->addWidget(cities_, 1);
@@ -505,8 +523,8 @@ QWidget* OnboardingView::hatchPage() {
         const auto problem = NewGame::nameProblem(flow_->petName());
         nameProblem_->setVisible(problem.has_value());
         if (problem)
-            nameProblem_->setText(qs(l10n(*problem == NewGame::NameProblem::tooLong ? "onboarding.nameLong"
-                                                                                    : "onboarding.nameEmpty")));
+            nameProblem_->setText(qs(l10n(
+                *problem == NewGame::NameProblem::tooLong ? "onboarding.nameLong" : "onboarding.nameEmpty")));
         if (nameField_->text().toStdString() != flow_->petName())
             nameField_->setText(qs(flow_->petName()));
     };
@@ -562,8 +580,9 @@ QWidget* OnboardingView::departurePage() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
     const JourneyState journey = flow_->preview();
-    QLabel* stop = label(qs(l10n("onboarding.firstStop", l10n.cityName(flow_->catalog().city(journey.targetCityId)))),
-                         24, ThemeToken::text);
+    QLabel* stop =
+        label(qs(l10n("onboarding.firstStop", l10n.cityName(flow_->catalog().city(journey.targetCityId)))),
+              24, ThemeToken::text);
     stop->setWordWrap(true);
     column->addWidget(stop);
     column->addWidget(label(qs(l10n("onboarding.distance", Format::km(journey.outboundTripKm()))), 12,
@@ -592,7 +611,8 @@ QWidget* OnboardingView::departurePage() {
                 continue;
             const bool chosen = flow_->todayItem() == id;
             static_cast<Tile*>(button)->set(Sprites::item(*item, flow_->catalog().pets()), 3,
-                                            qs(l10n.nameOr(item->names, id)), chosen ? chosenLook : plainLook);
+                                            qs(l10n.nameOr(item->names, id)),
+                                            chosen ? chosenLook : plainLook);
             button->setCheckable(true);
             button->setChecked(chosen);
         }

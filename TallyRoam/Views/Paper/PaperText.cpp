@@ -38,7 +38,7 @@ int PaperText::layOut(int width) const {
     // Paragraphs keep their breaks; an empty text still takes one line so a card's layout holds.
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, style_.font);
+        auto layout = std::make_unique<QTextLayout>(PixelFont::drawnText(paragraph), style_.font);
         QTextOption option(style_.alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTextDirection(layoutDirection());

@@ -61,7 +61,7 @@ QRect HomeButton::textRect(const QRect& bounds) const {
 
 QSize HomeButton::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font(12));
-    const QRect lines = metrics.boundingRect(QRect(0, 0, 10000, 10000), 0, text());
+    const QRect lines = metrics.boundingRect(QRect(0, 0, 10000, 10000), 0, PixelFont::drawnText(text()));
     return {lines.width() + 2 * style_.padding + 2,
             std::max(lines.height(), metrics.height()) + 2 * style_.padding};
 }
@@ -90,7 +90,8 @@ void HomeButton::paintEvent(QPaintEvent*) {
     painter.setFont(PixelFont::font(12));
     painter.setPen(ThemeColors::color(theme, style_.text));
     const Qt::Alignment align = style_.stretches ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
-    painter.drawText(textRect(rect()), static_cast<int>(align) | Qt::TextWordWrap, text());
+    painter.drawText(textRect(rect()), static_cast<int>(align) | Qt::TextWordWrap,
+                     PixelFont::drawnText(text()));
 }
 
 }  // namespace roam::app

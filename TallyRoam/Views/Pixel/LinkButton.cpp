@@ -33,7 +33,7 @@ void LinkButton::setLinkText(const QString& text) {
 
 QSize LinkButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 2};
+    return {metrics.horizontalAdvance(PixelFont::drawnText(text())) + 2, metrics.height() + 2};
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {
@@ -44,7 +44,8 @@ void LinkButton::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         colour.setAlphaF(0.5);
     painter.setPen(colour);
-    painter.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter,
+                     PixelFont::drawnText(text()));
     if (hasFocus()) {
         painter.setPen(ThemeColors::color(theme, ThemeToken::border));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

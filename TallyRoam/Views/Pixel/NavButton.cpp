@@ -42,7 +42,8 @@ QString NavButton::label() const {
 QSize NavButton::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font());
     const int markWidth = marked_ ? markGap + mark : 0;
-    return {metrics.horizontalAdvance(label()) + markWidth + 2 * padX, metrics.height() + 2 * padY};
+    return {metrics.horizontalAdvance(PixelFont::drawnText(label())) + markWidth + 2 * padX,
+            metrics.height() + 2 * padY};
 }
 
 void NavButton::paintEvent(QPaintEvent*) {
@@ -53,7 +54,7 @@ void NavButton::paintEvent(QPaintEvent*) {
     painter.setFont(PixelFont::font());
     painter.setPen(ThemeColors::color(theme, selected_ ? ThemeToken::selectedText : ThemeToken::text));
     const QFontMetrics metrics(painter.font());
-    const QString text = label();
+    const QString text = PixelFont::drawnText(label());
     const int textWidth = metrics.horizontalAdvance(text);
     const int contentWidth = textWidth + (marked_ ? markGap + mark : 0);
     const int left = (width() - contentWidth) / 2;

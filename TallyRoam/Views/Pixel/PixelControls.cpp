@@ -33,7 +33,7 @@ QColor colour(const QWidget* view, ThemeToken token) {
 void drawText(QPainter& painter, const QRect& box, const QString& text, QColor ink, Qt::Alignment alignment) {
     painter.setFont(PixelFont::font());
     painter.setPen(ink);
-    painter.drawText(box, static_cast<int>(alignment | Qt::TextSingleLine), text);
+    painter.drawText(box, static_cast<int>(alignment | Qt::TextSingleLine), PixelFont::drawnText(text));
 }
 
 // A control labelled by a key measures its text in the language of the window it sits in, which it
@@ -51,7 +51,8 @@ PixelButton::PixelButton(std::string labelKey, QWidget* parent)
 
 QSize PixelButton::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font());
-    return {metrics.horizontalAdvance(label(this, labelKey_)) + 2 * inset, metrics.height() + 2 * inset};
+    return {metrics.horizontalAdvance(PixelFont::drawnText(label(this, labelKey_))) + 2 * inset,
+            metrics.height() + 2 * inset};
 }
 
 void PixelButton::paintEvent(QPaintEvent*) {
@@ -93,7 +94,8 @@ void PixelChip::retitle() {
 
 QSize PixelChip::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font());
-    return {metrics.horizontalAdvance(text()) + 2 * padX(look_), metrics.height() + 2 * padY};
+    return {metrics.horizontalAdvance(PixelFont::drawnText(text())) + 2 * padX(look_),
+            metrics.height() + 2 * padY};
 }
 
 QSize PixelChip::minimumSizeHint() const {
@@ -113,8 +115,9 @@ void PixelChip::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), colour(this, on ? ThemeToken::selectedFill : ThemeToken::surfaceRaised));
     const QRect inside = rect().adjusted(padX(look_), 0, -padX(look_), 0);
     const QFontMetrics metrics(PixelFont::font());
-    const QString shown =
-        look_ == Look::filled ? text() : metrics.elidedText(text(), Qt::ElideRight, inside.width());
+    const QString shown = look_ == Look::filled ? text()
+                                                : metrics.elidedText(PixelFont::drawnText(text()),
+                                                                     Qt::ElideRight, inside.width());
     drawText(painter, inside, shown, colour(this, on ? ThemeToken::selectedText : ThemeToken::text),
              look_ == Look::filled ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     if (hasFocus() || look_ == Look::outlined)
@@ -136,7 +139,8 @@ PixelToggle::PixelToggle(std::string labelKey, QWidget* parent)
 
 QSize PixelToggle::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font());
-    return {metrics.horizontalAdvance(label(this, labelKey_)) + 8 + box, std::max(box, metrics.height())};
+    return {metrics.horizontalAdvance(PixelFont::drawnText(label(this, labelKey_))) + 8 + box,
+            std::max(box, metrics.height())};
 }
 
 QRect PixelToggle::boxRect() const {
@@ -172,7 +176,7 @@ class PixelDisclosure::Header final : public QAbstractButton {
     QSize sizeHint() const override {
         const QFontMetrics metrics(PixelFont::font());
         return {metrics.horizontalAdvance(QStringLiteral("▾")) + 8 +
-                    metrics.horizontalAdvance(label(this, labelKey_)),
+                    metrics.horizontalAdvance(PixelFont::drawnText(label(this, labelKey_))),
                 metrics.height()};
     }
 

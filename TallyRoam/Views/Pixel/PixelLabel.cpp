@@ -77,7 +77,7 @@ int PixelLabel::flags() const {
 QSize PixelLabel::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font(style_.points));
     if (!style_.wraps)
-        return {metrics.horizontalAdvance(shownText()), metrics.height()};
+        return {metrics.horizontalAdvance(PixelFont::drawnText(shownText())), metrics.height()};
     return {preferredWrapWidth, heightForWidth(preferredWrapWidth)};
 }
 
@@ -91,7 +91,7 @@ QSize PixelLabel::minimumSizeHint() const {
 int PixelLabel::heightForWidth(int width) const {
     if (!style_.wraps)
         return sizeHint().height();
-    QTextLayout layout(withLineSeparators(shownText()), PixelFont::font(style_.points));
+    QTextLayout layout(withLineSeparators(PixelFont::drawnText(shownText())), PixelFont::font(style_.points));
     layOut(layout, width, leading(style_.points));
     const int lines = layout.lineCount();
     if (lines == 0)
@@ -105,11 +105,11 @@ void PixelLabel::paintEvent(QPaintEvent*) {
     painter.setFont(PixelFont::font(style_.points));
     painter.setPen(ThemeColors::color(environmentOf(this).theme, style_.token));
     if (!style_.wraps) {
-        painter.drawText(rect(), flags(), shownText());
+        painter.drawText(rect(), flags(), PixelFont::drawnText(shownText()));
         return;
     }
     // QPainter wraps without leading, which sets Chinese lines edge to edge: the lines are placed here.
-    QTextLayout layout(withLineSeparators(shownText()), PixelFont::font(style_.points));
+    QTextLayout layout(withLineSeparators(PixelFont::drawnText(shownText())), PixelFont::font(style_.points));
     layOut(layout, width(), leading(style_.points));
     const int height = heightForWidth(width());
     int top = 0;

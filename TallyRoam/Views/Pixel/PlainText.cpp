@@ -3,10 +3,25 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
+#include <QPainter>
+#include <QStyle>
+
 namespace roam::app {
 
+void PlainLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int inset = margin();
+    const QRect inside = contentsRect().adjusted(inset, inset, -inset, -inset);
+    const int flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                      (wordWrap() ? Qt::TextWordWrap : 0);
+    const bool pixelFont = font().families().value(0) == QLatin1String(PixelFont::family);
+    style()->drawItemText(&painter, inside, flags, palette(), isEnabled(),
+                          pixelFont ? PixelFont::drawnText(text()) : text(), foregroundRole());
+}
+
 QLabel* plainLabel(int points, bool wraps) {
-    auto* label = new QLabel;
+    auto* label = new PlainLabel;
     label->setTextFormat(Qt::PlainText);
     label->setFont(PixelFont::font(points));
     label->setWordWrap(wraps);

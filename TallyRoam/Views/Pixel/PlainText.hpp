@@ -15,6 +15,17 @@
 
 namespace roam::app {
 
+// A plain-text label that, in the pixel font, draws its text as the font does (PixelFont::drawnText)
+// and keeps the text itself as its text. Its size is QLabel's for the text itself, which is never narrower
+// than what is drawn, so nothing is cut.
+class PlainLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 QLabel* plainLabel(int points = 12, bool wraps = false);
 void paintLabel(QLabel* label, const AppTheme& theme, ThemeToken token);
 // A label made, painted and filled in one go.

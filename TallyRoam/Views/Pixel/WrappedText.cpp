@@ -4,11 +4,13 @@
 
 #include <QTextLayout>
 
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+
 namespace roam::app::WrappedText {
 
-double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width, double spacing,
-              QTextOption::WrapMode wrap) {
-    QTextLayout layout(text, font);
+double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF at, double width,
+              double spacing, QTextOption::WrapMode wrap) {
+    QTextLayout layout(PixelFont::drawnText(text), font);
     QTextOption option;
     option.setWrapMode(wrap);
     layout.setTextOption(option);

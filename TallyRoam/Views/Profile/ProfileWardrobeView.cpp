@@ -112,7 +112,8 @@ class AdaptiveGrid final : public QWidget {
         int y = 0;
         for (std::size_t first = 0; first < cells_.size(); first += static_cast<std::size_t>(count)) {
             int line = 0;
-            for (std::size_t i = first; i < std::min(cells_.size(), first + static_cast<std::size_t>(count)); ++i) {
+            for (std::size_t i = first; i < std::min(cells_.size(), first + static_cast<std::size_t>(count));
+                 ++i) {
                 QWidget* c = cells_[i];
                 const int h = c->hasHeightForWidth() ? c->heightForWidth(cell) : c->sizeHint().height();
                 if (move)
@@ -140,7 +141,8 @@ class ItemCell final : public QWidget {
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->sizeHint().height();
+        return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                             : layout()->sizeHint().height();
     }
 };
 
@@ -174,12 +176,15 @@ QSize WardrobeItemButton::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font());
     const QSize picture = picture_.size() * pictureScale;
     const int content = std::max({28, picture.height(), metrics.height()});
-    return {picture.width() + tileGap + metrics.horizontalAdvance(QString::fromStdString(name_)) + tileGap +
+    return {picture.width() + tileGap +
+                metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(name_))) + tileGap +
                 checkWidth + 2 * tileInset,
             content + 2 * tileInset};
 }
 
-QSize WardrobeItemButton::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize WardrobeItemButton::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
 
 void WardrobeItemButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -196,9 +201,11 @@ void WardrobeItemButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(ink);
     painter.setFont(PixelFont::font());
-    const QRect nameBox(x, inner.top(), std::max(0, inner.right() - checkWidth - tileGap - x + 1), inner.height());
+    const QRect nameBox(x, inner.top(), std::max(0, inner.right() - checkWidth - tileGap - x + 1),
+                        inner.height());
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(QString::fromStdString(name_), Qt::ElideRight, nameBox.width()));
+                     painter.fontMetrics().elidedText(PixelFont::drawnText(QString::fromStdString(name_)),
+                                                      Qt::ElideRight, nameBox.width()));
     if (worn_) {
         painter.setFont(checkFont());
         painter.drawText(QRect(inner.right() - checkWidth + 1, inner.top(), checkWidth, inner.height()),
@@ -244,7 +251,8 @@ ProfileWardrobeView::ProfileWardrobeView(AppModel* model, PetID pet, QWidget* pa
     refresh();
 }
 
-std::vector<const WardrobeItem*> ProfileWardrobeView::ownedItems(const CareState* care, const PetCatalog& pets) {
+std::vector<const WardrobeItem*> ProfileWardrobeView::ownedItems(const CareState* care,
+                                                                 const PetCatalog& pets) {
     std::vector<const WardrobeItem*> items;
     if (!care || !care->wardrobe)
         return items;
@@ -267,8 +275,8 @@ std::string ProfileWardrobeView::slotName(WardrobeSlot slot, const L10n& l10n) {
     return l10n("wardrobe.back");
 }
 
-std::optional<std::string> ProfileWardrobeView::giftCaption(const std::string& itemID, const CityCatalog& catalog,
-                                                            const L10n& l10n) {
+std::optional<std::string> ProfileWardrobeView::giftCaption(const std::string& itemID,
+                                                            const CityCatalog& catalog, const L10n& l10n) {
     if (itemID == WardrobeRules::scarfID)
         return l10n("wardrobe.scarfGift");
     if (std::optional<std::string> friendID = WardrobeRules::friendID(itemID)) {
@@ -300,7 +308,9 @@ std::vector<std::string> ProfileWardrobeView::rowItems(WardrobeSlot slot) const 
     return found == rows_.end() ? std::vector<std::string>{} : found->second.items;
 }
 
-bool ProfileWardrobeView::rowIsEmpty(WardrobeSlot slot) const { return rowItems(slot).empty(); }
+bool ProfileWardrobeView::rowIsEmpty(WardrobeSlot slot) const {
+    return rowItems(slot).empty();
+}
 
 void ProfileWardrobeView::showEvent(QShowEvent* event) {
     HomeCard::showEvent(event);

@@ -74,7 +74,8 @@ void SettingsCard::paintEvent(QPaintEvent*) {
 
 // ---- action
 
-FramedAction::FramedAction(std::string title, QWidget* parent) : FramedAction(std::move(title), Style{}, parent) {}
+FramedAction::FramedAction(std::string title, QWidget* parent)
+    : FramedAction(std::move(title), Style{}, parent) {}
 
 FramedAction::FramedAction(std::string title, Style style, QWidget* parent)
     : QAbstractButton(parent), title_(std::move(title)), style_(style) {
@@ -87,7 +88,8 @@ FramedAction::FramedAction(std::string title, Style style, QWidget* parent)
 
 QSize FramedAction::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font());
-    const int width = metrics.horizontalAdvance(text()) + 2 * style_.horizontal + 2 * borderWidth;
+    const int width =
+        metrics.horizontalAdvance(PixelFont::drawnText(text())) + 2 * style_.horizontal + 2 * borderWidth;
     return {width, heightForWidth(width)};
 }
 
@@ -100,7 +102,8 @@ QSize FramedAction::minimumSizeHint() const {
 int FramedAction::heightForWidth(int width) const {
     const QFontMetrics metrics(PixelFont::font());
     const int inner = std::max(1, width - 2 * style_.horizontal - 2 * borderWidth);
-    const QRect box = metrics.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, text());
+    const QRect box =
+        metrics.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, PixelFont::drawnText(text()));
     return box.height() + 2 * style_.vertical + 2 * borderWidth;
 }
 
@@ -115,8 +118,10 @@ void FramedAction::paintEvent(QPaintEvent*) {
     painter.setPen(colour(this, ThemeToken::text));
     const int h = style_.horizontal + borderWidth;
     const int v = style_.vertical + borderWidth;
-    painter.drawText(rect().adjusted(h, v, -h, -v), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
-    PixelBorder::paint(painter, rect(), environmentOf(this).theme, colour(this, ThemeToken::border), borderWidth);
+    painter.drawText(rect().adjusted(h, v, -h, -v), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                     PixelFont::drawnText(text()));
+    PixelBorder::paint(painter, rect(), environmentOf(this).theme, colour(this, ThemeToken::border),
+                       borderWidth);
 }
 
 // ---- row
@@ -134,7 +139,8 @@ SettingsRow::SettingsRow(std::string title, QWidget* control, QWidget* parent)
 namespace {
 
 int titleWidth(const QWidget* title) {
-    return QFontMetrics(PixelFont::font()).horizontalAdvance(static_cast<const PixelLabel*>(title)->shownText());
+    return QFontMetrics(PixelFont::font())
+        .horizontalAdvance(PixelFont::drawnText(static_cast<const PixelLabel*>(title)->shownText()));
 }
 
 }  // namespace
@@ -200,12 +206,13 @@ PixelPicker::PixelPicker(std::string title, std::string current, std::vector<std
                 chosen(index);
         });
     }
-    connect(this, &QAbstractButton::clicked, this, [this] { menu_->popup(mapToGlobal(QPoint(0, height()))); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { menu_->popup(mapToGlobal(QPoint(0, height()))); });
 }
 
 QSize PixelPicker::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font());
-    const int width = metrics.horizontalAdvance(QString::fromStdString(current_)) + 8 +
+    const int width = metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(current_))) + 8 +
                       metrics.horizontalAdvance(QStringLiteral("▾")) + 2 * 10 + 2 * borderWidth;
     return {width, metrics.height() + 2 * 6 + 2 * borderWidth};
 }
@@ -215,13 +222,15 @@ void PixelPicker::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), ThemeColors::background(environmentOf(this).theme));
     painter.setFont(PixelFont::font());
     const QFontMetrics metrics(PixelFont::font());
-    const QRect inner = rect().adjusted(10 + borderWidth, 6 + borderWidth, -10 - borderWidth, -6 - borderWidth);
+    const QRect inner =
+        rect().adjusted(10 + borderWidth, 6 + borderWidth, -10 - borderWidth, -6 - borderWidth);
     painter.setPen(colour(this, ThemeToken::text));
     const QString text = QString::fromStdString(current_);
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter.setPen(colour(this, ThemeToken::textMuted));
     painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("▾"));
-    PixelBorder::paint(painter, rect(), environmentOf(this).theme, colour(this, ThemeToken::border), borderWidth);
+    PixelBorder::paint(painter, rect(), environmentOf(this).theme, colour(this, ThemeToken::border),
+                       borderWidth);
 }
 
 }  // namespace roam::app

@@ -556,10 +556,11 @@ QWidget* SettingsView::aboutGroup(const L10n& l10n) {
 
 std::vector<SettingsView::Credit> SettingsView::credits(const L10n& l10n) {
     // Updates come with the system's packages, so no update framework is credited. The usage tool is
-    // the user's own installation and names no page here. The pixel font ships with the application, its
-    // fallback with the system.
+    // the user's own installation and names no page here. The pixel font and its Chinese supplement (made
+    // from WenQuanYi Bitmap Song) ship with the application, the last fallback with the system.
     return {{"razizuzi · MIT", std::nullopt},
             {"Ark Pixel · OFL-1.1", "https://github.com/TakWolf/ark-pixel-font"},
+            {"WenQuanYi Bitmap Song · GPL-2.0", "https://sourceforge.net/projects/wqy/"},
             {"GNU Unifont · GPL-2.0+", "https://unifoundry.com/unifont/"},
             {l10n("settings.naturalEarth"), "https://www.naturalearthdata.com/about/terms-of-use/"},
             {l10n("settings.openFlights"), "https://opendatacommons.org/licenses/odbl/1-0/"},

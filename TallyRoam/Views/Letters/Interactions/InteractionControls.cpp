@@ -47,7 +47,7 @@ InteractionButton::InteractionButton(const std::string& title, std::function<voi
 
 QSize InteractionButton::sizeHint() const {
     const QFontMetrics metrics(label_->style().font);
-    const int width = metrics.horizontalAdvance(text()) + 2 * insetX + 1;
+    const int width = metrics.horizontalAdvance(PixelFont::drawnText(text())) + 2 * insetX + 1;
     return {width, heightForWidth(width)};
 }
 

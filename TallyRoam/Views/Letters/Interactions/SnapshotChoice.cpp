@@ -124,7 +124,7 @@ void SnapshotPicture::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const QFontMetrics metrics(font());
     painter.drawText(QRect(0, pictureHeight + labelGap, width(), metrics.height()),
-                     Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, text());
+                     Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, PixelFont::drawnText(text()));
     if (hasFocus()) {
         painter.setPen(QPen(ThemeColors::color(theme, ThemeToken::paperText), 1, Qt::DotLine));
         const int inset = borderWidth + 2;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -11,13 +15,17 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
+#include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLayout>
+#include <QRawFont>
 #include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
+#include "tools/support/SourceDir.hpp"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -158,17 +166,104 @@ TEST(PixelFonts, OnlyLowerCaseOtfFilesAreRegistered) {
     Theme::registerFonts({folder.path(), folder.path() / "missing"});  // broken and missing: no failure
 }
 
-// The shipped font answers the pixel font's family once registered, with Unifont behind it, and every
+// The shipped font answers the pixel font's family once registered, with the shipped Chinese supplement
+// and then Unifont behind it, and every
 // size lands on a whole multiple of its 12-pixel cell.
 TEST(PixelFonts, TheShippedFontDrawsAtWholeMultiplesOfItsCell) {
     ensureApplication();
     const QFont font = PixelFont::font();
     EXPECT_EQ(QFontInfo(font).family().toStdString(), PixelFont::family);
     EXPECT_EQ(font.families(), (QStringList{QString::fromLatin1(PixelFont::family),
+                                            QString::fromLatin1(PixelFont::supplementFamily),
                                             QString::fromLatin1(PixelFont::fallbackFamily)}));
+    EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(PixelFont::supplementFamily)));
     EXPECT_EQ(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
     for (const auto& [points, pixels] : {std::pair{1, 12}, {12, 12}, {16, 12}, {18, 12}, {24, 24}, {36, 36}})
         EXPECT_EQ(PixelFont::font(points).pixelSize(), pixels) << points;
+}
+
+// Every character of the bundled content and tables is drawn by the shipped pixel fonts, on their
+// 12-pixel grid: none falls back to Unifont, a 16-pixel design that smudges when squeezed into 12.
+TEST(PixelFonts, BundledTextNeedsNoUnifont) {
+    ensureApplication();
+    const std::filesystem::path resources = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources";
+    std::vector<QRawFont> shipped;
+    for (const char* file : {"ark-pixel-12px-proportional-zh_cn.otf", "tallyroam-pixel-han.otf"}) {
+        shipped.emplace_back(QString::fromStdString((resources / "Fonts" / file).string()), 12.0);
+        ASSERT_TRUE(shipped.back().isValid()) << file;
+    }
+    std::map<char32_t, std::string> missing;  // a character and the first file that has it
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        for (const char32_t c : QString::fromStdString(bytes.str()).toUcs4()) {
+            if (c < 0x80 || QChar::category(c) == QChar::Other_Format || QChar::isSpace(c))
+                continue;
+            const bool drawn = std::any_of(shipped.begin(), shipped.end(),
+                                           [c](const QRawFont& font) { return font.supportsCharacter(c); });
+            if (!drawn)
+                missing.emplace(c, std::filesystem::relative(entry.path(), resources).string());
+        }
+    }
+    EXPECT_GT(files, 10u);
+    std::string list;
+    for (const auto& [c, file] : missing)
+        list += QString::fromUcs4(&c, 1).toStdString() + " (U+" +
+                QString::number(c, 16).toUpper().toStdString() + ", " + file + ")\n";
+    EXPECT_TRUE(missing.empty()) << "fall back to Unifont:\n" << list;
+}
+
+// Latin text gets the narrow quotes and middle dot; Chinese text, and a pair of quotes either of which
+// stands in it, keeps the full-width ones; the length never changes, so text positions stay valid.
+TEST(PixelFonts, PunctuationIsNarrowAmongLatinTextAndFullWidthAmongChinese) {
+    struct Case {
+        const char* text;
+        const char* drawn;
+    };
+    constexpr std::array cases{
+        Case{"I’ll write to Letty’s inn.", "I'll write to Letty's inn."},
+        Case{"“Hello,” she said. ‘Fine.’", "\"Hello,\" she said. 'Fine.'"},
+        Case{"‘I’ll go,’ said Pip.", "'I'll go,' said Pip."},
+        Case{"’Tis the season’", "'Tis the season'"},  // quotes at both edges of the text
+        Case{"’", "'"},
+        Case{"他说：“你好。”", "他说：“你好。”"},
+        Case{"“信”", "“信”"},
+        Case{"她说“OK”", "她说“OK”"},  // the closing quote follows a Latin word, its pair stays wide
+        Case{"“Tokyo”是东京", "“Tokyo”是东京"},
+        Case{"It’s 北京’s tea", "It's 北京’s tea"},  // the second apostrophe touches Chinese
+        Case{"“a” 与 “b”", "“a” 与 “b”"},
+        Case{"Letter 15 · on the way", "Letter 15 ･ on the way"},
+        Case{"北京 · 上海", "北京 · 上海"},
+        Case{"no quotes at all", "no quotes at all"},
+        Case{"", ""},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString drawn = PixelFont::drawnText(text);
+        EXPECT_EQ(drawn.toStdString(), c.drawn) << c.text;
+        EXPECT_EQ(drawn.size(), text.size()) << c.text;
+    }
+}
+
+// A plain label draws what the pixel font draws, narrow quotes among Latin text, while its text, which
+// whoever reads the label gets, stays the one it was given.
+TEST(PixelFonts, APlainLabelDrawsTheNarrowFormsAndKeepsItsText) {
+    ensureApplication();
+    const ViewEnvironment light = environment(ThemeScheme::light);
+    QLabel* curly = plainText("I’ll go · now", light.theme, ThemeToken::text, 12, false);
+    EXPECT_EQ(curly->text().toStdString(), "I’ll go · now");
+    const QImage drawn = render(curly, {120, 20}, light);
+    const QImage expected =
+        render(plainText("I'll go ･ now", light.theme, ThemeToken::text, 12, false), {120, 20}, light);
+    EXPECT_EQ(drawn, expected);
+    QLabel* system = plainText("I’ll go · now", light.theme, ThemeToken::text, 12, false);
+    system->setFont(QFont());
+    EXPECT_NE(render(system, {120, 20}, light), expected);  // another font draws the text itself
 }
 
 }  // namespace
