@@ -77,31 +77,7 @@ void mainStep(Run& run, MainTab tab, const std::string& name, QSize size,
         [&](JourneyState& journey) {
             if (update)
                 update(journey);
-            const std::optional<CityCatalog>& catalog = model.catalog();
-            if (!run.today || !catalog)
-                return;
-            std::set<std::string> wishTags;
-            if (const std::optional<CareState>& care = model.care())
-                wishTags = WishEngine::target(*care).tags;
-            const std::vector<DayUsage> none;
-            const JourneyEngine::HourlyUsage hourly;
-            const std::set<std::string> noCities;
-            const std::optional<WishTarget> noWish;
-            const Calendar days = Calendar::current();
-            try {
-                JourneyEngine::sync(journey, {.today = *run.today,
-                                              .finalized = none,
-                                              .hourly = hourly,
-                                              .now = model.now(),
-                                              .calendar = days,
-                                              .catalog = *catalog,
-                                              .wishTags = wishTags,
-                                              .wishTarget = noWish,
-                                              .revisitCities = noCities,
-                                              .deliveryTime = DeliveryTime::standard});
-            } catch (const std::exception&) {
-                // The journey stays as the edit left it.
-            }
+            syncWithToday(model, run.today, journey);
         },
         [&] {
             model.navigate(tab);
