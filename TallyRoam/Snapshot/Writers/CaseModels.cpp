@@ -37,6 +37,9 @@ const std::vector<LanguageCase>& languageCases() {
 }
 
 CaseModel::CaseModel(const AppModel& base, Language language, ThemeScheme scheme, Instant now)
+    : CaseModel(base, language, scheme, [now] { return now; }) {}
+
+CaseModel::CaseModel(const AppModel& base, Language language, ThemeScheme scheme, AppModel::Clock clock)
     : model_({.isSnapshot = true,
               .languageOverride = language,
               .appearanceOverride = scheme,
@@ -44,7 +47,7 @@ CaseModel::CaseModel(const AppModel& base, Language language, ThemeScheme scheme
               .directory = base.dataDirectory(),
               .catalog = base.catalog(),
               .themes = base.themes(),
-              .now = [now] { return now; },
+              .now = std::move(clock),
               .runtimeEnabled = false,
               .services = std::make_shared<CaseServices>()}) {}
 

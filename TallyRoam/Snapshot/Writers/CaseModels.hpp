@@ -35,6 +35,8 @@ const std::vector<LanguageCase>& languageCases();
 class CaseModel {
   public:
     CaseModel(const AppModel& base, Language language, ThemeScheme scheme, Instant now);
+    // Its clock is `clock`, for a case that follows the run's own clock as it moves.
+    CaseModel(const AppModel& base, Language language, ThemeScheme scheme, AppModel::Clock clock);
     AppModel& operator*() { return model_; }
     AppModel* operator->() { return &model_; }
 

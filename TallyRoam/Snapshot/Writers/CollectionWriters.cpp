@@ -108,16 +108,6 @@ QWidget* postcard(const Letter& letter, const CityCatalog& catalog, const std::s
     return framed(new LetterView(letter, catalog, petName, std::move(images)));
 }
 
-// What a case model needs of the shell: the home fixture it starts from, as the run's own model does.
-class CaseServices final : public ModelServices {
-  public:
-    std::optional<JourneyAndPet> homeExamples(const CityCatalog& catalog, Instant now,
-                                              const std::string& petName) override {
-        FixturePair home = Snapshots::homeExamples(catalog, now, petName);
-        return JourneyAndPet{std::move(home.journey), std::move(home.care)};
-    }
-};
-
 std::optional<SceneArt> sceneArt(const std::optional<EncounterArtFixture>& fixture) {
     if (!fixture)
         return std::nullopt;
@@ -129,17 +119,8 @@ void encounterCase(Run& run, const LanguageCase& which) {
     const CityCatalog& catalog = *main.catalog();
     const Instant now = main.now();
     const std::string petName = main.petName();
-    MemoryUserDefaults defaults;
-    AppModel model({.isSnapshot = true,
-                    .languageOverride = which.language,
-                    .appearanceOverride = which.scheme,
-                    .defaults = &defaults,
-                    .directory = main.dataDirectory(),
-                    .catalog = main.catalog(),
-                    .themes = main.themes(),
-                    .now = [&main] { return main.now(); },
-                    .runtimeEnabled = false,
-                    .services = std::make_shared<CaseServices>()});
+    CaseModel shown(main, which.language, which.scheme, [&main] { return main.now(); });
+    AppModel& model = *shown;
     const auto named = [&](const std::string& stem) { return stem + which.suffix; };
     const auto show = [&](QWidget* view, QSize size, const std::string& stem) {
         render(view, size, named(stem), run.folder, model);
