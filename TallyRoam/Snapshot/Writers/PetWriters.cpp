@@ -19,6 +19,7 @@
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/Writers/PetWriters.hpp"
+#include "TallyRoam/Snapshot/Writers/TripRenders.hpp"
 #include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
@@ -39,10 +40,6 @@
 namespace roam::app::Snapshots {
 
 namespace {
-
-Calendar calendar() {
-    return Calendar::current();
-}
 
 void render(Run& run, QWidget* view, QSize size, const std::string& name) {
     Snapshots::render(view, size, name, run.folder, run.model);
@@ -68,88 +65,6 @@ QSize cardSize(const AppModel& model, FloatingScale scale = FloatingScale::stand
 void collapsedNotch(Run& run, const std::string& name) {
     const NotchMetrics fitted = run.metrics.fitting(run.model);
     render(run, new NotchCollapsedView(run.model, fitted), fitted.collapsedSize().toSize(), name);
-}
-
-// What the open panel reads: the day's road clue, the bag, the departure's hint. Its buttons do nothing
-// in a picture.
-NotchExpandedView::Actions notchActions(AppModel& model) {
-    const AppModel::Clock clock = [&model] { return model.now(); };
-    auto letters = std::make_shared<LetterFlows>(model, clock);
-    auto journey = std::make_shared<JourneyFlows>(model, clock, *letters, JourneyFlows::Hooks{});
-    auto inventory = std::make_shared<InventoryFlows>(model, clock);
-    return {.roadClueText = [letters, journey] { return journey->roadClueText(); },
-            .carryableItems = [inventory] { return inventory->carryableItems(); },
-            .departureHint =
-                [&model, inventory] {
-                    NotchExpandedView::Actions::DepartureHint shown;
-                    if (!model.state() || !model.care() || !model.catalog())
-                        return shown;
-                    const L10n l10n(model.language());
-                    const DepartureHintDisplay hint = DepartureHintDisplay::make({.journey = *model.state(),
-                                                                                  .care = *model.care(),
-                                                                                  .now = model.now(),
-                                                                                  .catalog = *model.catalog(),
-                                                                                  .l10n = l10n,
-                                                                                  .heldGiftIDs = inventory->heldGifts()},
-                                                                                 calendar());
-                    shown.hint = hint.hint;
-                    if (hint.gift)
-                        shown.gift = std::pair(hint.gift->itemID, hint.gift->line);
-                    return shown;
-                },
-            .setTodayItem = [](const std::string&) {},
-            .canDepartNow = [letters, journey] { return journey->canDepartNow(); },
-            .departNow = [] {}};
-}
-
-// The open panel measured, then drawn with its shell at the height it needs, as wide as the notch asks.
-void renderExpanded(Run& run, const NotchMetrics& metrics, const std::string& name) {
-    const NotchExpandedView::Actions actions = notchActions(run.model);
-    NotchMetrics fitted = metrics;
-    const int height = NotchExpandedView::fittedHeight(run.model, metrics, actions);
-    fitted.expandedHeight = height;
-    const int width = static_cast<int>(std::max(NotchMetrics::minimumExpandedWidth,
-                                                metrics.notchSize.width() + NotchMetrics::expandedWidthOverNotch));
-    render(run,
-           new NotchExpandedView(run.model, fitted, {.onOpen = {}, .actions = actions, .drawsShell = true}),
-           {width, height}, name);
-}
-
-// The strip at the bottom of a 1440 × 900 screen, half its width, medium height: the band with the pet
-// on it, walking while the phase is on the road.
-void renderRoadStrip(Run& run, JourneyState::Phase phase, const std::optional<std::string>& name,
-                     std::optional<RoadShowFrame> roadShow) {
-    const QRectF frame = RoadStripLayout::frame(QRectF(0, 0, 1440, 900), RoadStripPosition::bottom,
-                                                RoadStripWidth::half, RoadStripHeight::medium);
-    const bool travelling = phase == JourneyState::Phase::outbound;
-    const RoadStripLayout layout{frame.size(), RoadStripLayout::pixelOf(RoadStripHeight::medium)};
-    AppModel& model = run.model;
-    const QRectF box = layout.petFrame(petForm(model), travelling ? std::optional<std::int64_t>(48) : std::nullopt);
-    RoadStripBand::Input input{.layout = layout,
-                               .pet = box,
-                               .theme = model.viewEnvironment().theme,
-                               .scroll = travelling ? 2 : 0,
-                               .animates = false,
-                               .roadShow = roadShow,
-                               .roadShowPreview = roadShow.has_value()};
-    if (model.state() && model.catalog()) {
-        input.scene = floatingScene(*model.state(), *model.catalog(), model.now());
-        input.roadClueWaiting = model.state()->roadClueWaiting(DayKey::string(model.now(), calendar()));
-    }
-    input.fullBond = model.care() && bondState(*model.care()).hearts() > 9;
-    const RoadStripBand band = RoadStripBand::make(input);
-
-    FloatingInteraction interaction;
-    auto* strip = new QWidget;
-    auto* backdrop = new RoadStripBackdropView(model, interaction, {}, strip);
-    backdrop->setGeometry(QRect(QPoint(0, 0), frame.size().toSize()));
-    backdrop->setAnimates(false);
-    backdrop->setBand(band);
-    auto* pet = new RoadStripPetView(model, interaction, {.roadShowPreview = roadShow}, layout.pixel, strip);
-    pet->setGeometry(box.toRect());
-    pet->setGround(band, box);
-    const std::string file = name ? *name : travelling ? "road-strip-outbound" : "road-strip-city";
-    render(run, strip, frame.size().toSize(), file);
 }
 
 // The profile page on its own, scrolled to the top, as the wardrobe is chosen there.
@@ -329,7 +244,7 @@ void writeWardrobe(Run& run) {
 }
 
 void writeRoadClueNotch(Run& run) {
-    renderExpanded(run, run.metrics, "notch-road-clue");
+    renderExpanded(run.model, run.metrics, "notch-road-clue", run.folder);
 }
 
 void writeNotchCollapsed(Run& run) {
@@ -350,12 +265,12 @@ void writeLongDestination(Run& run) {
         run.model, [&](JourneyState& journey) { longDestinationEdit(journey, *city); },
         [&] {
             collapsedNotch(run, "notch-long-destination");
-            renderExpanded(run, run.metrics, "notch-long-destination-expanded");
+            renderExpanded(run.model, run.metrics, "notch-long-destination-expanded", run.folder);
         });
 }
 
 void writeNotchExpanded(Run& run) {
-    renderExpanded(run, run.metrics, "notch-expanded");
+    renderExpanded(run.model, run.metrics, "notch-expanded", run.folder);
 }
 
 void writeRiding(Run& run) {
@@ -367,9 +282,9 @@ void writeRiding(Run& run) {
         model, [&](JourneyState& journey) { ridingEdit(journey, world, model.now()); },
         [&] {
             collapsedNotch(run, "notch-riding");
-            renderExpanded(run, run.metrics, "notch-riding-expanded");
+            renderExpanded(run.model, run.metrics, "notch-riding-expanded", run.folder);
             floatingCard(run, cardSize(model), "floating-riding");
-            renderRoadStrip(run, JourneyState::Phase::outbound, "road-strip-riding", std::nullopt);
+            renderRoadStrip(run.model, JourneyState::Phase::outbound, run.folder, "road-strip-riding");
         });
 }
 
