@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 
@@ -203,6 +204,41 @@ fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
     };
 }
 
+std::optional<Coordinate> LetterTruth::dayStart(const JourneyState& before, const JourneyState& after,
+                                                const std::string& day) {
+    // The scan closes the days still open before `day` first, with the usage they saw after their own
+    // last scan, and only then spends today's: the road of those late hours is theirs, not today's.
+    double closedKm = 0;
+    for (auto record = after.days.lower_bound(before.openDate);
+         record != after.days.end() && record->first < day; ++record) {
+        const auto earlier = before.days.find(record->first);
+        closedKm += record->second.travelledKm.value_or(0) -
+                    (earlier == before.days.end() ? 0 : earlier->second.travelledKm.value_or(0));
+    }
+    if (!(closedKm > 0))
+        return before.position();
+    // The day began today's road so far back from where the scan left the pet, on the leg it is on.
+    const auto today = after.days.find(day);
+    const double todayKm = today == after.days.end() ? 0 : today->second.travelledKm.value_or(0);
+    // Home again after the scan: the day is measured from home, as it is after any trip home on the way.
+    if (!(todayKm > 0) || after.petIsHome())
+        return after.position();
+    const bool travelling = after.phase == JourneyPhase::outbound || after.phase == JourneyPhase::returning;
+    const bool stayingAtLegEnd = after.phase == JourneyPhase::staying && after.position() == after.legTo();
+    if (!travelling && !stayingAtLegEnd)
+        return std::nullopt;
+    JourneyState leg;
+    leg.phase = travelling ? after.phase : JourneyPhase::outbound;
+    leg.restoreLeg(after.legFrom(), after.legTo());
+    leg.legCost = after.legCost;
+    const double progress = (travelling ? after.legProgress() : 1.0) - todayKm / leg.legKm();
+    // A road that began on an earlier leg: the moment between the two is not seen.
+    if (progress < -0.001)
+        return std::nullopt;
+    leg.legFuel = std::llround(std::max(progress, 0.0) * static_cast<double>(after.legCost));
+    return leg.position();
+}
+
 std::function<void(const JourneyState&, const JourneyState&, Instant)> LetterTruth::syncHook(
     const Calendar& calendar) {
     return [this, &calendar](const JourneyState& before, const JourneyState& after, Instant now) {
@@ -216,9 +252,11 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
                           double hour, Instant now, const Calendar& calendar) {
     Day& day = days_[key];
     if (!day.started) {
-        day.start = before.position();
+        const std::optional<Coordinate> start = dayStart(before, after, key);
+        day.start = start.value_or(before.position());
         day.started = true;
         day.startedPending = before.phase == JourneyPhase::pending;
+        day.startUnseen = !start;
         day.cities.insert(before.currentCityId);
         day.cities.insert(before.targetCityId);
     }
@@ -411,9 +449,10 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
             }
 
             // A departure that fell due before the day's first scan is dated back to that moment, and
-            // the road it covered then is the earlier day's; so only a day begun under way is measured.
-            if (!letter.arrivals.empty() && !day->startedPending && straight > 50 && shownKm >= 0 &&
-                shownKm < straight / 2)
+            // the road it covered then is the earlier day's; so only a day begun under way, at a place
+            // the scans saw, is measured.
+            if (!letter.arrivals.empty() && !day->startedPending && !day->startUnseen && straight > 50 &&
+                shownKm >= 0 && shownKm < straight / 2)
                 add("distance", letter,
                     std::to_string(static_cast<int>(shownKm)) + " km for a straight line of " +
                         std::to_string(static_cast<int>(straight)) + " km (from " +

@@ -82,6 +82,7 @@ class LetterTruth {
         Coordinate start;  // where the pet stood when the day began
         bool started = false;
         bool startedPending = false;        // waiting to set off: a departure the day step dates back
+        bool startUnseen = false;           // the first scan's road ran over two legs: no start seen
         std::vector<Coordinate> positions;  // after each scan, in order
         std::vector<bool> homeAt;           // whether the pet was home after each scan
         std::set<std::string> cities;       // current, target and arrival cities seen that day
@@ -99,6 +100,11 @@ class LetterTruth {
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
     // empty when none is that near.
     std::string nearCity(const JourneyState& journey, double withinKm) const;
+    // Where the pet stood when `day` began, for the day's first scan: before the scan, unless the scan
+    // first closed the day before with road of its own; then today's road so far back along the leg the
+    // scan left the pet on (home, when it is home again), or none when that road began on an earlier leg.
+    static std::optional<Coordinate> dayStart(const JourneyState& before, const JourneyState& after,
+                                              const std::string& day);
     void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
                  Instant now, const Calendar& calendar);
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -317,6 +319,62 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                                     return finding.rule == plant.rule && finding.letterId == id;
                                 }))
             << plant.rule << " planted in letter " << id;
+    }
+}
+
+// A scan that opens a day first closes the day before with the usage it saw after its own last
+// scan, and that road is the day before's: the day begins where the closing left the pet, not where
+// the last scan of the day before saw it.
+TEST(LetterTruth, ADayBeginsWhereClosingTheDayBeforeLeftThePet) {
+    fixtures::MailSimulationOptions options;
+    options.journey.days = 20;
+    options.saves = false;
+    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
+    simulation.run();
+    const Calendar& calendar = simulation.calendar();
+    const auto arrival = std::find_if(simulation.journey().letters.begin(),
+                                      simulation.journey().letters.end(), [](const Letter& letter) {
+                                          return letter.kind == Letter::Kind::daily &&
+                                                 !letter.transitTargetId && letter.arrivals.size() == 1;
+                                      });
+    ASSERT_NE(arrival, simulation.journey().letters.end());
+    const City city = test::bundledCatalog().city(arrival->cityId);
+    const Coordinate end{city.lat, city.lon};
+
+    // A 600 km leg into the letter's city, 300 km of it left at the last scan of the day before; the
+    // closing took the pet 170 km on, the day's own 130 km brought it in.
+    const Instant firstScan = calendar.atTime(*DayKey::date(arrival->date, calendar), 9, 30, 0).value();
+    const std::string dayBefore = DayKey::string(firstScan.advanced(-86400), calendar);
+    JourneyState before;
+    before.phase = JourneyPhase::outbound;
+    before.restoreLeg({end.lat, end.lon - 600 / (111.2 * std::cos(end.lat * std::numbers::pi / 180))}, end);
+    before.legCost = std::llround(before.legFrom().distanceKm(end)) * JourneyState::outboundTokensPerKm;
+    before.legFuel = before.legCost / 2;
+    before.openDate = dayBefore;
+    before.days[dayBefore].travelledKm = 400;
+    JourneyState after = before;
+    after.phase = JourneyPhase::staying;
+    after.legFuel = after.legCost;
+    after.openDate = arrival->date;
+    after.days[dayBefore].travelledKm = 570;
+    after.days[arrival->date].travelledKm = 130;
+
+    struct Case {
+        double toldKm;
+        bool found;
+    };
+    for (const Case& c : {Case{130, false}, Case{40, true}}) {
+        LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
+        truth.syncHook(calendar)(before, after, firstScan);
+        JourneyState journey = simulation.journey();
+        journey.letterWithId(arrival->id)->travelledKm = c.toldKm;
+        const auto findings = truth.check(journey, calendar);
+        EXPECT_EQ(std::any_of(findings.begin(), findings.end(),
+                              [&](const LetterTruth::Finding& finding) {
+                                  return finding.rule == "distance" && finding.letterId == arrival->id;
+                              }),
+                  c.found)
+            << c.toldKm << " km told of the day's last 130 km";
     }
 }
 
