@@ -99,7 +99,8 @@ void CollectionPage::rebuild(bool fresh) {
         layout()->removeWidget(old);
     }
     QWidget* built = model_.isNull() ? nullptr : build(*model_, environment.l10n());
-    std::erase_if(kept_, [](const auto& entry) { return !entry.second.taken || entry.second.widget.isNull(); });
+    std::erase_if(kept_,
+                  [](const auto& entry) { return !entry.second.taken || entry.second.widget.isNull(); });
     if (old != nullptr) {
         old->setParent(nullptr);
         old->deleteLater();

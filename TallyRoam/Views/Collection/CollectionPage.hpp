@@ -21,9 +21,9 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
-#include <map>
 #include <string>
 #include <type_traits>
 #include <utility>

@@ -319,7 +319,8 @@ ItemTileGrid::ItemTileGrid(std::span<const Item> items, const std::optional<std:
     setSizePolicy(policy);
 }
 
-ItemTileGrid::ItemTileGrid(std::vector<ItemTile*> tiles, QWidget* parent) : QWidget(parent), tiles_(std::move(tiles)) {
+ItemTileGrid::ItemTileGrid(std::vector<ItemTile*> tiles, QWidget* parent)
+    : QWidget(parent), tiles_(std::move(tiles)) {
     auto* grid = new ItemGridLayout(this);
     for (ItemTile* tile : tiles_)
         grid->addWidget(tile);

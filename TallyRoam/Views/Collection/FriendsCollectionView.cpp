@@ -161,7 +161,8 @@ QWidget* FriendsCollectionView::build(AppModel& model, const L10n& l10n) {
                 auto* open =
                     new PaperButton({{l10n("friends.openLetter"), link}}, {.padding = 0, .borderWidth = 0});
                 open->setObjectName(QStringLiteral("friend-open-letter"));
-                open->setAccessibleName(QString::fromStdString(l10n("friends.openNamedLetter", display.name)));
+                open->setAccessibleName(
+                    QString::fromStdString(l10n("friends.openNamedLetter", display.name)));
                 connect(open, &QAbstractButton::clicked, this,
                         [m = QPointer<AppModel>(&model), id = *display.letterId] {
                             if (!m.isNull())

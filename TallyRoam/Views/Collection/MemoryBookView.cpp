@@ -4,8 +4,6 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Display/Memory/MonthlyJournal.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Share/ShareCards.hpp"
-#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Collection/PagePieces.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
@@ -15,6 +13,8 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Share/ShareCards.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -194,8 +194,7 @@ QWidget* MemoryBookView::build(AppModel& model, const L10n& l10n) {
     PaperColumn* column = nullptr;
     QWidget* content = columnWidget(column);
     constexpr int rowGap = 24;
-    QWidget* strip =
-        kept("journal", shown_->journal, [&] { return journal(shown_->journal, model, l10n); });
+    QWidget* strip = kept("journal", shown_->journal, [&] { return journal(shown_->journal, model, l10n); });
     previous_ = strip->findChild<QAbstractButton*>(QStringLiteral("journal-previous"));
     next_ = strip->findChild<QAbstractButton*>(QStringLiteral("journal-next"));
     month_ = strip->findChild<PixelLabel*>(QStringLiteral("journal-month"));
@@ -207,7 +206,8 @@ QWidget* MemoryBookView::build(AppModel& model, const L10n& l10n) {
     return content;
 }
 
-QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, AppModel& model, const L10n& l10n) {
+QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, AppModel& model,
+                                 const L10n& l10n) {
     PaperColumn* rows = nullptr;
     QWidget* strip = columnWidget(rows);
     strip->setObjectName(QStringLiteral("journal"));
@@ -238,8 +238,8 @@ QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, Ap
     row->addWidget(next, 0, Qt::AlignVCenter);
     row->addStretch(1);
     row->addSpacing(12);
-    row->addWidget(new ShareImageButton(ShareImageSource{ShareImageSource::Journal{shownJournal.month()}}, &model,
-                                        "journal.action", ThemeToken::text),
+    row->addWidget(new ShareImageButton(ShareImageSource{ShareImageSource::Journal{shownJournal.month()}},
+                                        &model, "journal.action", ThemeToken::text),
                    0, Qt::AlignVCenter);
     rows->add(stepper, 12);
     return strip;
@@ -259,8 +259,8 @@ QWidget* MemoryBookView::panel(const Panel& shownPanel) {
             entryRows->add(new PaperRule(ThemeToken::paperBorder), 0);
         const Memory& shown = shownPanel.memories[i];
         QWidget* kept = this->kept("memory:" + shown.id, shown, [&] { return memory(shown); });
-        for (auto* link : kept->findChildren<QAbstractButton*>(QStringLiteral("memory-link"),
-                                                               Qt::FindDirectChildrenOnly))
+        for (auto* link :
+             kept->findChildren<QAbstractButton*>(QStringLiteral("memory-link"), Qt::FindDirectChildrenOnly))
             links_.push_back(link);
         entryRows->add(kept, ItemPaper::rowGap);
         stack->add(entry);
@@ -301,8 +301,9 @@ QWidget* MemoryBookView::memory(const Memory& shownMemory) {
     for (const std::string& tag : shownMemory.sponsorTags)
         rows->add(new SponsorTag(tag), rowGap);
     if (shownMemory.cause) {
-        rows->add(new PaperText(*shownMemory.cause,
-                                {.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted, .lineSpacing = 4}),
+        rows->add(new PaperText(
+                      *shownMemory.cause,
+                      {.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted, .lineSpacing = 4}),
                   rowGap);
     }
     for (const MemoryBookPage::Link& link : shownMemory.links) {

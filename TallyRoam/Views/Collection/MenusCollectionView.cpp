@@ -52,8 +52,9 @@ bool MenusCollectionView::update(AppModel& model, const L10n& l10n) {
     std::optional<MenusCollection> shown;
     if (model.catalog() && model.care()) {
         static const std::vector<Letter> noLetters;
-        shown = MenusCollection::make(*model.care(), *model.catalog(),
-                                      model.state() ? model.state()->letters : noLetters, selectedItemID_, l10n);
+        shown =
+            MenusCollection::make(*model.care(), *model.catalog(),
+                                  model.state() ? model.state()->letters : noLetters, selectedItemID_, l10n);
     }
     const std::optional<bool> delivered =
         shown && shown->card ? letterDelivered(model, shown->card->letterId) : std::nullopt;
@@ -84,11 +85,11 @@ QWidget* MenusCollectionView::build(AppModel& model, const L10n& l10n) {
                              return title;
                          }),
                     20);
-        ItemTileGrid* grid =
-            keptTileGrid(section.cityId, section.items, shown_->selectedID, l10n, [this](const std::string& id) {
-                selectedItemID_ = id;
-                refresh();
-            });
+        ItemTileGrid* grid = keptTileGrid(section.cityId, section.items, shown_->selectedID, l10n,
+                                          [this](const std::string& id) {
+                                              selectedItemID_ = id;
+                                              refresh();
+                                          });
         column->add(grid, 20);
         grids_.push_back(grid);
     }

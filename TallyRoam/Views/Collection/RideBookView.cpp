@@ -57,7 +57,8 @@ QWidget* RideBookView::build(AppModel& model, const L10n& l10n) {
                                   auto* title = new PaperText(shelf.title, pixel(20, ThemeToken::text));
                                   title->setAccessibleName(QString::fromStdString(shelf.title));
                                   lines->add(title, 0);
-                                  lines->add(new PaperText(shelf.progress, pixel(12, ThemeToken::textMuted)), 12);
+                                  lines->add(new PaperText(shelf.progress, pixel(12, ThemeToken::textMuted)),
+                                             12);
                                   return header;
                               }),
                          sectionMinimumWidth);

@@ -127,10 +127,11 @@ QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
     } else {
         auto* collection = new QWidget;
         auto* row = new EqualRow(16, collection);
-        grid_ = keptTileGrid("souvenirs", shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
-            selectedItemID_ = id;
-            refresh();
-        });
+        grid_ =
+            keptTileGrid("souvenirs", shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
+                selectedItemID_ = id;
+                refresh();
+            });
         row->addWidget(grid_);
         if (shown_->card) {
             const SouvenirCard& shownCard = *shown_->card;
@@ -160,9 +161,7 @@ QWidget* SouvenirsCollectionView::card(AppModel& model, const SouvenirCard& card
     action->setEnabled(!model.isLocked());
     connect(action, &QAbstractButton::clicked, this, [this, id = card.souvenirID, shelved = card.shelved] {
         if (AppModel* model = this->model())
-            InventoryFlows(*model, [model] {
-                return model->now();
-            }).setSouvenirShelved(id, !shelved);
+            InventoryFlows(*model, [model] { return model->now(); }).setSouvenirShelved(id, !shelved);
     });
     paper->add(action);
     if (card.shelfFull)

@@ -78,7 +78,7 @@ class SouvenirsCollectionView final : public CollectionPage {
 
     std::optional<std::string> selectedItemID_;
     std::optional<SouvenirsCollection> shown_;
-    bool locked_ = false;                 // the save store's lock, which disables the card's action
+    bool locked_ = false;                  // the save store's lock, which disables the card's action
     std::optional<bool> originDelivered_;  // the card's letter, as its link shows it
     ItemTileGrid* grid_ = nullptr;
     CollectionAction* action_ = nullptr;
