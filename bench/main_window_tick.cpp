@@ -6,17 +6,24 @@
 // 8 ms, reading a letter under 8 ms, a scan's longest slice under 50 ms, and a tick at three years
 // within 1.3× of a tick at 90 days.
 //
+// A tick takes a tenth of a millisecond, so one slow round (another process, the clock's grain) would
+// decide an average, and one lucky round a best: each tick figure is the median of many rounds.
+//
 // With --benchmark_min_time (as the test script runs every benchmark) it measures fewer rounds.
 
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
@@ -36,8 +43,8 @@
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
 
-#include <QApplication>
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -72,19 +79,8 @@ void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Until the run loop's worker and the model's save worker are done and their replies are handled; the
-// main thread sleeps while it waits, so the waiting costs it nothing.
-void settle(const RunLoop& loop, const AppModel& model) {
-    settle();
-    while (!loop.isIdle() || !model.savesIdle()) {
-        // Sleeps until an event comes, or the timer: a worker counts itself done just after it posts.
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.start(2);
-        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
-        settle();
-    }
-    settle();
+bool idle(const RunLoop& loop, const AppModel& model) {
+    return loop.isIdle() && model.savesIdle();
 }
 
 // Seconds of the main thread's own time (not the wall clock's) that `work` takes: what the window's
@@ -100,8 +96,44 @@ double mainThreadSeconds(const std::function<void()>& work) {
     return now() - start;
 }
 
-void keepFastestOnMain(double& best, const std::function<void()>& work) {
-    best = std::min(best, mainThreadSeconds(work));
+// The main thread's time for `work` and everything it leaves for the main thread until the run loop's
+// worker and the model's save worker are done and their replies are handled. Waiting is not counted,
+// and the main thread is woken only by what the workers post, as in the application's own event loop:
+// woken by a timer every few milliseconds, it would be charged a little for each wake-up, and their
+// number grows with the time a worker takes (a bigger journey to save, a busy machine), not with
+// anything the main thread does.
+double mainThreadSecondsSettled(const RunLoop& loop, const AppModel& model,
+                                const std::function<void()>& work) {
+    double spent = mainThreadSeconds([&] {
+        work();
+        settle();
+    });
+    while (!idle(loop, model)) {
+        // A worker counts itself done just after it posts: a moment's nap outside the event loop first.
+        for (int nap = 0; nap < 20 && !idle(loop, model); ++nap)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (idle(loop, model))
+            break;
+        spent += mainThreadSeconds([&] {
+            // Every worker posts when it is done; the timer only keeps one that did not from holding
+            // the wait for ever.
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.start(1000);
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+            settle();
+        });
+    }
+    return spent + mainThreadSeconds(settle);
+}
+
+// The middle of the rounds' figures (the mean of the middle two for an even count).
+double median(std::vector<double> samples) {
+    if (samples.empty())
+        return bench::notMeasured;
+    std::ranges::sort(samples);
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
 struct Page {
@@ -141,107 +173,137 @@ const std::vector<Page>& pages() {
 struct Figures {
     std::size_t letters = 0;
     double bareTick = bench::notMeasured;  // the run loop's own share: a tick with no window open
-    std::vector<double> tick;              // one per page, best of the rounds
+    std::vector<double> tick;              // one per page, the median of the rounds
     double read = bench::notMeasured;
     double scanSlice = 0;  // the longest of the rounds
 };
 
-Figures measure(const CityCatalog& catalog, const JourneyState& journey, int rounds) {
-    const Calendar calendar = Calendar::current();
-    const CareState care("Mochi", journey.pet, journey.startDate, calendar);
-    Figures figures;
-    figures.letters = journey.letters.size();
-    const std::optional<fs::path> folder = bench::writeSaves("main-window-tick", catalog, journey, care);
-    if (!folder)
-        std::exit(1);
-
-    // The evening of the journey's open day, after every letter so far arrived.
-    Instant start = DayKey::date(journey.openDate, calendar)->advanced(20 * 3600);
-    for (const Letter& letter : journey.letters)
-        start = std::max(start, letter.deliverAt.advanced(60));
-    StillClock clock(start);
-    MemoryUserDefaults defaults;
-    AppModel model({.defaults = &defaults,
-                    .directory = *folder,
-                    .now = [&] { return clock.now(); },
-                    .applicationContent = content()});
-    if (!model.state() || model.isLocked())
-        std::exit(1);
-    std::int64_t tokens = 1'000'000;
-    RunLoop loop(
-        {.model = &model,
-         .clock = &clock,
-         .readers = {
-             .daily =
-                 [&](const std::optional<std::string>&, const std::string& until) {
-                     DayDetail day{.date = until, .rows = {}, .activeMs = 0};
-                     day.rows.push_back({.client = "claude",
-                                         .model = "model-a",
-                                         .tokens = {.input = tokens, .output = tokens / 10}});
-                     return std::vector<DayDetail>{day};
-                 },
-             .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
-    QuotaLink quota(model);
-    for (int round = 0; round < rounds; ++round) {
-        clock.now_ = clock.now_.advanced(30);
-        keepFastestOnMain(figures.bareTick, [&] {
-            loop.tick();
-            settle(loop, model);
-        });
+// One journey in its data folder with its model and run loop, and once opened its main window.
+class Journey {
+  public:
+    Journey(const CityCatalog& catalog, const JourneyState& journey)
+        : calendar_(Calendar::current()), care_("Mochi", journey.pet, journey.startDate, calendar_) {
+        figures.letters = journey.letters.size();
+        folder_ = bench::writeSaves("main-window-tick", catalog, journey, care_);
+        if (!folder_)
+            std::exit(1);
+        // The evening of the journey's open day, after every letter so far arrived.
+        Instant start = DayKey::date(journey.openDate, calendar_)->advanced(20 * 3600);
+        for (const Letter& letter : journey.letters)
+            start = std::max(start, letter.deliverAt.advanced(60));
+        clock_ = std::make_unique<StillClock>(start);
+        model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults_,
+                                                              .directory = *folder_,
+                                                              .now = [this] { return clock_->now(); },
+                                                              .applicationContent = content()});
+        if (!model_->state() || model_->isLocked())
+            std::exit(1);
+        loop_ = std::make_unique<RunLoop>(RunLoop::Options{
+            .model = model_.get(),
+            .clock = clock_.get(),
+            .readers = {
+                .daily =
+                    [this](const std::optional<std::string>&, const std::string& until) {
+                        DayDetail day{.date = until, .rows = {}, .activeMs = 0};
+                        day.rows.push_back({.client = "claude",
+                                            .model = "model-a",
+                                            .tokens = {.input = tokens_, .output = tokens_ / 10}});
+                        return std::vector<DayDetail>{day};
+                    },
+                .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
+        quota_ = std::make_unique<QuotaLink>(*model_);
     }
-    {
-        MainWindowView window(&model, {.quota = &quota});
-        window.resize(MainWindowView::openingSize);
-        window.show();
-        settle();
+    ~Journey() {
+        loop_->stop();
+        while (!loop_->isIdle())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        window_.reset();
+        loop_.reset();
+        quota_.reset();
+        model_.reset();
+        std::error_code ignored;
+        fs::remove_all(*folder_, ignored);
+    }
 
-        for (const Page& page : pages()) {
-            page.show(model);
-            settle();
-            double best = bench::notMeasured;
-            for (int round = 0; round < rounds; ++round) {
-                clock.now_ = clock.now_.advanced(30);
-                keepFastestOnMain(best, [&] {
-                    loop.tick();
-                    settle(loop, model);
-                });
-            }
-            figures.tick.push_back(best);
-        }
-
-        // A scan that moves the journey, with the mail page shown.
-        pages()[2].show(model);
+    void openWindow() {
+        window_ = std::make_unique<MainWindowView>(model_.get(), MainWindowServices{.quota = quota_.get()});
+        window_->resize(MainWindowView::openingSize);
+        window_->show();
         settle();
+    }
+    void show(const Page& page) {
+        page.show(*model_);
+        settle();
+    }
+    // One 30-second tick and every view's reaction to it.
+    double tick() {
+        clock_->now_ = clock_->now_.advanced(30);
+        return mainThreadSecondsSettled(*loop_, *model_, [&] { loop_->tick(); });
+    }
+    // A scan that moves the journey, with the mail page shown.
+    void scan(int rounds) {
+        show(pages()[2]);
         for (int round = 0; round < rounds; ++round) {
-            tokens += 200'000;
-            clock.now_ = clock.now_.advanced(60);
-            loop.scan();
-            while (!loop.isIdle())
+            tokens_ += 200'000;
+            clock_->now_ = clock_->now_.advanced(60);
+            loop_->scan();
+            while (!loop_->isIdle())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            figures.scanSlice = std::max(figures.scanSlice, loop.lastScanTimings().longestMain());
+            figures.scanSlice = std::max(figures.scanSlice, loop_->lastScanTimings().longestMain());
         }
-
-        // Reading: the newest unread letters, one a round, as a click on the row opens each.
+    }
+    // Reading: the newest unread letters, one a round, as a click on the row opens each.
+    void read(int rounds) {
         std::vector<std::int64_t> unread;
-        for (const Letter& letter : model.state()->letters)
-            if (Mailbox::isUnreadInMailbox(letter) && !(clock.now() < letter.deliverAt))
+        for (const Letter& letter : model_->state()->letters)
+            if (Mailbox::isUnreadInMailbox(letter) && !(clock_->now() < letter.deliverAt))
                 unread.push_back(letter.id);
         for (int round = 0; round < rounds && !unread.empty(); ++round) {
             const std::int64_t id = unread.back();
             unread.pop_back();
             // The mail page shows the selected letter and marks it read; its save is counted too.
-            keepFastestOnMain(figures.read, [&] {
-                model.setSelectedLetterID(id);
-                settle(loop, model);
-            });
+            figures.read =
+                std::min(figures.read,
+                         mainThreadSecondsSettled(*loop_, *model_, [&] { model_->setSelectedLetterID(id); }));
         }
-        loop.stop();
-        while (!loop.isIdle())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     }
-    std::error_code ignored;
-    fs::remove_all(*folder, ignored);
-    return figures;
+
+    Figures figures;
+
+  private:
+    Calendar calendar_;
+    CareState care_;
+    std::optional<fs::path> folder_;
+    std::unique_ptr<StillClock> clock_;
+    MemoryUserDefaults defaults_;
+    std::unique_ptr<AppModel> model_;
+    std::int64_t tokens_ = 1'000'000;
+    std::unique_ptr<RunLoop> loop_;
+    std::unique_ptr<QuotaLink> quota_;
+    std::unique_ptr<MainWindowView> window_;
+};
+
+// The median of `rounds` ticks, after one that fills whatever caches the first tick fills.
+double medianTick(Journey& journey, int rounds) {
+    journey.tick();
+    std::vector<double> samples;
+    for (int round = 0; round < rounds; ++round)
+        samples.push_back(journey.tick());
+    return median(std::move(samples));
+}
+
+// One journey at a time: a second window open beside it would run its timers inside this one's ticks.
+Figures measure(const CityCatalog& catalog, const JourneyState& state, int rounds) {
+    Journey journey(catalog, state);
+    journey.figures.bareTick = medianTick(journey, rounds);
+    journey.openWindow();
+    for (const Page& page : pages()) {
+        journey.show(page);
+        journey.figures.tick.push_back(medianTick(journey, rounds));
+    }
+    journey.scan(std::min(rounds, 8));
+    journey.read(std::min(rounds, 8));
+    return journey.figures;
 }
 
 }  // namespace
@@ -266,12 +328,15 @@ int main(int argc, char** argv) {
     });
     if (!early)
         return 1;
-    const int rounds = quick ? 2 : 8;
+    const int rounds = quick ? 3 : 61;
     const Figures young = measure(catalog, *early, rounds);
     const Figures old = measure(catalog, simulation.journey(), rounds);
 
-    std::printf("main-thread CPU time, best of %d rounds: day 90 (%zu letters) / year 3 (%zu letters)\n", rounds,
-                young.letters, old.letters);
+    std::printf(
+        "main-thread CPU time, median of %d rounds (reading: best, scan: longest of %d): day 90 (%zu "
+        "letters) / "
+        "year 3 (%zu letters)\n",
+        rounds, std::min(rounds, 8), young.letters, old.letters);
     double worstTick = 0;
     double worstRatio = 0;
     for (std::size_t i = 0; i < pages().size(); ++i) {

@@ -1,6 +1,7 @@
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
@@ -77,37 +78,55 @@ BagCollection BagCollection::make(Input input, const L10n& l10n) {
 }
 
 BagCollectionView::BagCollectionView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
-    rebuild();
+    refresh();
 }
 
-QWidget* BagCollectionView::build(AppModel& model, const L10n& l10n) {
+bool BagCollectionView::update(AppModel& model, const L10n& l10n) {
+    std::optional<BagCollection> shown;
+    if (model.catalog() && model.care()) {
+        const InventoryFlows inventory(model, [m = &model] { return m->now(); });
+        std::vector<Item> items = inventory.carryableItems();
+        const std::optional<std::string> selected =
+            BagCollection::selection(items, selectedItemID_, *model.care());
+        shown = BagCollection::make({.catalog = *model.catalog(),
+                                     .care = *model.care(),
+                                     .items = std::move(items),
+                                     .carriedCount = selected ? inventory.carriedCount(*selected) : 0,
+                                     .selectedItemID = selectedItemID_},
+                                    l10n);
+    }
+    const bool locked = model.isLocked();
+    if (shown == shown_ && locked == locked_)
+        return false;
+    shown_ = std::move(shown);
+    locked_ = locked;
+    return true;
+}
+
+QWidget* BagCollectionView::build(AppModel&, const L10n& l10n) {
     grid_ = nullptr;
     action_ = nullptr;
-    shown_.reset();
-    if (!model.catalog() || !model.care())
+    if (!shown_)
         return nullptr;
-    const InventoryFlows inventory(model, [m = &model] { return m->now(); });
-    std::vector<Item> items = inventory.carryableItems();
-    const std::optional<std::string> selected =
-        BagCollection::selection(items, selectedItemID_, *model.care());
-    shown_ = BagCollection::make({.catalog = *model.catalog(),
-                                  .care = *model.care(),
-                                  .items = std::move(items),
-                                  .carriedCount = selected ? inventory.carriedCount(*selected) : 0,
-                                  .selectedItemID = selectedItemID_},
-                                 l10n);
     if (!shown_->card)
         return collectionEmpty(l10n("collection.bagSource"));
 
     auto* content = new QWidget;
     auto* row = new EqualRow(16, content);
-    grid_ = new ItemTileGrid(shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
+    grid_ = keptTileGrid("bag", shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
         selectedItemID_ = id;
-        rebuild();
+        refresh();
     });
     row->addWidget(grid_);
+    const BagCard& shownCard = *shown_->card;
+    QWidget* paper = kept("bag-card", std::tuple(shownCard, *shown_->selectedID, locked_),
+                          [&] { return card(shownCard, *shown_->selectedID, locked_); });
+    action_ = paper->findChild<CollectionAction*>(QStringLiteral("bag-carry"));
+    row->addWidget(paper);
+    return content;
+}
 
-    const BagCard& card = *shown_->card;
+QWidget* BagCollectionView::card(const BagCard& card, const std::string& id, bool locked) {
     auto* paper = new ItemPaper({.rare = false, .fillHeight = false});
     paper->setObjectName(QStringLiteral("bag-card"));
     paper->add(new ItemHeading(card.heading));
@@ -123,23 +142,21 @@ QWidget* BagCollectionView::build(AppModel& model, const L10n& l10n) {
         if (!card.combos->rewards.empty())
             paper->add(collectionPixelText(card.combos->rewards, 12, ThemeToken::paperMuted));
     }
-    action_ = new CollectionAction(card.action);
-    action_->setObjectName(QStringLiteral("bag-carry"));
-    action_->setEnabled(!model.isLocked());
-    connect(action_, &QAbstractButton::clicked, this,
-            [this, id = *shown_->selectedID, clears = card.carriedToday] {
-                selectedItemID_ = id;
-                if (AppModel* model = this->model())
-                    InventoryFlows(*model, [model] {
-                        return model->now();
-                    }).setTodayItem(clears ? std::nullopt : std::optional(id));
-                // A refused change leaves the care state as it was; the page still shows the selection.
-                rebuild();
-            });
-    paper->add(action_);
+    auto* action = new CollectionAction(card.action);
+    action->setObjectName(QStringLiteral("bag-carry"));
+    action->setEnabled(!locked);
+    connect(action, &QAbstractButton::clicked, this, [this, id, clears = card.carriedToday] {
+        selectedItemID_ = id;
+        if (AppModel* model = this->model())
+            InventoryFlows(*model, [model] {
+                return model->now();
+            }).setTodayItem(clears ? std::nullopt : std::optional(id));
+        // A refused change leaves the care state as it was; the page still shows the selection.
+        refresh();
+    });
+    paper->add(action);
     paper->add(collectionPixelText(card.footer, 12, ThemeToken::paperMuted));
-    row->addWidget(paper);
-    return content;
+    return paper;
 }
 
 }  // namespace roam::app

@@ -80,11 +80,15 @@ class BagCollectionView final : public CollectionPage {
     CollectionAction* action() const { return action_; }
 
   protected:
+    bool update(AppModel& model, const L10n& l10n) override;
     QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
+    QWidget* card(const BagCard& card, const std::string& id, bool locked);
+
     std::optional<std::string> selectedItemID_;
     std::optional<BagCollection> shown_;
+    bool locked_ = false;  // the save store's lock, which disables the card's action
     ItemTileGrid* grid_ = nullptr;
     CollectionAction* action_ = nullptr;
 };

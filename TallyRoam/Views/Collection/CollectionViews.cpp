@@ -319,6 +319,16 @@ ItemTileGrid::ItemTileGrid(std::span<const Item> items, const std::optional<std:
     setSizePolicy(policy);
 }
 
+ItemTileGrid::ItemTileGrid(std::vector<ItemTile*> tiles, QWidget* parent)
+    : QWidget(parent), tiles_(std::move(tiles)) {
+    auto* grid = new ItemGridLayout(this);
+    for (ItemTile* tile : tiles_)
+        grid->addWidget(tile);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
 ItemTile* ItemTileGrid::tile(const std::string& id) const {
     const auto found =
         std::find_if(tiles_.begin(), tiles_.end(), [&](ItemTile* tile) { return tile->itemID() == id; });

@@ -5,7 +5,7 @@
 // pane, the full-width action button, the empty-state line, and the card grid that lays cards in
 // columns under full-width section headings. Each piece shows only what it is given and reads the
 // theme, language and pet catalog from the window it sits in; a collection view rebuilds its pieces
-// whenever the model changes.
+// when what they show changes.
 //
 //     auto* paper = new ItemPaper({.rare = shown.isRare});
 //     paper->add(new ItemHeading(shown));
@@ -183,6 +183,9 @@ class ItemTileGrid final : public QWidget {
   public:
     ItemTileGrid(std::span<const Item> items, const std::optional<std::string>& selected, const L10n& l10n,
                  std::function<void(const std::string& id)> tapped, QWidget* parent = nullptr);
+    // A grid of tiles made by its owner, in their order: a page that keeps its tiles across refreshes
+    // answers their clicks itself.
+    explicit ItemTileGrid(std::vector<ItemTile*> tiles, QWidget* parent = nullptr);
     const std::vector<ItemTile*>& tiles() const { return tiles_; }
     ItemTile* tile(const std::string& id) const;
 

@@ -3,6 +3,8 @@
 
 #include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
 
+#include <tuple>
+
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
@@ -36,16 +38,24 @@ CouriersDisplay CouriersDisplay::make(const AppModel& model, const L10n& l10n) {
 
 CouriersCollectionView::CouriersCollectionView(AppModel* model, QWidget* parent)
     : CollectionPage(model, parent) {
-    rebuild();
+    refresh();
+}
+
+bool CouriersCollectionView::update(AppModel& model, const L10n& l10n) {
+    std::optional<CouriersDisplay> shown;
+    if (model.catalog())
+        shown = CouriersDisplay::make(model, l10n);
+    if (shown == shown_)
+        return false;
+    shown_ = std::move(shown);
+    return true;
 }
 
 QWidget* CouriersCollectionView::build(AppModel& model, const L10n& l10n) {
     links_.clear();
-    shown_.reset();
-    if (!model.catalog())
+    if (!shown_ || !model.catalog())
         return nullptr;
     const CityCatalog& catalog = *model.catalog();
-    shown_ = CouriersDisplay::make(model, l10n);
     const CouriersDisplay& display = *shown_;
 
     PaperColumn* column = nullptr;
@@ -71,17 +81,29 @@ QWidget* CouriersCollectionView::section(const Section& shownSection, const City
     QWidget* widget = columnWidget(rows);
     widget->setObjectName(QString::fromStdString("section." + shownSection.id));
     constexpr int rowGap = 12;
-    rows->add(wrappingText(shownSection.title, ThemeToken::text, 20), rowGap);
-    rows->add(wrappingText(shownSection.progress, ThemeToken::textMuted, 12), rowGap);
-    if (shownSection.theme)
-        rows->add(
-            new PaperText(*shownSection.theme,
-                          {.font = PaperText::bodyFont(), .colour = ThemeToken::textMuted, .lineSpacing = 4}),
-            rowGap);
+    const auto heading = std::tuple(shownSection.title, shownSection.progress, shownSection.theme);
+    rows->add(kept("heading:" + shownSection.id, heading,
+                   [&] {
+                       PaperColumn* lines = nullptr;
+                       QWidget* lead = columnWidget(lines);
+                       lines->add(wrappingText(shownSection.title, ThemeToken::text, 20), 0);
+                       lines->add(wrappingText(shownSection.progress, ThemeToken::textMuted, 12), rowGap);
+                       if (shownSection.theme)
+                           lines->add(new PaperText(*shownSection.theme, {.font = PaperText::bodyFont(),
+                                                                          .colour = ThemeToken::textMuted,
+                                                                          .lineSpacing = 4}),
+                                      rowGap);
+                       return lead;
+                   }),
+              rowGap);
     auto* grid = new QWidget;
     auto* cells = new ItemGridLayout(grid, cardMinimumWidth, cardSpacing, Qt::AlignTop);
-    for (const CourierCard& shownCard : shownSection.cards)
-        cells->addWidget(card(shownCard, catalog, l10n));
+    for (const CourierCard& shownCard : shownSection.cards) {
+        QWidget* paper = kept("courier:" + shownSection.id + ":" + shownCard.id, shownCard,
+                              [&] { return card(shownCard, catalog, l10n); });
+        cells->addWidget(paper);
+        links_.push_back(paper->findChild<QAbstractButton*>(QStringLiteral("courier-letter")));
+    }
     rows->add(grid, rowGap);
     return widget;
 }
@@ -104,9 +126,9 @@ QWidget* CouriersCollectionView::card(const CourierCard& shownCard, const CityCa
     paper->add(new PaperText(shownCard.courier.intro, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
     paper->add(wrappingText(shownCard.metAt, ThemeToken::paperMuted, 12));
     PaperButton* link = letterLink(model(), l10n("couriers.openLetter"), shownCard.letterId);
+    link->setObjectName(QStringLiteral("courier-letter"));
     link->setAccessibleName(QString::fromStdString(shownCard.openLetterLabel));
     paper->add(link);
-    links_.push_back(link);
     return paper;
 }
 

@@ -8,8 +8,8 @@
 //
 //     auto* couriers = new CouriersCollectionView(&model);
 //
-// The page keeps no state: it rebuilds from the delivered letters whenever the journey, the content or the
-// clock changes.
+// The page keeps no state: it follows the delivered letters whenever the journey, the content or the
+// clock changes, and keeps the card of every courier whose card stays the same.
 
 #include <optional>
 #include <vector>
@@ -35,6 +35,7 @@ class CouriersCollectionView final : public CollectionPage {
     const std::vector<QAbstractButton*>& letterLinks() const { return links_; }
 
   protected:
+    bool update(AppModel& model, const L10n& l10n) override;
     QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:

@@ -72,15 +72,39 @@ std::vector<std::pair<const FriendContent::Entry*, const CareState::MetFriend*>>
 
 FriendsCollectionView::FriendsCollectionView(AppModel* model, QWidget* parent)
     : CollectionPage(model, parent) {
-    rebuild();
+    refresh();
+}
+
+bool FriendsCollectionView::update(AppModel& model, const L10n& l10n) {
+    std::optional<Shown> shown;
+    std::vector<FriendDisplay> friends;
+    if (model.catalog() && model.care() && model.state()) {
+        const CityCatalog& catalog = *model.catalog();
+        const JourneyState& journey = *model.state();
+        const std::vector<Letter> delivered = LetterFlows(model, [m = &model] { return m->now(); }).letters();
+        shown = Shown{};
+        if (journey.penPals && !journey.penPals->relations.empty()) {
+            shown->penPals = penPalRelationships(*journey.penPals, delivered, l10n);
+            shown->expanded = expandedCards_;
+        }
+        shown->crews = driverFriends(journey, delivered, l10n);
+        const std::string today = DayKey::string(model.now(), Calendar::current());
+        for (const auto& [entry, meeting] : metFriends(catalog.friends(), *model.care())) {
+            friends.push_back(FriendDisplay::make(*entry, *meeting, journey, catalog, model.now(), l10n));
+            shown->notes.push_back(WardrobeFlows(model).friendNote(*entry, journey, today, l10n));
+        }
+    }
+    if (shown == shown_ && friends == friends_)
+        return false;
+    shown_ = std::move(shown);
+    friends_ = std::move(friends);
+    return true;
 }
 
 QWidget* FriendsCollectionView::build(AppModel& model, const L10n& l10n) {
-    friends_.clear();
-    if (!model.catalog() || !model.care() || !model.state())
+    if (!shown_ || !model.catalog() || !model.care() || !model.state())
         return nullptr;
     const CityCatalog& catalog = *model.catalog();
-    const CareState& care = *model.care();
     const JourneyState& journey = *model.state();
     const ViewEnvironment& environment = environmentOf(this);
 
@@ -88,58 +112,66 @@ QWidget* FriendsCollectionView::build(AppModel& model, const L10n& l10n) {
     auto* column = new PaperColumn(content);
     column->setContentsMargins(0, 0, 0, 0);
     if (journey.penPals && !journey.penPals->relations.empty())
-        column->add(new PenPalCollectionView(&model, *journey.penPals, catalog.pets(), environment,
-                                             expandedCards_, [this] { rebuild(); }),
+        column->add(kept("pen-pals", std::pair(shown_->penPals, shown_->expanded),
+                         [&] {
+                             return new PenPalCollectionView(&model, *journey.penPals, catalog.pets(),
+                                                             environment, expandedCards_,
+                                                             [this] { refresh(); });
+                         }),
                     0);
 
     auto* grid = new QWidget;
     auto* cards = new CollectionCardGrid(cardSpacing, grid);
     cards->setContentsMargins(0, 0, 0, 0);
-    auto* crews = new DriverFriendsView(&model);
     // A section that shows nothing takes no place in the grid.
-    if (crews->cards().empty())
-        delete crews;
-    else
-        cards->addCard(crews);
+    if (!shown_->crews.empty())
+        cards->addCard(kept("crews", shown_->crews, [&] { return new DriverFriendsView(&model); }));
 
-    const auto met = metFriends(catalog.friends(), care);
-    if (!met.empty()) {
-        auto* intro = new PaperText(l10n("friends.intro"),
-                                    {.font = PixelFont::font(12), .colour = ThemeToken::textMuted});
-        intro->setObjectName(QStringLiteral("friends.intro"));
-        cards->addHeading(intro, friendColumn);
-    }
-    const std::string today = DayKey::string(model.now(), Calendar::current());
+    const auto met = metFriends(catalog.friends(), *model.care());
+    if (!met.empty())
+        cards->addHeading(kept("intro", 0,
+                               [&] {
+                                   auto* intro = new PaperText(
+                                       l10n("friends.intro"),
+                                       {.font = PixelFont::font(12), .colour = ThemeToken::textMuted});
+                                   intro->setObjectName(QStringLiteral("friends.intro"));
+                                   return intro;
+                               }),
+                          friendColumn);
     const PaperText::Style muted{.font = PixelFont::font(12), .colour = ThemeToken::paperMuted};
     const PaperText::Style body{.font = PaperText::bodyFont(), .lineSpacing = 4};
-    for (const auto& [entry, meeting] : met) {
-        FriendDisplay display = FriendDisplay::make(*entry, *meeting, journey, catalog, model.now(), l10n);
-        auto* paper = new ItemPaper({.rare = false, .fillHeight = true});
-        paper->setObjectName(QString::fromStdString("friend-" + entry->id));
-        auto* sprite =
-            new PixelArtView({.frames = {Sprites::image(entry->sprite, catalog.pets())}, .scale = 3});
-        sprite->setAccessibleName({});  // the name beside it says who it is
-        paper->add(new CollectionHeading(sprite, collectionHeadingName(display.name)));
-        paper->add(new PaperText(display.intro, body));
-        paper->add(new PaperText(display.metAt, muted));
-        paper->add(new PaperText(l10n("friends.todayNote"), muted));
-        paper->add(new PaperText(WardrobeFlows(model).friendNote(*entry, journey, today, l10n), body));
-        if (display.letterId) {
-            PaperText::Style link{.font = PixelFont::font(12)};
-            link.font.setUnderline(true);
-            auto* open =
-                new PaperButton({{l10n("friends.openLetter"), link}}, {.padding = 0, .borderWidth = 0});
-            open->setObjectName(QStringLiteral("friend-open-letter"));
-            open->setAccessibleName(QString::fromStdString(l10n("friends.openNamedLetter", display.name)));
-            connect(open, &QAbstractButton::clicked, this,
-                    [m = QPointer<AppModel>(&model), id = *display.letterId] {
-                        if (!m.isNull())
-                            LetterFlows(*m, [m] { return m->now(); }).openCollectionLetter(id);
-                    });
-            paper->add(open);
-        }
-        cards->addCard(paper);
-        friends_.push_back(std::move(display));
+    for (std::size_t i = 0; i < met.size() && i < friends_.size(); ++i) {
+        const FriendContent::Entry& entry = *met[i].first;
+        const FriendDisplay& display = friends_[i];
+        const std::string& note = shown_->notes[i];
+        cards->addCard(kept("friend:" + entry.id, std::pair(display, note), [&] {
+            auto* paper = new ItemPaper({.rare = false, .fillHeight = true});
+            paper->setObjectName(QString::fromStdString("friend-" + entry.id));
+            auto* sprite =
+                new PixelArtView({.frames = {Sprites::image(entry.sprite, catalog.pets())}, .scale = 3});
+            sprite->setAccessibleName({});  // the name beside it says who it is
+            paper->add(new CollectionHeading(sprite, collectionHeadingName(display.name)));
+            paper->add(new PaperText(display.intro, body));
+            paper->add(new PaperText(display.metAt, muted));
+            paper->add(new PaperText(l10n("friends.todayNote"), muted));
+            paper->add(new PaperText(note, body));
+            if (display.letterId) {
+                PaperText::Style link{.font = PixelFont::font(12)};
+                link.font.setUnderline(true);
+                auto* open =
+                    new PaperButton({{l10n("friends.openLetter"), link}}, {.padding = 0, .borderWidth = 0});
+                open->setObjectName(QStringLiteral("friend-open-letter"));
+                open->setAccessibleName(
+                    QString::fromStdString(l10n("friends.openNamedLetter", display.name)));
+                connect(open, &QAbstractButton::clicked, this,
+                        [m = QPointer<AppModel>(&model), id = *display.letterId] {
+                            if (!m.isNull())
+                                LetterFlows(*m, [m] { return m->now(); }).openCollectionLetter(id);
+                        });
+                paper->add(open);
+            }
+            return paper;
+        }));
     }
     if (cards->count() > 0)
         column->add(grid, sectionGap);

@@ -22,6 +22,8 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Views/Collection/CollectionPage.hpp"
+#include "TallyRoam/Views/Correspondence/PenPalView.hpp"
+#include "TallyRoam/Views/Letters/Driver/DriverFriendsView.hpp"
 
 #include <QWidget>
 
@@ -53,9 +55,21 @@ class FriendsCollectionView final : public CollectionPage {
     const std::vector<FriendDisplay>& friends() const { return friends_; }
 
   protected:
+    bool update(AppModel& model, const L10n& l10n) override;
     QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
+    // What the page shows besides the friend cards, which the pen-pal section and the crews work out
+    // again when they are made.
+    struct Shown {
+        std::vector<PenPalRelationshipDisplay> penPals;
+        std::set<Uuid> expanded;
+        std::vector<DriverFriendCard> crews;
+        std::vector<std::string> notes;  // each friend's note for today, in the cards' order
+        bool operator==(const Shown&) const = default;
+    };
+
+    std::optional<Shown> shown_;
     std::vector<FriendDisplay> friends_;
     std::set<Uuid> expandedCards_;  // the pen-pal history rows open, kept while the page lives
 };

@@ -4,8 +4,6 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Display/Memory/MonthlyJournal.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Share/ShareCards.hpp"
-#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Collection/PagePieces.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionArt.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
@@ -15,6 +13,8 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Share/ShareCards.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -152,7 +152,7 @@ MemoryBookPage MemoryBookPage::make(const Input& in) {
 }
 
 MemoryBookView::MemoryBookView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
-    rebuild();
+    refresh();
 }
 
 int MemoryBookView::dividers(const QWidget* panel) const {
@@ -161,38 +161,53 @@ int MemoryBookView::dividers(const QWidget* panel) const {
 
 void MemoryBookView::step(std::optional<std::string> month) {
     journalMonth_ = std::move(month);
-    rebuild();
+    refresh();
+}
+
+bool MemoryBookView::update(AppModel& model, const L10n& l10n) {
+    std::optional<MemoryBookPage> shown;
+    if (model.state() && model.care() && model.catalog()) {
+        const Calendar calendar = Calendar::current();
+        shown = MemoryBookPage::make({.journey = *model.state(),
+                                      .care = *model.care(),
+                                      .catalog = *model.catalog(),
+                                      .now = model.now(),
+                                      .l10n = l10n,
+                                      .calendar = calendar,
+                                      .journalMonth = journalMonth_});
+    }
+    if (shown == shown_)
+        return false;
+    shown_ = std::move(shown);
+    return true;
 }
 
 QWidget* MemoryBookView::build(AppModel& model, const L10n& l10n) {
-    shown_.reset();
     previous_ = next_ = nullptr;
     month_ = nullptr;
     share_ = nullptr;
     links_.clear();
     panels_.clear();
-    if (!model.state() || !model.care() || !model.catalog())
+    if (!shown_)
         return nullptr;
-    const Calendar calendar = Calendar::current();
-    shown_ = MemoryBookPage::make({.journey = *model.state(),
-                                   .care = *model.care(),
-                                   .catalog = *model.catalog(),
-                                   .now = model.now(),
-                                   .l10n = l10n,
-                                   .calendar = calendar,
-                                   .journalMonth = journalMonth_});
 
     PaperColumn* column = nullptr;
     QWidget* content = columnWidget(column);
     constexpr int rowGap = 24;
-    column->add(journal(shown_->journal, model, l10n), rowGap);
+    QWidget* strip = kept("journal", shown_->journal, [&] { return journal(shown_->journal, model, l10n); });
+    previous_ = strip->findChild<QAbstractButton*>(QStringLiteral("journal-previous"));
+    next_ = strip->findChild<QAbstractButton*>(QStringLiteral("journal-next"));
+    month_ = strip->findChild<PixelLabel*>(QStringLiteral("journal-month"));
+    share_ = strip->findChild<ShareImageButton*>();
+    column->add(strip, rowGap);
     column->add(wrappingText(l10n("memory.intro"), ThemeToken::textMuted, 12), rowGap);
     for (const Panel& shownPanel : shown_->panels)
         column->add(panel(shownPanel), rowGap);
     return content;
 }
 
-QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, AppModel& model, const L10n& l10n) {
+QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, AppModel& model,
+                                 const L10n& l10n) {
     PaperColumn* rows = nullptr;
     QWidget* strip = columnWidget(rows);
     strip->setObjectName(QStringLiteral("journal"));
@@ -204,28 +219,29 @@ QWidget* MemoryBookView::journal(const MemoryBookPage::Journal& shownJournal, Ap
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto* previous = new ChevronButton(true);
+    previous->setObjectName(QStringLiteral("journal-previous"));
     previous->setAccessibleName(QString::fromStdString(l10n("journal.previous")));
     previous->setToolTip(previous->accessibleName());
     previous->setEnabled(shownJournal.canGoBack());
     connect(previous, &QAbstractButton::clicked, this, [this, month = shownJournal.older()] { step(month); });
-    month_ =
+    auto* month =
         new PixelLabel(PixelLabel::text(shownJournal.monthLabel), {.token = ThemeToken::text, .points = 12});
+    month->setObjectName(QStringLiteral("journal-month"));
     auto* next = new ChevronButton(false);
+    next->setObjectName(QStringLiteral("journal-next"));
     next->setAccessibleName(QString::fromStdString(l10n("journal.next")));
     next->setToolTip(next->accessibleName());
     next->setEnabled(shownJournal.canGoForward());
     connect(next, &QAbstractButton::clicked, this, [this, month = shownJournal.newer()] { step(month); });
     row->addWidget(previous, 0, Qt::AlignVCenter);
-    row->addWidget(month_, 0, Qt::AlignVCenter);
+    row->addWidget(month, 0, Qt::AlignVCenter);
     row->addWidget(next, 0, Qt::AlignVCenter);
     row->addStretch(1);
     row->addSpacing(12);
-    share_ = new ShareImageButton(ShareImageSource{ShareImageSource::Journal{shownJournal.month()}}, &model,
-                                  "journal.action", ThemeToken::text);
-    row->addWidget(share_, 0, Qt::AlignVCenter);
+    row->addWidget(new ShareImageButton(ShareImageSource{ShareImageSource::Journal{shownJournal.month()}},
+                                        &model, "journal.action", ThemeToken::text),
+                   0, Qt::AlignVCenter);
     rows->add(stepper, 12);
-    previous_ = previous;
-    next_ = next;
     return strip;
 }
 
@@ -241,7 +257,12 @@ QWidget* MemoryBookView::panel(const Panel& shownPanel) {
         // Every entry but the panel's first stands under a divider.
         if (i > 0)
             entryRows->add(new PaperRule(ThemeToken::paperBorder), 0);
-        entryRows->add(memory(shownPanel.memories[i]), ItemPaper::rowGap);
+        const Memory& shown = shownPanel.memories[i];
+        QWidget* kept = this->kept("memory:" + shown.id, shown, [&] { return memory(shown); });
+        for (auto* link :
+             kept->findChildren<QAbstractButton*>(QStringLiteral("memory-link"), Qt::FindDirectChildrenOnly))
+            links_.push_back(link);
+        entryRows->add(kept, ItemPaper::rowGap);
         stack->add(entry);
     }
     rows->add(stack, 12);
@@ -280,14 +301,15 @@ QWidget* MemoryBookView::memory(const Memory& shownMemory) {
     for (const std::string& tag : shownMemory.sponsorTags)
         rows->add(new SponsorTag(tag), rowGap);
     if (shownMemory.cause) {
-        rows->add(new PaperText(*shownMemory.cause,
-                                {.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted, .lineSpacing = 4}),
+        rows->add(new PaperText(
+                      *shownMemory.cause,
+                      {.font = PaperText::bodyFont(), .colour = ThemeToken::paperMuted, .lineSpacing = 4}),
                   rowGap);
     }
     for (const MemoryBookPage::Link& link : shownMemory.links) {
         PaperButton* button = letterLink(model(), link.title, link.letterId);
+        button->setObjectName(QStringLiteral("memory-link"));
         rows->add(button, rowGap);
-        links_.push_back(button);
     }
     return widget;
 }

@@ -121,6 +121,7 @@ class MemoryBookView final : public CollectionPage {
     int dividers(const QWidget* panel) const;
 
   protected:
+    bool update(AppModel& model, const L10n& l10n) override;
     QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:

@@ -1,6 +1,7 @@
 #include "TallyRoam/Views/Collection/MenusCollectionView.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -44,17 +45,30 @@ MenusCollection MenusCollection::make(const CareState& care, const CityCatalog& 
 }
 
 MenusCollectionView::MenusCollectionView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
-    rebuild();
+    refresh();
+}
+
+bool MenusCollectionView::update(AppModel& model, const L10n& l10n) {
+    std::optional<MenusCollection> shown;
+    if (model.catalog() && model.care()) {
+        static const std::vector<Letter> noLetters;
+        shown =
+            MenusCollection::make(*model.care(), *model.catalog(),
+                                  model.state() ? model.state()->letters : noLetters, selectedItemID_, l10n);
+    }
+    const std::optional<bool> delivered =
+        shown && shown->card ? letterDelivered(model, shown->card->letterId) : std::nullopt;
+    if (shown == shown_ && delivered == originDelivered_)
+        return false;
+    shown_ = std::move(shown);
+    originDelivered_ = delivered;
+    return true;
 }
 
 QWidget* MenusCollectionView::build(AppModel& model, const L10n& l10n) {
     grids_.clear();
-    shown_.reset();
-    if (!model.catalog() || !model.care())
+    if (!shown_)
         return nullptr;
-    static const std::vector<Letter> noLetters;
-    shown_ = MenusCollection::make(*model.care(), *model.catalog(),
-                                   model.state() ? model.state()->letters : noLetters, selectedItemID_, l10n);
     if (shown_->sections.empty())
         return collectionEmpty(l10n("collection.menusEmpty"));
 
@@ -64,25 +78,32 @@ QWidget* MenusCollectionView::build(AppModel& model, const L10n& l10n) {
     auto* column = new PaperColumn(list);
     column->setContentsMargins(0, 0, 0, 0);
     for (const MenusCollection::Section& section : shown_->sections) {
-        auto* title = collectionPixelText(section.title, 24, ThemeToken::text);
-        title->setObjectName(QString::fromStdString("menus-" + section.cityId));
-        column->add(title, 20);
-        auto* grid = new ItemTileGrid(section.items, shown_->selectedID, l10n, [this](const std::string& id) {
-            selectedItemID_ = id;
-            rebuild();
-        });
+        column->add(kept("title:" + section.cityId, section.title,
+                         [&] {
+                             auto* title = collectionPixelText(section.title, 24, ThemeToken::text);
+                             title->setObjectName(QString::fromStdString("menus-" + section.cityId));
+                             return title;
+                         }),
+                    20);
+        ItemTileGrid* grid = keptTileGrid(section.cityId, section.items, shown_->selectedID, l10n,
+                                          [this](const std::string& id) {
+                                              selectedItemID_ = id;
+                                              refresh();
+                                          });
         column->add(grid, 20);
         grids_.push_back(grid);
     }
     row->addWidget(list);
     if (shown_->card) {
         const MenusCollection::Card& card = *shown_->card;
-        auto* paper = new ItemPaper({.rare = false, .fillHeight = false});
-        paper->setObjectName(QStringLiteral("menu-card"));
-        paper->add(new ItemHeading(card.heading));
-        paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
-        paper->add(new ItemOrigin(&model, card.letterId, l10n));
-        row->addWidget(paper);
+        row->addWidget(kept("menu-card", std::pair(card, originDelivered_), [&] {
+            auto* paper = new ItemPaper({.rare = false, .fillHeight = false});
+            paper->setObjectName(QStringLiteral("menu-card"));
+            paper->add(new ItemHeading(card.heading));
+            paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+            paper->add(new ItemOrigin(&model, card.letterId, l10n));
+            return paper;
+        }));
     }
     return content;
 }

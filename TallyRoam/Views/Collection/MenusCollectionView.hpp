@@ -59,11 +59,13 @@ class MenusCollectionView final : public CollectionPage {
     const std::vector<ItemTileGrid*>& grids() const { return grids_; }
 
   protected:
+    bool update(AppModel& model, const L10n& l10n) override;
     QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
     std::optional<std::string> selectedItemID_;
     std::optional<MenusCollection> shown_;
+    std::optional<bool> originDelivered_;  // the card's letter, as its link shows it
     std::vector<ItemTileGrid*> grids_;
 };
 

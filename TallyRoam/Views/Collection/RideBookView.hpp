@@ -25,9 +25,11 @@ class RideBookView final : public CollectionPage {
     const std::vector<RideBookShelf>& shelves() const { return shelves_; }
 
   protected:
+    bool update(AppModel& model, const L10n& l10n) override;
     QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
+    bool ready_ = false;  // a catalog and a journey to show
     std::vector<RideBookShelf> shelves_;
 };
 

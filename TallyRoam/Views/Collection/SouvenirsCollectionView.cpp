@@ -1,6 +1,7 @@
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
@@ -90,19 +91,33 @@ QWidget* cluePart(const std::vector<SouvenirClueRow>& clues, const L10n& l10n) {
 
 SouvenirsCollectionView::SouvenirsCollectionView(AppModel* model, QWidget* parent)
     : CollectionPage(model, parent) {
-    rebuild();
+    refresh();
+}
+
+bool SouvenirsCollectionView::update(AppModel& model, const L10n& l10n) {
+    std::optional<SouvenirsCollection> shown;
+    if (model.catalog() && model.care()) {
+        static const std::vector<Letter> noLetters;
+        shown = SouvenirsCollection::make(*model.care(), *model.catalog(),
+                                          model.state() ? model.state()->letters : noLetters, selectedItemID_,
+                                          l10n);
+    }
+    const bool locked = model.isLocked();
+    const std::optional<std::int64_t> letter = shown && shown->card ? shown->card->letterId : std::nullopt;
+    const std::optional<bool> delivered = letter ? letterDelivered(model, *letter) : std::nullopt;
+    if (shown == shown_ && locked == locked_ && delivered == originDelivered_)
+        return false;
+    shown_ = std::move(shown);
+    locked_ = locked;
+    originDelivered_ = delivered;
+    return true;
 }
 
 QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
     grid_ = nullptr;
     action_ = nullptr;
-    shown_.reset();
-    if (!model.catalog() || !model.care())
+    if (!shown_)
         return nullptr;
-    static const std::vector<Letter> noLetters;
-    shown_ =
-        SouvenirsCollection::make(*model.care(), *model.catalog(),
-                                  model.state() ? model.state()->letters : noLetters, selectedItemID_, l10n);
 
     auto* content = new QWidget;
     auto* column = new PaperColumn(content);
@@ -112,41 +127,46 @@ QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
     } else {
         auto* collection = new QWidget;
         auto* row = new EqualRow(16, collection);
-        grid_ = new ItemTileGrid(shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
-            selectedItemID_ = id;
-            rebuild();
-        });
+        grid_ =
+            keptTileGrid("souvenirs", shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
+                selectedItemID_ = id;
+                refresh();
+            });
         row->addWidget(grid_);
         if (shown_->card) {
-            const SouvenirCard& card = *shown_->card;
-            auto* paper = new ItemPaper({.rare = card.heading.item.rarity == "rare", .fillHeight = false});
-            paper->setObjectName(QStringLiteral("souvenir-card"));
-            paper->add(new ItemHeading(card.heading));
-            paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
-            if (card.weeklyBox)
-                paper->add(collectionPixelText(*card.weeklyBox, 12, ThemeToken::paperMuted));
-            else if (card.letterId)
-                paper->add(new ItemOrigin(&model, *card.letterId, l10n));
-            action_ = new CollectionAction(card.action);
-            action_->setObjectName(QStringLiteral("souvenir-shelve"));
-            action_->setEnabled(!model.isLocked());
-            connect(action_, &QAbstractButton::clicked, this,
-                    [this, id = card.souvenirID, shelved = card.shelved] {
-                        if (AppModel* model = this->model())
-                            InventoryFlows(*model, [model] {
-                                return model->now();
-                            }).setSouvenirShelved(id, !shelved);
-                    });
-            paper->add(action_);
-            if (card.shelfFull)
-                paper->add(collectionPixelText(*card.shelfFull, 12, ThemeToken::paperMuted));
+            const SouvenirCard& shownCard = *shown_->card;
+            QWidget* paper = kept("souvenir-card", std::tuple(shownCard, locked_, originDelivered_),
+                                  [&] { return card(model, shownCard, l10n); });
+            action_ = paper->findChild<CollectionAction*>(QStringLiteral("souvenir-shelve"));
             row->addWidget(paper);
         }
         column->add(collection, 0);
     }
     if (!shown_->clues.empty())
-        column->add(cluePart(shown_->clues, l10n), 24);
+        column->add(kept("clues", shown_->clues, [&] { return cluePart(shown_->clues, l10n); }), 24);
     return content;
+}
+
+QWidget* SouvenirsCollectionView::card(AppModel& model, const SouvenirCard& card, const L10n& l10n) {
+    auto* paper = new ItemPaper({.rare = card.heading.item.rarity == "rare", .fillHeight = false});
+    paper->setObjectName(QStringLiteral("souvenir-card"));
+    paper->add(new ItemHeading(card.heading));
+    paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+    if (card.weeklyBox)
+        paper->add(collectionPixelText(*card.weeklyBox, 12, ThemeToken::paperMuted));
+    else if (card.letterId)
+        paper->add(new ItemOrigin(&model, *card.letterId, l10n));
+    auto* action = new CollectionAction(card.action);
+    action->setObjectName(QStringLiteral("souvenir-shelve"));
+    action->setEnabled(!model.isLocked());
+    connect(action, &QAbstractButton::clicked, this, [this, id = card.souvenirID, shelved = card.shelved] {
+        if (AppModel* model = this->model())
+            InventoryFlows(*model, [model] { return model->now(); }).setSouvenirShelved(id, !shelved);
+    });
+    paper->add(action);
+    if (card.shelfFull)
+        paper->add(collectionPixelText(*card.shelfFull, 12, ThemeToken::paperMuted));
+    return paper;
 }
 
 std::optional<std::string> shelfFullMessage(const CareState::Souvenir& souvenir, const CareState& care,

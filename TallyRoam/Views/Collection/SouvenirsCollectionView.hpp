@@ -70,11 +70,16 @@ class SouvenirsCollectionView final : public CollectionPage {
     CollectionAction* action() const { return action_; }
 
   protected:
+    bool update(AppModel& model, const L10n& l10n) override;
     QWidget* build(AppModel& model, const L10n& l10n) override;
 
   private:
+    QWidget* card(AppModel& model, const SouvenirCard& card, const L10n& l10n);
+
     std::optional<std::string> selectedItemID_;
     std::optional<SouvenirsCollection> shown_;
+    bool locked_ = false;                  // the save store's lock, which disables the card's action
+    std::optional<bool> originDelivered_;  // the card's letter, as its link shows it
     ItemTileGrid* grid_ = nullptr;
     CollectionAction* action_ = nullptr;
 };

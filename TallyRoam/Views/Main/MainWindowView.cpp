@@ -436,6 +436,19 @@ bool MainWindowView::mailMarked() {
     return mailMark_->marked;
 }
 
+bool MainWindowView::couriersOffered() {
+    // The answer may look over every letter, and the section row is refreshed on every tick: for one
+    // journey it changes only with the encounters on offer.
+    CouriersOffer inputs{.revision = model_->revision(),
+                         .snapshot = model_->snapshotEncountersAvailable(),
+                         .hub = model_->hubConfigured() && model_->hubEncountersAvailable()};
+    if (!couriersOffer_ || !couriersOffer_->sameInputs(inputs)) {
+        inputs.offered = showsCouriers(*model_);
+        couriersOffer_ = inputs;
+    }
+    return couriersOffer_->offered;
+}
+
 void MainWindowView::refresh() {
     const Page shown = page();
     QWidget* current = ensurePage(shown);
@@ -513,7 +526,7 @@ void MainWindowView::rebuildSections() {
             case MainTab::collection: {
                 const CareState* care = model_->care() ? &*model_->care() : nullptr;
                 const JourneyState* journey = model_->state() ? &*model_->state() : nullptr;
-                for (CollectionTab section : visibleCollectionTabs(care, journey, showsCouriers(*model_)))
+                for (CollectionTab section : visibleCollectionTabs(care, journey, couriersOffered()))
                     wanted.push_back({labelKey(section), model_->collectionTab() == section,
                                       [this, section] { model_->setCollectionTab(section); }});
                 break;

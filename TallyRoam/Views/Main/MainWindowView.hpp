@@ -97,6 +97,8 @@ class MainWindowView final : public QWidget {
     void refresh();
     // Whether the mail tab shows its mark: a delivered letter or enclosure not read yet.
     bool mailMarked();
+    // Whether the collection offers its couriers section, counted again only when it may have changed.
+    bool couriersOffered();
     void rebuildSections();
     // The page, made now if it has not been.
     QWidget* ensurePage(Page page);
@@ -135,6 +137,17 @@ class MainWindowView final : public QWidget {
         bool marked = false;
     };
     std::optional<MailMark> mailMark_;
+    // The couriers section as last decided: for which journey and which offer of encounters.
+    struct CouriersOffer {
+        std::uint64_t revision = 0;
+        bool snapshot = false;
+        bool hub = false;
+        bool offered = false;
+        bool sameInputs(const CouriersOffer& other) const {
+            return revision == other.revision && snapshot == other.snapshot && hub == other.hub;
+        }
+    };
+    std::optional<CouriersOffer> couriersOffer_;
 };
 
 }  // namespace roam::app

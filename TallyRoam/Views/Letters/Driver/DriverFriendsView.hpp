@@ -32,6 +32,7 @@ struct DriverFriendCard {
         std::int64_t letterId = 0;
         std::string label;    // "rides.replied" or "rides.received" with the day
         bool unread = false;  // marked with an envelope
+        bool operator==(const Postcard&) const = default;
     };
 
     std::string vehicleId;
@@ -40,6 +41,7 @@ struct DriverFriendCard {
     std::optional<std::string> gift = {};  // "rides.gift" with its name
     std::string history = {};              // "rides.history" with the postcards and the answers
     std::vector<Postcard> postcards = {};  // in the order of the delivered letters
+    bool operator==(const DriverFriendCard&) const = default;
 };
 
 // The befriended crews of `journey`: friendship day descending, then vehicle id descending (both as

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/TallyRoam/Views/Letters/LetterFixture.hpp"
 
 #include "TallyRoam/Views/Books/RideBook.hpp"
@@ -16,6 +18,7 @@
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -131,6 +134,73 @@ TEST(CollectionSections, TheClockKeepsAPageAndAHiddenPageCatchesUpWhenShown) {
     EXPECT_NE(content(), before);
     ASSERT_TRUE(bag->shown());
     EXPECT_EQ(bag->shown()->selectedID, std::optional<std::string>("raincoat"));
+}
+
+TEST(CollectionSections, AShownPageKeepsTheWidgetsOfWhatStayedAndShowsWhatChanged) {
+    // The crane's letter arrives in an hour; the keychain came in a weekly box.
+    Collection app(journeyWithLetters({{900, -1}}),
+                   souvenirsCare({souvenir("paper-crane", 900),
+                                  souvenir("brass-keychain", std::nullopt, false, "box-1")}),
+                   CollectionTab::souvenirs);
+    auto* souvenirs = app.shown<SouvenirsCollectionView>();
+    ASSERT_NE(souvenirs, nullptr);
+    ASSERT_NE(souvenirs->grid(), nullptr);
+    const auto card = [&] { return souvenirs->findChild<ItemPaper*>(QStringLiteral("souvenir-card")); };
+    const auto link = [&] { return card()->findChild<ItemOrigin*>()->link(); };
+    ItemTile* crane = souvenirs->grid()->tile("paper-crane");
+    ItemTile* keychain = souvenirs->grid()->tile("brass-keychain");
+    ASSERT_NE(crane, nullptr);
+    ASSERT_NE(keychain, nullptr);
+    ASSERT_TRUE(crane->isSelected());
+    QPointer<ItemPaper> firstCard = card();
+    ASSERT_FALSE(firstCard.isNull());
+    ASSERT_FALSE(link()->isEnabled()) << "the letter is still on its way";
+
+    const auto change = [&](const std::function<void()>& apply) {
+        apply();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    const auto shelve = [&](const std::string& id) {
+        CareState care = *app.model->care();
+        std::ranges::find(care.souvenirs, id, &CareState::Souvenir::id)->shelved = true;
+        app.model->setCare(care);
+    };
+
+    // Another souvenir goes on the shelf: nothing the page shows changes.
+    change([&] { shelve("brass-keychain"); });
+    EXPECT_EQ(souvenirs->grid()->tile("paper-crane"), crane);
+    EXPECT_EQ(souvenirs->grid()->tile("brass-keychain"), keychain);
+    EXPECT_EQ(card(), firstCard.data());
+
+    // The letter arrives: only the card, whose link now opens it, is made anew.
+    change([&] { app.model->setNow(fixedNow().advanced(2 * 3600)); });
+    EXPECT_EQ(souvenirs->grid()->tile("paper-crane"), crane);
+    EXPECT_EQ(souvenirs->grid()->tile("brass-keychain"), keychain);
+    EXPECT_TRUE(firstCard.isNull()) << "the card that showed the letter on its way is gone";
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(link()->isEnabled());
+    QPointer<ItemPaper> deliveredCard = card();
+
+    // The selected souvenir goes on the shelf: its card says so, the tiles stay as they were.
+    change([&] { shelve("paper-crane"); });
+    EXPECT_EQ(souvenirs->grid()->tile("paper-crane"), crane);
+    EXPECT_EQ(souvenirs->grid()->tile("brass-keychain"), keychain);
+    EXPECT_TRUE(deliveredCard.isNull());
+    ASSERT_NE(souvenirs->action(), nullptr);
+    EXPECT_EQ(souvenirs->action()->text().toStdString(), "Take it off the shelf");
+    EXPECT_TRUE(crane->isVisible() && keychain->isVisible() && card()->isVisible());
+
+    // A click moves the selection: the two tiles whose mark changed are new, and they answer clicks.
+    app.click(keychain);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(souvenirs->grid()->tile("brass-keychain"), nullptr);
+    EXPECT_TRUE(souvenirs->grid()->tile("brass-keychain")->isSelected());
+    EXPECT_FALSE(souvenirs->grid()->tile("paper-crane")->isSelected());
+    app.click(souvenirs->grid()->tile("paper-crane"));
+    EXPECT_TRUE(souvenirs->grid()->tile("paper-crane")->isSelected());
+    EXPECT_EQ(souvenirs->shown()->selectedID, std::optional<std::string>("paper-crane"));
 }
 
 TEST(BagCollectionView, PacksTheChosenItemForTodayAndKeepsTheChoiceAfterARestart) {
