@@ -1,6 +1,8 @@
 #include "RoamCore/Rules/Letters/TransitMailRules.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -66,14 +68,23 @@ std::optional<LetterTransitCompanion> startLine(const Input& input, const City& 
             candidates.push_back(&line);
     std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
 
-    std::set<std::string> used;
-    for (const Letter* letter : earlierWith(input, LetterIndex::Part::companion))
-        used.insert(letter->companion->lineId);
+    // Lines never met come first; once every line was met, those met longest ago, so a traveller on
+    // many short trips meets the lines in turn rather than the same one twice in a month.
+    std::map<std::string, std::size_t> lastMet;  // line → how many companion letters ago, counted from 1
+    const std::vector<const Letter*> earlier = earlierWith(input, LetterIndex::Part::companion);
+    for (std::size_t i = 0; i < earlier.size(); ++i)
+        lastMet[earlier[i]->companion->lineId] = earlier.size() - i;
+    std::size_t longest = 0;
+    for (const auto* line : candidates) {
+        const auto met = lastMet.find(line->id);
+        longest =
+            std::max(longest, met == lastMet.end() ? std::numeric_limits<std::size_t>::max() : met->second);
+    }
     std::vector<const TransitCompanionContent::Line*> pool;
-    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(pool),
-                 [&](auto* line) { return !used.contains(line->id); });
-    if (pool.empty())
-        pool = candidates;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(pool), [&](auto* line) {
+        const auto met = lastMet.find(line->id);
+        return (met == lastMet.end() ? std::numeric_limits<std::size_t>::max() : met->second) == longest;
+    });
     const std::optional<std::size_t> index = guardedPick(drawsFor(input, companionLineSalt)(1), pool.size());
     if (!index)
         return std::nullopt;
