@@ -171,16 +171,21 @@ std::optional<LetterFriendNote> friendNote(const Input& input, const City& targe
             templates.push_back({templateId(note), &note});
     std::sort(templates.begin(), templates.end(),
               [](const Template& a, const Template& b) { return a.id < b.id; });
-    if (!atPostOffice) {
-        std::set<std::string> sent;
-        for (const Letter* e : noted)
-            if (e->friendNote->friendId == chosen.id)
-                sent.insert(e->friendNote->templateId);
-        std::vector<Template> unsent;
-        std::copy_if(templates.begin(), templates.end(), std::back_inserter(unsent),
-                     [&](const Template& t) { return !sent.contains(t.id); });
-        if (!unsent.empty())
-            templates = std::move(unsent);
+    if (!atPostOffice && !templates.empty()) {
+        // Notes not sent yet first; once the friend sent them all, the one sent longest ago, so a
+        // friend met early does not repeat one note within weeks.
+        std::map<std::string, std::ptrdiff_t> lastSent;  // template → position among the notes
+        for (std::size_t at = 0; at < noted.size(); ++at)
+            if (noted[at]->friendNote->friendId == chosen.id)
+                lastSent[noted[at]->friendNote->templateId] = static_cast<std::ptrdiff_t>(at);
+        const auto sentAt = [&](const Template& t) {
+            const auto found = lastSent.find(t.id);
+            return found == lastSent.end() ? std::ptrdiff_t{-1} : found->second;
+        };
+        std::ptrdiff_t oldest = sentAt(templates.front());
+        for (const Template& t : templates)
+            oldest = std::min(oldest, sentAt(t));
+        std::erase_if(templates, [&](const Template& t) { return sentAt(t) != oldest; });
     }
     const std::optional<std::size_t> index = guardedPick(draw(next), templates.size());
     if (!index)

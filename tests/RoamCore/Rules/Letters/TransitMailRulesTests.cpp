@@ -297,6 +297,17 @@ TEST(TransitMailRules, FriendsNotesNeedAMetFriendAndComeFourDaysApart) {
             otterFirst.push_back(sent);
     std::sort(otterFirst.begin(), otterFirst.end());
     EXPECT_EQ(std::unique(otterFirst.begin(), otterFirst.end()), otterFirst.end());
+    // Then they come round in turn, the one sent longest ago first.
+    std::size_t repeated = 0;
+    for (const std::string friendId : {"otter", "crane"}) {
+        std::vector<std::string> own;
+        for (const std::string& sent : sentTemplates)
+            if (sent.starts_with(friendId))
+                own.push_back(sent);
+        for (std::size_t at = 3; at < own.size(); ++at, ++repeated)
+            EXPECT_EQ(own[at], own[at - 3]) << friendId << " note " << at;
+    }
+    EXPECT_GT(repeated, 0u) << "the run is long enough for a friend to send a note again";
 
     // Poste restante: only after three transit letters, with no waiting period, filled for the city.
     Trip shortTrip(fixtureCatalog(false));
