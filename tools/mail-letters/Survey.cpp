@@ -61,6 +61,9 @@ struct Figures {
     int paragraphsRepeated = 0;  // word for word within 60 days
     int arrivalLetters = 0;
     int arrivalDetailed = 0;  // with a specific detail of the city
+    // Repeated paragraphs by where the letter took them from, and by text with that source.
+    std::map<std::string, int> repeatsBySource;
+    std::map<std::pair<std::string, std::string>, int> repeatsByText;
 
     void add(const Figures& other) {
         tokensPerDay += other.tokensPerDay;
@@ -80,6 +83,10 @@ struct Figures {
         paragraphsRepeated += other.paragraphsRepeated;
         arrivalLetters += other.arrivalLetters;
         arrivalDetailed += other.arrivalDetailed;
+        for (const auto& [source, count] : other.repeatsBySource)
+            repeatsBySource[source] += count;
+        for (const auto& [text, count] : other.repeatsByText)
+            repeatsByText[text] += count;
     }
 };
 
@@ -104,6 +111,52 @@ std::string shape(const std::string& line) {
     static const std::regex figures("[0-9][0-9,.]*");
     static const std::regex names("([^.!?] )[A-Z][A-Za-z’'-]+");
     return std::regex_replace(std::regex_replace(line, figures, "#"), names, "$1X");
+}
+
+// Where a letter's paragraph came from, as far as the letter's own stored texts tell: an enclosure (the
+// companion, the ride, a friend's note, a mishap, a bag find, a quirk, the item's echo…), an arrival's
+// story (first telling or retelling), the story told; "other" for what the composer wrote from tables
+// (stay and weather lines, notes, road lines).
+// A stored text and a paragraph match when one holds the other's opening words, which survives the
+// names the composer fills in further on.
+std::string sourceOf(const Letter& letter, const std::string& paragraph) {
+    const auto holds = [&](const LocalizedText& texts) {
+        const auto found = texts.find("en");
+        if (found == texts.end() || found->second.empty())
+            return false;
+        const std::string& text = found->second;
+        const std::size_t opening = 24;
+        return text.find(paragraph.substr(0, opening)) != std::string::npos ||
+               paragraph.find(text.substr(0, opening)) != std::string::npos;
+    };
+    if (letter.companion && holds(letter.companion->texts))
+        return "companion " + letter.companion->lineId;
+    if (letter.rideTexts && holds(*letter.rideTexts))
+        return "ride";
+    if (letter.friendNote && holds(letter.friendNote->texts))
+        return "friend note " + letter.friendNote->templateId;
+    if (letter.mishap && holds(letter.mishap->texts))
+        return "mishap " + letter.mishap->id;
+    if (letter.bagCombo && holds(letter.bagCombo->texts))
+        return "bag find " + letter.bagCombo->id;
+    if (letter.transitNotes && letter.transitNotes->quirk && holds(*letter.transitNotes->quirk))
+        return "road quirk";
+    if (letter.arrivalTemplateQuirk && holds(*letter.arrivalTemplateQuirk))
+        return "arrival quirk";
+    if (letter.itemEcho && holds(*letter.itemEcho))
+        return "item echo";
+    if (letter.lastYearNote && holds(*letter.lastYearNote))
+        return "last year";
+    if (holds(letter.learnedTexts))
+        return "learned";
+    for (const Letter::ArrivalStory& story : letter.arrivalStories)
+        if (holds(story.texts))
+            return (story.isRevisit ? "arrival story retold " : "arrival story ") + story.storyId;
+    if (letter.texts && holds(*letter.texts))
+        return "story " + letter.storyId.value_or("?");
+    if (letter.shortNote)
+        return std::string("short note day, other");
+    return letter.transitTargetId && letter.arrivals.empty() ? "other, on the road" : "other, in a city";
 }
 
 int words(const std::string& text) {
@@ -209,8 +262,12 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 continue;
             ++figures.paragraphs;
             if (const auto last = lastParagraph.find(paragraph);
-                last != lastParagraph.end() && day - last->second <= 60)
+                last != lastParagraph.end() && day - last->second <= 60) {
                 ++figures.paragraphsRepeated;
+                const std::string source = sourceOf(letter, paragraph);
+                ++figures.repeatsBySource[source];
+                ++figures.repeatsByText[{source, paragraph}];
+            }
             lastParagraph[paragraph] = day;
         }
     }
@@ -225,7 +282,9 @@ std::string share(int part, int whole) {
 
 }  // namespace
 
-void run(const CityCatalog& catalog, int days, int jobs, std::ostream& out) {
+void run(const CityCatalog& catalog, const Options& options, std::ostream& out) {
+    const int days = options.days;
+    const int jobs = options.jobs;
     struct Job {
         const Home* home;
         const Usage* usage;
@@ -291,7 +350,31 @@ void run(const CityCatalog& catalog, int days, int jobs, std::ostream& out) {
     out << "\narrival letters with a city detail, by home:\n";
     for (const Home& home : homes) {
         const Figures& f = byHome[home.name];
-        out << "  " << std::left << std::setw(14) << home.name << share(f.arrivalDetailed, f.arrivalLetters) << "\n";
+        out << "  " << std::left << std::setw(14) << home.name << share(f.arrivalDetailed, f.arrivalLetters)
+            << "\n";
+    }
+    if (options.repeats == 0)
+        return;
+    // The sources and texts that repeat most, by usage, so a writer sees which pool wants new lines.
+    const auto top = [&](const auto& counts) {
+        std::vector<std::pair<int, typename std::decay_t<decltype(counts)>::key_type>> sorted;
+        for (const auto& [key, count] : counts)
+            sorted.emplace_back(count, key);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        if (sorted.size() > static_cast<std::size_t>(options.repeats))
+            sorted.resize(static_cast<std::size_t>(options.repeats));
+        return sorted;
+    };
+    for (const Usage& usage : usages) {
+        const Figures& f = byUsage[usage.name];
+        out << "\nrepeated paragraphs, " << usage.name << " (" << f.paragraphsRepeated << "), by source:\n";
+        for (const auto& [count, source] : top(f.repeatsBySource))
+            out << "  " << std::setw(6) << count << source << "\n";
+        out << "by text:\n";
+        for (const auto& [count, key] : top(f.repeatsByText))
+            out << "  " << std::setw(6) << count << "[" << key.first << "] " << key.second.substr(0, 150)
+                << "\n";
     }
 }
 

@@ -10,7 +10,13 @@
 
 namespace roam::survey {
 
-// Runs `jobs` simulations at a time and prints the table to `out`.
-void run(const CityCatalog& catalog, int days, int jobs, std::ostream& out);
+struct Options {
+    int days = 730;
+    int jobs = 3;
+    int repeats = 0;  // how many of the most repeated sources and paragraphs to list by usage; 0 lists none
+};
+
+// Runs `options.jobs` simulations at a time and prints the table to `out`.
+void run(const CityCatalog& catalog, const Options& options, std::ostream& out);
 
 }  // namespace roam::survey

@@ -1,6 +1,6 @@
 // mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--crew] [--content DIR]
 //              [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]
-// mail-letters --survey [--days N] [--jobs N]
+// mail-letters --survey [--days N] [--jobs N] [--repeats N]
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
@@ -12,10 +12,12 @@
 // findings counted by rule, then each finding; the exit status is 1 when there is any. --usage-scale
 // multiplies the simulated user's tokens of every hour, for a lighter or heavier user. --survey runs the
 // span (two years unless --days says otherwise) from eight homes at a light, a middle and a heavy usage,
-// --jobs at a time, and prints what the letter checks found and how varied and specific the letters are.
+// --jobs at a time, and prints what the letter checks found and how varied and specific the letters are;
+// --repeats N then lists, by usage, the N sources and paragraphs that came back within 60 days most.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -33,7 +35,7 @@ namespace {
 int usage() {
     std::cerr << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
                  " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]\n"
-                 "       mail-letters --survey [--days N] [--jobs N]\n";
+                 "       mail-letters --survey [--days N] [--jobs N] [--repeats N]\n";
     return 2;
 }
 
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     bool check = false;
     bool survey = false;
     int jobs = 3;
+    int repeats = 0;
     std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     try {
         for (int i = 1; i < argc; ++i) {
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
                 survey = true;
             else if (flag == "--jobs")
                 jobs = std::stoi(value());
+            else if (flag == "--repeats")
+                repeats = std::stoi(value());
             else
                 return usage();
         }
@@ -103,7 +108,9 @@ int main(int argc, char** argv) {
 
     if (survey) {
         try {
-            survey::run(CityCatalog::load(content), options.journey.days, jobs, std::cout);
+            survey::run(CityCatalog::load(content),
+                        {.days = options.journey.days, .jobs = jobs, .repeats = std::max(0, repeats)},
+                        std::cout);
             return 0;
         } catch (const std::exception& error) {
             std::cerr << "mail-letters: " << error.what() << "\n";

@@ -220,6 +220,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .toldOnArrivals = told.stories,
             .toldLately = told.lately,
             .stay = stayHours(input.journey, letter, i, input.calendar),
+            .toldInSixtyDays = context.toldLately,
         };
         const std::optional<Story> story = choose(choice);
 

@@ -29,6 +29,9 @@ namespace {
 
 using Kind = Letter::Kind;
 
+// Days a reader remembers a letter's story and road lines by: about two months of letters.
+constexpr std::int64_t lateLetterDays = 60;
+
 // The regular stamps' dates of the cities a letter arrives in.
 using RegularDatesSource = std::function<RegularStamps::RegularDates(const Letter&)>;
 
@@ -103,6 +106,19 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
     for (const std::size_t at : index.lastBefore(journey, letter.id, 10))
         if (const Letter& other = journey.letters[at]; other.storyId)
             context.recent.insert(*other.storyId);
+    if (const std::optional<std::int64_t> today = DayKey::ordinal(letter.date, input.calendar)) {
+        const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
+        for (const std::size_t at : index.positionsDated(
+                 journey, DayKey::string(*today - lateLetterDays, input.calendar), letter.date))
+            if (entries[at].kind == Kind::daily && entries[at].id < letter.id) {
+                context.lateLetters.push_back(at);
+                const Letter& other = journey.letters[at];
+                if (other.storyId)
+                    context.toldLately.insert(*other.storyId);
+                for (const Letter::ArrivalStory& story : other.arrivalStories)
+                    context.toldLately.insert(story.storyId);
+            }
+    }
     if (letter.arrivals.empty() && letter.tripNumber) {
         const std::vector<LetterIndex::Entry>& entries = index.entries(journey);
         for (const std::size_t at : index.positionsOnTrip(journey, *letter.tripNumber, letter.id)) {
@@ -149,16 +165,27 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .toldOnArrivals = {},
             .toldLately = {},
             .stay = std::nullopt,
+            .toldInSixtyDays = context.toldLately,
         };
         context.mainStory = choose(choice);
     }
     if (context.mainStory)
         snapshot(*context.mainStory, letter, SnapshotInput{care.petName, reply, catalog});
     if (letter.transitTargetId && catalog.travelWriting()) {
+        // The trip's own letters, however long it has lasted, then the road letters of the last
+        // sixty days that are not of this trip (a short trip often retraces the last one's road).
         std::vector<TransitLetterNotes> previous;
-        for (const Letter& other : context.tripLetters)
+        std::set<std::int64_t> onTrip;
+        for (const Letter& other : context.tripLetters) {
+            onTrip.insert(other.id);
             if (other.transitNotes)
                 previous.push_back(*other.transitNotes);
+        }
+        std::vector<TransitLetterNotes> lately;
+        for (const std::size_t at : context.lateLetters)
+            if (const Letter& other = journey.letters[at]; other.transitNotes && !onTrip.contains(other.id))
+                lately.push_back(*other.transitNotes);
+        previous.insert(previous.begin(), lately.begin(), lately.end());
         const City target = catalog.city(*letter.transitTargetId);
         letter.transitNotes = TravelWriting::transitNotes(
             *catalog.travelWriting(),

@@ -180,11 +180,16 @@ void addEnclosures(const EnclosuresInput& input) {
                 const NewestEchoes earlier = journey.letterIndex().summaryBefore<NewestEchoes>(
                     journey, LetterIndex::Part::itemEcho, letter.id,
                     [&journey](NewestEchoes& newest, const Letter& other) { newest.add(journey, other); });
-                const auto previous = earlier.byItem.find(*letter.carriedItem);
-                letter.itemEcho = echo(*item, journey.seed, letter.id,
-                                       previous == earlier.byItem.end()
-                                           ? HeapOptional<LocalizedText>()
-                                           : journey.letters[previous->second.position].itemEcho);
+                // The item's newest line, however old, and its lines of the last sixty days.
+                std::vector<LocalizedText> told;
+                if (const auto previous = earlier.byItem.find(*letter.carriedItem);
+                    previous != earlier.byItem.end() && journey.letters[previous->second.position].itemEcho)
+                    told.push_back(*journey.letters[previous->second.position].itemEcho);
+                for (const std::size_t at : context.lateLetters)
+                    if (const Letter& other = journey.letters[at];
+                        other.itemEcho && other.carriedItem == letter.carriedItem)
+                        told.push_back(*other.itemEcho);
+                letter.itemEcho = echo(*item, journey.seed, letter.id, told);
             }
         }
     }

@@ -354,6 +354,9 @@ std::optional<Story> choose(const ChoiceInput& input) {
     };
     if (!input.dueReply)
         narrow(input.toldOnTrip);
+    // A story a reader met within two months reads as a repeat; failing that, the last ten letters'
+    // stories at least are passed over.
+    narrow(input.toldInSixtyDays);
     narrow(input.recent);
     std::stable_sort(chosen.begin(), chosen.end(),
                      [](const Story* a, const Story* b) { return a->id < b->id; });

@@ -55,6 +55,8 @@ struct ChoiceInput {
     // An arrival's hours in the city; none on the road or where the arrival's time is not known, and
     // then no story that needs a time of day is told.
     std::optional<StayHours> stay;
+    std::set<std::string> toldInSixtyDays;  // the stories of the sixty days before the letter: avoided
+                                            // when possible, before `recent`
 };
 
 // The one story that best fits the letter: a kept promise, a festival, a revisit, the wish, the

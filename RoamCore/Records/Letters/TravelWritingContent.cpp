@@ -185,13 +185,20 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     for (const Entry& entry : entries)
         if (!entry.conditions || context.matches(*entry.conditions))
             matching.push_back(&entry);
+    // The last use of each matching entry, as a position in `avoid`; once every entry was used, the
+    // ones whose last use is oldest are the fresh ones, so a small pool goes round in turn.
+    std::vector<std::ptrdiff_t> lastUse(matching.size(), -1);
+    for (std::size_t i = 0; i < matching.size(); ++i)
+        for (std::size_t at = avoid.size(); at-- > 0;)
+            if (*avoid[at] == matching[i]->texts) {
+                lastUse[i] = static_cast<std::ptrdiff_t>(at);
+                break;
+            }
+    const std::ptrdiff_t oldest = matching.empty() ? -1 : *std::min_element(lastUse.begin(), lastUse.end());
     std::vector<const Entry*> pool;
-    for (const Entry* entry : matching)
-        if (std::none_of(avoid.begin(), avoid.end(),
-                         [&](const LocalizedText* used) { return *used == entry->texts; }))
-            pool.push_back(entry);
-    if (pool.empty())
-        pool = std::move(matching);
+    for (std::size_t i = 0; i < matching.size(); ++i)
+        if (lastUse[i] == oldest)
+            pool.push_back(matching[i]);
     if (pool.empty())
         return nullptr;
 

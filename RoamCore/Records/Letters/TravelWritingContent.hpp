@@ -78,8 +78,9 @@ struct TravelWritingContent {
     DepartureHint departureHint(const City& city, std::string_view date, std::uint32_t seed,
                                 std::int64_t trip) const;
 
-    // The most specific matching entry, fresh against `avoid` while one is left; ties by a draw over
-    // id order. Null only for a pool without an unconditional entry, which the loader refuses.
+    // The most specific matching entry, fresh against `avoid` (the texts used before, oldest first)
+    // while one is left, else among those used longest ago; ties by a draw over id order. Null only
+    // for a pool without an unconditional entry, which the loader refuses.
     static const Entry* pick(const std::vector<Entry>& entries, const TravelWritingContext& context,
                              SplitMix64& random, const std::vector<const LocalizedText*>& avoid = {});
 

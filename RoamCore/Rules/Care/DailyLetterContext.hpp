@@ -35,6 +35,11 @@ struct DailyLetterContext {
     std::optional<StoryReply> dueReply;
     std::optional<std::string> replyCityId;
     std::set<std::string> recent;  // stories of the ten letters before this one
+    // The daily letters of the sixty days before this one, by position, in stored order: a reader
+    // still remembers what those told, so their stories and road lines are not told again while
+    // others remain.
+    std::vector<std::size_t> lateLetters;
+    std::set<std::string> toldLately;  // the stories those letters told, arrivals' stories too
     std::vector<Letter> tripLetters;
     JourneyState::ToldFestivalVisits festivalsTold;
     bool itemTrigger = false;

@@ -1,6 +1,8 @@
 #include "RoamCore/Rules/Letters/TransitMailRules.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -66,14 +68,23 @@ std::optional<LetterTransitCompanion> startLine(const Input& input, const City& 
             candidates.push_back(&line);
     std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
 
-    std::set<std::string> used;
-    for (const Letter* letter : earlierWith(input, LetterIndex::Part::companion))
-        used.insert(letter->companion->lineId);
+    // Lines never met come first; once every line was met, those met longest ago, so a traveller on
+    // many short trips meets the lines in turn rather than the same one twice in a month.
+    std::map<std::string, std::size_t> lastMet;  // line → how many companion letters ago, counted from 1
+    const std::vector<const Letter*> earlier = earlierWith(input, LetterIndex::Part::companion);
+    for (std::size_t i = 0; i < earlier.size(); ++i)
+        lastMet[earlier[i]->companion->lineId] = earlier.size() - i;
+    std::size_t longest = 0;
+    for (const auto* line : candidates) {
+        const auto met = lastMet.find(line->id);
+        longest =
+            std::max(longest, met == lastMet.end() ? std::numeric_limits<std::size_t>::max() : met->second);
+    }
     std::vector<const TransitCompanionContent::Line*> pool;
-    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(pool),
-                 [&](auto* line) { return !used.contains(line->id); });
-    if (pool.empty())
-        pool = candidates;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(pool), [&](auto* line) {
+        const auto met = lastMet.find(line->id);
+        return (met == lastMet.end() ? std::numeric_limits<std::size_t>::max() : met->second) == longest;
+    });
     const std::optional<std::size_t> index = guardedPick(drawsFor(input, companionLineSalt)(1), pool.size());
     if (!index)
         return std::nullopt;
@@ -160,16 +171,21 @@ std::optional<LetterFriendNote> friendNote(const Input& input, const City& targe
             templates.push_back({templateId(note), &note});
     std::sort(templates.begin(), templates.end(),
               [](const Template& a, const Template& b) { return a.id < b.id; });
-    if (!atPostOffice) {
-        std::set<std::string> sent;
-        for (const Letter* e : noted)
-            if (e->friendNote->friendId == chosen.id)
-                sent.insert(e->friendNote->templateId);
-        std::vector<Template> unsent;
-        std::copy_if(templates.begin(), templates.end(), std::back_inserter(unsent),
-                     [&](const Template& t) { return !sent.contains(t.id); });
-        if (!unsent.empty())
-            templates = std::move(unsent);
+    if (!atPostOffice && !templates.empty()) {
+        // Notes not sent yet first; once the friend sent them all, the one sent longest ago, so a
+        // friend met early does not repeat one note within weeks.
+        std::map<std::string, std::ptrdiff_t> lastSent;  // template → position among the notes
+        for (std::size_t at = 0; at < noted.size(); ++at)
+            if (noted[at]->friendNote->friendId == chosen.id)
+                lastSent[noted[at]->friendNote->templateId] = static_cast<std::ptrdiff_t>(at);
+        const auto sentAt = [&](const Template& t) {
+            const auto found = lastSent.find(t.id);
+            return found == lastSent.end() ? std::ptrdiff_t{-1} : found->second;
+        };
+        std::ptrdiff_t oldest = sentAt(templates.front());
+        for (const Template& t : templates)
+            oldest = std::min(oldest, sentAt(t));
+        std::erase_if(templates, [&](const Template& t) { return sentAt(t) != oldest; });
     }
     const std::optional<std::size_t> index = guardedPick(draw(next), templates.size());
     if (!index)

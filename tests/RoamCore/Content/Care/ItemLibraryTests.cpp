@@ -314,5 +314,28 @@ TEST(ItemEcho, PairsTheLanguagesAndAvoidsTheExcludedLine) {
     EXPECT_FALSE(echo(bag, seed, 5, std::nullopt));
 }
 
+// A carried item's lines told lately are passed over while another is left; once all were told, the
+// one told longest ago comes back, so the lines go round in turn.
+TEST(ItemEcho, PassesOverTheLinesToldBeforeAndThenTellsTheOldest) {
+    using Line = LocalizedText;
+    Item bag = item("thermos", "bag");
+    bag.echoes = std::map<std::string, std::vector<std::string>>{{"zh-Hans", {"一", "二", "三"}},
+                                                                 {"en", {"one", "two", "three"}}};
+    const auto line = [](const char* zh, const char* en) { return Line{{"zh-Hans", zh}, {"en", en}}; };
+    const Line one = line("一", "one"), two = line("二", "two"), three = line("三", "three");
+    const struct {
+        std::vector<Line> toldBefore;  // oldest first
+        Line expected;
+    } cases[] = {
+        {{one, two}, three},
+        {{three, one, two}, three},
+        {{two, three, one}, two},
+        {{two, one, three, two}, one},  // the later telling of a line is the one that counts
+    };
+    for (std::int64_t id = 1; id <= 20; ++id)
+        for (const auto& c : cases)
+            EXPECT_EQ(echo(bag, seed, id, c.toldBefore), c.expected) << id << " " << c.expected.at("en");
+}
+
 }  // namespace
 }  // namespace roam

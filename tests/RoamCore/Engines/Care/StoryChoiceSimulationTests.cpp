@@ -91,6 +91,7 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
                                                               journey.toldFestivalVisits(letter.id),
                                                               {},
                                                               {},
+                                                              {},
                                                               {}});
         };
         const auto main = choose(letter, false, {});

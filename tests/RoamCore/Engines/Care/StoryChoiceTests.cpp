@@ -78,8 +78,8 @@ struct Fixture {
     }
 
     CareEngine::ChoiceInput input(const StoryLibrary& library) const {
-        return CareEngine::ChoiceInput{letter, care, library, catalog, {},    false, {}, {}, false,
-                                       {},     0,    false,   false,   false, {},    {}, {}, {}, {}, {}};
+        return CareEngine::ChoiceInput{letter, care,  library, catalog, {}, false, {}, {}, false, {}, 0,
+                                       false,  false, false,   {},      {}, {},    {}, {}, {},    {}};
     }
 
     std::optional<std::string> choose(
@@ -425,6 +425,18 @@ TEST(StoryChoice, AvoidsToldStoriesWhenItCanAndStaysDeterministic) {
     EXPECT_EQ(f.choose([](auto& in) { in.toldInLetter = {"two", "three"}; }), "one");
     // When every story is recent the choice is still made among them.
     EXPECT_TRUE(f.choose([](auto& in) { in.recent = {"one", "two", "three"}; }));
+    // Stories told in the last sixty days are passed over first; when all were, the last ten letters'
+    // are passed over still.
+    EXPECT_EQ(f.choose([](auto& in) {
+        in.toldInSixtyDays = {"one", "three"};
+        in.recent = {"two"};
+    }),
+              "two");
+    EXPECT_EQ(f.choose([](auto& in) {
+        in.toldInSixtyDays = {"one", "two", "three"};
+        in.recent = {"one", "two"};
+    }),
+              "three");
 
     // The same input always gives the same story, in any library order; the letter id moves it.
     const auto first = f.choose();

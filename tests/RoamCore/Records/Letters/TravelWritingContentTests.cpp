@@ -239,11 +239,25 @@ TEST(TravelWritingContent, PickPrefersTheMostSpecificFreshEntry) {
     SplitMix64 random(7);
     EXPECT_EQ(TravelWritingContent::pick(entries, summerCoast, random)->id, "coast-summer");
 
-    // Used up, the most specific entry gives way to the next; with everything used, all that match return.
+    // Used up, the most specific entry gives way to the next; with everything used, the one used
+    // longest ago comes back, whatever its conditions, so a small pool goes round in turn.
     const LocalizedText used = entries[2].texts;
     EXPECT_EQ(TravelWritingContent::pick(entries, summerCoast, random, {&used})->id, "coast");
-    const std::vector<const LocalizedText*> all{&entries[0].texts, &entries[1].texts, &entries[2].texts};
-    EXPECT_EQ(TravelWritingContent::pick(entries, summerCoast, random, all)->id, "coast-summer");
+    const struct {
+        std::vector<std::size_t> usedInOrder;  // positions in `entries`, oldest use first
+        const char* expected;
+    } rounds[] = {
+        {{0, 1, 2}, "plain"},
+        {{2, 0, 1}, "coast-summer"},
+        {{1, 2, 0, 1}, "coast-summer"},  // a later use of the same entry counts, not the first
+        {{3, 1, 2, 0}, "coast"},         // an entry that does not match is not in the round
+    };
+    for (const auto& round : rounds) {
+        std::vector<const LocalizedText*> avoid;
+        for (const std::size_t at : round.usedInOrder)
+            avoid.push_back(&entries[at].texts);
+        EXPECT_EQ(TravelWritingContent::pick(entries, summerCoast, random, avoid)->id, round.expected);
+    }
 
     // A placeholder city matches only unconditional entries.
     EXPECT_EQ(TravelWritingContent::pick(entries, TravelWritingContext(City::placeholder("x"), "2026-07-01"),

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -214,14 +215,21 @@ TEST(TransitMailRules, ChaptersAreFilledInAndTheFinaleClosesTheLine) {
     // A trip that has arrived gets nothing more.
     EXPECT_EQ(enclosures(trip.road(TransitTerrain::land, "2026-03-07")), "-");
 
-    // The next trip tells the line not told yet, then, with every land line used, any of them.
+    // The next trip tells the line not told yet; with every land line used, the lines come round in
+    // turn, the one met longest ago first.
     Trip next(fixtureCatalog());
     next.journey.letters = trip.journey.letters;
     next.road(TransitTerrain::land, "2026-04-01", 2);
     EXPECT_EQ(next.road(TransitTerrain::land, "2026-04-02", 2).companion->lineId, "land-b");
     next.arrive("2026-04-03", 2);
-    next.road(TransitTerrain::land, "2026-05-01", 3);
-    EXPECT_TRUE(next.road(TransitTerrain::land, "2026-05-02", 3).companion);
+    for (const auto& [number, lineId] :
+         std::array<std::pair<int, const char*>, 3>{{{3, "land-a"}, {4, "land-b"}, {5, "land-a"}}}) {
+        next.road(TransitTerrain::land, dayAfter("2026-05-01", number * 3), number);
+        const Letter& start = next.road(TransitTerrain::land, dayAfter("2026-05-02", number * 3), number);
+        ASSERT_TRUE(start.companion) << number;
+        EXPECT_EQ(start.companion->lineId, lineId) << number;
+        next.arrive(dayAfter("2026-05-03", number * 3), number);
+    }
 }
 
 TEST(TransitMailRules, LettersOutsideAnOutboundTripGetNothing) {
@@ -289,6 +297,17 @@ TEST(TransitMailRules, FriendsNotesNeedAMetFriendAndComeFourDaysApart) {
             otterFirst.push_back(sent);
     std::sort(otterFirst.begin(), otterFirst.end());
     EXPECT_EQ(std::unique(otterFirst.begin(), otterFirst.end()), otterFirst.end());
+    // Then they come round in turn, the one sent longest ago first.
+    std::size_t repeated = 0;
+    for (const std::string friendId : {"otter", "crane"}) {
+        std::vector<std::string> own;
+        for (const std::string& sent : sentTemplates)
+            if (sent.starts_with(friendId))
+                own.push_back(sent);
+        for (std::size_t at = 3; at < own.size(); ++at, ++repeated)
+            EXPECT_EQ(own[at], own[at - 3]) << friendId << " note " << at;
+    }
+    EXPECT_GT(repeated, 0u) << "the run is long enough for a friend to send a note again";
 
     // Poste restante: only after three transit letters, with no waiting period, filled for the city.
     Trip shortTrip(fixtureCatalog(false));
