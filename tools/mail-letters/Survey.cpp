@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
 #include "tools/support/Letters/LetterTruth.hpp"
@@ -60,10 +61,12 @@ struct Figures {
     int paragraphs = 0;
     int paragraphsRepeated = 0;  // word for word within 60 days
     int arrivalLetters = 0;
-    int arrivalDetailed = 0;  // with a specific detail of the city
     // Repeated paragraphs by where the letter took them from, and by text with that source.
     std::map<std::string, int> repeatsBySource;
     std::map<std::pair<std::string, std::string>, int> repeatsByText;
+    int arrivalDetailed = 0;                      // with a specific detail of the city
+    std::map<std::string, int> undetailedCauses;  // arrival letters without a detail, by cause
+    std::map<std::string, int> barrenArrivals;    // arrivals in cities without any content, by city id
 
     void add(const Figures& other) {
         tokensPerDay += other.tokensPerDay;
@@ -87,6 +90,10 @@ struct Figures {
             repeatsBySource[source] += count;
         for (const auto& [text, count] : other.repeatsByText)
             repeatsByText[text] += count;
+        for (const auto& [cause, count] : other.undetailedCauses)
+            undetailedCauses[cause] += count;
+        for (const auto& [city, count] : other.barrenArrivals)
+            barrenArrivals[city] += count;
     }
 };
 
@@ -164,6 +171,80 @@ int words(const std::string& text) {
     return static_cast<int>(std::distance(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()));
 }
 
+// A city's own arrival stories, those a plain visit can tell.
+std::vector<const Story*> ownStories(const CityCatalog& catalog, const std::string& cityId) {
+    std::vector<const Story*> own;
+    for (const Story& story : catalog.stories().forCity(catalog.city(cityId).id))
+        if (story.kind == "arrival" && !story.requirements.festival)
+            own.push_back(&story);
+    return own;
+}
+
+// Whether the body notes one of the city's facts or notebook notes.
+bool notesOf(const CityCatalog& catalog, const std::string& cityId, const std::string& voice) {
+    const City city = catalog.city(cityId);
+    for (const City::Fact& fact : city.facts)
+        if (fact.summary && fact.summary->contains("en") &&
+            voice.find(fact.summary->at("en")) != std::string::npos)
+            return true;
+    const auto name = city.names.find("en");
+    if (name == city.names.end())
+        return false;
+    for (const Story* story : ownStories(catalog, cityId)) {
+        if (!CareEngine::isNotebookNote(*story) || !story->text.contains("en"))
+            continue;
+        std::string note = story->text.at("en");
+        for (std::size_t at = note.find("{city}"); at != std::string::npos; at = note.find("{city}", at))
+            note.replace(at, 6, name->second);
+        if (voice.find(note) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Why an arrival letter tells nothing of the cities it reached; the first cause that applies:
+//   no content     no city reached has a story or a fact of its own
+//   facts only     a city reached has facts but no story, and a fact is only noted beside a story
+//   other story    a story of another kind (road, companion, item…) took a city's slot
+//   told out       every story of the cities reached was told before
+//   held back      a city had an untold story, yet none was told (a condition or a rotation rule)
+// Letters reaching several cities count once more under "…, several".
+std::string undetailedCause(const CityCatalog& catalog, const Letter& letter,
+                            const std::set<std::string>& everTold, Figures& figures) {
+    bool anyContent = false;
+    bool factsOnly = false;
+    bool otherStory = false;
+    bool toldOut = false;
+    for (const std::string& cityId : letter.arrivals) {
+        const City city = catalog.city(cityId);
+        const std::vector<const Story*> own = ownStories(catalog, cityId);
+        if (own.empty() && city.facts.empty())
+            continue;
+        anyContent = true;
+        if (own.empty()) {
+            factsOnly = true;
+            continue;
+        }
+        for (const Letter::ArrivalStory& arrival : letter.arrivalStories)
+            if (arrival.cityId == cityId)
+                otherStory = true;
+        if (std::all_of(own.begin(), own.end(),
+                        [&](const Story* story) { return everTold.contains(story->id); }))
+            toldOut = true;
+    }
+    if (!anyContent)
+        for (const std::string& cityId : letter.arrivals)
+            ++figures.barrenArrivals[cityId];
+    const std::string cause = !anyContent  ? "no content"
+                              : otherStory ? "other story"
+                              : toldOut    ? "told out"
+                              : factsOnly  ? "facts only"
+                                           : "held back";
+    if (letter.arrivals.size() > 1)
+        ++figures.undetailedCauses[cause + ", several"];
+    return cause;
+}
+
 Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage, int days) {
     fixtures::MailSimulationOptions options;
     options.journey.days = days;
@@ -196,6 +277,7 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
     const test::BundledLocalization english(Language::en);
     std::map<std::string, std::int64_t> lastTold;       // authored city story → day ordinal
     std::map<std::string, std::int64_t> lastParagraph;  // paragraph → day ordinal
+    std::set<std::string> everTold;                     // story ids told in earlier letters
 
     for (const Letter& letter : journey.letters) {
         const LetterText en = LetterComposer::text(letter, {.l10n = english,
@@ -247,15 +329,22 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 ++figures.cityStoryRetold;
             lastTold[id] = day;
         }
-        // A fact of the city told in the letter (a landmark, a dish, a custom) is a specific detail too.
+        // A fact of the city told in the letter (a landmark, a dish, a custom) is a specific detail too:
+        // one the letter keeps, or one noted in its body beside a story of the road.
         for (const Letter::FactSnapshot& fact : letter.facts)
             if (const auto name = fact.names.find("en"); name != fact.names.end() && en.voice.find(name->second) != std::string::npos)
+                detailed = true;
+        for (const std::string& cityId : letter.arrivals)
+            if (notesOf(catalog, cityId, en.voice))
                 detailed = true;
         if (!letter.arrivals.empty()) {
             ++figures.arrivalLetters;
             if (detailed)
                 ++figures.arrivalDetailed;
+            else
+                ++figures.undetailedCauses[undetailedCause(catalog, letter, everTold, figures)];
         }
+        everTold.insert(told.begin(), told.end());
 
         for (const std::string& paragraph : body) {
             if (words(paragraph) < 8)
@@ -347,6 +436,25 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         [](const Figures& f) { return share(f.paragraphsRepeated, f.paragraphs); });
     row("arrival letters with a city detail",
         [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
+    std::set<std::string> causes;
+    for (const auto& [cause, count] : all.undetailedCauses)
+        causes.insert(cause);
+    for (const std::string& cause : causes)
+        row("  without a detail: " + cause, [&](const Figures& f) {
+            const auto found = f.undetailedCauses.find(cause);
+            return std::to_string(found == f.undetailedCauses.end() ? 0 : found->second);
+        });
+    out << "\ncities without content that arrival letters reach most (arrivals):\n";
+    std::vector<std::pair<int, std::string>> barren;
+    for (const auto& [city, count] : all.barrenArrivals)
+        barren.emplace_back(-count, city);
+    std::sort(barren.begin(), barren.end());
+    for (std::size_t at = 0; at < barren.size() && at < 40; ++at) {
+        const City city = catalog.city(barren[at].second);
+        const auto name = city.names.find("en");
+        out << "  " << std::left << std::setw(10) << city.id << std::setw(24)
+            << (name == city.names.end() ? "" : name->second) << -barren[at].first << "\n";
+    }
     out << "\narrival letters with a city detail, by home:\n";
     for (const Home& home : homes) {
         const Figures& f = byHome[home.name];

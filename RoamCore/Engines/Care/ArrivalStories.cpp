@@ -97,11 +97,24 @@ ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter,
     return result;
 }
 
+// Whether a daily letter of the sixty days before `letter` already says `english`.
+bool notedLately(const JourneyState& journey, const Letter& letter, const std::string& english) {
+    const std::optional<std::int64_t> today = dayNumber(letter.date);
+    return std::any_of(journey.letters.rbegin(), journey.letters.rend(), [&](const Letter& other) {
+        if (other.id >= letter.id || other.kind != Letter::Kind::daily || !within(other, today, 60) ||
+            !other.texts)
+            return false;
+        const auto found = other.texts->find("en");
+        return found != other.texts->end() && found->second.find(english) != std::string::npos;
+    });
+}
+
 // A visit that tells no story of the city's own, in a city that has some, still says something true of
 // the place: one of its facts, taken in turn as such visits come round.
-std::optional<LocalizedText> factNote(const City& city, const std::string& cityId, const std::optional<Story>& story,
-                                      const std::vector<std::string>& told, const StoryLibrary& library,
-                                      const JourneyState& journey, const Letter& letter) {
+std::optional<LocalizedText> factNote(const City& city, const std::string& cityId,
+                                      const std::optional<Story>& story, const std::vector<std::string>& told,
+                                      const StoryLibrary& library, const JourneyState& journey,
+                                      const Letter& letter) {
     if (story && story->cityId)
         return std::nullopt;
     std::set<std::string> own;
@@ -125,30 +138,73 @@ std::optional<LocalizedText> factNote(const City& city, const std::string& cityI
     const auto others = static_cast<std::size_t>(
         std::count_if(told.begin(), told.end(), [&](const std::string& id) { return !own.contains(id); }));
     // A fact noted in the last sixty days is not noted again; the next one in turn is, if any.
-    const std::optional<std::int64_t> today = dayNumber(letter.date);
-    const auto notedLately = [&](const std::string& english) {
-        return std::any_of(journey.letters.rbegin(), journey.letters.rend(), [&](const Letter& other) {
-            if (other.id >= letter.id || other.kind != Letter::Kind::daily || !within(other, today, 60) ||
-                !other.texts)
-                return false;
-            const auto found = other.texts->find("en");
-            return found != other.texts->end() && found->second.find(english) != std::string::npos;
-        });
-    };
     for (std::size_t step = 0; step < facts.size(); ++step) {
         const City::Fact& fact = *facts[(others + step) % facts.size()];
         LocalizedText note{
             {"zh-Hans", *text(fact.names, "zh-Hans") + "：" + *text(*fact.summary, "zh-Hans")},
             {"en", *text(fact.names, "en") + ". " + *text(*fact.summary, "en")},
         };
-        if (!notedLately(note.at("en")))
+        if (!notedLately(journey, letter, note.at("en")))
             return note;
     }
     return std::nullopt;
 }
 
+// A story's texts as the letter would tell them; none without an English text.
+std::optional<LocalizedText> rendered(const Story& story, const Letter& letter, const SnapshotInput& input) {
+    Letter told = letter;
+    snapshot(story, told, input);
+    if (!told.texts)
+        return std::nullopt;
+    const auto english = told.texts->find("en");
+    if (english == told.texts->end() || english->second.empty())
+        return std::nullopt;
+    return *told.texts;
+}
+
+// The city's notebook notes that hold on any visit, in the library's order.
+std::vector<const Story*> notebookNotes(const StoryLibrary& library, const std::string& cityId) {
+    std::vector<const Story*> notes;
+    for (const Story& story : library.forCity(cityId))
+        if (story.kind == "arrival" && story.requirements.isEmpty() && story.tags.empty() && !story.sponsor &&
+            isNotebookNote(story))
+            notes.push_back(&story);
+    return notes;
+}
+
+// A visit to a city without facts of its own whose slot went to a story of the road still jots down
+// one of the city's notebook notes: in turn as such visits come round, none told or noted in the last
+// sixty days. The note is rendered as its story would be, so it reads the same wherever it appears.
+std::optional<LocalizedText> notebookLine(const City& city, const std::string& cityId,
+                                          const std::optional<Story>& story,
+                                          const std::vector<std::string>& told,
+                                          const std::set<std::string>& toldLately,
+                                          const StoryLibrary& library, const JourneyState& journey,
+                                          const Letter& arrivalLetter, const SnapshotInput& snapshotInput) {
+    if (!story || story->cityId || !city.facts.empty())
+        return std::nullopt;
+    const std::vector<const Story*> notes = notebookNotes(library, cityId);
+    if (notes.empty())
+        return std::nullopt;
+    std::set<std::string> own;
+    for (const Story& candidate : library.forCity(cityId))
+        own.insert(candidate.id);
+    const auto others = static_cast<std::size_t>(
+        std::count_if(told.begin(), told.end(), [&](const std::string& id) { return !own.contains(id); }));
+    for (std::size_t step = 0; step < notes.size(); ++step) {
+        const Story& note = *notes[(others + step) % notes.size()];
+        if (toldLately.contains(note.id))
+            continue;
+        std::optional<LocalizedText> texts = rendered(note, arrivalLetter, snapshotInput);
+        if (texts && !notedLately(journey, arrivalLetter, texts->at("en")))
+            return texts;
+    }
+    return std::nullopt;
+}
+
 // The hours the pet spent in the city of the letter's `at`-th arrival, from the day's record: from its
-// arrival for a stay's length, or until the next arrival or the end of the day if sooner. None where the day or the arrival's time is not known.
+// arrival for a stay's length, or until the next arrival or the end of the day if sooner. None where the day
+// or the arrival's time is not known.
 std::optional<StayHours> stayHours(const JourneyState& journey, const Letter& letter, std::size_t at,
                                    const Calendar& calendar) {
     const auto day = journey.days.find(letter.date);
@@ -199,6 +255,12 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         const bool wishMatch = afterWish && context.wishTarget.matches(city);
 
         const ToldOnArrivals told = toldOnArrivals(input.journey, letter, arrival, i);
+        // A notebook note jotted down beside a road story lately is not told again as the visit's story.
+        std::set<std::string> avoided = context.toldInLetter;
+        for (const Story* note : notebookNotes(context.tripStories, arrival))
+            if (const std::optional<LocalizedText> texts = rendered(*note, arrivalLetter, snapshotInput);
+                texts && notedLately(input.journey, letter, texts->at("en")))
+                avoided.insert(note->id);
         const ChoiceInput choice{
             .letter = arrivalLetter,
             .care = context.localCare ? *context.localCare : input.care,
@@ -214,7 +276,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .hasPriorStay = priorStay,
             .allowRevisit = !context.promiseDue,
             .sponsorContentEnabled = context.sponsorWeekFree && !context.sponsorSeen,
-            .toldInLetter = context.toldInLetter,
+            .toldInLetter = std::move(avoided),
             .toldOnTrip = {},
             .festivalsTold = context.festivalsTold,
             .toldOnArrivals = told.stories,
@@ -252,8 +314,12 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             }
         }
 
-        if (std::optional<LocalizedText> note =
-                factNote(city, arrival, story, choice.toldOnArrivals, input.catalog.stories(), input.journey, letter))
+        std::optional<LocalizedText> note = factNote(city, arrival, story, choice.toldOnArrivals,
+                                                     input.catalog.stories(), input.journey, letter);
+        if (!note)
+            note = notebookLine(city, arrival, story, choice.toldOnArrivals, told.lately, context.tripStories,
+                                input.journey, arrivalLetter, snapshotInput);
+        if (note)
             context.bodyPieces.push_back(std::move(*note));
 
         // A city detail speaks from where the letter is written ("This letter comes from …"), so only

@@ -139,12 +139,6 @@ bool rotates(const Story& story) {
     return story.kind == "arrival" && !story.requirements.festival;
 }
 
-// A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the
-// place rather than a story of the visit.
-bool isNotebookNote(const Story& story) {
-    return story.id.find("-note-") != std::string::npos;
-}
-
 // Keeps a city's own stories from being retold on every visit. Its tales and its notebook notes rotate
 // each on their own, since a note is something else said between two tales and a tale something else
 // between two notes. In each, untold ones go first; when every one has been told, an arrival that told
@@ -192,6 +186,10 @@ Tier withoutRetold(Tier candidates, const std::vector<std::string>& told, const 
 }
 
 }  // namespace
+
+bool isNotebookNote(const Story& story) {
+    return story.id.find("-note-") != std::string::npos;
+}
 
 std::optional<Story> choose(const ChoiceInput& input) {
     const Letter& letter = input.letter;

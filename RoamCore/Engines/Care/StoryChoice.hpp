@@ -73,6 +73,10 @@ struct ConditionInput {
     std::optional<StayHours> stay;
 };
 
+// A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the
+// place rather than a story of the visit.
+bool isNotebookNote(const Story& story);
+
 // Whether every present requirement holds for the letter in that city and month.
 bool satisfies(const Story::Requirements& requirements, const ConditionInput& input);
 

@@ -234,6 +234,50 @@ TEST(DailyMailPipeline, OnlyTheLettersOwnCityGetsACityDetail) {
     EXPECT_EQ(details, 1) << text;
 }
 
+TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesInTurn) {
+    // Kyoto has two notebook notes and no facts; two January visits told the moss, then the river. In
+    // May the rotation wants something else after them, so a road story is told, and the moss, the
+    // note first in turn, comes as a line beside it. The next day the moss would be told again, the
+    // one told longest ago; having just been jotted down, it gives way to the river.
+    Fixture f;
+    Story moss = story("kyoto-note-moss", "kyoto");
+    moss.text = {{"en", "From my notebook in {city}: Moss gardens."},
+                 {"zh-Hans", "我在{city}的笔记本上记下：苔庭。"}};
+    Story river = story("kyoto-note-river", "kyoto");
+    river.text = {{"en", "From my notebook in {city}: The Kamo River."},
+                  {"zh-Hans", "我在{city}的笔记本上记下：鸭川。"}};
+    f.stories = StoryLibrary({story("road-a"), story("road-b"), story("road-c"), moss, river}, {});
+    const std::array<std::pair<const char*, const Story*>, 4> visits{
+        {{"2026-01-01", &moss}, {"2026-01-02", &river}, {"2026-05-04", nullptr}, {"2026-05-05", nullptr}}};
+    for (std::size_t at = 0; at < visits.size(); ++at) {
+        Letter& letter = f.add(Letter::Kind::daily, static_cast<std::int64_t>(at) + 1, visits[at].first);
+        letter.arrivals = {"kyoto"};
+        if (const Story* told = visits[at].second) {
+            const LocalizedText texts{{"en", "From my notebook in kyoto: " + told->text.at("en").substr(28)},
+                                      {"zh-Hans", "told"}};
+            letter.storyId = told->id;
+            letter.texts = texts;
+            letter.arrivalStories = {Letter::ArrivalStory{"kyoto", told->id, 1, false, texts, std::nullopt}};
+            f.care.processedLetterIds.push_back(letter.id);
+        }
+    }
+    f.process();
+    const auto notes = [](const Letter& letter) {
+        std::vector<std::string> found;
+        for (const std::string note : {"Moss gardens", "The Kamo River"})
+            if (letter.texts->at("en").find("From my notebook in kyoto: " + note + ".") != std::string::npos)
+                found.push_back(note);
+        return found;
+    };
+    const std::vector<Letter>& letters = f.journey.letters;
+    for (std::size_t at = 2; at < 4; ++at) {
+        EXPECT_EQ(letters[at].storyId->rfind("road-", 0), 0u) << *letters[at].storyId;
+        EXPECT_NE(letters[at].texts->at("zh-Hans").find("我在kyoto的笔记本上记下："), std::string::npos);
+    }
+    EXPECT_EQ(notes(letters[2]), std::vector<std::string>{"Moss gardens"}) << letters[2].texts->at("en");
+    EXPECT_EQ(notes(letters[3]), std::vector<std::string>{"The Kamo River"}) << letters[3].texts->at("en");
+}
+
 TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
     Fixture f;
     Letter& letter = f.add(Letter::Kind::daily, 4);
