@@ -42,6 +42,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -85,6 +86,8 @@ class LetterTruth {
         std::vector<Coordinate> positions;  // after each scan, in order
         std::vector<bool> homeAt;           // whether the pet was home after each scan
         std::set<std::string> cities;       // current, target and arrival cities seen that day
+        // The legs (leg start, leg end) the pet was under way on that day.
+        std::set<std::pair<std::string, std::string>> legs;
         bool homeAtEnd = false;
         struct Scan {
             double hour = 0;       // local hour of the scan, with its minutes
@@ -99,6 +102,8 @@ class LetterTruth {
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
     // empty when none is that near.
     std::string nearCity(const JourneyState& journey, double withinKm) const;
+    // Notes the leg the journey is under way on, if any.
+    static void addLeg(Day& day, const JourneyState& journey);
     void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
                  Instant now, const Calendar& calendar);
 
