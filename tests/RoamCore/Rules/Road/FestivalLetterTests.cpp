@@ -106,6 +106,17 @@ struct Fixture {
             std::count_if(journey.letters.begin(), journey.letters.end(),
                           [](const Letter& l) { return l.kind == Letter::Kind::festival; }));
     }
+    // Outbound from one city to another with `progress` of the leg behind the pet.
+    void underWay(const std::string& fromId, const std::string& toId, double progress) {
+        const City from = catalog.city(fromId);
+        const City to = catalog.city(toId);
+        journey.phase = JourneyState::Phase::outbound;
+        journey.currentCityId = fromId;
+        journey.targetCityId = toId;
+        journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+        journey.legCost = 1000;
+        journey.legFuel = static_cast<std::int64_t>(progress * 1000);
+    }
     void settle(const std::string& date) {
         CareEngine::settleFestival(journey, care,
                                    {catalog, *DayKey::parse(date, calendar), calendar, DeliveryTime{9, 0}});
@@ -173,14 +184,7 @@ TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOfTheLeg) {
     const std::array cases{Case{0.2, "q8686", "Shanghai"}, Case{0.8, "suzhou", "Suzhou"}};
     for (const Case& c : cases) {
         Fixture f("q8686");
-        const City from = f.catalog.city("q8686");
-        const City to = f.catalog.city("suzhou");
-        f.journey.phase = JourneyState::Phase::outbound;
-        f.journey.currentCityId = "q8686";
-        f.journey.targetCityId = "suzhou";
-        f.journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
-        f.journey.legCost = 1000;
-        f.journey.legFuel = static_cast<std::int64_t>(c.progress * 1000);
+        f.underWay("q8686", "suzhou", c.progress);
         f.care.companionDays = {"2026-12-25"};
         f.settle("2026-12-25");
         ASSERT_EQ(f.festivalLetters(), 1u) << c.progress;
@@ -213,18 +217,10 @@ TEST(FestivalLetters, OnTheOpenRoadTheRoadLetterNamesBothEndsOfTheLeg) {
     };
     for (const Case& c : cases) {
         Fixture f("q8686");
-        if (!c.home) {
-            const City from = f.catalog.city("q8686");
-            const City to = f.catalog.city("q956");
-            f.journey.phase = JourneyState::Phase::outbound;
-            f.journey.currentCityId = "q8686";
-            f.journey.targetCityId = "q956";
-            f.journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
-            f.journey.legCost = 1000;
-            f.journey.legFuel = static_cast<std::int64_t>(c.progress * 1000);
-        } else {
+        if (c.home)
             f.journey.phase = JourneyState::Phase::home;
-        }
+        else
+            f.underWay("q8686", "q956", c.progress);
         f.care.companionDays = {"2026-12-25"};
         f.settle("2026-12-25");
         ASSERT_EQ(f.festivalLetters(), 1u) << c.place;
