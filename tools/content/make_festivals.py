@@ -237,10 +237,11 @@ SAME_DAY = re.compile(r"\b(?:today|tonight)\b|今天|今晚|今夜", re.IGNORECA
 
 
 def early_same_day_windows(festival, windows, days):
-    """The years whose window opens before the festival's own day while its letter speaks of "today" or
-    "tonight": such a letter could be dated on the eve and say so of the wrong day."""
-    letter = festival.get("letter", {})
-    if not any(SAME_DAY.search(text) for text in letter.values()):
+    """The years whose window opens before the festival's own day while its letter (or the one told from
+    the road) speaks of "today" or "tonight": such a letter could be dated on the eve and say so of the
+    wrong day."""
+    texts = list(festival.get("letter", {}).values()) + list(festival.get("road", {}).values())
+    if not any(SAME_DAY.search(text) for text in texts):
         return []
     return [year for year, dates in windows.items() if dates["start"] < day_key(days[int(year)])]
 
@@ -260,7 +261,7 @@ def main():
         if early:
             sys.exit(f"{festival['id']}: the window opens before the festival in {early[0]} (and "
                      f"{len(early) - 1} more years), but its letter speaks of today or tonight")
-        for key in ("letter", "souvenir", "decoration"):
+        for key in ("letter", "road", "souvenir", "decoration"):
             if key in festival:
                 entry[key] = festival[key]
         festivals.append(entry)

@@ -34,6 +34,9 @@ class EarlySameDayWindows(unittest.TestCase):
             ("tonight on the day", festival(lunar_day, "The moon is bright tonight."), False),
             ("a fixed window before its festival day", festival(eve_of_fixed, "Merry Christmas, today!"), True),
             ("a word that only contains today", festival(lunar_eve, "Todays-ville."), False),
+            ("tonight in the letter from the road",
+             dict(festival(lunar_eve, "A bright moon."), road={"zh-Hans": "月亮很圆。", "en": "On the road tonight."}),
+             True),
         ]
         for name, entry, early in cases:
             with self.subTest(name):

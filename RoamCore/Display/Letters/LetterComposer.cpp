@@ -530,7 +530,9 @@ std::string logbookVoice(const Logbook* logbook, const LetterLocalization& l10n)
 }
 
 std::string_view souvenirHeadingKey(const Letter& letter) {
-    return letter.transitTargetId ? "letter.foundOnRoad" : "letter.broughtItems";
+    // A festival souvenir is sent with its letter, also when the pet writes it on the road.
+    return letter.transitTargetId && !letter.festivalSettlement ? "letter.foundOnRoad"
+                                                                : "letter.broughtItems";
 }
 
 std::vector<std::string> sponsorTags(const Letter& letter, const LetterLocalization& l10n,

@@ -301,7 +301,7 @@ std::optional<ShareCardContent> letter(const LetterInput& input, const Context& 
     for (const std::string& id : letter.rewards.menuIds)
         if (const Item* item = context.catalog.items().find(id))
             card.menus.push_back(keepsake(*item, context));
-    card.souvenirHeading = l10n(letter.transitTargetId ? "letter.foundOnRoad" : "letter.broughtItems");
+    card.souvenirHeading = l10n(LetterComposer::souvenirHeadingKey(letter));
 
     if (letter.kind != Letter::Kind::memory)
         card.city = cityName(letter.transitTargetId ? *letter.transitTargetId : letter.cityId, context);

@@ -127,6 +127,34 @@ const std::vector<CareState::FestivalLetter>& receivedLetters(const JourneyState
         });
 }
 
+// A pet within this many km of a city spends its evening there; farther out it is on the open road.
+constexpr double cityEdgeKm = 50;
+
+// Where the pet spends a festival evening.
+struct FestivalPlace {
+    std::string cityId;                 // home, the city it stays in, or the leg's start
+    std::string nearestId;              // the city it is in or nearest to
+    std::optional<std::string> roadTo;  // on the open road: the leg's other end
+};
+
+FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog) {
+    if (journey.petIsHome() || journey.currentCityId.empty())
+        return {journey.homeCityId, journey.homeCityId, std::nullopt};
+    FestivalPlace place{journey.currentCityId, journey.currentCityId, std::nullopt};
+    if (journey.targetCityId.empty())
+        return place;
+    const City from = catalog.city(journey.currentCityId);
+    const City to = catalog.city(journey.targetCityId);
+    const Coordinate at = journey.position();
+    const double fromKm = Coordinate{from.lat, from.lon}.distanceKm(at);
+    const double toKm = Coordinate{to.lat, to.lon}.distanceKm(at);
+    if (toKm < fromKm)
+        place.nearestId = journey.targetCityId;
+    if (std::min(fromKm, toKm) > cityEdgeKm)
+        place.roadTo = journey.targetCityId;
+    return place;
+}
+
 }  // namespace
 
 Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
@@ -169,27 +197,33 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         return;
 
     // The home's calendar says which festival it is; the letter speaks from where the pet spends the
-    // evening: home, the city it stays in, or under way the nearer end of its leg.
-    std::string hereId =
-        journey.petIsHome() || journey.currentCityId.empty() ? journey.homeCityId : journey.currentCityId;
-    if (!journey.petIsHome() && !journey.currentCityId.empty() && !journey.targetCityId.empty()) {
-        const City from = input.catalog.city(journey.currentCityId);
-        const City to = input.catalog.city(journey.targetCityId);
-        const Coordinate at = journey.position();
-        if (Coordinate{to.lat, to.lon}.distanceKm(at) < Coordinate{from.lat, from.lon}.distanceKm(at))
-            hereId = journey.targetCityId;
-    }
-    const City here = input.catalog.city(hereId);
+    // evening: home, the city it stays in or is close to, or the open road between the leg's two ends.
+    const FestivalPlace place = festivalPlace(journey, input.catalog);
+    const bool onRoad = place.roadTo && festival->road;
     LocalizedText texts;
-    for (const auto& [language, text] : *festival->letter)
-        texts[language] =
-            StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(here, language)}});
+    if (onRoad) {
+        const City from = input.catalog.city(place.cityId);
+        const City to = input.catalog.city(*place.roadTo);
+        for (const auto& [language, text] : *festival->road)
+            texts[language] = StorySlots::render(
+                text,
+                {{"pet", care.petName}, {"from", cityName(from, language)}, {"to", cityName(to, language)}});
+    } else {
+        // A festival without a road letter (validated content always has one) speaks from the nearer end.
+        const City here = input.catalog.city(place.nearestId);
+        for (const auto& [language, text] : *festival->letter)
+            texts[language] =
+                StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(here, language)}});
+    }
 
     const bool first = std::none_of(
         received.begin(), received.end(),
         [&](const CareState::FestivalLetter& entry) { return entry.festivalId == occurrence.festivalId; });
 
-    Letter letter = settlementLetter(journey, Letter::Kind::festival, date, hereId, *deliverAt);
+    Letter letter = settlementLetter(journey, Letter::Kind::festival, date,
+                                     onRoad ? place.cityId : place.nearestId, *deliverAt);
+    if (onRoad)
+        letter.transitTargetId = place.roadTo;
     letter.storyVersion = content.version;
     letter.texts = std::move(texts);
     letter.festivalSettlement = FestivalSettlement{occurrence.festivalId, occurrence.year, festival->names,

@@ -90,6 +90,7 @@ FestivalContent::Festival FestivalContent::Festival::fromJson(const Json& json, 
     festival.southern = r.optional<std::string>("southern");
     festival.dates = r.required<std::map<std::string, Window>>("dates");
     festival.letter = r.optional<LocalizedText>("letter");
+    festival.road = r.optional<LocalizedText>("road");
     festival.souvenir = r.optional<std::string>("souvenir");
     festival.decoration = r.optional<std::string>("decoration");
     return festival;
@@ -229,13 +230,17 @@ std::vector<ContentIssue> FestivalContent::issues(
             add("Home and city festivals name where they are celebrated: " + id);
 
         if (festival.scope == Festival::Scope::city) {
-            if (festival.letter || festival.souvenir || festival.decoration || festival.southern)
+            if (festival.letter || festival.road || festival.souvenir || festival.decoration ||
+                festival.southern)
                 add("City festivals are told in travel letters only: " + id);
             continue;
         }
 
         if (!festival.letter || !StorySlots::isPlainText(*festival.letter, {"pet", "home"}))
             add("Festival letters need every language and only {pet} and {home}: " + id);
+        // Without it a letter from the open road would have to claim a city the pet is not in.
+        if (!festival.road || !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"}))
+            add("Festival road letters need every language and only {pet}, {from} and {to}: " + id);
         if (!festival.souvenir) {
             add("Festival needs a souvenir: " + id);
         } else {

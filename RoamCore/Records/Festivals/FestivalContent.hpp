@@ -49,6 +49,9 @@ struct FestivalContent {
         std::optional<std::string> southern;  // the partner told in its place south of the equator
         std::map<std::string, Window> dates;  // year in decimal -> window
         std::optional<LocalizedText> letter;  // template with {pet} and {home}
+        // The letter told when the pet spends the festival on the open road, far from either end of its
+        // leg: a template with {pet}, {from} and {to}, the leg's two ends.
+        std::optional<LocalizedText> road;
         std::optional<std::string> souvenir;  // item id
         std::optional<std::string> decoration;
 

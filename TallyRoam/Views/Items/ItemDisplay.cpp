@@ -56,7 +56,7 @@ std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* 
     candidates.insert(candidates.end(), extra.begin(), extra.end());
 
     BroughtItems brought;
-    brought.heading = l10n(letter.transitTargetId ? "letter.foundOnRoad" : "letter.broughtItems");
+    brought.heading = l10n(LetterComposer::souvenirHeadingKey(letter));
     for (const std::string& id : candidates) {
         const std::optional<Item> item = LetterComposer::rewardItem(id, &letter, catalog.items());
         if (!item)

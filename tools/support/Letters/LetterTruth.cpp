@@ -155,6 +155,11 @@ bool chineseRegion(const std::string& countryCode) {
 
 }  // namespace
 
+void LetterTruth::addLeg(Day& day, const JourneyState& journey) {
+    if (!journey.petIsHome() && !journey.currentCityId.empty() && !journey.targetCityId.empty())
+        day.legs.insert({journey.currentCityId, journey.targetCityId});
+}
+
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
     if (journey.petIsHome())
         return journey.homeCityId;
@@ -201,6 +206,7 @@ fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
         // road a few dozen kilometres out is still at that city's edge.
         if (const std::string near = nearCity(simulation.journey(), cityEdgeKm); !near.empty())
             record.cities.insert(near);
+        addLeg(record, simulation.journey());
     };
 }
 
@@ -259,6 +265,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         day.startUnseen = !start;
         day.cities.insert(before.currentCityId);
         day.cities.insert(before.targetCityId);
+        addLeg(day, before);
     }
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
@@ -281,6 +288,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     day.scans.push_back({hour, standing});
     day.cities.insert(after.currentCityId);
     day.cities.insert(after.targetCityId);
+    addLeg(day, after);
     if (const auto record = after.days.find(key); record != after.days.end())
         day.cities.insert(record->second.arrivals.begin(), record->second.arrivals.end());
 }
@@ -740,6 +748,11 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         std::set<std::string> there = day->cities;
         if (!awayAllDay)
             there.insert(journey.homeCityId);
+        // A letter from the open road may name the two ends of the leg the pet was on that day.
+        if (letter.transitTargetId && day->legs.contains({letter.cityId, *letter.transitTargetId})) {
+            there.insert(letter.cityId);
+            there.insert(*letter.transitTargetId);
+        }
         // Longer names first, each blanked once read, so "New York" is not also York.
         std::string told = en.voice;
         for (const auto& [name, ids] : names) {

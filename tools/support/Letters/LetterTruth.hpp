@@ -42,6 +42,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -86,6 +87,8 @@ class LetterTruth {
         std::vector<Coordinate> positions;  // after each scan, in order
         std::vector<bool> homeAt;           // whether the pet was home after each scan
         std::set<std::string> cities;       // current, target and arrival cities seen that day
+        // The legs (leg start, leg end) the pet was under way on that day.
+        std::set<std::pair<std::string, std::string>> legs;
         bool homeAtEnd = false;
         struct Scan {
             double hour = 0;       // local hour of the scan, with its minutes
@@ -105,6 +108,8 @@ class LetterTruth {
     // scan left the pet on (home, when it is home again), or none when that road began on an earlier leg.
     static std::optional<Coordinate> dayStart(const JourneyState& before, const JourneyState& after,
                                               const std::string& day);
+    // Notes the leg the journey is under way on, if any.
+    static void addLeg(Day& day, const JourneyState& journey);
     void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
                  Instant now, const Calendar& calendar);
 

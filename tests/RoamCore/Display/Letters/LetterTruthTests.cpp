@@ -74,9 +74,6 @@ TEST_P(LettersTellTheTruth, EveryLetterFitsTheJourneysOwnRecords) {
 
     ASSERT_GT(simulation.journey().letters.size(), static_cast<std::size_t>(options.journey.days / 3));
     std::vector<LetterTruth::Finding> findings = truth.check(simulation.journey(), simulation.calendar());
-    // The rules the bundled letters do not pass yet; they are counted by mail-letters --survey.
-    static const std::set<std::string> open{"festivalPlace"};
-    std::erase_if(findings, [](const LetterTruth::Finding& finding) { return open.contains(finding.rule); });
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << listed(findings);
 }
 

@@ -34,7 +34,8 @@ std::string festival(std::string_view id, std::string_view extra = "", std::stri
                      std::string_view dates = R"({"2026": {"start": "2026-02-16", "end": "2026-02-18"}})") {
     return std::string(R"({"id": ")") + std::string(id) + R"(", "scope": ")" + std::string(scope) +
            R"(", "names": {"zh-Hans": "节", "en": "Fest"}, "dates": )" + std::string(dates) +
-           R"(, "letter": {"zh-Hans": "{pet}在{home}", "en": "{pet} in {home}"}, "souvenir": "s-)" +
+           R"(, "letter": {"zh-Hans": "{pet}在{home}", "en": "{pet} in {home}"}, )"
+           R"("road": {"zh-Hans": "{pet}在{from}和{to}之间", "en": "between {from} and {to}"}, "souvenir": "s-)" +
            std::string(id) + "\"" + std::string(extra) + "}";
 }
 
@@ -74,12 +75,12 @@ TEST(FestivalContent, EachRuleGivesItsFinding) {
         Case{
             "blank name",
             file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "  ", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "  ", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
             {"Festival names need every language: a"}},
         Case{
             "name with a slot",
             file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "{pet}节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "{pet}节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
             {"Festival names need every language: a"}},
         Case{"no dates", file({festival("a", "", "global", "{}")}), {"Festival needs dated windows: a"}},
         Case{"bad windows",
@@ -113,13 +114,24 @@ TEST(FestivalContent, EachRuleGivesItsFinding) {
         Case{
             "letter slots",
             file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "{friend}", "en": "x"}, "souvenir": "s"})"}),
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "{friend}", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
             {"Festival letters need every language and only {pet} and {home}: a"}},
+        Case{
+            "road letter slots: {home} is no place on the open road",
+            file(
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "{pet}在{home}", "en": "x"}, "souvenir": "s"})"}),
+            {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+        Case{
+            "road letter in one language only",
+            file(
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"en": "x"}, "souvenir": "s"})"}),
+            {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
         Case{
             "letter missing and no souvenir",
             file(
                 {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "decoration": "nope"})"}),
             {"Festival letters need every language and only {pet} and {home}: a",
+             "Festival road letters need every language and only {pet}, {from} and {to}: a",
              "Festival needs a souvenir: a", "Unknown decoration sprite nope for a"}},
         Case{"southern pairs",
              file({festival("a", R"(, "southern": "b")"), festival("b", "", "home")}),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,17 @@ struct Fixture {
             std::count_if(journey.letters.begin(), journey.letters.end(),
                           [](const Letter& l) { return l.kind == Letter::Kind::festival; }));
     }
+    // Outbound from one city to another with `progress` of the leg behind the pet.
+    void underWay(const std::string& fromId, const std::string& toId, double progress) {
+        const City from = catalog.city(fromId);
+        const City to = catalog.city(toId);
+        journey.phase = JourneyState::Phase::outbound;
+        journey.currentCityId = fromId;
+        journey.targetCityId = toId;
+        journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+        journey.legCost = 1000;
+        journey.legFuel = static_cast<std::int64_t>(progress * 1000);
+    }
     void settle(const std::string& date) {
         CareEngine::settleFestival(journey, care,
                                    {catalog, *DayKey::parse(date, calendar), calendar, DeliveryTime{9, 0}});
@@ -172,20 +184,58 @@ TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOfTheLeg) {
     const std::array cases{Case{0.2, "q8686", "Shanghai"}, Case{0.8, "suzhou", "Suzhou"}};
     for (const Case& c : cases) {
         Fixture f("q8686");
-        const City from = f.catalog.city("q8686");
-        const City to = f.catalog.city("suzhou");
-        f.journey.phase = JourneyState::Phase::outbound;
-        f.journey.currentCityId = "q8686";
-        f.journey.targetCityId = "suzhou";
-        f.journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
-        f.journey.legCost = 1000;
-        f.journey.legFuel = static_cast<std::int64_t>(c.progress * 1000);
+        f.underWay("q8686", "suzhou", c.progress);
         f.care.companionDays = {"2026-12-25"};
         f.settle("2026-12-25");
         ASSERT_EQ(f.festivalLetters(), 1u) << c.progress;
         const Letter& letter = f.journey.letters.back();
         EXPECT_EQ(letter.cityId, c.city) << c.progress;
         EXPECT_NE(letter.texts->at("en").find(c.name), std::string::npos) << c.progress;
+    }
+}
+
+TEST(FestivalLetters, OnTheOpenRoadTheRoadLetterNamesBothEndsOfTheLeg) {
+    // Christmas on the leg from Shanghai to Beijing, about 1,070 km: a pet within 50 km of an end spends
+    // the evening in that city; farther out it is on the road and claims no city.
+    struct Case {
+        const char* place;
+        bool home;
+        double progress;                    // share of the leg behind the pet
+        const char* city;                   // the letter's city
+        std::optional<std::string> target;  // the leg's other end, on the road only
+        const char* en;                     // a phrase of its English text
+        const char* zh;                     // and of its Chinese one
+    };
+    const std::array cases{
+        Case{"at home", true, 0, "q8686", std::nullopt, "The streets of Shanghai", "上海的街上"},
+        Case{"near the start", false, 0.02, "q8686", std::nullopt, "The streets of Shanghai", "上海的街上"},
+        Case{"near the end", false, 0.98, "q956", std::nullopt, "The streets of Beijing", "北京的街上"},
+        Case{"on the open road", false, 0.5, "q8686", "q956", "on the road between Shanghai and Beijing",
+             "在上海和北京之间的路上"},
+        Case{"on the open road, nearer the end", false, 0.9, "q8686", "q956",
+             "on the road between Shanghai and Beijing", "在上海和北京之间的路上"},
+    };
+    for (const Case& c : cases) {
+        Fixture f("q8686");
+        if (c.home)
+            f.journey.phase = JourneyState::Phase::home;
+        else
+            f.underWay("q8686", "q956", c.progress);
+        f.care.companionDays = {"2026-12-25"};
+        f.settle("2026-12-25");
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.place;
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.cityId, c.city) << c.place;
+        EXPECT_EQ(letter.transitTargetId, c.target) << c.place;
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        EXPECT_NE(en.find(c.en), std::string::npos) << c.place << ": " << en;
+        EXPECT_NE(zh.find(c.zh), std::string::npos) << c.place << ": " << zh;
+        EXPECT_NE(zh.find("Momo"), std::string::npos) << c.place;
+        EXPECT_EQ(en.find('{'), std::string::npos) << c.place;
+        EXPECT_EQ(zh.find('{'), std::string::npos) << c.place;
+        // The souvenir is sent with the letter wherever it is written.
+        EXPECT_EQ(f.care.souvenirs.back().id, "festival-tree-ornament") << c.place;
     }
 }
 
