@@ -217,21 +217,17 @@ void HubServices::makeCorrespondence(AppModel& model) {
 
 void HubServices::followModel(AppModel& model) {
     const auto update = [this, &model] {
-        facts_.hubEncountersAvailable = model.hubEncountersAvailable();
-        facts_.snapshotEncountersAvailable = model.snapshotEncountersAvailable();
+        facts_.hubEncountersAvailable = model.hubBook().hubEncountersAvailable;
+        facts_.snapshotEncountersAvailable = model.hubBook().snapshotEncountersAvailable;
         facts_.mainWindowPresented = model.mainWindowPresented();
-        facts_.hubPenPalsEnabled = model.hubPenPalsEnabled();
-        facts_.hubSameRideEnabled = model.hubSameRideEnabled();
-        facts_.encounterGeneration = model.encounterGeneration();
+        facts_.hubPenPalsEnabled = model.hubBook().hubPenPalsEnabled;
+        facts_.hubSameRideEnabled = model.hubBook().hubSameRideEnabled;
+        facts_.encounterGeneration = model.hubBook().encounterGeneration;
     };
     update();
     QObject* receiver = receiver_.get();
-    QObject::connect(&model, &AppModel::hubEncountersAvailableChanged, receiver, update);
-    QObject::connect(&model, &AppModel::snapshotEncountersAvailableChanged, receiver, update);
+    QObject::connect(&model, &AppModel::hubBookChanged, receiver, update);
     QObject::connect(&model, &AppModel::mainWindowPresentedChanged, receiver, update);
-    QObject::connect(&model, &AppModel::hubPenPalsEnabledChanged, receiver, update);
-    QObject::connect(&model, &AppModel::hubSameRideEnabledChanged, receiver, update);
-    QObject::connect(&model, &AppModel::encounterGenerationChanged, receiver, update);
     // After the facts above: the flows read them.
     QObject::connect(&model, &AppModel::mainWindowPresentedChanged, receiver, [this, &model] {
         if (model.mainWindowPresented())
@@ -319,22 +315,27 @@ void HubServices::refreshConfiguration() {
 }
 
 void HubServices::configurationRead(const HubConfig& config) {
-    const bool strayLettersWereOn = model_->hubStrayLettersEnabled() == true;
+    const bool strayLettersWereOn = model_->hubBook().hubStrayLettersEnabled == true;
     const HubStart start = hubStartOf(true, config);
-    model_->setHubEncountersAvailable(start.encountersEnabled);
+    model_->updateHubBook([&](HubBook& book) { book.hubEncountersAvailable = start.encountersEnabled; });
     // None stays none: the hub has not said, which the stray-letter choice tells from a "no".
-    model_->setHubStrayLettersEnabled(
-        start.strayLettersEnabled ? std::optional<bool>(*start.strayLettersEnabled && start.encountersEnabled)
-                                  : std::nullopt);
-    model_->setHubPenPalsEnabled(start.penPalsEnabled);
+    model_->updateHubBook([&](HubBook& book) {
+        book.hubStrayLettersEnabled =
+            start.strayLettersEnabled
+                ? std::optional<bool>(*start.strayLettersEnabled && start.encountersEnabled)
+                : std::nullopt;
+    });
+    model_->updateHubBook([&](HubBook& book) { book.hubPenPalsEnabled = start.penPalsEnabled; });
     const bool transit = start.encountersEnabled && isOn(start.transitEncountersEnabled);
-    model_->setHubTransitEncountersEnabled(transit);
-    model_->setHubRouteCouriersEnabled(transit && isOn(start.routeCouriersEnabled));
-    model_->setHubSameRideEnabled(transit && isOn(start.sameRideEnabled));
-    model_->setHubSponsorContentEnabled(config.sponsorContentEnabled);
-    model_->setHubFootprintsAvailable(start.encountersEnabled && isOn(config.footprintsEnabled));
+    model_->updateHubBook([&](HubBook& book) {
+        book.hubTransitEncountersEnabled = transit;
+        book.hubRouteCouriersEnabled = transit && isOn(start.routeCouriersEnabled);
+        book.hubSameRideEnabled = transit && isOn(start.sameRideEnabled);
+        book.hubSponsorContentEnabled = config.sponsorContentEnabled;
+        book.hubFootprintsAvailable = start.encountersEnabled && isOn(config.footprintsEnabled);
+    });
     if (footprints_) {
-        if (model_->hubFootprintsAvailable())
+        if (model_->hubBook().hubFootprintsAvailable)
             footprints_->refreshIfNeeded();
         else
             footprints_->stop();
@@ -344,13 +345,14 @@ void HubServices::configurationRead(const HubConfig& config) {
     if (scenes_ && config.scenesBaseUrl && ContentPackUpdater::isAllowedURL(*config.scenesBaseUrl))
         scenes_->setBaseURL(*config.scenesBaseUrl);
     if (!participation_) {
-        if (transit_ && !model_->scanOwner())
+        if (transit_ && !model_->scanBook().scanOwner)
             transit_->begin();
         return;
     }
     claims_->settleUnavailable();
     participation_->configurationRefreshed(config);
-    if (!strayLettersWereOn && model_->hubStrayLettersEnabled() == true && model_->mainWindowPresented()) {
+    if (!strayLettersWereOn && model_->hubBook().hubStrayLettersEnabled == true &&
+        model_->mainWindowPresented()) {
         claims_->begin();
         forwards_->beginForwardReports();
         forwards_->beginReceiptPull();
@@ -358,7 +360,7 @@ void HubServices::configurationRead(const HubConfig& config) {
     }
     // Every refresh: the sync keeps its own pace and conditions.
     penPals_->beginSync();
-    if (transit_ && !model_->scanOwner())
+    if (transit_ && !model_->scanBook().scanOwner)
         transit_->begin();
 }
 

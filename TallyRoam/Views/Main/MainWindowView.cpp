@@ -237,9 +237,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
         for (auto signal :
              {&AppModel::tabChanged, &AppModel::mailFilterChanged, &AppModel::collectionTabChanged,
               &AppModel::dataTabChanged, &AppModel::showingSettingsChanged, &AppModel::showingAccountsChanged,
-              &AppModel::lastScanChanged, &AppModel::lastErrorChanged, &AppModel::usageFailedChanged,
-              &AppModel::stateChanged, &AppModel::careChanged, &AppModel::nowChanged,
-              &AppModel::hubEncountersAvailableChanged})
+              &AppModel::scanBookChanged, &AppModel::lastErrorChanged, &AppModel::stateChanged,
+              &AppModel::careChanged, &AppModel::nowChanged, &AppModel::hubBookChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
         // The reading ritual and a pet moment take the place of the tab's page.
         for (auto signal :
@@ -459,7 +458,7 @@ void MainWindowView::refresh() {
     settings_->setSelected(settings);
 
     paintLabel(status_, environment.theme, ThemeToken::textMuted);
-    const std::optional<Instant>& lastScan = model_->lastScan();
+    const std::optional<Instant>& lastScan = model_->scanBook().lastScan;
     status_->setVisible(lastScan.has_value());
     if (lastScan)
         status_->setText(QString::fromStdString(l10n("status.updated", l10n.time(*lastScan))));
@@ -476,9 +475,9 @@ void MainWindowView::refresh() {
         update_->setAccessibleName(help);
     }
 
-    failure_->setVisible(model_->lastError() != nullptr || model_->usageFailed());
+    failure_->setVisible(model_->lastError() != nullptr || model_->scanBook().usageFailed);
     paintLabel(failureText_, environment.theme, ThemeToken::textMuted);
-    failureText_->setText(QString::fromStdString(model_->usageFailed() || !model_->lastError()
+    failureText_->setText(QString::fromStdString(model_->scanBook().usageFailed || !model_->lastError()
                                                      ? l10n("usage.recoverableFailure")
                                                      : l10n.error(model_->lastError())));
 

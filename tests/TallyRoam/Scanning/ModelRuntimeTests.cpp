@@ -104,8 +104,8 @@ TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) 
     EXPECT_EQ(app.model->state()->days.at("2026-03-14").tokens, 2'001'000);
     // The dashboard the start asked for: the store took the days read and the disk copy holds them.
     ASSERT_TRUE(waitUntil([&] { return app.runtime.dashboardStore().hasInput(); }, 60s));
-    ASSERT_TRUE(app.model->dashboardDays().has_value());
-    EXPECT_EQ(app.model->dashboardDays()->back().date, "2026-03-14");
+    ASSERT_TRUE(app.model->scanBook().dashboardDays.has_value());
+    EXPECT_EQ(app.model->scanBook().dashboardDays->back().date, "2026-03-14");
     ASSERT_TRUE(waitUntil([&] { return fs::exists(app.data / "dashboard-cache.json"); }, 60s));
     // The widget files follow the journey the scan saved.
     ASSERT_TRUE(fs::exists(app.widgetFolder / "snapshot.json"));
@@ -128,8 +128,8 @@ TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) 
                     .onboardingSeed = 11,
                     .applicationContent = shippedContent(),
                     .services = again.hooks()});
-    ASSERT_TRUE(model.dashboardDays().has_value());
-    EXPECT_EQ(model.dashboardDays()->back().date, "2026-03-14");
+    ASSERT_TRUE(model.scanBook().dashboardDays.has_value());
+    EXPECT_EQ(model.scanBook().dashboardDays->back().date, "2026-03-14");
     EXPECT_TRUE(again.dashboardStore().hasInput());
 }
 
