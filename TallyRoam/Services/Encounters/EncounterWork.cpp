@@ -110,8 +110,7 @@ void EncounterWork::disableEncounters(bool deleteRecords) {
     dismissSheets();
     model_.setEncountersEnabled(false);
     model_.setSameRideEnabled(false);
-    model_.updateHubBook(
-        [&](HubBook& book) { book.encounterGeneration = model_.hubBook().encounterGeneration + 1; });
+    model_.updateHubBook([](HubBook& book) { ++book.encounterGeneration; });
     for (const auto& [key, cancellation] : tasks_)
         cancellation.cancel();
     if (footprints_ != nullptr)

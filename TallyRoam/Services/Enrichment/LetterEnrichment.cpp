@@ -45,22 +45,6 @@ bool isPlainPhotoName(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The model's bookkeeping is replaced whole, so each change is one announced assignment.
-template <class Map>
-Map with(Map map, const typename Map::key_type& key, typename Map::mapped_type value) {
-    map[key] = value;
-    return map;
-}
-
-template <class Set>
-Set marked(Set set, const typename Set::key_type& key, bool on) {
-    if (on)
-        set.insert(key);
-    else
-        set.erase(key);
-    return set;
-}
-
 }  // namespace
 
 LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader,
@@ -193,15 +177,15 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
         query.includePhoto = lookups < placeAttempts;
         query.includePlace = needsPlace;
         model_.updateEnrichmentBook([&](EnrichmentBook& book) {
-            book.enrichAttempts = with(model_.enrichmentBook().enrichAttempts, letterId, attempts + 1);
-            book.enrichingLetters = marked(model_.enrichmentBook().enrichingLetters, letterId, true);
+            book.enrichAttempts[letterId] = attempts + 1;
+            book.enrichingLetters.insert(letterId);
         });
     }
     const bool placeOrPhoto = query.includePhoto || query.includePlace;
     if (placeOrPhoto) {
         model_.updateEnrichmentBook([&](EnrichmentBook& book) {
-            book.placeAttempts = with(model_.enrichmentBook().placeAttempts, place, lookups + 1);
-            book.enrichingPlaces = marked(model_.enrichmentBook().enrichingPlaces, place, true);
+            book.placeAttempts[place] = lookups + 1;
+            book.enrichingPlaces.insert(place);
         });
     }
     // On the road the weather is where the pet is; the place is the city it travels to.
@@ -230,13 +214,10 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
 
 void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
     if (pending.weatherAndPhoto)
-        model_.updateEnrichmentBook([&](EnrichmentBook& book) {
-            book.enrichingLetters = marked(model_.enrichmentBook().enrichingLetters, pending.letterId, false);
-        });
+        model_.updateEnrichmentBook(
+            [&](EnrichmentBook& book) { book.enrichingLetters.erase(pending.letterId); });
     if (pending.placeOrPhoto)
-        model_.updateEnrichmentBook([&](EnrichmentBook& book) {
-            book.enrichingPlaces = marked(model_.enrichmentBook().enrichingPlaces, pending.place, false);
-        });
+        model_.updateEnrichmentBook([&](EnrichmentBook& book) { book.enrichingPlaces.erase(pending.place); });
 
     const auto ended = [&] { emit lookupEnded(pending.letterId); };
     if (model_.isLocked() || model_.backgroundGeneration() != pending.generation || !model_.state())
