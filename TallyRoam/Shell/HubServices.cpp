@@ -48,7 +48,8 @@ HubServices::~HubServices() {
     packsCancellation_.cancel();  // a check still running ends at its next wait or request
     packThread_.reset();
     // The settings page must not reach the work once it is gone.
-    settingsRuntime().encounters = EncounterControls{};
+    if (options_.settings != nullptr)
+        options_.settings->encounters = EncounterControls{};
     penPals_.reset();
     forwards_.reset();
     claims_.reset();
@@ -140,8 +141,10 @@ void HubServices::run(AppModel& model, LetterEnrichment* letters) {
         WishEditor::of(model).setResolver(WishFlows::hubResolver(hub));
     }
 
+    if (options_.settings == nullptr)
+        return;
     EncounterWork* work = encounters_.get();
-    EncounterControls& controls = settingsRuntime().encounters;
+    EncounterControls& controls = options_.settings->encounters;
     controls.available = [work] { return work->encountersAvailable(); };
     controls.requestEnabled = [work](bool on) { work->requestEncountersEnabled(on); };
     controls.confirmConsent = [this] { confirmEncounterConsent(); };

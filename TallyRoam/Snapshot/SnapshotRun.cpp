@@ -59,6 +59,7 @@ class Dispatcher {
                .folder = std::move(folder),
                .quota = services.quota,
                .dashboard = services.dashboard,
+               .settings = services.settings,
                .encounterArt = std::nullopt,
                .today = std::nullopt},
           services_(services) {}
@@ -84,7 +85,8 @@ class Dispatcher {
         auto* binding = new DashboardSelectionBinding(selection);
         auto* view = new MainWindowView(&model(), {.quota = run_.quota,
                                                    .dashboard = run_.dashboard,
-                                                   .dashboardSelection = binding});
+                                                   .dashboardSelection = binding,
+                                                   .settingsRuntime = run_.settings});
         binding->setParent(view);
         return view;
     }

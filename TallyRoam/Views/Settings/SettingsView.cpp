@@ -145,9 +145,6 @@ std::array<bool, 3> hubFlags(const AppModel& model) {
 
 }  // namespace
 
-SettingsView::SettingsView(AppModel& model, QWidget* parent)
-    : SettingsView(model, settingsRuntime(), parent) {}
-
 SettingsView::SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* parent)
     : QWidget(parent), model_(model), runtime_(runtime) {
     auto* layout = new QVBoxLayout(this);

@@ -29,7 +29,6 @@ class SettingsView final : public QWidget {
   public:
     static constexpr int widest = 580;
 
-    explicit SettingsView(AppModel& model, QWidget* parent = nullptr);
     SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* parent = nullptr);
 
     // The label of an appearance value: its key's text, or a theme's name in the page's language, or

@@ -88,6 +88,38 @@ class RunningApplication {
     std::unique_ptr<AppModel> model;
 };
 
+// The settings page's hooks belong to the runtime that filled them: a second application in the same
+// process gets its own, and its going takes nothing from the first.
+TEST(ModelRuntime, EachRuntimeFillsItsOwnSettingsHooks) {
+    ensureApplication();
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    const auto open = [&](ModelRuntime& runtime, const fs::path& data) {
+        auto model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+                                                                  .directory = data,
+                                                                  .now = fixedNow,
+                                                                  .applicationContent = shippedContent(),
+                                                                  .services = runtime.hooks()});
+        runtime.hub().run(*model);
+        return model;
+    };
+    ModelRuntime first(folder.path() / "first", {}, noWeather());
+    const std::unique_ptr<AppModel> firstModel = open(first, folder.path() / "first");
+    ASSERT_NE(first.settings().loginItem, nullptr);
+    ASSERT_TRUE(first.settings().encounters.available);
+    {
+        ModelRuntime second(folder.path() / "second", {}, noWeather());
+        std::unique_ptr<AppModel> secondModel = open(second, folder.path() / "second");
+        EXPECT_NE(second.settings().loginItem, nullptr);
+        EXPECT_NE(second.settings().loginItem, first.settings().loginItem);
+        EXPECT_TRUE(second.settings().encounters.available);
+        secondModel.reset();
+    }
+    EXPECT_NE(first.settings().loginItem, nullptr);
+    EXPECT_TRUE(first.settings().encounters.available)
+        << "the second runtime's hub services took the first's";
+}
+
 TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) {
     RunningApplication app;
     // A plan linked once; from then on nobody asks for it again.

@@ -66,7 +66,6 @@ struct Start {
                                                              .services = runtime.hooks()});
         runtime.hub().run(*model);
     }
-    ~Start() { settingsRuntime().encounters = {}; }
 };
 
 class HubServicesTest : public ::testing::Test {
@@ -144,15 +143,15 @@ void answerDialog(QWidget& root, const QString& dialog, const QString& button) {
 struct ShownSettings {
     SettingsRuntime runtime;
     LocalizedRoot root;
-    explicit ShownSettings(AppModel& model)
-        : runtime(withEncounters()), root(&model, new SettingsView(model, runtime)) {
+    ShownSettings(AppModel& model, const SettingsRuntime& shell)
+        : runtime(withEncounters(shell)), root(&model, new SettingsView(model, runtime)) {
         root.resize(640, 2400);
         root.show();
         settle();
     }
-    static SettingsRuntime withEncounters() {
+    static SettingsRuntime withEncounters(const SettingsRuntime& shell) {
         SettingsRuntime page;
-        page.encounters = settingsRuntime().encounters;
+        page.encounters = shell.encounters;
         return page;
     }
 };
@@ -179,7 +178,7 @@ TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsent
     EXPECT_TRUE(stays().empty());
 
     // Through the page: the switch, then the consent sheet's confirmation.
-    ShownSettings page(model);
+    ShownSettings page(model, app->runtime.settings());
     ASSERT_TRUE(page.runtime.encounters.requestEnabled);
     flip(page.root, QStringLiteral("settings.encounters"));
     answerDialog(page.root, QStringLiteral("encounterConsent"), QStringLiteral("encounter.confirmConsent"));
@@ -260,7 +259,7 @@ TEST_F(HubServicesTest, TheStrayLetterSwitchJoinsAtTheHubSignedAndTheOptOutWithD
     settle();
     EXPECT_EQ(hub.count("POST /v1/stray-letters/join"), 0u) << "no choice yet: nothing to tell";
 
-    ShownSettings page(model);
+    ShownSettings page(model, app->runtime.settings());
     ASSERT_TRUE(page.runtime.encounters.setStrayLettersParticipating);
     QWidget& root = page.root;
 
@@ -310,7 +309,7 @@ TEST_F(HubServicesTest, TheRecordDeletionWaitsForAJoinInFlightAndNothingFollowsI
     ASSERT_TRUE(waitUntil([&] { return hub.holding(join) == 1; }, generous));
 
     // The user opts out with "delete" while the join is still at the hub, unanswered.
-    EncounterControls controls = settingsRuntime().encounters;
+    EncounterControls controls = app->runtime.settings().encounters;
     controls.requestEnabled(false);
     ASSERT_TRUE(model.showingEncounterOptOut());
     controls.disable(true);
@@ -347,7 +346,7 @@ TEST_F(HubServicesTest, TheOptOutThatKeepsTheRecordsLeavesTheStrayLetterExchange
     app->runtime.hooks()->refreshHubConfiguration();  // the hub's switch known: the join goes out
     ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
 
-    EncounterControls controls = settingsRuntime().encounters;
+    EncounterControls controls = app->runtime.settings().encounters;
     controls.requestEnabled(false);
     ASSERT_TRUE(model.showingEncounterOptOut());
     controls.disable(false);
@@ -602,7 +601,7 @@ TEST_F(HubServicesTest, WithoutAHubThereAreNoCorrespondenceFlowsAndTheStraySwitc
     auto app = start({{"TALLY_ROAM_HUB_URL", ""}});
     EXPECT_EQ(app->runtime.hub().participation(), nullptr);
     EXPECT_EQ(app->runtime.hub().penPals(), nullptr);
-    EXPECT_FALSE(settingsRuntime().encounters.setStrayLettersParticipating);
+    EXPECT_FALSE(app->runtime.settings().encounters.setStrayLettersParticipating);
     app->model->setMainWindowPresented(true);
     settle();
     EXPECT_TRUE(hub.received().empty());
