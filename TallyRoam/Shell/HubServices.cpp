@@ -320,17 +320,15 @@ void HubServices::refreshConfiguration() {
 void HubServices::configurationRead(const HubConfig& config) {
     const bool strayLettersWereOn = model_->hubBook().hubStrayLettersEnabled == true;
     const HubStart start = hubStartOf(true, config);
-    model_->updateHubBook([&](HubBook& book) { book.hubEncountersAvailable = start.encountersEnabled; });
-    // None stays none: the hub has not said, which the stray-letter choice tells from a "no".
+    const bool transit = start.encountersEnabled && isOn(start.transitEncountersEnabled);
     model_->updateHubBook([&](HubBook& book) {
+        book.hubEncountersAvailable = start.encountersEnabled;
+        // None stays none: the hub has not said, which the stray-letter choice tells from a "no".
         book.hubStrayLettersEnabled =
             start.strayLettersEnabled
                 ? std::optional<bool>(*start.strayLettersEnabled && start.encountersEnabled)
                 : std::nullopt;
-    });
-    model_->updateHubBook([&](HubBook& book) { book.hubPenPalsEnabled = start.penPalsEnabled; });
-    const bool transit = start.encountersEnabled && isOn(start.transitEncountersEnabled);
-    model_->updateHubBook([&](HubBook& book) {
+        book.hubPenPalsEnabled = start.penPalsEnabled;
         book.hubTransitEncountersEnabled = transit;
         book.hubRouteCouriersEnabled = transit && isOn(start.routeCouriersEnabled);
         book.hubSameRideEnabled = transit && isOn(start.sameRideEnabled);
