@@ -148,14 +148,16 @@ AppModel::AppModel(Options options)
 
     const HubStart hub = services_->makeHubClient(isSnapshot_, dataDirectory_ / "hub-config.json");
     hubConfigured_ = !isSnapshot_ && hub.configured;
-    hubEncountersAvailable_ = hub.encountersEnabled;
+    hubBook_.hubEncountersAvailable = hub.encountersEnabled;
     if (hub.strayLettersEnabled)
-        hubStrayLettersEnabled_ = *hub.strayLettersEnabled && hub.encountersEnabled;
-    hubPenPalsEnabled_ = hub.penPalsEnabled;
+        hubBook_.hubStrayLettersEnabled = *hub.strayLettersEnabled && hub.encountersEnabled;
+    hubBook_.hubPenPalsEnabled = hub.penPalsEnabled;
     if (hub.encountersEnabled && hub.transitEncountersEnabled) {
-        hubTransitEncountersEnabled_ = *hub.transitEncountersEnabled;
-        hubRouteCouriersEnabled_ = hubTransitEncountersEnabled_ && hub.routeCouriersEnabled.value_or(false);
-        hubSameRideEnabled_ = hubTransitEncountersEnabled_ && hub.sameRideEnabled.value_or(false);
+        hubBook_.hubTransitEncountersEnabled = *hub.transitEncountersEnabled;
+        hubBook_.hubRouteCouriersEnabled =
+            hubBook_.hubTransitEncountersEnabled && hub.routeCouriersEnabled.value_or(false);
+        hubBook_.hubSameRideEnabled =
+            hubBook_.hubTransitEncountersEnabled && hub.sameRideEnabled.value_or(false);
     }
     if (!isSnapshot_)
         services_->makeSceneStore(dataDirectory_ / "scenes", hubConfigured_);
@@ -219,14 +221,16 @@ void AppModel::restoreDashboardCache() {
     std::optional<DashboardCacheSnapshot> cached = services_->loadDashboardDiskCache();
     if (!cached)
         return;
-    dashboardInputUpdatedAt_ = cached->updatedAt;
-    setDashboardLoadedAt(cached->historyReadAt);
-    setTodayHoursLoadedAt(cached->todayHoursReadAt);
-    setMonthHoursLoadedAt(cached->monthHoursReadAt);
-    setMonthDaysReadAt(cached->monthDaysReadAt.value_or(std::map<std::string, Instant>{}));
-    setMonthHours(std::move(cached->monthHours));
-    setTodayHours(std::move(cached->todayHours));
-    setDashboardDays(std::move(cached->days));
+    updateScanBook([&](ScanBook& book) {
+        book.dashboardInputUpdatedAt = cached->updatedAt;
+        book.dashboardLoadedAt = cached->historyReadAt;
+        book.todayHoursLoadedAt = cached->todayHoursReadAt;
+        book.monthHoursLoadedAt = cached->monthHoursReadAt;
+        book.monthDaysReadAt = cached->monthDaysReadAt.value_or(std::map<std::string, Instant>{});
+        book.monthHours = std::move(cached->monthHours);
+        book.todayHours = std::move(cached->todayHours);
+        book.dashboardDays = std::move(cached->days);
+    });
     services_->updateDashboardInput();
     const AppTheme current = theme();
     services_->restoreDashboard(current.definition ? current.definition->series.size() : 1);
@@ -450,7 +454,7 @@ void AppModel::systemAppearanceChanged(ThemeScheme scheme) {
     emit systemSchemeChanged();
     if (settings_.appearancePreference.kind == AppearancePreference::Kind::system && onAppearanceChange)
         onAppearanceChange();
-    if (hasStarted_)
+    if (scanBook_.hasStarted)
         services_->refreshPostcardWidget();
 }
 
@@ -568,7 +572,7 @@ void AppModel::refreshSaveStatus() {
 
     if (isLocked_) {
         services_->stopRunLoop();
-        setHasStarted(false);
+        updateScanBook([](ScanBook& book) { book.hasStarted = false; });
     }
     if (wasLocked != isLocked_ && isLocked_) {
         refreshWidget();
@@ -601,8 +605,10 @@ void AppModel::resumeAfterRecovery() {
         setState(newJourney(*store_, *catalog_, clock_()));
     }
     giveJourneyRemoteContentMap();
-    setEnrichAttempts({});
-    setPlaceAttempts({});
+    updateEnrichmentBook([](EnrichmentBook& book) {
+        book.enrichAttempts.clear();
+        book.placeAttempts.clear();
+    });
     setSelectedLetterID(std::nullopt);
     setMailRouteFilterID(std::nullopt);
     setRitualLetterID(std::nullopt);
@@ -610,32 +616,34 @@ void AppModel::resumeAfterRecovery() {
     setLastError(nullptr);
     processLoadedLetters();
     services_->startRunLoop();
-    if (hasStarted_)
+    if (scanBook_.hasStarted)
         services_->scheduleDashboardRefresh();
     if (onLockChange)
         onLockChange();
 }
 
 void AppModel::forgetUsage() {
-    dashboardInputUpdatedAt_.reset();
-    setDashboardDays(std::nullopt);
-    setDashboardLoadedAt(std::nullopt);
-    setTodayHoursLoadedAt(std::nullopt);
-    setMonthHoursLoadedAt(std::nullopt);
-    setMonthDaysReadAt({});
-    setMonthHours({});
-    setTodayHours({});
-    setDashboardError(nullptr);
-    setJourneyScanPending(false);
-    setTodayTotals(std::nullopt);
-    setHistory({});
-    setHistoryDate(std::nullopt);
-    setLastScan(std::nullopt);
-    setUsageFailed(false);
+    updateScanBook([](ScanBook& book) {
+        book.dashboardInputUpdatedAt.reset();
+        book.dashboardDays.reset();
+        book.dashboardLoadedAt.reset();
+        book.todayHoursLoadedAt.reset();
+        book.monthHoursLoadedAt.reset();
+        book.monthDaysReadAt.clear();
+        book.monthHours.clear();
+        book.todayHours.clear();
+        book.dashboardError = nullptr;
+        book.journeyScanPending = false;
+        book.todayTotals.reset();
+        book.history.clear();
+        book.historyDate.reset();
+        book.lastScan.reset();
+        book.usageFailed = false;
+    });
 }
 
 bool AppModel::sponsorContentAllowed() const {
-    return settings_.sponsorContentEnabled && hubSponsorContentEnabled_;
+    return settings_.sponsorContentEnabled && hubBook_.hubSponsorContentEnabled;
 }
 
 void AppModel::giveJourneyRemoteContentMap() {
@@ -919,7 +927,7 @@ std::string AppModel::petName() const {
 }
 
 bool AppModel::canMatchSameRide() const {
-    return settings_.encountersEnabled && settings_.sameRideEnabled && hubSameRideEnabled_;
+    return settings_.encountersEnabled && settings_.sameRideEnabled && hubBook_.hubSameRideEnabled;
 }
 
 bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day) {
@@ -1133,10 +1141,6 @@ void AppModel::setRecoveryError(std::optional<AppError> error) {
     emit recoveryErrorChanged();
 }
 
-void AppModel::setDashboardError(std::exception_ptr error) {
-    dashboardError_ = std::move(error);
-}
-
 void AppModel::setArchiveError(std::exception_ptr error) {
     if (!error && !archiveError_)
         return;
@@ -1268,179 +1272,32 @@ void AppModel::setShowingAccounts(bool value) {
 // Coming back to the dashboard (another section, or a page that covered it closing) brings its figures up
 // to date; the refresh itself skips what is still fresh.
 void AppModel::refreshDashboardIfShown() {
-    if (hasStarted_ && services_->isDashboardVisible())
+    if (scanBook_.hasStarted && services_->isDashboardVisible())
         services_->scheduleDashboardRefresh();
 }
 
-// usage, scan and dashboard bookkeeping (tracked unless noted)
+// the bookkeeping groups
 
-void AppModel::setLastScan(std::optional<Instant> value) {
-    assignTracked(lastScan_, std::move(value), &AppModel::lastScanChanged);
+// Only the watched part is copied and compared: the rest holds months of dashboard reads and every
+// letter's attempts, and is written far more often than it is followed.
+template <class Watched, class Book>
+void AppModel::updateBook(Book& book, const std::function<void(Book&)>& change, void (AppModel::*changed)()) {
+    const Watched before = book;
+    change(book);
+    if (static_cast<const Watched&>(book) != before)
+        emit(this->*changed)();
 }
 
-void AppModel::setUsageFailed(bool value) {
-    assignTracked(usageFailed_, std::move(value), &AppModel::usageFailedChanged);
+void AppModel::updateScanBook(const std::function<void(ScanBook&)>& change) {
+    updateBook<WatchedScan>(scanBook_, change, &AppModel::scanBookChanged);
 }
 
-void AppModel::setIsMoving(bool value) {
-    assignTracked(isMoving_, std::move(value), &AppModel::isMovingChanged);
+void AppModel::updateEnrichmentBook(const std::function<void(EnrichmentBook&)>& change) {
+    change(enrichmentBook_);
 }
 
-void AppModel::setHistory(std::map<std::string, double> value) {
-    history_ = std::move(value);
-}
-
-void AppModel::setTodayTotals(std::optional<UsageTotals> value) {
-    assignTracked(todayTotals_, std::move(value), &AppModel::todayTotalsChanged);
-}
-
-void AppModel::setDashboardDays(std::optional<std::vector<DayDetail>> value) {
-    dashboardDays_ = std::move(value);
-}
-
-void AppModel::setDashboardInputUpdatedAt(std::optional<Instant> value) {
-    dashboardInputUpdatedAt_ = std::move(value);
-}
-
-void AppModel::setHasStarted(bool value) {
-    hasStarted_ = std::move(value);
-}
-
-void AppModel::setScanOwner(std::optional<ScanOwner> value) {
-    scanOwner_ = std::move(value);
-}
-
-void AppModel::setJourneyScanPending(bool value) {
-    journeyScanPending_ = std::move(value);
-}
-
-void AppModel::setDashboardRefreshing(bool value) {
-    dashboardRefreshing_ = std::move(value);
-}
-
-void AppModel::setDashboardRefreshPending(bool value) {
-    dashboardRefreshPending_ = std::move(value);
-}
-
-void AppModel::setLastMovement(std::optional<Instant> value) {
-    lastMovement_ = std::move(value);
-}
-
-void AppModel::setHistoryDate(std::optional<std::string> value) {
-    historyDate_ = std::move(value);
-}
-
-void AppModel::setDashboardLoadedAt(std::optional<Instant> value) {
-    dashboardLoadedAt_ = std::move(value);
-}
-
-void AppModel::setTodayHoursLoadedAt(std::optional<Instant> value) {
-    todayHoursLoadedAt_ = std::move(value);
-}
-
-void AppModel::setMonthHoursLoadedAt(std::optional<Instant> value) {
-    monthHoursLoadedAt_ = std::move(value);
-}
-
-void AppModel::setMonthDaysReadAt(std::map<std::string, Instant> value) {
-    monthDaysReadAt_ = std::move(value);
-}
-
-void AppModel::setMonthHours(std::vector<HourUsage> value) {
-    monthHours_ = std::move(value);
-}
-
-void AppModel::setTodayHours(std::vector<HourUsage> value) {
-    todayHours_ = std::move(value);
-}
-
-// weather and letter enrichment bookkeeping
-
-void AppModel::setHomeWeatherLoading(bool value) {
-    homeWeatherLoading_ = std::move(value);
-}
-
-void AppModel::setHomeWeatherAttempt(std::optional<WeatherAttempt> value) {
-    homeWeatherAttempt_ = std::move(value);
-}
-
-void AppModel::setPetWeatherAttempts(std::map<std::string, Instant> value) {
-    petWeatherAttempts_ = std::move(value);
-}
-
-void AppModel::setEnrichAttempts(std::map<std::int64_t, std::int64_t> value) {
-    enrichAttempts_ = std::move(value);
-}
-
-void AppModel::setPlaceAttempts(std::map<PlaceKey, std::int64_t> value) {
-    placeAttempts_ = std::move(value);
-}
-
-void AppModel::setEnrichingPlaces(std::set<PlaceKey> value) {
-    enrichingPlaces_ = std::move(value);
-}
-
-void AppModel::setEnrichingLetters(std::set<std::int64_t> value) {
-    enrichingLetters_ = std::move(value);
-}
-
-// the hub's feature flags and the correspondence bookkeeping (tracked unless noted)
-
-void AppModel::setHubEncountersAvailable(bool value) {
-    assignTracked(hubEncountersAvailable_, std::move(value), &AppModel::hubEncountersAvailableChanged);
-}
-
-void AppModel::setHubStrayLettersEnabled(std::optional<bool> value) {
-    hubStrayLettersEnabled_ = std::move(value);
-}
-
-void AppModel::setHubPenPalsEnabled(std::optional<bool> value) {
-    assignTracked(hubPenPalsEnabled_, std::move(value), &AppModel::hubPenPalsEnabledChanged);
-}
-
-void AppModel::setHubTransitEncountersEnabled(bool value) {
-    hubTransitEncountersEnabled_ = std::move(value);
-}
-
-void AppModel::setHubRouteCouriersEnabled(bool value) {
-    hubRouteCouriersEnabled_ = std::move(value);
-}
-
-void AppModel::setHubSameRideEnabled(bool value) {
-    assignTracked(hubSameRideEnabled_, std::move(value), &AppModel::hubSameRideEnabledChanged);
-}
-
-void AppModel::setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value) {
-    assignTracked(penPalBusyInvitation_, std::move(value), &AppModel::penPalBusyInvitationChanged);
-}
-
-void AppModel::setPenPalReplyFailedFor(std::optional<Uuid> value) {
-    assignTracked(penPalReplyFailedFor_, std::move(value), &AppModel::penPalReplyFailedForChanged);
-}
-
-void AppModel::setStrayParticipationRetry(std::optional<RetryAfter> value) {
-    strayParticipationRetry_ = std::move(value);
-}
-
-void AppModel::setHubSponsorContentEnabled(bool value) {
-    hubSponsorContentEnabled_ = std::move(value);
-}
-
-void AppModel::setSnapshotEncountersAvailable(bool value) {
-    assignTracked(snapshotEncountersAvailable_, std::move(value),
-                  &AppModel::snapshotEncountersAvailableChanged);
-}
-
-void AppModel::setHubFootprintsAvailable(bool value) {
-    assignTracked(hubFootprintsAvailable_, std::move(value), &AppModel::hubFootprintsAvailableChanged);
-}
-
-void AppModel::setFootprintsOnline(bool value) {
-    footprintsOnline_ = std::move(value);
-}
-
-void AppModel::setEncounterGeneration(std::int64_t value) {
-    assignTracked(encounterGeneration_, std::move(value), &AppModel::encounterGenerationChanged);
+void AppModel::updateHubBook(const std::function<void(HubBook&)>& change) {
+    updateBook<WatchedHub>(hubBook_, change, &AppModel::hubBookChanged);
 }
 
 void AppModel::setNow(Instant now) {

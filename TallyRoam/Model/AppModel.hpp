@@ -4,11 +4,11 @@
 // save store with its recovery, and the main window's navigation. Views read it and call into it; it is
 // the one writer of its state. It lives on the main thread.
 //
-// A property that a view or flow follows has a getter, a setter and a change signal; the signal fires only
-// when the value changed. Bookkeeping that its readers only ask for has no signal: a signal nobody
-// connects would hide which state is really watched. A setting's setter also writes the setting back
-// and carries out its side effects, on every assignment (the floating style alone does nothing when
-// given its current value).
+// A property that a view or flow follows has a getter, a setter and a change signal that fires only when
+// it changed; the scans', the enrichment's and the hub's bookkeeping is one value per group, with one
+// entry and one signal each. What its readers only ask for has no signal (one nobody connects would hide
+// what is really watched). A setting's setter also writes the setting back and carries out its side
+// effects, on every assignment (the floating style alone does nothing when given its current value).
 //
 //     MemoryUserDefaults defaults;
 //     AppModel model({.defaults = &defaults, .directory = folder, .applicationContent = content});
@@ -48,12 +48,15 @@
 #include "RoamCore/Support/Uuid.hpp"
 #include "TallyRoam/Model/AppError.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Model/EnrichmentBook.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
+#include "TallyRoam/Model/HubBook.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelChange.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Model/SaveRecovery.hpp"
 #include "TallyRoam/Model/SaveWriter.hpp"
+#include "TallyRoam/Model/ScanBook.hpp"
 #include "TallyRoam/Model/Settings.hpp"
 #include "TallyRoam/Model/ViewRoot.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
@@ -70,29 +73,6 @@ enum class CollectionTab { passport, bag, souvenirs, menus, friends, couriers, r
 enum class DataTab { dashboard, quota };
 // The pet's answer to the last wish.
 enum class WishReply { matched, unmatched, directionChanged };
-// Which usage read holds the usage tool.
-enum class ScanOwner { journey, dashboard };
-
-// A place-fact look-up: one letter in one language.
-struct PlaceKey {
-    std::int64_t letterID = 0;
-    Language language = Language::en;
-    auto operator<=>(const PlaceKey&) const = default;
-};
-
-// The last home-weather attempt: for which city, and when.
-struct WeatherAttempt {
-    std::string cityID;
-    Instant at;
-    bool operator==(const WeatherAttempt&) const = default;
-};
-
-// A back-off: not before `after`; the next wait doubles `delay` (seconds).
-struct RetryAfter {
-    Instant after;
-    double delay = 0;
-    bool operator==(const RetryAfter&) const = default;
-};
 
 // The pet performances that happen at most once a day; the raw value is part of the ledger's key.
 enum class DailyBondPerformance { gift, goodNight, goodMorning, hatchAnniversary };
@@ -411,105 +391,15 @@ class AppModel : public QObject {
     bool showingAccounts() const { return showingAccounts_; }
     void setShowingAccounts(bool value);
 
-    // ---- usage, scan and dashboard bookkeeping
-    const std::optional<Instant>& lastScan() const { return lastScan_; }
-    void setLastScan(std::optional<Instant> value);
-    bool usageFailed() const { return usageFailed_; }
-    void setUsageFailed(bool value);
-    bool isMoving() const { return isMoving_; }
-    void setIsMoving(bool value);
-    const std::map<std::string, double>& history() const { return history_; }  // untracked
-    void setHistory(std::map<std::string, double> value);
-    const std::optional<UsageTotals>& todayTotals() const { return todayTotals_; }
-    void setTodayTotals(std::optional<UsageTotals> value);
-    const std::optional<std::vector<DayDetail>>& dashboardDays() const { return dashboardDays_; }
-    void setDashboardDays(std::optional<std::vector<DayDetail>> value);
-    const std::exception_ptr& dashboardError() const { return dashboardError_; }
-    void setDashboardError(std::exception_ptr error);
-    const std::optional<Instant>& dashboardInputUpdatedAt() const {
-        return dashboardInputUpdatedAt_;
-    }  // untracked
-    void setDashboardInputUpdatedAt(std::optional<Instant> value);
-    bool hasStarted() const { return hasStarted_; }
-    void setHasStarted(bool value);
-    const std::optional<ScanOwner>& scanOwner() const { return scanOwner_; }
-    void setScanOwner(std::optional<ScanOwner> value);
-    bool journeyScanPending() const { return journeyScanPending_; }
-    void setJourneyScanPending(bool value);
-    bool dashboardRefreshing() const { return dashboardRefreshing_; }
-    void setDashboardRefreshing(bool value);
-    bool dashboardRefreshPending() const { return dashboardRefreshPending_; }
-    void setDashboardRefreshPending(bool value);
-    const std::optional<Instant>& lastMovement() const { return lastMovement_; }
-    void setLastMovement(std::optional<Instant> value);
-    const std::optional<std::string>& historyDate() const { return historyDate_; }
-    void setHistoryDate(std::optional<std::string> value);
-    const std::optional<Instant>& dashboardLoadedAt() const { return dashboardLoadedAt_; }
-    void setDashboardLoadedAt(std::optional<Instant> value);
-    const std::optional<Instant>& todayHoursLoadedAt() const { return todayHoursLoadedAt_; }
-    void setTodayHoursLoadedAt(std::optional<Instant> value);
-    const std::optional<Instant>& monthHoursLoadedAt() const { return monthHoursLoadedAt_; }
-    void setMonthHoursLoadedAt(std::optional<Instant> value);
-    const std::map<std::string, Instant>& monthDaysReadAt() const { return monthDaysReadAt_; }
-    void setMonthDaysReadAt(std::map<std::string, Instant> value);
-    const std::vector<HourUsage>& monthHours() const { return monthHours_; }
-    void setMonthHours(std::vector<HourUsage> value);
-    const std::vector<HourUsage>& todayHours() const { return todayHours_; }
-    void setTodayHours(std::vector<HourUsage> value);
-
-    // ---- weather and letter enrichment bookkeeping
-    bool homeWeatherLoading() const { return homeWeatherLoading_; }  // untracked
-    void setHomeWeatherLoading(bool value);
-    const std::optional<WeatherAttempt>& homeWeatherAttempt() const {
-        return homeWeatherAttempt_;
-    }  // untracked
-    void setHomeWeatherAttempt(std::optional<WeatherAttempt> value);
-    const std::map<std::string, Instant>& petWeatherAttempts() const {
-        return petWeatherAttempts_;
-    }  // untracked
-    void setPetWeatherAttempts(std::map<std::string, Instant> value);
-    const std::map<std::int64_t, std::int64_t>& enrichAttempts() const { return enrichAttempts_; }
-    void setEnrichAttempts(std::map<std::int64_t, std::int64_t> value);
-    const std::map<PlaceKey, std::int64_t>& placeAttempts() const { return placeAttempts_; }
-    void setPlaceAttempts(std::map<PlaceKey, std::int64_t> value);
-    const std::set<PlaceKey>& enrichingPlaces() const { return enrichingPlaces_; }  // untracked
-    void setEnrichingPlaces(std::set<PlaceKey> value);
-    const std::set<std::int64_t>& enrichingLetters() const { return enrichingLetters_; }
-    void setEnrichingLetters(std::set<std::int64_t> value);
-
-    // ---- the hub's feature flags and the correspondence bookkeeping
-    bool hubEncountersAvailable() const { return hubEncountersAvailable_; }
-    void setHubEncountersAvailable(bool value);
-    const std::optional<bool>& hubStrayLettersEnabled() const {
-        return hubStrayLettersEnabled_;
-    }  // untracked
-    void setHubStrayLettersEnabled(std::optional<bool> value);
-    const std::optional<bool>& hubPenPalsEnabled() const { return hubPenPalsEnabled_; }
-    void setHubPenPalsEnabled(std::optional<bool> value);
-    bool hubTransitEncountersEnabled() const { return hubTransitEncountersEnabled_; }
-    void setHubTransitEncountersEnabled(bool value);
-    bool hubRouteCouriersEnabled() const { return hubRouteCouriersEnabled_; }
-    void setHubRouteCouriersEnabled(bool value);
-    bool hubSameRideEnabled() const { return hubSameRideEnabled_; }
-    void setHubSameRideEnabled(bool value);
-    const std::optional<PenPalPendingCard::Target>& penPalBusyInvitation() const {
-        return penPalBusyInvitation_;
-    }
-    void setPenPalBusyInvitation(std::optional<PenPalPendingCard::Target> value);
-    const std::optional<Uuid>& penPalReplyFailedFor() const { return penPalReplyFailedFor_; }
-    void setPenPalReplyFailedFor(std::optional<Uuid> value);
-    const std::optional<RetryAfter>& strayParticipationRetry() const { return strayParticipationRetry_; }
-    void setStrayParticipationRetry(std::optional<RetryAfter> value);
-    bool hubSponsorContentEnabled() const { return hubSponsorContentEnabled_; }
-    void setHubSponsorContentEnabled(bool value);
-    bool snapshotEncountersAvailable() const { return snapshotEncountersAvailable_; }
-    void setSnapshotEncountersAvailable(bool value);
-    bool hubFootprintsAvailable() const { return hubFootprintsAvailable_; }
-    void setHubFootprintsAvailable(bool value);
-    bool footprintsOnline() const { return footprintsOnline_; }
-    void setFootprintsOnline(bool value);
-    std::int64_t encounterGeneration() const { return encounterGeneration_; }
-    void setEncounterGeneration(std::int64_t value);
+    // ---- bookkeeping of the scans, the enrichment and the hub
+    // Each is one value changed through its `update…` entry, which hands the change the value in place
+    // and then emits the group's signal when a part that views follow changed (see each value's header).
+    const ScanBook& scanBook() const { return scanBook_; }
+    void updateScanBook(const std::function<void(ScanBook&)>& change);
+    const EnrichmentBook& enrichmentBook() const { return enrichmentBook_; }  // untracked
+    void updateEnrichmentBook(const std::function<void(EnrichmentBook&)>& change);
+    const HubBook& hubBook() const { return hubBook_; }
+    void updateHubBook(const std::function<void(HubBook&)>& change);
 
     // ---- saves and recovery
     // Today's metrics: whether the road strip is in use (the floating pet on, drawn as the strip).
@@ -618,18 +508,8 @@ class AppModel : public QObject {
     void deferredReplyLetterIDChanged();
     void showingSettingsChanged();
     void showingAccountsChanged();
-    void lastScanChanged();
-    void usageFailedChanged();
-    void isMovingChanged();
-    void todayTotalsChanged();
-    void hubEncountersAvailableChanged();
-    void hubPenPalsEnabledChanged();
-    void hubSameRideEnabledChanged();
-    void penPalBusyInvitationChanged();
-    void penPalReplyFailedForChanged();
-    void snapshotEncountersAvailableChanged();
-    void hubFootprintsAvailableChanged();
-    void encounterGenerationChanged();
+    void scanBookChanged();
+    void hubBookChanged();
 
   private:
     void loadContent(const Options& options, bool hubConfigured);
@@ -673,6 +553,8 @@ class AppModel : public QObject {
     void refreshWidget();
     template <class T>
     void assignTracked(T& field, T value, void (AppModel::*changed)());
+    template <class Watched, class Book>
+    void updateBook(Book& book, const std::function<void(Book&)>& change, void (AppModel::*changed)());
     template <class T>
     void assignSetting(T& field, T value, std::string_view key, Json stored, void (AppModel::*changed)());
 
@@ -761,48 +643,9 @@ class AppModel : public QObject {
     std::optional<std::int64_t> deferredReplyLetterID_;
     bool showingSettings_ = false;
     bool showingAccounts_ = false;
-    std::optional<Instant> lastScan_;
-    bool usageFailed_ = false;
-    bool isMoving_ = false;
-    std::map<std::string, double> history_;
-    std::optional<UsageTotals> todayTotals_;
-    std::optional<std::vector<DayDetail>> dashboardDays_;
-    std::exception_ptr dashboardError_;
-    std::optional<Instant> dashboardInputUpdatedAt_;
-    bool hasStarted_ = false;
-    std::optional<ScanOwner> scanOwner_;
-    bool journeyScanPending_ = false;
-    bool dashboardRefreshing_ = false;
-    bool dashboardRefreshPending_ = false;
-    std::optional<Instant> lastMovement_;
-    std::optional<std::string> historyDate_;
-    std::optional<Instant> dashboardLoadedAt_;
-    std::optional<Instant> todayHoursLoadedAt_;
-    std::optional<Instant> monthHoursLoadedAt_;
-    std::map<std::string, Instant> monthDaysReadAt_;
-    std::vector<HourUsage> monthHours_;
-    std::vector<HourUsage> todayHours_;
-    bool homeWeatherLoading_ = false;
-    std::optional<WeatherAttempt> homeWeatherAttempt_;
-    std::map<std::string, Instant> petWeatherAttempts_;
-    std::map<std::int64_t, std::int64_t> enrichAttempts_;
-    std::map<PlaceKey, std::int64_t> placeAttempts_;
-    std::set<PlaceKey> enrichingPlaces_;
-    std::set<std::int64_t> enrichingLetters_;
-    bool hubEncountersAvailable_ = false;
-    std::optional<bool> hubStrayLettersEnabled_;
-    std::optional<bool> hubPenPalsEnabled_;
-    bool hubTransitEncountersEnabled_ = false;
-    bool hubRouteCouriersEnabled_ = false;
-    bool hubSameRideEnabled_ = false;
-    std::optional<PenPalPendingCard::Target> penPalBusyInvitation_;
-    std::optional<Uuid> penPalReplyFailedFor_;
-    std::optional<RetryAfter> strayParticipationRetry_;
-    bool hubSponsorContentEnabled_ = false;
-    bool snapshotEncountersAvailable_ = false;
-    bool hubFootprintsAvailable_ = false;
-    bool footprintsOnline_ = false;
-    std::int64_t encounterGeneration_ = 0;
+    ScanBook scanBook_;
+    EnrichmentBook enrichmentBook_;
+    HubBook hubBook_;
 };
 
 }  // namespace roam::app

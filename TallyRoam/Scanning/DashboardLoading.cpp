@@ -47,55 +47,57 @@ std::vector<HourUsage> combinedDashboardHours(const std::vector<HourUsage>& toda
 }
 
 std::vector<HourUsage> RunLoop::dashboardHours() const {
-    return combinedDashboardHours(model_.todayHours(), model_.monthHours());
+    return combinedDashboardHours(model_.scanBook().todayHours, model_.scanBook().monthHours);
 }
 
 void RunLoop::handDashboardInput() {
     if (options_.dashboard != nullptr)
-        options_.dashboard->update(model_.dashboardDays(), dashboardHours(),
-                                   model_.dashboardInputUpdatedAt());
+        options_.dashboard->update(model_.scanBook().dashboardDays, dashboardHours(),
+                                   model_.scanBook().dashboardInputUpdatedAt);
 }
 
 void RunLoop::persistDashboardCache() {
-    if (model_.isSnapshot() || !model_.dashboardDays() || !model_.dashboardInputUpdatedAt() ||
-        options_.dashboard == nullptr)
+    if (model_.isSnapshot() || !model_.scanBook().dashboardDays ||
+        !model_.scanBook().dashboardInputUpdatedAt || options_.dashboard == nullptr)
         return;
     options_.dashboard->writeDiskCopy(dashboardData());
 }
 
 DashboardData RunLoop::dashboardData() const {
-    return {.days = model_.dashboardDays(),
-            .todayHours = model_.todayHours(),
-            .monthHours = model_.monthHours(),
-            .monthDaysReadAt = model_.monthDaysReadAt(),
-            .updatedAt = model_.dashboardInputUpdatedAt(),
-            .historyReadAt = model_.dashboardLoadedAt(),
-            .todayHoursReadAt = model_.todayHoursLoadedAt(),
-            .monthHoursReadAt = model_.monthHoursLoadedAt()};
+    return {.days = model_.scanBook().dashboardDays,
+            .todayHours = model_.scanBook().todayHours,
+            .monthHours = model_.scanBook().monthHours,
+            .monthDaysReadAt = model_.scanBook().monthDaysReadAt,
+            .updatedAt = model_.scanBook().dashboardInputUpdatedAt,
+            .historyReadAt = model_.scanBook().dashboardLoadedAt,
+            .todayHoursReadAt = model_.scanBook().todayHoursLoadedAt,
+            .monthHoursReadAt = model_.scanBook().monthHoursLoadedAt};
 }
 
 void RunLoop::storeDashboard(DashboardData data) {
-    model_.setDashboardDays(std::move(data.days));
-    model_.setTodayHours(std::move(data.todayHours));
-    model_.setMonthHours(std::move(data.monthHours));
-    model_.setMonthDaysReadAt(std::move(data.monthDaysReadAt));
-    model_.setDashboardInputUpdatedAt(data.updatedAt);
-    model_.setDashboardLoadedAt(data.historyReadAt);
-    model_.setTodayHoursLoadedAt(data.todayHoursReadAt);
-    model_.setMonthHoursLoadedAt(data.monthHoursReadAt);
+    model_.updateScanBook([&](ScanBook& book) {
+        book.dashboardDays = std::move(data.days);
+        book.todayHours = std::move(data.todayHours);
+        book.monthHours = std::move(data.monthHours);
+        book.monthDaysReadAt = std::move(data.monthDaysReadAt);
+        book.dashboardInputUpdatedAt = data.updatedAt;
+        book.dashboardLoadedAt = data.historyReadAt;
+        book.todayHoursLoadedAt = data.todayHoursReadAt;
+        book.monthHoursLoadedAt = data.monthHoursReadAt;
+    });
 }
 
 const std::optional<std::vector<DayDetail>>& RunLoop::dashboardDays() const {
-    return model_.dashboardDays();
+    return model_.scanBook().dashboardDays;
 }
 const std::exception_ptr& RunLoop::dashboardError() const {
-    return model_.dashboardError();
+    return model_.scanBook().dashboardError;
 }
 bool RunLoop::dashboardRefreshing() const {
-    return model_.dashboardRefreshing();
+    return model_.scanBook().dashboardRefreshing;
 }
 bool RunLoop::dashboardRefreshPending() const {
-    return model_.dashboardRefreshPending();
+    return model_.scanBook().dashboardRefreshPending;
 }
 
 void RunLoop::updateDashboardToday(const std::string& dayKey) {
@@ -118,9 +120,9 @@ RunLoop::Staleness RunLoop::dashboardStaleness(Instant now, bool background) con
             return false;
         return now.seconds - stamp->seconds >= limit;
     };
-    return {.history = stale(model_.dashboardLoadedAt(), recentLimit),
-            .today = stale(model_.todayHoursLoadedAt(), recentLimit),
-            .month = stale(model_.monthHoursLoadedAt(), monthLimit)};
+    return {.history = stale(model_.scanBook().dashboardLoadedAt, recentLimit),
+            .today = stale(model_.scanBook().todayHoursLoadedAt, recentLimit),
+            .month = stale(model_.scanBook().monthHoursLoadedAt, monthLimit)};
 }
 
 void RunLoop::scheduleDashboardRefresh() {
@@ -135,21 +137,21 @@ void RunLoop::scheduleDashboardRefresh() {
     const bool hasPresentation = options_.dashboard != nullptr && options_.dashboard->hasPresentation();
     if (!flags.history && !flags.today && !flags.month && hasPresentation)
         return;
-    if (!dashboardTask_ && !model_.dashboardRefreshing()) {
-        model_.setDashboardRefreshPending(false);
+    if (!dashboardTask_ && !model_.scanBook().dashboardRefreshing) {
+        model_.updateScanBook([&](ScanBook& book) { book.dashboardRefreshPending = false; });
         dashboardTask_ = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 loadDashboard(!dashboardVisible(), [this] {
                     dashboardTask_ = false;
-                    if (model_.dashboardRefreshPending())
+                    if (model_.scanBook().dashboardRefreshPending)
                         scheduleDashboardRefresh();
                 });
             },
             Qt::QueuedConnection);
     } else {
-        model_.setDashboardRefreshPending(true);
+        model_.updateScanBook([&](ScanBook& book) { book.dashboardRefreshPending = true; });
     }
 }
 
@@ -162,7 +164,7 @@ void RunLoop::loadDashboard(bool background, std::function<void()> done) {
         if (done)
             done();
     };
-    if (model_.isLocked() || model_.onboarding() || model_.dashboardRefreshing())
+    if (model_.isLocked() || model_.onboarding() || model_.scanBook().dashboardRefreshing)
         return endNow();
     auto load = std::make_shared<Load>();
     load->generation = model_.backgroundGeneration();
@@ -170,17 +172,17 @@ void RunLoop::loadDashboard(bool background, std::function<void()> done) {
     load->today = DayKey::string(load->now, Calendar::current());
     load->flags = dashboardStaleness(load->now, background);
     // A dashboard read never overtakes a scan that runs, waits out its gap or was asked for.
-    if (model_.scanOwner() || isScanScheduled() || model_.journeyScanPending())
+    if (model_.scanBook().scanOwner || isScanScheduled() || model_.scanBook().journeyScanPending)
         return endNow();
     load->done = std::move(done);
-    model_.setDashboardRefreshing(true);
+    model_.updateScanBook([&](ScanBook& book) { book.dashboardRefreshing = true; });
     historyStage(std::move(load));
 }
 
 template <class Result>
 void RunLoop::readForDashboard(std::shared_ptr<Load> load, std::function<Result()> read,
                                std::function<void(Result)> stored, std::function<void()> next) {
-    model_.setScanOwner(ScanOwner::dashboard);
+    model_.updateScanBook([&](ScanBook& book) { book.scanOwner = ScanOwner::dashboard; });
     runOnWorker(
         *worker_, this,
         [read = std::move(read)] {
@@ -197,7 +199,7 @@ void RunLoop::readForDashboard(std::shared_ptr<Load> load, std::function<Result(
             if (outcome.second)
                 return failLoad(load, outcome.second);
             if (!loadStillCurrent(*load)) {
-                model_.setScanOwner(std::nullopt);
+                model_.updateScanBook([&](ScanBook& book) { book.scanOwner = std::nullopt; });
                 return closeLoad(load);
             }
             stored(std::move(*outcome.first));
@@ -216,9 +218,11 @@ void RunLoop::historyStage(std::shared_ptr<Load> load) {
         load,
         [readers = options_.readers, today = load->today] { return readers.daily(std::nullopt, today); },
         [this, load](std::vector<DayDetail> days) {
-            model_.setDashboardInputUpdatedAt(load->now);
-            model_.setDashboardLoadedAt(load->now);
-            model_.setDashboardDays(std::move(days));
+            model_.updateScanBook([&](ScanBook& book) {
+                book.dashboardInputUpdatedAt = load->now;
+                book.dashboardLoadedAt = load->now;
+                book.dashboardDays = std::move(days);
+            });
             handDashboardInput();
         },
         [this, load] { todayStage(load); });
@@ -230,9 +234,11 @@ void RunLoop::todayStage(std::shared_ptr<Load> load) {
     readForDashboard<std::vector<HourUsage>>(
         load, [readers = options_.readers, today = load->today] { return readers.hours(today, today); },
         [this, load](std::vector<HourUsage> hours) {
-            model_.setDashboardInputUpdatedAt(clock_.now());
-            model_.setTodayHoursLoadedAt(load->now);
-            model_.setTodayHours(std::move(hours));
+            model_.updateScanBook([&](ScanBook& book) {
+                book.dashboardInputUpdatedAt = clock_.now();
+                book.todayHoursLoadedAt = load->now;
+                book.todayHours = std::move(hours);
+            });
             handDashboardInput();
         },
         [this, load] { monthStage(load); });
@@ -244,20 +250,22 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
     const Calendar calendar = Calendar::current();
     const MonthHourCache::Window window = MonthHourCache::window(load->now, calendar);
     std::vector<HourUsage> kept;
-    for (const HourUsage& hour : model_.monthHours())
+    for (const HourUsage& hour : model_.scanBook().monthHours)
         if (window.first <= hour.date && hour.date <= window.last)
             kept.push_back(hour);
     std::map<std::string, Instant> readAt;
-    for (const auto& [day, at] : model_.monthDaysReadAt())
+    for (const auto& [day, at] : model_.scanBook().monthDaysReadAt)
         if (window.first <= day && day <= window.last)
             readAt.emplace(day, at);
     const std::optional<std::string> start =
         MonthHourCache::readStart(window.first, window.last, readAt, calendar);
     if (!start) {
-        model_.setMonthHoursLoadedAt(load->now);
-        model_.setMonthDaysReadAt(std::move(readAt));
-        if (kept != model_.monthHours()) {
-            model_.setMonthHours(std::move(kept));
+        model_.updateScanBook([&](ScanBook& book) {
+            book.monthHoursLoadedAt = load->now;
+            book.monthDaysReadAt = std::move(readAt);
+        });
+        if (kept != model_.scanBook().monthHours) {
+            model_.updateScanBook([&](ScanBook& book) { book.monthHours = std::move(kept); });
             handDashboardInput();
         }
         persistDashboardCache();
@@ -268,14 +276,16 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
         [readers = options_.readers, from = *start, last = window.last] { return readers.hours(from, last); },
         [this, load, from = *start, last = window.last, kept = std::move(kept), readAt = std::move(readAt),
          calendar](std::vector<HourUsage> read) mutable {
-            model_.setDashboardInputUpdatedAt(clock_.now());
-            model_.setMonthHoursLoadedAt(load->now);
+            model_.updateScanBook([&](ScanBook& book) {
+                book.dashboardInputUpdatedAt = clock_.now();
+                book.monthHoursLoadedAt = load->now;
+            });
             if (from <= last) {
                 for (std::optional<std::string> day = from; day && *day <= last;
                      day = DayKey::next(*day, calendar))
                     readAt[*day] = load->now;
             }
-            model_.setMonthDaysReadAt(std::move(readAt));
+            model_.updateScanBook([&](ScanBook& book) { book.monthDaysReadAt = std::move(readAt); });
             std::vector<HourUsage> hours;
             for (HourUsage& hour : kept)
                 if (hour.date < from)
@@ -283,29 +293,29 @@ void RunLoop::monthStage(std::shared_ptr<Load> load) {
             for (HourUsage& hour : read)
                 if (from <= hour.date && hour.date <= last)
                     hours.push_back(std::move(hour));
-            model_.setMonthHours(std::move(hours));
+            model_.updateScanBook([&](ScanBook& book) { book.monthHours = std::move(hours); });
             handDashboardInput();
         },
         [this, load] { completeLoad(load); });
 }
 
 bool RunLoop::finishDashboardRead(const Load& load) {
-    model_.setScanOwner(std::nullopt);
+    model_.updateScanBook([&](ScanBook& book) { book.scanOwner = std::nullopt; });
     if (!loadStillCurrent(load))
         return false;
-    if (model_.journeyScanPending()) {
+    if (model_.scanBook().journeyScanPending) {
         if (options_.dashboard != nullptr)
             options_.dashboard->prepare();
         scan();  // takes the slot; the load's later stages wait for the next refresh
     } else if (options_.dashboard != nullptr) {
         options_.dashboard->prepare();
     }
-    return !model_.scanOwner() && !isScanScheduled() && !model_.journeyScanPending() &&
+    return !model_.scanBook().scanOwner && !isScanScheduled() && !model_.scanBook().journeyScanPending &&
            loadStillCurrent(load);
 }
 
 void RunLoop::completeLoad(std::shared_ptr<Load> load) {
-    model_.setDashboardError(nullptr);
+    model_.updateScanBook([&](ScanBook& book) { book.dashboardError = nullptr; });
     dashboardFailedAt_.reset();
     if (loadStillCurrent(*load) && options_.dashboard != nullptr)
         options_.dashboard->prepare();
@@ -313,11 +323,11 @@ void RunLoop::completeLoad(std::shared_ptr<Load> load) {
 }
 
 void RunLoop::failLoad(std::shared_ptr<Load> load, std::exception_ptr error) {
-    model_.setScanOwner(std::nullopt);
+    model_.updateScanBook([&](ScanBook& book) { book.scanOwner = std::nullopt; });
     if (loadStillCurrent(*load)) {
-        model_.setDashboardError(std::move(error));
+        model_.updateScanBook([&](ScanBook& book) { book.dashboardError = std::move(error); });
         dashboardFailedAt_ = load->now;
-        if (model_.journeyScanPending())
+        if (model_.scanBook().journeyScanPending)
             scan();
         if (loadStillCurrent(*load) && options_.dashboard != nullptr)
             options_.dashboard->prepare();
@@ -326,10 +336,10 @@ void RunLoop::failLoad(std::shared_ptr<Load> load, std::exception_ptr error) {
 }
 
 void RunLoop::closeLoad(std::shared_ptr<Load> load) {
-    model_.setDashboardRefreshing(false);
-    if (model_.journeyScanPending())
+    model_.updateScanBook([&](ScanBook& book) { book.dashboardRefreshing = false; });
+    if (model_.scanBook().journeyScanPending)
         scheduleScan(true);
-    if (!dashboardTask_ && model_.dashboardRefreshPending())
+    if (!dashboardTask_ && model_.scanBook().dashboardRefreshPending)
         scheduleDashboardRefresh();
     emit changed();
     if (load->done)

@@ -91,13 +91,13 @@ void RunLoop::start() {
         services_->startOnboardingReading();
         return;
     }
-    if (model_.hasStarted() || !model_.runtimeEnabled())
+    if (model_.scanBook().hasStarted || !model_.runtimeEnabled())
         return;
     if (model_.store().journey().state() == SaveLoadResult<JourneyState>::State::missing)
         model_.persist();  // a journey made new at launch is written at once
     if (model_.isLocked())
         return;
-    model_.setHasStarted(true);
+    model_.updateScanBook([&](ScanBook& book) { book.hasStarted = true; });
 
     if (!watcher_) {
         watcher_ = std::make_unique<FileWatcher>(
@@ -131,25 +131,31 @@ void RunLoop::stop() {
     scheduledScan_.reset();
     scheduledNow_ = false;
     ++scheduleToken_;
-    model_.setHasStarted(false);
+    model_.updateScanBook([&](ScanBook& book) { book.hasStarted = false; });
 }
 
 void RunLoop::forgetRun() {
-    model_.setLastScan(std::nullopt);
-    model_.setUsageFailed(false);
+    model_.updateScanBook([&](ScanBook& book) {
+        book.lastScan = std::nullopt;
+        book.usageFailed = false;
+    });
     scanError_ = nullptr;
-    model_.setTodayTotals(std::nullopt);
-    model_.setHistory({});
-    model_.setHistoryDate(std::nullopt);
+    model_.updateScanBook([&](ScanBook& book) {
+        book.todayTotals = std::nullopt;
+        book.history = {};
+        book.historyDate = std::nullopt;
+    });
     if (options_.dashboard != nullptr && !model_.isSnapshot())
         options_.dashboard->clearDiskCopy();
     storeDashboard({});
-    model_.setDashboardError(nullptr);
+    model_.updateScanBook([&](ScanBook& book) { book.dashboardError = nullptr; });
     dashboardFailedAt_.reset();
     handDashboardInput();
-    model_.setJourneyScanPending(false);
-    model_.setIsMoving(false);
-    model_.setLastMovement(std::nullopt);
+    model_.updateScanBook([&](ScanBook& book) {
+        book.journeyScanPending = false;
+        book.isMoving = false;
+        book.lastMovement = std::nullopt;
+    });
     emit changed();
 }
 
@@ -166,7 +172,7 @@ void RunLoop::wake() {
 void RunLoop::scheduleScan(bool immediately) {
     if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || isScanScheduled())
         return;
-    const double delay = immediately ? 0 : gapLeft(model_.lastScan(), clock_.now());
+    const double delay = immediately ? 0 : gapLeft(model_.scanBook().lastScan, clock_.now());
     const std::uint64_t token = ++scheduleToken_;
     const auto run = [this, token] {
         if (token != scheduleToken_)
@@ -197,14 +203,16 @@ bool RunLoop::stillCurrent(const Scan& scan) const {
 void RunLoop::scan() {
     if (model_.isLocked() || model_.onboarding() || !model_.state() || !model_.catalog())
         return;
-    if (model_.scanOwner() == ScanOwner::dashboard) {
-        model_.setJourneyScanPending(true);
+    if (model_.scanBook().scanOwner == ScanOwner::dashboard) {
+        model_.updateScanBook([&](ScanBook& book) { book.journeyScanPending = true; });
         return;
     }
-    if (model_.scanOwner() == ScanOwner::journey)
+    if (model_.scanBook().scanOwner == ScanOwner::journey)
         return;
-    model_.setJourneyScanPending(false);
-    model_.setScanOwner(ScanOwner::journey);
+    model_.updateScanBook([&](ScanBook& book) {
+        book.journeyScanPending = false;
+        book.scanOwner = ScanOwner::journey;
+    });
 
     auto scan = std::make_shared<Scan>();
     scan->generation = model_.backgroundGeneration();
@@ -213,7 +221,7 @@ void RunLoop::scan() {
     const Calendar calendar = Calendar::current();
     scan->today = DayKey::string(scan->now, calendar);
     if (!model_.isSnapshot())
-        scan->since = UsageScan::since(*model_.state(), scan->now, model_.historyDate(), calendar);
+        scan->since = UsageScan::since(*model_.state(), scan->now, model_.scanBook().historyDate, calendar);
 
     // The worker gets its own copies; the result comes back to the main thread through the event queue.
     timings_ = {};
@@ -233,9 +241,9 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
         return finishScan(false);
     ++scansRead_;
     if (read.error) {
-        model_.setLastScan(scan->now);
+        model_.updateScanBook([&](ScanBook& book) { book.lastScan = scan->now; });
         scanError_ = read.error;
-        model_.setUsageFailed(true);
+        model_.updateScanBook([&](ScanBook& book) { book.usageFailed = true; });
         model_.setLastError(read.error);
         emit changed();
         return finishScan(false);
@@ -255,31 +263,37 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
     for (const DayDetail& day : read.days)
         if (day.date == scan->today)
             todayDays.push_back(day);
-    model_.setTodayTotals(UsageLedger(todayDays).totals);
+    model_.updateScanBook([&](ScanBook& book) { book.todayTotals = UsageLedger(todayDays).totals; });
 
     if (model_.isSnapshot()) {
-        model_.setDashboardInputUpdatedAt(scan->now);
-        model_.setDashboardDays(read.days);
+        model_.updateScanBook([&](ScanBook& book) {
+            book.dashboardInputUpdatedAt = scan->now;
+            book.dashboardDays = read.days;
+        });
         handDashboardInput();
-    } else if (!read.days.empty() && model_.dashboardDays()) {
+    } else if (!read.days.empty() && model_.scanBook().dashboardDays) {
         std::vector<DayDetail> merged;
-        for (const DayDetail& day : *model_.dashboardDays())
+        for (const DayDetail& day : *model_.scanBook().dashboardDays)
             if (std::none_of(read.days.begin(), read.days.end(),
                              [&](const DayDetail& fresh) { return fresh.date == day.date; }))
                 merged.push_back(day);
         merged.insert(merged.end(), read.days.begin(), read.days.end());
-        model_.setDashboardInputUpdatedAt(scan->now);
-        model_.setDashboardDays(std::move(merged));
+        model_.updateScanBook([&](ScanBook& book) {
+            book.dashboardInputUpdatedAt = scan->now;
+            book.dashboardDays = std::move(merged);
+        });
         handDashboardInput();
         persistDashboardCache();
     }
 
-    if (model_.historyDate() != scan->today) {
+    if (model_.scanBook().historyDate != scan->today) {
         std::map<std::string, double> history;
         for (const DayUsage& day : scan->usage)
             history[day.date] = static_cast<double>(day.observedTokens) / 1'000'000.0;
-        model_.setHistory(std::move(history));
-        model_.setHistoryDate(scan->today);
+        model_.updateScanBook([&](ScanBook& book) {
+            book.history = std::move(history);
+            book.historyDate = scan->today;
+        });
     }
     timings_.takeRead = secondsSince(start);
     emit changed();
@@ -341,7 +355,7 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
             return dispatchStep(std::move(scan));
         return finishScan(false);
     }
-    model_.setLastScan(scan->now);
+    model_.updateScanBook([&](ScanBook& book) { book.lastScan = scan->now; });
     if (result.error) {
         // The journey is left as it was and the error shows; the next scan tries again.
         qWarning("The day step failed; the journey is kept as it was.");
@@ -376,7 +390,7 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
     const std::size_t previousLetters = previous->letters.size();
     model_.setLastError(nullptr);
     scanError_ = nullptr;
-    model_.setUsageFailed(false);
+    model_.updateScanBook([&](ScanBook& book) { book.usageFailed = false; });
     timings_.apply = secondsSince(applyStart);
 
     // The result goes in through the model's one way in for the core's work; the saves are written on
@@ -453,16 +467,18 @@ void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<Ca
 }
 
 void RunLoop::moved(Instant at) {
-    model_.setIsMoving(true);
-    model_.setLastMovement(at);
+    model_.updateScanBook([&](ScanBook& book) {
+        book.isMoving = true;
+        book.lastMovement = at;
+    });
     model_.workBreak().moved(at);
 }
 
 void RunLoop::finishScan(bool behind) {
-    model_.setScanOwner(std::nullopt);
-    if (model_.journeyScanPending() || behind)
+    model_.updateScanBook([&](ScanBook& book) { book.scanOwner = std::nullopt; });
+    if (model_.scanBook().journeyScanPending || behind)
         scheduleScan(true);
-    if (model_.hasStarted())
+    if (model_.scanBook().hasStarted)
         scheduleDashboardRefresh();
     emit scanFinished();
 }
@@ -478,16 +494,17 @@ void RunLoop::tick() {
     services_->refreshHubConfiguration();
     const Calendar calendar = Calendar::current();
 
-    if (!model_.scanOwner() && !tickStepping_ && !model_.onboarding() && model_.state() && model_.catalog() &&
-        model_.state()->openDate == DayKey::string(now, calendar))
+    if (!model_.scanBook().scanOwner && !tickStepping_ && !model_.onboarding() && model_.state() &&
+        model_.catalog() && model_.state()->openDate == DayKey::string(now, calendar))
         stepTick(now);
-    if (!model_.scanOwner())
+    if (!model_.scanBook().scanOwner)
         services_->beginTransitEncounterWork();
-    if (model_.lastMovement() && now.seconds - model_.lastMovement()->seconds > stillnessSeconds)
-        model_.setIsMoving(false);
+    if (model_.scanBook().lastMovement &&
+        now.seconds - model_.scanBook().lastMovement->seconds > stillnessSeconds)
+        model_.updateScanBook([&](ScanBook& book) { book.isMoving = false; });
     if (model_.state())
         model_.workBreak().check(now, model_.state()->seed, calendar);
-    if (model_.hasStarted())
+    if (model_.scanBook().hasStarted)
         scheduleDashboardRefresh();
     services_->receiveWardrobeDeliveries(now);
     services_->refreshWidget();
@@ -539,7 +556,8 @@ void RunLoop::stepTick(Instant now) {
         [this, journey, revision, generation, now](TickStep step, double) {
             tickStepping_ = false;
             // A scan that started meanwhile steps the day itself; a recovery or a lock drops the result.
-            if (model_.isLocked() || model_.backgroundGeneration() != generation || model_.scanOwner())
+            if (model_.isLocked() || model_.backgroundGeneration() != generation ||
+                model_.scanBook().scanOwner)
                 return;
             if (step.result.error) {
                 qWarning("The day step of a tick failed; the journey is kept as it was.");
@@ -568,38 +586,38 @@ void RunLoop::stepTick(Instant now) {
 // ---- the loop's state, as the model holds it
 
 bool RunLoop::hasStarted() const {
-    return model_.hasStarted();
+    return model_.scanBook().hasStarted;
 }
 bool RunLoop::isIdle() const {
-    return !model_.scanOwner() && !scheduledNow_ && !model_.dashboardRefreshing() && !dashboardTask_ &&
-           savesInFlight_ == 0 && !tickStepping_;
+    return !model_.scanBook().scanOwner && !scheduledNow_ && !model_.scanBook().dashboardRefreshing &&
+           !dashboardTask_ && savesInFlight_ == 0 && !tickStepping_;
 }
 const std::optional<RunLoop::ScanOwner>& RunLoop::scanOwner() const {
-    return model_.scanOwner();
+    return model_.scanBook().scanOwner;
 }
 bool RunLoop::journeyScanPending() const {
-    return model_.journeyScanPending();
+    return model_.scanBook().journeyScanPending;
 }
 const std::optional<Instant>& RunLoop::lastScan() const {
-    return model_.lastScan();
+    return model_.scanBook().lastScan;
 }
 bool RunLoop::usageFailed() const {
-    return model_.usageFailed();
+    return model_.scanBook().usageFailed;
 }
 const std::optional<UsageTotals>& RunLoop::todayTotals() const {
-    return model_.todayTotals();
+    return model_.scanBook().todayTotals;
 }
 const std::map<std::string, double>& RunLoop::history() const {
-    return model_.history();
+    return model_.scanBook().history;
 }
 const std::optional<std::string>& RunLoop::historyDate() const {
-    return model_.historyDate();
+    return model_.scanBook().historyDate;
 }
 bool RunLoop::isMoving() const {
-    return model_.isMoving();
+    return model_.scanBook().isMoving;
 }
 const std::optional<Instant>& RunLoop::lastMovement() const {
-    return model_.lastMovement();
+    return model_.scanBook().lastMovement;
 }
 const WorkBreakObserver& RunLoop::workBreak() const {
     return model_.workBreak();
@@ -608,7 +626,7 @@ const WorkBreakObserver& RunLoop::workBreak() const {
 // ---- what the views show
 
 UsageDisplayState RunLoop::usageDisplayState() const {
-    if (model_.usageFailed())
+    if (model_.scanBook().usageFailed)
         return UsageDisplayState::failed;
     if (const std::exception_ptr& error = model_.lastError()) {
         try {
@@ -618,8 +636,9 @@ UsageDisplayState RunLoop::usageDisplayState() const {
         } catch (...) {
         }
     }
-    const std::map<std::string, double>& history = model_.history();
-    if (!model_.todayTotals() && !model_.dashboardDays() && history.empty() && !model_.lastScan())
+    const std::map<std::string, double>& history = model_.scanBook().history;
+    if (!model_.scanBook().todayTotals && !model_.scanBook().dashboardDays && history.empty() &&
+        !model_.scanBook().lastScan)
         return UsageDisplayState::pending;
     if (model_.state() && model_.state()->totalKm > 0)
         return UsageDisplayState::active;
@@ -628,10 +647,10 @@ UsageDisplayState RunLoop::usageDisplayState() const {
     const auto tokens = [](const UsageTotals& t) {
         return t.input + t.output + t.cacheRead + t.cacheWrite + t.reasoning;
     };
-    if (model_.todayTotals() && tokens(*model_.todayTotals()) > 0)
+    if (model_.scanBook().todayTotals && tokens(*model_.scanBook().todayTotals) > 0)
         return UsageDisplayState::active;
-    if (model_.dashboardDays())
-        for (const DayDetail& day : *model_.dashboardDays())
+    if (model_.scanBook().dashboardDays)
+        for (const DayDetail& day : *model_.scanBook().dashboardDays)
             for (const UsageRow& row : day.rows)
                 if (tokens(row.tokens) >= 1)
                     return UsageDisplayState::active;

@@ -127,6 +127,8 @@ Application::Application(Options options) : options_(std::move(options)) {
         // The tabs read the running loop's quota link and dashboard store, so what the loop loads shows.
         options_.content = [this](AppModel& model) {
             MainWindowServices services;
+            if (runtime_)
+                services.settingsRuntime = &runtime_->settings();
             if (runtime_ && loop_) {  // the loop runs: its quota link is made
                 services.quota = &runtime_->quota();
                 services.dashboard = &runtime_->dashboardStore();
@@ -149,7 +151,6 @@ Application::Application(Options options) : options_(std::move(options)) {
 
 Application::~Application() {
     delete mainWindow_.data();
-    settingsRuntime() = SettingsRuntime{};  // it reaches into this application and its model's hooks
     if (loop_)
         loop_->stop();
 }
@@ -278,8 +279,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     updater_ = std::make_unique<AppUpdater>(false, model_->language(), *defaults_, std::nullopt);
     hooks->updater = updater_.get();
-    settingsRuntime().updates = [this] { return updater_->state(); };
-    settingsRuntime().setBetaUpdates = [this](bool on) { updater_->setReceivesBetaUpdates(on); };
+    runtime_->settings().updates = [this] { return updater_->state(); };
+    runtime_->settings().setBetaUpdates = [this](bool on) { updater_->setReceivesBetaUpdates(on); };
     auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
     notifications_ = std::make_unique<LetterNotifications>(*model_, *defaults_, notifier);
     notifications_->onOpenLetter = [hooks](std::optional<std::int64_t> id) {
@@ -303,7 +304,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     quitSignals_ = std::make_unique<QuitSignals>();
     connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
-    settingsRuntime().quit = [this] { quit(); };
+    runtime_->settings().quit = [this] { quit(); };
 
     loop_->start();
     // The window the start is for shows first (the link's main window, else the floating pet); the

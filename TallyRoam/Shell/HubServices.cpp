@@ -48,7 +48,8 @@ HubServices::~HubServices() {
     packsCancellation_.cancel();  // a check still running ends at its next wait or request
     packThread_.reset();
     // The settings page must not reach the work once it is gone.
-    settingsRuntime().encounters = EncounterControls{};
+    if (options_.settings != nullptr)
+        options_.settings->encounters = EncounterControls{};
     penPals_.reset();
     forwards_.reset();
     claims_.reset();
@@ -140,8 +141,10 @@ void HubServices::run(AppModel& model, LetterEnrichment* letters) {
         WishEditor::of(model).setResolver(WishFlows::hubResolver(hub));
     }
 
+    if (options_.settings == nullptr)
+        return;
     EncounterWork* work = encounters_.get();
-    EncounterControls& controls = settingsRuntime().encounters;
+    EncounterControls& controls = options_.settings->encounters;
     controls.available = [work] { return work->encountersAvailable(); };
     controls.requestEnabled = [work](bool on) { work->requestEncountersEnabled(on); };
     controls.confirmConsent = [this] { confirmEncounterConsent(); };
@@ -217,21 +220,17 @@ void HubServices::makeCorrespondence(AppModel& model) {
 
 void HubServices::followModel(AppModel& model) {
     const auto update = [this, &model] {
-        facts_.hubEncountersAvailable = model.hubEncountersAvailable();
-        facts_.snapshotEncountersAvailable = model.snapshotEncountersAvailable();
+        facts_.hubEncountersAvailable = model.hubBook().hubEncountersAvailable;
+        facts_.snapshotEncountersAvailable = model.hubBook().snapshotEncountersAvailable;
         facts_.mainWindowPresented = model.mainWindowPresented();
-        facts_.hubPenPalsEnabled = model.hubPenPalsEnabled();
-        facts_.hubSameRideEnabled = model.hubSameRideEnabled();
-        facts_.encounterGeneration = model.encounterGeneration();
+        facts_.hubPenPalsEnabled = model.hubBook().hubPenPalsEnabled;
+        facts_.hubSameRideEnabled = model.hubBook().hubSameRideEnabled;
+        facts_.encounterGeneration = model.hubBook().encounterGeneration;
     };
     update();
     QObject* receiver = receiver_.get();
-    QObject::connect(&model, &AppModel::hubEncountersAvailableChanged, receiver, update);
-    QObject::connect(&model, &AppModel::snapshotEncountersAvailableChanged, receiver, update);
+    QObject::connect(&model, &AppModel::hubBookChanged, receiver, update);
     QObject::connect(&model, &AppModel::mainWindowPresentedChanged, receiver, update);
-    QObject::connect(&model, &AppModel::hubPenPalsEnabledChanged, receiver, update);
-    QObject::connect(&model, &AppModel::hubSameRideEnabledChanged, receiver, update);
-    QObject::connect(&model, &AppModel::encounterGenerationChanged, receiver, update);
     // After the facts above: the flows read them.
     QObject::connect(&model, &AppModel::mainWindowPresentedChanged, receiver, [this, &model] {
         if (model.mainWindowPresented())
@@ -319,22 +318,25 @@ void HubServices::refreshConfiguration() {
 }
 
 void HubServices::configurationRead(const HubConfig& config) {
-    const bool strayLettersWereOn = model_->hubStrayLettersEnabled() == true;
+    const bool strayLettersWereOn = model_->hubBook().hubStrayLettersEnabled == true;
     const HubStart start = hubStartOf(true, config);
-    model_->setHubEncountersAvailable(start.encountersEnabled);
-    // None stays none: the hub has not said, which the stray-letter choice tells from a "no".
-    model_->setHubStrayLettersEnabled(
-        start.strayLettersEnabled ? std::optional<bool>(*start.strayLettersEnabled && start.encountersEnabled)
-                                  : std::nullopt);
-    model_->setHubPenPalsEnabled(start.penPalsEnabled);
     const bool transit = start.encountersEnabled && isOn(start.transitEncountersEnabled);
-    model_->setHubTransitEncountersEnabled(transit);
-    model_->setHubRouteCouriersEnabled(transit && isOn(start.routeCouriersEnabled));
-    model_->setHubSameRideEnabled(transit && isOn(start.sameRideEnabled));
-    model_->setHubSponsorContentEnabled(config.sponsorContentEnabled);
-    model_->setHubFootprintsAvailable(start.encountersEnabled && isOn(config.footprintsEnabled));
+    model_->updateHubBook([&](HubBook& book) {
+        book.hubEncountersAvailable = start.encountersEnabled;
+        // None stays none: the hub has not said, which the stray-letter choice tells from a "no".
+        book.hubStrayLettersEnabled =
+            start.strayLettersEnabled
+                ? std::optional<bool>(*start.strayLettersEnabled && start.encountersEnabled)
+                : std::nullopt;
+        book.hubPenPalsEnabled = start.penPalsEnabled;
+        book.hubTransitEncountersEnabled = transit;
+        book.hubRouteCouriersEnabled = transit && isOn(start.routeCouriersEnabled);
+        book.hubSameRideEnabled = transit && isOn(start.sameRideEnabled);
+        book.hubSponsorContentEnabled = config.sponsorContentEnabled;
+        book.hubFootprintsAvailable = start.encountersEnabled && isOn(config.footprintsEnabled);
+    });
     if (footprints_) {
-        if (model_->hubFootprintsAvailable())
+        if (model_->hubBook().hubFootprintsAvailable)
             footprints_->refreshIfNeeded();
         else
             footprints_->stop();
@@ -344,13 +346,14 @@ void HubServices::configurationRead(const HubConfig& config) {
     if (scenes_ && config.scenesBaseUrl && ContentPackUpdater::isAllowedURL(*config.scenesBaseUrl))
         scenes_->setBaseURL(*config.scenesBaseUrl);
     if (!participation_) {
-        if (transit_ && !model_->scanOwner())
+        if (transit_ && !model_->scanBook().scanOwner)
             transit_->begin();
         return;
     }
     claims_->settleUnavailable();
     participation_->configurationRefreshed(config);
-    if (!strayLettersWereOn && model_->hubStrayLettersEnabled() == true && model_->mainWindowPresented()) {
+    if (!strayLettersWereOn && model_->hubBook().hubStrayLettersEnabled == true &&
+        model_->mainWindowPresented()) {
         claims_->begin();
         forwards_->beginForwardReports();
         forwards_->beginReceiptPull();
@@ -358,7 +361,7 @@ void HubServices::configurationRead(const HubConfig& config) {
     }
     // Every refresh: the sync keeps its own pace and conditions.
     penPals_->beginSync();
-    if (transit_ && !model_->scanOwner())
+    if (transit_ && !model_->scanBook().scanOwner)
         transit_->begin();
 }
 

@@ -40,6 +40,8 @@
 
 namespace roam::app {
 
+struct SettingsRuntime;
+
 class AppModel;
 class ContentPackUpdater;
 class EncounterSceneStore;
@@ -67,6 +69,8 @@ class HubServices {
         std::chrono::milliseconds strayClaimWatchdog = std::chrono::milliseconds(2500);
         // How long an ordinary hub request is waited for (the record deletion keeps its own).
         std::chrono::milliseconds hubRequestTimeout = std::chrono::milliseconds(2500);
+        // Where the settings page's encounter switches are put; none: nowhere. Outlives the services.
+        SettingsRuntime* settings = nullptr;
     };
 
     explicit HubServices(Options options);

@@ -42,7 +42,8 @@ void ShellHooks::makeLoginItem(bool systemManaged) {
         autostart = std::make_unique<XdgAutostart>(XdgAutostart::standardFolder(),
                                                    QCoreApplication::applicationFilePath().toStdString());
     loginItem = std::make_unique<LoginItemSetting>(autostart.get());
-    settingsRuntime().loginItem = loginItem.get();
+    if (settings != nullptr)
+        settings->loginItem = loginItem.get();
 }
 
 std::optional<JourneyAndPet> ShellHooks::homeExamples(const CityCatalog& catalog, Instant now,
@@ -209,13 +210,23 @@ void ShellHooks::checkNotifications() {
 
 // ---- the runtime
 
+namespace {
+
+HubServices::Options handingSwitchesTo(HubServices::Options options, SettingsRuntime& settings) {
+    options.settings = &settings;
+    return options;
+}
+
+}  // namespace
+
 ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory, HubServices::Options hub,
                            EnrichmentServices::Options enrichment)
     : store_(DayKey::string(Instant::now(), Calendar::current())),
       cache_(dataDirectory),
       link_(store_, cache_),
-      hub_(std::move(hub)),
+      hub_(handingSwitchesTo(std::move(hub), settings_)),
       enrichment_(std::move(enrichment)) {
+    hooks_->settings = &settings_;
     hooks_->dashboard = &link_;
     hooks_->hub = &hub_;
     hooks_->enrichment = &enrichment_;
@@ -224,6 +235,7 @@ ModelRuntime::ModelRuntime(const std::filesystem::path& dataDirectory, HubServic
 ModelRuntime::~ModelRuntime() {
     // The model keeps its hooks a little longer; from here on they reach nothing.
     hooks_->attach(nullptr);
+    hooks_->settings = nullptr;
     hooks_->quota = nullptr;
     hooks_->dashboard = nullptr;
     hooks_->widgets = nullptr;

@@ -26,8 +26,9 @@
 #include "TallyRoam/Services/Dashboard/DashboardLink.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
 #include "TallyRoam/Services/Quota/QuotaLink.hpp"
-#include "TallyRoam/Shell/HubServices.hpp"
 #include "TallyRoam/Shell/EnrichmentServices.hpp"
+#include "TallyRoam/Shell/HubServices.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 namespace roam::app {
 
@@ -61,6 +62,7 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     // Start at login: the desktop's autostart entry for this executable; none outside a normal run.
     std::unique_ptr<XdgAutostart> autostart;
     std::unique_ptr<LoginItemSetting> loginItem;
+    SettingsRuntime* settings = nullptr;  // where the login item is handed on; none: nowhere
     void makeLoginItem(bool systemManaged) override;
     // A snapshot model starts from the home fixture.
     std::optional<JourneyAndPet> homeExamples(const CityCatalog& catalog, Instant now,
@@ -144,12 +146,16 @@ class ModelRuntime {
     DashboardStore& dashboardStore() { return store_; }
     DashboardLink& dashboard() { return link_; }
     HubServices& hub() { return hub_; }
+    // What the settings page, the bar and the recovery screen reach; the login item and the encounter
+    // switches are filled in here, the rest by the host.
+    SettingsRuntime& settings() { return settings_; }
     EnrichmentServices& enrichment() { return enrichment_; }
 
   private:
     DashboardStore store_;
     DashboardDiskCache cache_;
     DashboardLink link_;
+    SettingsRuntime settings_;  // before the hub's services, which take their switches out of it when they go
     HubServices hub_;
     EnrichmentServices enrichment_;
     std::shared_ptr<ShellHooks> hooks_ = std::make_shared<ShellHooks>();

@@ -18,7 +18,7 @@ namespace {
 // The recovery screen over the model's issues and last failure, made again whenever either changes.
 class RecoveryHost final : public QWidget {
   public:
-    explicit RecoveryHost(AppModel& model) : model_(model) {
+    RecoveryHost(AppModel& model, const SettingsRuntime& settings) : model_(model), settings_(settings) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         rebuild();
@@ -33,16 +33,17 @@ class RecoveryHost final : public QWidget {
             .restore = [&model](const SaveBackup& backup) { model.restoreSave(backup); },
             .import =
                 [&model, this](SaveFile file) {
-                    SaveArchivePanels::importSave(model, file, settingsRuntime().chooserFor(window()));
+                    SaveArchivePanels::importSave(model, file, settings_.chooserFor(window()));
                 },
             .restart = [&model](SaveFile file) { model.restartSave(file); },
             .retry = [&model] { model.retryRecovery(); },
-            .quit = [] { settingsRuntime().quitApplication(); },
+            .quit = [this] { settings_.quitApplication(); },
         };
         swapContent(this, screen_, new SaveRecoveryView(model.recoveryIssues(), model.recoveryError(), std::move(actions)));
     }
 
     AppModel& model_;
+    const SettingsRuntime& settings_;
     QPointer<QWidget> screen_;
 };
 
@@ -56,7 +57,7 @@ QWidget* contentFor(RootScreen screen, AppModel& model, const MainWindowServices
             return view;
         }
         case RootScreen::recovery:
-            return new RecoveryHost(model);
+            return new RecoveryHost(model, *services.settingsRuntime);
     }
     return placeholderContent(model);
 }
@@ -68,6 +69,10 @@ RootContent::RootContent(AppModel& model, MainWindowServices services, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (!services_.settingsRuntime) {
+        ownSettingsRuntime_ = std::make_unique<SettingsRuntime>();
+        services_.settingsRuntime = ownSettingsRuntime_.get();
+    }
     current_ = contentFor(screen_, model_, services_);
     layout->addWidget(current_);
     connect(&model_, &AppModel::rootScreenChanged, this, &RootContent::follow);

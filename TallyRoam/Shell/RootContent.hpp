@@ -6,8 +6,11 @@
 //
 //     MainWindowHost window(model, rootContent);
 
+#include <memory>
+
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,6 +31,7 @@ class RootContent final : public QWidget {
     void follow();
 
     AppModel& model_;
+    std::unique_ptr<SettingsRuntime> ownSettingsRuntime_;  // when the host gave none
     MainWindowServices services_;
     RootScreen screen_;
     QPointer<QWidget> current_;

@@ -84,11 +84,11 @@ int runSnapshotMode(const SnapshotRequest& request, const std::map<std::string, 
                     .services = runtime.hooks()});
     runtime.run(model, {.clock = &clock});
     // Nothing leaves the run: no folder or page opens, nothing quits under it.
-    settingsRuntime().open = [](const std::string&) { return false; };
-    settingsRuntime().quit = [] {};
+    runtime.settings().open = [](const std::string&) { return false; };
+    runtime.settings().quit = [] {};
     // A disabled updater: it never checks, and the update surfaces preview a sample update through it.
     AppUpdater updater(true, model.language(), defaults, std::nullopt);
-    settingsRuntime().updates = [&updater] { return updater.state(); };
+    runtime.settings().updates = [&updater] { return updater.state(); };
     RunLoop& loop = runtime.loop();
     loop.scan();
     waitUntil([&] { return loop.isIdle(); });
@@ -104,8 +104,8 @@ int runSnapshotMode(const SnapshotRequest& request, const std::map<std::string, 
     Snapshots::write(model, request.output,
                      {.quota = &runtime.quota(),
                       .dashboard = &runtime.dashboardStore(),
+                      .settings = &runtime.settings(),
                       .writers = {{Snapshots::Surface::updates, updates}}});
-    settingsRuntime() = SettingsRuntime{};
     return 0;
 }
 

@@ -77,19 +77,26 @@ void withSnapshotUsage(AppModel& model, UsageDisplayState state, const std::func
         std::optional<UsageTotals> todayTotals;
         std::optional<std::vector<DayDetail>> dashboardDays;
         bool usageFailed = false;
-    } saved{model.state(),       model.lastScan(),      model.lastError(), model.history(),
-            model.todayTotals(), model.dashboardDays(), model.usageFailed()};
+    } saved{model.state(),
+            model.scanBook().lastScan,
+            model.lastError(),
+            model.scanBook().history,
+            model.scanBook().todayTotals,
+            model.scanBook().dashboardDays,
+            model.scanBook().usageFailed};
     const Restoring restore{[&] {
         model.setState(std::move(saved.state));
-        model.setLastScan(saved.lastScan);
+        model.updateScanBook([&](ScanBook& book) { book.lastScan = saved.lastScan; });
         model.setLastError(saved.lastError);
-        model.setHistory(std::move(saved.history));
-        model.setTodayTotals(saved.todayTotals);
-        model.setDashboardDays(std::move(saved.dashboardDays));
-        model.setUsageFailed(saved.usageFailed);
+        model.updateScanBook([&](ScanBook& book) {
+            book.history = std::move(saved.history);
+            book.todayTotals = saved.todayTotals;
+            book.dashboardDays = std::move(saved.dashboardDays);
+            book.usageFailed = saved.usageFailed;
+        });
     }};
     const bool failed = state == UsageDisplayState::failed;
-    model.setUsageFailed(failed);
+    model.updateScanBook([&](ScanBook& book) { book.usageFailed = failed; });
     if (failed) {
         model.setLastError(std::make_exception_ptr(UsageError::missingBinary()));
     } else {
@@ -98,11 +105,13 @@ void withSnapshotUsage(AppModel& model, UsageDisplayState state, const std::func
             model.setState(JourneyState::newJourney(7, "shanghai", std::nullopt,
                                                     DayKey::string(now, Calendar::current()), now, std::nullopt,
                                                     std::nullopt, *catalog));
-        model.setLastScan(now);
+        model.updateScanBook([&](ScanBook& book) { book.lastScan = now; });
         model.setLastError(nullptr);
-        model.setHistory({});
-        model.setTodayTotals(std::nullopt);
-        model.setDashboardDays(std::vector<DayDetail>{});
+        model.updateScanBook([&](ScanBook& book) {
+            book.history = {};
+            book.todayTotals = std::nullopt;
+            book.dashboardDays = std::vector<DayDetail>{};
+        });
     }
     render();
 }
@@ -112,8 +121,9 @@ void withSnapshotEncountersAvailable(AppModel& model, const std::function<void()
         action();
         return;
     }
-    const Restoring restore{[&] { model.setSnapshotEncountersAvailable(false); }};
-    model.setSnapshotEncountersAvailable(true);
+    const Restoring restore{
+        [&] { model.updateHubBook([&](HubBook& book) { book.snapshotEncountersAvailable = false; }); }};
+    model.updateHubBook([&](HubBook& book) { book.snapshotEncountersAvailable = true; });
     action();
 }
 

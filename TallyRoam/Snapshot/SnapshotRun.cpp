@@ -59,6 +59,7 @@ class Dispatcher {
                .folder = std::move(folder),
                .quota = services.quota,
                .dashboard = services.dashboard,
+               .settings = services.settings,
                .encounterArt = std::nullopt,
                .today = std::nullopt},
           services_(services) {}
@@ -84,7 +85,8 @@ class Dispatcher {
         auto* binding = new DashboardSelectionBinding(selection);
         auto* view = new MainWindowView(&model(), {.quota = run_.quota,
                                                    .dashboard = run_.dashboard,
-                                                   .dashboardSelection = binding});
+                                                   .dashboardSelection = binding,
+                                                   .settingsRuntime = run_.settings});
         binding->setParent(view);
         return view;
     }
@@ -534,7 +536,7 @@ void write(AppModel& model, const fs::path& folder, const RunServices& services)
 std::vector<DashboardPage> dashboardPages(const AppModel& model) {
     const std::string today = todayKey(model);
     std::string peak = today;
-    if (const std::optional<std::vector<DayDetail>>& days = model.dashboardDays()) {
+    if (const std::optional<std::vector<DayDetail>>& days = model.scanBook().dashboardDays) {
         if (const std::optional<CalendarDay> end = DayKey::parse(today, calendar())) {
             const UsageDashboard dashboard(
                 {.days = *days, .start = std::nullopt, .end = *end, .filter = {}, .calendar = calendar()});
@@ -553,7 +555,7 @@ std::vector<DashboardPage> dashboardPages(const AppModel& model) {
 }
 
 std::optional<DayUsage> todaysUsage(const AppModel& model) {
-    const std::optional<std::vector<DayDetail>>& days = model.dashboardDays();
+    const std::optional<std::vector<DayDetail>>& days = model.scanBook().dashboardDays;
     if (!days)
         return std::nullopt;
     const std::string today = todayKey(model);

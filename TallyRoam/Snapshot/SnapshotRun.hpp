@@ -34,6 +34,7 @@ namespace Snapshots {
 struct RunServices {
     QuotaLink* quota = nullptr;          // none: the data tab's quota page shows what the model holds
     DashboardStore* dashboard = nullptr; // none: the dashboard pages show no presentation
+    SettingsRuntime* settings = nullptr;  // none: the pages' own, with the desktop's defaults
     // Writers the host fills (the update wrapper is the shell's); they take precedence over the table's.
     std::map<Surface, SurfaceWriter> writers = {};
 };

@@ -19,6 +19,7 @@ namespace roam::app {
 class AppModel;
 class DashboardStore;
 class QuotaLink;
+struct SettingsRuntime;
 
 namespace Snapshots {
 
@@ -37,6 +38,7 @@ struct Run {
     std::filesystem::path folder;
     QuotaLink* quota = nullptr;
     DashboardStore* dashboard = nullptr;
+    SettingsRuntime* settings = nullptr;              // none: the pages' own, with the desktop's defaults
     std::optional<EncounterArtFixture> encounterArt;  // none when it could not be made
     std::optional<DayUsage> today;                    // the day's usage, once the dispatcher found it
     NotchMetrics metrics = standardNotchMetrics();

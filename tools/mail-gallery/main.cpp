@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
                             .runtimeEnabled = false});
             model.setState(journey);
             model.setCare(care);
-            model.setLastScan(now);
+            model.updateScanBook([&](ScanBook& book) { book.lastScan = now; });
             model.navigate(MainTab::mail);
             for (const auto& [name, id] : shown) {
                 model.setSelectedLetterID(id);

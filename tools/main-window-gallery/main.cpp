@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
                 model.setState(journey.state);
                 model.setCare(GalleryJourneys::collected(CareState("Mochi", journey.state.pet, journey.state.startDate, Calendar::current()),
                                         journey.state, catalog));
-                model.setLastScan(now);
+                model.updateScanBook([&](ScanBook& book) { book.lastScan = now; });
                 QuotaLink quota(model);
                 // The main tabs, then the data section's quota page and the accounts page.
                 std::vector<std::pair<std::string, std::function<void()>>> pages;

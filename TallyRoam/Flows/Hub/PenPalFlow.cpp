@@ -171,8 +171,10 @@ bool PenPalFlow::queueCard(PenPalCategory category, const PenPalPendingCard::Tar
                                           .appearance = pet};
     if (!save(std::move(state)))
         return false;
-    model_.setPenPalBusyInvitation(std::nullopt);
-    model_.setPenPalReplyFailedFor(std::nullopt);
+    model_.updateHubBook([&](HubBook& book) {
+        book.penPalBusyInvitation = std::nullopt;
+        book.penPalReplyFailedFor = std::nullopt;
+    });
     lastSyncAttempt_.reset();
     beginSync();
     return true;
@@ -191,7 +193,7 @@ void PenPalFlow::endPenPal(const Uuid& relationshipId) {
     relationship->yourTurn = false;
     state->pendingCard.reset();
     state->pendingEnd = relationshipId;
-    model_.setPenPalReplyFailedFor(std::nullopt);
+    model_.updateHubBook([&](HubBook& book) { book.penPalReplyFailedFor = std::nullopt; });
     if (save(std::move(*state))) {
         lastSyncAttempt_.reset();
         beginSync();
@@ -220,7 +222,7 @@ void PenPalFlow::markCardRead(const Uuid& cardId) {
 void PenPalFlow::closeForWithdrawal() {
     syncedGeneration_.reset();
     rideInvitations_.clear();
-    model_.setPenPalBusyInvitation(std::nullopt);
+    model_.updateHubBook([&](HubBook& book) { book.penPalBusyInvitation = std::nullopt; });
     lastSyncAttempt_.reset();
     tasks_.cancel(taskKey);
     auto state = pals();
@@ -429,7 +431,7 @@ void PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendin
         merge(*result.relationship, pals, card.target.kind == Case::letter ? std::optional(id) : std::nullopt,
               card.target.kind == Case::passage ? std::optional(id) : std::nullopt);
     } else if (card.target.kind == Case::relationship) {
-        model_.setPenPalReplyFailedFor(id);
+        model_.updateHubBook([&](HubBook& book) { book.penPalReplyFailedFor = id; });
     } else if (result.status == PenPalWriteStatus::unavailable) {
         if (card.target.kind == Case::letter)
             pals.unavailableLetterIds.push_back(id);
@@ -440,7 +442,7 @@ void PenPalFlow::acceptWrite(const PenPalWriteResult& result, const PenPalPendin
             pals.unavailablePassageIds->push_back(id);
         }
     } else if (result.status == PenPalWriteStatus::busy) {
-        model_.setPenPalBusyInvitation(card.target);
+        model_.updateHubBook([&](HubBook& book) { book.penPalBusyInvitation = card.target; });
     }
     if (!save(std::move(pals), kept))
         kept(false);

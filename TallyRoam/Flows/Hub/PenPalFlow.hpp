@@ -89,9 +89,9 @@ class PenPalFlow : public QObject {
     // The invitation the hub last refused as busy, and the relationship whose last reply it refused;
     // kept in the model, where the views read them.
     const std::optional<PenPalPendingCard::Target>& busyInvitation() const {
-        return model_.penPalBusyInvitation();
+        return model_.hubBook().penPalBusyInvitation;
     }
-    const std::optional<Uuid>& replyFailedFor() const { return model_.penPalReplyFailedFor(); }
+    const std::optional<Uuid>& replyFailedFor() const { return model_.hubBook().penPalReplyFailedFor; }
 
   signals:
     void changed();

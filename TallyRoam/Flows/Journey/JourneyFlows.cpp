@@ -87,7 +87,7 @@ FlowOutcome JourneyFlows::setStart(const std::string& cityId) {
     model_.raiseBackgroundGeneration();
     if (hooks_.cancelDepartureContent)
         hooks_.cancelDepartureContent();
-    model_.setEnrichAttempts({});
+    model_.updateEnrichmentBook([&](EnrichmentBook& book) { book.enrichAttempts = {}; });
     const FlowOutcome outcome =
         commit(model_, {.state = std::move(journey)},
                [&model = model_, begin = hooks_.beginDepartureContent, clock = clock_](FlowOutcome saved) {
@@ -111,7 +111,7 @@ FlowOutcome JourneyFlows::setStart(const std::string& cityId) {
 }
 
 bool JourneyFlows::canDepartNow() const {
-    return takesChanges(model_) && !model_.scanOwner() && model_.state() &&
+    return takesChanges(model_) && !model_.scanBook().scanOwner && model_.state() &&
            model_.state()->phase == JourneyState::Phase::pending;
 }
 
@@ -149,8 +149,10 @@ FlowOutcome JourneyFlows::departNow() {
         return outcome;
     letters_.processLetters({.persistChanges = true, .weeklyMail = false});
     if (moved) {
-        model_.setIsMoving(true);
-        model_.setLastMovement(now);
+        model_.updateScanBook([&](ScanBook& book) {
+            book.isMoving = true;
+            book.lastMovement = now;
+        });
     }
     return outcome;
 }

@@ -53,7 +53,7 @@ bool isAnswered(const Letter& letter) {
 }
 
 bool sponsorContentAllowed(const AppModel& model) {
-    return model.sponsorContentEnabled() && model.hubSponsorContentEnabled();
+    return model.sponsorContentEnabled() && model.hubBook().hubSponsorContentEnabled;
 }
 
 void LetterFlows::checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const {

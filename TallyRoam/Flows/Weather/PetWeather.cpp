@@ -66,14 +66,16 @@ std::optional<City> PetWeather::cityToRefresh(Instant at) const {
         return std::nullopt;
     std::optional<Instant> last;
     if (*id == model_.state()->homeCityId) {
-        if (model_.homeWeatherLoading())
+        if (model_.enrichmentBook().homeWeatherLoading)
             return std::nullopt;
-        if (model_.homeWeatherAttempt() && model_.homeWeatherAttempt()->cityID == *id)
-            last = model_.homeWeatherAttempt()->at;
+        if (model_.enrichmentBook().homeWeatherAttempt &&
+            model_.enrichmentBook().homeWeatherAttempt->cityID == *id)
+            last = model_.enrichmentBook().homeWeatherAttempt->at;
     } else {
         if (!model_.floatingEnabled())
             return std::nullopt;
-        if (const auto attempt = model_.petWeatherAttempts().find(*id); attempt != model_.petWeatherAttempts().end())
+        if (const auto attempt = model_.enrichmentBook().petWeatherAttempts.find(*id);
+            attempt != model_.enrichmentBook().petWeatherAttempts.end())
             last = attempt->second;
     }
     if (last && at.since(*last) < retryGap)
@@ -98,9 +100,9 @@ void PetWeather::refresh(Instant at, const std::string& cityID) {
             home_->refresh(at);
         return;
     }
-    std::map<std::string, Instant> attempts = model_.petWeatherAttempts();
+    std::map<std::string, Instant> attempts = model_.enrichmentBook().petWeatherAttempts;
     attempts[city->id] = at;
-    model_.setPetWeatherAttempts(std::move(attempts));
+    model_.updateEnrichmentBook([&](EnrichmentBook& book) { book.petWeatherAttempts = std::move(attempts); });
     runOffMainThread(
         this,
         [reader = model_.weatherReader(), where = city->coordinate()]() -> std::optional<std::int64_t> {
@@ -111,8 +113,8 @@ void PetWeather::refresh(Instant at, const std::string& cityID) {
             }
         },
         [at, id = city->id](PetWeather& self, std::optional<std::int64_t> code) {
-            const auto attempt = self.model_.petWeatherAttempts().find(id);
-            if (attempt == self.model_.petWeatherAttempts().end() || attempt->second != at)
+            const auto attempt = self.model_.enrichmentBook().petWeatherAttempts.find(id);
+            if (attempt == self.model_.enrichmentBook().petWeatherAttempts.end() || attempt->second != at)
                 return;
             if (code)
                 self.readings_.insert_or_assign(id, HomeWeather{id, WindowWeathers::fromCode(*code), at});

@@ -8,7 +8,8 @@ namespace roam::app {
 
 bool showsCouriers(const AppModel& model) {
     // Encounters can run: the snapshot's stand-in for the hub, or a configured hub that offers them.
-    if (model.snapshotEncountersAvailable() || (model.hubConfigured() && model.hubEncountersAvailable()))
+    if (model.hubBook().snapshotEncountersAvailable ||
+        (model.hubConfigured() && model.hubBook().hubEncountersAvailable))
         return true;
     if (!model.state())
         return false;

@@ -68,7 +68,8 @@ void EncounterWork::tellDeletion() {
 // ---- consent
 
 bool EncounterWork::encountersAvailable() const {
-    return model_.snapshotEncountersAvailable() || (hub_ != nullptr && model_.hubEncountersAvailable());
+    return model_.hubBook().snapshotEncountersAvailable ||
+           (hub_ != nullptr && model_.hubBook().hubEncountersAvailable);
 }
 
 void EncounterWork::requestEncountersEnabled(bool on) {
@@ -109,7 +110,7 @@ void EncounterWork::disableEncounters(bool deleteRecords) {
     dismissSheets();
     model_.setEncountersEnabled(false);
     model_.setSameRideEnabled(false);
-    model_.setEncounterGeneration(model_.encounterGeneration() + 1);
+    model_.updateHubBook([](HubBook& book) { ++book.encounterGeneration; });
     for (const auto& [key, cancellation] : tasks_)
         cancellation.cancel();
     if (footprints_ != nullptr)
@@ -190,7 +191,7 @@ void EncounterWork::forgetDeletedRecords() {
         choice && choice->state == StrayLetterChoice::State::leaving) {
         model_.setStrayLetterChoice(
             StrayLetterChoice{.state = StrayLetterChoice::State::off, .version = choice->version});
-        model_.setStrayParticipationRetry(std::nullopt);
+        model_.updateHubBook([&](HubBook& book) { book.strayParticipationRetry = std::nullopt; });
     }
     if (model_.state() && model_.state()->penPals && model_.state()->penPals->pendingEnd) {
         JourneyState copy = *model_.state();
@@ -203,7 +204,7 @@ void EncounterWork::forgetDeletedRecords() {
 
 bool EncounterWork::current(std::int64_t generation, std::int64_t encounterGeneration) const {
     return model_.encountersEnabled() && !model_.isLocked() && model_.backgroundGeneration() == generation &&
-           model_.encounterGeneration() == encounterGeneration && model_.state().has_value();
+           model_.hubBook().encounterGeneration == encounterGeneration && model_.state().has_value();
 }
 
 std::set<std::string> EncounterWork::spritePalette() const {
@@ -310,7 +311,7 @@ void EncounterWork::launch(std::int64_t trip, const EncounterStay& stay, bool re
                           .stay = stay,
                           .registering = registering,
                           .generation = model_.backgroundGeneration(),
-                          .encounterGeneration = model_.encounterGeneration()};
+                          .encounterGeneration = model_.hubBook().encounterGeneration};
     const auto city = model_.catalog() ? model_.catalog()->find(stay.cityId) : std::nullopt;
     // The city's scenes are wanted soon after a registration: fetched alongside, the result dropped.
     if (registering && scenes_ != nullptr)
@@ -384,7 +385,7 @@ void EncounterWork::saveThen(JourneyState journey, const std::string& key, std::
     const Cancellation held;
     tasks_.insert_or_assign(key, held);
     const std::int64_t generation = model_.backgroundGeneration();
-    const std::int64_t encounterGeneration = model_.encounterGeneration();
+    const std::int64_t encounterGeneration = model_.hubBook().encounterGeneration;
     model_.change({.state = std::move(journey)}, [self = QPointer<EncounterWork>(this), key, held, generation,
                                                   encounterGeneration, next = std::move(next)](bool saved) {
         if (!self)

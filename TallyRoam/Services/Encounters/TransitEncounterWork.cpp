@@ -57,18 +57,18 @@ TransitEncounterWork::TransitEncounterWork(AppModel& model, std::shared_ptr<Tran
 
 bool TransitEncounterWork::gate() const {
     return !model_.isSnapshot() && !model_.isLocked() && !model_.onboarding() && model_.encountersEnabled() &&
-           model_.hubTransitEncountersEnabled() && !deletionRunning_ && model_.catalog() &&
+           model_.hubBook().hubTransitEncountersEnabled && !deletionRunning_ && model_.catalog() &&
            model_.catalog()->transitEncounters() && hub_;
 }
 
 bool TransitEncounterWork::passCurrent(const Pass& pass) const {
     return running_ && !running_->isCancelled() && gate() &&
            model_.backgroundGeneration() == pass.generation &&
-           model_.encounterGeneration() == pass.encounterGeneration;
+           model_.hubBook().encounterGeneration == pass.encounterGeneration;
 }
 
 bool TransitEncounterWork::canMatchSameRide() const {
-    return model_.encountersEnabled() && model_.sameRideEnabled() && model_.hubSameRideEnabled();
+    return model_.encountersEnabled() && model_.sameRideEnabled() && model_.hubBook().hubSameRideEnabled;
 }
 
 EncounterAppearance TransitEncounterWork::ownAppearance() const {
@@ -86,13 +86,13 @@ void TransitEncounterWork::begin() {
     const std::string today = DayKey::string(now, calendar);
     JourneyState copy = *model_.state();
     TransitPassages::expireTransitPassages(copy, today, now);
-    const auto prepared =
-        TransitPassages::prepareTransitPassage(copy,
-                                               {.at = now,
-                                                .appearance = ownAppearance(),
-                                                .routeCouriersEnabled = model_.hubRouteCouriersEnabled(),
-                                                .sameRideEnabled = canMatchSameRide()},
-                                               *model_.catalog(), calendar);
+    const auto prepared = TransitPassages::prepareTransitPassage(
+        copy,
+        {.at = now,
+         .appearance = ownAppearance(),
+         .routeCouriersEnabled = model_.hubBook().hubRouteCouriersEnabled,
+         .sameRideEnabled = canMatchSameRide()},
+        *model_.catalog(), calendar);
     std::vector<TransitPassage> active;
     for (const auto& passage : copy.transitPassages.value_or(std::vector<TransitPassage>{}))
         if (passage.isOpen())
@@ -103,7 +103,7 @@ void TransitEncounterWork::begin() {
     });
     Pass pass{.prepared = prepared ? std::optional(prepared->passageId) : std::nullopt,
               .generation = model_.backgroundGeneration(),
-              .encounterGeneration = model_.encounterGeneration()};
+              .encounterGeneration = model_.hubBook().encounterGeneration};
     for (const auto& passage : active) {
         const auto retry = retryAfter_.find(passage.passageId);
         if (retry == retryAfter_.end() || now.seconds >= retry->second.seconds)

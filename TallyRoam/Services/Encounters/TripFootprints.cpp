@@ -6,14 +6,19 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace roam::app {
 
 TripFootprints::TripFootprints(AppModel& model, Fetch fetch, MonitorFactory monitors, QObject* parent)
     : QObject(parent), model_(model), fetch_(std::move(fetch)), monitors_(std::move(monitors)) {
     // The hub withdrew footprints: the fetch under way and its answer go at once; the monitor stops
     // at the next refresh.
-    connect(&model_, &AppModel::hubFootprintsAvailableChanged, this, [this] {
-        if (model_.hubFootprintsAvailable())
+    footprintsAvailable_ = model_.hubBook().hubFootprintsAvailable;
+    connect(&model_, &AppModel::hubBookChanged, this, [this] {
+        const bool wasAvailable =
+            std::exchange(footprintsAvailable_, model_.hubBook().hubFootprintsAvailable);
+        if (footprintsAvailable_ || !wasAvailable)
             return;
         ++fetchGeneration_;
         if (footprints_) {
@@ -39,7 +44,7 @@ void TripFootprints::stopWatching() {
     if (monitor_) {
         monitor_.reset();
         ++monitorGeneration_;
-        model_.setFootprintsOnline(false);
+        model_.updateHubBook([&](HubBook& book) { book.footprintsOnline = false; });
         emit footprintsChanged();
     }
 }
@@ -52,7 +57,7 @@ void TripFootprints::stop() {
 
 void TripFootprints::refreshIfNeeded() {
     const auto key = attempt();
-    if (model_.isSnapshot() || !model_.encountersEnabled() || !model_.hubFootprintsAvailable() ||
+    if (model_.isSnapshot() || !model_.encountersEnabled() || !model_.hubBook().hubFootprintsAvailable ||
         deletionRunning_ || !key || !fetch_)
         return stopWatching();
     if (monitors_ && !monitor_) {
@@ -66,7 +71,7 @@ void TripFootprints::refreshIfNeeded() {
                 [self, generation, online] {
                     if (!self || self->monitorGeneration_ != generation || !self->monitor_)
                         return;
-                    self->model_.setFootprintsOnline(online);
+                    self->model_.updateHubBook([&](HubBook& book) { book.footprintsOnline = online; });
                     emit self->footprintsChanged();
                     if (online)
                         self->refreshIfNeeded();
@@ -74,7 +79,7 @@ void TripFootprints::refreshIfNeeded() {
                 Qt::QueuedConnection);
         });
     }
-    if (!model_.footprintsOnline() || lastAttempt_ == key)
+    if (!model_.hubBook().footprintsOnline || lastAttempt_ == key)
         return;
     footprints_.reset();
     lastAttempt_ = key;
@@ -99,7 +104,8 @@ void TripFootprints::refreshIfNeeded() {
 std::optional<Footprints> TripFootprints::visible() const {
     if (model_.isSnapshot())
         return snapshot_;
-    if (!model_.encountersEnabled() || !model_.hubFootprintsAvailable() || !model_.footprintsOnline())
+    if (!model_.encountersEnabled() || !model_.hubBook().hubFootprintsAvailable ||
+        !model_.hubBook().footprintsOnline)
         return std::nullopt;
     const auto key = attempt();
     return key && key == lastAttempt_ ? footprints_ : std::nullopt;

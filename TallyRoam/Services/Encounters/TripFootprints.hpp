@@ -72,6 +72,7 @@ class TripFootprints : public QObject {
     bool deletionRunning_ = false;
     std::unique_ptr<NetworkMonitor> monitor_;
     std::int64_t monitorGeneration_ = 0;  // reports of a monitor that was replaced are ignored
+    bool footprintsAvailable_ = false;    // the hub's flag as last seen
     std::int64_t fetchGeneration_ = 0;    // an answer of a fetch that was replaced is ignored
     std::optional<FootprintsAttempt> lastAttempt_;
     std::optional<Footprints> footprints_;

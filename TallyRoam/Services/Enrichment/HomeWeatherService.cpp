@@ -19,22 +19,24 @@ HomeWeatherService::Reader HomeWeatherService::networkReader(std::shared_ptr<Htt
 }
 
 bool HomeWeatherService::isLoading() const {
-    return model_.homeWeatherLoading();
+    return model_.enrichmentBook().homeWeatherLoading;
 }
 
 void HomeWeatherService::refresh(Instant at) {
-    if (model_.isLocked() || model_.onboarding() || model_.isSnapshot() || model_.homeWeatherLoading() ||
-        !reader_ || !model_.state() || !model_.catalog())
+    if (model_.isLocked() || model_.onboarding() || model_.isSnapshot() ||
+        model_.enrichmentBook().homeWeatherLoading || !reader_ || !model_.state() || !model_.catalog())
         return;
     const auto city = model_.catalog()->find(model_.state()->homeCityId);
     if (!city || city->isPlaceholder())
         return;
-    const std::optional<WeatherAttempt>& attempt = model_.homeWeatherAttempt();
+    const std::optional<WeatherAttempt>& attempt = model_.enrichmentBook().homeWeatherAttempt;
     if (attempt && attempt->cityID == city->id && at.since(attempt->at) < refetchAfter)
         return;
     // Recorded before the fetch: a failed one is not tried again for this city within the interval.
-    model_.setHomeWeatherAttempt(WeatherAttempt{city->id, at});
-    model_.setHomeWeatherLoading(true);
+    model_.updateEnrichmentBook([&](EnrichmentBook& book) {
+        book.homeWeatherAttempt = WeatherAttempt{city->id, at};
+        book.homeWeatherLoading = true;
+    });
     const std::int64_t generation = model_.backgroundGeneration();
     runOffMainThread(
         this,
@@ -46,7 +48,7 @@ void HomeWeatherService::refresh(Instant at) {
             }
         },
         [cityID = city->id, at, generation](HomeWeatherService& self, std::optional<std::int64_t> code) {
-            self.model_.setHomeWeatherLoading(false);
+            self.model_.updateEnrichmentBook([&](EnrichmentBook& book) { book.homeWeatherLoading = false; });
             if (self.model_.backgroundGeneration() == generation && !self.model_.isLocked()) {
                 // An unanswered fetch clears an older reading.
                 std::optional<HomeWeather> reading;

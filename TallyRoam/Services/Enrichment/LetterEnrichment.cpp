@@ -45,22 +45,6 @@ bool isPlainPhotoName(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The model's bookkeeping is replaced whole, so each change is one announced assignment.
-template <class Map>
-Map with(Map map, const typename Map::key_type& key, typename Map::mapped_type value) {
-    map[key] = value;
-    return map;
-}
-
-template <class Set>
-Set marked(Set set, const typename Set::key_type& key, bool on) {
-    if (on)
-        set.insert(key);
-    else
-        set.erase(key);
-    return set;
-}
-
 }  // namespace
 
 LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader,
@@ -167,14 +151,14 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
     const Language language = model_.language();
     const std::string key(rawValue(language));
     const PlaceKey place{letterId, language};
-    const auto& attemptsByLetter = model_.enrichAttempts();
+    const auto& attemptsByLetter = model_.enrichmentBook().enrichAttempts;
     const std::int64_t attempts = attemptsByLetter.contains(letterId) ? attemptsByLetter.at(letterId) : 0;
     const bool wantsWeather = weatherAndPhoto && !letter->enrichmentDone &&
                               attempts < weatherAndPhotoAttempts &&
-                              !model_.enrichingLetters().contains(letterId);
-    const auto& lookupsByPlace = model_.placeAttempts();
+                              !model_.enrichmentBook().enrichingLetters.contains(letterId);
+    const auto& lookupsByPlace = model_.enrichmentBook().placeAttempts;
     const std::int64_t lookups = lookupsByPlace.contains(place) ? lookupsByPlace.at(place) : 0;
-    const bool busy = model_.enrichingPlaces().contains(place);
+    const bool busy = model_.enrichmentBook().enrichingPlaces.contains(place);
     const auto title = city->wikipedia.find(key);
     const bool needsPlace = !letter->place.contains(key) &&
                             ((title != city->wikipedia.end() && !title->second.empty()) || city->wikidata) &&
@@ -192,13 +176,17 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
         query.includeWeather = true;
         query.includePhoto = lookups < placeAttempts;
         query.includePlace = needsPlace;
-        model_.setEnrichAttempts(with(model_.enrichAttempts(), letterId, attempts + 1));
-        model_.setEnrichingLetters(marked(model_.enrichingLetters(), letterId, true));
+        model_.updateEnrichmentBook([&](EnrichmentBook& book) {
+            book.enrichAttempts[letterId] = attempts + 1;
+            book.enrichingLetters.insert(letterId);
+        });
     }
     const bool placeOrPhoto = query.includePhoto || query.includePlace;
     if (placeOrPhoto) {
-        model_.setPlaceAttempts(with(model_.placeAttempts(), place, lookups + 1));
-        model_.setEnrichingPlaces(marked(model_.enrichingPlaces(), place, true));
+        model_.updateEnrichmentBook([&](EnrichmentBook& book) {
+            book.placeAttempts[place] = lookups + 1;
+            book.enrichingPlaces.insert(place);
+        });
     }
     // On the road the weather is where the pet is; the place is the city it travels to.
     query.coordinate =
@@ -226,9 +214,10 @@ void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
 
 void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
     if (pending.weatherAndPhoto)
-        model_.setEnrichingLetters(marked(model_.enrichingLetters(), pending.letterId, false));
+        model_.updateEnrichmentBook(
+            [&](EnrichmentBook& book) { book.enrichingLetters.erase(pending.letterId); });
     if (pending.placeOrPhoto)
-        model_.setEnrichingPlaces(marked(model_.enrichingPlaces(), pending.place, false));
+        model_.updateEnrichmentBook([&](EnrichmentBook& book) { book.enrichingPlaces.erase(pending.place); });
 
     const auto ended = [&] { emit lookupEnded(pending.letterId); };
     if (model_.isLocked() || model_.backgroundGeneration() != pending.generation || !model_.state())
@@ -292,19 +281,19 @@ std::optional<std::filesystem::path> LetterEnrichment::photoURL(const Letter& le
 }
 
 const std::map<std::int64_t, std::int64_t>& LetterEnrichment::enrichAttempts() const {
-    return model_.enrichAttempts();
+    return model_.enrichmentBook().enrichAttempts;
 }
 
 const std::map<PlaceKey, std::int64_t>& LetterEnrichment::placeLookups() const {
-    return model_.placeAttempts();
+    return model_.enrichmentBook().placeAttempts;
 }
 
 const std::set<std::int64_t>& LetterEnrichment::enrichingLetters() const {
-    return model_.enrichingLetters();
+    return model_.enrichmentBook().enrichingLetters;
 }
 
 const std::set<PlaceKey>& LetterEnrichment::enrichingPlaces() const {
-    return model_.enrichingPlaces();
+    return model_.enrichmentBook().enrichingPlaces;
 }
 
 std::optional<std::filesystem::path> LetterEnrichment::photoURL(const Letter& letter) const {

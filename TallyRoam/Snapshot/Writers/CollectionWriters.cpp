@@ -136,7 +136,7 @@ void encounterCase(Run& run, const LanguageCase& which) {
             },
             [&] {
                 // The process's encounter controls answer for the main model's hub; this page asks its own.
-                SettingsRuntime runtime = settingsRuntime();
+                SettingsRuntime runtime = run.settings ? *run.settings : SettingsRuntime{};
                 runtime.encounters.available = {};
                 show(framed(new SettingsView(model, runtime)), {760, 2300}, "settings-encounters-");
             });

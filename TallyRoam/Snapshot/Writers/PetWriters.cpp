@@ -46,7 +46,8 @@ void render(Run& run, QWidget* view, QSize size, const std::string& name) {
 }
 
 QWidget* mainView(Run& run) {
-    return new MainWindowView(&run.model, {.quota = run.quota, .dashboard = run.dashboard});
+    return new MainWindowView(
+        &run.model, {.quota = run.quota, .dashboard = run.dashboard, .settingsRuntime = run.settings});
 }
 
 // The floating card as the desktop shows it, wearing what the pet wears.

@@ -46,8 +46,13 @@ class SectionSheet final : public QWidget {
     }
 };
 
+MainWindowView* mainView(Run& run, SettingsRuntime* settings) {
+    return new MainWindowView(&run.model,
+                              {.quota = run.quota, .dashboard = run.dashboard, .settingsRuntime = settings});
+}
+
 MainWindowView* mainView(Run& run) {
-    return new MainWindowView(&run.model, {.quota = run.quota, .dashboard = run.dashboard});
+    return mainView(run, run.settings);
 }
 
 }  // namespace
@@ -61,7 +66,7 @@ void writeUpdatePreviews(Run& run, const UpdatePreview& preview) {
                    run.model);
             if (critical)
                 return;
-            const SettingsRuntime& runtime = settingsRuntime();
+            const SettingsRuntime runtime = run.settings ? *run.settings : SettingsRuntime{};
             const L10n l10n(run.model.language());
             render(new SectionSheet(
                        new AboutUpdates(l10n, runtime.updates ? runtime.updates() : UpdatesState{}, runtime)),
@@ -91,10 +96,9 @@ void writeHomePicker(Run& run) {
 // The settings page while the desktop's notification service refuses the letters: the desktop keeps
 // no permission of its own to ask for, so its refusal is the one state the page can show.
 void writeNotificationsDenied(Run& run) {
-    const bool before = settingsRuntime().notificationsRefused;
-    settingsRuntime().notificationsRefused = true;
-    render(mainView(run), {760, 2300}, "settings-denied", run.folder, run.model);
-    settingsRuntime().notificationsRefused = before;
+    SettingsRuntime refused = run.settings ? *run.settings : SettingsRuntime{};
+    refused.notificationsRefused = true;
+    render(mainView(run, &refused), {760, 2300}, "settings-denied", run.folder, run.model);
 }
 
 // The quota page and the accounts sheet with three linked sources; the page stays on the data tab's

@@ -218,8 +218,7 @@ void PenPalControl::follow() {
         return;
     const auto again = [this] { refresh(); };
     for (auto signal : {&AppModel::stateChanged, &AppModel::nowChanged, &AppModel::isLockedChanged,
-                        &AppModel::penPalBusyInvitationChanged, &AppModel::penPalReplyFailedForChanged,
-                        &AppModel::catalogChanged})
+                        &AppModel::hubBookChanged, &AppModel::catalogChanged})
         connect(model_, signal, this, again);
     // The flow's inbox reads change what may be started without changing the journey.
     if (PenPalFlow* flow = PenPalFlow::of(*model_))
@@ -310,7 +309,7 @@ PenPalControlDisplay PenPalInvitation::current() const {
     if (!input)
         return {};
     input->pending = pendingPenPalTarget(*model_);
-    input->busy = model_->penPalBusyInvitation();
+    input->busy = model_->hubBook().penPalBusyInvitation;
     return penPalInvitationDisplay(*input);
 }
 
@@ -346,7 +345,7 @@ PenPalControlDisplay PenPalReplyAction::current() const {
     const AppModel& model = *model_;
     return penPalReplyDisplay({.relationshipId = relationshipId_,
                                .pending = pendingPenPalTarget(model),
-                               .replyFailedFor = model.penPalReplyFailedFor(),
+                               .replyFailedFor = model.hubBook().penPalReplyFailedFor,
                                .canReply = canReplyToPenPal(model, relationshipId_, model.now())});
 }
 

@@ -5,7 +5,7 @@
 // window's close button leave it open); an answer goes to the stray-letter flow while the flag is
 // still set, and lowers the flag, which closes the sheet. A press after that does nothing.
 //
-//     new StrayLetterConsentSheet(model, settingsRuntime().encounters, mainWindowView);
+//     new StrayLetterConsentSheet(model, settings.encounters, mainWindowView);
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Encounters/EncounterControls.hpp"

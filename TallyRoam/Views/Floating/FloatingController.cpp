@@ -81,7 +81,14 @@ FloatingController::FloatingController(AppModel& model, Options options)
     if (model_.isSnapshot())
         return;
     // The pet sets off after a long rest with a stretch; the nightcap note sends it to sleep.
-    connect(&model_, &AppModel::isMovingChanged, this, &FloatingController::observeMovement);
+    // The scan's bookkeeping changes on every scan; the pet's gait follows only whether it moves.
+    followedMoving_ = model_.scanBook().isMoving;
+    connect(&model_, &AppModel::scanBookChanged, this, [this] {
+        if (model_.scanBook().isMoving == followedMoving_)
+            return;
+        followedMoving_ = model_.scanBook().isMoving;
+        observeMovement();
+    });
     connect(&model_, &AppModel::stateChanged, this, &FloatingController::observeMovement);
     // The hint waits for the second heart.
     connect(&model_, &AppModel::careChanged, this, &FloatingController::showRoadStripHintIfReady);
@@ -407,7 +414,7 @@ void FloatingController::pointer(std::optional<QPointF> at, double) {
     std::optional<QPointF> scaled;
     if (at)
         scaled = *at / f;
-    forwardPointer(scaled, model_.isMoving(), f);
+    forwardPointer(scaled, model_.scanBook().isMoving, f);
 }
 
 void FloatingController::forwardPointer(std::optional<QPointF> at, bool moving, double scale) {
@@ -464,7 +471,7 @@ void FloatingController::observeMovement() {
     const bool moving = model_.floatingStyle() == FloatingStyle::roadStrip
                             ? model_.state() && (model_.state()->phase == JourneyPhase::outbound ||
                                                  model_.state()->phase == JourneyPhase::returning)
-                            : model_.isMoving();
+                            : model_.scanBook().isMoving;
     interaction_->updateMovement(moving, monotonic(), moving && canPerform(3, false));
 }
 

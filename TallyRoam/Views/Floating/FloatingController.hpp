@@ -151,6 +151,7 @@ class FloatingController final : public QObject {
     QPointer<QWidget> momentWindow_;
     FloatingAbsence absence_;
     bool wearingNightcap_ = false;
+    bool followedMoving_ = false;  // the scan's `isMoving` the gait was last set for
     std::optional<double> welcomeDeadline_;
     std::optional<QRectF> normalFrame_;
     std::optional<QRectF> speechFrame_;

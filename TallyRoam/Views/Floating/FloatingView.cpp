@@ -89,8 +89,7 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
     for (const auto signal :
          {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged, &AppModel::nowChanged,
           &AppModel::floatingReactionChanged, &AppModel::floatingJumpChanged, &AppModel::reactionIndexChanged,
-          &AppModel::floatingScaleChanged, &AppModel::isMovingChanged, &AppModel::todayTotalsChanged,
-          &AppModel::viewEnvironmentChanged})
+          &AppModel::floatingScaleChanged, &AppModel::scanBookChanged, &AppModel::viewEnvironmentChanged})
         connect(&model_, signal, this, &FloatingView::refresh);
     connect(&interaction_, &FloatingInteraction::changed, this, &FloatingView::refresh);
     pet_->onSceneVisibilityChange = [this](bool visible) {
@@ -228,7 +227,7 @@ void FloatingView::refresh() {
                     .scale = static_cast<int>(std::lround(2 * f)),
                     .form = form,
                     .identity = petIdentity(model_),
-                    .moving = interaction_.spriteMoving().value_or(model_.isMoving()),
+                    .moving = interaction_.spriteMoving().value_or(model_.scanBook().isMoving),
                     .nightcap = nightcap,
                     .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
                                                  : std::map<WardrobeSlot, std::string>{},
@@ -424,7 +423,8 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
                     ThemeColors::color(theme, i < lit ? ThemeToken::mileageFill : ThemeToken::controlOff));
             x += progressBlocks * (side + 2 * f) - 2 * f + 4 * f;
         } else {
-            const std::int64_t tokens = model_.todayTotals() ? model_.todayTotals()->total() : 0;
+            const std::int64_t tokens =
+                model_.scanBook().todayTotals ? model_.scanBook().todayTotals->total() : 0;
             const QString distance =
                 QString::fromStdString(Format::km(static_cast<double>(tokens) / 1'000'000));
             painter.setPen(ThemeColors::color(theme, ThemeToken::mileageText));

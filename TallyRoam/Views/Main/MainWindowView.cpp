@@ -164,6 +164,10 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
         ownSelection_ = std::make_unique<DashboardSelectionBinding>();
         services_.dashboardSelection = ownSelection_.get();
     }
+    if (!services_.settingsRuntime) {
+        ownSettingsRuntime_ = std::make_unique<SettingsRuntime>();
+        services_.settingsRuntime = ownSettingsRuntime_.get();
+    }
     setMinimumSize(minimumWindowSize);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -192,11 +196,11 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
     update_->setObjectName(QStringLiteral("update"));
     update_->hide();
     connect(update_, &QAbstractButton::clicked, this, [this] {
-        if (!settingsRuntime().checkForUpdates)
+        if (!services_.settingsRuntime->checkForUpdates)
             return;
         window()->raise();
         window()->activateWindow();
-        settingsRuntime().checkForUpdates();
+        services_.settingsRuntime->checkForUpdates();
     });
     bar->addWidget(update_);
     settings_ = new NavButton("nav.settings");
@@ -237,9 +241,8 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
         for (auto signal :
              {&AppModel::tabChanged, &AppModel::mailFilterChanged, &AppModel::collectionTabChanged,
               &AppModel::dataTabChanged, &AppModel::showingSettingsChanged, &AppModel::showingAccountsChanged,
-              &AppModel::lastScanChanged, &AppModel::lastErrorChanged, &AppModel::usageFailedChanged,
-              &AppModel::stateChanged, &AppModel::careChanged, &AppModel::nowChanged,
-              &AppModel::hubEncountersAvailableChanged})
+              &AppModel::scanBookChanged, &AppModel::lastErrorChanged, &AppModel::stateChanged,
+              &AppModel::careChanged, &AppModel::nowChanged, &AppModel::hubBookChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
         // The reading ritual and a pet moment take the place of the tab's page.
         for (auto signal :
@@ -248,7 +251,7 @@ MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWi
               &AppModel::mainWindowPresentedChanged, &AppModel::isLockedChanged, &AppModel::catalogChanged})
             connect(model_, signal, this, &MainWindowView::refresh);
         new WishConfirmationSheet(*model_, this);  // asks before an unsaved wish is lost
-        new StrayLetterConsentSheet(*model_, settingsRuntime().encounters, this);
+        new StrayLetterConsentSheet(*model_, services_.settingsRuntime->encounters, this);
     }
     refresh();
 }
@@ -274,7 +277,8 @@ QWidget* MainWindowView::ensurePage(Page page) {
 QWidget* MainWindowView::makePage(Page page) {
     switch (page) {
         case Page::settings:
-            return model_ ? scrolled(new SettingsView(*model_)) : placeholder("nav.settings");
+            return model_ ? scrolled(new SettingsView(*model_, *services_.settingsRuntime))
+                          : placeholder("nav.settings");
         case Page::home: {
             auto* home = new HomePagesView(model_);
             if (services_.homeWeather != nullptr)
@@ -472,14 +476,15 @@ void MainWindowView::refresh() {
     settings_->setSelected(settings);
 
     paintLabel(status_, environment.theme, ThemeToken::textMuted);
-    const std::optional<Instant>& lastScan = model_->lastScan();
+    const std::optional<Instant>& lastScan = model_->scanBook().lastScan;
     status_->setVisible(lastScan.has_value());
     if (lastScan)
         status_->setText(QString::fromStdString(l10n("status.updated", l10n.time(*lastScan))));
 
     // The updater says nothing when it changes: the button follows it whenever the bar is refreshed.
     const std::optional<UpdatesState::Available> available =
-        settingsRuntime().updates ? settingsRuntime().updates().availableUpdate : std::nullopt;
+        services_.settingsRuntime->updates ? services_.settingsRuntime->updates().availableUpdate
+                                           : std::nullopt;
     update_->setVisible(available.has_value());
     if (available) {
         static_cast<UpdateButton*>(update_)->setCritical(available->critical);
@@ -489,9 +494,9 @@ void MainWindowView::refresh() {
         update_->setAccessibleName(help);
     }
 
-    failure_->setVisible(model_->lastError() != nullptr || model_->usageFailed());
+    failure_->setVisible(model_->lastError() != nullptr || model_->scanBook().usageFailed);
     paintLabel(failureText_, environment.theme, ThemeToken::textMuted);
-    failureText_->setText(QString::fromStdString(model_->usageFailed() || !model_->lastError()
+    failureText_->setText(QString::fromStdString(model_->scanBook().usageFailed || !model_->lastError()
                                                      ? l10n("usage.recoverableFailure")
                                                      : l10n.error(model_->lastError())));
 

@@ -34,6 +34,8 @@ class QStackedWidget;
 
 namespace roam::app {
 
+struct SettingsRuntime;
+
 class HomeWeatherService;
 class JourneyTab;
 class MailTab;
@@ -52,6 +54,9 @@ struct MainWindowServices {
     std::function<void(std::int64_t letterID)> enrichPlace = {};
     // An immediate usage read, for the failure line's retry; none: the host sets `onRetry` itself.
     std::function<void()> refresh = {};
+    // The updates, the encounter switches and the dialogs the settings page and the bar reach; none:
+    // one of the view's own, with the desktop's defaults.
+    SettingsRuntime* settingsRuntime = nullptr;
 };
 
 class MainWindowView final : public QWidget {
@@ -112,6 +117,7 @@ class MainWindowView final : public QWidget {
     std::unique_ptr<QuotaLink> ownQuota_;
     std::unique_ptr<DashboardStore> ownDashboard_;
     std::unique_ptr<DashboardSelectionBinding> ownSelection_;
+    std::unique_ptr<SettingsRuntime> ownSettingsRuntime_;
     MainWindowServices services_;
     std::map<MainTab, NavButton*> tabs_;
     NavButton* settings_ = nullptr;

@@ -86,7 +86,7 @@ NotchLeftChip::NotchLeftChip(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), pet_(new SpriteView(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
-                              &AppModel::nowChanged, &AppModel::isMovingChanged})
+                              &AppModel::nowChanged, &AppModel::scanBookChanged})
         connect(&model_, signal, this, &NotchLeftChip::refresh);
     refresh();
 }
@@ -132,7 +132,7 @@ void NotchLeftChip::refresh() {
 
     SpriteView::Input input;
     input.pet = journey->pet;
-    input.moving = model_.isMoving();
+    input.moving = model_.scanBook().isMoving;
     input.nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
     if (shown.facingLeft)
         input.facingLeft = true;

@@ -25,9 +25,4 @@ void SettingsRuntime::quitApplication() const {
     QCoreApplication::quit();
 }
 
-SettingsRuntime& settingsRuntime() {
-    static SettingsRuntime runtime;
-    return runtime;
-}
-
 }  // namespace roam::app

@@ -1,11 +1,14 @@
 #pragma once
 
 // What the settings page and the recovery screen reach beyond the model: the start-at-login switch, the
-// file dialogs, the version-and-updates state, quitting and opening a folder or web page. One per
-// process; the shell fills it at start, tests put in their own.
+// file dialogs, the version-and-updates state, quitting and opening a folder or web page. The shell's
+// model runtime owns the running application's and fills it as its services are made; the main window
+// and the recovery screen are handed it, and a view given none makes its own, with the desktop's
+// defaults. Views are its readers and the shell its writer, so it lives with the views.
 //
-//     settingsRuntime().loginItem = &loginItem;
-//     settingsRuntime().chooser = scriptedChooser;   // tests: files picked without a dialog
+//     SettingsRuntime settings;
+//     settings.chooser = scriptedChooser;   // tests: files picked without a dialog
+//     new MainWindowView(&model, {.settingsRuntime = &settings});
 
 #include <filesystem>
 #include <functional>
@@ -58,7 +61,5 @@ struct SettingsRuntime {
     bool openAddress(const std::string& address) const;
     void quitApplication() const;
 };
-
-SettingsRuntime& settingsRuntime();
 
 }  // namespace roam::app

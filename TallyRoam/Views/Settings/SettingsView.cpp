@@ -137,40 +137,40 @@ QWidget* acknowledgements(const L10n& l10n, const SettingsRuntime& runtime) {
     return group;
 }
 
-}  // namespace
+// The hub's flags the page shows: encounters, shared rides, and the snapshot's stand-in for encounters.
+std::array<bool, 3> hubFlags(const AppModel& model) {
+    const HubBook& hub = model.hubBook();
+    return {hub.hubEncountersAvailable, hub.hubSameRideEnabled, hub.snapshotEncountersAvailable};
+}
 
-SettingsView::SettingsView(AppModel& model, QWidget* parent)
-    : SettingsView(model, settingsRuntime(), parent) {}
+}  // namespace
 
 SettingsView::SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* parent)
     : QWidget(parent), model_(model), runtime_(runtime) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    for (auto signal : {&AppModel::languagePreferenceChanged,
-                        &AppModel::appearancePreferenceChanged,
-                        &AppModel::notchEnabledChanged,
-                        &AppModel::floatingEnabledChanged,
-                        &AppModel::floatingScaleChanged,
-                        &AppModel::floatingStyleChanged,
-                        &AppModel::roadStripPositionChanged,
-                        &AppModel::roadStripWidthChanged,
-                        &AppModel::roadStripHeightChanged,
-                        &AppModel::morningNotificationsEnabledChanged,
-                        &AppModel::deliveryTimeChanged,
-                        &AppModel::cityContentEnabledChanged,
-                        &AppModel::sponsorContentEnabledChanged,
-                        &AppModel::wishResolveEnabledChanged,
-                        &AppModel::archiveErrorChanged,
-                        &AppModel::viewEnvironmentChanged,
-                        &AppModel::encountersEnabledChanged,
-                        &AppModel::sameRideEnabledChanged,
-                        &AppModel::strayLetterChoiceChanged,
-                        &AppModel::hubEncountersAvailableChanged,
-                        &AppModel::hubSameRideEnabledChanged,
-                        &AppModel::snapshotEncountersAvailableChanged,
-                        &AppModel::catalogChanged})
+    for (auto signal :
+         {&AppModel::languagePreferenceChanged,    &AppModel::appearancePreferenceChanged,
+          &AppModel::notchEnabledChanged,          &AppModel::floatingEnabledChanged,
+          &AppModel::floatingScaleChanged,         &AppModel::floatingStyleChanged,
+          &AppModel::roadStripPositionChanged,     &AppModel::roadStripWidthChanged,
+          &AppModel::roadStripHeightChanged,       &AppModel::morningNotificationsEnabledChanged,
+          &AppModel::deliveryTimeChanged,          &AppModel::cityContentEnabledChanged,
+          &AppModel::sponsorContentEnabledChanged, &AppModel::wishResolveEnabledChanged,
+          &AppModel::archiveErrorChanged,          &AppModel::viewEnvironmentChanged,
+          &AppModel::encountersEnabledChanged,     &AppModel::sameRideEnabledChanged,
+          &AppModel::strayLetterChoiceChanged,     &AppModel::catalogChanged})
         connect(&model_, signal, this, &SettingsView::rebuildSoon);
+    // Of the hub's bookkeeping the page shows the encounter and shared-ride flags alone; a pen pal's
+    // reply or a new encounter generation leaves it as it is.
+    shownHubFlags_ = hubFlags(model_);
+    connect(&model_, &AppModel::hubBookChanged, this, [this] {
+        if (hubFlags(model_) == shownHubFlags_)
+            return;
+        shownHubFlags_ = hubFlags(model_);
+        rebuildSoon();
+    });
     // The home group comes and goes with the journey's first day; while shown it follows the home city.
     for (auto signal : {&AppModel::stateChanged, &AppModel::nowChanged, &AppModel::isLockedChanged})
         connect(&model_, signal, this, &SettingsView::followHome);
@@ -398,7 +398,7 @@ QWidget* SettingsView::privacyGroup(const L10n& l10n) {
     card->add(encounters);
     card->add(explanation(l10n("transitEncounter.disclosure")));
     const bool on = model_.encountersEnabled();
-    if (model_.hubSameRideEnabled() || model_.sameRideEnabled()) {
+    if (model_.hubBook().hubSameRideEnabled || model_.sameRideEnabled()) {
         PixelToggle* sameRide = toggle("settings.sameRide", model_.sameRideEnabled(),
                                        [this](bool v) { model_.setSameRideEnabled(v); });
         sameRide->setEnabled(on);
@@ -423,7 +423,7 @@ QWidget* SettingsView::privacyGroup(const L10n& l10n) {
 
 bool SettingsView::encountersAvailable() const {
     return runtime_.encounters.available ? runtime_.encounters.available()
-                                         : model_.snapshotEncountersAvailable();
+                                         : model_.hubBook().snapshotEncountersAvailable;
 }
 
 bool SettingsView::strayLettersParticipating() const {

@@ -8,6 +8,7 @@
 //     auto* page = new SettingsView(model);           // the process's settings runtime
 //     auto* page = new SettingsView(model, runtime);  // tests: their own login item and file chooser
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,6 @@ class SettingsView final : public QWidget {
   public:
     static constexpr int widest = 580;
 
-    explicit SettingsView(AppModel& model, QWidget* parent = nullptr);
     SettingsView(AppModel& model, SettingsRuntime& runtime, QWidget* parent = nullptr);
 
     // The label of an appearance value: its key's text, or a theme's name in the page's language, or
@@ -83,6 +83,7 @@ class SettingsView final : public QWidget {
     QPointer<LocalMetricsPanel> metrics_;
     EncounterSheets* sheets_ = nullptr;
     bool rebuildPending_ = false;
+    std::array<bool, 3> shownHubFlags_{};  // the hub's flags the page was last built for
     QPointer<PixelMapView> homeMap_;
     QPointer<CitySearchList> homeList_;
     std::string homeSearch_;  // the home list's search text, kept while the page lives

@@ -113,12 +113,12 @@ TEST(AppModelConstruction, TheHubsFlagsComeFromItsLastConfiguration) {
         auto services = std::make_shared<RecordingServices>();
         services->hub = test.hub;
         const auto model = start(folder.path(), defaults, services);
-        EXPECT_EQ(model->hubEncountersAvailable(), test.encounters) << test.name;
-        EXPECT_EQ(model->hubStrayLettersEnabled(), test.strayLetters) << test.name;
-        EXPECT_EQ(model->hubPenPalsEnabled(), test.hub.penPalsEnabled) << test.name;
-        EXPECT_EQ(model->hubTransitEncountersEnabled(), test.transit) << test.name;
-        EXPECT_EQ(model->hubRouteCouriersEnabled(), test.couriers) << test.name;
-        EXPECT_EQ(model->hubSameRideEnabled(), test.sameRide) << test.name;
+        EXPECT_EQ(model->hubBook().hubEncountersAvailable, test.encounters) << test.name;
+        EXPECT_EQ(model->hubBook().hubStrayLettersEnabled, test.strayLetters) << test.name;
+        EXPECT_EQ(model->hubBook().hubPenPalsEnabled, test.hub.penPalsEnabled) << test.name;
+        EXPECT_EQ(model->hubBook().hubTransitEncountersEnabled, test.transit) << test.name;
+        EXPECT_EQ(model->hubBook().hubRouteCouriersEnabled, test.couriers) << test.name;
+        EXPECT_EQ(model->hubBook().hubSameRideEnabled, test.sameRide) << test.name;
     }
 }
 
@@ -177,16 +177,16 @@ TEST(AppModelConstruction, ThePreviousDashboardComesBackFromItsCacheOutsideTheFi
         services->dashboardCache = cached;
         const auto model = start(folder.path(), defaults, services);
         if (firstRun) {
-            EXPECT_FALSE(model->dashboardDays().has_value());
+            EXPECT_FALSE(model->scanBook().dashboardDays.has_value());
             EXPECT_FALSE(services->dashboardSeries.has_value());
             continue;
         }
-        EXPECT_EQ(model->dashboardInputUpdatedAt(), fixedNow());
-        EXPECT_EQ(model->dashboardLoadedAt(), fixedNow());
-        EXPECT_EQ(model->todayHours().size(), 1u);
-        ASSERT_TRUE(model->dashboardDays().has_value());
-        EXPECT_EQ(model->dashboardDays()->size(), 1u);
-        EXPECT_TRUE(model->monthDaysReadAt().empty());
+        EXPECT_EQ(model->scanBook().dashboardInputUpdatedAt, fixedNow());
+        EXPECT_EQ(model->scanBook().dashboardLoadedAt, fixedNow());
+        EXPECT_EQ(model->scanBook().todayHours.size(), 1u);
+        ASSERT_TRUE(model->scanBook().dashboardDays.has_value());
+        EXPECT_EQ(model->scanBook().dashboardDays->size(), 1u);
+        EXPECT_TRUE(model->scanBook().monthDaysReadAt.empty());
         EXPECT_EQ(services->dashboardSeries, model->theme().definition->series.size());
         const auto input = std::find(services->calls.begin(), services->calls.end(), "dashboard input");
         ASSERT_NE(input, services->calls.end());

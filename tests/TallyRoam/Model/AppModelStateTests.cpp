@@ -49,24 +49,30 @@ TEST(AppModelState, ATrackedPropertySignalsOnlyWhenItsValueChanges) {
          [](AppModel& m) { m.setHomePage(HomePage::stray); }, &AppModel::homePageChanged},
         {"an optional number", [](AppModel& m) { m.setRitualLetterID(4); },
          [](AppModel& m) { m.setRitualLetterID(std::nullopt); }, &AppModel::ritualLetterIDChanged},
-        {"a record",
+        {"a record in the scan's bookkeeping",
          [](AppModel& m) {
-             m.setTodayTotals(UsageTotals{.input = 1});
+             m.updateScanBook([](ScanBook& book) { book.todayTotals = UsageTotals{.input = 1}; });
          },
          [](AppModel& m) {
-             m.setTodayTotals(UsageTotals{.input = 2});
+             m.updateScanBook([](ScanBook& book) { book.todayTotals = UsageTotals{.input = 2}; });
          },
-         &AppModel::todayTotalsChanged},
-        {"an optional identifier",
+         &AppModel::scanBookChanged},
+        {"an optional identifier in the hub's bookkeeping",
          [](AppModel& m) {
-             m.setPenPalReplyFailedFor(*Uuid::parse("9A8B7C6D-5E4F-4321-8765-0FEDCBA98765"));
+             m.updateHubBook([](HubBook& book) {
+                 book.penPalReplyFailedFor = *Uuid::parse("9A8B7C6D-5E4F-4321-8765-0FEDCBA98765");
+             });
          },
          [](AppModel& m) {
-             m.setPenPalReplyFailedFor(*Uuid::parse("5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11"));
+             m.updateHubBook([](HubBook& book) {
+                 book.penPalReplyFailedFor = *Uuid::parse("5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11");
+             });
          },
-         &AppModel::penPalReplyFailedForChanged},
-        {"a hub flag", [](AppModel& m) { m.setHubPenPalsEnabled(false); },
-         [](AppModel& m) { m.setHubPenPalsEnabled(std::nullopt); }, &AppModel::hubPenPalsEnabledChanged},
+         &AppModel::hubBookChanged},
+        {"a hub flag",
+         [](AppModel& m) { m.updateHubBook([](HubBook& book) { book.hubPenPalsEnabled = false; }); },
+         [](AppModel& m) { m.updateHubBook([](HubBook& book) { book.hubPenPalsEnabled = std::nullopt; }); },
+         &AppModel::hubBookChanged},
     };
     for (const TrackedProperty& test : cases) {
         Opened app;
@@ -79,6 +85,45 @@ TEST(AppModelState, ATrackedPropertySignalsOnlyWhenItsValueChanges) {
         test.setSecond(*app.model);
         EXPECT_EQ(announced, 2) << test.name;
     }
+}
+
+// A bookkeeping group announces one change per update that moved a part views follow, however many
+// of its fields moved, and none for the notes its readers keep beside them.
+TEST(AppModelState, ABookkeepingGroupSignalsOnceForItsWatchedPartAndNeverForItsNotes) {
+    Opened app;
+    int scans = 0;
+    int hubs = 0;
+    QObject::connect(app.model.get(), &AppModel::scanBookChanged, [&] { ++scans; });
+    QObject::connect(app.model.get(), &AppModel::hubBookChanged, [&] { ++hubs; });
+
+    app.model->updateScanBook([](ScanBook& book) {
+        book.lastScan = fixedNow();
+        book.usageFailed = true;
+        book.isMoving = true;
+    });
+    EXPECT_EQ(scans, 1);
+    app.model->updateScanBook([](ScanBook& book) {
+        book.history = {{"2026-03-14", 3.0}};
+        book.dashboardDays = std::vector<DayDetail>{};
+        book.monthHours = {HourUsage{}};
+        book.scanOwner = ScanOwner::journey;
+    });
+    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(app.model->scanBook().history.size(), 1U);
+    EXPECT_EQ(app.model->scanBook().scanOwner, ScanOwner::journey);
+
+    app.model->updateHubBook([](HubBook& book) {
+        book.footprintsOnline = true;
+        book.strayParticipationRetry = RetryAfter{.after = fixedNow(), .delay = 60};
+    });
+    EXPECT_EQ(hubs, 0);
+    EXPECT_TRUE(app.model->hubBook().footprintsOnline);
+    app.model->updateHubBook([](HubBook& book) {
+        book.hubFootprintsAvailable = true;
+        book.encounterGeneration += 1;
+    });
+    EXPECT_EQ(hubs, 1);
+    EXPECT_EQ(scans, 1);
 }
 
 TEST(AppModelState, ThePetsNameIsTheRecordsElseTheSpeciesChineseName) {
@@ -143,7 +188,7 @@ TEST(AppModelState, SharedRidesMatchOnlyWithAllThreeSwitchesOn) {
     app.model->setEncountersEnabled(true);
     app.model->setSameRideEnabled(true);
     EXPECT_FALSE(app.model->canMatchSameRide());  // the hub has not offered shared rides
-    app.model->setHubSameRideEnabled(true);
+    app.model->updateHubBook([&](HubBook& book) { book.hubSameRideEnabled = true; });
     EXPECT_TRUE(app.model->canMatchSameRide());
     app.model->setSameRideEnabled(false);
     EXPECT_FALSE(app.model->canMatchSameRide());
@@ -183,7 +228,7 @@ struct DashboardModel {
                                                              .now = fixedNow,
                                                              .applicationContent = shippedContent(),
                                                              .services = services});
-        model->setHasStarted(started);
+        model->updateScanBook([&](ScanBook& book) { book.hasStarted = started; });
         services->shown = shown;
         services->refreshes = 0;
     }
@@ -226,22 +271,24 @@ TEST(AppModelState, ARecoveryForgetsThePreviousRunsReadsAndPages) {
     app.model->setRitualLetterID(3);
     app.model->setDeferredReplyLetterID(4);
     app.model->setWishReply(WishReply::matched);
-    app.model->setHistory({{"2026-03-14", 3.0}});
-    app.model->setLastScan(fixedNow());
-    app.model->setUsageFailed(true);
-    app.model->setEnrichAttempts({{3, 2}});
-    app.model->setMonthHours({HourUsage{}});
+    app.model->updateScanBook([&](ScanBook& book) {
+        book.history = {{"2026-03-14", 3.0}};
+        book.lastScan = fixedNow();
+        book.usageFailed = true;
+    });
+    app.model->updateEnrichmentBook([&](EnrichmentBook& book) { book.enrichAttempts = {{3, 2}}; });
+    app.model->updateScanBook([&](ScanBook& book) { book.monthHours = {HourUsage{}}; });
 
     app.model->restartSave(SaveFile::journey);
     ASSERT_FALSE(app.model->isLocked());
     EXPECT_FALSE(app.model->ritualLetterID().has_value());
     EXPECT_FALSE(app.model->deferredReplyLetterID().has_value());
     EXPECT_FALSE(app.model->wishReply().has_value());
-    EXPECT_TRUE(app.model->history().empty());
-    EXPECT_FALSE(app.model->lastScan().has_value());
-    EXPECT_FALSE(app.model->usageFailed());
-    EXPECT_TRUE(app.model->enrichAttempts().empty());
-    EXPECT_TRUE(app.model->monthHours().empty());
+    EXPECT_TRUE(app.model->scanBook().history.empty());
+    EXPECT_FALSE(app.model->scanBook().lastScan.has_value());
+    EXPECT_FALSE(app.model->scanBook().usageFailed);
+    EXPECT_TRUE(app.model->enrichmentBook().enrichAttempts.empty());
+    EXPECT_TRUE(app.model->scanBook().monthHours.empty());
 }
 
 }  // namespace

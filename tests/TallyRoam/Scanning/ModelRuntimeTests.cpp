@@ -88,6 +88,38 @@ class RunningApplication {
     std::unique_ptr<AppModel> model;
 };
 
+// The settings page's hooks belong to the runtime that filled them: a second application in the same
+// process gets its own, and its going takes nothing from the first.
+TEST(ModelRuntime, EachRuntimeFillsItsOwnSettingsHooks) {
+    ensureApplication();
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    const auto open = [&](ModelRuntime& runtime, const fs::path& data) {
+        auto model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
+                                                                  .directory = data,
+                                                                  .now = fixedNow,
+                                                                  .applicationContent = shippedContent(),
+                                                                  .services = runtime.hooks()});
+        runtime.hub().run(*model);
+        return model;
+    };
+    ModelRuntime first(folder.path() / "first", {}, noWeather());
+    const std::unique_ptr<AppModel> firstModel = open(first, folder.path() / "first");
+    ASSERT_NE(first.settings().loginItem, nullptr);
+    ASSERT_TRUE(first.settings().encounters.available);
+    {
+        ModelRuntime second(folder.path() / "second", {}, noWeather());
+        std::unique_ptr<AppModel> secondModel = open(second, folder.path() / "second");
+        EXPECT_NE(second.settings().loginItem, nullptr);
+        EXPECT_NE(second.settings().loginItem, first.settings().loginItem);
+        EXPECT_TRUE(second.settings().encounters.available);
+        secondModel.reset();
+    }
+    EXPECT_NE(first.settings().loginItem, nullptr);
+    EXPECT_TRUE(first.settings().encounters.available)
+        << "the second runtime's hub services took the first's";
+}
+
 TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) {
     RunningApplication app;
     // A plan linked once; from then on nobody asks for it again.
@@ -104,8 +136,8 @@ TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) 
     EXPECT_EQ(app.model->state()->days.at("2026-03-14").tokens, 2'001'000);
     // The dashboard the start asked for: the store took the days read and the disk copy holds them.
     ASSERT_TRUE(waitUntil([&] { return app.runtime.dashboardStore().hasInput(); }, 60s));
-    ASSERT_TRUE(app.model->dashboardDays().has_value());
-    EXPECT_EQ(app.model->dashboardDays()->back().date, "2026-03-14");
+    ASSERT_TRUE(app.model->scanBook().dashboardDays.has_value());
+    EXPECT_EQ(app.model->scanBook().dashboardDays->back().date, "2026-03-14");
     ASSERT_TRUE(waitUntil([&] { return fs::exists(app.data / "dashboard-cache.json"); }, 60s));
     // The widget files follow the journey the scan saved.
     ASSERT_TRUE(fs::exists(app.widgetFolder / "snapshot.json"));
@@ -128,8 +160,8 @@ TEST(ModelRuntime, LeftRunningItReadsThePlanQuotasAndFillsTheDashboardOnItsOwn) 
                     .onboardingSeed = 11,
                     .applicationContent = shippedContent(),
                     .services = again.hooks()});
-    ASSERT_TRUE(model.dashboardDays().has_value());
-    EXPECT_EQ(model.dashboardDays()->back().date, "2026-03-14");
+    ASSERT_TRUE(model.scanBook().dashboardDays.has_value());
+    EXPECT_EQ(model.scanBook().dashboardDays->back().date, "2026-03-14");
     EXPECT_TRUE(again.dashboardStore().hasInput());
 }
 

@@ -562,11 +562,11 @@ TEST(RunLoop, TheModelsHooksReachTheLoopOnceItIsAttached) {
 
     app.hooks->startRunLoop();
     EXPECT_TRUE(app.loop->hasStarted());
-    EXPECT_TRUE(app.model->hasStarted());
+    EXPECT_TRUE(app.model->scanBook().hasStarted);
     app.settle();
     ASSERT_EQ(app.loop->scansRead(), 1);
-    EXPECT_EQ(app.model->lastScan(), app.clock.now());
-    EXPECT_EQ(app.model->todayTotals()->input, 9 * 400'000);
+    EXPECT_EQ(app.model->scanBook().lastScan, app.clock.now());
+    EXPECT_EQ(app.model->scanBook().todayTotals->input, 9 * 400'000);
 
     // The scan set the model's time, whose day the model handed on to the store.
     EXPECT_EQ(app.dashboard.todays, std::vector<std::string>{"2026-03-14"});
@@ -574,13 +574,13 @@ TEST(RunLoop, TheModelsHooksReachTheLoopOnceItIsAttached) {
     EXPECT_EQ(app.dashboard.todays.back(), "2026-03-15");
 
     app.hooks->stopRunLoop();
-    EXPECT_FALSE(app.model->hasStarted());
+    EXPECT_FALSE(app.model->scanBook().hasStarted);
     EXPECT_EQ(app.loop->timerCount(), 0u);
 
     app.hooks->forgetRun();
-    EXPECT_FALSE(app.model->lastScan().has_value());
-    EXPECT_FALSE(app.model->todayTotals().has_value());
-    EXPECT_TRUE(app.model->history().empty());
+    EXPECT_FALSE(app.model->scanBook().lastScan.has_value());
+    EXPECT_FALSE(app.model->scanBook().todayTotals.has_value());
+    EXPECT_TRUE(app.model->scanBook().history.empty());
     EXPECT_EQ(app.dashboard.clears, 1);
 
     const int prepares = app.dashboard.prepares;
@@ -591,7 +591,7 @@ TEST(RunLoop, TheModelsHooksReachTheLoopOnceItIsAttached) {
     // Detached: the hooks do nothing.
     app.hooks->attach(nullptr);
     app.hooks->startRunLoop();
-    EXPECT_FALSE(app.model->hasStarted());
+    EXPECT_FALSE(app.model->scanBook().hasStarted);
 }
 
 }  // namespace

@@ -69,10 +69,7 @@ struct Start {
                                                              .services = runtime->hooks()});
         runtime->run(*model, {.clock = &clock, .watcherRoots = std::vector<std::string>{}});
     }
-    ~Start() {
-        runtime.reset();
-        settingsRuntime() = SettingsRuntime{};
-    }
+    ~Start() { runtime.reset(); }
     HomeWeatherService& home() const { return *runtime->enrichment().homeWeather(); }
     // The loop's tick at `seconds` after the start.
     void tickAt(double seconds) {
@@ -563,7 +560,7 @@ TEST_F(DepartureServicesTest, AHomePickedOnTheFirstDayThroughTheSettingsPageAsks
     auto app = start();
     ASSERT_TRUE(app->model->hubConfigured());
     // The settings page makes its journey flows on the spot, with no hooks of its own.
-    LocalizedRoot root(app->model.get(), new SettingsView(*app->model));
+    LocalizedRoot root(app->model.get(), new SettingsView(*app->model, app->runtime->settings()));
     root.resize(640, 3600);  // the whole page, the home group under the others
     root.show();
     settle();

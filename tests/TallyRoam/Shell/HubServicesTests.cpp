@@ -66,7 +66,6 @@ struct Start {
                                                              .services = runtime.hooks()});
         runtime.hub().run(*model);
     }
-    ~Start() { settingsRuntime().encounters = {}; }
 };
 
 class HubServicesTest : public ::testing::Test {
@@ -144,15 +143,15 @@ void answerDialog(QWidget& root, const QString& dialog, const QString& button) {
 struct ShownSettings {
     SettingsRuntime runtime;
     LocalizedRoot root;
-    explicit ShownSettings(AppModel& model)
-        : runtime(withEncounters()), root(&model, new SettingsView(model, runtime)) {
+    ShownSettings(AppModel& model, const SettingsRuntime& shell)
+        : runtime(withEncounters(shell)), root(&model, new SettingsView(model, runtime)) {
         root.resize(640, 2400);
         root.show();
         settle();
     }
-    static SettingsRuntime withEncounters() {
+    static SettingsRuntime withEncounters(const SettingsRuntime& shell) {
         SettingsRuntime page;
-        page.encounters = settingsRuntime().encounters;
+        page.encounters = shell.encounters;
         return page;
     }
 };
@@ -165,13 +164,13 @@ TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsent
     auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
     AppModel& model = *app->model;
     ASSERT_TRUE(model.hubConfigured());
-    EXPECT_FALSE(model.hubEncountersAvailable()) << "nothing kept yet: the defaults, and no request";
+    EXPECT_FALSE(model.hubBook().hubEncountersAvailable) << "nothing kept yet: the defaults, and no request";
     EXPECT_TRUE(hub.received().empty());
 
     // The run loop's configuration refresh: the hub offers encounters.
     app->runtime.hooks()->refreshHubConfiguration();
-    ASSERT_TRUE(waitUntil([&] { return model.hubEncountersAvailable(); }, generous));
-    EXPECT_EQ(model.hubStrayLettersEnabled(), std::optional<bool>(true));
+    ASSERT_TRUE(waitUntil([&] { return model.hubBook().hubEncountersAvailable; }, generous));
+    EXPECT_EQ(model.hubBook().hubStrayLettersEnabled, std::optional<bool>(true));
 
     // Without consent the loop's pass sends nothing.
     app->runtime.hooks()->beginEncounterWork(previous);
@@ -179,7 +178,7 @@ TEST_F(HubServicesTest, TheSettingsEncounterSwitchReachesTheHubSignedOnceConsent
     EXPECT_TRUE(stays().empty());
 
     // Through the page: the switch, then the consent sheet's confirmation.
-    ShownSettings page(model);
+    ShownSettings page(model, app->runtime.settings());
     ASSERT_TRUE(page.runtime.encounters.requestEnabled);
     flip(page.root, QStringLiteral("settings.encounters"));
     answerDialog(page.root, QStringLiteral("encounterConsent"), QStringLiteral("encounter.confirmConsent"));
@@ -212,7 +211,7 @@ TEST_F(HubServicesTest, ASceneFetchStillRunningWhenTheApplicationEndsFinishesWit
     {
         auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
         app->runtime.hooks()->refreshHubConfiguration();
-        ASSERT_TRUE(waitUntil([&] { return app->model->hubEncountersAvailable(); }, generous));
+        ASSERT_TRUE(waitUntil([&] { return app->model->hubBook().hubEncountersAvailable; }, generous));
         app->runtime.hooks()->beginEncounterWork(previous);
         ASSERT_TRUE(waitUntil([&] { return hub.holding(scenes) == 1; }, generous));
     }
@@ -240,11 +239,11 @@ TEST_F(HubServicesTest, TheKeptConfigurationOfThisHubGivesTheFlagsAtTheNextStart
     {
         auto app = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
         app->runtime.hooks()->refreshHubConfiguration();
-        ASSERT_TRUE(waitUntil([&] { return app->model->hubEncountersAvailable(); }, generous));
+        ASSERT_TRUE(waitUntil([&] { return app->model->hubBook().hubEncountersAvailable; }, generous));
     }
     const std::size_t asked = hub.count("GET /v1/config");
     auto again = start({{"TALLY_ROAM_HUB_URL", hub.base()}});
-    EXPECT_TRUE(again->model->hubEncountersAvailable());
+    EXPECT_TRUE(again->model->hubBook().hubEncountersAvailable);
     again->runtime.hooks()->refreshHubConfiguration();  // asked within the day: kept, not fetched
     settle();
     EXPECT_EQ(hub.count("GET /v1/config"), asked);
@@ -256,11 +255,11 @@ TEST_F(HubServicesTest, TheStrayLetterSwitchJoinsAtTheHubSignedAndTheOptOutWithD
     AppModel& model = *app->model;
     ASSERT_NE(app->runtime.hub().participation(), nullptr) << "a configured hub has the correspondence flows";
     app->runtime.hooks()->refreshHubConfiguration();
-    ASSERT_TRUE(waitUntil([&] { return model.hubStrayLettersEnabled() == true; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return model.hubBook().hubStrayLettersEnabled == true; }, generous));
     settle();
     EXPECT_EQ(hub.count("POST /v1/stray-letters/join"), 0u) << "no choice yet: nothing to tell";
 
-    ShownSettings page(model);
+    ShownSettings page(model, app->runtime.settings());
     ASSERT_TRUE(page.runtime.encounters.setStrayLettersParticipating);
     QWidget& root = page.root;
 
@@ -310,7 +309,7 @@ TEST_F(HubServicesTest, TheRecordDeletionWaitsForAJoinInFlightAndNothingFollowsI
     ASSERT_TRUE(waitUntil([&] { return hub.holding(join) == 1; }, generous));
 
     // The user opts out with "delete" while the join is still at the hub, unanswered.
-    EncounterControls controls = settingsRuntime().encounters;
+    EncounterControls controls = app->runtime.settings().encounters;
     controls.requestEnabled(false);
     ASSERT_TRUE(model.showingEncounterOptOut());
     controls.disable(true);
@@ -347,7 +346,7 @@ TEST_F(HubServicesTest, TheOptOutThatKeepsTheRecordsLeavesTheStrayLetterExchange
     app->runtime.hooks()->refreshHubConfiguration();  // the hub's switch known: the join goes out
     ASSERT_TRUE(waitUntil([&] { return choiceOf(model) == StrayLetterChoice::State::joined; }, generous));
 
-    EncounterControls controls = settingsRuntime().encounters;
+    EncounterControls controls = app->runtime.settings().encounters;
     controls.requestEnabled(false);
     ASSERT_TRUE(model.showingEncounterOptOut());
     controls.disable(false);
@@ -478,26 +477,29 @@ TEST_F(HubServicesTest, TheConfigurationRefreshWritesAllEightHubFlags) {
         const auto opposite = [](const std::optional<bool>& flag) {
             return std::optional<bool>(!flag.value_or(false));
         };
-        model.setHubEncountersAvailable(!e.encounters);
-        model.setHubStrayLettersEnabled(opposite(e.strayLetters));
-        model.setHubPenPalsEnabled(opposite(e.penPals));
-        model.setHubTransitEncountersEnabled(!e.transit);
-        model.setHubRouteCouriersEnabled(!e.routeCouriers);
-        model.setHubSameRideEnabled(!e.sameRide);
-        model.setHubSponsorContentEnabled(!e.sponsor);
-        model.setHubFootprintsAvailable(!e.footprints);
+        model.updateHubBook([&](HubBook& book) {
+            book.hubEncountersAvailable = !e.encounters;
+            book.hubStrayLettersEnabled = opposite(e.strayLetters);
+            book.hubPenPalsEnabled = opposite(e.penPals);
+            book.hubTransitEncountersEnabled = !e.transit;
+            book.hubRouteCouriersEnabled = !e.routeCouriers;
+            book.hubSameRideEnabled = !e.sameRide;
+            book.hubSponsorContentEnabled = !e.sponsor;
+            book.hubFootprintsAvailable = !e.footprints;
+        });
 
         const std::size_t asked = hub.count("GET /v1/config");
         app->runtime.hooks()->refreshHubConfiguration();
-        ASSERT_TRUE(waitUntil([&] { return model.hubSponsorContentEnabled() == e.sponsor; }, generous));
+        ASSERT_TRUE(
+            waitUntil([&] { return model.hubBook().hubSponsorContentEnabled == e.sponsor; }, generous));
         EXPECT_EQ(hub.count("GET /v1/config"), asked + 1);
-        EXPECT_EQ(model.hubEncountersAvailable(), e.encounters);
-        EXPECT_EQ(model.hubStrayLettersEnabled(), e.strayLetters);
-        EXPECT_EQ(model.hubPenPalsEnabled(), e.penPals);
-        EXPECT_EQ(model.hubTransitEncountersEnabled(), e.transit);
-        EXPECT_EQ(model.hubRouteCouriersEnabled(), e.routeCouriers);
-        EXPECT_EQ(model.hubSameRideEnabled(), e.sameRide);
-        EXPECT_EQ(model.hubFootprintsAvailable(), e.footprints);
+        EXPECT_EQ(model.hubBook().hubEncountersAvailable, e.encounters);
+        EXPECT_EQ(model.hubBook().hubStrayLettersEnabled, e.strayLetters);
+        EXPECT_EQ(model.hubBook().hubPenPalsEnabled, e.penPals);
+        EXPECT_EQ(model.hubBook().hubTransitEncountersEnabled, e.transit);
+        EXPECT_EQ(model.hubBook().hubRouteCouriersEnabled, e.routeCouriers);
+        EXPECT_EQ(model.hubBook().hubSameRideEnabled, e.sameRide);
+        EXPECT_EQ(model.hubBook().hubFootprintsAvailable, e.footprints);
         EXPECT_EQ(showsCouriers(model), e.encounters);
         settle();
     }
@@ -542,7 +544,7 @@ TEST_F(HubServicesTest, AScenesAddressFromTheHubReplacesTheStoresOnlyWhenTheClie
         EncounterSceneStore& scenes = *app->runtime.hub().sceneStore();
         const std::optional<std::string> before = scenes.baseURL();
         app->runtime.hooks()->refreshHubConfiguration();
-        ASSERT_TRUE(waitUntil([&] { return app->model->hubEncountersAvailable(); }, generous));
+        ASSERT_TRUE(waitUntil([&] { return app->model->hubBook().hubEncountersAvailable; }, generous));
         EXPECT_EQ(scenes.baseURL(), c.taken ? std::optional<std::string>(c.offered) : before);
         settle();
     }
@@ -599,7 +601,7 @@ TEST_F(HubServicesTest, WithoutAHubThereAreNoCorrespondenceFlowsAndTheStraySwitc
     auto app = start({{"TALLY_ROAM_HUB_URL", ""}});
     EXPECT_EQ(app->runtime.hub().participation(), nullptr);
     EXPECT_EQ(app->runtime.hub().penPals(), nullptr);
-    EXPECT_FALSE(settingsRuntime().encounters.setStrayLettersParticipating);
+    EXPECT_FALSE(app->runtime.settings().encounters.setStrayLettersParticipating);
     app->model->setMainWindowPresented(true);
     settle();
     EXPECT_TRUE(hub.received().empty());

@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 // that picks what the test says.
 struct Window {
     MemoryUserDefaults defaults;
+    SettingsRuntime settings;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<LocalizedRoot> root;
     RootContent* content = nullptr;
@@ -45,7 +46,7 @@ struct Window {
                                                              .now = fixedNow,
                                                              .onboardingSeed = 11,
                                                              .applicationContent = shippedContent()});
-        settingsRuntime().chooser = FileChooser{
+        settings.chooser = FileChooser{
             .saveFile = [](const std::string&, const std::string&) { return std::optional<fs::path>(); },
             .openFile = [this](const std::string&) { return picked; },
             .confirm =
@@ -54,13 +55,12 @@ struct Window {
                     return confirmAnswer;
                 },
         };
-        settingsRuntime().quit = [this] { ++quits; };
-        content = new RootContent(*model);
+        settings.quit = [this] { ++quits; };
+        content = new RootContent(*model, {.settingsRuntime = &settings});
         root = std::make_unique<LocalizedRoot>(model.get(), content);
         root->resize(900, 1400);
         root->show();
     }
-    ~Window() { settingsRuntime() = SettingsRuntime{}; }
 
     // What is on screen now: hidden widgets are the screen that is on its way out.
     template <class T>

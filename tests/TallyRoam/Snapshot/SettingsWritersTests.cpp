@@ -211,7 +211,8 @@ TEST(SettingsHomePicker, TheHomeMapIsDrawnOnceThePageIsInItsWindow) {
                     .runtimeEnabled = false});
     model.setState(
         Snapshots::freshJourney(*model.catalog(), model.now()));  // started today: the home may still move
-    auto* page = new SettingsView(model);
+    SettingsRuntime settings;
+    auto* page = new SettingsView(model, settings);
     auto* map = page->findChild<PixelMapView*>("homeMap");
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->mapSize().isEmpty());  // no theme yet to draw it in

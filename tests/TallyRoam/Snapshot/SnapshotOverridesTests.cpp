@@ -83,24 +83,26 @@ TEST(SnapshotOverrides, TheUsageStatesSetWhatTheirScreensReadAndPutAllSevenBack)
     ensureApplication();
     SnapshotModel fixture(true);
     AppModel& model = *fixture.model;
-    model.setHistory({{"2026-11-01", 12.5}});
-    model.setTodayTotals(UsageTotals{});
-    model.setDashboardDays(std::vector<DayDetail>(1));
-    model.setLastScan(fixedNow().advanced(-600));
+    model.updateScanBook([&](ScanBook& book) {
+        book.history = {{"2026-11-01", 12.5}};
+        book.todayTotals = UsageTotals{};
+        book.dashboardDays = std::vector<DayDetail>(1);
+        book.lastScan = fixedNow().advanced(-600);
+    });
     const JourneyState journey = *model.state();
     const auto unchanged = [&] {
         EXPECT_EQ(model.state(), journey);
-        EXPECT_EQ(model.history().size(), 1u);
-        ASSERT_TRUE(model.dashboardDays());
-        EXPECT_EQ(model.dashboardDays()->size(), 1u);
-        EXPECT_TRUE(model.todayTotals());
-        EXPECT_EQ(model.lastScan(), fixedNow().advanced(-600));
+        EXPECT_EQ(model.scanBook().history.size(), 1u);
+        ASSERT_TRUE(model.scanBook().dashboardDays);
+        EXPECT_EQ(model.scanBook().dashboardDays->size(), 1u);
+        EXPECT_TRUE(model.scanBook().todayTotals);
+        EXPECT_EQ(model.scanBook().lastScan, fixedNow().advanced(-600));
         EXPECT_FALSE(model.lastError());
-        EXPECT_FALSE(model.usageFailed());
+        EXPECT_FALSE(model.scanBook().usageFailed);
     };
 
     withSnapshotUsage(model, UsageDisplayState::failed, [&] {
-        EXPECT_TRUE(model.usageFailed());
+        EXPECT_TRUE(model.scanBook().usageFailed);
         ASSERT_TRUE(model.lastError());
         try {
             std::rethrow_exception(model.lastError());
@@ -108,7 +110,7 @@ TEST(SnapshotOverrides, TheUsageStatesSetWhatTheirScreensReadAndPutAllSevenBack)
             EXPECT_EQ(error.kind(), UsageError::Kind::missingBinary);
         }
         EXPECT_EQ(model.state(), journey);  // the journey and the usage data are left alone
-        EXPECT_EQ(model.history().size(), 1u);
+        EXPECT_EQ(model.scanBook().history.size(), 1u);
     });
     unchanged();
 
@@ -117,12 +119,12 @@ TEST(SnapshotOverrides, TheUsageStatesSetWhatTheirScreensReadAndPutAllSevenBack)
         EXPECT_EQ(model.state()->seed, 7u);
         EXPECT_EQ(model.state()->homeCityId, "shanghai");
         EXPECT_EQ(model.state()->startDate, DayKey::string(model.now(), Calendar::current()));
-        EXPECT_EQ(model.lastScan(), model.now());
-        EXPECT_TRUE(model.history().empty());
-        ASSERT_TRUE(model.dashboardDays());
-        EXPECT_TRUE(model.dashboardDays()->empty());
-        EXPECT_FALSE(model.todayTotals());
-        EXPECT_FALSE(model.usageFailed());
+        EXPECT_EQ(model.scanBook().lastScan, model.now());
+        EXPECT_TRUE(model.scanBook().history.empty());
+        ASSERT_TRUE(model.scanBook().dashboardDays);
+        EXPECT_TRUE(model.scanBook().dashboardDays->empty());
+        EXPECT_FALSE(model.scanBook().todayTotals);
+        EXPECT_FALSE(model.scanBook().usageFailed);
     });
     unchanged();
 }
@@ -131,12 +133,13 @@ TEST(SnapshotOverrides, EncountersCountAsOfferedOnlyWhileTheActionRuns) {
     ensureApplication();
     SnapshotModel fixture(true);
     AppModel& model = *fixture.model;
-    EXPECT_THROW(withSnapshotEncountersAvailable(model, [&] {
-                     EXPECT_TRUE(model.snapshotEncountersAvailable());
-                     throw std::runtime_error("render failed");
-                 }),
+    EXPECT_THROW(withSnapshotEncountersAvailable(model,
+                                                 [&] {
+                                                     EXPECT_TRUE(model.hubBook().snapshotEncountersAvailable);
+                                                     throw std::runtime_error("render failed");
+                                                 }),
                  std::runtime_error);
-    EXPECT_FALSE(model.snapshotEncountersAvailable());
+    EXPECT_FALSE(model.hubBook().snapshotEncountersAvailable);
 
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
@@ -145,7 +148,7 @@ TEST(SnapshotOverrides, EncountersCountAsOfferedOnlyWhileTheActionRuns) {
     bool ran = false;
     withSnapshotEncountersAvailable(running, [&] {
         ran = true;
-        EXPECT_FALSE(running.snapshotEncountersAvailable());
+        EXPECT_FALSE(running.hubBook().snapshotEncountersAvailable);
     });
     EXPECT_TRUE(ran);
 }

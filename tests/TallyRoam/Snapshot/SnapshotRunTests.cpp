@@ -132,7 +132,7 @@ TEST(SnapshotRun, TheDashboardPagesEndOnTheBusiestDayOrTodayWithoutDays) {
     DayDetail quiet;
     quiet.date = today;
     quiet.rows.push_back({.client = "codex", .model = "gpt", .tokens = UsageTotals{.input = 5}});
-    model.setDashboardDays(std::vector<DayDetail>{quiet, busy});
+    model.updateScanBook([&](ScanBook& book) { book.dashboardDays = std::vector<DayDetail>{quiet, busy}; });
     pages = Snapshots::dashboardPages(model);
     EXPECT_EQ(pages[3].name, "dashboard-peak-day");
     EXPECT_EQ(pages[3].selection.day, busy.date);

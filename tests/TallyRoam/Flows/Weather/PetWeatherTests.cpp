@@ -55,8 +55,8 @@ struct WeatherLaunch {
         const Instant at = fixedNow().advanced(seconds);
         weather->schedulePetWeatherRefresh(at);
         const std::string city = *PetWeather::petWeatherCityID(model->state());
-        const auto attempt = model->petWeatherAttempts().find(city);
-        if (attempt == model->petWeatherAttempts().end() || attempt->second != at)
+        const auto attempt = model->enrichmentBook().petWeatherAttempts.find(city);
+        if (attempt == model->enrichmentBook().petWeatherAttempts.end() || attempt->second != at)
             return;
         ASSERT_TRUE(waitUntil(
             [&] {

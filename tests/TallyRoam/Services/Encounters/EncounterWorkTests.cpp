@@ -115,7 +115,7 @@ class EncounterWorkTest : public ::testing::Test {
         letters = std::make_unique<LetterEnrichment>(*model, LetterEnrichment::Reader{}, scenes);
         work = std::make_unique<EncounterWork>(*model, std::make_shared<HubEncounterAdapter>(client), scenes,
                                                letters.get());
-        model->setHubEncountersAvailable(true);
+        model->updateHubBook([&](HubBook& book) { book.hubEncountersAvailable = true; });
     }
     // What reached the hub, by route, in order.
     std::vector<std::string> routes() const {
@@ -215,7 +215,7 @@ TEST_F(EncounterWorkTest, AnEncounterThroughTheHubFromConsentToPostcardAndBack) 
     }
 
     // Consent withdrawn with the records deleted: the hub is asked to delete, and nothing more is sent.
-    model->setHubEncountersAvailable(true);
+    model->updateHubBook([&](HubBook& book) { book.hubEncountersAvailable = true; });
     work->disableEncounters(true);
     EXPECT_FALSE(model->encountersEnabled());
     ASSERT_TRUE(waitUntil([&] { return !work->isRunning("delete"); }, generous));
@@ -290,7 +290,7 @@ TEST_F(EncounterWorkTest, TheSwitchAsksBeforeEitherWayAndOnlyWhereItCanMove) {
         {"off, not offered, stray letters off", false, true, State::off, false, false, false},
     };
     for (const Case& c : cases) {
-        model->setHubEncountersAvailable(c.available);
+        model->updateHubBook([&](HubBook& book) { book.hubEncountersAvailable = c.available; });
         model->setEncountersEnabled(c.enabled);
         model->setStrayLetterChoice(
             c.choice ? std::optional(StrayLetterChoice{.state = *c.choice, .version = 1}) : std::nullopt);
@@ -301,7 +301,7 @@ TEST_F(EncounterWorkTest, TheSwitchAsksBeforeEitherWayAndOnlyWhereItCanMove) {
         EXPECT_EQ(model->encountersEnabled(), c.enabled) << c.what;  // only the sheets move it
     }
     // The consent is taken only from its sheet.
-    model->setHubEncountersAvailable(true);
+    model->updateHubBook([&](HubBook& book) { book.hubEncountersAvailable = true; });
     model->setEncountersEnabled(false);
     work->dismissSheets();
     work->confirmEncounterConsent();

@@ -116,7 +116,7 @@ class TransitEncounterWorkTest : public ::testing::Test {
         auto client = std::make_shared<HubClient>(hub.clientOptions(std::make_shared<MemorySecretStore>()));
         client->refreshConfig(Instant::now());
         transit = std::make_unique<TransitEncounterWork>(*model, std::make_shared<HubTransitAdapter>(client));
-        model->setHubTransitEncountersEnabled(true);
+        model->updateHubBook([&](HubBook& book) { book.hubTransitEncountersEnabled = true; });
     }
     // The passage routes the work asked, in order ("POST /v1/passages", "GET /v1/passages/*").
     std::vector<std::string> asked() const {

@@ -62,7 +62,7 @@ class TripFootprintsTest : public ::testing::Test {
             },
             [this] { return std::make_unique<ManualMonitor>(&report); });
         QObject::connect(footprints.get(), &TripFootprints::footprintsChanged, [this] { ++changes; });
-        model->setHubFootprintsAvailable(true);
+        model->updateHubBook([&](HubBook& book) { book.hubFootprintsAvailable = true; });
     }
     // Reports the path and waits until the report has landed (a fetch it starts is waited for by the test).
     void reportPath(bool online) {
@@ -120,7 +120,7 @@ TEST_F(TripFootprintsTest, AFailedFetchStaysEmptyForItsKeyUntilConsentIsGivenAga
 TEST_F(TripFootprintsTest, NoDestinationNoConsentOrNoHubFlagStopsTheWatch) {
     footprints->refreshIfNeeded();
     reportPath(true);
-    ASSERT_TRUE(model->footprintsOnline());
+    ASSERT_TRUE(model->hubBook().footprintsOnline);
 
     struct Case {
         const char* name;
@@ -141,18 +141,19 @@ TEST_F(TripFootprintsTest, NoDestinationNoConsentOrNoHubFlagStopsTheWatch) {
              model->setState(j);
          }},
         {"encounters off", [&] { model->setEncountersEnabled(false); }},
-        {"the hub withdrew footprints", [&] { model->setHubFootprintsAvailable(false); }},
+        {"the hub withdrew footprints",
+         [&] { model->updateHubBook([&](HubBook& book) { book.hubFootprintsAvailable = false; }); }},
     };
     for (const auto& c : cases) {
         model->setState(outbound);
         model->setEncountersEnabled(true);
-        model->setHubFootprintsAvailable(true);
+        model->updateHubBook([&](HubBook& book) { book.hubFootprintsAvailable = true; });
         footprints->refreshIfNeeded();
-        if (!model->footprintsOnline())
+        if (!model->hubBook().footprintsOnline)
             reportPath(true);
         c.change();
         footprints->refreshIfNeeded();
-        EXPECT_FALSE(model->footprintsOnline()) << c.name;
+        EXPECT_FALSE(model->hubBook().footprintsOnline) << c.name;
         EXPECT_FALSE(footprints->visible()) << c.name;
     }
 }

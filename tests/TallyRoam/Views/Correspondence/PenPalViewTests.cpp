@@ -328,7 +328,7 @@ TEST(PenPalViews, ABusyHubLeavesTheWaitingLineAndTheMenuToTryAgain) {
     f.hub.script("POST /v1/pen-pals/start", {.status = 400, .times = 1});
     choose(*start, "penPal.category.greeting");
     f.settle(PenPalFlow::taskKey);
-    EXPECT_EQ(f.model->penPalBusyInvitation(), Target::letter(hubLetterID));
+    EXPECT_EQ(f.model->hubBook().penPalBusyInvitation, Target::letter(hubLetterID));
     EXPECT_EQ(start->display(),
               (PenPalControlDisplay{.line = "penPal.waiting", .menuTitle = "penPal.write"}));
     EXPECT_EQ(linesOf(*start), std::vector<std::string>{"penPal.waiting"});
@@ -337,7 +337,7 @@ TEST(PenPalViews, ABusyHubLeavesTheWaitingLineAndTheMenuToTryAgain) {
     // Tried again: the hub takes it this time, and the busy answer is forgotten.
     choose(*start, "penPal.category.greeting");
     f.settle(PenPalFlow::taskKey);
-    EXPECT_FALSE(f.model->penPalBusyInvitation().has_value());
+    EXPECT_FALSE(f.model->hubBook().penPalBusyInvitation.has_value());
     EXPECT_EQ(f.state().relations.size(), 1u);
     EXPECT_TRUE(start->display().empty());
 }
@@ -345,7 +345,9 @@ TEST(PenPalViews, ABusyHubLeavesTheWaitingLineAndTheMenuToTryAgain) {
 TEST(PenPalViews, ASharedRidesPostcardInvitesTheOtherPetAndARestartKeepsTheCorrespondence) {
     ensureApplication();
     SharedRideFixture f;
-    f.model->setHubSameRideEnabled(true);  // as the hub services pass the hub's switch on
+    f.model->updateHubBook([&](HubBook& book) {
+        book.hubSameRideEnabled = true;
+    });  // as the hub services pass the hub's switch on
     const TransitEncounterCard card = f.model->state()->transitEncounterCards->front();
     auto* postcard = new SameRidePostcardView(card, *card.sameRidePhoto, f.model.get());
     Shown shown(*f.model, postcard);
@@ -459,8 +461,10 @@ TEST(PenPalViews, FitInBothLanguagesThemesAndSizes) {
     door.model->setPresentedStrayLetter(presented);
     // The shared ride's postcard, after a busy answer of the hub.
     SharedRideFixture ride;
-    ride.model->setHubSameRideEnabled(true);
-    ride.model->setPenPalBusyInvitation(Target::passage(ridePassageID));
+    ride.model->updateHubBook([&](HubBook& book) {
+        book.hubSameRideEnabled = true;
+        book.penPalBusyInvitation = Target::passage(ridePassageID);
+    });
     for (const Letter& letter : Mailbox::letters(*ride.model->state()))
         if (letter.transitEncounterCards)
             ride.model->setSelectedLetterID(letter.id);

@@ -27,6 +27,7 @@ struct Window {
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
     std::unique_ptr<AppModel> model;
+    SettingsRuntime settings;
     std::unique_ptr<LocalizedRoot> root;
     std::vector<bool> choices;
 
@@ -39,13 +40,13 @@ struct Window {
                                                              .themes = shippedThemes(),
                                                              .now = fixedNow,
                                                              .runtimeEnabled = false});
-        settingsRuntime().encounters.setStrayLettersParticipating = [this](bool on) { choices.push_back(on); };
-        root = std::make_unique<LocalizedRoot>(model.get(), new MainWindowView(model.get()));
+        settings.encounters.setStrayLettersParticipating = [this](bool on) { choices.push_back(on); };
+        root = std::make_unique<LocalizedRoot>(
+            model.get(), new MainWindowView(model.get(), {.settingsRuntime = &settings}));
         root->resize(MainWindowView::openingSize);
         root->show();
         QCoreApplication::processEvents();
     }
-    ~Window() { settingsRuntime().encounters.setStrayLettersParticipating = {}; }
 
     QDialog* sheet() const {
         for (QDialog* dialog : root->findChildren<QDialog*>(QStringLiteral("strayLetterConsent")))

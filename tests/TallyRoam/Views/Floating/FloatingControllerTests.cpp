@@ -303,7 +303,7 @@ TEST(FloatingDesktop, FloatsForAMeasuredWhile) {
         GTEST_SKIP() << "run by hand with TALLYROAM_FLOAT_SECONDS";
     Desktop desktop(true);
     DisplaySleepMonitor::shared().follow(desktop.events);
-    desktop.world.model->setIsMoving(true);
+    desktop.world.model->updateScanBook([&](ScanBook& book) { book.isMoving = true; });
     desktop.controller->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(desktop.controller->panel()));
     const auto phase = [&](const char* name) {

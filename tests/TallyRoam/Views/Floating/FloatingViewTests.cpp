@@ -74,7 +74,7 @@ struct Card {
             case State::riding:
             case State::reacting:
                 journey.phase = JourneyPhase::outbound;
-                model.setIsMoving(state != State::reacting);
+                model.updateScanBook([&](ScanBook& book) { book.isMoving = state != State::reacting; });
                 break;
             case State::home:
                 journey.phase = JourneyPhase::home;

@@ -65,7 +65,7 @@ TEST(SettingsPictures, TheSettingsPageFitsInEveryLookAndWidth) {
                     .applicationContent = shippedContent()});
     // Every row the page can hold: encounters offered with shared rides, the stray letters being left,
     // a desktop on which the pet cannot float, and the home city still open on the journey's first day.
-    model.setHubSameRideEnabled(true);
+    model.updateHubBook([&](HubBook& book) { book.hubSameRideEnabled = true; });
     model.setStrayLetterChoice(StrayLetterChoice{.state = StrayLetterChoice::State::leaving});
     const Width widths[] = {{"small", {380, 3300}}, {"large", {760, 2700}}};
     for (const Look& look : looks)

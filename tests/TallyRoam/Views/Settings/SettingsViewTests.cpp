@@ -412,7 +412,7 @@ TEST(SettingsPage, TheEncounterRowsShowWhileOfferedOrWhileTheUserIsStillInStrayL
         if (test.choice)
             model.setStrayLetterChoice(StrayLetterChoice{.state = *test.choice});
         model.setEncountersEnabled(false);
-        model.setHubSameRideEnabled(test.hubSameRide);
+        model.updateHubBook([&](HubBook& book) { book.hubSameRideEnabled = test.hubSameRide; });
         model.setSameRideEnabled(test.sameRideOn);
         Page page(model, nullptr, [&](SettingsRuntime& runtime) {
             runtime.encounters.available = [&] { return test.available; };
@@ -443,7 +443,9 @@ TEST(SettingsPage, TheEncountersSwitchAsksFirstAndOnlyTheAnswerChangesIt) {
     {
         Start start(data, file);
         AppModel& model = *start.model;
-        model.setSnapshotEncountersAvailable(true);  // the hub's offer, without a hub
+        model.updateHubBook([&](HubBook& book) {
+            book.snapshotEncountersAvailable = true;
+        });  // the hub's offer, without a hub
         model.setEncountersEnabled(false);
         EncounterWork work(model, nullptr, nullptr, nullptr);
         std::vector<bool> disabled;
