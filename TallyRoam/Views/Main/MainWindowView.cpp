@@ -444,8 +444,8 @@ bool MainWindowView::couriersOffered() {
     // The answer may look over every letter, and the section row is refreshed on every tick: for one
     // journey it changes only with the encounters on offer.
     CouriersOffer inputs{.revision = model_->revision(),
-                         .snapshot = model_->snapshotEncountersAvailable(),
-                         .hub = model_->hubConfigured() && model_->hubEncountersAvailable()};
+                         .snapshot = model_->hubBook().snapshotEncountersAvailable,
+                         .hub = model_->hubConfigured() && model_->hubBook().hubEncountersAvailable};
     if (!couriersOffer_ || !couriersOffer_->sameInputs(inputs)) {
         inputs.offered = showsCouriers(*model_);
         couriersOffer_ = inputs;
