@@ -63,6 +63,7 @@ void LetterIndex::take(Other&& other) {
     largestKnown_ = std::forward<Other>(other).largestKnown_;
     watch_ = std::forward<Other>(other).watch_;
     folds_ = std::forward<Other>(other).folds_;
+    arrivalFolds_ = std::forward<Other>(other).arrivalFolds_;
     foldedBelow_ = std::forward<Other>(other).foldedBelow_;
 }
 
@@ -144,6 +145,7 @@ void LetterIndex::clear() {
 
 void LetterIndex::forgetSummaries() {
     folds_.clear();
+    arrivalFolds_.clear();
     foldedBelow_ = 0;
 }
 
