@@ -118,6 +118,9 @@ LetterIndex::Entry LetterIndex::entryOf(const Letter& letter) {
     mark(Part::anniversary,
          letter.kind == Letter::Kind::memory && letter.memorySettlement &&
              letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary);
+    mark(Part::hundredDays,
+         letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+             letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays);
     mark(Part::barter, static_cast<bool>(letter.barter));
     return entry;
 }

@@ -66,9 +66,10 @@ class LetterIndex {
         routeCompleted,  // a serial letter whose chapter completes its route
         firstFestival,   // a festival letter of the first visit to its festival
         anniversary,     // a memory letter telling an anniversary
+        hundredDays,     // a memory letter telling the hundredth day together
         barter,          // a gift bartered away
     };
-    static constexpr std::size_t partCount = 15;
+    static constexpr std::size_t partCount = 16;
 
     struct Entry {
         std::int64_t id = 0;

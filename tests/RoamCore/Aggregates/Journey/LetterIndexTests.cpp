@@ -113,6 +113,9 @@ void expectLookBacksAgree(const JourneyState& journey) {
             case LetterIndex::Part::anniversary:
                 return letter.kind == Letter::Kind::memory && letter.memorySettlement &&
                        letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary;
+            case LetterIndex::Part::hundredDays:
+                return letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+                       letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays;
             case LetterIndex::Part::barter:
                 return letter.barter.has_value();
             case LetterIndex::Part::enclosures:
