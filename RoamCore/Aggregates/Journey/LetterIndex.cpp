@@ -271,7 +271,12 @@ void LetterIndex::catchUp(const JourneyState& journey) {
         clear();  // not the list it was made for: read it afresh
     if (entries_.size() == letters.size())
         return;
+    // The tables beside the entries grow with the letters' own room, so none of them moves its strings
+    // more often than the letters move.
     entries_.reserve(letters.capacity());
+    trips_.reserve(letters.capacity());
+    dates_.reserve(letters.capacity());
+    arrivals_.reserve(letters.capacity());
     for (std::size_t position = entries_.size(); position < letters.size(); ++position)
         append(letters[position]);
 }
