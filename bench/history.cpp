@@ -7,10 +7,14 @@
 // runs after the scans and late in the evening) and the mailbox read (marking the delivered letters
 // read, counting the day together, replying, and the unread count). The last line gives the three
 // costs at year 10 over those at year 1.
+//
+// `--window=first` or `--window=last` replays only that year's weeks, once: a profiler run on each
+// (callgrind with `--toggle-collect='*replay*'`) shows which work grows with the journey's age.
 
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -80,9 +84,35 @@ double perDayMs(double seconds) {
     return seconds / static_cast<double>(windowDays) * 1e3;
 }
 
+enum class Windows { both, first, last };
+
+// Takes `--window=first|last` out of the arguments; absent when the value is unknown.
+std::optional<Windows> takeWindowFlag(int& argc, char** argv) {
+    Windows windows = Windows::both;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--window=first")
+            windows = Windows::first;
+        else if (argument == "--window=last")
+            windows = Windows::last;
+        else if (argument.starts_with("--window="))
+            return std::nullopt;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return windows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::optional<Windows> windows = takeWindowFlag(argc, argv);
+    if (!windows) {
+        std::fprintf(stderr, "--window takes first or last\n");
+        return 1;
+    }
     // Google Benchmark's flags are taken (and a brief run's time limit ignored): the comparison is
     // one life, run whole.
     benchmark::Initialize(&argc, argv);
@@ -110,6 +140,14 @@ int main(int argc, char** argv) {
         });
     });
     syncSeconds = whole - simulation.workflowSeconds() - simulation.readingSeconds();
+
+    if (*windows != Windows::both) {
+        const Costs costs = *windows == Windows::first ? replay(simulation, *firstYear, firstYearDay)
+                                                       : replay(simulation, *lastYear, lastYearDay);
+        std::printf("one replay: day step %.3f ms, mail workflow %.3f ms, mailbox read %.3f ms per day\n",
+                    perDayMs(costs.dayStep), perDayMs(costs.workflow), perDayMs(costs.reading));
+        return 0;
+    }
 
     Costs first;
     Costs last;

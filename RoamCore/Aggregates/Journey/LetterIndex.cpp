@@ -63,6 +63,7 @@ void LetterIndex::take(Other&& other) {
     largestKnown_ = std::forward<Other>(other).largestKnown_;
     watch_ = std::forward<Other>(other).watch_;
     folds_ = std::forward<Other>(other).folds_;
+    arrivalFolds_ = std::forward<Other>(other).arrivalFolds_;
     foldedBelow_ = std::forward<Other>(other).foldedBelow_;
 }
 
@@ -117,6 +118,9 @@ LetterIndex::Entry LetterIndex::entryOf(const Letter& letter) {
     mark(Part::anniversary,
          letter.kind == Letter::Kind::memory && letter.memorySettlement &&
              letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary);
+    mark(Part::hundredDays,
+         letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+             letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays);
     mark(Part::barter, static_cast<bool>(letter.barter));
     return entry;
 }
@@ -144,6 +148,7 @@ void LetterIndex::clear() {
 
 void LetterIndex::forgetSummaries() {
     folds_.clear();
+    arrivalFolds_.clear();
     foldedBelow_ = 0;
 }
 
@@ -266,7 +271,12 @@ void LetterIndex::catchUp(const JourneyState& journey) {
         clear();  // not the list it was made for: read it afresh
     if (entries_.size() == letters.size())
         return;
+    // The tables beside the entries grow with the letters' own room, so none of them moves its strings
+    // more often than the letters move.
     entries_.reserve(letters.capacity());
+    trips_.reserve(letters.capacity());
+    dates_.reserve(letters.capacity());
+    arrivals_.reserve(letters.capacity());
     for (std::size_t position = entries_.size(); position < letters.size(); ++position)
         append(letters[position]);
 }

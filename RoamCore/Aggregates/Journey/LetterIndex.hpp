@@ -37,6 +37,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
@@ -65,9 +66,10 @@ class LetterIndex {
         routeCompleted,  // a serial letter whose chapter completes its route
         firstFestival,   // a festival letter of the first visit to its festival
         anniversary,     // a memory letter telling an anniversary
+        hundredDays,     // a memory letter telling the hundredth day together
         barter,          // a gift bartered away
     };
-    static constexpr std::size_t partCount = 15;
+    static constexpr std::size_t partCount = 16;
 
     struct Entry {
         std::int64_t id = 0;
@@ -140,6 +142,11 @@ class LetterIndex {
     // starts it afresh.
     template <class Summary, class Add>
     Summary summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add);
+    // The same over the daily letters whose arrivals name `cityId` (each letter once, however often it
+    // arrived there), one summary per summary type and city.
+    template <class Summary, class Add>
+    Summary arrivalSummaryBefore(const JourneyState& journey, std::string_view cityId, std::int64_t before,
+                                 Add add);
 
     // The letter at `position` was rewritten in place: its entry is read again.
     void rewrote(const JourneyState& journey, std::size_t position);
@@ -151,6 +158,13 @@ class LetterIndex {
     // Every table of `other`, copied or moved as `Other` says; the caller holds what locks it needs.
     template <class Other>
     void take(Other&& other);
+
+    struct Fold;
+    // Brings `fold` up to the letters at `positions` with ids below `before` and returns its summary with
+    // the later such letters added; the caller holds the lock and has caught up.
+    template <class Summary, class Add>
+    Summary foldBefore(const JourneyState& journey, Fold& fold, const std::vector<std::size_t>& positions,
+                       std::int64_t before, Add& add);
 
     static constexpr std::uint16_t bit(Part part) {
         return static_cast<std::uint16_t>(1U << static_cast<unsigned>(part));
@@ -202,24 +216,23 @@ class LetterIndex {
 
     struct Fold {
         Part part = Part::mishap;
-        std::size_t added = 0;  // of the part's positions, from the first
+        std::size_t added = 0;  // of its positions (the part's or the city's), from the first
         std::int64_t largestId = std::numeric_limits<std::int64_t>::min();
         std::any summary;
     };
     std::map<std::type_index, Fold> folds_;
+    std::map<std::pair<std::type_index, std::string>, Fold> arrivalFolds_;  // by summary type and city
     std::size_t foldedBelow_ = 0;  // one past the largest position any summary holds
     CacheMutex mutex_;
 };
 
 template <class Summary, class Add>
-Summary LetterIndex::summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add) {
-    std::lock_guard lock(mutex_);
-    const std::vector<std::size_t>& positions = partPositions(journey, part);
-    Fold& fold = folds_[std::type_index(typeid(Summary))];
+Summary LetterIndex::foldBefore(const JourneyState& journey, Fold& fold,
+                                const std::vector<std::size_t>& positions, std::int64_t before, Add& add) {
     // A summary holding a letter at or past `before` cannot serve: it starts afresh.
-    if (fold.part != part || fold.largestId >= before || fold.added > positions.size() ||
+    if (fold.largestId >= before || fold.added > positions.size() ||
         std::any_cast<Summary>(&fold.summary) == nullptr)
-        fold = Fold{.part = part,
+        fold = Fold{.part = fold.part,
                     .added = 0,
                     .largestId = std::numeric_limits<std::int64_t>::min(),
                     .summary = Summary{}};
@@ -238,6 +251,31 @@ Summary LetterIndex::summaryBefore(const JourneyState& journey, Part part, std::
         if (entries_[positions[at]].id < before)
             add(summary, letterAt(journey, positions[at]));
     return summary;
+}
+
+template <class Summary, class Add>
+Summary LetterIndex::summaryBefore(const JourneyState& journey, Part part, std::int64_t before, Add add) {
+    std::lock_guard lock(mutex_);
+    const std::vector<std::size_t>& positions = partPositions(journey, part);
+    Fold& fold = folds_[std::type_index(typeid(Summary))];
+    if (fold.part != part)
+        fold = Fold{.part = part,
+                    .added = 0,
+                    .largestId = std::numeric_limits<std::int64_t>::min(),
+                    .summary = std::any{}};
+    return foldBefore<Summary>(journey, fold, positions, before, add);
+}
+
+template <class Summary, class Add>
+Summary LetterIndex::arrivalSummaryBefore(const JourneyState& journey, std::string_view cityId,
+                                          std::int64_t before, Add add) {
+    std::lock_guard lock(mutex_);
+    catchUp(journey);
+    const auto found = byArrival_.find(cityId);
+    if (found == byArrival_.end())
+        return Summary{};
+    Fold& fold = arrivalFolds_[{std::type_index(typeid(Summary)), std::string(cityId)}];
+    return foldBefore<Summary>(journey, fold, found->second, before, add);
 }
 
 }  // namespace roam

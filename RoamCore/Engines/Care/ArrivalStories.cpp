@@ -39,11 +39,29 @@ void addFestivalVisit(Letter& letter, const FestivalVisit& visit) {
 }
 
 // Days since 1970 of a letter date ("2026-03-05"); absent for a date that is not a day key.
+// Read for every earlier arrival in a city, so a written day key ("dddd-dd-dd") is read by hand; any
+// other text of that length goes through the scanner, which takes what the key's fields may also be
+// written as (a sign, a blank, a shorter number).
 std::optional<std::int64_t> dayNumber(std::string_view date) {
     int year = 0;
     unsigned month = 0, day = 0;
-    if (date.size() != 10 || std::sscanf(std::string(date).c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3)
+    if (date.size() != 10)
         return std::nullopt;
+    const auto digit = [&](std::size_t at) { return date[at] >= '0' && date[at] <= '9'; };
+    const auto number = [&](std::size_t at, std::size_t count) {
+        unsigned value = 0;
+        for (std::size_t i = at; i < at + count; ++i)
+            value = value * 10 + static_cast<unsigned>(date[i] - '0');
+        return value;
+    };
+    if (digit(0) && digit(1) && digit(2) && digit(3) && date[4] == '-' && digit(5) && digit(6) &&
+        date[7] == '-' && digit(8) && digit(9)) {
+        year = static_cast<int>(number(0, 4));
+        month = number(5, 2);
+        day = number(8, 2);
+    } else if (std::sscanf(std::string(date).c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3) {
+        return std::nullopt;
+    }
     const std::chrono::year_month_day civil{std::chrono::year{year}, std::chrono::month{month},
                                             std::chrono::day{day}};
     if (!civil.ok())
@@ -57,43 +75,53 @@ bool within(const Letter& letter, std::optional<std::int64_t> today, std::int64_
     return today && written && *today - *written <= days;
 }
 
-// What each earlier arrival in the city told, oldest first: the story id, or an empty text where the
-// arrival told none. `letter` is the one being written; its first `stopsBefore` stops count too.
+// What the earlier arrivals in the city told, and which stories of theirs came in the sixty days
+// before the letter. `letter` is the one being written; its first `stopsBefore` stops count too.
 struct ToldOnArrivals {
-    std::vector<std::string> stories;
+    ArrivalsTold stories;
     std::set<std::string> lately;
 };
+
+// Adds what the first `stops` stops of `other` in the city told, in order.
+void addTold(ArrivalsTold& told, const Letter& other, const std::string& cityId, std::size_t stops) {
+    std::optional<std::int64_t> day;
+    bool dayRead = false;  // the date is read once, and only of a letter that stopped there
+    std::size_t matched = 0;
+    for (std::size_t at = 0; at < stops && at < other.arrivals.size(); ++at) {
+        if (other.arrivals[at] != cityId)
+            continue;
+        std::size_t seen = 0;
+        std::string story;
+        for (const Letter::ArrivalStory& arrival : other.arrivalStories)
+            if (arrival.cityId == cityId && seen++ == matched) {
+                story = arrival.storyId;
+                break;
+            }
+        ++matched;
+        if (!dayRead) {
+            day = dayNumber(other.date);
+            dayRead = true;
+        }
+        told.add(story, day);
+    }
+}
 
 ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter, const std::string& cityId,
                               std::size_t stopsBefore) {
     ToldOnArrivals result;
-    std::vector<std::string>& told = result.stories;
-    const std::optional<std::int64_t> today = dayNumber(letter.date);
-    const auto read = [&](const Letter& other, std::size_t stops) {
-        std::size_t matched = 0;
-        for (std::size_t at = 0; at < stops && at < other.arrivals.size(); ++at) {
-            if (other.arrivals[at] != cityId)
-                continue;
-            std::size_t seen = 0;
-            std::string story;
-            for (const Letter::ArrivalStory& arrival : other.arrivalStories)
-                if (arrival.cityId == cityId && seen++ == matched) {
-                    story = arrival.storyId;
-                    break;
-                }
-            ++matched;
-            if (!story.empty() && within(other, today, 60))
-                result.lately.insert(story);
-            told.push_back(std::move(story));
-        }
-    };
-    // Only the daily letters that arrived in the city have anything to tell of it; the index lists
-    // them in stored order, so a long life's other letters are not walked for each stop.
-    for (const std::size_t position : journey.letterIndex().dailyArrivalsAt(journey, cityId))
-        if (const Letter& other = journey.letters[position]; other.id < letter.id)
-            read(other, other.arrivals.size());
+    // Only the daily letters that arrived in the city have anything to tell of it. The index keeps
+    // their sum for each city and adds only the letters that came since, so the pet's hundredth
+    // homecoming does not read the ninety-nine before it.
+    result.stories = journey.letterIndex().arrivalSummaryBefore<ArrivalsTold>(
+        journey, cityId, letter.id, [&cityId](ArrivalsTold& told, const Letter& other) {
+            addTold(told, other, cityId, other.arrivals.size());
+        });
     // The stops made earlier in this letter: their stories are in it already, in order.
-    read(letter, stopsBefore);
+    addTold(result.stories, letter, cityId, stopsBefore);
+    if (const std::optional<std::int64_t> today = dayNumber(letter.date))
+        for (const auto& [story, telling] : result.stories.stories)
+            if (!story.empty() && telling.latestDay && *today - *telling.latestDay <= 60)
+                result.lately.insert(story);
     return result;
 }
 
@@ -112,7 +140,7 @@ bool notedLately(const JourneyState& journey, const Letter& letter, const std::s
 // A visit that tells no story of the city's own, in a city that has some, still says something true of
 // the place: one of its facts, taken in turn as such visits come round.
 std::optional<LocalizedText> factNote(const City& city, const std::string& cityId,
-                                      const std::optional<Story>& story, const std::vector<std::string>& told,
+                                      const std::optional<Story>& story, const ArrivalsTold& told,
                                       const StoryLibrary& library, const JourneyState& journey,
                                       const Letter& letter) {
     if (story && story->cityId)
@@ -135,8 +163,10 @@ std::optional<LocalizedText> factNote(const City& city, const std::string& cityI
             facts.push_back(&fact);
     if (facts.empty())
         return std::nullopt;
-    const auto others = static_cast<std::size_t>(
-        std::count_if(told.begin(), told.end(), [&](const std::string& id) { return !own.contains(id); }));
+    std::size_t others = told.count;
+    for (const std::string& id : own)
+        if (const auto telling = told.stories.find(id); telling != told.stories.end())
+            others -= telling->second.times;
     // A fact noted in the last sixty days is not noted again; the next one in turn is, if any.
     for (std::size_t step = 0; step < facts.size(); ++step) {
         const City::Fact& fact = *facts[(others + step) % facts.size()];
@@ -177,7 +207,7 @@ std::vector<const Story*> notebookNotes(const StoryLibrary& library, const std::
 // sixty days. The note is rendered as its story would be, so it reads the same wherever it appears.
 std::optional<LocalizedText> notebookLine(const City& city, const std::string& cityId,
                                           const std::optional<Story>& story,
-                                          const std::vector<std::string>& told,
+                                          const ArrivalsTold& told,
                                           const std::set<std::string>& toldLately,
                                           const StoryLibrary& library, const JourneyState& journey,
                                           const Letter& arrivalLetter, const SnapshotInput& snapshotInput) {
@@ -189,8 +219,10 @@ std::optional<LocalizedText> notebookLine(const City& city, const std::string& c
     std::set<std::string> own;
     for (const Story& candidate : library.forCity(cityId))
         own.insert(candidate.id);
-    const auto others = static_cast<std::size_t>(
-        std::count_if(told.begin(), told.end(), [&](const std::string& id) { return !own.contains(id); }));
+    std::size_t others = told.count;
+    for (const std::string& id : own)
+        if (const auto telling = told.stories.find(id); telling != told.stories.end())
+            others -= telling->second.times;
     for (std::size_t step = 0; step < notes.size(); ++step) {
         const Story& note = *notes[(others + step) % notes.size()];
         if (toldLately.contains(note.id))
@@ -254,7 +286,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
                                          static_cast<std::int64_t>(i)) != context.arrivalOffsets.end();
         const bool wishMatch = afterWish && context.wishTarget.matches(city);
 
-        const ToldOnArrivals told = toldOnArrivals(input.journey, letter, arrival, i);
+        ToldOnArrivals told = toldOnArrivals(input.journey, letter, arrival, i);
         // A notebook note jotted down beside a road story lately is not told again as the visit's story.
         std::set<std::string> avoided = context.toldInLetter;
         for (const Story* note : notebookNotes(context.tripStories, arrival))
@@ -279,8 +311,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .toldInLetter = std::move(avoided),
             .toldOnTrip = {},
             .festivalsTold = context.festivalsTold,
-            .toldOnArrivals = told.stories,
-            .toldLately = told.lately,
+            .toldOnArrivals = std::move(told.stories),
+            .toldLately = std::move(told.lately),
             .stay = stayHours(input.journey, letter, i, input.calendar),
             .toldInSixtyDays = context.toldLately,
         };
@@ -317,7 +349,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         std::optional<LocalizedText> note = factNote(city, arrival, story, choice.toldOnArrivals,
                                                      input.catalog.stories(), input.journey, letter);
         if (!note)
-            note = notebookLine(city, arrival, story, choice.toldOnArrivals, told.lately, context.tripStories,
+            note = notebookLine(city, arrival, story, choice.toldOnArrivals, choice.toldLately, context.tripStories,
                                 input.journey, arrivalLetter, snapshotInput);
         if (note)
             context.bodyPieces.push_back(std::move(*note));

@@ -25,13 +25,11 @@ bool contains(const Kinds& kinds, const MemorySettlement::Kind& kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
+// Looked up by the index's list of them, not through every memory letter of the years since.
 const Letter* firstHundredDaysLetter(const JourneyState& journey) {
-    for (const std::size_t position : journey.letterIndex().positionsOf(journey, Letter::Kind::memory))
-        if (const Letter& letter = journey.letters[position];
-            letter.memorySettlement &&
-            letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays)
-            return &letter;
-    return nullptr;
+    const std::vector<std::size_t> positions =
+        journey.letterIndex().positionsWith(journey, LetterIndex::Part::hundredDays);
+    return positions.empty() ? nullptr : &journey.letters[positions.front()];
 }
 
 }  // namespace

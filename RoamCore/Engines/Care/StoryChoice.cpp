@@ -144,7 +144,7 @@ bool rotates(const Story& story) {
 // between two notes. In each, untold ones go first; when every one has been told, an arrival that told
 // one of them is followed by one that tells something else, and after that only the one told longest
 // ago comes back, once sixty days have passed since it was last told.
-Tier withoutRetold(Tier candidates, const std::vector<std::string>& told, const std::set<std::string>& lately,
+Tier withoutRetold(Tier candidates, const ArrivalsTold& told, const std::set<std::string>& lately,
                    const std::vector<Story>& own) {
     std::set<std::string> allowed;
     std::set<std::string> governed;
@@ -154,9 +154,9 @@ Tier withoutRetold(Tier candidates, const std::vector<std::string>& told, const 
             if (rotates(story) && isNotebookNote(story) == notes)
                 ownIds.insert(story.id);
         std::map<std::string, std::size_t> lastTold;
-        for (std::size_t at = 0; at < told.size(); ++at)
-            if (ownIds.contains(told[at]))
-                lastTold[told[at]] = at;
+        for (const std::string& id : ownIds)
+            if (const auto telling = told.stories.find(id); telling != told.stories.end())
+                lastTold[id] = telling->second.lastAt;
         if (lastTold.empty())
             continue;
         governed.insert(ownIds.begin(), ownIds.end());
@@ -167,10 +167,10 @@ Tier withoutRetold(Tier candidates, const std::vector<std::string>& told, const 
         for (const Story* story : candidates)
             if (isOwn(story) && !wasTold(story))
                 allowed.insert(story->id);
-        if (untoldLeft || ownIds.contains(told.back()))
+        if (untoldLeft || ownIds.contains(told.last))
             continue;
         std::optional<std::string> again;
-        std::size_t oldest = told.size();
+        std::size_t oldest = told.count;
         for (const Story* story : candidates)
             if (isOwn(story) && wasTold(story) && !lately.contains(story->id) && lastTold.at(story->id) < oldest) {
                 oldest = lastTold.at(story->id);
@@ -189,6 +189,22 @@ Tier withoutRetold(Tier candidates, const std::vector<std::string>& told, const 
 
 bool isNotebookNote(const Story& story) {
     return story.id.find("-note-") != std::string::npos;
+}
+
+void ArrivalsTold::add(const std::string& storyId, std::optional<std::int64_t> day) {
+    Telling& telling = stories[storyId];
+    ++telling.times;
+    telling.lastAt = count++;
+    if (day && (!telling.latestDay || *telling.latestDay < *day))
+        telling.latestDay = day;
+    last = storyId;
+}
+
+ArrivalsTold ArrivalsTold::of(const std::vector<std::string>& storyIds) {
+    ArrivalsTold told;
+    for (const std::string& id : storyIds)
+        told.add(id, std::nullopt);
+    return told;
 }
 
 std::optional<Story> choose(const ChoiceInput& input) {

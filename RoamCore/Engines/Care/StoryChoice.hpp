@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
@@ -28,6 +31,29 @@ struct StayHours {
     bool operator==(const StayHours&) const = default;
 };
 
+// What the earlier arrivals in a city told, summed up in the order they came: how many there were,
+// what the latest told, and for each story the place of its latest telling among them and the day of
+// the latest letter that told it. Summed up rather than listed, so a city the pet has come home to a
+// thousand times weighs no more than one it saw twice.
+struct ArrivalsTold {
+    struct Telling {
+        std::size_t times = 0;
+        std::size_t lastAt = 0;                 // the place of the latest telling, from 0
+        std::optional<std::int64_t> latestDay;  // days since 1970; none while no telling letter had a day key
+        bool operator==(const Telling&) const = default;
+    };
+    std::size_t count = 0;                                // the arrivals, those that told nothing among them
+    std::string last;                                     // what the latest arrival told; empty for nothing
+    std::map<std::string, Telling, std::less<>> stories;  // an empty id for the arrivals that told nothing
+
+    // One more arrival, telling `storyId` (empty for nothing) in a letter of `day`.
+    void add(const std::string& storyId, std::optional<std::int64_t> day);
+    bool empty() const { return count == 0; }
+    // The arrivals of `storyIds`, oldest first, in letters without a day.
+    static ArrivalsTold of(const std::vector<std::string>& storyIds);
+    bool operator==(const ArrivalsTold&) const = default;
+};
+
 struct ChoiceInput {
     const Letter& letter;
     const CareState& care;
@@ -46,11 +72,10 @@ struct ChoiceInput {
     std::set<std::string> toldInLetter;  // avoided
     std::set<std::string> toldOnTrip;    // avoided when possible
     JourneyState::ToldFestivalVisits festivalsTold;
-    // What the earlier arrivals in the letter's city told, oldest first: a story id, or an empty text
-    // where an arrival told none. An arrival letter tells each of the city's own stories once; once
-    // all are told, it tells one again only after an arrival that said something else, and then the
-    // one told longest ago, and not within sixty days of its last telling.
-    std::vector<std::string> toldOnArrivals;
+    // What the earlier arrivals in the letter's city told. An arrival letter tells each of the city's
+    // own stories once; once all are told, it tells one again only after an arrival that said
+    // something else, and then the one told longest ago, and not within sixty days of its last telling.
+    ArrivalsTold toldOnArrivals;
     std::set<std::string> toldLately;  // of those, the stories told in the sixty days before the letter
     // An arrival's hours in the city; none on the road or where the arrival's time is not known, and
     // then no story that needs a time of day is told.

@@ -99,11 +99,14 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
         if (!line.terrain || *line.terrain == terrain)
             fitting.push_back(&line);
     // A line that one of the latest notes of the kind told waits: as many notes as half the fitting
-    // lines, so that the other half is always there to draw from.
-    std::vector<const Letter*> earlier;
-    for (const Letter& other : journey.letters)
-        if (other.id < letter.id && other.shortNote == letter.shortNote && other.texts)
-            earlier.push_back(&other);
+    // lines, so that the other half is always there to draw from. Only those notes are looked for,
+    // from the newest letter back, so the years of letters before them are not read.
+    const std::size_t waiting = fitting.size() / 2;
+    std::vector<const Letter*> latest;
+    for (auto other = journey.letters.rbegin(); other != journey.letters.rend() && latest.size() < waiting;
+         ++other)
+        if (other->id < letter.id && other->shortNote == letter.shortNote && other->texts)
+            latest.push_back(&*other);
     const auto toldIn = [](const Letter& other, const ShortNoteLineContent::Line& line) {
         const auto told = other.texts->find("en");
         const auto text = line.texts.find("en");
@@ -111,10 +114,8 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
                told->second.find(text->second) != std::string::npos;
     };
     std::vector<const ShortNoteLineContent::Line*> fresh = fitting;
-    const std::size_t waiting = std::min(fitting.size() / 2, earlier.size());
-    for (std::size_t i = earlier.size() - waiting; i < earlier.size(); ++i)
-        std::erase_if(fresh,
-                      [&](const ShortNoteLineContent::Line* line) { return toldIn(*earlier[i], *line); });
+    for (const Letter* other : latest)
+        std::erase_if(fresh, [&](const ShortNoteLineContent::Line* line) { return toldIn(*other, *line); });
     if (!fresh.empty())
         fitting = std::move(fresh);
     const std::string key = letter.date + ":" + std::string(enumText(*letter.shortNote));

@@ -113,6 +113,9 @@ void expectLookBacksAgree(const JourneyState& journey) {
             case LetterIndex::Part::anniversary:
                 return letter.kind == Letter::Kind::memory && letter.memorySettlement &&
                        letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::anniversary;
+            case LetterIndex::Part::hundredDays:
+                return letter.kind == Letter::Kind::memory && letter.memorySettlement &&
+                       letter.memorySettlement->kind.kind == MemorySettlement::Kind::Case::hundredDays;
             case LetterIndex::Part::barter:
                 return letter.barter.has_value();
             case LetterIndex::Part::enclosures:
@@ -155,6 +158,19 @@ void expectLookBacksAgree(const JourneyState& journey) {
     };
     EXPECT_EQ(summaryBefore(std::numeric_limits<std::int64_t>::max()),
               mishapsBelow(std::numeric_limits<std::int64_t>::max()));
+    // The same of the daily letters arriving at one city, one summary kept for each city.
+    struct Arrived {
+        Positions positions;
+    };
+    const auto arrivedBefore = [&](const std::string& city, std::int64_t before) {
+        return index
+            .arrivalSummaryBefore<Arrived>(
+                journey, city, before,
+                [&](Arrived& arrived, const Letter& stored) {
+                    arrived.positions.push_back(static_cast<std::size_t>(&stored - letters.data()));
+                })
+            .positions;
+    };
 
     // The letters of each date and of spans of dates, and the daily letters arriving at each city.
     std::set<std::string> dates{"", "9999-12-31"};
@@ -222,6 +238,13 @@ void expectLookBacksAgree(const JourneyState& journey) {
                       walk([&](const Letter& letter) { return held(letter, part); }))
                 << "part " << static_cast<int>(part) << " before " << before;
         EXPECT_EQ(summaryBefore(before), mishapsBelow(before)) << "before " << before;
+        for (const std::string& city : cities)
+            EXPECT_EQ(arrivedBefore(city, before), walk([&](const Letter& letter) {
+                          return letter.kind == Letter::Kind::daily &&
+                                 std::find(letter.arrivals.begin(), letter.arrivals.end(), city) !=
+                                     letter.arrivals.end();
+                      }))
+                << "arriving at " << city << " before " << before;
         EXPECT_EQ(index.positionsOf(journey, Letter::Kind::adventure, before),
                   walk([](const Letter& letter) { return letter.kind == Letter::Kind::adventure; }));
         for (const std::int64_t trip : trips)

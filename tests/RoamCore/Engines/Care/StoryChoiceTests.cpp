@@ -466,7 +466,7 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
     f.stories = {story("kyoto-a", "arrival", "kyoto"), story("kyoto-b", "arrival", "kyoto"),
                  story("road-a"), story("road-b")};
     const auto after = [&](std::vector<std::string> told) {
-        return f.choose([&](auto& in) { in.toldOnArrivals = told; });
+        return f.choose([&](auto& in) { in.toldOnArrivals = CareEngine::ArrivalsTold::of(told); });
     };
     const std::set<std::string> city{"kyoto-a", "kyoto-b"};
     // First visit: one of the city's own; once one is told, the other.
@@ -482,7 +482,7 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
     EXPECT_EQ(after({"kyoto-a", "kyoto-b", "road-a", "kyoto-a", "road-b"}), "kyoto-b");
     // Nor does it come back within sixty days of its last telling.
     EXPECT_FALSE(city.contains(*f.choose([](auto& in) {
-        in.toldOnArrivals = {"kyoto-a", "kyoto-b", "road-b"};
+        in.toldOnArrivals = CareEngine::ArrivalsTold::of({"kyoto-a", "kyoto-b", "road-b"});
         in.toldLately = {"kyoto-a", "kyoto-b"};
     })));
     // Over many visits a city story is retold only after a visit that told something else, and both
@@ -526,7 +526,7 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
         for (std::int64_t id = 1; id <= 30; ++id) {
             f.letter.id = id;
             chosen.insert(*f.choose([&](auto& in) {
-                in.toldOnArrivals = c.told;
+                in.toldOnArrivals = CareEngine::ArrivalsTold::of(c.told);
                 in.toldLately = c.lately;
             }));
         }
