@@ -18,8 +18,8 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/ContentReadAhead.hpp"
 #include "TallyRoam/Model/DailyPerformanceHistory.hpp"
-#include "TallyRoam/Platform/ApplicationResources.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
 
 #include <QMetaObject>
@@ -37,33 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view startCity = "shanghai";
-constexpr std::size_t minimumActiveCities = 2;
-
-std::optional<ThemeCatalog> loadThemes(const std::optional<ThemeCatalog>& given, const fs::path& content) {
-    if (given)
-        return given;
-    try {
-        return ThemeCatalog::load(content / "themes");
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<CityCatalog> loadCatalog(const std::optional<CityCatalog>& given, const fs::path& content,
-                                       const std::optional<fs::path>& bundledMemory) {
-    if (given)
-        return given;
-    try {
-        return CityCatalog::load(content, bundledMemory);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-bool usable(const std::optional<ThemeCatalog>& themes, const std::optional<CityCatalog>& catalog) {
-    return themes && catalog && catalog->active().size() >= minimumActiveCities;
-}
-
 template <class Record>
 std::optional<SaveRecoveryIssue> issueFor(SaveFile file, const SaveLoadResult<Record>& result) {
     using State = typename SaveLoadResult<Record>::State;
@@ -250,34 +223,28 @@ void AppModel::installNotificationOpenHandler() {
 AppModel::~AppModel() = default;
 
 void AppModel::loadContent(const Options& options, bool hubConfigured) {
-    fs::path own;
-    if (options.applicationContent)
-        own = *options.applicationContent;
-    else if (const std::optional<fs::path> resources = ApplicationResources::folder())
-        own = *resources / "Content";
-    else
-        own = "Content";
+    const fs::path own =
+        options.applicationContent ? *options.applicationContent : applicationContentFolder();
     std::optional<ContentPackStore> packs;
     if (!options.contentDirectory && !isSnapshot_)
         packs.emplace(dataDirectory_ / "content", own);
     if (packs && hubConfigured)
         services_->makeContentPackUpdater(*packs, dataDirectory_ / "content-pack-check.json", appVersion());
-    contentDirectory_ = options.contentDirectory ? *options.contentDirectory
-                        : packs                  ? packs->activeDirectory(appVersion())
-                                                 : own;
-
-    std::optional<ThemeCatalog> themes = loadThemes(options.themes, contentDirectory_);
-    std::optional<CityCatalog> catalog =
-        loadCatalog(options.catalog, contentDirectory_, packs ? std::optional<fs::path>(own) : std::nullopt);
-    // An installed pack that turns out unusable gives way to the application's own content.
-    if (packs && contentDirectory_ != own && !usable(themes, catalog)) {
-        contentDirectory_ = own;
-        themes = loadThemes(options.themes, own);
-        catalog = loadCatalog(options.catalog, own, std::nullopt);
-    }
-    themes_ = std::move(themes);
-    bundledCatalog_ = catalog;
-    catalog_ = std::move(catalog);
+    // A read-ahead knows only the packs and the own content: given content is loaded here.
+    std::optional<LoadedContent> loaded;
+    if (options.contentReadAhead && packs && !options.themes && !options.catalog)
+        loaded = options.contentReadAhead->take(dataDirectory_, own);
+    if (!loaded)
+        loaded = roam::app::loadContent({.own = own,
+                                         .packs = packs,
+                                         .appVersion = appVersion(),
+                                         .fixed = options.contentDirectory,
+                                         .themes = options.themes,
+                                         .catalog = options.catalog});
+    contentDirectory_ = std::move(loaded->directory);
+    themes_ = std::move(loaded->themes);
+    bundledCatalog_ = loaded->catalog;
+    catalog_ = std::move(loaded->catalog);
     if (catalog_) {
         if (std::optional<CachedVehicles> cached = services_->cachedVehicles(dataDirectory_, *catalog_)) {
             catalog_ = catalog_->withVehicles(std::move(cached->roster));
@@ -285,7 +252,7 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
         }
     }
     loadRemoteContent();
-    contentFailed_ = !usable(themes_, bundledCatalog_);
+    contentFailed_ = !usableContent(themes_, bundledCatalog_);
 }
 
 void AppModel::loadRemoteContent() {

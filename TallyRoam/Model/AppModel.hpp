@@ -47,6 +47,7 @@
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Uuid.hpp"
 #include "TallyRoam/Model/AppError.hpp"
+#include "TallyRoam/Model/ContentReadAhead.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
 #include "TallyRoam/Model/EnrichmentBook.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
@@ -116,6 +117,8 @@ class AppModel : public QObject {
         // The journey file's read and decode, started by the host before its own start-up work; none:
         // the model starts it itself, so the file decodes while the content loads.
         std::optional<JourneyReadAhead> journeyReadAhead = {};
+        // The content's load, started by the host the same way; none: the model loads the content itself.
+        std::optional<ContentReadAhead> contentReadAhead = {};
         std::optional<CityCatalog> catalog = {};
         std::optional<std::filesystem::path> contentDirectory = {};  // used as given, with no fallback
         std::optional<ThemeCatalog> themes = {};

@@ -223,7 +223,10 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     if (options_.displayless)
         return refuseStart(options_.notice, words, words(L10nKeys::launchNoDisplayKey));
     lock_ = std::move(outcome.lock);
-    // The journey, the largest file of the start, decodes while the rest of the start goes on.
+    // The content's city catalog and the journey, the largest reads of the start, load on workers while
+    // the rest of the start goes on.
+    ContentReadAhead contentAhead(outcome.canonicalFolder, applicationContentFolder(),
+                                  AppModel::appVersion());
     JourneyReadAhead journeyAhead(outcome.canonicalFolder, JourneySave::codec(),
                                   JourneyState::currentVersion);
     Theme::registerFonts();
@@ -252,6 +255,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = defaults_.get(),
                                                           .directory = outcome.canonicalFolder,
                                                           .journeyReadAhead = std::move(journeyAhead),
+                                                          .contentReadAhead = std::move(contentAhead),
                                                           .onboardingSeed = random(),
                                                           .systemLanguages =
                                                               [] {

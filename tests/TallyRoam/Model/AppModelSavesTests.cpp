@@ -24,10 +24,12 @@ struct Launch {
     int lockChanges = 0;
 
     // The application's start over a real data folder and a real content folder.
-    Launch(const fs::path& data, const fs::path& content = shippedContent()) {
+    Launch(const fs::path& data, const fs::path& content = shippedContent(),
+           std::optional<ContentReadAhead> contentAhead = std::nullopt) {
         ensureApplication();
         model = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults,
                                                              .directory = data,
+                                                             .contentReadAhead = std::move(contentAhead),
                                                              .now = fixedNow,
                                                              .onboardingSeed = 11,
                                                              .applicationContent = content,
@@ -453,6 +455,41 @@ TEST(AppModelContent, AGoodInstalledPackIsTheContentInUse) {
     const Launch app(folder.path());
     EXPECT_FALSE(app.model->contentFailed());
     EXPECT_EQ(app.model->contentDirectory(), folder.path() / "content" / "2");
+}
+
+TEST(AppModelContent, ContentReadAheadForItsFolderIsTheContentAPlainStartWouldLoad) {
+    const std::vector<ContentCase> cases = {
+        {"no installed pack", {}},
+        {"a good installed pack", [](const fs::path&) {}},
+        {"an installed pack that cannot serve", retireAllButShanghai},
+    };
+    for (const ContentCase& test : cases) {
+        TemporaryFolder folder;
+        if (test.spoil)
+            installPack(folder.path(), test.spoil);
+        const Launch plain(folder.path());
+        const ContentReadAhead ahead(folder.path(), shippedContent(), AppModel::appVersion());
+        const Launch app(folder.path(), shippedContent(), ahead);
+        EXPECT_EQ(app.model->contentDirectory(), plain.model->contentDirectory()) << test.name;
+        EXPECT_EQ(app.model->contentFailed(), plain.model->contentFailed()) << test.name;
+        ASSERT_TRUE(app.model->catalog().has_value()) << test.name;
+        EXPECT_EQ(app.model->catalog()->active().size(), plain.model->catalog()->active().size()) << test.name;
+        EXPECT_EQ(app.model->themes().has_value(), plain.model->themes().has_value()) << test.name;
+        // The worker's catalog itself, not a second load of the same files.
+        EXPECT_EQ(app.model->catalog()->generation(),
+                  ahead.take(folder.path(), shippedContent())->catalog->generation())
+            << test.name;
+    }
+}
+
+TEST(AppModelContent, ContentReadAheadForAnotherFolderIsNotTaken) {
+    TemporaryFolder folder;
+    const fs::path withPack = folder.path() / "with-pack";
+    installPack(withPack, [](const fs::path&) {});
+    const ContentReadAhead ahead(withPack, shippedContent(), AppModel::appVersion());
+    const Launch app(folder.path() / "data", shippedContent(), ahead);
+    EXPECT_EQ(app.model->contentDirectory(), shippedContent());
+    EXPECT_NE(app.model->catalog()->generation(), ahead.take(withPack, shippedContent())->catalog->generation());
 }
 
 // Content that loads but offers one active city: nowhere to travel to.
