@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "RoamCore/Records/Care/BoxContents.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
@@ -37,13 +42,17 @@ struct CatalogModule {
     std::string_view file;
     Need need;
     void (*load)(CatalogDraft&);
+    // Modules of one round read only files and the results of earlier rounds, and each writes its
+    // own part of the draft, so the modules of a round are read side by side.
+    int round = 0;
 };
 
 // The content directory is read in one fixed order, and the first module that fails ends the load.
 // A module reads only what modules above it produced (the city list feeds the wish check, the pet
 // palette the vehicle check, the item kinds the travel writing, the continents and icons the
 // regular stamps), so a new row goes at its module's place in the complete reading order below,
-// never above a row whose result it reads. Modules marked "-" are not part of this program yet;
+// never above a row whose result it reads, and with a round above that of every module it reads.
+// Modules marked "-" are not part of this program yet;
 // until their rows exist the catalog has none of their content.
 //
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
@@ -90,7 +99,8 @@ constexpr std::array catalogModules{
                       WishContent wishes = WishContent::load(draft.directory);
                       wishes.validateNarrowCities(draft.cities.canonicalIDs());
                       draft.modules.wishes = std::move(wishes);
-                  }},
+                  },
+                  1},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
     CatalogModule{"world/vehicles.json", Need::optional,
@@ -125,7 +135,8 @@ constexpr std::array catalogModules{
                   [](CatalogDraft& draft) {
                       BoxContents boxes = readContentJson<BoxContents>(draft.directory / "boxes.json");
                       draft.itemLibrary = ItemLibrary::build(std::move(draft.items), std::move(boxes), {});
-                  }},
+                  },
+                  1},
     CatalogModule{
         "weekly-mail.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.weeklyMail = WeeklyMailContent::load(draft.directory); }},
@@ -146,7 +157,8 @@ constexpr std::array catalogModules{
                           if (item.kind == "bag")
                               bagIDs.insert(item.id);
                       draft.modules.travelWriting = TravelWritingContent::load(draft.directory, bagIDs);
-                  }},
+                  },
+                  2},
     CatalogModule{
         "usage-events.json", Need::required,
         [](CatalogDraft& draft) { draft.modules.usageEvents = UsageEventContent::load(draft.directory); }},
@@ -207,7 +219,8 @@ constexpr std::array catalogModules{
                   [](CatalogDraft& draft) {
                       draft.modules.regularStamps =
                           RegularStampContent::load(draft.directory, draft.cities.continents());
-                  }},
+                  },
+                  1},
     // Its rules need the items, friends and tags together; the content validator runs them.
     CatalogModule{
         "bag-chemistry.json", Need::optional,
@@ -234,6 +247,28 @@ std::optional<std::filesystem::path> standardized(const std::optional<std::files
     return normal;
 }
 
+constexpr int lastRound = 2;
+
+// Calls `work` with every index below `count`, on the calling thread and a few helpers that take
+// the next index as they finish one. `work` must not throw. Without helpers it runs in order here.
+void spread(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const auto drain = [&] {
+        for (std::size_t index = next.fetch_add(1); index < count; index = next.fetch_add(1))
+            work(index);
+    };
+    const std::size_t helpers = std::min<std::size_t>({count > 0 ? count - 1 : 0, 3,
+                                                       std::max(1U, std::thread::hardware_concurrency()) - 1});
+    std::vector<std::jthread> threads;
+    try {
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(drain);
+    } catch (const std::system_error&) {
+        // Fewer helpers; the calling thread takes what they would have.
+    }
+    drain();
+}
+
 std::uint64_t nextGeneration() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
@@ -246,11 +281,35 @@ CityCatalog CityCatalog::load(const std::filesystem::path& directory,
     CatalogDraft draft;
     draft.directory = directory;
     draft.bundledMemoryDirectory = bundledMemoryDirectory;
-    for (const CatalogModule& module : catalogModules) {
-        if (module.need == Need::optional && !std::filesystem::exists(directory / module.file))
-            continue;
-        module.load(draft);
+    // Read one after another, the first module that fails ends the load. Read side by side, every
+    // module of a round runs, and the failure reported is the one of the module earliest in the
+    // reading order: a later module's failure only counts where no earlier module failed. A module
+    // of a later round is skipped once a module above it has failed, as it would never have run.
+    std::array<std::exception_ptr, catalogModules.size()> failures;
+    const auto failedAbove = [&failures](std::size_t index) {
+        return std::any_of(failures.begin(), failures.begin() + static_cast<std::ptrdiff_t>(index),
+                           [](const std::exception_ptr& failure) { return failure != nullptr; });
+    };
+    for (int round = 0; round <= lastRound; ++round) {
+        std::vector<std::size_t> due;
+        for (std::size_t index = 0; index < catalogModules.size(); ++index)
+            if (catalogModules[index].round == round && !failedAbove(index))
+                due.push_back(index);
+        spread(due.size(), [&](std::size_t at) {
+            const std::size_t index = due[at];
+            const CatalogModule& module = catalogModules[index];
+            try {
+                if (module.need == Need::optional && !std::filesystem::exists(directory / module.file))
+                    return;
+                module.load(draft);
+            } catch (...) {
+                failures[index] = std::current_exception();
+            }
+        });
     }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     CityCatalog catalog = build(std::move(draft.cities), std::move(draft.modules), directory);
     catalog.items_ = std::move(draft.itemLibrary);
     catalog.stories_ = std::move(draft.stories);
