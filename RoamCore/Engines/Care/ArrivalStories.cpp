@@ -125,16 +125,27 @@ ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter,
     return result;
 }
 
-// Whether a daily letter of the sixty days before `letter` already says `english`.
+// Whether a daily letter of the sixty days before `letter` already says `english`. Daily letters are
+// kept in the order of their days, so the look back ends at the first one older than that.
 bool notedLately(const JourneyState& journey, const Letter& letter, const std::string& english) {
     const std::optional<std::int64_t> today = dayNumber(letter.date);
-    return std::any_of(journey.letters.rbegin(), journey.letters.rend(), [&](const Letter& other) {
-        if (other.id >= letter.id || other.kind != Letter::Kind::daily || !within(other, today, 60) ||
-            !other.texts)
-            return false;
-        const auto found = other.texts->find("en");
-        return found != other.texts->end() && found->second.find(english) != std::string::npos;
-    });
+    if (!today)
+        return false;
+    for (auto other = journey.letters.rbegin(); other != journey.letters.rend(); ++other) {
+        if (other->id >= letter.id || other->kind != Letter::Kind::daily)
+            continue;
+        if (!within(*other, today, 60)) {
+            if (dayNumber(other->date))
+                break;
+            continue;
+        }
+        if (!other->texts)
+            continue;
+        const auto found = other->texts->find("en");
+        if (found != other->texts->end() && found->second.find(english) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // A visit that tells no story of the city's own, in a city that has some, still says something true of
