@@ -326,12 +326,14 @@ TEST_F(WidgetOnTheDesktop, TheApplicationsPostcardsShowAndAClickOpensTheirLetter
     if (!handLinksToTheApplication(folder_))
         GTEST_SKIP() << "xdg-open is not installed (the package xdg-utils)";
     // A month on the road; two of its letters come with a place photo, as the enrichment leaves them.
+    // Only letters already delivered are offered: the month's last ones may wait for a later hour.
     LongJourney played = longJourney(30);
     std::vector<std::int64_t> pictured;
     fs::create_directories(app_->dataFolder() / "photos");
+    const Instant launched = Instant::now();
     for (auto letter = played.journey.letters.rbegin();
          letter != played.journey.letters.rend() && pictured.size() < 2; ++letter) {
-        if (letter->deliverAt > played.end)
+        if (letter->deliverAt > launched)
             continue;
         const std::string name = "place-" + std::to_string(letter->id) + ".png";
         QImage photo(240, 160, QImage::Format_RGB32);
