@@ -175,31 +175,14 @@ TEST(FestivalLetters, ChristmasAtHomeWritesOneLetterWithItsSouvenir) {
     EXPECT_FALSE(f.journey.letters.back().festivalSettlement->first);
 }
 
-TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOfTheLeg) {
-    struct Case {
-        double progress;   // share of the leg from Shanghai to Suzhou behind the pet
-        const char* city;  // the city the letter is written from
-        const char* name;  // as its English text names it
-    };
-    const std::array cases{Case{0.2, "q8686", "Shanghai"}, Case{0.8, "suzhou", "Suzhou"}};
-    for (const Case& c : cases) {
-        Fixture f("q8686");
-        f.underWay("q8686", "suzhou", c.progress);
-        f.care.companionDays = {"2026-12-25"};
-        f.settle("2026-12-25");
-        ASSERT_EQ(f.festivalLetters(), 1u) << c.progress;
-        const Letter& letter = f.journey.letters.back();
-        EXPECT_EQ(letter.cityId, c.city) << c.progress;
-        EXPECT_NE(letter.texts->at("en").find(c.name), std::string::npos) << c.progress;
-    }
-}
-
-TEST(FestivalLetters, OnTheOpenRoadTheRoadLetterNamesBothEndsOfTheLeg) {
-    // Christmas on the leg from Shanghai to Beijing, about 1,070 km: a pet within 50 km of an end spends
-    // the evening in that city; farther out it is on the road and claims no city.
+TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOrFromTheOpenRoad) {
+    // Christmas on the road from Shanghai: a pet within 50 km of an end of its leg spends the evening in
+    // that city (on the short leg to Suzhou, always the nearer one); farther out, on the leg to Beijing of
+    // about 1,070 km, it is on the road and claims no city.
     struct Case {
         const char* place;
         bool home;
+        const char* to;                     // the leg's other end
         double progress;                    // share of the leg behind the pet
         const char* city;                   // the letter's city
         std::optional<std::string> target;  // the leg's other end, on the road only
@@ -207,20 +190,25 @@ TEST(FestivalLetters, OnTheOpenRoadTheRoadLetterNamesBothEndsOfTheLeg) {
         const char* zh;                     // and of its Chinese one
     };
     const std::array cases{
-        Case{"at home", true, 0, "q8686", std::nullopt, "The streets of Shanghai", "上海的街上"},
-        Case{"near the start", false, 0.02, "q8686", std::nullopt, "The streets of Shanghai", "上海的街上"},
-        Case{"near the end", false, 0.98, "q956", std::nullopt, "The streets of Beijing", "北京的街上"},
-        Case{"on the open road", false, 0.5, "q8686", "q956", "on the road between Shanghai and Beijing",
+        Case{"at home", true, "q956", 0, "q8686", std::nullopt, "The streets of Shanghai", "上海的街上"},
+        Case{"near the start", false, "q956", 0.02, "q8686", std::nullopt, "The streets of Shanghai",
+             "上海的街上"},
+        Case{"near the end", false, "q956", 0.98, "q956", std::nullopt, "The streets of Beijing", "北京的街上"},
+        Case{"on the open road", false, "q956", 0.5, "q8686", "q956", "on the road between Shanghai and Beijing",
              "在上海和北京之间的路上"},
-        Case{"on the open road, nearer the end", false, 0.9, "q8686", "q956",
+        Case{"on the open road, nearer the end", false, "q956", 0.9, "q8686", "q956",
              "on the road between Shanghai and Beijing", "在上海和北京之间的路上"},
+        Case{"a short leg, nearer its start", false, "suzhou", 0.2, "q8686", std::nullopt,
+             "The streets of Shanghai", "上海的街上"},
+        Case{"a short leg, nearer its end", false, "suzhou", 0.8, "suzhou", std::nullopt,
+             "The streets of Suzhou", "苏州的街上"},
     };
     for (const Case& c : cases) {
         Fixture f("q8686");
         if (c.home)
             f.journey.phase = JourneyState::Phase::home;
         else
-            f.underWay("q8686", "q956", c.progress);
+            f.underWay("q8686", c.to, c.progress);
         f.care.companionDays = {"2026-12-25"};
         f.settle("2026-12-25");
         ASSERT_EQ(f.festivalLetters(), 1u) << c.place;
