@@ -16,6 +16,7 @@ LatestCompanionDay::LatestCompanionDay(const LatestCompanionDay& other) {
     counted_ = other.counted_;
     last_ = other.last_;
     latest_ = other.latest_;
+    ascending_ = other.ascending_;
 }
 
 LatestCompanionDay& LatestCompanionDay::operator=(const LatestCompanionDay& other) {
@@ -27,19 +28,33 @@ LatestCompanionDay& LatestCompanionDay::operator=(const LatestCompanionDay& othe
     return *this;
 }
 
-std::optional<std::string_view> LatestCompanionDay::of(const std::vector<std::string>& days) {
-    std::lock_guard lock(mutex_);
+void LatestCompanionDay::count(const std::vector<std::string>& days) {
     if (counted_ > days.size() || (counted_ > 0 && days[counted_ - 1] != last_)) {
         counted_ = 0;
         latest_.clear();
+        ascending_ = true;
     }
-    for (; counted_ < days.size(); ++counted_)
+    for (; counted_ < days.size(); ++counted_) {
+        if (counted_ > 0 && days[counted_] < days[counted_ - 1])
+            ascending_ = false;
         if (counted_ == 0 || latest_ < days[counted_])
             latest_ = days[counted_];
+    }
+    last_ = days.empty() ? std::string() : days.back();
+}
+
+std::optional<std::string_view> LatestCompanionDay::of(const std::vector<std::string>& days) {
+    std::lock_guard lock(mutex_);
+    count(days);
     if (days.empty())
         return std::nullopt;
-    last_ = days.back();
     return latest_;
+}
+
+bool LatestCompanionDay::ascending(const std::vector<std::string>& days) {
+    std::lock_guard lock(mutex_);
+    count(days);
+    return ascending_;
 }
 
 namespace {

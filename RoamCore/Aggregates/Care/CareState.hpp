@@ -49,12 +49,19 @@ class LatestCompanionDay {
 
     // The latest of `days` (viewed in this value until `days` changes); nothing for an empty list.
     std::optional<std::string_view> of(const std::vector<std::string>& days);
+    // Whether no day of `days` comes before the day stored ahead of it, as the days a pet is kept
+    // company are marked; a list of any other order says false.
+    bool ascending(const std::vector<std::string>& days);
     bool operator==(const LatestCompanionDay&) const { return true; }
 
   private:
+    // Takes in the days added since the last count (all of them when the list changed otherwise).
+    void count(const std::vector<std::string>& days);
+
     std::size_t counted_ = 0;
     std::string last_;  // the last day counted
     std::string latest_;
+    bool ascending_ = true;  // of the days counted
     CacheMutex mutex_;
 };
 

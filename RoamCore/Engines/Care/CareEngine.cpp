@@ -183,7 +183,8 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
 
     const FestivalContent& content = input.catalog.festivals();
     const std::vector<FestivalContent::Occurrence> due =
-        FestivalRules::due({content, home, care.companionDays, date, received, input.calendar});
+        FestivalRules::due({content, home, care.companionDays, date, received, input.calendar,
+                            care.latestCompanionDay().ascending(care.companionDays)});
     if (due.empty())
         return;
     // One letter a day: the first due window now, the rest on later days while they stay due.

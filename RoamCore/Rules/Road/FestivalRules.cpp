@@ -28,9 +28,15 @@ std::vector<FestivalContent::Occurrence> due(const DueInput& input) {
     for (const FestivalContent::Occurrence& occurrence : out)
         earliest = std::min<std::string_view>(earliest, occurrence.window.start);
     std::vector<std::string_view> recent;
-    for (const std::string& day : input.companionDays)
-        if (earliest <= day && day <= input.date)
-            recent.push_back(day);
+    if (input.companionDaysAscending) {
+        for (auto day = input.companionDays.rbegin(); day != input.companionDays.rend() && earliest <= *day; ++day)
+            if (*day <= input.date)
+                recent.push_back(*day);
+    } else {
+        for (const std::string& day : input.companionDays)
+            if (earliest <= day && day <= input.date)
+                recent.push_back(day);
+    }
     std::erase_if(out, [&](const FestivalContent::Occurrence& occurrence) {
         // Only the few windows near the day are looked up, so the received letters are not indexed.
         const bool received = std::any_of(

@@ -24,6 +24,9 @@ struct DueInput {
     const std::string& date;  // the day being settled
     const std::vector<CareState::FestivalLetter>& received;
     const Calendar& calendar;
+    // The companion days are in ascending order, as the days are marked: the look back over them then
+    // stops at the first day before the windows near the settled one.
+    bool companionDaysAscending = false;
 };
 
 // The windows whose letter is due on the day, by start, then told id, then year. A window is due once it

@@ -448,3 +448,29 @@ TEST(WardrobeState, BothKeysAreRequiredAndOwnedIsWrittenSorted) {
 
 }  // namespace
 }  // namespace roam
+
+namespace roam {
+namespace {
+
+// The companion days' order is counted as days are added, and counted afresh when the list changes
+// otherwise: a festival's look back relies on it to stop early.
+TEST(LatestCompanionDay, TellsWhetherTheDaysAscendAsTheyAreAddedAndAfterTheListChanges) {
+    LatestCompanionDay cache;
+    std::vector<std::string> days{"2026-03-04", "2026-03-05"};
+    EXPECT_TRUE(cache.ascending(days));
+    days.push_back("2026-03-07");
+    EXPECT_TRUE(cache.ascending(days));
+    EXPECT_EQ(cache.of(days), std::optional<std::string_view>("2026-03-07"));
+    days.push_back("2026-03-06");  // a save whose days were stored out of order
+    EXPECT_FALSE(cache.ascending(days));
+    EXPECT_EQ(cache.of(days), std::optional<std::string_view>("2026-03-07"));
+    days = {"2026-04-01", "2026-04-02"};  // replaced, not added to
+    EXPECT_TRUE(cache.ascending(days));
+    EXPECT_EQ(cache.of(days), std::optional<std::string_view>("2026-04-02"));
+    days.clear();
+    EXPECT_TRUE(cache.ascending(days));
+    EXPECT_EQ(cache.of(days), std::nullopt);
+}
+
+}  // namespace
+}  // namespace roam

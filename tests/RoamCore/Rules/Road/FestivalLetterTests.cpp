@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -44,10 +46,18 @@ std::vector<std::string> due(const FestivalContent& content, const std::vector<s
                              const std::vector<CareState::FestivalLetter>& received = {}) {
     const City h = home();
     const Calendar calendar = Calendar::gregorian("Asia/Shanghai");
-    std::vector<std::string> out;
-    for (const FestivalContent::Occurrence& o :
-         FestivalRules::due({content, h, companionDays, date, received, calendar}))
-        out.push_back(o.festivalId + "/" + std::to_string(o.year));
+    const auto ids = [&](bool ascending) {
+        std::vector<std::string> out;
+        for (const FestivalContent::Occurrence& o :
+             FestivalRules::due({content, h, companionDays, date, received, calendar, ascending}))
+            out.push_back(o.festivalId + "/" + std::to_string(o.year));
+        return out;
+    };
+    const std::vector<std::string> out = ids(false);
+    // Days in ascending order may be looked back over from the latest; the answer is the same.
+    if (std::is_sorted(companionDays.begin(), companionDays.end())) {
+        EXPECT_EQ(ids(true), out) << date;
+    }
     return out;
 }
 
