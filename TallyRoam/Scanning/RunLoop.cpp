@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "RoamCore/Engines/Journey/TravelFuel.hpp"
 #include "RoamCore/Records/Usage/UsageLedger.hpp"
 #include "RoamCore/Rules/Usage/UsageScan.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -71,6 +72,7 @@ RunLoop::RunLoop(Options options)
         if (model_.isLocked())
             stop();
     });
+    connect(&model_, &AppModel::catalogChanged, this, [this] { quietTick_.reset(); });
 }
 
 RunLoop::~RunLoop() {
@@ -512,9 +514,24 @@ void RunLoop::tick() {
     emit changed();
 }
 
+bool RunLoop::tickIsQuiet(Instant now, const Calendar& calendar) const {
+    if (!quietTick_)
+        return false;
+    const QuietTick& quiet = *quietTick_;
+    const std::shared_ptr<const JourneyState> journey = model_.sharedState();
+    const std::shared_ptr<const CareState> care = model_.sharedCare();
+    return quiet.journey.lock() == journey && quiet.hadCare == (care != nullptr) &&
+           quiet.care.lock() == care && quiet.revision == model_.revision() &&
+           quiet.generation == model_.backgroundGeneration() && quiet.timeZone == calendar.timeZoneID() &&
+           quiet.deliveryTime == model_.deliveryTime() && (!quiet.timerDue || now < *quiet.timerDue);
+}
+
 // The tick's day step runs on the worker, as a scan's does, over the model's shared journey: the main
 // thread neither copies nor compares a long journey, and only takes the result when it changed.
 void RunLoop::stepTick(Instant now) {
+    if (tickIsQuiet(now, Calendar::current()))
+        return;
+    quietTick_.reset();
     struct TickStep {
         DayStepResult result;
         bool changed = false;
@@ -526,10 +543,19 @@ void RunLoop::stepTick(Instant now) {
     DayUsage usage(journey->openDate, day.fuel, day.byClient, day.tokens.value_or(0));
     const std::uint64_t revision = model_.revision();
     const std::int64_t generation = model_.backgroundGeneration();
+    std::shared_ptr<const CareState> care = model_.sharedCare();
+    QuietTick quiet{.journey = journey,
+                    .care = care,
+                    .hadCare = care != nullptr,
+                    .revision = revision,
+                    .generation = generation,
+                    .timeZone = Calendar::current().timeZoneID(),
+                    .deliveryTime = model_.deliveryTime(),
+                    .timerDue = JourneyEngine::nextTimerDue(*journey)};
     tickStepping_ = true;
     runOnWorker(
         *worker_, this,
-        [input = stepInput(now, {usage}, {}, false), journey, care = model_.sharedCare(), now]() mutable {
+        [input = stepInput(now, {usage}, {}, false), journey, care = std::move(care), now]() mutable {
             DayStepInput stepped = input;  // the copy holds no records: the step gets its own below
             stepped.state = *journey;
             if (care)
@@ -553,7 +579,7 @@ void RunLoop::stepTick(Instant now) {
             step.moved = next.totalKm > journey->totalKm;
             return step;
         },
-        [this, journey, revision, generation, now](TickStep step, double) {
+        [this, journey, revision, generation, now, quiet = std::move(quiet)](TickStep step, double) mutable {
             tickStepping_ = false;
             // A scan that started meanwhile steps the day itself; a recovery or a lock drops the result.
             if (model_.isLocked() || model_.backgroundGeneration() != generation ||
@@ -565,8 +591,10 @@ void RunLoop::stepTick(Instant now) {
                 emit changed();
                 return;
             }
-            if (!step.changed)
+            if (!step.changed) {
+                quietTick_ = std::move(quiet);
                 return;
+            }
             apply(revision, std::move(step.result.state), std::move(step.result.care), true,
                   [this, journey, outbound = std::move(step.result.outbound), now](bool saved) {
                       if (!saved)

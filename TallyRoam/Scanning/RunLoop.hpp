@@ -259,6 +259,22 @@ class RunLoop : public QObject {
     std::int64_t scansRead_ = 0;
     int savesInFlight_ = 0;  // results applied whose saves are not written yet
     bool tickStepping_ = false;  // a tick's day step is on the worker
+    // The last tick whose day step changed nothing, and what it stepped from. A tick steps its open day
+    // by time alone, so another over the same journey, pet record and settings changes nothing either
+    // until one of the journey's timers falls due; such ticks are not stepped, and a long journey is not
+    // copied and compared every thirty seconds for nothing.
+    struct QuietTick {
+        std::weak_ptr<const JourneyState> journey;
+        std::weak_ptr<const CareState> care;
+        bool hadCare = false;
+        std::uint64_t revision = 0;
+        std::int64_t generation = 0;
+        std::string timeZone;
+        DeliveryTime deliveryTime;
+        std::optional<Instant> timerDue;
+    };
+    std::optional<QuietTick> quietTick_;
+    bool tickIsQuiet(Instant now, const Calendar& calendar) const;
     ScanTimings timings_;
     // Last: destroyed first, so no work is left running over the rest.
     std::unique_ptr<RunLoopWorker> worker_;

@@ -166,6 +166,20 @@ void checkTime(JourneyState& journey, Instant at, const Surroundings& surroundin
     }
 }
 
+std::optional<Instant> nextTimerDue(const JourneyState& journey) {
+    switch (journey.phase) {
+        case Phase::pending:
+            return journey.phaseSince.advanced(departureWait);
+        case Phase::staying:
+            return journey.phaseSince.advanced(stayLength);
+        case Phase::home:
+        case Phase::outbound:
+        case Phase::returning:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void departNow(JourneyState& journey, Instant now, const Calendar& calendar, const CityCatalog& catalog,
                const std::set<std::string>& wishTags, const std::optional<WishTarget>& wishTarget,
                const std::set<std::string>& revisitCities, const OutboundObserver& onOutbound) {

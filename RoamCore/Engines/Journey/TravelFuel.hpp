@@ -44,6 +44,10 @@ void advance(JourneyState& journey, std::int64_t tokens, Instant at, const Surro
 // Fires the timers due at `at`: the departure of a pending trip, then the return after a stay. Each
 // is dated at its due moment, not at `at`.
 void checkTime(JourneyState& journey, Instant at, const Surroundings& surroundings);
+// The moment the next of those timers falls due (it may lie in the past); none in a phase without one.
+// On its open day, with no new tokens, the journey changes with the passing of time at these moments
+// alone.
+std::optional<Instant> nextTimerDue(const JourneyState& journey);
 
 // Leaves the pending phase at `now` and spends the buffered tokens; nothing in any other phase.
 void departNow(JourneyState& journey, Instant now, const Calendar& calendar, const CityCatalog& catalog,

@@ -310,6 +310,34 @@ TEST(RunLoop, ATickWithNothingDueSavesNothingAndKeepsWhenUsageWasLastSeen) {
     EXPECT_EQ(app.model->state()->days.at(before.openDate).lastObservedAt, observedAt);
 }
 
+// Ticks that find nothing to step are not stepped again until a timer of the journey falls due; the
+// timer still fires on the first tick after it. The ticks are driven by hand, without the scans.
+TEST(RunLoop, QuietTicksStillEndTheStayOnTheFirstTickAfterItsTime) {
+    LoopFixture app;
+    app.appendUsage(workingDay("2026-03-14", 40'000'000));
+    app.loop->start();
+    app.settle();
+    ASSERT_EQ(app.model->state()->phase, JourneyPhase::staying);
+    const Instant due = app.model->state()->phaseSince.advanced(JourneyState::stayDuration);
+    ASSERT_EQ(DayKey::string(due, Calendar::current()), app.model->state()->openDate);
+    const std::string bytes = app.journeyBytes();
+    const auto tickAt = [&](Instant at) {
+        app.clock.jumpTo(at);
+        app.loop->tick();
+        app.settle();
+    };
+    Instant at = app.clock.now();
+    for (; at.advanced(30) < due; at = at.advanced(30)) {
+        tickAt(at);
+        ASSERT_EQ(app.model->state()->phase, JourneyPhase::staying) << "at " << at.seconds;
+    }
+    EXPECT_EQ(app.journeyBytes(), bytes);
+    tickAt(at.advanced(30));
+    EXPECT_EQ(app.model->state()->phase, JourneyPhase::returning);
+    EXPECT_EQ(app.model->state()->phaseSince, due);
+    EXPECT_NE(app.journeyBytes(), bytes);
+}
+
 TEST(RunLoop, AWakeForgetsTheUsageObserversAndAsksForAScan) {
     LoopFixture app;
     app.loop->start();
