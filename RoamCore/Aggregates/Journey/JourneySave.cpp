@@ -8,12 +8,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Support/JsonArraySlices.hpp"
 #include "RoamCore/Support/JsonArrayStream.hpp"
 
 namespace roam {
@@ -333,7 +335,95 @@ JourneyState decodeJourney(const Json& json, const JsonPath& path, StreamedLette
 
 }  // namespace
 
+namespace {
+
+// Below this many letters one thread reads them in about the time it takes to start another.
+constexpr std::size_t lettersPerThread = 128;
+constexpr std::size_t mostThreads = 4;
+
+// The journey with its letters parsed and decoded on a few threads at once, each a run of them in
+// order: a long journey's letters are most of its file, and the start waits for them. The letter
+// that fails first, by its place in the file, is the one told, as reading them in order tells it.
+// None when the file is not plainly one object with one letters array, or a letter or the rest is not
+// even JSON: the whole text is then read in order, and so tells that as the parser tells it.
+std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    std::optional<JsonArraySlices> slices = sliceJsonRootArray(bytes, "letters");
+    if (!slices)
+        return std::nullopt;
+    const std::vector<std::string_view>& elements = slices->elements;
+    const std::size_t threads = std::min({mostThreads, cores, elements.size() / lettersPerThread});
+    if (threads < 2)
+        return std::nullopt;
+    struct Run {
+        std::vector<Letter> letters;
+        std::exception_ptr error;  // the run's first letter that could not be decoded
+        bool unparsed = false;     // a letter that is not JSON
+    };
+    std::vector<Run> runs(threads);
+    const JsonPath root;
+    const JsonPath letters = root.key("letters");
+    const auto read = [&](std::size_t index) {
+        Run& run = runs[index];
+        const std::size_t begin = elements.size() * index / threads;
+        const std::size_t end = elements.size() * (index + 1) / threads;
+        run.letters.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            Json json;
+            try {
+                json = parseJson(elements[i]);
+            } catch (...) {
+                run.unparsed = true;
+                return;
+            }
+            // After a letter that fails the rest are still parsed: one that is not JSON at all is what
+            // reading in order would tell first.
+            if (run.error)
+                continue;
+            try {
+                run.letters.push_back(decodeJson<Letter>(json, letters.index(i)));
+            } catch (...) {
+                run.error = std::current_exception();
+            }
+        }
+    };
+    Json rest;
+    bool restParsed = true;
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(threads - 1);
+        for (std::size_t index = 1; index < threads; ++index)
+            workers.emplace_back(read, index);
+        try {
+            rest = parseJson(slices->rest);
+        } catch (...) {
+            restParsed = false;
+        }
+        read(0);
+    }
+    if (!restParsed || std::ranges::any_of(runs, &Run::unparsed))
+        return std::nullopt;
+    StreamedLetters streamed;
+    streamed.letters.reserve(elements.size());
+    for (Run& run : runs) {
+        std::move(run.letters.begin(), run.letters.end(), std::back_inserter(streamed.letters));
+        if (run.error) {
+            streamed.error = run.error;
+            break;
+        }
+    }
+    return decodeJourney(rest, root, &streamed);
+}
+
+}  // namespace
+
 JourneyState JourneySave::decodeText(std::string_view bytes) {
+    if (std::optional<JourneyState> decoded = decodeOnThreads(bytes))
+        return std::move(*decoded);
+    return decodeInOrder(bytes);
+}
+
+JourneyState JourneySave::decodeInOrder(std::string_view bytes) {
     StreamedLetters streamed;
     const JsonPath root;
     const JsonPath letters = root.key("letters");

@@ -39,7 +39,11 @@ std::string encodeText(const JourneyState& journey);
 // broken rule is the one reported. Throws DecodingError; the version is not checked here.
 JourneyState decode(const Json& json, const JsonPath& path = {});
 // Parses and reads the bytes of a file; text that is not JSON fails as a DecodingError too.
+// A long journey's letters are read on a few threads; the journey, or the failure, is the one reading
+// them in order gives.
 JourneyState decodeText(std::string_view bytes);
+// The same, on this thread alone.
+JourneyState decodeInOrder(std::string_view bytes);
 
 }  // namespace JourneySave
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -595,6 +596,71 @@ TEST(JourneySave, CorruptedBytesFailToRead) {
     EXPECT_THROW((void)JourneySave::decodeText("[]"), DecodingError);
     EXPECT_THROW((void)JourneySave::decodeText(text + "x"), DecodingError);
     EXPECT_THROW((void)JourneySave::decodeText(std::string("\xEF\xBB\xBF") + "{"), DecodingError);
+}
+
+
+// ---- a long journey's letters are read on several threads, with the outcome of reading them in order
+
+// A journey file of `count` letters, copies of the full journey's one with their own ids, the letter
+// `broken` (if any) with a kind no reader takes.
+std::string longJourneyText(std::size_t count, std::optional<std::size_t> broken = std::nullopt) {
+    Json journey = fullJourney();
+    const Json letter = journey["letters"][0];
+    journey["letters"] = Json::array();
+    for (std::size_t id = 0; id < count; ++id) {
+        Json copy = letter;
+        copy["id"] = id;
+        if (broken == id)
+            copy["kind"] = 7;
+        journey["letters"].push_back(std::move(copy));
+    }
+    journey.erase("pinnedPostcardLetterID");
+    return dumpJson(journey);
+}
+
+// What reading gives: the journey written back, or the error with where it was found.
+std::string outcome(JourneyState (*read)(std::string_view), std::string_view text) {
+    try {
+        return "read " + JourneySave::encodeText(read(text));
+    } catch (const DecodingError& error) {
+        return std::string("failed ") + error.what();
+    }
+}
+
+// `text` with `from` replaced by `to` at its first place after `after`.
+std::string edited(std::string text, std::string_view after, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from, text.find(after));
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+TEST(JourneySave, ALongJourneyReadsOnThreadsAsItReadsInOrder) {
+    const std::string whole = longJourneyText(1000);
+    const std::string brokenLate = longJourneyText(1000, 900);
+    const std::string brokenTwice = longJourneyText(1000, 100);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool reads;
+    };
+    const std::vector<Case> cases{
+        {"whole", whole, true},
+        {"a letter's kind wrong", brokenLate, false},
+        // A letter that fails and a later one that is not JSON: the parse error is the one told.
+        {"a wrong kind, then a letter not JSON", edited(brokenTwice, R"({"id":150,)", R"("kind":)", R"("kind"::)"),
+         false},
+        {"a letter not JSON", edited(whole, R"({"id":700,)", R"("date":)", R"("date" )"), false},
+        {"the rest not JSON", edited(whole, R"("totalKm")", ":", "::"), false},
+        {"the letters twice", edited(whole, R"("letters":)", R"("letters":)", R"("letters":[],"letters":)"), true},
+        {"the key escaped", edited(whole, R"("letters":)", R"("letters":)", R"("letters":)"), true},
+        {"the letters empty", longJourneyText(0), true},
+    };
+    for (const Case& c : cases) {
+        const std::string inOrder = outcome(&JourneySave::decodeInOrder, c.text);
+        EXPECT_EQ(outcome(&JourneySave::decodeText, c.text), inOrder) << c.name;
+        EXPECT_EQ(inOrder.starts_with("read "), c.reads) << c.name << ": " << inOrder.substr(0, 300);
+    }
+    EXPECT_EQ(JourneySave::decodeText(whole).letters.size(), 1000u);
 }
 
 }  // namespace
