@@ -124,20 +124,21 @@ std::vector<Recap> recaps(const Letter& letter, const JourneyState& journey, Ins
             inRange(other.date))
             byDay[other.date].push_back(&other);
 
+    // The days in the range that have a record, a letter or a snack show, and the start; both maps are
+    // keyed by day, so only the range is walked, however long the journey.
     std::set<std::string> candidates;  // ascending as strings
-    for (const auto& [day, record] : journey.days)
-        candidates.insert(day);
+    for (auto it = journey.days.lower_bound(fromDay); it != journey.days.end() && it->first < letterDay; ++it)
+        candidates.insert(it->first);
     for (const auto& [day, letters] : byDay)
         candidates.insert(day);
-    for (const auto& [day, city] : snackCities)
-        candidates.insert(day);
-    candidates.insert(journey.startDate);
+    for (auto it = snackCities.lower_bound(fromDay); it != snackCities.end() && it->first < letterDay; ++it)
+        candidates.insert(it->first);
+    if (inRange(journey.startDate))
+        candidates.insert(journey.startDate);
 
     std::vector<Recap> out;
     static const std::vector<const Letter*> none;
     for (const std::string& day : candidates) {
-        if (!inRange(day))
-            continue;
         const auto letters = byDay.find(day);
         const auto remembered = snackCities.find(day);
         const std::optional<Recap> found = recap(
