@@ -428,6 +428,18 @@ std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter>
     return letter.id - static_cast<std::int64_t>(companions.size());
 }
 
+bool sameTitle(const Letter& a, const Letter& b) {
+    // What the title below reads, through the companion and daily titles, the running number and where
+    // the letter was written.
+    return a.id == b.id && a.kind == b.kind && a.cityId == b.cityId && a.encounter == b.encounter &&
+           a.logbook == b.logbook && a.friendGift == b.friendGift &&
+           a.mailRouteSettlement == b.mailRouteSettlement && a.festivalSettlement == b.festivalSettlement &&
+           a.memorySettlement == b.memorySettlement && a.strayReply == b.strayReply &&
+           a.penPalCards == b.penPalCards && a.transitEncounterCards == b.transitEncounterCards &&
+           a.transitTargetId == b.transitTargetId && a.transitNotes == b.transitNotes &&
+           a.basicArrivalCityNames == b.basicArrivalCityNames;
+}
+
 LetterText text(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     LetterText result;

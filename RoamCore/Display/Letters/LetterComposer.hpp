@@ -52,6 +52,10 @@ struct TextInput {
 
 // The letter as the user reads it.
 LetterText text(const Letter& letter, const TextInput& input);
+// Whether the two letters have the same title in any words: they agree on everything the title reads
+// of them (its number also counts the letters written before, which never change). Cheaper than
+// comparing the letters whole, which a list of a long journey's titles would do for every letter.
+bool sameTitle(const Letter& a, const Letter& b);
 
 // The running number: the letter's id less the companion letters written before it (strays, memories
 // and encounter photos aside, as they never took a number); nothing for the companion kinds.

@@ -334,7 +334,7 @@ void MailTab::refresh() {
 
 QString MailTab::titleOf(const Letter& letter, const L10n& l10n) {
     auto kept = titles_.find(letter.id);
-    if (kept != titles_.end() && kept->second.letter == letter)
+    if (kept != titles_.end() && LetterComposer::sameTitle(kept->second.letter, letter))
         return kept->second.text;
     const QString text = QString::fromStdString(
         LetterComposer::text(letter,

@@ -111,12 +111,14 @@ TEST(LetterComposerNumber, CompanionLettersAreTakenOutButStraysMemoriesAndPhotos
               "memory.citedCompanion(letter.postcardTitle)");
 }
 
-TEST(LetterComposerTitle, CompanionTitlesByKindAndEnclosure) {
-    struct Case {
-        const char* name;
-        Letter letter;
-        std::string title;
-    };
+struct TitleCase {
+    const char* name;
+    Letter letter;
+    std::string title;
+};
+
+std::vector<TitleCase> companionTitleCases() {
+    using Case = TitleCase;
     Letter encounter = letter(1, Kind::stray);
     encounter.encounter = photoIn("q71");
     Letter serialNoTitle = letter(1, Kind::serial);
@@ -146,7 +148,7 @@ TEST(LetterComposerTitle, CompanionTitlesByKindAndEnclosure) {
     Letter years = letter(1, Kind::memory);
     years.memorySettlement =
         MemorySettlement{.kind = MemorySettlement::Kind::anniversary(2), .date = "2026-02-01"};
-    const std::array cases{
+    return {
         Case{"encounter photo on any kind", encounter, "encounter.postcardCityTitle(Geneva)"},
         Case{"postcard", letter(1, Kind::postcard), "letter.postcardTitle"},
         Case{"weekly", letter(1, Kind::weekly), "letter.weeklyTitle"},
@@ -168,8 +170,40 @@ TEST(LetterComposerTitle, CompanionTitlesByKindAndEnclosure) {
         Case{"memory without a settlement", letter(1, Kind::memory), "mail.memory"},
         Case{"reunion", letter(1, Kind::reunion), "letter.reunionTitle"},
     };
-    for (const Case& c : cases)
+}
+
+TEST(LetterComposerTitle, CompanionTitlesByKindAndEnclosure) {
+    for (const TitleCase& c : companionTitleCases())
         EXPECT_EQ(compose(c.letter).title, c.title) << c.name;
+}
+
+// The check a list of titles makes instead of comparing letters whole: letters whose titles differ are
+// never taken for the same, and what a letter gains after it was written leaves it the same.
+TEST(LetterComposerTitle, SameTitleHoldsExactlyWhereWhatTheTitleReadsAgrees) {
+    std::vector<TitleCase> cases = companionTitleCases();
+    Letter daily = letter(1, Kind::daily);
+    Letter onRoad = daily;
+    onRoad.transitTargetId = "q495";
+    Letter otherCity = daily;
+    otherCity.cityId = "q71";
+    cases.push_back({"daily", daily, ""});
+    cases.push_back({"daily on the road", onRoad, ""});
+    cases.push_back({"daily elsewhere", otherCity, ""});
+    for (const TitleCase& a : cases)
+        for (const TitleCase& b : cases)
+            if (compose(a.letter).title != compose(b.letter).title) {
+                EXPECT_FALSE(LetterComposer::sameTitle(a.letter, b.letter)) << a.name << " / " << b.name;
+            }
+    for (const TitleCase& c : cases) {
+        Letter later = c.letter;
+        later.read = !later.read;
+        later.enrichmentDone = true;
+        later.place["en"] = Letter::Place{.title = "A square", .summary = "Old.", .url = std::nullopt};
+        later.facts.push_back({.id = "f", .names = texts("A fact"), .sources = {}, .summary = std::nullopt});
+        later.selectedReplyId = std::string("yes");
+        EXPECT_TRUE(LetterComposer::sameTitle(c.letter, later)) << c.name;
+        EXPECT_EQ(compose(later).title, compose(c.letter).title) << c.name;
+    }
 }
 
 TEST(LetterComposerText, StrayLettersSignWithTheSenderOrNotAtAll) {
