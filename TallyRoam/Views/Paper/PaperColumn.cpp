@@ -1,5 +1,7 @@
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
 
+#include "TallyRoam/Views/Paper/PaperText.hpp"
+
 #include <QWidget>
 
 namespace roam::app {
@@ -44,8 +46,16 @@ int PaperColumn::place(const QRect& rect, bool apply) const {
         first = false;
         const int height = row.item->hasHeightForWidth() ? row.item->heightForWidth(inner.width())
                                                          : row.item->sizeHint().height();
-        if (apply)
-            row.item->setGeometry(QRect(inner.left(), y, inner.width(), height));
+        if (apply) {
+            const QRect placed(inner.left(), y, inner.width(), height);
+            // A text takes the whole row at the height it gave for the width: set on the widget itself,
+            // its hints are not asked again for a bound, which would lay the text out once more for the
+            // width it had before.
+            if (auto* text = qobject_cast<PaperText*>(row.item->widget()))
+                text->setGeometry(placed);
+            else
+                row.item->setGeometry(placed);
+        }
         y += height;
     }
     return y - inner.top() + margins.top() + margins.bottom();
