@@ -337,6 +337,17 @@ JourneyState decodeJourney(const Json& json, const JsonPath& path, StreamedLette
 
 namespace {
 
+// Decodes one letter onto `into` unless one before it failed; the first failure is the one kept.
+void decodeLetter(StreamedLetters& into, const Json& letter, const JsonPath& path) {
+    if (into.error)
+        return;
+    try {
+        into.letters.push_back(decodeJson<Letter>(letter, path));
+    } catch (...) {
+        into.error = std::current_exception();
+    }
+}
+
 // Below this many letters one thread reads them in about the time it takes to start another.
 constexpr std::size_t lettersPerThread = 128;
 constexpr std::size_t mostThreads = 4;
@@ -356,9 +367,8 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
     if (threads < 2)
         return std::nullopt;
     struct Run {
-        std::vector<Letter> letters;
-        std::exception_ptr error;  // the run's first letter that could not be decoded
-        bool unparsed = false;     // a letter that is not JSON
+        StreamedLetters decoded;  // up to the run's first letter that could not be decoded
+        bool unparsed = false;    // a letter that is not JSON
     };
     std::vector<Run> runs(threads);
     const JsonPath root;
@@ -367,7 +377,7 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
         Run& run = runs[index];
         const std::size_t begin = elements.size() * index / threads;
         const std::size_t end = elements.size() * (index + 1) / threads;
-        run.letters.reserve(end - begin);
+        run.decoded.letters.reserve(end - begin);
         for (std::size_t i = begin; i < end; ++i) {
             Json json;
             try {
@@ -378,13 +388,7 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
             }
             // After a letter that fails the rest are still parsed: one that is not JSON at all is what
             // reading in order would tell first.
-            if (run.error)
-                continue;
-            try {
-                run.letters.push_back(decodeJson<Letter>(json, letters.index(i)));
-            } catch (...) {
-                run.error = std::current_exception();
-            }
+            decodeLetter(run.decoded, json, letters.index(i));
         }
     };
     Json rest;
@@ -406,9 +410,9 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
     StreamedLetters streamed;
     streamed.letters.reserve(elements.size());
     for (Run& run : runs) {
-        std::move(run.letters.begin(), run.letters.end(), std::back_inserter(streamed.letters));
-        if (run.error) {
-            streamed.error = run.error;
+        std::move(run.decoded.letters.begin(), run.decoded.letters.end(), std::back_inserter(streamed.letters));
+        if (run.decoded.error) {
+            streamed.error = run.decoded.error;
             break;
         }
     }
@@ -430,13 +434,7 @@ JourneyState JourneySave::decodeInOrder(std::string_view bytes) {
     const Json json = parseJsonStreamingArray(bytes, "letters", [&](const Json& letter, std::size_t index) {
         if (index == 0)
             streamed = {};
-        if (streamed.error)
-            return;
-        try {
-            streamed.letters.push_back(decodeJson<Letter>(letter, letters.index(index)));
-        } catch (...) {
-            streamed.error = std::current_exception();
-        }
+        decodeLetter(streamed, letter, letters.index(index));
     });
     return decodeJourney(json, root, &streamed);
 }
