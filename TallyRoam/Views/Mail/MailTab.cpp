@@ -44,7 +44,9 @@ MailRow::MailRow(std::int64_t letterID, QString title, QString day, bool unread,
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title_ + QStringLiteral(", ") + day_);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not a fixed height: that would bound the row at its hint's height, the title's lines at the
+    // hint's width, and a title that wraps once more in the list's narrower column lost its day line.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace roam::app {
 namespace {
@@ -116,6 +117,29 @@ Letter ownLetter(const JourneyState& journey, std::int64_t id, Letter::Kind kind
     letter.strayReceipts.reset();
     letter.deliverAt = fixedNow().advanced(-2.5 * 3600);
     return letter;
+}
+
+// A row in a column narrower than its hint takes the height its title needs there: a title on one line
+// at the hint's width and on two in the column kept the day line below it in view.
+TEST(MailRow, ARowTakesTheHeightItsTitleWrapsToInItsColumn) {
+    testsupport::ensureApplication();
+    const QString title = QStringLiteral("A festival letter: Christmas");
+    MailRow probe(1, title, QStringLiteral("Dec 25, 2027"), true, false);
+    int width = probe.sizeHint().width();
+    while (width > 100 && probe.heightForWidth(width) == probe.sizeHint().height())
+        --width;
+    ASSERT_GT(probe.heightForWidth(width), probe.sizeHint().height());
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new MailRow(1, title, QStringLiteral("Dec 25, 2027"), true, false);
+    layout->addWidget(row);
+    layout->addStretch(1);
+    column.resize(width, 400);
+    column.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row->width(), width);
+    EXPECT_EQ(row->height(), row->heightForWidth(width));
 }
 
 TEST(MailTab, TheClockKeepsTheRowsAndAnArrivalAddsOnlyItsOwn) {
