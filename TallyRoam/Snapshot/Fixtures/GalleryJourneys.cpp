@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "RoamCore/Display/Simulation/MailSimulation.hpp"
 
 namespace roam::app::GalleryJourneys {
 
 std::optional<JourneyState> simulate(const CityCatalog& catalog, int days,
                                      const std::function<bool(const JourneyState&, int day)>& wanted) {
-    roam::fixtures::SimulationOptions options;
-    options.days = days;
-    roam::fixtures::JourneySimulation simulation(catalog, options);
+    // With the pet's mail, as the application writes it: the journey alone leaves its letters without
+    // their words, and the mail page would show empty letters.
+    roam::fixtures::MailSimulationOptions options;
+    options.journey.days = days;
+    options.saves = false;
+    roam::fixtures::MailSimulation simulation(catalog, options);
     std::optional<JourneyState> found;
     int day = 0;
-    simulation.run([&](roam::fixtures::JourneySimulation& running, const std::string&) {
+    simulation.run([&](roam::fixtures::MailSimulation& running, const std::string&) {
         ++day;
         if (!found && wanted(running.journey(), day))
             found = running.journey();
