@@ -22,9 +22,9 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
-#include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
+#include "RoamCore/Support/Language.hpp"
 
 namespace roam::fixtures {
 
@@ -33,6 +33,15 @@ struct MailSimulationOptions {
     bool replies = true;               // answer some letters (a user action outside the daily step)
     bool saves = true;                 // save both records and read them back every day
     std::filesystem::path saveFolder;  // required with saves
+
+    // `days` days of the default simulation that neither save nor read back: for a run that only wants
+    // the letters and the pet's record it ends with.
+    static MailSimulationOptions inMemory(int days) {
+        MailSimulationOptions options;
+        options.journey.days = days;
+        options.saves = false;
+        return options;
+    }
 };
 
 // The same store the application builds over a save folder, for the bundled catalog.

@@ -12,10 +12,7 @@ std::optional<JourneyState> simulate(const CityCatalog& catalog, int days,
                                      const std::function<bool(const JourneyState&, int day)>& wanted) {
     // With the pet's mail, as the application writes it: the journey alone leaves its letters without
     // their words, and the mail page would show empty letters.
-    roam::fixtures::MailSimulationOptions options;
-    options.journey.days = days;
-    options.saves = false;
-    roam::fixtures::MailSimulation simulation(catalog, options);
+    roam::fixtures::MailSimulation simulation(catalog, roam::fixtures::MailSimulationOptions::inMemory(days));
     std::optional<JourneyState> found;
     int day = 0;
     simulation.run([&](roam::fixtures::MailSimulation& running, const std::string&) {

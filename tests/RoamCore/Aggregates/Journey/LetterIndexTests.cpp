@@ -457,10 +457,8 @@ TEST(LetterIndex, UnprocessedLettersFollowTheProcessedList) {
 // On a real simulated history (its out-of-order encounter and memory letters, long trips, every part
 // the pipeline writes in place), the kept index answers every letter's look-backs as walks do.
 TEST(LetterIndex, LookBacksAgreeOnASimulatedHistory) {
-    fixtures::MailSimulationOptions options;
-    options.journey.days = 120;
-    options.saves = false;
-    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(120));
     simulation.run();
     const JourneyState& journey = simulation.journey();
     ASSERT_GT(journey.letters.size(), 60U);

@@ -131,10 +131,8 @@ TEST(LetterTally, AMovedTallyTakesItsCountsAlongAndTheOldOneStartsAgain) {
 // Two years of the mail simulation (daily letters, crew postcards, care and memory letters): after
 // every day, the tally the journey carries agrees with a walk over all its letters.
 TEST(LetterTally, TheJourneysTallyAgreesWithAWalkOverASimulatedHistory) {
-    fixtures::MailSimulationOptions options;
-    options.journey.days = 2 * 365;
-    options.saves = false;
-    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(2 * 365));
     std::size_t days = 0;
     simulation.run([&](fixtures::MailSimulation& running, const std::string& day) {
         const JourneyState& journey = running.journey();

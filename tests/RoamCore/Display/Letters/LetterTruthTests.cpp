@@ -110,10 +110,8 @@ INSTANTIATE_TEST_SUITE_P(FiveHomesThreeUsages, LettersTellTheTruth, testing::Val
 
 // The checks are not empty: each fault planted in a clean run is found under its own rule.
 TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
-    fixtures::MailSimulationOptions options;
-    options.journey.days = 100;
-    options.saves = false;
-    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(100));
     LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
     simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
     const JourneyState& clean = simulation.journey();
@@ -323,10 +321,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
 // scan, and that road is the day before's: the day begins where the closing left the pet, not where
 // the last scan of the day before saw it.
 TEST(LetterTruth, ADayBeginsWhereClosingTheDayBeforeLeftThePet) {
-    fixtures::MailSimulationOptions options;
-    options.journey.days = 20;
-    options.saves = false;
-    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(20));
     simulation.run();
     const Calendar& calendar = simulation.calendar();
     const auto arrival = std::find_if(simulation.journey().letters.begin(),

@@ -141,10 +141,8 @@ void expectAgrees(const JourneyState& journey, const std::vector<Instant>& momen
 }
 
 TEST(MailboxHistory, TheKeptIndexCountsAndFindsWhatTheWholeListHolds) {
-    fixtures::MailSimulationOptions options;
-    options.journey.days = 150;
-    options.saves = false;
-    fixtures::MailSimulation simulation(test::bundledCatalog(), options);
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(150));
     simulation.run();
     const Calendar& calendar = simulation.calendar();
     JourneyState journey = simulation.journey();
