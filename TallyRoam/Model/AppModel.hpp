@@ -277,6 +277,12 @@ class AppModel : public QObject {
     // nothing and hears true at once; a model that takes no saves (locked, first run) is put back at
     // once and hears false.
     void change(ModelChange change, std::function<void(bool)> saved = {});
+    // For a flow whose answer tells the user the change was kept: writes the journey and the pet's
+    // record it carries first, after the writes asked for before, and only then takes them. False when
+    // the model takes no saves (locked, first run) or the write failed; then `lastError` says why and
+    // the model holds what the files hold (nothing of this change unless the journey alone was written).
+    // A snapshot run writes nothing and takes the change.
+    bool changeOnceSaved(ModelChange change);
 
     // ---- settings (each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
