@@ -291,6 +291,7 @@ void strayLetterFoundIsClaimedAndForwarded(Running& run) {
     HomeFlows home(model, model.clock());
     home.showStrayLetter();
     ASSERT_TRUE(home.forwardStrayLetter());
+    model.navigate(MainTab::journey);  // the user leaves the page at once
     ASSERT_TRUE(waitUntil([&] { return run.hub.count("POST /v1/stray-letters/*/forward") == 1; }, generous))
         << "the forward is reported at once, not at the next showing of the window";
     EXPECT_EQ(run.hub.forwardedLetters(), std::set<std::string>{"5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11"});
