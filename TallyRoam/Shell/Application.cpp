@@ -240,6 +240,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     channel_->listen();
 
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
+    const QDBusConnection sessionBus = options_.sessionBus.value_or(QDBusConnection::sessionBus());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
     // The hub's address comes from the environment; its device key lives in the desktop's secret service,
     // or in a private file of the data folder where no unlocked one answers. The forecast's address may
@@ -248,7 +249,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
         outcome.canonicalFolder,
         HubServices::Options{.environment = AppModel::processEnvironment(),
                              .http = options_.http,
-                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets")},
+                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets", sessionBus)},
         EnrichmentServices::Options{.environment = AppModel::processEnvironment(), .http = options_.http});
     const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
@@ -285,7 +286,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     hooks->updater = updater_.get();
     runtime_->settings().updates = [this] { return updater_->state(); };
     runtime_->settings().setBetaUpdates = [this](bool on) { updater_->setReceivesBetaUpdates(on); };
-    auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
+    auto* notifier = new DBusNotifier(sessionBus, QStringLiteral("TallyRoam"), this);
     notifications_ = std::make_unique<LetterNotifications>(*model_, *defaults_, notifier);
     notifications_->onOpenLetter = [hooks](std::optional<std::int64_t> id) {
         if (hooks->openLetter)
@@ -294,7 +295,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     connect(notifier, &DBusNotifier::activated, notifications_.get(), &LetterNotifications::activated);
     hooks->notifications = notifications_.get();
 
-    sessionEvents_ = std::make_unique<DBusSessionEvents>();
+    sessionEvents_ = std::make_unique<DBusSessionEvents>(QDBusConnection::systemBus(), sessionBus);
     DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
     clock_ = std::make_unique<SystemRunLoopClock>();
     runtime_->run(

@@ -74,7 +74,8 @@ TEST_F(Quitting, QuitEndsTheApplicationWithTheMainWindowOpen) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        Application application({.content = {}, .trayAvailable = [] { return true; }});
+        Application application(
+            {.content = {}, .trayAvailable = [] { return true; }, .sessionBus = testsupport::noSessionBus()});
         ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
         application.perform(StatusAction::openMain);
         ASSERT_NE(application.mainWindow(), nullptr);

@@ -224,7 +224,8 @@ class RunningShell : public testsupport::ShellFolders {
 };
 
 TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLink) {
-    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    Application application(
+        {.content = {}, .trayAvailable = [] { return false; }, .sessionBus = testsupport::noSessionBus()});
     ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
     ASSERT_NE(application.mainWindow(), nullptr);
     EXPECT_TRUE(application.mainWindow()->isVisible());
@@ -272,7 +273,9 @@ TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLi
 // and a damaged journey still ends on the recovery screen with the file set aside.
 TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoveryScreen) {
     {
-        Application application({.content = {}, .trayAvailable = [] { return false; }});
+        Application application({.content = {},
+                                 .trayAvailable = [] { return false; },
+                                 .sessionBus = testsupport::noSessionBus()});
         ASSERT_EQ(application.start({"tallyroam", "pikkapak://letter/7"}), std::nullopt);
         ASSERT_NE(application.mainWindow(), nullptr);
         EXPECT_TRUE(application.mainWindow()->isVisible());
@@ -282,7 +285,8 @@ TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoverySc
     }
     const std::string damaged = "{\"version\": 9, \"seed\": ";
     testsupport::writeBytes(data / "journey.json", damaged);
-    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    Application application(
+        {.content = {}, .trayAvailable = [] { return false; }, .sessionBus = testsupport::noSessionBus()});
     ASSERT_EQ(application.start({"tallyroam", "pikkapak://letter/7"}), std::nullopt);
     EXPECT_TRUE(application.model()->isLocked());
     EXPECT_EQ(application.model()->rootScreen(), RootScreen::recovery);
@@ -337,7 +341,8 @@ TEST_F(RunningShell, WhatAKilledCopyLeftIsClearedAtTheNextStart) {
     testsupport::writeBytes(report / "tally-roam-0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B.json", "{\"days\":[");
     fs::last_write_time(report, past);
 
-    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    Application application(
+        {.content = {}, .trayAvailable = [] { return false; }, .sessionBus = testsupport::noSessionBus()});
     ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
     EXPECT_FALSE(fs::exists(staging));
     EXPECT_FALSE(fs::exists(backupStaging));
@@ -384,8 +389,10 @@ struct Told {
 
 Told startTelling(bool windowsShow) {
     Told told;
-    Application application(
-        {.content = {}, .trayAvailable = [] { return false; }, .notice = told.options(windowsShow)});
+    Application application({.content = {},
+                             .trayAvailable = [] { return false; },
+                             .notice = told.options(windowsShow),
+                             .sessionBus = testsupport::noSessionBus()});
     testing::internal::CaptureStderr();
     told.status = application.start({"tallyroam"});
     told.standardError = testing::internal::GetCapturedStderr();
