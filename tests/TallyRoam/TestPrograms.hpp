@@ -7,6 +7,7 @@ namespace roam::test {
 const char* razizuziDoublePath();
 const char* instanceProbePath();
 const char* applicationPath();  // the "tallyroam" executable itself
+const char* snapshotCheckPath();  // the snapshot stage's check of a run against its manifest
 
 }  // namespace roam::test
 
