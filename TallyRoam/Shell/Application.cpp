@@ -180,6 +180,10 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
                 writeError(l10n(check.refusal->key));
                 return 1;
             }
+            if (const std::optional<std::string> problem = snapshotOutputProblem(check.request->output)) {
+                writeError(l10n("snapshot.unwritableOutput", check.request->output.string(), *problem));
+                return 1;
+            }
             return runSnapshotMode(*check.request, AppModel::processEnvironment());
         }
         case LaunchMode::normal:

@@ -12,13 +12,19 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 
 namespace roam::app {
 
-// The exit status: 0 however many surfaces could be written.
+// Why no picture could be written into `folder` (made when missing): it cannot be made, is no folder (a
+// regular file, a link to nothing), takes no file or has no room for one; none when it can take them.
+std::optional<std::string> snapshotOutputProblem(const std::filesystem::path& folder);
+
+// The exit status: 0 when every picture asked for was written, 1 with a line on standard error when
+// one could not be.
 int runSnapshotMode(const SnapshotRequest& request, const std::map<std::string, std::string>& environment);
 
 }  // namespace roam::app

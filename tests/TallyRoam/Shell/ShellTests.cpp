@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -604,6 +606,63 @@ TEST_F(RunningShell, TheMorningLetterFromTheRoadIsTitledWithTheCityAhead) {
     const L10n l10n = model.viewEnvironment().l10n();
     EXPECT_EQ(notifier.posted()[0].title, l10n("notification.letterTitleOnRoad", model.petName(),
                                                l10n.cityName(testsupport::shippedCatalog().city("kyoto"))));
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+// A snapshot run that could write none of its pictures (a folder it cannot make or write into, a regular
+// file, a link to nothing, a full disk) says so in one line and fails, instead of ending well having
+// written nothing.
+TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
+    const fs::path place = temporary.path() / "place";
+    const fs::path file = temporary.path() / "a-file";
+    std::ofstream(file) << "not a folder";
+    const fs::path dangling = temporary.path() / "dangling";
+    fs::create_directory_symlink(temporary.path() / "nowhere", dangling);
+    testsupport::HostileFolder hostile(place);
+    struct Case {
+        const char* name;
+        fs::path output;
+        std::function<bool()> prepare;  // false: this machine cannot make the case
+    };
+    const Case cases[] = {
+        {"a regular file", file, [] { return true; }},
+        {"a link to nothing", dangling, [] { return true; }},
+        {"a read-only file system", place / "shots",
+         [&] {
+             hostile.makeReadOnly();
+             return hostile.canFail();
+         }},
+        {"a full disk", place,
+         [&] {
+             hostile.makeWritable();
+             return hostile.fill();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.prepare())
+            continue;
+        QProcess process;
+        QProcessEnvironment variables = environment();
+        variables.insert("LANG", "C");
+        variables.insert("LANGUAGE", "C");
+        process.setProcessEnvironment(variables);
+        process.start(QString::fromUtf8(test::applicationPath()),
+                      {"--snapshot", QString::fromStdString(c.output.string()), "--language", "en"});
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60s));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        const std::string error = process.readAllStandardError().toStdString();
+        const std::string start = "The snapshots cannot be written into " + c.output.string() + ": ";
+        EXPECT_EQ(error.substr(0, start.size()), start) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
+    hostile.empty();
 }
 
 }  // namespace
