@@ -196,6 +196,15 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
 }
 
 std::optional<int> Application::start(const std::vector<std::string>& arguments) {
+    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does, from before the start writes
+    // anything: one that comes while the start runs is kept until it is done.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    connect(quitSignals_.get(), &QuitSignals::received, this, [this] {
+        if (started_)
+            quit();
+        else
+            quitWhenStarted_ = true;
+    });
     const std::filesystem::path folder = AppModel::defaultDataDirectory(AppModel::processEnvironment());
     const L10n words(systemLanguage());
     if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
@@ -308,10 +317,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                   }});
     loop_ = &runtime_->loop();
 
-    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
-    // before the logout finishes the saves asked for.
-    quitSignals_ = std::make_unique<QuitSignals>();
-    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
+    // A session manager's last call before the logout finishes the saves asked for.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
     runtime_->settings().quit = [this] { quit(); };
 
@@ -334,6 +340,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             trayWatch_.start();
         }
     });
+    started_ = true;
+    if (quitWhenStarted_)
+        QMetaObject::invokeMethod(this, &Application::quit, Qt::QueuedConnection);
     return std::nullopt;
 }
 

@@ -128,6 +128,8 @@ class Application final : public QObject {
     std::unique_ptr<QMenu> trayMenu_;
     QTimer trayWatch_;
     std::unique_ptr<QuitSignals> quitSignals_;
+    bool started_ = false;          // the start is done: the event loop is the application's
+    bool quitWhenStarted_ = false;  // a quit signal came while the start ran
 };
 
 // The model's side of a widget link: a known letter on the mail tab, selected and read; anything else

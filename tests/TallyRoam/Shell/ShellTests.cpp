@@ -1,6 +1,7 @@
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -663,6 +664,28 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     }
     hostile.empty();
+}
+
+// A quit signal that comes as soon as the start has written anything (its instance lock) ends the
+// program as the menu's quit does, never by the signal's default action.
+TEST_F(RunningShell, AQuitSignalDuringTheStartEndsTheProgramCleanly) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fs::remove(data / InstanceLock::fileName);
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QString::fromUtf8(test::applicationPath()), {});
+        ASSERT_TRUE(process.waitForStarted(30'000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fs::exists(data / InstanceLock::fileName) || process.state() == QProcess::NotRunning;
+            },
+            60s));
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60s));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+    }
 }
 
 }  // namespace
