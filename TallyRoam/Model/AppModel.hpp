@@ -429,6 +429,8 @@ class AppModel : public QObject {
     // before; `done` (none: nothing) gets whether they went through, on the main thread. A failure is
     // reported as `persist` reports it. False at once, writing nothing, where `persist` would be.
     bool persistInBackground(std::function<void(bool)> done = {});
+    // Reads the usage dashboard again when it is on screen and the run loop has started.
+    void refreshDashboardIfShown();
     // No write is queued or running.
     bool savesIdle() const { return store_.isIdle(); }
     // Blocks until the writes asked for are done (the last moments of a session).
@@ -533,7 +535,6 @@ class AppModel : public QObject {
                                          const CityCatalog& catalog, const std::filesystem::path& file);
     void takeRemoteStart(std::uint64_t generation);
     void restoreDashboardCache();
-    void refreshDashboardIfShown();
     void giveJourneyRemoteContentMap();
     void refreshViewEnvironment();
     void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const;
