@@ -5,22 +5,23 @@
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
-#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
+#include "TallyRoam/Platform/ChildProcess.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
+#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Platform/QuitSignals.hpp"
 #include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
-#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
-#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Shell/DashboardMeasurement.hpp"
@@ -32,8 +33,8 @@
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
-#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -153,6 +154,9 @@ Application::~Application() {
     delete mainWindow_.data();
     if (loop_)
         loop_->stop();
+    // What the usage tool left running, also what it detached from its group, ends with the application.
+    if (lock_)
+        ChildProcess::endLeftovers();
 }
 
 int Application::run(const std::vector<std::string>& arguments) {
