@@ -11,6 +11,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/ChildProcess.hpp"
+#include "TallyRoam/Platform/FolderOwner.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
@@ -184,7 +185,7 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
                 writeError(l10n(check.refusal->key));
                 return 1;
             }
-            if (const std::optional<std::string> problem = snapshotOutputProblem(check.request->output)) {
+            if (const std::optional<std::string> problem = folderWriteProblem(check.request->output)) {
                 writeError(l10n("snapshot.unwritableOutput", check.request->output.string(), *problem));
                 return 1;
             }

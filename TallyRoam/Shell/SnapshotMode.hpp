@@ -12,16 +12,11 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "TallyRoam/Shell/LaunchOptions.hpp"
 
 namespace roam::app {
-
-// Why no picture could be written into `folder` (made when missing): it cannot be made, is no folder (a
-// regular file, a link to nothing), takes no file or has no room for one; none when it can take them.
-std::optional<std::string> snapshotOutputProblem(const std::filesystem::path& folder);
 
 // The exit status: 0 when every picture asked for was written, 1 with a line on standard error when
 // one could not be.
