@@ -79,7 +79,9 @@ bool isUsage(const DayDetail& detail, const std::optional<std::string>& latestDa
         return false;
     if (!isPlainDay(detail.date))
         return true;  // left to the day-key readers, which report it absent
-    return detail.date >= DayDetail::firstUsageDay && (!latestDay || detail.date <= *latestDay);
+    // A latest day past the year 9999 is written with more digits, and no plain day lies after it.
+    return detail.date >= DayDetail::firstUsageDay &&
+           (!latestDay || !isPlainDay(*latestDay) || detail.date <= *latestDay);
 }
 
 }  // namespace

@@ -119,8 +119,9 @@ TEST(RazizuziGraph, DaysBeforeAnyCodingAssistantOrAfterTheLatestDayAreNoUsage) {
     EXPECT_EQ(dates, (std::vector<std::string>{"2021-06-29", "2026-03-15", "not a day"}));
     EXPECT_EQ(refused.days, 4u);
     EXPECT_EQ(refused.firstDate, "1970-01-01");
-    // Without a latest day only the start is held to.
+    // Without a latest day, or with one past the last a plain key can name, only the start is held to.
     EXPECT_EQ(RazizuziGraph::parseDetails(report).size(), 5u);
+    EXPECT_EQ(RazizuziGraph::parseDetails(report, "10000-01-01").size(), 5u);
 }
 
 TEST(RazizuziGraph, AnyFaultFailsTheWholeReport) {
