@@ -13,22 +13,13 @@
 
 #include "TallyRoam/Platform/ChildProcess.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/TestPrograms.hpp"
 
 namespace roam::app {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Running, and not only a zombie that nobody has reaped yet.
-bool isRunning(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return false;
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
 
 // Runs a shell that starts a sleeper in a session of its own, which writes its id to `pidFile`, and ends.
 pid_t detachedSleeper(const fs::path& pidFile, bool endsLeftovers) {
@@ -63,12 +54,12 @@ TEST(ChildProcessLeftovers, WhatAProgramDetachedEndsWithTheApplicationButADaemon
     const pid_t daemon = detachedSleeper(folder.path() / "daemon.pid", false);
     ASSERT_GT(leftover, 0);
     ASSERT_GT(daemon, 0);
-    ASSERT_TRUE(isRunning(leftover)) << "the group's end reached it: nothing to show";
-    ASSERT_TRUE(isRunning(daemon));
+    ASSERT_TRUE(test::isRunning(leftover)) << "the group's end reached it: nothing to show";
+    ASSERT_TRUE(test::isRunning(daemon));
 
     EXPECT_GE(ChildProcess::endLeftovers(), 1u);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !isRunning(leftover); }, 30s));
-    EXPECT_TRUE(isRunning(daemon));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !test::isRunning(leftover); }, 30s));
+    EXPECT_TRUE(test::isRunning(daemon));
     if (daemon > 0)
         ::kill(daemon, SIGKILL);
 }

@@ -14,6 +14,7 @@
 #include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
 #include "TallyRoam/Flows/Wishes/WishFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "tests/TallyRoam/Flows/Hub/CorrespondenceFixture.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
@@ -53,14 +54,8 @@ JourneyState journeyWithMailToAnswer() {
     postcard.cityId = "tokyo";
     letter.driverPostcard = postcard;
     journey.letters.push_back(letter);
-    StrayLetter stray;
-    stray.id = "traveler-1";
-    stray.foundDate = "2026-03-13";
-    stray.sender = {{"zh-Hans", "旅伴"}, {"en", "A fellow traveller"}};
-    stray.addressee = stray.sender;
-    stray.envelope = stray.sender;
-    stray.reply = stray.sender;
-    journey.strayLetters = std::vector<StrayLetter>{stray};
+    journey.strayLetters =
+        std::vector<StrayLetter>{claimedHubLetter(Uuid::random(), fixedNow().advanced(-3600))};
     return journey;
 }
 
