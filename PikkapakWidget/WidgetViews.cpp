@@ -33,7 +33,14 @@ std::vector<QString> lines(const QString& written, const QFont& font, qreal widt
     std::vector<QString> result;
     if (written.isEmpty() || maxLines < 1 || width <= 0)
         return result;
-    const QString text = pixel::PixelFont::drawnText(written);
+    // No character the widget draws is narrower than a pixel, so more than this never fits: the rest is
+    // cut before anything is laid out, and what is cut ends the last line in an ellipsis as any overflow.
+    const qsizetype shown =
+        static_cast<qsizetype>(maxLines) * (static_cast<qsizetype>(std::ceil(width)) + 1) + 1;
+    QString cut = written.left(shown);
+    if (cut.size() < written.size() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    const QString text = pixel::PixelFont::drawnText(cut);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -140,8 +147,11 @@ void JourneyWidgetView::paint(QPainter& painter) const {
 
     // The mail badge: the count inset 5 by 2 on a square of the mail colour.
     QSizeF badge;
-    if (record.mail)
-        badge = QSizeF(std::ceil(QFontMetricsF(plain).horizontalAdvance(qt(*record.mail))) + 10, line + 4);
+    // The badge's count on one line of at most the content's width.
+    const std::vector<QString> mail =
+        record.mail ? lines(qt(*record.mail), plain, content.width() - 10, 1) : std::vector<QString>{};
+    if (!mail.empty())
+        badge = QSizeF(std::ceil(QFontMetricsF(plain).horizontalAdvance(mail.front())) + 10, line + 4);
     const std::vector<QString> status = lines(qt(record.status), heading, content.width(), 2);
     const bool today = JourneyTimeline::showsToday(record, entry.date, calendar);
 
@@ -160,12 +170,12 @@ void JourneyWidgetView::paint(QPainter& painter) const {
     qreal y = content.top();
     if (!entry.pet.isNull())
         drawPixels(painter, entry.pet, QRectF(content.topLeft(), pet));
-    if (record.mail) {
+    if (!mail.empty()) {
         const QRectF square(content.right() - badge.width(), y, badge.width(), badge.height());
         painter.fillRect(square, Palette::mail());
         painter.setFont(plain);
         painter.setPen(Palette::mailText());
-        painter.drawText(square, Qt::AlignCenter | Qt::TextSingleLine, qt(*record.mail));
+        painter.drawText(square, Qt::AlignCenter | Qt::TextSingleLine, mail.front());
     }
     y += std::max(pet.height(), badge.height()) + spacing;
 

@@ -375,6 +375,38 @@ std::string uppercased(std::string_view text) {
     return toUtf8(unicode(text).toUpper(icu::Locale::getRoot()));
 }
 
+std::string isolated(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    bool needed = false;
+    for (int32_t i = 0; i < length && !needed;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0)
+            continue;
+        switch (u_charDirection(c)) {
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+            case U_LEFT_TO_RIGHT_EMBEDDING:
+            case U_LEFT_TO_RIGHT_OVERRIDE:
+            case U_RIGHT_TO_LEFT_EMBEDDING:
+            case U_RIGHT_TO_LEFT_OVERRIDE:
+            case U_POP_DIRECTIONAL_FORMAT:
+            case U_LEFT_TO_RIGHT_ISOLATE:
+            case U_RIGHT_TO_LEFT_ISOLATE:
+            case U_FIRST_STRONG_ISOLATE:
+            case U_POP_DIRECTIONAL_ISOLATE:
+                needed = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (!needed)
+        return std::string(text);
+    return "\u2068" + std::string(text) + "\u2069";
+}
+
 std::string capitalized(std::string_view text) {
     // A word is a run of letters, marks and digits; its first letter is title-cased and the rest of the
     // word from there lower-cased (in one piece, so a final sigma stays final).

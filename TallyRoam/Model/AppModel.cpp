@@ -978,6 +978,47 @@ void AppModel::change(ModelChange change, std::function<void(bool)> saved) {
     }
 }
 
+bool AppModel::changeOnceSaved(ModelChange change) {
+    const auto take = [&] {
+        if (change.state)
+            setState(std::move(change.state));
+        if (change.care)
+            setCare(std::move(change.care));
+    };
+    if (isSnapshot_) {
+        take();
+        return true;
+    }
+    if (isLocked_ || onboarding_ || (!change.state && !state()))
+        return false;
+    // Reading the store waits for the writes in flight, so what it holds is what the files hold.
+    bool journeyWritten = false;
+    try {
+        if (change.state) {
+            if (const JourneyState* stored = store_->journey().record();
+                stored == nullptr || *stored != *change.state)
+                store_->save(*change.state);
+            journeyWritten = true;
+        }
+        if (change.care)
+            if (const CareState* stored = store_->care().record();
+                stored == nullptr || *stored != *change.care)
+                store_->save(*change.care);
+    } catch (...) {
+        // Nothing of the change was taken yet; when the journey went through and the pet's record did
+        // not, the model takes the journey the files now hold.
+        const SavedBefore before{.state = state_, .care = care_};
+        reportSaveFailure();
+        putBackSaved(before);
+        if (journeyWritten)
+            refreshWidget();
+        return false;
+    }
+    take();
+    refreshWidget();
+    return true;
+}
+
 void AppModel::putBackSaved(const SavedBefore& before) {
     // The journey is written first: when it went through and the pet's record did not, the store holds
     // the new journey and the old record, and so must the model. Reading the store waits for the writes

@@ -277,6 +277,12 @@ class AppModel : public QObject {
     // nothing and hears true at once; a model that takes no saves (locked, first run) is put back at
     // once and hears false.
     void change(ModelChange change, std::function<void(bool)> saved = {});
+    // For a flow whose answer tells the user the change was kept: writes the journey and the pet's
+    // record it carries first, after the writes asked for before, and only then takes them. False when
+    // the model takes no saves (locked, first run) or the write failed; then `lastError` says why and
+    // the model holds what the files hold (nothing of this change unless the journey alone was written).
+    // A snapshot run writes nothing and takes the change.
+    bool changeOnceSaved(ModelChange change);
 
     // ---- settings (each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
@@ -423,6 +429,8 @@ class AppModel : public QObject {
     // before; `done` (none: nothing) gets whether they went through, on the main thread. A failure is
     // reported as `persist` reports it. False at once, writing nothing, where `persist` would be.
     bool persistInBackground(std::function<void(bool)> done = {});
+    // Reads the usage dashboard again when it is on screen and the run loop has started.
+    void refreshDashboardIfShown();
     // No write is queued or running.
     bool savesIdle() const { return store_.isIdle(); }
     // Blocks until the writes asked for are done (the last moments of a session).
@@ -527,7 +535,6 @@ class AppModel : public QObject {
                                          const CityCatalog& catalog, const std::filesystem::path& file);
     void takeRemoteStart(std::uint64_t generation);
     void restoreDashboardCache();
-    void refreshDashboardIfShown();
     void giveJourneyRemoteContentMap();
     void refreshViewEnvironment();
     void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const;

@@ -5,22 +5,24 @@
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
-#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
+#include "TallyRoam/Platform/ChildProcess.hpp"
+#include "TallyRoam/Platform/FolderOwner.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
+#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Platform/QuitSignals.hpp"
 #include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
-#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
-#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Shell/DashboardMeasurement.hpp"
@@ -32,8 +34,8 @@
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
-#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -153,6 +155,9 @@ Application::~Application() {
     delete mainWindow_.data();
     if (loop_)
         loop_->stop();
+    // What the usage tool left running, also what it detached from its group, ends with the application.
+    if (lock_)
+        ChildProcess::endLeftovers();
 }
 
 int Application::run(const std::vector<std::string>& arguments) {
@@ -180,6 +185,10 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
                 writeError(l10n(check.refusal->key));
                 return 1;
             }
+            if (const std::optional<std::string> problem = folderWriteProblem(check.request->output)) {
+                writeError(l10n("snapshot.unwritableOutput", check.request->output.string(), *problem));
+                return 1;
+            }
             return runSnapshotMode(*check.request, AppModel::processEnvironment());
         }
         case LaunchMode::normal:
@@ -192,6 +201,15 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
 }
 
 std::optional<int> Application::start(const std::vector<std::string>& arguments) {
+    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does, from before the start writes
+    // anything: one that comes while the start runs is kept until it is done.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    connect(quitSignals_.get(), &QuitSignals::received, this, [this] {
+        if (started_)
+            quit();
+        else
+            quitWhenStarted_ = true;
+    });
     const std::filesystem::path folder = AppModel::defaultDataDirectory(AppModel::processEnvironment());
     const L10n words(systemLanguage());
     if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
@@ -240,6 +258,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     channel_->listen();
 
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
+    const QDBusConnection sessionBus = options_.sessionBus.value_or(QDBusConnection::sessionBus());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
     // The hub's address comes from the environment; its device key lives in the desktop's secret service,
     // or in a private file of the data folder where no unlocked one answers. The forecast's address may
@@ -248,7 +267,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
         outcome.canonicalFolder,
         HubServices::Options{.environment = AppModel::processEnvironment(),
                              .http = options_.http,
-                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets")},
+                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets", sessionBus)},
         EnrichmentServices::Options{.environment = AppModel::processEnvironment(), .http = options_.http});
     const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
@@ -285,7 +304,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     hooks->updater = updater_.get();
     runtime_->settings().updates = [this] { return updater_->state(); };
     runtime_->settings().setBetaUpdates = [this](bool on) { updater_->setReceivesBetaUpdates(on); };
-    auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
+    auto* notifier = new DBusNotifier(sessionBus, QStringLiteral("TallyRoam"), this);
     notifications_ = std::make_unique<LetterNotifications>(*model_, *defaults_, notifier);
     notifications_->onOpenLetter = [hooks](std::optional<std::int64_t> id) {
         if (hooks->openLetter)
@@ -294,7 +313,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     connect(notifier, &DBusNotifier::activated, notifications_.get(), &LetterNotifications::activated);
     hooks->notifications = notifications_.get();
 
-    sessionEvents_ = std::make_unique<DBusSessionEvents>();
+    sessionEvents_ = std::make_unique<DBusSessionEvents>(QDBusConnection::systemBus(), sessionBus);
     DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
     clock_ = std::make_unique<SystemRunLoopClock>();
     runtime_->run(
@@ -303,10 +322,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                   }});
     loop_ = &runtime_->loop();
 
-    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
-    // before the logout finishes the saves asked for.
-    quitSignals_ = std::make_unique<QuitSignals>();
-    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
+    // A session manager's last call before the logout finishes the saves asked for.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
     runtime_->settings().quit = [this] { quit(); };
 
@@ -329,6 +345,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             trayWatch_.start();
         }
     });
+    started_ = true;
+    if (quitWhenStarted_)
+        QMetaObject::invokeMethod(this, &Application::quit, Qt::QueuedConnection);
     return std::nullopt;
 }
 

@@ -58,6 +58,9 @@ QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
     return PngExport::draw(root, size, Snapshots::exportSettle(options));
 }
 
+// A run renders on the main thread only.
+int writeFailures = 0;
+
 }  // namespace
 
 Snapshots::Options Snapshots::runSettle() {
@@ -81,7 +84,12 @@ void Snapshots::render(QWidget* view, QSize size, const std::string& name, const
         delete view;
         return;
     }
-    PngExport::write(capture(view, size, environment, options), folder / (name + ".png"));
+    if (!PngExport::write(capture(view, size, environment, options), folder / (name + ".png")))
+        ++writeFailures;
+}
+
+int Snapshots::failedWrites() {
+    return writeFailures;
 }
 
 void Snapshots::render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,

@@ -49,6 +49,8 @@ void render(QWidget* view, QSize size, const std::string& name, const std::files
             AppModel& model, Options options);
 void render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,
             const ViewEnvironment& environment, Options options = runSettle());
+// How many pictures `render` could not write (the folder refused them, the disk was full) in this process.
+int failedWrites();
 // The picture alone, drawn as `render` draws it; null for an empty size.
 QImage capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options = runSettle());
 

@@ -53,6 +53,24 @@ TEST(JourneyWidgetView, TheEmptyStateIsOneMutedLineAtTheBottomLeft) {
     }
 }
 
+// A status, a name and a mail count far longer than the widget can show are cut to what it can show
+// before they are laid out: megabytes of status draw as their first few thousand characters do, their
+// last line ending in an ellipsis.
+TEST(JourneyWidgetView, TextsFarLongerThanTheWidgetShowsDrawAsTheirShownPartDoes) {
+    std::string words;
+    while (words.size() < 7 * 1024 * 1024)
+        words += "The pet walks on towards the sea ";
+    WidgetSnapshot huge = test::travelling();
+    huge.status = words;
+    huge.petName = words;
+    huge.mail = std::string(1024 * 1024, '9');
+    WidgetSnapshot shown = huge;
+    shown.status = words.substr(0, 4000);
+    shown.petName = words.substr(0, 4000);
+    shown.mail = std::string(4000, '9');
+    EXPECT_EQ(drawJourney(journeyEntry(huge), false), drawJourney(journeyEntry(shown), false));
+}
+
 TEST(JourneyWidgetView, ARecordShowsPetBadgeNameStatusCellsAndTodayInBothPalettes) {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");

@@ -120,6 +120,9 @@ FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
                                                   .sponsorContentEnabled = sponsorContentAllowed(model_),
                                                   .deliveryTime = model_.deliveryTime()});
     settleWardrobe(care, journey, at, model_.catalog());
+    // A friend's gift settled here (a departure's letters, the loop's scan and tick) dates its note too.
+    if (!model_.isSnapshot())
+        FriendGiftDays::recordNewGifts(model_.defaults(), journey, before.care, care, at);
     // An idle tick must move no property and write nothing.
     if (journey == *before.state && care == *before.care)
         return FlowOutcome::unchanged;

@@ -28,8 +28,8 @@ class PresenceFlows {
     // Moving to a tab closes whatever is open over it and brings the home page back to the room; when
     // that leaves the room on screen in the main window, the day's companion mail follows.
     void navigate(MainTab tab);
-    // The pet's answer to the driver postcard a read letter carries, once. Saves the journey alone;
-    // a failed write keeps the answer out of memory as well.
+    // The pet's answer to the driver postcard a read letter carries, once. Saves the journey alone and
+    // answers `done` once it is on disk; a failed write keeps the answer out of memory as well.
     FlowOutcome replyToDriver(std::int64_t letterId, PenPalCategory category);
 
   private:

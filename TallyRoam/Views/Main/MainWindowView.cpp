@@ -64,13 +64,15 @@ QWidget* scrolled(QWidget* content) {
 // The dashboard tab reads its theme and words when it is made, so a change of either makes it anew
 // (at once when the window's root tells it, else when it is next shown);
 // what it shows lives in the store and the selection, which stay.
+// A failed read of the usage, or days of it left out, is told on the tab's failure line.
 class DashboardPage final : public QWidget {
   public:
-    DashboardPage(DashboardStore* store, DashboardSelectionBinding* selection)
-        : store_(store), selection_(selection) {
+    DashboardPage(AppModel* model, DashboardStore* store, DashboardSelectionBinding* selection)
+        : model_(model), store_(store), selection_(selection) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         remake();
+        QObject::connect(model_, &AppModel::scanBookChanged, this, [this] { followFailure(); });
     }
 
   protected:
@@ -111,8 +113,23 @@ class DashboardPage final : public QWidget {
             layout()->addWidget(next);
         }
         tab_ = next;
+        failure_.reset();
+        followFailure();
+    }
+    void followFailure() {
+        const std::exception_ptr& error = model_->scanBook().dashboardError;
+        std::optional<std::string> failure =
+            error ? std::optional<std::string>(environmentOf(this).l10n().error(error)) : std::nullopt;
+        if (failure_ && *failure_ == failure)
+            return;
+        failure_ = failure;
+        tab_->setPageState({.noRecords = false, .failure = std::move(failure), .retry = [model = model_] {
+                                model->refreshDashboardIfShown();
+                            }});
     }
 
+    AppModel* model_;
+    std::optional<std::optional<std::string>> failure_;  // what the tab was last told; none: not yet
     DashboardStore* store_;
     DashboardSelectionBinding* selection_;
     QPointer<DashboardTab> tab_;
@@ -306,7 +323,7 @@ QWidget* MainWindowView::makePage(Page page) {
         case Page::quota:
             return model_ ? scrolled(new QuotaTab(model_, services_.quota)) : placeholder("nav.quota");
         case Page::dashboard:
-            return model_ ? new DashboardPage(services_.dashboard, services_.dashboardSelection)
+            return model_ ? new DashboardPage(model_, services_.dashboard, services_.dashboardSelection)
                           : placeholder("nav.dashboard");
         case Page::mail: {
             mail_ = new MailTab(model_, MailTab::Options{.enrichPlace = services_.enrichPlace});

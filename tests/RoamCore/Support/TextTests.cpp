@@ -457,5 +457,22 @@ TEST(Text, SharedObjectsServeManyThreads) {
     EXPECT_EQ(failures, (std::array<int, 4>{}));
 }
 
+// Only text that could turn the words around it is wrapped; a name in Latin letters or Chinese is left
+// as it is, so what is stored and compared stays the same.
+TEST(Text, OutsideTextIsIsolatedOnlyWhenItCouldTurnItsNeighboursAround) {
+    const std::string isolate = "\u2068", pop = "\u2069";
+    struct Case {
+        const char* given;
+        bool wrapped;
+    };
+    for (const Case& c : {Case{"Claude", false}, Case{"kilo code 3", false}, Case{"通义灵码", false},
+                          Case{"", false}, Case{"evil\u202Eedoc", true}, Case{"a\u202Bb", true},
+                          Case{"\u2067x", true}, Case{"\u05E2\u05D1\u05E8\u05D9\u05EA", true},
+                          Case{"\u0627\u0644\u0639\u0631\u0628\u064A\u0629", true}, Case{"x\u2069", true}}) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(text::isolated(c.given), c.wrapped ? isolate + c.given + pop : std::string(c.given));
+    }
+}
+
 }  // namespace
 }  // namespace roam::text
