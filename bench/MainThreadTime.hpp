@@ -48,6 +48,17 @@ inline void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Everything the event loop has ready, pass after pass until one finds nothing left: work a view spreads
+// over later turns of the loop (a list laid out in batches, a deferred relayout) counts with the work
+// that asked for it.
+inline void drain() {
+    for (int pass = 0; pass < 1000; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
 // Seconds of CPU time the calling thread has used.
 inline double threadSeconds() {
     timespec at{};
@@ -90,7 +101,7 @@ inline double mainThreadSecondsSettled(const std::function<bool()>& idle, const 
             settle();
         });
     }
-    return spent + mainThreadSeconds(settle);
+    return spent + mainThreadSeconds(drain);
 }
 
 inline double mainThreadSecondsSettled(const roam::app::RunLoop& loop, const roam::app::AppModel& model,

@@ -1,12 +1,13 @@
 // What the user of a pet of any age feels in the mail tab: the application's own main window (its host,
 // root and tabs, offscreen) over the saves the mail simulation leaves after 90 days, 1, 3 and 10 years
 // of scans, reading and replies, in a data folder on disk, with the run loop and the save worker. Each
-// round opens a new window on the post office and measures the main thread's CPU time for
+// round loads the saves into a new model, opens a new window on the post office and measures the main
+// thread's CPU time for
 //   - the first opening of the mail tab (the tab is made, lists its letters and opens the newest),
 //   - a later opening (the post office, then the mail tab again),
 //   - reading an unread letter by a click on its row (its page, the read mark and its save),
-// and once per age the longest main-thread stall of a same-day usage scan with the mail tab shown (the
-// longest single event the main thread handled from the scan's start until its saves are written).
+//   - the longest main-thread stall of a same-day usage scan with the mail tab shown (the longest single
+//     event the main thread handled from the scan's start until its saves are written).
 // Every figure is printed as min / median / max of the rounds, with its median's ratio to the 90-day
 // journey's and to the goal at ten years (the anchor: < 150 ms, < 50 ms, < 20 ms, ≤ 50 ms).
 //
@@ -110,8 +111,8 @@ class Journey {
         folder_ = pattern;
         for (const char* name : {"journey.json", "care.json"})
             fs::copy_file(aged.saves / name, folder_ / name);
-        figures.days = aged.days;
-        figures.fileBytes = fs::file_size(folder_ / "journey.json");
+        days = aged.days;
+        fileBytes = fs::file_size(folder_ / "journey.json");
         clock_ = std::make_unique<StillClock>(Instant::now());
         model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults_,
                                                               .directory = folder_,
@@ -126,7 +127,7 @@ class Journey {
             at = std::max(at, letter.deliverAt.advanced(60));
         clock_->now_ = at;
         model_->setNow(at);
-        figures.letters = journey.letters.size();
+        letters = journey.letters.size();
         loop_ = std::make_unique<RunLoop>(RunLoop::Options{
             .model = model_.get(),
             .clock = clock_.get(),
@@ -210,7 +211,9 @@ class Journey {
         return std::max({call, application.takeLongest(), loop_->lastScanTimings().longestMain()});
     }
 
-    Figures figures;
+    int days = 0;
+    std::size_t letters = 0;
+    std::uintmax_t fileBytes = 0;
 
   private:
     void waitIdle() {
@@ -256,23 +259,27 @@ class Journey {
     MainWindowView* view_ = nullptr;
 };
 
+// Each round starts afresh, as the application does: the saves copied and loaded by a new model, a new
+// window on the post office, the mail tab opened for the first time, then again, two letters read, and
+// a scan.
 Figures measure(TimedApplication& application, const test::AgedJourney& aged, int rounds) {
-    Journey journey(aged);
+    Figures figures;
     for (int round = 0; round < rounds; ++round) {
+        Journey journey(aged);
         journey.openWindow();
-        journey.figures.cold.push_back(journey.openMail());
+        figures.cold.push_back(journey.openMail());
         for (int again = 0; again < 3; ++again)
-            journey.figures.warm.push_back(journey.openMailAgain());
+            figures.warm.push_back(journey.openMailAgain());
         for (int click = 0; click < 2; ++click)
             if (const std::optional<double> took = journey.readByClick())
-                journey.figures.read.push_back(*took);
+                figures.read.push_back(*took);
+        figures.stall.push_back(journey.scanStall(application));
         journey.closeWindow();
+        figures.days = journey.days;
+        figures.letters = journey.letters;
+        figures.fileBytes = journey.fileBytes;
     }
-    journey.openWindow();
-    for (int scan = 0; scan < std::max(3, rounds); ++scan)
-        journey.figures.stall.push_back(journey.scanStall(application));
-    journey.closeWindow();
-    return journey.figures;
+    return figures;
 }
 
 void print(const char* name, const std::vector<Figures>& all, std::vector<double> Figures::*series,
