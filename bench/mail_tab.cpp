@@ -51,7 +51,6 @@
 #include "tools/support/SourceDir.hpp"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -233,18 +232,12 @@ class Journey {
     }
     // The row brought into the list's view (not measured), and the click on it as the user's.
     static std::optional<std::function<void()>> clickOnRow(MailTab& tab, std::int64_t id) {
-        for (MailRow* row : tab.rows()) {
-            if (row->letterID() != id)
-                continue;
-            for (QWidget* above = row->parentWidget(); above != nullptr; above = above->parentWidget())
-                if (auto* area = qobject_cast<QScrollArea*>(above)) {
-                    area->ensureWidgetVisible(row);
-                    break;
-                }
-            settle();
-            return [row] { QTest::mouseClick(row, Qt::LeftButton); };
-        }
-        return std::nullopt;
+        MailList* list = tab.list();
+        if (!list->scrollToLetter(id))
+            return std::nullopt;
+        settle();
+        const QPoint at = list->rowRect(id).center();
+        return [list, at] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at); };
     }
 
     Calendar calendar_;
