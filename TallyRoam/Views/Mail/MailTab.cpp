@@ -145,18 +145,15 @@ bool MailTab::relist() {
     listedAt_ = now;
     nextDelivery_.reset();
     listing_.clear();
-    // Without stray letters, receipts or pen-pal cards the mailbox is the journey's own letters: the
-    // listing points into the model's shared journey, kept alive here, instead of copying them.
+    // The mailbox is the journey's own letters, kept alive here and pointed into instead of copied, with
+    // what the hub brought: only the letters that carry it are copied, with it, beside the entries that
+    // stand alone.
     listedJourney_ = model_->sharedState();
-    const bool ownLettersOnly = listedJourney_ && !listedJourney_->strayLetters &&
-                                !listedJourney_->strayLetterReceipts && !listedJourney_->penPals;
-    mailboxEntries_ = listedJourney_ && !ownLettersOnly
-                          ? std::make_shared<const std::vector<Letter>>(Mailbox::letters(*listedJourney_))
-                          : nullptr;
-    static const std::vector<Letter> none;
-    const std::vector<Letter>& mailbox = mailboxEntries_  ? *mailboxEntries_
-                                         : listedJourney_ ? listedJourney_->letters
-                                                          : none;
+    mailboxAdditions_ =
+        listedJourney_ && (listedJourney_->strayLetters || listedJourney_->strayLetterReceipts ||
+                           listedJourney_->penPals || listedJourney_->transitEncounterCards)
+            ? std::make_shared<const Mailbox::Additions>(Mailbox::additions(*listedJourney_))
+            : nullptr;
     // Sorted by what `listedLetters` orders by (newest delivery first, the higher id first at equal
     // moments), held beside each letter, so the sort reads no letter.
     struct Keyed {
@@ -165,14 +162,26 @@ bool MailTab::relist() {
         const Letter* letter;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(mailbox.size());
-    for (const Letter& letter : mailbox) {
+    const auto take = [&](const Letter& letter) {
         if (now < letter.deliverAt) {
             if (!nextDelivery_ || letter.deliverAt < *nextDelivery_)
                 nextDelivery_ = letter.deliverAt;
         } else if (includes(listedFilter_, letter)) {
             keyed.push_back({.at = letter.deliverAt.seconds, .id = letter.id, .letter = &letter});
         }
+    };
+    if (listedJourney_) {
+        const std::vector<Letter>& stored = listedJourney_->letters;
+        keyed.reserve(stored.size() + (mailboxAdditions_ ? mailboxAdditions_->entries.size() : 0));
+        for (std::size_t at = 0; at < stored.size(); ++at) {
+            const auto carried = mailboxAdditions_ ? mailboxAdditions_->carriers.find(at)
+                                                   : std::map<std::size_t, Letter>::const_iterator();
+            take(mailboxAdditions_ && carried != mailboxAdditions_->carriers.end() ? carried->second
+                                                                                   : stored[at]);
+        }
+        if (mailboxAdditions_)
+            for (const Letter& entry : mailboxAdditions_->entries)
+                take(entry);
     }
     std::ranges::stable_sort(keyed, [](const Keyed& a, const Keyed& b) {
         if (a.at != b.at)
@@ -238,8 +247,9 @@ void MailTab::refreshOnce() {
     if (relist()) {
         // While unread letters are listed, a worker keeps a copy of the journey for reading one of them.
         flows_->prepareReading(std::ranges::any_of(listing_, &MailListEntry::unread));
-        rows_->list(listing_, mailboxEntries_ ? std::shared_ptr<const void>(mailboxEntries_)
-                                              : std::shared_ptr<const void>(listedJourney_));
+        rows_->list(listing_, std::make_shared<const std::pair<std::shared_ptr<const JourneyState>,
+                                                               std::shared_ptr<const Mailbox::Additions>>>(
+                                  listedJourney_, mailboxAdditions_));
     }
     const Letter* shown = nullptr;
     if (const std::optional<std::int64_t> requested = model_->selectedLetterID()) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Mail/MailList.hpp"
 
@@ -94,10 +95,10 @@ class MailTab final : public QWidget {
     bool refreshing_ = false;
     bool again_ = false;
     // The last listing: the listed letters (newest first) and what it was made from. The entries point
-    // into the model's journey, or into the mailbox's own entries where the hub's mail is tucked into
+    // into the model's journey, or into what the mailbox adds to it where the hub's mail is tucked into
     // letters. It holds until the journey changes or `now` reaches the next delivery.
     std::shared_ptr<const JourneyState> listedJourney_;
-    std::shared_ptr<const std::vector<Letter>> mailboxEntries_;
+    std::shared_ptr<const Mailbox::Additions> mailboxAdditions_;
     std::vector<MailListEntry> listing_;
     std::optional<std::uint64_t> listedRevision_;
     MailFilter listedFilter_ = MailFilter::all;

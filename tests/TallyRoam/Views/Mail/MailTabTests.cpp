@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Shell/Application.hpp"
@@ -429,6 +430,23 @@ TEST(MailTab, AStrayLetterShowsItsPostmarkInItsHeader) {
     mail.click(103);
     Mail::settle();
     EXPECT_EQ(page->findChild<StrayTravelerPostmarkView*>("stray-postmark"), nullptr);
+}
+
+// A transit encounter card with no letter of its day to ride with stands alone in the list, also when
+// the hub brought nothing else.
+TEST(MailTab, ATransitCardAloneIsListedWithoutOtherHubMail) {
+    Mail mail([](JourneyState& journey) {
+        TransitEncounterCard card;
+        card.id = Uuid::random();
+        card.passageDay = "2026-03-01";  // no letter of the journey is of that day
+        card.texts = letterfixture::both("We shared a carriage.", "我们同坐一节车厢。");
+        const Instant at = fixedNow().advanced(-4 * 86400);
+        card.delivery = StrayLetter::Delivery{
+            .day = {.start = at.advanced(-3600), .duration = 86400}, .deliverAt = at, .read = false};
+        journey.transitEncounterCards = std::vector<TransitEncounterCard>{card};
+    });
+    EXPECT_EQ(mail.ids(), (std::vector<std::int64_t>{103, 102, 101, Mailbox::firstTransitCardId}));
+    EXPECT_TRUE(mail.rowUnread(Mailbox::firstTransitCardId));
 }
 
 TEST(MailTab, AnArrivalLetterShowsItsItineraryAndItsSightsUnderTheirHeadings) {
