@@ -122,11 +122,15 @@ void MailListModel::list(std::vector<MailListEntry> entries, std::shared_ptr<con
     const std::size_t added = entries.size() >= rows_.size() ? entries.size() - rows_.size() : 0;
     if (entries.size() >= rows_.size() && sameLetters(rows_, entries, added)) {
         std::vector<int> changed;
+        bool retitled = false;
         for (std::size_t at = 0; at < rows_.size(); ++at) {
             Row next(entries[added + at]);
             carryOver(next, rows_[at]);
-            if (next.entry.unread != rows_[at].entry.unread || next.title != rows_[at].title)
+            // A title to compose again may wrap to another height; a mark changes no height.
+            const bool titleGone = rows_[at].title && !next.title;
+            if (next.entry.unread != rows_[at].entry.unread || titleGone)
                 changed.push_back(static_cast<int>(added + at));
+            retitled = retitled || titleGone;
             rows_[at] = std::move(next);
         }
         letters_ = std::move(letters);  // what the old rows pointed into goes only now
@@ -142,7 +146,7 @@ void MailListModel::list(std::vector<MailListEntry> entries, std::shared_ptr<con
         }
         for (const int row : changed)
             emit dataChanged(index(row), index(row));
-        if (!changed.empty())
+        if (retitled)
             emit heightsMayHaveChanged();
         return;
     }
@@ -332,6 +336,9 @@ bool MailList::scrollToLetter(std::int64_t id) {
         return false;
     executeDelayedItemsLayout();
     const QModelIndex index = rows_->index(row);
+    // A row in view, as a clicked one is, stays where it is.
+    if (viewport()->rect().contains(visualRect(index)))
+        return true;
     // The rows it passes count as high as their estimate; the row itself is measured before it lands.
     rows_->measure(row, viewport()->width());
     doItemsLayout();
