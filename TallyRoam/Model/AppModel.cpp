@@ -76,6 +76,7 @@ AppModel::AppModel(Options options)
       systemScheme_(options.systemScheme),
       systemLanguages_(std::move(options.systemLanguages)),
       defaults_(options.defaults),
+      writesStartInBackground_(options.writesStartInBackground),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
@@ -471,6 +472,10 @@ bool AppModel::persist() {
     return true;
 }
 
+bool AppModel::journeyFileMissing() const {
+    return store_.isIdle() && store_->journey().state() == SaveLoadResult<JourneyState>::State::missing;
+}
+
 bool AppModel::persistInBackground(std::function<void(bool)> done) {
     if (isLocked_ || onboarding_ || isSnapshot_ || !state())
         return false;
@@ -685,8 +690,13 @@ void AppModel::processLoadedLetters() {
         if (care != *this->care())
             setCare(std::move(care));
     }
-    if (revision_ != journeyRevision || care_ != careBefore)
-        persist();
+    if (revision_ != journeyRevision || care_ != careBefore) {
+        // A long journey takes a while to write: a start whose first window waits writes on the worker.
+        if (writesStartInBackground_)
+            persistInBackground();
+        else
+            persist();
+    }
 }
 
 void AppModel::completeOnboarding() {

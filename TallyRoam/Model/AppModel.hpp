@@ -132,6 +132,10 @@ class AppModel : public QObject {
         // The application's own model keeps the on-device metrics (never in snapshot mode or without
         // the runtime); a model built by another host does not.
         bool keepsLocalMetrics = false;
+        // What the start settled of the loaded letters is written on the save worker, as the
+        // application's start has it, so its first window does not wait for a long journey to be
+        // written; else it is written before the model is built.
+        bool writesStartInBackground = false;
         std::unique_ptr<DelayedWrite> metricsWrite = {};  // none: the 60-second timer
         // None: the application shell's usage tool readers, which it passes in.
         OnboardingReader onboardingReader = {};
@@ -433,6 +437,9 @@ class AppModel : public QObject {
     void refreshDashboardIfShown();
     // No write is queued or running.
     bool savesIdle() const { return store_.isIdle(); }
+    // The journey's file is missing and no write is under way that would make it (a journey made new at
+    // launch): asked without waiting for the writes in flight.
+    bool journeyFileMissing() const;
     // Blocks until the writes asked for are done (the last moments of a session).
     void finishSaves() const { store_.waitIdle(); }
     // Copies the store's lock, issues and pet record into the model.
@@ -578,6 +585,7 @@ class AppModel : public QObject {
     ThemeScheme systemScheme_ = ThemeScheme::light;
     std::function<std::vector<std::string>()> systemLanguages_;
     UserDefaults* defaults_ = nullptr;
+    bool writesStartInBackground_ = false;
     std::shared_ptr<ModelServices> services_;
     std::filesystem::path dataDirectory_;
     std::filesystem::path contentDirectory_;

@@ -285,7 +285,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                                   return languages;
                                                               },
                                                           .services = hooks,
-                                                          .keepsLocalMetrics = true});
+                                                          .keepsLocalMetrics = true,
+                                                          .writesStartInBackground = true});
     // A recovery starts the run loop itself, through the hooks, before it tells of the lock change:
     // starting it here too would write the widget files and ask for the hub's configuration twice.
     model_->onLockChange = [this] { updateSurfaces(); };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,15 @@ inline constexpr std::int64_t firstReceiptId = std::numeric_limits<std::int64_t>
 // The journey's letters in stored order, with enclosures added, then the stand-alone entries.
 // The user's own pen-pal cards, and any card or stray reply without a delivery, are not listed.
 std::vector<Letter> letters(const JourneyState& journey);
+
+// What `letters` adds to the journey's own letters, for a reader that lists the mailbox without copying
+// the letters that carry nothing: each letter carrying an enclosure, as the mailbox shows it, under its
+// position among the journey's letters, and the stand-alone entries in the mailbox's order.
+struct Additions {
+    std::map<std::size_t, Letter> carriers;
+    std::vector<Letter> entries;
+};
+Additions additions(const JourneyState& journey);
 
 // The one entry of `letters` with this id (the first, as a search of the list finds it), built alone:
 // a read of one letter copies that letter only. Nothing for an id the mailbox does not list.

@@ -155,7 +155,8 @@ void letGo(std::shared_ptr<void> gone) {
 }  // namespace
 
 void LetterFlows::prepareReading(bool wanted) {
-    std::shared_ptr<const JourneyState> current = wanted && !model_.isSnapshot() ? model_.sharedState() : nullptr;
+    std::shared_ptr<const JourneyState> current =
+        wanted && !model_.isSnapshot() ? model_.sharedState() : nullptr;
     if (prepared_ && current && prepared_->source == current)
         return;
     letGo(std::exchange(prepared_, nullptr));
@@ -309,12 +310,11 @@ void LetterFlows::openNotificationLetter(std::optional<std::int64_t> letterId) {
 }
 
 bool LetterFlows::openCollectionLetter(std::optional<std::int64_t> letterId) {
-    if (!letterId)
+    if (!letterId || !model_.state())
         return false;
-    const std::vector<Letter> delivered = letters();
-    const auto found = std::find_if(delivered.begin(), delivered.end(),
-                                    [&](const Letter& letter) { return letter.id == *letterId; });
-    if (found == delivered.end())
+    // The one entry the mail tab would show for it, built alone rather than the whole mailbox.
+    const std::optional<Letter> found = Mailbox::deliveredEntry(*model_.state(), *letterId, model_.now());
+    if (!found)
         return false;
     openFollowUp(*found);
     return true;

@@ -28,10 +28,13 @@ FlowOutcome PresenceFlows::processCompanionMail() {
         return FlowOutcome::refused;
     const Instant now = clock_();
     model_.setNow(now);
+    const Calendar calendar = Calendar::current();
+    // Only the day's first opening opens anything: a later one costs no copy of a long journey.
+    if (!CareEngine::isFirstOpening(*model_.state(), now, calendar))
+        return FlowOutcome::unchanged;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;
     CareState care = *before.care;
-    const Calendar calendar = Calendar::current();
     // A stray letter found opens a hub claim only while the hub's stray letters can be used, and the
     // claim's traveller looks like the pet does now.
     std::optional<EncounterAppearance> claimAppearance;
