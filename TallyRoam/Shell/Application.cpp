@@ -459,10 +459,7 @@ std::vector<StatusMenuEntry> Application::menuEntries() const {
     state.lockedOrOnboarding = model_->isLocked() || model_->onboarding().has_value();
     if (loop_ && loop_->todayTotals())
         state.todayTokens = loop_->todayTotals()->total();
-    if (const std::optional<JourneyState>& journey = model_->state())
-        for (const Letter& letter : journey->letters)
-            if (!letter.read && letter.deliverAt <= model_->now())
-                ++state.unread;
+    state.unread = model_->digest().unreadCount;
     state.usageError = model_->lastError();
     state.notchEnabled = model_->notchEnabled();
     state.floatingEnabled = model_->floatingEnabled();

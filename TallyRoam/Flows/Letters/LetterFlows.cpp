@@ -76,7 +76,7 @@ std::vector<Letter> LetterFlows::letters() const {
 }
 
 std::int64_t LetterFlows::unread() const {
-    return model_.state() ? JourneyEngine::unreadCount(*model_.state(), model_.now()) : 0;
+    return model_.digest().unreadCount;
 }
 
 std::vector<Letter> LetterFlows::filteredLetters() const {

@@ -126,12 +126,7 @@ double FloatingView::factor() const {
 }
 
 std::int64_t FloatingView::unread() const {
-    std::int64_t count = 0;
-    if (model_.state())
-        for (const Letter& letter : model_.state()->letters)
-            if (!letter.read && letter.deliverAt <= model_.now())
-                ++count;
-    return count;
+    return model_.digest().unreadCount;
 }
 
 void FloatingView::setMaximumReactionSize(std::optional<QSizeF> maximum) {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -142,7 +141,7 @@ void NotchLeftChip::refresh() {
     placePet();
     pet_->show();
     setAccessibleName(QString::fromStdString(
-        display.accessibilityLabel(Mailbox::unreadCount(*journey, model_.now()), l10n)));
+        display.accessibilityLabel(model_.digest().unreadCount, l10n)));
     if (shown_ != shown) {
         shown_ = shown;
         update();

@@ -29,15 +29,6 @@ namespace roam::app {
 
 namespace {
 
-std::int64_t unreadCount(const AppModel& model) {
-    std::int64_t count = 0;
-    if (model.state())
-        for (const Letter& letter : model.state()->letters)
-            if (!letter.read && letter.deliverAt <= model.now())
-                ++count;
-    return count;
-}
-
 bool travelling(const AppModel& model) {
     return model.state() && (model.state()->phase == JourneyPhase::outbound ||
                              model.state()->phase == JourneyPhase::returning);
@@ -74,9 +65,8 @@ RoadStripBackdropView::RoadStripBackdropView(AppModel& model, FloatingInteractio
       clock_(sources.clock != nullptr ? *sources.clock : SpriteClock::shared()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    unread_ = unreadCount(model_);
-    for (const auto signal : {&AppModel::stateChanged, &AppModel::nowChanged})
-        connect(&model_, signal, this, &RoadStripBackdropView::followUnread);
+    unread_ = model_.digest().unreadCount;
+    connect(&model_, &AppModel::digestChanged, this, &RoadStripBackdropView::followUnread);
     if (sources_.bond != nullptr)
         sources_.bond->onIncrease = [this](const BondIncrease& increase) {
             const bool nightcap =
@@ -96,7 +86,7 @@ RoadStripBackdropView::~RoadStripBackdropView() {
 }
 
 void RoadStripBackdropView::followUnread() {
-    const std::int64_t now = unreadCount(model_);
+    const std::int64_t now = model_.digest().unreadCount;
     if (now == unread_)
         return;
     const std::int64_t before = std::exchange(unread_, now);
