@@ -16,9 +16,11 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/DesktopWindows.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
+#include "TallyRoam/Views/Panels/PanelScreens.hpp"
+#include "TallyRoam/Views/Panels/PetNews.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -132,16 +134,11 @@ double FloatingController::monotonic() const {
 }
 
 bool FloatingController::nightcap() const {
-    return model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
+    return wearsNightcap(model_);
 }
 
 std::vector<FloatingPlacement::Display> FloatingController::displays() const {
-    if (options_.displays)
-        return options_.displays();
-    std::vector<FloatingPlacement::Display> found;
-    for (const QScreen* screen : QGuiApplication::screens())
-        found.push_back({screen->name().toStdString(), QRectF(screen->availableGeometry())});
-    return found;
+    return options_.displays ? options_.displays() : PanelScreens::displays();
 }
 
 std::optional<FloatingPlacement> FloatingController::placement() const {
@@ -266,13 +263,15 @@ void FloatingController::showRoadStripHintIfReady() {
         return;
     // Marked before it shows: a hint cut short by a click is not told again.
     model_.setHasShownRoadStripHint(true);
-    interaction_->setSpecialLine(FloatingLine{.text = L10n(model_.language())("roadStrip.hint"), .sponsorTags = {}});
+    interaction_->setSpecialLine(
+        FloatingLine{.text = L10n(model_.language())("roadStrip.hint"), .sponsorTags = {}});
     model_.setFloatingReaction(true);
-    hintTimer_ = options_.reactionTimers->once(RunLoopClock::Seconds(model_.floatingReactionDuration()), [this] {
-        hintTimer_.reset();
-        interaction_->setSpecialLine(std::nullopt);
-        reactions_->endFloatingReaction();
-    });
+    hintTimer_ =
+        options_.reactionTimers->once(RunLoopClock::Seconds(model_.floatingReactionDuration()), [this] {
+            hintTimer_.reset();
+            interaction_->setSpecialLine(std::nullopt);
+            reactions_->endFloatingReaction();
+        });
 }
 
 void FloatingController::showCard() {
@@ -595,7 +594,8 @@ void FloatingController::selectScale(const QString& raw) {
 }
 
 void FloatingController::selectStripHeight(const QString& raw) {
-    for (const RoadStripHeight height : {RoadStripHeight::low, RoadStripHeight::medium, RoadStripHeight::high})
+    for (const RoadStripHeight height :
+         {RoadStripHeight::low, RoadStripHeight::medium, RoadStripHeight::high})
         if (raw.toStdString() == rawValue(height))
             model_.setRoadStripHeight(height);
 }

@@ -15,9 +15,9 @@
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "TallyRoam/Views/Panels/NotchPixelMark.hpp"
 #include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -75,6 +75,8 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
       model_(model),
       interaction_(interaction),
       sources_(sources),
+      roadShow_(model, interaction, sources.reactions),
+      news_(model, interaction, {.bond = sources.bond}),
       peekTimer_((sources.timers != nullptr ? *sources.timers : ViewTimers::qt()).make()),
       pet_(new SpriteView(this)),
       giftMark_(new QWidget(this)),
@@ -96,29 +98,13 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
         sceneVisible_ = visible;
         refresh();
     };
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = [this](const BondIncrease& increase) {
-            bondIncreased(increase.filledToday);
-        };
-    if (model_.state())
-        lastUnread_ = unread();
     refresh();
 }
 
 FloatingView::~FloatingView() {
     // The show ends with the card; its last frame change must not reach a card half gone.
     disconnect(&interaction_, nullptr, this, nullptr);
-    roadShow_.reset();
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = nullptr;
-}
-
-void FloatingView::bondIncreased(bool filledToday) {
-    if (DisplaySleepMonitor::shared().reducesMotion())
-        return;
-    if (model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()))
-        return;
-    interaction_.bonded(filledToday);
+    roadShow_.stop();
 }
 
 double FloatingView::factor() const {
@@ -142,20 +128,6 @@ void FloatingView::setScenePreview(std::optional<FloatingScene> scene) {
 void FloatingView::setRoadShowPreview(std::optional<RoadShowFrame> frame) {
     roadShowPreview_ = frame;
     refresh();
-}
-
-void FloatingView::updateRoadShow() {
-    std::optional<RoadShowRequest> request;
-    if (sources_.reactions != nullptr && sceneVisible_ && !DisplaySleepMonitor::shared().reducesMotion())
-        request = sources_.reactions->roadShowRequest();
-    if (showAsked_ && request == showRequest_)
-        return;
-    showAsked_ = true;
-    showRequest_ = request;
-    roadShow_.reset();  // the old show clears its frame before the new one waits for its own
-    if (request)
-        roadShow_ = interaction_.playRoadShow(request, *sources_.reactions,
-                                              [&model = model_] { return model.now(); });
 }
 
 QSizeF FloatingView::surfaceSize() const {
@@ -186,7 +158,7 @@ bool FloatingView::event(QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::ParentChange || type == QEvent::Show || type == themeChangeEvent()) {
         if (model_.state() && model_.catalog())
-            placePet(roadShowPreview_.has_value() || showRequest_.has_value());
+            placePet(roadShow_.frame(roadShowPreview_).has_value());
         placeStatusRow();
     }
     return QWidget::event(event);
@@ -200,7 +172,7 @@ void FloatingView::refresh() {
         update();
         return;
     }
-    updateRoadShow();
+    roadShow_.follow(sceneVisible_);
     updateGift();
     giftMark_->setVisible(giftShown_);
     if (giftShown_) {
@@ -209,15 +181,13 @@ void FloatingView::refresh() {
         giftMark_->setAccessibleName(QString::fromStdString(line.value_or(std::string())));
         giftMark_->setGeometry(giftMarkFrame(giftMarkImage()).toAlignedRect());
     }
-    std::optional<RoadShowFrame> roadShow = roadShowPreview_;
-    if (!roadShow && showRequest_)
-        roadShow = interaction_.roadShowFrame();
+    const std::optional<RoadShowFrame> roadShow = roadShow_.frame(roadShowPreview_);
     const double f = factor();
     const PetForm form = petForm(model_);
     WindowWeather weather = WindowWeather::clear;
     if (sources_.weather != nullptr)
         weather = sources_.weather->petWeather().value_or(WindowWeather::clear);
-    const bool nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
+    const bool nightcap = wearsNightcap(model_);
     pet_->setInput({.pet = journey->pet,
                     .scale = static_cast<int>(std::lround(2 * f)),
                     .form = form,
@@ -237,13 +207,6 @@ void FloatingView::refresh() {
                     .reduceMotion = false});
     placePet(roadShow.has_value());
     placeStatusRow();
-    const std::int64_t count = unread();
-    if (count != lastUnread_) {
-        // Stored first: the pet's cheer comes back here through the interaction's change, and that
-        // refresh must find the count already told.
-        const std::int64_t before = std::exchange(lastUnread_, count);
-        interaction_.unreadChanged(before, count);
-    }
     update();
 }
 

@@ -18,8 +18,10 @@
 #include "RoamCore/Records/Pixels/FloatingScene.hpp"
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/PetNews.hpp"
+#include "TallyRoam/Views/Panels/PetRoadShow.hpp"
 #include "TallyRoam/Views/Sprites/PetScene.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
@@ -67,7 +69,7 @@ class FloatingView final : public QWidget {
     // A road-show frame to show instead of the live one (pictures of a show).
     void setRoadShowPreview(std::optional<RoadShowFrame> frame);
     // The road show the card asks for now: none while the scene is hidden or motion is to be reduced.
-    const std::optional<RoadShowRequest>& roadShowRequest() const { return showRequest_; }
+    const std::optional<RoadShowRequest>& roadShowRequest() const { return roadShow_.request(); }
     // The pet's view (tests and snapshots look at its input).
     SpriteView* pet() const { return pet_; }
     // The work-break gift's mark as the accessibility tree sees it ("floatingGiftMark"): named with the
@@ -129,11 +131,6 @@ class FloatingView final : public QWidget {
     void updateGift();
     void startPeek();
     void peekStep();
-    // Starts the show the request asks for, ending the one before when the request changed.
-    void updateRoadShow();
-    // The pet shows its fondness for a bond increase, unless motion is to be reduced or it wears its
-    // nightcap.
-    void bondIncreased(bool filledToday);
 
     AppModel& model_;
     FloatingInteraction& interaction_;
@@ -142,9 +139,8 @@ class FloatingView final : public QWidget {
     std::optional<FloatingScene> scenePreview_;
     std::optional<RoadShowFrame> roadShowPreview_;
     bool sceneVisible_ = false;  // as the pet reports it; no show plays behind a hidden scene
-    bool showAsked_ = false;
-    std::optional<RoadShowRequest> showRequest_;
-    std::unique_ptr<FloatingInteraction::RoadShow> roadShow_;
+    PetRoadShow roadShow_;
+    PetNews news_;
     std::optional<WorkBreakObserver::Gift> lastGift_;
     std::optional<WorkBreakObserver::Gift> peekedGift_;  // the gift the peek has played for
     bool giftShown_ = false;
@@ -155,7 +151,6 @@ class FloatingView final : public QWidget {
     QWidget* giftMark_ = nullptr;
     QWidget* statusRow_ = nullptr;
     QString statusLine_;
-    std::int64_t lastUnread_ = 0;
 };
 
 }  // namespace roam::app

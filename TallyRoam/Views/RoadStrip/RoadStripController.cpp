@@ -15,8 +15,10 @@
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/DesktopWindows.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
+#include "TallyRoam/Views/Panels/PanelScreens.hpp"
+#include "TallyRoam/Views/Panels/PetNews.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripViews.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -96,12 +98,7 @@ RoadStripController::~RoadStripController() {
 }
 
 std::vector<FloatingPlacement::Display> RoadStripController::displays() const {
-    if (options_.displays)
-        return options_.displays();
-    std::vector<FloatingPlacement::Display> found;
-    for (const QScreen* screen : QGuiApplication::screens())
-        found.push_back({screen->name().toStdString(), QRectF(screen->availableGeometry())});
-    return found;
+    return options_.displays ? options_.displays() : PanelScreens::displays();
 }
 
 LocalizedRoot* RoadStripController::makePanel(QWidget* content, bool passesMouse) const {
@@ -126,11 +123,6 @@ QWidget* RoadStripController::pet() const {
 }
 QWidget* RoadStripController::speech() const {
     return speech_;
-}
-
-bool RoadStripController::nightcap() const {
-    const AppModel& model = context_.model;
-    return model.state() && nightcapNote(*model.state(), model.now(), Calendar::current()).has_value();
 }
 
 bool RoadStripController::isTravelling() const {
@@ -267,7 +259,8 @@ RoadStripBand::Input RoadStripController::bandInput(const AppModel& model, const
         .layout = layout, .pet = box, .theme = model.viewEnvironment().theme, .scroll = scroll};
     if (model.state() && model.catalog()) {
         input.scene = floatingScene(*model.state(), *model.catalog(), model.now());
-        input.roadClueWaiting = model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
+        input.roadClueWaiting =
+            model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
     }
     if (weather != nullptr) {
         const WindowWeather seen = weather->petWeather().value_or(WindowWeather::clear);
@@ -361,7 +354,7 @@ void RoadStripController::animationConditionsChanged() {
                                      {});
     if (hooks_.onVisibilityChange)
         hooks_.onVisibilityChange();
-    if (traveling_ && animates_ && !nightcap()) {
+    if (traveling_ && animates_ && !wearsNightcap(context_.model)) {
         if (!timer_->isActive())
             timer_->start({.interval = std::chrono::milliseconds(stepMilliseconds),
                            .tolerance = std::chrono::milliseconds(20),
@@ -373,7 +366,7 @@ void RoadStripController::animationConditionsChanged() {
 }
 
 void RoadStripController::step() {
-    if (!animates_ || nightcap())
+    if (!animates_ || wearsNightcap(context_.model))
         return;
     const std::optional<RoadShowFrame>& frame = context_.interaction.roadShowFrame();
     if (frame && frame->kind == RoadShowFrame::Kind::cat)

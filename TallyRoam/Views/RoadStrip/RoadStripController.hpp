@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "RoamCore/Records/Pixels/Emote.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
-#include "TallyRoam/Views/Floating/RoadStripSurface.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/RoadStripSurface.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripBand.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripLayout.hpp"
 
@@ -61,8 +61,8 @@ class RoadStripController final : public QObject, public RoadStripSurface {
 
     // What the band shows of the model with the pet's box at `box`: the scene, a waiting road clue,
     // the rain the pet sees (none: no rain) and the full bond; no emote, no show, not animated.
-    static RoadStripBand::Input bandInput(const AppModel& model, const RoadStripLayout& layout, const QRectF& box,
-                                          std::int64_t scroll, const PetWeather* weather);
+    static RoadStripBand::Input bandInput(const AppModel& model, const RoadStripLayout& layout,
+                                          const QRectF& box, std::int64_t scroll, const PetWeather* weather);
 
     const RoadStripLayout& layout() const { return layout_; }
     QWidget* backdrop() const;
@@ -96,7 +96,6 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     void replacePetView();
     void prepareWindow(QWidget* panel);
     bool panelVisible(const QWidget* panel) const;
-    bool nightcap() const;
     bool isTravelling() const;
 
     RoadStripSurface::Context context_;

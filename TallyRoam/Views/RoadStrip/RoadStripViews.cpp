@@ -60,37 +60,17 @@ RoadStripBackdropView::RoadStripBackdropView(AppModel& model, FloatingInteractio
                                              Sources sources, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      interaction_(interaction),
       sources_(sources),
-      clock_(sources.clock != nullptr ? *sources.clock : SpriteClock::shared()) {
+      clock_(sources.clock != nullptr ? *sources.clock : SpriteClock::shared()),
+      news_(model, interaction, {.bond = sources.bond, .mayMove = [this] { return animates_; }}) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    unread_ = model_.digest().unreadCount;
-    connect(&model_, &AppModel::digestChanged, this, &RoadStripBackdropView::followUnread);
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = [this](const BondIncrease& increase) {
-            const bool nightcap =
-                model_.state() &&
-                nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
-            if (animates_ && !nightcap)
-                interaction_.bonded(increase.filledToday);
-        };
     DisplaySleepMonitor::shared().listen(this, [this] { followRain(); });
 }
 
 RoadStripBackdropView::~RoadStripBackdropView() {
     clock_.unsubscribe(this);
     DisplaySleepMonitor::shared().removeObserver(this);
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = nullptr;
-}
-
-void RoadStripBackdropView::followUnread() {
-    const std::int64_t now = model_.digest().unreadCount;
-    if (now == unread_)
-        return;
-    const std::int64_t before = std::exchange(unread_, now);
-    interaction_.unreadChanged(before, now);
 }
 
 void RoadStripBackdropView::setBand(RoadStripBand band) {
@@ -145,7 +125,8 @@ RoadStripPetView::RoadStripPetView(AppModel& model, FloatingInteraction& interac
       interaction_(interaction),
       sources_(std::move(sources)),
       pixel_(pixel),
-      sprite_(new SpriteView(this)) {
+      sprite_(new SpriteView(this)),
+      roadShow_(model, interaction, sources_.reactions) {
     setAttribute(Qt::WA_TransparentForMouseEvents);  // the panel's host takes the pointer
     sprite_->setAttribute(Qt::WA_TransparentForMouseEvents);
     sprite_->onSceneVisibilityChange = [this](bool visible) {
@@ -169,11 +150,7 @@ RoadStripPetView::RoadStripPetView(AppModel& model, FloatingInteraction& interac
 RoadStripPetView::~RoadStripPetView() {
     // The show ends with the pet; its last frame change must not reach a view half gone.
     disconnect(&interaction_, nullptr, this, nullptr);
-    roadShow_.reset();
-}
-
-bool RoadStripPetView::nightcap() const {
-    return model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
+    roadShow_.stop();
 }
 
 bool RoadStripPetView::riding() const {
@@ -191,20 +168,6 @@ void RoadStripPetView::setGround(const RoadStripBand& band, const QRectF& box) {
     update();
 }
 
-void RoadStripPetView::updateRoadShow() {
-    std::optional<RoadShowRequest> request;
-    if (sources_.reactions != nullptr && sceneVisible_ && !DisplaySleepMonitor::shared().reducesMotion())
-        request = sources_.reactions->roadShowRequest();
-    if (showAsked_ && request == showRequest_)
-        return;
-    showAsked_ = true;
-    showRequest_ = request;
-    roadShow_.reset();
-    if (request)
-        roadShow_ = interaction_.playRoadShow(request, *sources_.reactions,
-                                              [&model = model_] { return model.now(); });
-}
-
 void RoadStripPetView::refresh() {
     const std::optional<JourneyState>& journey = model_.state();
     sprite_->setVisible(journey.has_value());
@@ -212,11 +175,9 @@ void RoadStripPetView::refresh() {
         update();
         return;
     }
-    updateRoadShow();
-    std::optional<RoadShowFrame> frame = sources_.roadShowPreview;
-    if (!frame && showRequest_)
-        frame = interaction_.roadShowFrame();
-    const bool cap = nightcap();
+    roadShow_.follow(sceneVisible_);
+    const std::optional<RoadShowFrame> frame = roadShow_.frame(sources_.roadShowPreview);
+    const bool cap = wearsNightcap(model_);
     const bool reduce = DisplaySleepMonitor::shared().reducesMotion();
     const bool moving = !cap && !riding() && !reduce && travelling(model_);
     sprite_->setInput({.pet = journey->pet,
@@ -240,7 +201,7 @@ void RoadStripPetView::refresh() {
 void RoadStripPetView::placeSprite() {
     const QSize full = size();
     const double p = pixel_;
-    const bool jump = model_.floatingJump() && !nightcap() && !interaction_.roadShowFrame() &&
+    const bool jump = model_.floatingJump() && !wearsNightcap(model_) && !interaction_.roadShowFrame() &&
                       !DisplaySleepMonitor::shared().reducesMotion();
     const int lift = jump ? static_cast<int>(std::lround(p)) : 0;
     if (riding()) {
@@ -265,7 +226,7 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
         ground_->paint(painter, 0);
         painter.restore();
     }
-    if (!nightcap() || !model_.state())
+    if (!wearsNightcap(model_) || !model_.state())
         return;
     const ViewEnvironment& environment = environmentOf(this);
     if (!environment.pets)

@@ -16,7 +16,9 @@
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/PetNews.hpp"
+#include "TallyRoam/Views/Panels/PetRoadShow.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripBand.hpp"
 #include "TallyRoam/Views/Sprites/SpriteClock.hpp"
 
@@ -63,16 +65,14 @@ class RoadStripBackdropView final : public QWidget, public SpriteClockSubscriber
 
   private:
     void followRain();
-    void followUnread();
 
     AppModel& model_;
-    FloatingInteraction& interaction_;
     Sources sources_;
     SpriteClock& clock_;
     RoadStripBand band_;
     bool animates_ = false;
     bool rainSubscribed_ = false;
-    std::int64_t unread_ = 0;
+    PetNews news_;  // plays only while the strip animates
 };
 
 // The pet in its small panel: the living sprite over the band's ground under it, small inside its
@@ -106,9 +106,7 @@ class RoadStripPetView final : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    bool nightcap() const;
     bool riding() const;
-    void updateRoadShow();
     void placeSprite();
 
     AppModel& model_;
@@ -119,9 +117,7 @@ class RoadStripPetView final : public QWidget {
     std::optional<RoadStripBand> ground_;
     QRectF box_;
     bool sceneVisible_ = false;
-    bool showAsked_ = false;
-    std::optional<RoadShowRequest> showRequest_;
-    std::unique_ptr<FloatingInteraction::RoadShow> roadShow_;
+    PetRoadShow roadShow_;
 };
 
 // The bubble: the line's partner tags over its text, in the bubble's pixel border, with a stepped tail

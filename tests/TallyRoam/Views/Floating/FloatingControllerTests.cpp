@@ -10,7 +10,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Platform/SessionEvents.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "TallyRoam/Views/Floating/FloatingAbsence.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
 namespace roam::app {

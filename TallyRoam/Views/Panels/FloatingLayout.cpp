@@ -1,4 +1,4 @@
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 
 #include <algorithm>
 #include <cmath>
