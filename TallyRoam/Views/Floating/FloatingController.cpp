@@ -252,7 +252,7 @@ void FloatingController::stripPointer(std::optional<QPointF> at, double) {
 void FloatingController::showRoadStripHintIfReady() {
     if (model_.hasShownRoadStripHint() || model_.isSnapshot())
         return;
-    if (!model_.care() || bondState(*model_.care()).hearts() <= 1)
+    if (!model_.care() || bondHearts(*model_.care()) <= 1)
         return;
     if (!model_.floatingEnabled() || model_.floatingStyle() != FloatingStyle::card || model_.onboarding() ||
         model_.isLocked() || model_.floatingReaction())

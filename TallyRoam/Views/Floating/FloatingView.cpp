@@ -326,7 +326,7 @@ void FloatingView::paintEvent(QPaintEvent*) {
         paintSpeech(painter, column);
     else
         paintStatus(painter, statusColumn());
-    if (model_.care() && bondState(*model_.care()).hearts() >= 10)
+    if (model_.care() && bondHearts(*model_.care()) >= 10)
         paintHeart(painter);
     if (giftShown_)
         paintGift(painter);

@@ -295,7 +295,7 @@ void NotchExpandedView::rebuild() {
     name->setToolTip(QString::fromStdString(model_.petName()));
     petRow->addWidget(name, 0);
     if (const std::optional<CareState>& care = model_.care()) {
-        const int hearts = bondState(*care).hearts();
+        const int hearts = bondHearts(*care);
         auto* bond = new QWidget;
         auto* bondRow = new QHBoxLayout(bond);
         bondRow->setContentsMargins(0, 0, 0, 0);
