@@ -58,6 +58,7 @@ RoadStripController::RoadStripController(const RoadStripSurface::Context& contex
                                                model.roadStripWidth(), model.roadStripHeight());
     layout_ = {band.size(), RoadStripLayout::pixelOf(model.roadStripHeight())};
     traveling_ = isTravelling();
+    readStill();
 
     backdropView_ = new RoadStripBackdropView(model, context_.interaction, {.bond = context_.bond});
     backdrop_ = makePanel(backdropView_, true);
@@ -71,7 +72,10 @@ RoadStripController::RoadStripController(const RoadStripSurface::Context& contex
         connect(&model, signal, this, &RoadStripController::followModel);
     connect(&context_.interaction, &FloatingInteraction::changed, this, &RoadStripController::updateFrame);
     if (context_.weather != nullptr)
-        connect(context_.weather, &PetWeather::petWeatherChanged, this, &RoadStripController::updateFrame);
+        connect(context_.weather, &PetWeather::petWeatherChanged, this, [this] {
+            readStill();
+            updateFrame();
+        });
     if (!options_.displays) {
         connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* added) {
             connect(added, &QScreen::availableGeometryChanged, this, &RoadStripController::screenChanged);
@@ -144,6 +148,8 @@ void RoadStripController::replacePetView() {
         updateFrame();
     };
     petHost_ = new PanelHostView(petView_);
+    pointerOnPet_ = false;
+    petHost_->onHover = [this](bool inside) { pointerOnPet_ = inside; };
     petHost_->onPress = [this] {
         if (hooks_.onPress)
             hooks_.onPress();
@@ -190,6 +196,7 @@ void RoadStripController::show(Hooks hooks) {
 void RoadStripController::followModel() {
     if (!active_)
         return;
+    readStill();
     const bool now = isTravelling();
     if (now != traveling_) {
         traveling_ = now;
@@ -232,33 +239,52 @@ QRectF RoadStripController::petFrame() const {
     return pet_ ? QRectF(pet_->geometry()) : QRectF();
 }
 
+void RoadStripController::readStill() {
+    const AppModel& model = context_.model;
+    still_.form = petForm(model);
+    RoadStripBand::Input band = bandInput(model, layout_, {}, 0, context_.weather);
+    // The same scene and theme keep the ones held, so the walk's bands compare them at once.
+    if (*band.theme == *still_.band.theme)
+        band.theme = still_.band.theme;
+    if (band.scene && still_.band.scene && *band.scene == *still_.band.scene)
+        band.scene = still_.band.scene;
+    still_.band = std::move(band);
+    still_.nightcap = wearsNightcap(model);
+    still_.showPending = context_.reactions != nullptr && context_.reactions->roadShowRequest();
+}
+
 void RoadStripController::updateFrame() {
     if (!active_ || !backdrop_ || !pet_)
         return;
-    AppModel& model = context_.model;
-    const PetForm form = petForm(model);
-    const QRectF box = layout_.petFrame(form, traveling_ ? std::optional(walkingPixel_) : std::nullopt);
+    const QRectF box =
+        layout_.petFrame(still_.form, traveling_ ? std::optional(walkingPixel_) : std::nullopt);
     const QRect frame = QRectF(backdrop_->geometry().topLeft() + box.topLeft(), box.size()).toRect();
     if (pet_->geometry() != frame)
         pet_->setGeometry(frame);
-    RoadStripBand::Input input = bandInput(model, layout_, box, scroll_, context_.weather);
+    RoadStripBand::Input& input = still_.band;
+    input.layout = layout_;
+    input.pet = box;
+    input.scroll = scroll_;
     input.animates = animates_;
     input.emote = emote_;
-    if (context_.reactions != nullptr && context_.reactions->roadShowRequest())
-        input.roadShow = context_.interaction.roadShowFrame();
+    input.roadShow = still_.showPending ? context_.interaction.roadShowFrame() : std::nullopt;
     const RoadStripBand band = RoadStripBand::make(input);
+    const QImage layer = layers_.layer(band);
     backdropView_->setAnimates(animates_);
-    backdropView_->setBand(band);
-    petView_->setGround(band, box);
+    backdropView_->setBand(band, layer);
+    petView_->setGround(band, box, layer);
 }
 
 RoadStripBand::Input RoadStripController::bandInput(const AppModel& model, const RoadStripLayout& layout,
                                                     const QRectF& box, std::int64_t scroll,
                                                     const PetWeather* weather) {
-    RoadStripBand::Input input{
-        .layout = layout, .pet = box, .theme = model.viewEnvironment().theme, .scroll = scroll};
+    RoadStripBand::Input input{.layout = layout,
+                               .pet = box,
+                               .theme = std::make_shared<const AppTheme>(model.viewEnvironment().theme),
+                               .scroll = scroll};
     if (model.state() && model.catalog()) {
-        input.scene = floatingScene(*model.state(), *model.catalog(), model.now());
+        input.scene = std::make_shared<const FloatingScene>(
+            floatingScene(*model.state(), *model.catalog(), model.now()));
         input.roadClueWaiting =
             model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
     }
@@ -354,7 +380,7 @@ void RoadStripController::animationConditionsChanged() {
                                      {});
     if (hooks_.onVisibilityChange)
         hooks_.onVisibilityChange();
-    if (traveling_ && animates_ && !wearsNightcap(context_.model)) {
+    if (traveling_ && animates_ && !still_.nightcap) {
         if (!timer_->isActive())
             timer_->start({.interval = std::chrono::milliseconds(stepMilliseconds),
                            .tolerance = std::chrono::milliseconds(20),
@@ -366,7 +392,7 @@ void RoadStripController::animationConditionsChanged() {
 }
 
 void RoadStripController::step() {
-    if (!animates_ || wearsNightcap(context_.model))
+    if (!animates_ || still_.nightcap)
         return;
     const std::optional<RoadShowFrame>& frame = context_.interaction.roadShowFrame();
     if (frame && frame->kind == RoadShowFrame::Kind::cat)
@@ -377,9 +403,12 @@ void RoadStripController::step() {
         options_.buttonsHeld ? options_.buttonsHeld() : QGuiApplication::mouseButtons() != Qt::NoButton;
     if (held)
         return;
-    const QPoint mouse = options_.cursor ? options_.cursor() : QCursor::pos();
-    if (pet_ && pet_->geometry().contains(mouse))
-        return;  // the pet waits under the pointer resting on it
+    // The pet waits under the pointer resting on it. Its panel hears the pointer come and go, so a step
+    // asks the desktop nothing.
+    const bool resting =
+        options_.cursor ? pet_ && pet_->geometry().contains(options_.cursor()) : pointerOnPet_;
+    if (resting)
+        return;
     ++walkingPixel_;
     scroll_ = (scroll_ + 1) % FloatingScene::pebblePeriod;
     updateFrame();

@@ -91,6 +91,8 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     std::vector<FloatingPlacement::Display> displays() const;
     LocalizedRoot* makePanel(QWidget* content, bool passesMouse) const;
     void followModel();
+    // Reads what only the model and the weather move, once per change of either.
+    void readStill();
     void updateFrame();
     void updateSpeech();
     void replacePetView();
@@ -98,8 +100,19 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     bool panelVisible(const QWidget* panel) const;
     bool isTravelling() const;
 
+    // What the band and the pet's box are made of that no step of the walk moves.
+    struct Still {
+        PetForm form = PetForm::hatchling;
+        RoadStripBand::Input band;  // its pet's box, scroll, emote and show are the walk's own
+        bool nightcap = false;
+        bool showPending = false;  // a road show waits: its frames come from the interaction
+    };
+
     RoadStripSurface::Context context_;
     Options options_;
+    Still still_;
+    StripSceneLayers layers_;
+    bool pointerOnPet_ = false;  // as the pet's panel hears the pointer come and go
     Hooks hooks_;
     QPointer<LocalizedRoot> backdrop_;
     QPointer<LocalizedRoot> pet_;

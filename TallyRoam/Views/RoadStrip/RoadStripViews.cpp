@@ -73,10 +73,11 @@ RoadStripBackdropView::~RoadStripBackdropView() {
     DisplaySleepMonitor::shared().removeObserver(this);
 }
 
-void RoadStripBackdropView::setBand(RoadStripBand band) {
+void RoadStripBackdropView::setBand(RoadStripBand band, QImage layer) {
     if (band == band_)
         return;
     band_ = std::move(band);
+    layer_ = std::move(layer);
     followRain();
     update();
 }
@@ -113,7 +114,7 @@ void RoadStripBackdropView::hideEvent(QHideEvent* event) {
 
 void RoadStripBackdropView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    band_.paint(painter, rainSubscribed_ ? SceneArt::liveRainPhase() : 0);
+    band_.paint(painter, rainSubscribed_ ? SceneArt::liveRainPhase() : 0, layer_);
 }
 
 // MARK: - Pet
@@ -160,10 +161,11 @@ bool RoadStripPetView::riding() const {
         floatingScene(*model_.state(), *model_.catalog(), model_.now()).place);
 }
 
-void RoadStripPetView::setGround(const RoadStripBand& band, const QRectF& box) {
+void RoadStripPetView::setGround(const RoadStripBand& band, const QRectF& box, QImage layer) {
     if (ground_ == band && box_ == box)
         return;
     ground_ = band;
+    groundLayer_ = std::move(layer);
     box_ = box;
     update();
 }
@@ -177,9 +179,11 @@ void RoadStripPetView::refresh() {
     }
     roadShow_.follow(sceneVisible_);
     const std::optional<RoadShowFrame> frame = roadShow_.frame(sources_.roadShowPreview);
-    const bool cap = wearsNightcap(model_);
+    nightcap_ = wearsNightcap(model_);
+    riding_ = riding();
+    const bool cap = nightcap_;
     const bool reduce = DisplaySleepMonitor::shared().reducesMotion();
-    const bool moving = !cap && !riding() && !reduce && travelling(model_);
+    const bool moving = !cap && !riding_ && !reduce && travelling(model_);
     sprite_->setInput({.pet = journey->pet,
                        .scale = std::max(1, static_cast<int>(std::lround(pixel_))),
                        .form = petForm(model_),
@@ -201,10 +205,10 @@ void RoadStripPetView::refresh() {
 void RoadStripPetView::placeSprite() {
     const QSize full = size();
     const double p = pixel_;
-    const bool jump = model_.floatingJump() && !wearsNightcap(model_) && !interaction_.roadShowFrame() &&
+    const bool jump = model_.floatingJump() && !nightcap_ && !interaction_.roadShowFrame() &&
                       !DisplaySleepMonitor::shared().reducesMotion();
     const int lift = jump ? static_cast<int>(std::lround(p)) : 0;
-    if (riding()) {
+    if (riding_) {
         // Half size inside the vehicle, about a point half across and a quarter down.
         sprite_->setGeometry(full.width() / 4, full.height() / 8 - lift, full.width() / 2, full.height() / 2);
     } else {
@@ -223,10 +227,10 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
     if (ground_) {
         painter.save();
         painter.translate(-box_.topLeft());
-        ground_->paint(painter, 0);
+        ground_->paint(painter, 0, groundLayer_);
         painter.restore();
     }
-    if (!wearsNightcap(model_) || !model_.state())
+    if (!nightcap_ || !model_.state())
         return;
     const ViewEnvironment& environment = environmentOf(this);
     if (!environment.pets)

@@ -45,7 +45,8 @@ class RoadStripBackdropView final : public QWidget, public SpriteClockSubscriber
                           QWidget* parent = nullptr);
     ~RoadStripBackdropView() override;
 
-    void setBand(RoadStripBand band);
+    // `layer`: the band's scene as `StripSceneLayers` drew it; none: drawn here.
+    void setBand(RoadStripBand band, QImage layer = {});
     const RoadStripBand& band() const { return band_; }
     // The strip animates (shown, awake, motion allowed): bond increases play only then.
     void setAnimates(bool animates);
@@ -70,6 +71,7 @@ class RoadStripBackdropView final : public QWidget, public SpriteClockSubscriber
     Sources sources_;
     SpriteClock& clock_;
     RoadStripBand band_;
+    QImage layer_;
     bool animates_ = false;
     bool rainSubscribed_ = false;
     PetNews news_;  // plays only while the strip animates
@@ -92,7 +94,7 @@ class RoadStripPetView final : public QWidget {
     ~RoadStripPetView() override;
 
     // The band and where the pet's box stands in it: the ground painted behind the pet.
-    void setGround(const RoadStripBand& band, const QRectF& box);
+    void setGround(const RoadStripBand& band, const QRectF& box, QImage layer = {});
     double pixel() const { return pixel_; }
     SpriteView* sprite() const { return sprite_; }
     // The pet's emote changed (the band draws it beside the pet).
@@ -115,8 +117,12 @@ class RoadStripPetView final : public QWidget {
     double pixel_;
     SpriteView* sprite_;
     std::optional<RoadStripBand> ground_;
+    QImage groundLayer_;
     QRectF box_;
     bool sceneVisible_ = false;
+    // As the last refresh read them from the model: the walk repaints the pet without reading it again.
+    bool nightcap_ = false;
+    bool riding_ = false;
     PetRoadShow roadShow_;
 };
 

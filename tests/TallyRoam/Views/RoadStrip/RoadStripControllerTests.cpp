@@ -27,7 +27,8 @@ using namespace testsupport;
 // The floating pet as the shell runs it, over a travelled journey, with screens, timers and pointer in
 // the test's hands; the shell's display callback shows or hides it by the settings.
 struct StripDesktop {
-    StripDesktop() {
+    // `pointerFromPanel`: the strip hears the pointer as its pet's panel does, not from the test's cursor.
+    explicit StripDesktop(bool pointerFromPanel = false) {
         AppModel& model = *world.model;
         model.setFloatingEnabled(true);
         JourneyState journey = *model.state();
@@ -42,13 +43,16 @@ struct StripDesktop {
                                             .clock = world.clock,
                                             .displays = [this] { return screens; },
                                             .monotonic = [] { return 1000.0; }};
-        options.makeRoadStrip = [this](const RoadStripSurface::Context& context, const std::string& display) {
-            return std::make_unique<RoadStripController>(
-                context, RoadStripController::Options{.displays = [this] { return screens; },
-                                                      .display = display,
-                                                      .timers = &stripTimers,
-                                                      .cursor = [this] { return cursor; },
-                                                      .buttonsHeld = [this] { return held; }});
+        options.makeRoadStrip = [this, pointerFromPanel](const RoadStripSurface::Context& context,
+                                                         const std::string& display) {
+            RoadStripController::Options strip{.displays = [this] { return screens; },
+                                               .display = display,
+                                               .timers = &stripTimers,
+                                               .cursor = [this] { return cursor; },
+                                               .buttonsHeld = [this] { return held; }};
+            if (pointerFromPanel)
+                strip.cursor = {};
+            return std::make_unique<RoadStripController>(context, std::move(strip));
         };
         controller = std::make_unique<FloatingController>(model, std::move(options));
         model.onDisplayChange = [this] {
@@ -173,6 +177,39 @@ TEST(RoadStrip, TheBandLiesAlongTheWorkAreaAndThePetWalksOnlyWhileItCanBeSeen) {
     EXPECT_FALSE(strip->walks());
     const RoadStripLayout& layout = strip->layout();
     EXPECT_EQ(strip->pet()->geometry().left(), 320 + layout.petFrame(petForm(model), std::nullopt).left());
+}
+
+// A step of the walk reads nothing of the model: what the band shows of it is read when the model
+// changes, and the pointer resting on the pet is what its panel heard come and go.
+TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderThePointerItsPanelHeard) {
+    StripDesktop desktop(true);
+    AppModel& model = *desktop.world.model;
+    model.setFloatingStyle(FloatingStyle::roadStrip);
+    StripDesktop::settle();
+    RoadStripController* strip = desktop.strip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->walks());
+    EXPECT_FALSE(strip->backdropView()->band().heart) << "the bond is not full";
+    CareState care = *model.care();
+    care.bond = BondState{.points = 1000, .earnedByDay = {}};
+    model.setCare(care);
+    EXPECT_TRUE(strip->backdropView()->band().heart) << "the full bond's heart comes without a step";
+    strip->step();
+    EXPECT_TRUE(strip->backdropView()->band().heart) << "and stays on the next";
+    const QColor lightPaper = strip->backdropView()->band().paper;
+    model.setAppearancePreference({.kind = AppearancePreference::Kind::dark, .themeID = {}});
+    EXPECT_NE(strip->backdropView()->band().paper, lightPaper) << "the theme's paper follows at once";
+
+    PanelHostView* host = strip->petHost();
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(host, &enter);
+    const std::int64_t walked = strip->walkingPixel();
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked) << "the pointer rests on the pet";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(host, &leave);
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked + 1);
 }
 
 TEST(RoadStrip, AScreenThatGoesTakesTheBandToTheFirstAndBackWhenItReturns) {
