@@ -169,8 +169,23 @@ QRectF FloatingController::visibleFrameOf(const QRectF& frame) const {
     return all.empty() ? frame : all.front().visibleFrame;
 }
 
+QSizeF FloatingController::cardSize() const {
+    if (card_ != nullptr && !model_.floatingReaction())
+        return card_->surfaceSize();
+    return FloatingLayout::normalSize(petForm(model_), model_.floatingScale());
+}
+
+void FloatingController::followCardSize() {
+    // A speech card takes its own size; the status card's comes back with the normal frame.
+    if (!panel_ || normalFrame_ || model_.floatingReaction())
+        return;
+    QRectF frame = panel_->geometry();
+    frame.setSize(cardSize());
+    setFrame(clampedInto(frame, visibleFrameOf(frame)));
+}
+
 QRectF FloatingController::placedFrame() const {
-    const QSizeF size = FloatingLayout::normalSize(petForm(model_), model_.floatingScale());
+    const QSizeF size = cardSize();
     const std::vector<FloatingPlacement::Display> all = displays();
     if (all.empty())
         return {QPointF(0, 0), size};
@@ -283,6 +298,7 @@ void FloatingController::showCard() {
                               .bond = bond_.get()});
     if (options_.weather != nullptr)  // rain comes and goes between the model's own changes
         connect(options_.weather, &PetWeather::petWeatherChanged, card_, &FloatingView::refresh);
+    connect(card_, &FloatingView::statusSizeChanged, this, &FloatingController::followCardSize);
     host_ = new PanelHostView(card_);
     host_->draggable = true;
     host_->onPress = [this] {
@@ -361,7 +377,7 @@ void FloatingController::resize() {
         return;
     restoreFrame();
     QRectF frame = placement() ? placedFrame() : QRectF(panel_->geometry());
-    frame.setSize(FloatingLayout::normalSize(petForm(model_), model_.floatingScale()));
+    frame.setSize(cardSize());
     setFrame(clampedInto(frame, visibleFrameOf(frame)));
     if (model_.floatingReaction())
         showReaction();
@@ -390,6 +406,7 @@ void FloatingController::restoreFrame() {
     if (card_)
         card_->setMaximumReactionSize(std::nullopt);
     setFrame(frame);
+    followCardSize();  // the status may have moved on while the line showed
 }
 
 bool FloatingController::isPetVisible() const {

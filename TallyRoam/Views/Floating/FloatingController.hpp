@@ -114,6 +114,10 @@ class FloatingController final : public QObject {
     void stripPointer(std::optional<QPointF> at, double time);
     void closeSurface();
     QRectF placedFrame() const;
+    // The card outside a reaction: the normal size, or wider or taller for its status.
+    QSizeF cardSize() const;
+    // The card's status took another size: the panel follows, keeping its top-left corner on screen.
+    void followCardSize();
     QRectF visibleFrameOf(const QRectF& frame) const;
     std::optional<FloatingPlacement::Display> displayOf(const QRectF& frame) const;
     void recordPlacement();

@@ -40,8 +40,10 @@ bool facesLeft(double pointerX, PetForm form, std::optional<bool> current);
 // How much longer than the base a line stays up: its one-line width in the 12-point system font over
 // 240, plus a half, between 1 and 8/3.
 double readingFactor(const std::string& text);
+// The largest speech card where the screen sets no tighter limit: 300 × 128 at scale 1.
+QSizeF maximumReactionSize(FloatingScale scale);
 // The speech card for a line and its tags: never smaller than the normal card, never larger than the
-// maximum (by default 300 × 128 at scale 1).
+// maximum (by default `maximumReactionSize`).
 QSizeF reactionSize(const std::string& text, const std::vector<std::string>& sponsorTags,
                     std::optional<QSizeF> maximum, PetForm form, FloatingScale scale);
 // The largest speech card that keeps the card's top-left corner on its screen.
