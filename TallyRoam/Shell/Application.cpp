@@ -5,22 +5,23 @@
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
-#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
+#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Platform/QuitSignals.hpp"
 #include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
-#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
-#include "TallyRoam/Platform/ProcessStart.hpp"
+#include "TallyRoam/Platform/WorkspaceEvents.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Shell/DashboardMeasurement.hpp"
@@ -32,8 +33,8 @@
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
-#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -296,6 +297,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     sessionEvents_ = std::make_unique<DBusSessionEvents>();
     DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
+    workspaces_ = std::make_unique<X11WorkspaceEvents>();
     clock_ = std::make_unique<SystemRunLoopClock>();
     runtime_->run(
         *model_, {.clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .isDashboardVisible = [this] {
@@ -442,7 +444,8 @@ void Application::showNotch(bool shown) {
                                                       model_->navigate(MainTab::home);
                                                       openMain(true);
                                                   },
-                                              .departureHint = [this] { return notchDepartureHint(*model_); }});
+                                              .departureHint = [this] { return notchDepartureHint(*model_); },
+                                              .workspaces = workspaces_.get()});
     if (notch_) {
         if (shown)
             notch_->show();

@@ -115,7 +115,19 @@ class NotchDesktop : public ::testing::Test {
         return found;
     }
 
-    DesktopSession desktop_{DesktopSession::Options{.width = 1280, .height = 800, .topPanel = true}};
+    // Opens the notch on its screen under a resting pointer; its frame once open.
+    std::optional<Geometry> openNotch(const MappedWindow& notch, const Geometry& collapsed) {
+        desktop_.xdotool({"mousemove", QString::number(collapsed.x + collapsed.width - 60),
+                          QString::number(collapsed.y + 10)});
+        std::this_thread::sleep_for(300ms);
+        desktop_.xdotool({"mousemove", QString::number(collapsed.x + collapsed.width - 62),
+                          QString::number(collapsed.y + 12)});
+        std::this_thread::sleep_for(1500ms);
+        return geometryOf(desktop_, notch.id);
+    }
+
+    DesktopSession desktop_{
+        DesktopSession::Options{.width = 1280, .height = 800, .topPanel = true, .workspaces = 2}};
     std::unique_ptr<MapWatch> watch_;
     fs::path folder_;
     std::unique_ptr<RunningApplication> app_;
@@ -180,6 +192,40 @@ TEST_F(NotchDesktop, EachScreenHasACollapsedNotchBelowItsPanelThatOpensUnderTheP
         },
         20s);
     EXPECT_TRUE(main) << app_->logTail(30);
+}
+
+// The window manager switches to another workspace while the notch is open: it collapses at once, and
+// stays on the new workspace, collapsed, under the pointer that has not moved.
+TEST_F(NotchDesktop, ASwitchOfWorkspaceCollapsesTheOpenNotch) {
+    app_->launch();
+    const std::vector<MappedWindow> shown = notches(30s);
+    ASSERT_EQ(shown.size(), 1u) << app_->logTail(30);
+    std::this_thread::sleep_for(1500ms);
+    const std::optional<Geometry> collapsed = geometryOf(desktop_, shown[0].id);
+    ASSERT_TRUE(collapsed);
+    ASSERT_EQ(collapsed->height, 32);
+    const std::optional<Geometry> open = openNotch(shown[0], *collapsed);
+    ASSERT_TRUE(open);
+    ASSERT_GT(open->height, 150) << "the notch opened under the pointer";
+    screenshot(desktop_, "notch-before-switch");
+
+    ASSERT_TRUE(desktop_.xdotool({"set_desktop", "1"}));
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(desktop_.xdotool({"get_desktop"}).value_or(QString()).trimmed(), QStringLiteral("1"))
+        << "the window manager switched";
+    const std::optional<Geometry> after = geometryOf(desktop_, shown[0].id);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->height, 32) << "collapsed at once";
+    EXPECT_EQ(after->y, collapsed->y);
+    screenshot(desktop_, "notch-after-switch");
+
+    // Back again, the pointer leaves and rests on it once more: it opens as before.
+    ASSERT_TRUE(desktop_.xdotool({"set_desktop", "0"}));
+    desktop_.xdotool({"mousemove", "640", "600"});
+    std::this_thread::sleep_for(800ms);
+    const std::optional<Geometry> reopened = openNotch(shown[0], *collapsed);
+    ASSERT_TRUE(reopened);
+    EXPECT_GT(reopened->height, 150);
 }
 
 }  // namespace
