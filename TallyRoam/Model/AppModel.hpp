@@ -452,6 +452,9 @@ class AppModel : public QObject {
     void reportRefusedArchive(std::exception_ptr error);
     // Creates the data folder privately; a failure lands in `archiveError`. True when it exists.
     bool prepareDataFolder();
+    // Brings the dashboard's figures up to date once the run loop runs, while the dashboard is the page on
+    // screen; the refresh itself skips what is still fresh.
+    void refreshDashboardIfShown();
 
     // ---- callbacks of the application shell (untracked)
     std::function<void()> onAppearanceChange;
@@ -533,7 +536,6 @@ class AppModel : public QObject {
                                          const CityCatalog& catalog, const std::filesystem::path& file);
     void takeRemoteStart(std::uint64_t generation);
     void restoreDashboardCache();
-    void refreshDashboardIfShown();
     void giveJourneyRemoteContentMap();
     void refreshViewEnvironment();
     void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const;
