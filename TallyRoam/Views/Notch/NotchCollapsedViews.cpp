@@ -167,8 +167,8 @@ void NotchLeftChip::paintEvent(QPaintEvent*) {
     if (!shown_ || !model_.catalog())
         return;
     const AppTheme& theme = environmentOf(this).theme;
+    // The pet stands straight on the black, as everything else in the chip does.
     const QRect petRect = pet_->geometry();
-    painter.fillRect(petRect, ThemeColors::color(theme, ThemeToken::paper));
     double x = petRect.left() + 16 + NotchMetrics::chipContentGap;
     const double middle = height() / 2.0;
     const double progressWidth = shown_->nextStop ? NotchCollapsedProgress::width(shown_->nextStop)

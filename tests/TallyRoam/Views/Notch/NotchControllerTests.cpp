@@ -218,8 +218,18 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 const QSize collapsedSize = collapsed->sizeHint();
                 const QImage picture = render(collapsed, collapsedSize, environment(scheme, language));
                 EXPECT_EQ(picture.size(), collapsedSize);
-                // The chip's pet sits on its paper square.
-                EXPECT_NE(pixel(picture, 12, 12), QColor(Qt::black));
+                // The chip's pet stands straight on the black: no square of paper around it.
+                const QColor paper = token(environment(scheme, language), ThemeToken::paper);
+                int paperPixels = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < 40; ++x)
+                        paperPixels += pixel(picture, x, y) == paper ? 1 : 0;
+                EXPECT_EQ(paperPixels, 0);
+                const int chipTop =
+                    static_cast<int>(std::round((metrics.menuBarHeight - metrics.chipHeight()) / 2));
+                EXPECT_EQ(pixel(picture, static_cast<int>(NotchMetrics::chipPadding), chipTop + 3),
+                          QColor(Qt::black))
+                    << "beside the pet's head";
 
                 const int height = NotchExpandedView::fittedHeight(model, metrics);
                 EXPECT_GT(height, 120);
