@@ -455,17 +455,12 @@ void Application::showNotch(bool shown) {
 }
 
 std::vector<StatusMenuEntry> Application::menuEntries() const {
-    StatusMenuState state;
+    StatusMenuState state = statusMenuState(*model_);
     if (updater_->availableUpdate())
         state.availableUpdate = updater_->availableUpdate()->version;
     state.updatesFromPackages = !updater_->isAvailable();
-    state.lockedOrOnboarding = model_->isLocked() || model_->onboarding().has_value();
     if (loop_ && loop_->todayTotals())
         state.todayTokens = loop_->todayTotals()->total();
-    state.unread = model_->digest().unreadCount;
-    state.usageError = model_->lastError();
-    state.notchEnabled = model_->notchEnabled();
-    state.floatingEnabled = model_->floatingEnabled();
     state.surfacesUnavailable = !FloatingController::desktopSupportsFloating();
     return statusMenu(state, model_->viewEnvironment().l10n());
 }
