@@ -148,8 +148,6 @@ void RoadStripController::replacePetView() {
         updateFrame();
     };
     petHost_ = new PanelHostView(petView_);
-    pointerOnPet_ = false;
-    petHost_->onHover = [this](bool inside) { pointerOnPet_ = inside; };
     petHost_->onPress = [this] {
         if (hooks_.onPress)
             hooks_.onPress();
@@ -403,10 +401,10 @@ void RoadStripController::step() {
         options_.buttonsHeld ? options_.buttonsHeld() : QGuiApplication::mouseButtons() != Qt::NoButton;
     if (held)
         return;
-    // The pet waits under the pointer resting on it. Its panel hears the pointer come and go, so a step
-    // asks the desktop nothing.
+    // The pet waits under the pointer resting on it. The desktop is asked where the pointer is: the
+    // panel's own word of the pointer coming and going misses its return from the pet's open menu.
     const bool resting =
-        options_.cursor ? pet_ && pet_->geometry().contains(options_.cursor()) : pointerOnPet_;
+        pet_ && pet_->geometry().contains(options_.cursor ? options_.cursor() : QCursor::pos());
     if (resting)
         return;
     ++walkingPixel_;

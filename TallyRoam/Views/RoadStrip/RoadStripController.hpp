@@ -112,7 +112,6 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     Options options_;
     Still still_;
     StripSceneLayers layers_;
-    bool pointerOnPet_ = false;  // as the pet's panel hears the pointer come and go
     Hooks hooks_;
     QPointer<LocalizedRoot> backdrop_;
     QPointer<LocalizedRoot> pet_;

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QTest>
 
@@ -27,8 +28,8 @@ using namespace testsupport;
 // The floating pet as the shell runs it, over a travelled journey, with screens, timers and pointer in
 // the test's hands; the shell's display callback shows or hides it by the settings.
 struct StripDesktop {
-    // `pointerFromPanel`: the strip hears the pointer as its pet's panel does, not from the test's cursor.
-    explicit StripDesktop(bool pointerFromPanel = false) {
+    // `desktopPointer`: the strip asks the desktop where the pointer is, not the test's cursor.
+    explicit StripDesktop(bool desktopPointer = false) {
         AppModel& model = *world.model;
         model.setFloatingEnabled(true);
         JourneyState journey = *model.state();
@@ -43,14 +44,14 @@ struct StripDesktop {
                                             .clock = world.clock,
                                             .displays = [this] { return screens; },
                                             .monotonic = [] { return 1000.0; }};
-        options.makeRoadStrip = [this, pointerFromPanel](const RoadStripSurface::Context& context,
-                                                         const std::string& display) {
+        options.makeRoadStrip = [this, desktopPointer](const RoadStripSurface::Context& context,
+                                                       const std::string& display) {
             RoadStripController::Options strip{.displays = [this] { return screens; },
                                                .display = display,
                                                .timers = &stripTimers,
                                                .cursor = [this] { return cursor; },
                                                .buttonsHeld = [this] { return held; }};
-            if (pointerFromPanel)
+            if (desktopPointer)
                 strip.cursor = {};
             return std::make_unique<RoadStripController>(context, std::move(strip));
         };
@@ -180,8 +181,8 @@ TEST(RoadStrip, TheBandLiesAlongTheWorkAreaAndThePetWalksOnlyWhileItCanBeSeen) {
 }
 
 // A step of the walk reads nothing of the model: what the band shows of it is read when the model
-// changes, and the pointer resting on the pet is what its panel heard come and go.
-TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderThePointerItsPanelHeard) {
+// changes. The pet waits under the desktop's own pointer.
+TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderTheDesktopsPointer) {
     StripDesktop desktop(true);
     AppModel& model = *desktop.world.model;
     model.setFloatingStyle(FloatingStyle::roadStrip);
@@ -200,14 +201,11 @@ TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderThePointerI
     model.setAppearancePreference({.kind = AppearancePreference::Kind::dark, .themeID = {}});
     EXPECT_NE(strip->backdropView()->band().paper, lightPaper) << "the theme's paper follows at once";
 
-    PanelHostView* host = strip->petHost();
-    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
-    QApplication::sendEvent(host, &enter);
+    QCursor::setPos(strip->pet()->geometry().topLeft() + QPoint(1, 1));  // a corner of the pet's box
     const std::int64_t walked = strip->walkingPixel();
     strip->step();
     EXPECT_EQ(strip->walkingPixel(), walked) << "the pointer rests on the pet";
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(host, &leave);
+    QCursor::setPos(-100, -100);
     strip->step();
     EXPECT_EQ(strip->walkingPixel(), walked + 1);
 }
