@@ -540,6 +540,17 @@ void Application::openMain(bool userInitiated) {
         mainWindow_ = new MainWindowHost(*model_, options_.content);
         mainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
         mainWindow_->setMenuFiller([this](QMenu& menu) { fillMenu(menu); });
+        // The window opens clear of the pet's notch and card, where the desktop has room for all three.
+        mainWindow_->setKeepClear([this] {
+            std::vector<QRect> panels;
+            if (notch_)
+                for (const std::unique_ptr<NotchSurface>& surface : notch_->surfaces())
+                    if (surface->panel() != nullptr && surface->panel()->isVisible())
+                        panels.push_back(surface->panel()->frameGeometry());
+            if (floating_ && floating_->panel() != nullptr && floating_->panel()->isVisible())
+                panels.push_back(floating_->panel()->frameGeometry());
+            return panels;
+        });
         mainWindow_->setQuit([this] { quit(); });
         mainWindow_->setClosingQuits(tray_ == nullptr);
     }

@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "tools/support/Desktop/SoakSaves.hpp"
 
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 
 namespace roam::desktop {
@@ -192,6 +194,83 @@ TEST_F(NotchDesktop, EachScreenHasACollapsedNotchBelowItsPanelThatOpensUnderTheP
         },
         20s);
     EXPECT_TRUE(main) << app_->logTail(30);
+}
+
+// Where a window stands on the screen, as the X server tells it (xdotool's geometry of a window inside a
+// window manager's frame is off by the frame).
+std::optional<Geometry> absoluteGeometryOf(const DesktopSession& desktop, const QString& window) {
+    QProcess xwininfo;
+    xwininfo.setProcessEnvironment(desktop.environment());
+    xwininfo.start("xwininfo", {"-id", window});
+    if (!xwininfo.waitForFinished(10000))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(xwininfo.readAll());
+    const auto value = [&](const char* key) -> std::optional<int> {
+        const QRegularExpressionMatch match = QRegularExpression(QString(key) + ":\\s+(-?\\d+)").match(text);
+        return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = value("Absolute upper-left X"), y = value("Absolute upper-left Y"), width = value("Width"),
+               height = value("Height");
+    if (!x || !y || !width || !height)
+        return std::nullopt;
+    return Geometry{*x, *y, *width, *height};
+}
+
+// The frame the window manager draws around a window: left, right, top and bottom, as it announces them.
+std::optional<std::array<int, 4>> frameExtents(const DesktopSession& desktop, const QString& window) {
+    QProcess xprop;
+    xprop.setProcessEnvironment(desktop.environment());
+    xprop.start("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    if (!xprop.waitForFinished(10000))
+        return std::nullopt;
+    const QRegularExpressionMatch match =
+        QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)").match(QString::fromUtf8(xprop.readAll()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::array<int, 4>{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                              match.captured(4).toInt()};
+}
+
+// On a 1280 × 800 screen under a 28-point top panel, with the card and the notch on it, the main window
+// opens with its title bar and frame inside the work area, below the notch and clear of the card.
+TEST_F(NotchDesktop, TheMainWindowFitsTheWorkAreaClearOfTheNotchAndTheCard) {
+    std::ofstream(folder_ / "config/TallyRoam/defaults.json")
+        << R"({"floatingEnabled": true, "notchEnabled": true, "language": "en", "appearance": "light"})";
+    app_->launch();
+    const std::vector<MappedWindow> shown = notches(30s);
+    ASSERT_EQ(shown.size(), 1u) << app_->logTail(30);
+    const std::optional<MappedWindow> card = watch_->first(
+        app_->pid(), [](const MappedWindow& window) { return window.name == QStringLiteral("Floating Pet"); },
+        20s);
+    ASSERT_TRUE(card) << app_->logTail(30);
+    std::this_thread::sleep_for(1500ms);
+    const std::optional<Geometry> notch = geometryOf(desktop_, shown[0].id);
+    const std::optional<Geometry> cardAt = geometryOf(desktop_, card->id);
+    ASSERT_TRUE(notch && cardAt);
+    screenshot(desktop_, "main-window-before");
+
+    desktop_.xdotool({"mousemove", QString::number(notch->x + 10), QString::number(notch->y + 10)});
+    desktop_.xdotool({"click", "1"});
+    const std::optional<MappedWindow> main = watch_->first(
+        app_->pid(),
+        [](const MappedWindow& window) {
+            return !window.overrideRedirect && window.width >= 400 && window.height >= 400;
+        },
+        20s);
+    ASSERT_TRUE(main) << app_->logTail(30);
+    std::this_thread::sleep_for(1500ms);
+    const std::optional<Geometry> client = absoluteGeometryOf(desktop_, main->id);
+    const std::optional<std::array<int, 4>> extents = frameExtents(desktop_, main->id);
+    ASSERT_TRUE(client && extents);
+    const QRect frame(client->x - (*extents)[0], client->y - (*extents)[2],
+                      client->width + (*extents)[0] + (*extents)[1],
+                      client->height + (*extents)[2] + (*extents)[3]);
+    screenshot(desktop_, "main-window");
+    const QRect workArea(0, 28, 1280, 800 - 28);
+    EXPECT_TRUE(workArea.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_FALSE(frame.intersects(QRect(notch->x, notch->y, notch->width, notch->height))) << "the notch";
+    EXPECT_FALSE(frame.intersects(QRect(cardAt->x, cardAt->y, cardAt->width, cardAt->height))) << "the card";
 }
 
 // The window manager switches to another workspace while the notch is open: it collapses at once, and
