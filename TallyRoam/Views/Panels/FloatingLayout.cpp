@@ -154,7 +154,8 @@ QRectF FloatingPlacement::frame(const QSizeF& size, const std::vector<Display>& 
         std::find_if(displays.begin(), displays.end(), [&](const Display& each) { return each.id == display; });
     const Display& chosen = remembered != displays.end() ? *remembered : fallback;
     const QRectF& visible = chosen.visibleFrame;
-    QRectF frame(visible.right() - size.width() - margin, visible.top() + margin, size.width(), size.height());
+    QRectF frame(visible.right() - size.width() - margin, visible.top() + margin + notificationClearance,
+                 size.width(), size.height());
     if (const auto entry = offsets.find(chosen.id); entry != offsets.end())
         frame.moveTopLeft({visible.left() + entry->second.x, visible.top() + entry->second.top});
     return clampedInto(frame, visible);

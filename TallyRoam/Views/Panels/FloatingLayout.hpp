@@ -57,6 +57,9 @@ QRectF restoredFrame(const QRectF& normal, const QRectF& speech, const QRectF& c
 // The card's remembered place, one per screen it has been on, kept as JSON under "floatingPlacement".
 struct FloatingPlacement {
     static constexpr double margin = 24;  // from the top-right corner of a screen the card has not been on
+    // Below that corner, the room the desktop's notifications take there (most desktops stack them in
+    // the top-right corner, a few lines high): a card on a screen it has not been on starts below them.
+    static constexpr double notificationClearance = 128;
 
     struct Offset {
         double x = 0;    // from the left edge of the screen's available area

@@ -81,11 +81,12 @@ TEST(FloatingController, TheCardSitsAtTheTopRightFirstAndWhereItWasDraggedAfter)
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
-    // The normal card, or taller for a status of two lines, 24 points in from the corner.
+    // The normal card, or taller for a status of two lines, 24 points in from the corner and below the
+    // notifications there.
     const QSize card = desktop.controller->card()->surfaceSize().toSize();
     EXPECT_EQ(card.width(), 166);
     EXPECT_GE(card.height(), 48);
-    EXPECT_EQ(desktop.frame(), QRect(QPoint(1280 - card.width() - 24, 24), card));
+    EXPECT_EQ(desktop.frame(), QRect(QPoint(1280 - card.width() - 24, 24 + 128), card));
 
     // Dragged onto the right screen: remembered there, the left screen's place kept.
     QTest::mousePress(&desktop.host(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -104,7 +105,7 @@ TEST(FloatingController, TheCardSitsAtTheTopRightFirstAndWhereItWasDraggedAfter)
     // The right screen goes away: the card moves to the left screen's corner.
     desktop.screens.attached.pop_back();
     desktop.controller->screensChanged();
-    EXPECT_EQ(desktop.frame(), QRect(QPoint(1280 - card.width() - 24, 24), card));
+    EXPECT_EQ(desktop.frame(), QRect(QPoint(1280 - card.width() - 24, 24 + 128), card));
     EXPECT_EQ(desktop.storedDisplay(), "right") << "only a drag rewrites the place";
 }
 
