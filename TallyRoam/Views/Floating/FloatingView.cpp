@@ -331,30 +331,34 @@ void FloatingView::placeStatusRow() {
     const NotchDisplay display = NotchDisplay::make(*model_.state(), model_.care(), model_.now(),
                                                     *model_.catalog(), environmentOf(this).l10n());
     // The normal card when the rows fit in it; else the narrowest card, up to a speech card's width, in
-    // which they do (found by halving, since a wider column never needs more lines).
+    // which they do. A second line of a stray few characters (a city's last syllable) reads badly: the
+    // card then grows to hold the status on one line where a speech card's width allows.
     const double column = statusColumn(normal).width();
-    StatusRows rows = layOutStatus(display, column);
-    double width = column;
-    if (!rows.fits) {
-        double low = column;
-        double high = std::max(
-            column, FloatingLayout::maximumReactionSize(model_.floatingScale()).width() - inset - 6 * f);
-        StatusRows widest = layOutStatus(display, high);
-        if (widest.fits) {
-            while (high - low > f) {
-                const double middle = std::floor((low + high) / 2);
-                if (layOutStatus(display, middle).fits)
-                    high = middle;
-                else
-                    low = middle;
-            }
-            width = std::ceil(high);
-            rows = layOutStatus(display, width);
-        } else {
-            width = high;  // past a speech card's width the lines run on under the border
-            rows = std::move(widest);
+    const double widest =
+        std::max(column, FloatingLayout::maximumReactionSize(model_.floatingScale()).width() - inset - 6 * f);
+    // The narrowest width from `column` to `widest` whose rows satisfy `good`, found by halving (a wider
+    // column never needs more lines); none when even the widest does not.
+    const auto narrowest = [&](const auto& good) -> std::optional<double> {
+        if (good(layOutStatus(display, column)))
+            return column;
+        if (!good(layOutStatus(display, widest)))
+            return std::nullopt;
+        double low = column, high = widest;
+        while (high - low > f) {
+            const double middle = std::floor((low + high) / 2);
+            (good(layOutStatus(display, middle)) ? high : low) = middle;
         }
-    }
+        return std::ceil(high);
+    };
+    const auto fits = [](const StatusRows& rows) { return rows.fits; };
+    const auto oneLine = [](const StatusRows& rows) { return rows.fits && rows.lines.size() == 1; };
+    double width = narrowest(fits).value_or(widest);  // past a speech card's width the lines run on
+    StatusRows rows = layOutStatus(display, width);
+    if (rows.lines.size() == 2 && rows.lines[1].width * 3 < rows.lines[0].width)
+        if (const std::optional<double> single = narrowest(oneLine)) {
+            width = *single;
+            rows = layOutStatus(display, width);
+        }
     // Two rows of two lines may stand taller than the sprite's column: the card then grows downwards,
     // keeping the border clear.
     const double border = 2 * f;

@@ -469,6 +469,29 @@ TEST(FloatingView, ALetterArrivingCheersOnceAndTheCardSettles) {
     DisplaySleepMonitor::shared().setReducesMotion(false);
 }
 
+// A second line of a stray character or two (a city's last syllable beside the gift in the corner)
+// reads badly: the card grows a little to hold the status on one line instead.
+TEST(FloatingView, TheSecondRowLeavesNoStrayFragmentOnASecondLine) {
+    for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::medium}) {
+        SCOPED_TRACE(rawValue(scale));
+        Card card(State::walking, Language::zhHans, scale);
+        AppModel& model = *card.world.model;
+        JourneyState journey = *model.state();
+        journey.targetCityId = "hangzhou";
+        model.setState(journey);
+        offerGift(model, card.world.time);
+        ASSERT_TRUE(model.workBreak().gift());
+        const auto root = shownAtItsSize(card, ThemeScheme::light, Language::zhHans);
+        card.view->refresh();
+        const std::vector<WrappedText::Line>& lines = card.view->statusLines();
+        ASSERT_FALSE(lines.empty());
+        if (lines.size() == 2) {
+            EXPECT_GE(lines[1].width * 3, lines[0].width) << lines[1].text.toStdString();
+        }
+        EXPECT_EQ(card.view->statusLine(), PixelFont::drawnText(QString::fromUtf8("正前往杭州")));
+    }
+}
+
 // The gift's mark is named for the accessibility tree with the pet's line about the break, in the
 // card's language; it sits over the drawn mark, hides during a reaction and goes with the gift.
 TEST(FloatingView, TheGiftMarkIsNamedWithTheBreaksLine) {
