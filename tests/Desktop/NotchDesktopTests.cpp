@@ -117,6 +117,18 @@ class NotchDesktop : public ::testing::Test {
         return found;
     }
 
+    // A click on the collapsed notch at `notch`: the main window it opens, when it maps within 20 s.
+    std::optional<MappedWindow> openMainFrom(const Geometry& notch) {
+        desktop_.xdotool({"mousemove", QString::number(notch.x + 10), QString::number(notch.y + 10)});
+        desktop_.xdotool({"click", "1"});
+        return watch_->first(
+            app_->pid(),
+            [](const MappedWindow& window) {
+                return !window.overrideRedirect && window.width >= 400 && window.height >= 400;
+            },
+            20s);
+    }
+
     // Opens the notch on its screen under a resting pointer; its frame once open.
     std::optional<Geometry> openNotch(const MappedWindow& notch, const Geometry& collapsed) {
         desktop_.xdotool({"mousemove", QString::number(collapsed.x + collapsed.width - 60),
@@ -163,17 +175,7 @@ TEST_F(NotchDesktop, EachScreenHasACollapsedNotchBelowItsPanelThatOpensUnderTheP
 
     // The pointer rests on the notch: it opens.
     const Geometry& first = frames[0];
-    desktop_.xdotool(
-        {"mousemove", QString::number(first.x + first.width - 60), QString::number(first.y + 10)});
-    std::this_thread::sleep_for(300ms);
-    desktop_.xdotool(
-        {"mousemove", QString::number(first.x + first.width - 62), QString::number(first.y + 12)});
-    std::this_thread::sleep_for(1500ms);
-    std::optional<Geometry> widest;
-    for (const MappedWindow& window : shown)
-        if (const std::optional<Geometry> frame = geometryOf(desktop_, window.id);
-            frame && (!widest || frame->height > widest->height))
-            widest = frame;
+    const std::optional<Geometry> widest = openNotch(shown[0], first);
     ASSERT_TRUE(widest);
     EXPECT_GE(widest->width, 472);
     EXPECT_GT(widest->height, 150);
@@ -185,15 +187,7 @@ TEST_F(NotchDesktop, EachScreenHasACollapsedNotchBelowItsPanelThatOpensUnderTheP
     const std::optional<Geometry> closed = geometryOf(desktop_, shown[0].id);
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->height, 32);
-    desktop_.xdotool({"mousemove", QString::number(first.x + 10), QString::number(first.y + 10)});
-    desktop_.xdotool({"click", "1"});
-    const std::optional<MappedWindow> main = watch_->first(
-        app_->pid(),
-        [](const MappedWindow& window) {
-            return !window.overrideRedirect && window.width >= 400 && window.height >= 400;
-        },
-        20s);
-    EXPECT_TRUE(main) << app_->logTail(30);
+    EXPECT_TRUE(openMainFrom(first)) << app_->logTail(30);
 }
 
 // Where a window stands on the screen, as the X server tells it (xdotool's geometry of a window inside a
@@ -249,14 +243,7 @@ TEST_F(NotchDesktop, TheMainWindowFitsTheWorkAreaClearOfTheNotchAndTheCard) {
     ASSERT_TRUE(notch && cardAt);
     screenshot(desktop_, "main-window-before");
 
-    desktop_.xdotool({"mousemove", QString::number(notch->x + 10), QString::number(notch->y + 10)});
-    desktop_.xdotool({"click", "1"});
-    const std::optional<MappedWindow> main = watch_->first(
-        app_->pid(),
-        [](const MappedWindow& window) {
-            return !window.overrideRedirect && window.width >= 400 && window.height >= 400;
-        },
-        20s);
+    const std::optional<MappedWindow> main = openMainFrom(*notch);
     ASSERT_TRUE(main) << app_->logTail(30);
     std::this_thread::sleep_for(1500ms);
     const std::optional<Geometry> client = absoluteGeometryOf(desktop_, main->id);
