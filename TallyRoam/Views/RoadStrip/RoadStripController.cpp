@@ -290,7 +290,7 @@ RoadStripBand::Input RoadStripController::bandInput(const AppModel& model, const
         const WindowWeather seen = weather->petWeather().value_or(WindowWeather::clear);
         input.raining = seen == WindowWeather::rain || seen == WindowWeather::storm;
     }
-    input.fullBond = model.care() && bondState(*model.care()).hearts() > 9;
+    input.fullBond = model.care() && bondHearts(*model.care()) > 9;
     return input;
 }
 
