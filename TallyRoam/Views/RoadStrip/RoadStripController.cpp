@@ -28,6 +28,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QWindow>
 
@@ -166,7 +167,25 @@ void RoadStripController::replacePetView() {
         if (hooks_.onClick && pet_ && pet_->geometry().contains(mouse))
             hooks_.onClick(count, dragged);
     };
-    petHost_->contextMenu = [this]() -> QMenu* { return hooks_.menu ? hooks_.menu() : nullptr; };
+    pointerOnPet_ = false;
+    petHost_->onHover = [this](bool inside) {
+        if (!menuOpen_)  // the open menu takes the pointer: its leaving the pet is no leaving
+            pointerOnPet_ = inside;
+    };
+    petHost_->contextMenu = [this]() -> QMenu* {
+        QMenu* menu = hooks_.menu ? hooks_.menu() : nullptr;
+        if (menu != nullptr) {
+            // The pet stands still while its menu is open, and afterwards knows whether the pointer came
+            // back over it.
+            menuOpen_ = true;
+            connect(menu, &QMenu::aboutToHide, this, [this] {
+                menuOpen_ = false;
+                pointerOnPet_ =
+                    pet_ && pet_->geometry().contains(options_.cursor ? options_.cursor() : QCursor::pos());
+            });
+        }
+        return menu;
+    };
     pet_ = makePanel(petHost_, false);
     pet_->installEventFilter(this);
     if (!kept.isNull())
@@ -401,10 +420,10 @@ void RoadStripController::step() {
         options_.buttonsHeld ? options_.buttonsHeld() : QGuiApplication::mouseButtons() != Qt::NoButton;
     if (held)
         return;
-    // The pet waits under the pointer resting on it. The desktop is asked where the pointer is: the
-    // panel's own word of the pointer coming and going misses its return from the pet's open menu.
+    // The pet waits under the pointer resting on it, as its panel hears the pointer come and go (a step
+    // asks the desktop nothing), and while its menu is open.
     const bool resting =
-        pet_ && pet_->geometry().contains(options_.cursor ? options_.cursor() : QCursor::pos());
+        menuOpen_ || (options_.cursor ? pet_ && pet_->geometry().contains(options_.cursor()) : pointerOnPet_);
     if (resting)
         return;
     ++walkingPixel_;

@@ -112,6 +112,8 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     Options options_;
     Still still_;
     StripSceneLayers layers_;
+    bool pointerOnPet_ = false;  // as the pet's panel hears the pointer come and go
+    bool menuOpen_ = false;      // the pet's menu
     Hooks hooks_;
     QPointer<LocalizedRoot> backdrop_;
     QPointer<LocalizedRoot> pet_;

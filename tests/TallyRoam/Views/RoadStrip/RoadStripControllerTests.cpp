@@ -28,7 +28,8 @@ using namespace testsupport;
 // The floating pet as the shell runs it, over a travelled journey, with screens, timers and pointer in
 // the test's hands; the shell's display callback shows or hides it by the settings.
 struct StripDesktop {
-    // `desktopPointer`: the strip asks the desktop where the pointer is, not the test's cursor.
+    // `desktopPointer`: the strip follows the pointer as its panel and the desktop tell it, not the
+    // test's cursor.
     explicit StripDesktop(bool desktopPointer = false) {
         AppModel& model = *world.model;
         model.setFloatingEnabled(true);
@@ -181,8 +182,8 @@ TEST(RoadStrip, TheBandLiesAlongTheWorkAreaAndThePetWalksOnlyWhileItCanBeSeen) {
 }
 
 // A step of the walk reads nothing of the model: what the band shows of it is read when the model
-// changes. The pet waits under the desktop's own pointer.
-TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderTheDesktopsPointer) {
+// changes. The pet waits under the pointer its panel hears come and go, and while its menu is open.
+TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderThePointerAndItsMenu) {
     StripDesktop desktop(true);
     AppModel& model = *desktop.world.model;
     model.setFloatingStyle(FloatingStyle::roadStrip);
@@ -201,11 +202,35 @@ TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderTheDesktops
     model.setAppearancePreference({.kind = AppearancePreference::Kind::dark, .themeID = {}});
     EXPECT_NE(strip->backdropView()->band().paper, lightPaper) << "the theme's paper follows at once";
 
-    QCursor::setPos(strip->pet()->geometry().topLeft() + QPoint(1, 1));  // a corner of the pet's box
-    const std::int64_t walked = strip->walkingPixel();
+    PanelHostView* host = strip->petHost();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));  // a corner of the pet's box
+    QApplication::sendEvent(host, &enter);
+    std::int64_t walked = strip->walkingPixel();
     strip->step();
     EXPECT_EQ(strip->walkingPixel(), walked) << "the pointer rests on the pet";
-    QCursor::setPos(-100, -100);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(host, &leave);
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), ++walked);
+
+    // The pet's menu open: the pet waits, though the menu took the pointer; closed with the pointer back
+    // over the pet, it still waits, and walks on once the pointer is elsewhere.
+    QApplication::sendEvent(host, &enter);
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(1, 1), strip->pet()->geometry().topLeft());
+    QApplication::sendEvent(host, &asked);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QMenu*>(widget); found != nullptr && found->isVisible())
+            menu = found;
+    ASSERT_NE(menu, nullptr);
+    QApplication::sendEvent(host, &leave);
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked) << "its menu is open";
+    QCursor::setPos(strip->pet()->geometry().center());
+    menu->close();
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked) << "the pointer came back over it";
+    QApplication::sendEvent(host, &leave);
     strip->step();
     EXPECT_EQ(strip->walkingPixel(), walked + 1);
 }
