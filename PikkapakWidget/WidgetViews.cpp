@@ -211,6 +211,7 @@ struct PostcardFrameView {
     const PostcardEntry& entry;
     const Palette& palette;
     bool medium;
+    const std::string& language;
 
     // The framed print: the picture fitted inside a 3-point inset over `off`, in a 2-point border.
     void print(QPainter& painter, const QImage& image, const QRectF& frame, const QRectF& content,
@@ -288,6 +289,16 @@ struct PostcardFrameView {
             drawPixels(painter, entry.pet,
                        QRectF(std::round(frame.center().x() - pet.width() / 2),
                               std::round(frame.center().y() - pet.height() / 2), pet.width(), pet.height()));
+        } else {
+            // Nothing to read yet (the application has not written the shared folder): the frame says how
+            // to fill it, as the journey widget's empty state does.
+            const QFont plain = font();
+            const qreal width = frame.width() - 2 * 12;
+            const std::vector<QString> text =
+                lines(qt(WidgetTexts::text("widget.empty", language)), plain, width, 4);
+            const qreal height = static_cast<qreal>(text.size()) * lineHeight(plain);
+            drawLines(painter, text, plain, palette.muted, frame.left() + 12,
+                      std::round(frame.center().y() - height / 2), width);
         }
         strokeInside(painter, frame, palette.text);
     }
@@ -303,8 +314,9 @@ void PostcardWidgetView::paint(QPainter& painter) const {
     const Palette palette(dark());
     const QRectF widget(QPointF(0, 0), QSizeF(pointSize(size)));
     painter.fillRect(widget, palette.background);
-    PostcardFrameView{.entry = entry, .palette = palette, .medium = size == WidgetSize::medium}.paint(painter,
-                                                                                                      widget);
+    PostcardFrameView{
+        .entry = entry, .palette = palette, .medium = size == WidgetSize::medium, .language = language}
+        .paint(painter, widget);
 }
 
 std::string PostcardWidgetView::url() const {

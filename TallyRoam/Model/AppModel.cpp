@@ -818,7 +818,9 @@ void AppModel::applyVehicleRoster(VehicleRoster roster) {
 
 void AppModel::setCatalog(std::optional<CityCatalog> catalog) {
     catalog_ = std::move(catalog);
+    digest_.record(JourneyDigest::catalog, *state_, now_, revision_);
     emit catalogChanged();  // catalogs have no cheap equality; every replacement is a change
+    emit digestChanged();
 }
 
 void AppModel::exportSave(const fs::path& to) {
@@ -1095,7 +1097,9 @@ void AppModel::putState(std::optional<JourneyState> state) {
     // What a caller read of the old journey stays good until the event it handles returns.
     QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
+    digest_.record(JourneyDigest::journey, *state_, now_, revision_);
     emit stateChanged();
+    emit digestChanged();
     if (weatherCity(*state_) != before)
         services_->schedulePetWeatherRefresh(std::nullopt);
 }
@@ -1114,7 +1118,9 @@ void AppModel::setCare(std::optional<CareState> care) {
     // As with the journey: what a caller read of the old record stays good until its event returns.
     QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
+    digest_.record(JourneyDigest::care, *state_, now_, revision_);
     emit careChanged();
+    emit digestChanged();
 }
 
 void AppModel::setOnboarding(std::optional<OnboardingStart> onboarding) {
@@ -1321,10 +1327,14 @@ void AppModel::updateHubBook(const std::function<void(HubBook&)>& change) {
 void AppModel::setNow(Instant now) {
     const bool changed = now != now_;
     now_ = now;
+    // The clock alone changes the mail only when a delivery comes.
+    const bool delivered = digest_.stale(now_) && digest_.record(0, *state_, now_, revision_) != 0;
     services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));
     services_->schedulePetWeatherRefresh(std::nullopt);
     if (changed)
         emit nowChanged();
+    if (delivered)
+        emit digestChanged();
 }
 
 // ---- settings

@@ -52,6 +52,7 @@
 #include "TallyRoam/Model/EnrichmentBook.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
 #include "TallyRoam/Model/HubBook.hpp"
+#include "TallyRoam/Model/JourneyDigest.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelChange.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
@@ -231,6 +232,9 @@ class AppModel : public QObject {
     // Raised whenever the journey or the pet's record changes; an event's result carries the revision
     // its inputs were taken at, so that a result that arrives late is recognised. Untracked.
     std::uint64_t revision() const { return revision_; }
+    // The journey's mail as the pet's surfaces show it, counted again only when the journey changes or
+    // a delivery comes; `digestChanged` after every change it records.
+    const JourneyDigest& digest() const { return digest_; }
 
     // ---- derived
     // The pet's name: the pet record's; else the Simplified Chinese name of the journey's species (its
@@ -463,6 +467,9 @@ class AppModel : public QObject {
     void reportRefusedArchive(std::exception_ptr error);
     // Creates the data folder privately; a failure lands in `archiveError`. True when it exists.
     bool prepareDataFolder();
+    // Brings the dashboard's figures up to date once the run loop runs, while the dashboard is the page on
+    // screen; the refresh itself skips what is still fresh.
+    void refreshDashboardIfShown();
 
     // ---- callbacks of the application shell (untracked)
     std::function<void()> onAppearanceChange;
@@ -473,6 +480,8 @@ class AppModel : public QObject {
 
   signals:
     void stateChanged();
+    // After the change that moved it (the journey's, the pet's, the content's or the clock's own signal).
+    void digestChanged();
     void catalogChanged();
     void careChanged();
     void onboardingChanged();
@@ -640,6 +649,7 @@ class AppModel : public QObject {
     std::optional<std::string> mailRouteFilterID_;
     std::optional<std::int64_t> selectedLetterID_;
     Instant now_;
+    JourneyDigest digest_;
     bool showingStrayLetterConsent_ = false;
     bool showingEncounterConsent_ = false;
     bool showingEncounterOptOut_ = false;

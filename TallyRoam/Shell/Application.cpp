@@ -23,6 +23,7 @@
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Platform/WorkspaceEvents.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Shell/DashboardMeasurement.hpp"
@@ -316,6 +317,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     sessionEvents_ = std::make_unique<DBusSessionEvents>(QDBusConnection::systemBus(), sessionBus);
     DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
+    workspaces_ = std::make_unique<X11WorkspaceEvents>();
     clock_ = std::make_unique<SystemRunLoopClock>();
     runtime_->run(
         *model_, {.clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .isDashboardVisible = [this] {
@@ -462,7 +464,8 @@ void Application::showNotch(bool shown) {
                                                       model_->navigate(MainTab::home);
                                                       openMain(true);
                                                   },
-                                              .departureHint = [this] { return notchDepartureHint(*model_); }});
+                                              .departureHint = [this] { return notchDepartureHint(*model_); },
+                                              .workspaces = workspaces_.get()});
     if (notch_) {
         if (shown)
             notch_->show();
@@ -472,20 +475,12 @@ void Application::showNotch(bool shown) {
 }
 
 std::vector<StatusMenuEntry> Application::menuEntries() const {
-    StatusMenuState state;
+    StatusMenuState state = statusMenuState(*model_);
     if (updater_->availableUpdate())
         state.availableUpdate = updater_->availableUpdate()->version;
     state.updatesFromPackages = !updater_->isAvailable();
-    state.lockedOrOnboarding = model_->isLocked() || model_->onboarding().has_value();
     if (loop_ && loop_->todayTotals())
         state.todayTokens = loop_->todayTotals()->total();
-    if (const std::optional<JourneyState>& journey = model_->state())
-        for (const Letter& letter : journey->letters)
-            if (!letter.read && letter.deliverAt <= model_->now())
-                ++state.unread;
-    state.usageError = model_->lastError();
-    state.notchEnabled = model_->notchEnabled();
-    state.floatingEnabled = model_->floatingEnabled();
     state.surfacesUnavailable = !FloatingController::desktopSupportsFloating();
     return statusMenu(state, model_->viewEnvironment().l10n());
 }
@@ -565,6 +560,17 @@ void Application::openMain(bool userInitiated) {
         mainWindow_ = new MainWindowHost(*model_, options_.content);
         mainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
         mainWindow_->setMenuFiller([this](QMenu& menu) { fillMenu(menu); });
+        // The window opens clear of the pet's notch and card, where the desktop has room for all three.
+        mainWindow_->setKeepClear([this] {
+            std::vector<QRect> panels;
+            if (notch_)
+                for (const std::unique_ptr<NotchSurface>& surface : notch_->surfaces())
+                    if (surface->panel() != nullptr && surface->panel()->isVisible())
+                        panels.push_back(surface->panel()->frameGeometry());
+            if (floating_ && floating_->panel() != nullptr && floating_->panel()->isVisible())
+                panels.push_back(floating_->panel()->frameGeometry());
+            return panels;
+        });
         mainWindow_->setQuit([this] { quit(); });
         mainWindow_->setClosingQuits(tray_ == nullptr);
     }

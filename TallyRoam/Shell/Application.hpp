@@ -33,6 +33,7 @@ namespace roam::app {
 
 class AppModel;
 class DBusSessionEvents;
+class X11WorkspaceEvents;
 class FloatingController;
 class NotchController;
 class FileUserDefaults;
@@ -114,6 +115,7 @@ class Application final : public QObject {
     std::unique_ptr<FileUserDefaults> defaults_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<DBusSessionEvents> sessionEvents_;
+    std::unique_ptr<X11WorkspaceEvents> workspaces_;  // a switch of workspace collapses an open notch
     std::unique_ptr<SystemRunLoopClock> clock_;
     // After the model: the loop and the links over it go first.
     std::unique_ptr<ModelRuntime> runtime_;

@@ -3,6 +3,7 @@
 
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Floating/FloatingView.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,6 +76,9 @@ QImage Snapshots::capture(QWidget* view, QSize size, const ViewEnvironment& envi
     LocalizedRoot root(environment, view);
     if (size.isEmpty())
         return {};
+    // The floating card grows for a status two lines cannot hold; measured in its root, it is drawn whole.
+    if (const auto* card = qobject_cast<const FloatingView*>(view))
+        size = size.expandedTo(card->surfaceSize().toSize());
     return draw(root, size, options);
 }
 

@@ -51,7 +51,8 @@ void render(QWidget* view, QSize size, const std::string& name, const std::files
             const ViewEnvironment& environment, Options options = runSettle());
 // How many pictures `render` could not write (the folder refused them, the disk was full) in this process.
 int failedWrites();
-// The picture alone, drawn as `render` draws it; null for an empty size.
+// The picture alone, drawn as `render` draws it; null for an empty size. A floating card grown for its
+// status is drawn at its own size where that is larger.
 QImage capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options = runSettle());
 
 }  // namespace Snapshots

@@ -59,7 +59,7 @@ bool sponsorContentAllowed(const AppModel& model) {
 void LetterFlows::checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const {
     if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.catalog() || !evaluate)
         return;
-    evaluate(NotificationCheck{.journey = *model_.state(),
+    evaluate(NotificationCheck{.journey = model_.sharedState(),
                                .now = clock_(),
                                .language = model_.language(),
                                .petName = model_.petName(),
@@ -76,7 +76,7 @@ std::vector<Letter> LetterFlows::letters() const {
 }
 
 std::int64_t LetterFlows::unread() const {
-    return model_.state() ? JourneyEngine::unreadCount(*model_.state(), model_.now()) : 0;
+    return model_.digest().unreadCount;
 }
 
 std::vector<Letter> LetterFlows::filteredLetters() const {

@@ -17,9 +17,15 @@ void PresenceFlows::setMainWindowPresented(bool presented) {
         return;
     }
     processCompanionMail();
+    // The hub's correspondence follows the model's flag (the shell's hub services). The transit
+    // encounters wait for no tick, unless a usage read runs now.
+    if (!model_.scanBook().scanOwner)
+        model_.services().beginTransitEncounterWork();
     // A second pass when the room is on screen; the mail acts on the day's first opening only, so it
     // finds nothing right after the first.
     postOfficeDidDisplay(PostOfficeSurface::mainWindow);
+    // A dashboard shown with the window is brought up to date now, not at the next tick.
+    model_.refreshDashboardIfShown();
 }
 
 FlowOutcome PresenceFlows::processCompanionMail() {

@@ -18,8 +18,10 @@ class PresenceFlows {
   public:
     PresenceFlows(AppModel& model, AppModel::Clock clock) : model_(model), clock_(std::move(clock)) {}
 
-    // Shown: the companion mail, then once more when the home room is what is on screen. Hidden: the
-    // moment card goes. The hub's correspondence follows the model's flag (the shell's hub services).
+    // Shown: the companion mail, the transit encounters unless a usage read runs, the companion mail once
+    // more when the home room is what is on screen, and the dashboard's figures when it shows and the run
+    // loop runs. Hidden: the moment card goes. The hub's correspondence follows the model's flag (the
+    // shell's hub services).
     void setMainWindowPresented(bool presented);
     // The day's first opening: `unchanged` on every later opening of the same day.
     FlowOutcome processCompanionMail();

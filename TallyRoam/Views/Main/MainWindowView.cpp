@@ -1,7 +1,6 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
@@ -439,22 +438,8 @@ void MainWindowView::showEvent(QShowEvent* event) {
     refresh();
 }
 
-bool MainWindowView::mailMarked() {
-    if (!model_->state()) {
-        mailMark_.reset();
-        return false;
-    }
-    // For one journey, what is delivered and unread only grows as the time moves on (reading a letter
-    // changes the journey): a mark once shown stays until the journey changes, and the tick spares
-    // itself a count over every letter not read yet.
-    const Instant now = model_->now();
-    const bool holds = mailMark_ && mailMark_->marked && mailMark_->revision == model_->revision() &&
-                       !(now < mailMark_->at);
-    if (!holds)
-        mailMark_ = MailMark{.revision = model_->revision(),
-                             .at = now,
-                             .marked = Mailbox::unreadCount(*model_->state(), now) > 0};
-    return mailMark_->marked;
+bool MainWindowView::mailMarked() const {
+    return model_->digest().unreadCount > 0;
 }
 
 bool MainWindowView::couriersOffered() {

@@ -6,6 +6,8 @@
 //     const double height = WrappedText::layOut(nullptr, text, font, {}, width, 2);   // measure
 //     WrappedText::layOut(&painter, text, font, {left, top}, width, 2);               // draw
 
+#include <vector>
+
 #include <QFont>
 #include <QPainter>
 #include <QPointF>
@@ -13,6 +15,18 @@
 #include <QTextOption>
 
 namespace roam::app::WrappedText {
+
+// One line of a wrapped text: its characters as the pixel font draws them, and the width they take
+// (more than the width wrapped into for a word that cannot be broken).
+struct Line {
+    QString text;
+    double width = 0;
+    bool operator==(const Line&) const = default;
+};
+
+// The lines `text` wraps into within `width`, without the spaces they break at.
+std::vector<Line> lines(const QString& text, const QFont& font, double width,
+                        QTextOption::WrapMode wrap = QTextOption::WordWrap);
 
 // The height the lines take, `spacing` between them; drawn with the top-left at `at` when `painter` is
 // not null.
