@@ -5,22 +5,22 @@
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
-#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
+#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Platform/QuitSignals.hpp"
 #include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
-#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
-#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Shell/DashboardMeasurement.hpp"
@@ -32,8 +32,8 @@
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
-#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -48,6 +48,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 namespace roam::app {
 
@@ -94,8 +95,12 @@ NotchExpandedView::Actions::DepartureHint notchDepartureHint(AppModel& model) {
         return {};
     const L10n l10n(model.language());
     const DepartureHintDisplay hint = DepartureHintDisplay::make(
-        {.journey = *model.state(), .care = *model.care(), .now = model.now(), .catalog = *model.catalog(),
-         .l10n = l10n, .heldGiftIDs = InventoryFlows(model, [] { return Instant::now(); }).heldGifts()},
+        {.journey = *model.state(),
+         .care = *model.care(),
+         .now = model.now(),
+         .catalog = *model.catalog(),
+         .l10n = l10n,
+         .heldGiftIDs = InventoryFlows(model, [] { return Instant::now(); }).heldGifts()},
         Calendar::current());
     NotchExpandedView::Actions::DepartureHint shown{.hint = hint.hint, .gift = std::nullopt};
     if (hint.gift)
@@ -165,6 +170,8 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
     const LaunchMode mode = launchModeOf(arguments);
     if (mode != LaunchMode::normal)
         Theme::registerFonts();
+    // The room's help and every other tip speak in the pixel font too, not in the desktop's own.
+    QToolTip::setFont(PixelFont::font(12));
     switch (mode) {
         case LaunchMode::measureDashboard:
             return DashboardMeasurement::runIfAsked(arguments).value_or(1);
@@ -196,7 +203,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     const L10n words(systemLanguage());
     if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
         return refuseStart(options_.notice, words, words(*refusal, folder.string()));
-    const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
+    const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(),
+                                         arguments.end());
     std::string request(InstanceChannel::activateMessage);
     for (const std::string& link : links)
         if (WidgetDestination::fromURL(link)) {
@@ -392,15 +400,15 @@ QImage Application::statusImage() const {
 FloatingController& Application::floating() {
     if (!floating_)
         floating_ = std::make_unique<FloatingController>(
-            *model_,
-            FloatingController::Options{
-                .onOpen = [this] { openFromSurface(); },
-                .sessionEvents = sessionEvents_.get(),
-                .weather = runtime_->enrichment().petWeather(),
-                .makeRoadStrip = [](const RoadStripSurface::Context& context, const std::string& display) {
-                    return std::make_unique<RoadStripController>(context,
-                                                                 RoadStripController::Options{.display = display});
-                }});
+            *model_, FloatingController::Options{
+                         .onOpen = [this] { openFromSurface(); },
+                         .sessionEvents = sessionEvents_.get(),
+                         .weather = runtime_->enrichment().petWeather(),
+                         .makeRoadStrip =
+                             [](const RoadStripSurface::Context& context, const std::string& display) {
+                                 return std::make_unique<RoadStripController>(
+                                     context, RoadStripController::Options{.display = display});
+                             }});
     return *floating_;
 }
 
@@ -436,13 +444,14 @@ void Application::showNotch(bool shown) {
     shown = shown && FloatingController::desktopSupportsFloating();
     if (shown && !notch_ && sessionEvents_)
         notch_ = std::make_unique<NotchController>(
-            *model_, NotchController::Options{.onOpen =
-                                                  [this] {
-                                                      model_->recordMetricsInteraction();
-                                                      model_->navigate(MainTab::home);
-                                                      openMain(true);
-                                                  },
-                                              .departureHint = [this] { return notchDepartureHint(*model_); }});
+            *model_,
+            NotchController::Options{.onOpen =
+                                         [this] {
+                                             model_->recordMetricsInteraction();
+                                             model_->navigate(MainTab::home);
+                                             openMain(true);
+                                         },
+                                     .departureHint = [this] { return notchDepartureHint(*model_); }});
     if (notch_) {
         if (shown)
             notch_->show();

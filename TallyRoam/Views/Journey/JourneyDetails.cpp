@@ -479,11 +479,9 @@ void FootprintsView::refresh() {
         paintLabel(title, environment.theme, ThemeToken::textMuted);
         title->setText(QString::fromStdString(tile.title));
         lines->addWidget(title);
-        QLabel* place = plainLabel(12, true);
-        QFont system = font();
-        system.setPointSize(16);
-        system.setWeight(QFont::DemiBold);
-        place->setFont(system);
+        // The place stands out from its title and detail as names do in the pixel font, twice the size:
+        // the font has one weight, and a bold asked of it comes from another family.
+        QLabel* place = plainLabel(24, true);
         paintLabel(place, environment.theme, ThemeToken::text);
         place->setText(QString::fromStdString(tile.place));
         lines->addWidget(place);

@@ -9,16 +9,17 @@
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextLayout>
@@ -40,7 +41,7 @@ std::string localized(const LocalizedText& texts, const L10n& l10n) {
     return LetterComposer::localized(texts, l10n).value_or("");
 }
 
-// The body: the system font at 15 points with 6 points between lines, centred, wrapping, at most
+// The body: the pixel font, as every text beside it, with 6 points between lines, centred, wrapping, at most
 // 440 points wide.
 class BodyText final : public QWidget {
   public:
@@ -65,32 +66,19 @@ class BodyText final : public QWidget {
     static constexpr int maximumColumn = 440;
     static constexpr int leading = 6;
 
-    static QFont font() {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setPointSize(15);
-        return font;
-    }
+    static QFont font() { return PixelFont::font(15); }
     // Lays the text out in a column of at most 440 points centred in `width`, drawing it when given a
     // painter; the height it takes.
     int layOut(int width, QPainter* painter) const {
         const int column = std::clamp(width, 1, maximumColumn);
-        QTextLayout layout(text_, font());
+        QTextLayout layout(PixelFont::drawnText(text_), font());
         QTextOption option(Qt::AlignHCenter);
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
-        layout.beginLayout();
-        qreal y = 0;
-        int lines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(column);
-            line.setPosition(QPointF(0, y));
-            y += line.height() + leading;
-            ++lines;
-        }
-        layout.endLayout();
+        const double below = WrappedText::placeLines(layout, column, {0, 0}, leading);
         if (painter)
             layout.draw(painter, QPointF((width - column) / 2, 0));
-        return lines == 0 ? 0 : static_cast<int>(std::ceil(y - leading));
+        return layout.lineCount() == 0 ? 0 : static_cast<int>(std::ceil(below - leading));
     }
 
     QString text_;

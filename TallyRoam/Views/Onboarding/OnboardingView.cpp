@@ -303,10 +303,6 @@ QLabel* OnboardingView::label(const QString& text, int points, ThemeToken token)
 
 QLabel* OnboardingView::hint(const QString& text) {
     QLabel* line = label(text, 14, ThemeToken::textMuted);
-    QFont system = line->font();
-    system = QFont();
-    system.setPointSize(14);
-    line->setFont(system);
     line->setWordWrap(true);
     return line;
 }

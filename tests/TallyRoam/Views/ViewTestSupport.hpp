@@ -33,6 +33,9 @@ std::vector<std::string> cutTexts(QWidget& root);
 void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name,
                     const std::function<void(QWidget& root)>& prepare = {});
 QColor token(const ViewEnvironment& environment, ThemeToken token);
+// The plain-text labels and paper texts on show under `root` drawn in another family than the pixel
+// font, or in a weight it does not have (which the platform makes up or takes from another family).
+std::vector<std::string> textsOutsideThePixelFont(QWidget& root);
 
 // Counts the paints a widget (and, when asked, its children of now) receives: a view that rests
 // receives none.

@@ -12,6 +12,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QTest>
 
@@ -99,6 +100,8 @@ TEST(JourneyTabFootprints, ThePassportLinkOpensTheCollectionOnThePassport) {
     ASSERT_TRUE(card->isVisible());
     ASSERT_EQ(card->tiles().size(), 3u);
     EXPECT_EQ(card->tiles()[0].place, "Kyoto");
+    EXPECT_EQ(textsOutsideThePixelFont(*card), std::vector<std::string>{})
+        << "the places in the pixel font too";
     EXPECT_EQ(card->passportLink()->accessibleName(), "Open the passport");
     QTest::mouseClick(card->passportLink(), Qt::LeftButton);
     EXPECT_EQ(model.tab(), MainTab::collection);
