@@ -383,6 +383,10 @@ GRAPHIC_PAIRS = (
     ("mapPosition", ("mapSea", "mapLand")),
     ("mapStayed", ("mapSea", "mapLand")),
 )
+# What is not lit yet (an empty bond heart, an unreached block) stays in sight beside the surfaces it is
+# drawn on; dark themes lose it first.
+UNLIT_PAIRS = (("controlOff", ("surface", "surfaceRaised")),)
+UNLIT_MINIMUM = 1.5
 # Stars are drawn only in dark themes.
 DARK_GRAPHIC_PAIRS = (
     ("roomStar", ("roomWindowBack",)),
@@ -445,8 +449,10 @@ def check_themes(directory):
             continue
         scheme = doc.get("scheme")
         graphic = GRAPHIC_PAIRS + (DARK_GRAPHIC_PAIRS if scheme == "dark" else ())
+        unlit = UNLIT_PAIRS if scheme == "dark" else ()
         for pairs, minimum, rule in ((TEXT_PAIRS, 4.5, "house.textContrast"),
-                                     (graphic, 3.0, "house.graphicContrast")):
+                                     (graphic, 3.0, "house.graphicContrast"),
+                                     (unlit, UNLIT_MINIMUM, "house.graphicContrast")):
             for fore, backs in pairs:
                 for back in backs:
                     ratio = contrast_ratio(colours[fore], colours[back])

@@ -105,6 +105,7 @@ class HouseRules(ContentCopy):
             ("themes/day.json", "house.textContrast",
              lambda d: d["colors"].update(textMuted=d["colors"]["surface"])),
             ("themes/night.json", "house.heat", lambda d: d["colors"].update(heat=d["colors"]["heat"][::-1])),
+            ("themes/night.json", "house.graphicContrast", lambda d: d["colors"].update(controlOff="#40362F")),
             ("themes/day.json", "house.writing", lambda d: d["names"].update(en="Day ")),
         )
         checks = {"usage-events.json": check_text.check_usage_events,
