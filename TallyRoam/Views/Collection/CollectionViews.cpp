@@ -82,7 +82,8 @@ QImage ItemIcon::image() const {
     const ViewEnvironment& environment = environmentOf(this);
     if (!environment.pets)
         return {};
-    return Sprites::item(item_, *environment.pets);
+    return Sprites::readable(Sprites::item(item_, *environment.pets), environment.theme.scheme,
+                             *environment.pets);
 }
 
 QSize ItemIcon::sizeHint() const {

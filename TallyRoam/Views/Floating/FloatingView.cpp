@@ -437,7 +437,8 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
         if (detail)
             if (const std::optional<Item> item =
                     InventoryFlows(model_, [&model = model_] { return model.now(); }).carriedItem()) {
-                const QImage sprite = Sprites::item(*item, model_.catalog()->pets());
+                const QImage sprite = Sprites::readable(Sprites::item(*item, model_.catalog()->pets()),
+                                                        theme.scheme, model_.catalog()->pets());
                 const QRectF frame(x, top + std::round((rowHeight - sprite.height() * f) / 2),
                                    sprite.width() * f, sprite.height() * f);
                 painter.fillRect(frame, ThemeColors::color(theme, ThemeToken::paper));
@@ -589,7 +590,8 @@ QImage FloatingView::peekingPetImage() const {
                            .nightcap = nightcapNote(journey, model_.now(), Calendar::current()).has_value(),
                            .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
                                                         : std::map<WardrobeSlot, std::string>{},
-                           .raincoat = false},
+                           .raincoat = false,
+                           .scheme = environmentOf(this).theme.scheme},
                           model_.catalog()->pets());
 }
 

@@ -89,7 +89,7 @@ class Tile final : public QAbstractButton {
         int y = (height() - picture.height() - gap - textHeight) / 2;
         if (!picture.isEmpty()) {
             painter.drawImage(QPoint((width() - picture.width()) / 2 + nudge_, y),
-                              PixelImage::scaled(image_, scale_));
+                              PixelImage::scaled(Sprites::readableIn(image_, this), scale_));
             y += picture.height() + gap;
         }
         if (!text().isEmpty()) {

@@ -286,7 +286,8 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
                         .identity = petIdentity(model_),
                         .nightcap = true,
                         .wearing = WardrobeFlows(model_).wardrobeWearing(),
-                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat()},
+                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),
+                        .scheme = environment.theme.scheme},
                        *environment.pets);
     if (still.isNull())
         return;
