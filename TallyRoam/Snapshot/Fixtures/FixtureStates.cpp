@@ -88,6 +88,11 @@ JourneyState freshJourney(const CityCatalog& catalog, Instant at) {
                                     catalog);
 }
 
+EncounterAppearance ownLook(const CityCatalog& catalog) {
+    const std::optional<PetID> pet = catalog.pets().defaultID();
+    return {.species = pet ? pet->rawValue : "pigeon", .stage = "teen"};
+}
+
 CareState freshCare(const CityCatalog& catalog, const JourneyState& journey, const std::string& petName) {
     return CareState(petName, catalog.pets().defaultID().value_or(journey.pet), journey.startDate, calendar());
 }
