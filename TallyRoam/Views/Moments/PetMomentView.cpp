@@ -9,8 +9,8 @@
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
-#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -41,14 +41,16 @@ std::string localized(const LocalizedText& texts, const L10n& l10n) {
     return LetterComposer::localized(texts, l10n).value_or("");
 }
 
-// The body: the pixel font, as every text beside it, with 6 points between lines, centred, wrapping, at most
-// 440 points wide.
+// The body: prose in the platform's font at 15 points with 6 points between lines, centred, wrapping,
+// at most 440 points wide; read out as it reads.
 class BodyText final : public QWidget {
   public:
     explicit BodyText(std::string text) : text_(QString::fromStdString(std::move(text))) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        setFont(systemFont(15));
+        setAccessibleName(text_);
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return layOut(width, nullptr); }
@@ -66,12 +68,11 @@ class BodyText final : public QWidget {
     static constexpr int maximumColumn = 440;
     static constexpr int leading = 6;
 
-    static QFont font() { return PixelFont::font(15); }
     // Lays the text out in a column of at most 440 points centred in `width`, drawing it when given a
     // painter; the height it takes.
     int layOut(int width, QPainter* painter) const {
         const int column = std::clamp(width, 1, maximumColumn);
-        QTextLayout layout(PixelFont::drawnText(text_), font());
+        QTextLayout layout(text_, font());
         QTextOption option(Qt::AlignHCenter);
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 
@@ -43,6 +44,11 @@ QColor pixel(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
 }
 
+std::string inTheSystemFont(const std::string& text, int points, QFont::Weight weight) {
+    return "\"" + text + "\" in the system font at " + std::to_string(points) + ", weight " +
+           std::to_string(weight);
+}
+
 std::vector<std::string> textsOutsideThePixelFont(QWidget& root) {
     std::vector<std::string> outside;
     for (QWidget* widget : root.findChildren<QWidget*>()) {
@@ -61,10 +67,14 @@ std::vector<std::string> textsOutsideThePixelFont(QWidget& root) {
         }
         if (text.isEmpty())
             continue;
-        if (font.families().value(0) != QLatin1String(PixelFont::family) || font.weight() != QFont::Normal ||
-            font.bold())
-            outside.push_back("\"" + text.toStdString() + "\" in " + font.family().toStdString() +
-                              " weight " + std::to_string(font.weight()));
+        const QString family = font.families().value(0, font.family());
+        if (family == QLatin1String(PixelFont::family) && font.weight() == QFont::Normal && !font.bold())
+            continue;
+        if (family == QApplication::font().family())
+            outside.push_back(inTheSystemFont(text.toStdString(), font.pointSize(), font.weight()));
+        else
+            outside.push_back("\"" + text.toStdString() + "\" in " + family.toStdString() + " at " +
+                              std::to_string(font.pointSize()) + ", weight " + std::to_string(font.weight()));
     }
     return outside;
 }

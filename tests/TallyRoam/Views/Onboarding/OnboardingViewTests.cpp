@@ -93,13 +93,15 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     OnboardingFlow* flow = view->flow();
     ASSERT_NE(flow, nullptr);
     EXPECT_TRUE(flow->isReading() || flow->isReadOver());  // the 30-day read is under way
-    // Every page's texts, its hints among them, are in the pixel font at its one weight.
-    const auto expectPixelFont = [&] {
+    // Every page's hints are in the system font at 14, and all its other texts in the pixel font.
+    const auto expectFonts = [&](std::vector<std::string> hintKeys) {
         QCoreApplication::processEvents();
-        EXPECT_EQ(textsOutsideThePixelFont(root), std::vector<std::string>{})
-            << static_cast<int>(flow->step());
+        std::vector<std::string> hints;
+        for (const std::string& key : hintKeys)
+            hints.push_back(inTheSystemFont(L10n(Language::en)(key), 14));
+        EXPECT_EQ(textsOutsideThePixelFont(root), hints) << static_cast<int>(flow->step());
     };
-    expectPixelFont();
+    expectFonts({"onboarding.eggHint"});
 
     // Eggs: nothing to go on with until an egg is chosen.
     EXPECT_FALSE(view->continueButton()->isEnabled());
@@ -107,7 +109,7 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     click(view->choice(species.rawValue));
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::home);
-    expectPixelFont();
+    expectFonts({"onboarding.homeHint"});
 
     // Home: the catalog's city search within the browsed country, in Chinese as well as English.
     ASSERT_NE(view->cities(), nullptr);
@@ -125,7 +127,7 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     EXPECT_EQ(flow->homeCityId(), "kyoto");
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::hatch);
-    expectPixelFont();
+    expectFonts({"onboarding.nameHint"});
 
     // Hatch: the egg skips the animation; a name too long or empty is refused with its hint.
     click(view->hatchButton());
@@ -141,14 +143,15 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     EXPECT_TRUE(view->nameProblemText().isEmpty());
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::logbook);
-    expectPixelFont();
+    expectFonts(flow->isReading() ? std::vector<std::string>{"onboarding.reading"}
+                                  : std::vector<std::string>{});
 
     // Logbook: the read of the double's log gives the letter its logbook.
     ASSERT_TRUE(waitUntil([&] { return flow->isReadOver(); }, 60s));
     EXPECT_TRUE(flow->logbook().has_value());
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::depart);
-    expectPixelFont();
+    expectFonts({"item.randomHint"});
     EXPECT_TRUE(flow->historyMedianKm().has_value());
 
     // Departure: the item of the day, then off it goes.
