@@ -53,7 +53,7 @@ Instant weekStart(Instant now, const Calendar& calendar);
 // shelf.
 FixturePair collectionExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
 // The home the application shows first: the collection with three companion days, habits, a bond and
-// what the first letters taught.
+// what the first five letters taught, each what a story of the letter's own city teaches.
 FixturePair homeExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
 // Three heavy days, the first letter answered and the last one's snapshots enclosure finished.
 FixturePair memoryExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
