@@ -49,6 +49,12 @@ std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* 
         extra.push_back(letter.bagCombo->rewardId);
     if (letter.barter)
         extra.push_back(letter.barter->rewardId);
+    // A friend's gift letter and a festival letter say what they enclose, and enclose it: the gift goes
+    // into the bag with the one, the festival's souvenir onto the shelf with the other.
+    if (letter.friendGift)
+        extra.push_back(letter.friendGift->giftId);
+    if (letter.festivalSettlement && !letter.festivalSettlement->souvenirId.empty())
+        extra.push_back(letter.festivalSettlement->souvenirId);
     const StoryRewards& rewards = letter.rewards;
     std::vector<std::string> candidates;
     if (rewards.dropRarity)
