@@ -51,6 +51,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 namespace roam::app {
 
@@ -97,8 +98,12 @@ NotchExpandedView::Actions::DepartureHint notchDepartureHint(AppModel& model) {
         return {};
     const L10n l10n(model.language());
     const DepartureHintDisplay hint = DepartureHintDisplay::make(
-        {.journey = *model.state(), .care = *model.care(), .now = model.now(), .catalog = *model.catalog(),
-         .l10n = l10n, .heldGiftIDs = InventoryFlows(model, [] { return Instant::now(); }).heldGifts()},
+        {.journey = *model.state(),
+         .care = *model.care(),
+         .now = model.now(),
+         .catalog = *model.catalog(),
+         .l10n = l10n,
+         .heldGiftIDs = InventoryFlows(model, [] { return Instant::now(); }).heldGifts()},
         Calendar::current());
     NotchExpandedView::Actions::DepartureHint shown{.hint = hint.hint, .gift = std::nullopt};
     if (hint.gift)
@@ -171,6 +176,8 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
     const LaunchMode mode = launchModeOf(arguments);
     if (mode != LaunchMode::normal)
         Theme::registerFonts();
+    // The room's help and every other tip speak in the pixel font too, not in the desktop's own.
+    QToolTip::setFont(PixelFont::font(12));
     switch (mode) {
         case LaunchMode::measureDashboard:
             return DashboardMeasurement::runIfAsked(arguments).value_or(1);
@@ -215,7 +222,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     const L10n words(systemLanguage());
     if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
         return refuseStart(options_.notice, words, words(*refusal, folder.string()));
-    const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
+    const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(),
+                                         arguments.end());
     std::string request(InstanceChannel::activateMessage);
     for (const std::string& link : links)
         if (WidgetDestination::fromURL(link)) {
@@ -414,15 +422,15 @@ QImage Application::statusImage() const {
 FloatingController& Application::floating() {
     if (!floating_)
         floating_ = std::make_unique<FloatingController>(
-            *model_,
-            FloatingController::Options{
-                .onOpen = [this] { openFromSurface(); },
-                .sessionEvents = sessionEvents_.get(),
-                .weather = runtime_->enrichment().petWeather(),
-                .makeRoadStrip = [](const RoadStripSurface::Context& context, const std::string& display) {
-                    return std::make_unique<RoadStripController>(context,
-                                                                 RoadStripController::Options{.display = display});
-                }});
+            *model_, FloatingController::Options{
+                         .onOpen = [this] { openFromSurface(); },
+                         .sessionEvents = sessionEvents_.get(),
+                         .weather = runtime_->enrichment().petWeather(),
+                         .makeRoadStrip =
+                             [](const RoadStripSurface::Context& context, const std::string& display) {
+                                 return std::make_unique<RoadStripController>(
+                                     context, RoadStripController::Options{.display = display});
+                             }});
     return *floating_;
 }
 

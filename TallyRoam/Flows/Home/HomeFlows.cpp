@@ -177,7 +177,7 @@ std::optional<std::pair<Item, std::string>> HomeFlows::souvenirMemory() const {
     if (souvenir == care.souvenirs.end())
         return std::nullopt;
     const L10n l10n = model_.viewEnvironment().l10n();
-    const std::string name = l10n.itemName(*item);
+    const std::string name = l10n.itemRunningName(*item);
     if (souvenir->letterId) {
         const auto letter = std::find_if(journey.letters.begin(), journey.letters.end(),
                                          [&](const Letter& l) { return l.id == *souvenir->letterId; });

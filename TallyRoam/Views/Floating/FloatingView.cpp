@@ -22,6 +22,7 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -29,7 +30,6 @@
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -47,12 +47,6 @@ constexpr int peekRampSteps = 10;
 
 // The full heart: 5 × 5 pixels.
 constexpr std::array<const char*, 5> heartRows{".#.#.", "#####", "#####", ".###.", "..#.."};
-
-QFont speechFont(double points) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
-}
 
 }  // namespace
 
@@ -468,7 +462,8 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
         if (detail)
             if (const std::optional<Item> item =
                     InventoryFlows(model_, [&model = model_] { return model.now(); }).carriedItem()) {
-                const QImage sprite = Sprites::item(*item, model_.catalog()->pets());
+                const QImage sprite = Sprites::readable(Sprites::item(*item, model_.catalog()->pets()),
+                                                        theme.scheme, model_.catalog()->pets());
                 const QRectF frame(x, top + std::round((rowHeight - sprite.height() * f) / 2),
                                    sprite.width() * f, sprite.height() * f);
                 painter.fillRect(frame, ThemeColors::color(theme, ThemeToken::paper));
@@ -508,7 +503,7 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     painter.save();
     painter.setClipRect(column);
     double y = column.top();
-    const QFont tagFont = speechFont(11 * f);
+    const QFont tagFont = systemFont(11 * f);
     for (const std::string& tag : line.sponsorTags) {
         const QFontMetricsF metrics(tagFont);
         const QString text = PixelFont::drawnText(QString::fromStdString(tag));
@@ -524,7 +519,7 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
         painter.drawText(chip, Qt::AlignCenter, text);
         y += chip.height() + 4 * f;
     }
-    const QFont font = speechFont(12 * f);
+    const QFont font = systemFont(12 * f);
     const QString text = QString::fromStdString(line.text);
     const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
     const double height = WrappedText::layOut(nullptr, text, font, {}, width, 2 * f);
@@ -620,7 +615,8 @@ QImage FloatingView::peekingPetImage() const {
                            .nightcap = nightcapNote(journey, model_.now(), Calendar::current()).has_value(),
                            .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
                                                         : std::map<WardrobeSlot, std::string>{},
-                           .raincoat = false},
+                           .raincoat = false,
+                           .scheme = environmentOf(this).theme.scheme},
                           model_.catalog()->pets());
 }
 

@@ -133,6 +133,7 @@ void NotchLeftChip::refresh() {
     input.pet = journey->pet;
     input.moving = model_.scanBook().isMoving;
     input.nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
+    input.darkSurface = true;  // the notch is black in either scheme
     if (shown.facingLeft)
         input.facingLeft = true;
     if (input.pet != pet_->input().pet || input.moving != pet_->input().moving ||

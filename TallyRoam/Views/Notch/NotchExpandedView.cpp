@@ -287,6 +287,7 @@ void NotchExpandedView::rebuild() {
     SpriteView::Input pet;
     pet.pet = journey->pet;
     pet.nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
+    pet.darkSurface = true;  // the notch is black in either scheme
     if (display.returning)
         pet.facingLeft = true;
     plate->pet()->setInput(pet);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QApplication>
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
+
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -22,12 +23,6 @@ FormFigures figures(PetForm form) {
     if (form == PetForm::hatchling)
         return {FloatingLayout::sceneWidth + 150, 48, 22, 32};
     return {FloatingLayout::sceneWidth + 158, 56, 26, 40};
-}
-
-QFont systemFont(double points) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
 }
 
 double oneLineWidth(const std::string& text, double points) {

@@ -13,6 +13,7 @@
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -22,7 +23,6 @@
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QApplication>
 #include <QPainter>
 
 namespace roam::app {
@@ -32,12 +32,6 @@ namespace {
 bool travelling(const AppModel& model) {
     return model.state() && (model.state()->phase == JourneyPhase::outbound ||
                              model.state()->phase == JourneyPhase::returning);
-}
-
-QFont systemFont(double points) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
 }
 
 // `text` wrapped into `width` anywhere a word is too long, `spacing` between lines; its height.
@@ -241,7 +235,8 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
                         .identity = petIdentity(model_),
                         .nightcap = true,
                         .wearing = WardrobeFlows(model_).wardrobeWearing(),
-                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat()},
+                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),
+                        .scheme = environment.theme.scheme},
                        *environment.pets);
     if (still.isNull())
         return;

@@ -296,7 +296,8 @@ std::optional<SpriteView::RenderState> SpriteView::renderState() const {
                                 .frame = frame,
                                 .nightcap = input_.nightcap,
                                 .wearing = input_.wearing,
-                                .raincoat = input_.raincoat},
+                                .raincoat = input_.raincoat,
+                                .scheme = input_.darkSurface ? ThemeScheme::dark : theme.scheme},
                                *environment.pets);
     if (state.pet.isNull())
         return state;

@@ -112,29 +112,13 @@ TEST(WardrobeFlows, DressingThePetGivesItsBondPointOnceADayAndSavesBoth) {
 }
 
 // The shipped content with a gift from its first friend in the player's wardrobe.
-fs::path contentWithAFriendsGift(const fs::path& folder, std::string& friendID) {
-    const fs::path content = folder / "Content";
-    fs::copy(shippedContent(), content, fs::copy_options::recursive);
-    friendID = shippedCatalog().friends().friends.front().id;
-    Json wardrobe = Json::parse(fileBytes(content / "wardrobe.json"));
-    for (const Json& item : wardrobe["items"])
-        if (item["id"] == "beret") {
-            Json gift = item;
-            gift["id"] = WardrobeRules::friendGiftItemID(friendID);
-            wardrobe["items"].push_back(gift);
-            break;
-        }
-    writeBytes(content / "wardrobe.json", wardrobe.dump());
-    return content;
-}
-
 // A friend met forty days ago brings a gift; the start that settles it dates the friend's note too, as
 // the tick would.
 TEST(WardrobeFlows, AFriendsGiftSettledAtLaunchDatesTheFriendsNote) {
     ensureApplication();
     TemporaryFolder folder;
-    std::string friendID;
-    const fs::path content = contentWithAFriendsGift(folder.path(), friendID);
+    // Every shipped friend sends clothes.
+    const std::string friendID = shippedCatalog().friends().friends.front().id;
     const Calendar calendar = Calendar::current();
     MemoryUserDefaults defaults;
     CareState care = petRecord("snail");
@@ -147,7 +131,7 @@ TEST(WardrobeFlows, AFriendsGiftSettledAtLaunchDatesTheFriendsNote) {
     AppModel model({.defaults = &defaults,
                     .directory = folder.path() / "data",
                     .now = fixedNow,
-                    .applicationContent = content});
+                    .applicationContent = shippedContent()});
     ASSERT_TRUE(model.catalog().has_value());
     ASSERT_TRUE(model.care()->wardrobe);
     ASSERT_TRUE(model.care()->wardrobe->owned.contains(WardrobeRules::friendGiftItemID(friendID)));
