@@ -10,6 +10,7 @@
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
 
@@ -160,6 +161,34 @@ void LetterTruth::addLeg(Day& day, const JourneyState& journey) {
         day.legs.insert({journey.currentCityId, journey.targetCityId});
 }
 
+void LetterTruth::addWaterRide(Day& day, const JourneyState& before, const JourneyState& after,
+                               const std::string& key) const {
+    const auto rideOf = [&](const JourneyState& journey) -> std::optional<std::string> {
+        const auto record = journey.days.find(key);
+        return record == journey.days.end() ? std::nullopt : record->second.rideVehicleId;
+    };
+    const std::optional<std::string> ride = rideOf(after);
+    if (!ride || ride == rideOf(before) || after.currentCityId.empty() || after.targetCityId.empty())
+        return;
+    const City from = catalog_.city(after.currentCityId);
+    const City to = catalog_.city(after.targetCityId);
+    // The walks the scan went over: those of the plan from where the scan began to where it ended.
+    std::vector<std::pair<Coordinate, Coordinate>> walks;
+    if (!after.outboundSegments) {
+        walks.emplace_back(after.legFrom(), after.legTo());
+    } else {
+        const std::int64_t first = before.tripCount == after.tripCount ? before.segmentIndex : 0;
+        for (std::int64_t at = std::max<std::int64_t>(0, first);
+             at <= after.segmentIndex && at < static_cast<std::int64_t>(after.outboundSegments->size()); ++at)
+            if (const JourneySegment& segment = (*after.outboundSegments)[static_cast<std::size_t>(at)];
+                segment.mode == JourneySegment::Mode::walk)
+                walks.emplace_back(segment.from, segment.to);
+    }
+    for (const auto& [start, end] : walks)
+        if (JourneyEngine::crossesWater(start, end, from, to))
+            day.waterRides.insert(*ride);
+}
+
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
     if (journey.petIsHome())
         return journey.homeCityId;
@@ -182,10 +211,10 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode",
-        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",
-        "figures",  "quotes",        "hour",         "first",       "abroad",       "landscape",
-        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "slips"};
+        "title",    "bodyCity", "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
+        "placeTag", "home",     "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
+        "quotes",   "hour",     "first",        "abroad",      "landscape",    "homeAway", "festivalPlace",
+        "flightKm", "percent",  "mainland",     "slips"};
     return all;
 }
 
@@ -267,6 +296,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         day.cities.insert(before.targetCityId);
         addLeg(day, before);
     }
+    addWaterRide(day, before, after, key);
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
     const std::string standing = nearCity(after, 5);
@@ -424,9 +454,10 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 }
             }
 
-            // Every city the body names is one the pet was in, headed for or passed on the way.
+            // Every city the body names is one the pet was in, headed for or passed on the way; a
+            // quotation is someone's words ("What is London rain like?"), not where the pet is.
             // A note of the day a year ago names last year's city, as it should.
-            std::string told = en.voice;
+            std::string told = withoutQuotes(en.voice);
             if (letter.lastYearNote)
                 if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
                     if (const std::size_t at = told.find(note->second); at != std::string::npos)
@@ -490,6 +521,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                         add("rideMode", letter, "a road vehicle that carried the pet no distance");
                     if (!vehicle.mode && flew && en.voice.find("flew") != std::string::npos)
                         add("rideMode", letter, "a road vehicle beside a flight");
+                    if (vehicle.terrain == TransitTerrain::land && day->waterRides.contains(vehicle.id))
+                        add("landRide", letter, vehicle.id + " boarded on a walk across the sea");
                 }
             }
         }

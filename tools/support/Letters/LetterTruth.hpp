@@ -15,6 +15,7 @@
 //   distance       an arrival letter's kilometres fall short of half the straight line it covered
 //   rideDistance   a ride line's kilometres exceed the letter's
 //   rideMode       a ride line names a vehicle that did not carry the pet that day, or one of another mode
+//   landRide       a ride line names a road vehicle that boarded on a walk across the sea
 //   placeTag       a story written for a kind of place (the coast, an island…) told in a city without it
 //   home           a postcard or reunion letter that speaks of home while the pet is away
 //   weeklySpan     a weekly letter that does not cover seven days, or leaves a day between two letters
@@ -98,6 +99,7 @@ class LetterTruth {
         // After each scan, and at the moment of each arrival: a pet passing through a city between two
         // scans still stood in it when it arrived.
         std::vector<Scan> scans;
+        std::set<std::string> waterRides;  // vehicles that boarded that day on a walk across water
     };
 
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
@@ -110,6 +112,9 @@ class LetterTruth {
                                               const std::string& day);
     // Notes the leg the journey is under way on, if any.
     static void addLeg(Day& day, const JourneyState& journey);
+    // Notes a vehicle that boarded between the two scans on a walk across water.
+    void addWaterRide(Day& day, const JourneyState& before, const JourneyState& after,
+                      const std::string& key) const;
     void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
                  Instant now, const Calendar& calendar);
 

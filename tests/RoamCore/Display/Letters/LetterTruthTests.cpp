@@ -371,5 +371,70 @@ TEST(LetterTruth, ADayBeginsWhereClosingTheDayBeforeLeftThePet) {
     }
 }
 
+// A road vehicle that boarded on a walk across the sea is found; a boat on that walk, or the road vehicle
+// on a walk over land, is not.
+TEST(LetterTruth, ARoadVehicleBoardedOnAWalkAcrossTheSeaIsFound) {
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40));
+    simulation.run();
+    const CityCatalog& catalog = test::bundledCatalog();
+    const Calendar& calendar = simulation.calendar();
+    const auto arrival = std::find_if(simulation.journey().letters.begin(),
+                                      simulation.journey().letters.end(), [](const Letter& letter) {
+                                          return letter.kind == Letter::Kind::daily &&
+                                                 !letter.transitTargetId && letter.arrivals.size() == 1;
+                                      });
+    ASSERT_NE(arrival, simulation.journey().letters.end());
+
+    struct Case {
+        const char* vehicle;
+        const char* from;
+        const char* to;
+        bool found;
+    };
+    const Case cases[] = {
+        {"corner-bus", "Q334", "q7786", true},       // Singapore to Pekanbaru on Sumatra
+        {"farm-pickup", "q64", "q131491", true},     // Berlin to Brighton
+        {"little-rowboat", "Q334", "q7786", false},  // a boat across the strait
+        {"corner-bus", "q3870", "q239421", false},   // Nairobi to Nakuru, over land
+    };
+    for (const Case& c : cases) {
+        const City from = catalog.city(c.from);
+        const City to = catalog.city(c.to);
+        const RideVehicle* vehicle = catalog.vehicles().vehicle(c.vehicle);
+        ASSERT_NE(vehicle, nullptr) << c.vehicle;
+        JourneyState before;
+        before.phase = JourneyPhase::outbound;
+        before.currentCityId = from.id;
+        before.targetCityId = to.id;
+        before.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+        before.legFuel = before.legCost / 4;
+        before.openDate = arrival->date;
+        JourneyState after = before;
+        DayRecord& ridden = after.days[arrival->date];
+        ridden.rideVehicleId = vehicle->id;
+        ridden.rideTripNumber = arrival->tripNumber;
+        LetterTruth truth(catalog, simulation.care().petName);
+        truth.syncHook(calendar)(before, after,
+                                 calendar.atTime(*DayKey::date(arrival->date, calendar), 10, 0, 0).value());
+
+        JourneyState journey = simulation.journey();
+        DayRecord& record = journey.days[arrival->date];
+        record.rideVehicleId = vehicle->id;
+        record.rideTripNumber = arrival->tripNumber;
+        record.rideKm = 5;
+        journey.rideBook[vehicle->id] =
+            RideTicket{.vehicle = *vehicle, .firstDate = arrival->date, .rideCount = 1};
+        journey.letterWithId(arrival->id)->travelledKm = 500;
+        const auto findings = truth.check(journey, calendar);
+        EXPECT_EQ(std::any_of(findings.begin(), findings.end(),
+                              [&](const LetterTruth::Finding& finding) {
+                                  return finding.rule == "landRide" && finding.letterId == arrival->id;
+                              }),
+                  c.found)
+            << c.vehicle << " from " << c.from << " to " << c.to;
+    }
+}
+
 }  // namespace
 }  // namespace roam
