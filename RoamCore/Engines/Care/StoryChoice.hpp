@@ -96,6 +96,7 @@ struct ConditionInput {
     std::optional<std::int64_t> month;  // 1…12; absent for a date that is not a day key
     const FestivalContent& festivals;
     std::optional<StayHours> stay;
+    bool cityStory = false;  // the story is the city's own, written for the year of that place
 };
 
 // A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the

@@ -114,7 +114,8 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
              true},
         Case{"winter in a southern July", need(&Story::Requirements::season, "winter"), "sydney", 7, 0, 0,
              true},
-        Case{"latitude 0 is northern", need(&Story::Requirements::season, "winter"), "quito", 12, 0, 0, true},
+        Case{"no winter of the road on the equator", need(&Story::Requirements::season, "winter"), "quito",
+             12, 0, 0, false},
         Case{"autumn in a northern November", need(&Story::Requirements::season, "autumn"), "kyoto", 11, 0, 0,
              true},
         Case{"spring is not summer", need(&Story::Requirements::season, "summer"), "kyoto", 4, 0, 0, false},
@@ -144,6 +145,10 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
     Letter letter;
     CareState care;
     const City kyoto = catalog.city("kyoto");
+    // A city's own story knows the year of its place: latitude 0 counts as northern.
+    EXPECT_TRUE(CareEngine::satisfies(
+        need(&Story::Requirements::season, "winter"),
+        {letter, care, catalog.city("quito"), 12, catalog.festivals(), std::nullopt, true}));
     EXPECT_FALSE(CareEngine::satisfies(need(&Story::Requirements::season, "summer"),
                                        {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
     EXPECT_TRUE(CareEngine::satisfies({}, {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
@@ -159,17 +164,27 @@ TEST(StoryChoice, ATimeOfDayNeedsAnHourOfTheStayThen) {
     };
     const std::array cases{
         Case{"morning", CareEngine::StayHours{7, 13}, true},
-        Case{"morning", CareEngine::StayHours{3, 5}, true},         // 4:00 to 5:00 is an hour
+        Case{"morning", CareEngine::StayHours{3, 5}, true},           // 4:00 to 5:00 is an hour
         Case{"morning", CareEngine::StayHours{10.75, 16.75}, false},  // reached after 10:30
         Case{"morning", CareEngine::StayHours{10.5, 10.6}, true},     // passing through at 10:30
-        Case{"morning", CareEngine::StayHours{21.9, 24}, false},    // reached at night
-        Case{"morning", std::nullopt, false},
-        Case{"evening", CareEngine::StayHours{15, 21}, true},
+        Case{"morning", CareEngine::StayHours{21.9, 24}, false},      // reached at night
+        Case{"morning", std::nullopt, false}, Case{"evening", CareEngine::StayHours{15, 21}, true},
         Case{"evening", CareEngine::StayHours{9, 15}, false},       // left by mid-afternoon
         Case{"evening", CareEngine::StayHours{16.5, 17.5}, false},  // half an hour after 17:00
         Case{"evening", CareEngine::StayHours{20.6, 20.7}, true},   // passing through at night
-        Case{"evening", CareEngine::StayHours{23, 24}, true},
-        Case{"evening", std::nullopt, false},
+        Case{"evening", CareEngine::StayHours{23, 24}, true}, Case{"evening", std::nullopt, false},
+        // The day keeps the hours of shops, studios and museums.
+        Case{"daytime", CareEngine::StayHours{9, 10}, true},
+        Case{"daytime", CareEngine::StayHours{6, 9.5}, true},     // an hour and a half after 8:00
+        Case{"daytime", CareEngine::StayHours{19.5, 21}, false},  // reached at half past seven
+        Case{"daytime", CareEngine::StayHours{22.6, 24}, false},  // a photo studio at 22:37 is shut
+        // A whole afternoon is three hours of it spent in the city, however the city was reached.
+        Case{"afternoon", CareEngine::StayHours{12.5, 16}, true},
+        Case{"afternoon", CareEngine::StayHours{9, 18}, true},
+        Case{"afternoon", CareEngine::StayHours{15.5, 21}, false},  // two and a half hours
+        Case{"afternoon", CareEngine::StayHours{13, 13.1}, false},  // passing through at lunch
+        Case{"afternoon", CareEngine::StayHours{22.6, 24}, false},  // Prague reached at 22:36
+        Case{"noon", CareEngine::StayHours{9, 18}, false},          // no such time of day
     };
     const CityCatalog catalog = makeCatalog();
     const Letter letter;
