@@ -13,18 +13,13 @@
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Records/World/ChineseRegion.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam::LetterComposer {
 
 namespace {
-
-// Taiwan, Hong Kong and Macao are regions of China: the passport takes a region's stamp for them.
-const char* newStampKey(const std::string& countryCode) {
-    return countryCode == "TW" || countryCode == "HK" || countryCode == "MO" ? "letter.newRegionStamp"
-                                                                             : "letter.newStamp";
-}
 
 using Kind = Letter::Kind;
 
@@ -70,6 +65,17 @@ std::string cityNameOf(std::string_view cityId, const CityCatalog& catalog, cons
 std::string countryNameOf(std::string_view code, const CityCatalog& catalog, const LetterLocalization& l10n) {
     const std::optional<LocalizedText> names = catalog.countryNames(code);
     return l10n.countryName(names ? &*names : nullptr);
+}
+
+// The passport's new stamp for a country reached. Taiwan, Hong Kong and Macao are regions of China, and
+// from a home in one of them so is the mainland: each takes a region's stamp, the mainland named as such.
+std::string newStampLine(const std::string& code, const TextInput& input) {
+    const std::string home =
+        input.journey ? input.catalog.city(input.journey->homeCityId).countryCode : std::string();
+    if (!takesRegionStamp(code, home))
+        return input.l10n("letter.newStamp", countryNameOf(code, input.catalog, input.l10n));
+    return input.l10n("letter.newRegionStamp", code == "CN" ? input.l10n("country.mainland")
+                                                            : countryNameOf(code, input.catalog, input.l10n));
 }
 
 // Names of the given arrivals joined by the localised separator.
@@ -269,8 +275,7 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
         sentences.push_back(l10n("letter.arrived", place));
     }
     if (!letter.newCountries.empty())
-        sentences.push_back(
-            l10n(newStampKey(letter.newCountries.back()), countryNameOf(letter.newCountries.back(), catalog, l10n)));
+        sentences.push_back(newStampLine(letter.newCountries.back(), input));
     if (!quirk.empty())
         sentences.push_back(quirk);
     std::string template_ = joined(sentences, languageSeparator(l10n));
@@ -378,7 +383,7 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
             lines.push_back(l10n("letter.deepVisit", *names));
 
     for (const std::string& code : letter.newCountries)
-        lines.push_back(l10n(newStampKey(code), countryNameOf(code, catalog, l10n)));
+        lines.push_back(newStampLine(code, input));
 
     if (letter.carriedItem)
         if (const Item* item = catalog.items().find(*letter.carriedItem))

@@ -13,6 +13,7 @@
 
 #include "LetterComposerFixture.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -387,6 +388,50 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
         daily.compareToMedianPercent = c.percent;
         EXPECT_EQ(compose(daily, {}, nullptr, english).itinerary.at(1), c.en) << c.percent;
         EXPECT_EQ(compose(daily, {}, nullptr, chinese).itinerary.at(1), c.zh) << c.percent;
+    }
+}
+
+// Taiwan, Hong Kong and Macao are regions of China, and so is the mainland seen from any of them: the
+// crossing takes a region's stamp and names the mainland as such; a country abroad keeps its own.
+TEST(LetterComposerDaily, ACrossingBetweenTheMainlandAndARegionIsStampedAsARegionsCrossing) {
+    struct Case {
+        const char* home;
+        const char* city;
+        const char* country;
+        const char* en;
+        const char* zh;
+    };
+    const Case cases[] = {
+        {"q8646", "q15174", "CN", "A new regional stamp in the passport: the Chinese mainland.",
+         "护照上多了一枚地区邮戳：中国内地。"},
+        {"q8686", "q8646", "HK", "A new regional stamp in the passport: Hong Kong, China.",
+         "护照上多了一枚地区邮戳：中国香港。"},
+        {"q1490", "q8686", "CN", "A new stamp in the passport: China.", "护照上多了一枚新邮戳：中国。"},
+        {"q8646", "q1490", "JP", "A new stamp in the passport: Japan.", "护照上多了一枚新邮戳：日本。"},
+    };
+    const CityCatalog& catalog = test::bundledCatalog();
+    const test::BundledLocalization english(Language::en);
+    const test::BundledLocalization chinese(Language::zhHans);
+    for (const Case& c : cases) {
+        JourneyState journey;
+        journey.homeCityId = c.home;
+        Letter daily = letter(4, Kind::daily);
+        daily.cityId = c.city;
+        daily.arrivals = {c.city};
+        daily.newCountries = {c.country};
+        journey.letters = {daily};
+        for (const auto& [l10n, expected] :
+             {std::pair<const LetterLocalization*, const char*>{&english, c.en}, {&chinese, c.zh}}) {
+            const LetterText told = LetterComposer::text(daily, {.l10n = *l10n,
+                                                                 .petName = "Mochi",
+                                                                 .catalog = catalog,
+                                                                 .letters = journey.letters,
+                                                                 .journey = &journey});
+            EXPECT_NE(told.voice.find(expected), std::string::npos)
+                << c.home << " to " << c.city << ": " << told.voice;
+            EXPECT_NE(std::find(told.itinerary.begin(), told.itinerary.end(), expected), told.itinerary.end())
+                << c.home << " to " << c.city;
+        }
     }
 }
 
