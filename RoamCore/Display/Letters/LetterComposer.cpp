@@ -327,6 +327,10 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
 // From three times a usual day on, a percentage reads as a figure nobody can picture ("2337% more");
 // the letter says how many usual days the day was worth instead.
 constexpr std::int64_t timesUsualFromPercent = 200;
+// A day ten times a usual one or more, or next to nothing of one, is told in words: a ratio like that
+// reads as made up, and "100% less" of a day that moved is not true.
+constexpr std::int64_t farAboveUsualFromPercent = 900;
+constexpr std::int64_t farBelowUsualFromPercent = -95;
 
 // The day as a whole multiple of a usual day, rounded to the nearest; `percent` is the day's excess
 // over the usual day, at least `timesUsualFromPercent`.
@@ -349,8 +353,12 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
             l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 
     if (const auto percent = letter.compareToMedianPercent) {
-        if (*percent >= timesUsualFromPercent)
+        if (*percent >= farAboveUsualFromPercent)
+            lines.push_back(l10n("letter.farAboveUsual"));
+        else if (*percent >= timesUsualFromPercent)
             lines.push_back(l10n("letter.timesUsual", timesUsual(*percent)));
+        else if (*percent <= farBelowUsualFromPercent)
+            lines.push_back(l10n("letter.farBelowUsual"));
         else if (*percent > 0)
             lines.push_back(l10n("letter.more", *percent));
         else if (*percent < 0)

@@ -302,16 +302,28 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         if (previousDistance) {
             const double p = *previousDistance;
             const double d = weekDistance;
+            // A week far beyond or far short of the one before, or at a standstill after it, is told in
+            // words: "100% less" of a week that moved is not true, and "700% further" is no figure a
+            // reader believes. A file without those lines words them as percentages, as it always did.
+            std::int64_t percent = p == 0 ? 0 : roundedPercent(std::abs(d / p - 1) * 100);
+            const char* words = p == 0 || d == p ? nullptr
+                                : d == 0         ? "trendToZero"
+                                : d > p          ? (percent >= 300 ? "trendFarMore" : nullptr)
+                                                 : (percent >= 90 ? "trendFarLess" : nullptr);
             if (d == p)
                 paragraphs.push_back(line(content, "trendSame", language));
             else if (p == 0)
                 paragraphs.push_back(line(content, "trendFromZero", language));
-            else if (const std::int64_t percent = roundedPercent(std::abs(d / p - 1) * 100);
-                     percent >= 1 && percent < 1000)
+            else if (words && content.line(words))
+                paragraphs.push_back(line(content, words, language));
+            else if (percent >= 1 && percent < 1000) {
                 // "0% further" says nothing, and a week ten times as long as a week of a few steps is
-                // no comparison a reader can use.
+                // no comparison a reader can use; a week that moved at all is never 100% less.
+                if (d > 0 && d < p)
+                    percent = std::min<std::int64_t>(percent, 99);
                 paragraphs.push_back(line(content, p < d ? "trendUp" : "trendDown", language,
                                           {{"percent", std::to_string(percent)}}));
+            }
         }
         if (chosen.kind == "longest") {
             const std::string& day = chosen.highlight->date;

@@ -361,14 +361,17 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
     EXPECT_EQ(compose(daily).itinerary.front(), "letter.fuel(tokens.other(25K)|1,666 km)");
 }
 
-TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
+TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureAMultipleOrWords) {
     struct Case {
         std::int64_t percent;
         std::string en;
         std::string zh;
     };
     const std::array cases{
-        Case{-100, "100% less than a usual day", "比平常少 100%"},
+        // Next to nothing of a usual day, and ten times one or more, are said in words.
+        Case{-100, "Only a sliver of a usual day", "只有平常的一丁点"},
+        Case{-95, "Only a sliver of a usual day", "只有平常的一丁点"},
+        Case{-94, "94% less than a usual day", "比平常少 94%"},
         Case{-12, "12% less than a usual day", "比平常少 12%"},
         Case{0, "About a usual day", "和平常差不多"},
         Case{9, "9% more than a usual day", "比平常多 9%"},
@@ -377,9 +380,11 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
         Case{200, "3 times a usual day", "是平常的 3 倍"},
         Case{249, "3 times a usual day", "是平常的 3 倍"},
         Case{250, "4 times a usual day", "是平常的 4 倍"},
-        Case{2337, "24 times a usual day", "是平常的 24 倍"},
-        Case{std::numeric_limits<std::int64_t>::max(), "92233720368547759 times a usual day",
-             "是平常的 92233720368547759 倍"},
+        Case{849, "9 times a usual day", "是平常的 9 倍"},
+        Case{899, "10 times a usual day", "是平常的 10 倍"},
+        Case{900, "Far more than a usual day", "比平常多出一大截"},
+        Case{2337, "Far more than a usual day", "比平常多出一大截"},
+        Case{std::numeric_limits<std::int64_t>::max(), "Far more than a usual day", "比平常多出一大截"},
     };
     const test::BundledLocalization english(Language::en);
     const test::BundledLocalization chinese(Language::zhHans);
