@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -424,6 +425,49 @@ std::string friendLetterSignature(const Letter& letter, const TextInput& input) 
     return name ? input.l10n("letter.signature", *name) : std::string();
 }
 
+// A stray letter's writer and the one it was for are described, "A lighthouse keeper", "Her sister over
+// the mountains"; the reply comes from the second to the first, and English wants the descriptions in
+// three forms. Chinese reads them as they stand.
+enum class Described { running, called, signing };
+
+std::string described(const LocalizedText& names, const LetterLocalization& l10n, Described form) {
+    std::string name = pickOrEmpty(names, l10n);
+    if (l10n.language() != Language::en || name.empty())
+        return name;
+    const auto startsWith = [&](std::string_view word) {
+        return name.size() > word.size() && name.compare(0, word.size(), word) == 0 &&
+               name[word.size()] == ' ';
+    };
+    const auto lowerFirst = [&] {
+        name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    };
+    switch (form) {
+        case Described::running:
+            // "A reply from her sister over the mountains": the description's first word runs on.
+            for (const std::string_view word :
+                 {"A", "An", "The", "Her", "His", "Their", "Whoever", "Someone"})
+                if (startsWith(word))
+                    lowerFirst();
+            break;
+        case Described::called:
+            // "Dear lighthouse keeper,": one calls a person without an article.
+            for (const std::string_view word : {"A", "An", "The"})
+                if (startsWith(word))
+                    return name.substr(word.size() + 1);
+            if (startsWith("Someone"))
+                lowerFirst();
+            break;
+        case Described::signing:
+            // "— Your sister over the mountains": the one for whom it was written signs as the writer knew
+            // them.
+            for (const std::string_view word : {"A", "An", "Her", "His", "Their"})
+                if (startsWith(word))
+                    return "Your" + name.substr(word.size());
+            break;
+    }
+    return name;
+}
+
 }  // namespace
 
 bool isCompanionKind(Letter::Kind kind) {
@@ -483,8 +527,11 @@ LetterText text(const Letter& letter, const TextInput& input) {
         result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         if (letter.strayReply && !letter.strayReply->senderAppearance) {
-            result.lead = l10n("stray.replyLead", pickOrEmpty(letter.strayReply->addressee, l10n));
-            result.signature = l10n("stray.replySignature", pickOrEmpty(letter.strayReply->sender, l10n));
+            // The reply is written by the one the letter was for, to the one who wrote it.
+            result.lead =
+                l10n("stray.replyLead", described(letter.strayReply->sender, l10n, Described::called));
+            result.signature = l10n("stray.replySignature",
+                                    described(letter.strayReply->addressee, l10n, Described::signing));
         } else {
             result.signature.clear();
         }
@@ -531,7 +578,7 @@ std::string citation(const Letter& letter, std::span<const Letter> letters, cons
 std::string strayReplyTitle(const StrayLetter& reply, const LetterLocalization& l10n) {
     if (reply.senderAppearance)
         return l10n("stray.anonymousReplyTitle");
-    return l10n("stray.replyTitle", pickOrEmpty(reply.sender, l10n));
+    return l10n("stray.replyTitle", described(reply.addressee, l10n, Described::running));
 }
 
 std::string logbookVoice(const Logbook* logbook, const LetterLocalization& l10n) {

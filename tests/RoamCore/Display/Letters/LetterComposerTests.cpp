@@ -140,7 +140,7 @@ std::vector<TitleCase> companionTitleCases() {
     anonymous.strayReply = strayFrom(texts("Ola"));
     anonymous.strayReply->senderAppearance = EncounterAppearance{"snail", "teen"};
     Letter named = letter(1, Kind::stray);
-    named.strayReply = strayFrom(texts("Ola"));
+    named.strayReply = strayFrom(texts("Ola"), texts("Her sister over the mountains"));
     Letter penPal = letter(1, Kind::stray);
     penPal.penPalCards = std::vector<PenPalCard>{};
     Letter hundred = letter(1, Kind::memory);
@@ -163,7 +163,7 @@ std::vector<TitleCase> companionTitleCases() {
         Case{"same-ride card", sameRide, "sameRide.postcard"},
         Case{"empty card list", emptyCards, "transitEncounter.postcard"},
         Case{"anonymous reply", anonymous, "stray.anonymousReplyTitle"},
-        Case{"named reply", named, "stray.replyTitle(Ola)"},
+        Case{"named reply", named, "stray.replyTitle(her sister over the mountains)"},
         Case{"pen pal cards", penPal, "penPal.postcard"},
         Case{"receipt", letter(1, Kind::stray), "stray.receiptTitle"},
         Case{"hundred days", hundred, "memory.letterHundredDays"},
@@ -207,13 +207,57 @@ TEST(LetterComposerTitle, SameTitleHoldsExactlyWhereWhatTheTitleReadsAgrees) {
     }
 }
 
-TEST(LetterComposerText, StrayLettersSignWithTheSenderOrNotAtAll) {
+// A stray letter's reply comes from the one it was for, to the one who wrote it, in the forms English
+// gives those descriptions: running on in the title, called without an article, signed as the writer
+// knew them. Chinese keeps them as they stand.
+TEST(LetterComposerText, AStrayReplyComesFromTheOneTheLetterWasForToItsWriter) {
+    struct Case {
+        LocalizedText sender;
+        LocalizedText addressee;
+        Language language;
+        const char* title;
+        const char* lead;
+        const char* signature;
+    };
+    const Case cases[] = {
+        {texts("A lighthouse keeper", "灯塔看守人"),
+         texts("Her sister over the mountains", "住在山那边的妹妹"), Language::en,
+         "stray.replyTitle(her sister over the mountains)", "stray.replyLead(lighthouse keeper)",
+         "stray.replySignature(Your sister over the mountains)"},
+        {texts("Someone who found an umbrella at a bus stop"), texts("The umbrella’s owner"), Language::en,
+         "stray.replyTitle(the umbrella’s owner)",
+         "stray.replyLead(someone who found an umbrella at a bus stop)",
+         "stray.replySignature(The umbrella’s owner)"},
+        {texts("A retired geography teacher"), texts("A pupil from twenty years ago"), Language::en,
+         "stray.replyTitle(a pupil from twenty years ago)", "stray.replyLead(retired geography teacher)",
+         "stray.replySignature(Your pupil from twenty years ago)"},
+        {texts("A child who has just learned to write"), texts("Grandma by the sea"), Language::en,
+         "stray.replyTitle(Grandma by the sea)", "stray.replyLead(child who has just learned to write)",
+         "stray.replySignature(Grandma by the sea)"},
+        {texts("A lighthouse keeper", "灯塔看守人"),
+         texts("Her sister over the mountains", "住在山那边的妹妹"), Language::zhHans,
+         "stray.replyTitle(住在山那边的妹妹)", "stray.replyLead(灯塔看守人)",
+         "stray.replySignature(住在山那边的妹妹)"},
+    };
+    for (const Case& c : cases) {
+        Letter reply = letter(1, Kind::stray);
+        reply.texts = texts("Thank you.", "谢谢。");
+        reply.strayReply = strayFrom(c.sender, c.addressee);
+        const KeyLocalization l10n(c.language);
+        const LetterText told = compose(reply, {}, nullptr, l10n);
+        EXPECT_EQ(told.title, c.title);
+        EXPECT_EQ(told.lead, std::optional<std::string>(c.lead));
+        EXPECT_EQ(told.signature, c.signature);
+    }
+}
+
+TEST(LetterComposerText, StrayLettersSignWithTheAddresseeOrNotAtAll) {
     Letter reply = letter(1, Kind::stray);
     reply.texts = texts("Thank you.");
     reply.strayReply = strayFrom(texts("Ola"), texts("Mochi"));
     const LetterText named = compose(reply);
-    EXPECT_EQ(named.lead, "stray.replyLead(Mochi)");
-    EXPECT_EQ(named.signature, "stray.replySignature(Ola)");
+    EXPECT_EQ(named.lead, "stray.replyLead(Ola)");
+    EXPECT_EQ(named.signature, "stray.replySignature(Mochi)");
     EXPECT_EQ(named.voice, "Thank you.");
 
     reply.strayReply->senderAppearance = EncounterAppearance{"pigeon", "juvenile"};
