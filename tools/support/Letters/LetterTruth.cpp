@@ -211,10 +211,10 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",    "bodyCity", "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
-        "placeTag", "home",     "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
-        "quotes",   "hour",     "first",        "abroad",      "landscape",    "homeAway", "festivalPlace",
-        "flightKm", "percent",  "mainland",     "slips"};
+        "title",         "bodyCity", "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
+        "placeTag",      "home",     "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
+        "quotes",        "hour",     "first",        "abroad",      "landscape",    "climate",  "homeAway",
+        "festivalPlace", "flightKm", "percent",      "mainland",    "slips"};
     return all;
 }
 
@@ -333,6 +333,14 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
     std::map<std::string, std::vector<std::string>> byName;
     for (const City& city : catalog_.all())
         byName[englishName(city)].push_back(city.id);
+    // A city is often named without its "City": "New York" is New York City, not York with a word before
+    // it. Only names of two words or more are taken so: "Mexico" alone is a country.
+    for (const City& city : catalog_.all()) {
+        const std::string name = englishName(city);
+        const std::string bare = name.ends_with(" City") ? name.substr(0, name.size() - 5) : std::string();
+        if (bare.find(' ') != std::string::npos && !byName.contains(bare))
+            byName[bare].push_back(city.id);
+    }
 
     NamesLongestFirst namesLongestFirst;
     for (const auto& [name, ids] : byName)
@@ -388,6 +396,34 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                     add("figures", letter, "…" + line.substr(at, 80));
                 }
             }
+        // Extremes in words: no day ten times a usual one or more as a ratio, no week far beyond the
+        // one before in percent, and no "100% less" of a day or a week that moved.
+        {
+            std::smatch match;
+            static const std::regex timesUsual("([0-9]+) times a usual day");
+            for (const std::string& line : figureLines)
+                if (std::regex_search(line, match, timesUsual) && std::stoi(match[1]) >= 10)
+                    add("figures", letter, match.str());
+            static const std::regex nothingLeft("100% less than a usual day");
+            for (const std::string& line : en.itinerary)
+                if (std::regex_search(line, match, nothingLeft) && letter.tokens.value_or(letter.fuel) > 0)
+                    add("figures", letter, line + " of a day with fuel");
+        }
+        if (letter.kind == Letter::Kind::weekly && letter.weeklySummary) {
+            double weekKm = 0;
+            for (auto day = journey.days.lower_bound(letter.weeklySummary->weekStart);
+                 day != journey.days.end() && day->first <= letter.weeklySummary->weekEnd; ++day)
+                weekKm += day->second.distanceKm();
+            std::smatch match;
+            static const std::regex further("([0-9]+)% further than the week before");
+            if (std::regex_search(en.voice, match, further) && std::stoi(match[1]) >= 300)
+                add("figures", letter, match.str());
+            if (en.voice.find("100% less than the week before") != std::string::npos && weekKm > 0)
+                add("figures", letter,
+                    "100% less than the week before, a week of " + std::to_string(weekKm) + " km");
+            if (weekKm < 5 && en.voice.find("good week") != std::string::npos)
+                add("figures", letter, "a good week of " + std::to_string(weekKm) + " km");
+        }
 
         // Quotation marks: opened ones closed, one kind of apostrophe and quote in a letter.
         const auto count = [](const std::string& text, const std::string& mark) {
@@ -490,8 +526,10 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
             // A departure that fell due before the day's first scan is dated back to that moment, and
             // the road it covered then is the earlier day's; so only a day begun under way, at a place
             // the scans saw, is measured.
+            // A road is never shorter than the straight line: a few per cent and a few km are the
+            // rounding of the day's figure and of where the scans saw the pet.
             if (!letter.arrivals.empty() && !day->startedPending && !day->startUnseen && straight > 50 &&
-                shownKm >= 0 && shownKm < straight / 2)
+                shownKm >= 0 && shownKm < straight * 0.97 - 5)
                 add("distance", letter,
                     std::to_string(static_cast<int>(shownKm)) + " km for a straight line of " +
                         std::to_string(static_cast<int>(straight)) + " km (from " +
@@ -652,6 +690,37 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         }
         return false;
     };
+    // Hours the pet spent in the city between `from` and `to`: from an arrival for a stay's length or
+    // until a scan saw it elsewhere, and from one scan in the city to the next that still found it there.
+    const auto hoursIn = [&](const std::string& cityId, double from, double to) {
+        if (day == nullptr)
+            return to - from;
+        std::vector<Day::Scan> scans = day->scans;
+        std::stable_sort(scans.begin(), scans.end(),
+                         [](const Day::Scan& a, const Day::Scan& b) { return a.hour < b.hour; });
+        double hours = 0;
+        double coveredTo = 0;
+        for (std::size_t at = 0; at < scans.size(); ++at) {
+            if (scans[at].cityId != cityId)
+                continue;
+            double until = scans[at].hour;
+            if (scans[at].arrival)
+                until = std::min(24.0, scans[at].hour + stayLength / 3600);
+            for (std::size_t next = at + 1; next < scans.size(); ++next) {
+                if (scans[next].cityId != cityId) {
+                    until = std::min(until, scans[next].hour);
+                    break;
+                }
+                until = std::max(until, scans[next].hour);
+            }
+            const double start = std::max({scans[at].hour, from, coveredTo});
+            const double end = std::min(until, to);
+            if (end > start)
+                hours += end - start;
+            coveredTo = std::max(coveredTo, until);
+        }
+        return hours;
+    };
     const bool awayAllDay =
         day != nullptr && !day->homeAtEnd &&
         std::none_of(day->homeAt.begin(), day->homeAt.end(), [](bool home) { return home; });
@@ -666,6 +735,33 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         "\\b([Ii]n the evening|[Tt]his evening|[Tt]onight|[Ee]vening|[Aa]t dusk|[Ss]unset|[Nn]ight "
         "market)\\b");
     static const std::regex dawnToDark("dawn (to|till|until) (dark|dusk)");
+    static const std::regex wholeAfternoon("\\b((a|the) whole afternoon|all afternoon|an afternoon of)\\b");
+    static const std::regex afternoon(
+        "\\b([Tt]his afternoon|[Ii]n the afternoon|[Aa]fternoon (tea|sun|light|nap)|[Aa]t lunch(time)?|"
+        "[Ll]unchtime)\\b");
+    // Places that keep daytime hours, told as visited: an arrival late at night finds them shut. A
+    // sentence of the pet's own doing tells the visit ("In the library I copied out a line"); one that
+    // only describes the place ("its old buildings are a museum now") tells no hour.
+    static const std::regex openPlace(
+        "\\b([Tt]ea ?house|[Pp]hoto studio|[Mm]useum|[Gg]allery|[Bb]ookshop|[Pp]ost office|"
+        "[Ll]ibrary|[Bb]arber|[Tt]ailor|[Ww]orkshop|[Ss]tationer’s|[Ff]lorist)\\b(?! (was|were) "
+        "(closed|shut))");
+    const auto visitedPlace = [&](const std::string& paragraph) -> std::optional<std::string> {
+        for (std::size_t from = 0; from < paragraph.size();) {
+            std::size_t end = paragraph.find_first_of(".!?", from);
+            end = end == std::string::npos ? paragraph.size() : end + 1;
+            const std::string sentence = paragraph.substr(from, end - from);
+            std::smatch found;
+            // Finding one shut, or passing outside it, keeps no hours.
+            const bool shut =
+                hasWord(sentence, "closed") || hasWord(sentence, "shut") || hasWord(sentence, "outside");
+            if (std::regex_search(sentence, found, openPlace) && !shut &&
+                (hasWord(sentence, "I") || hasWord(sentence, "we") || hasWord(sentence, "We")))
+                return sentence;
+            from = end;
+        }
+        return std::nullopt;
+    };
     if (letter.kind == K::daily && !letter.arrivals.empty()) {
         for (const std::string& paragraph : enParagraphs) {
             if (paragraph.find("—") == 0 || paragraph.find("Tomorrow") != std::string::npos ||
@@ -678,6 +774,18 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 else if (matches(paragraph, match, evening) && !wasIn(cityId, 17, 24))
                     add("hour", letter,
                         "an evening in " + cityId + " the pet was not in then: " + around(paragraph, match));
+                else if (matches(paragraph, match, wholeAfternoon) && hoursIn(cityId, 12, 18) < 3)
+                    add("hour", letter,
+                        "a whole afternoon in " + cityId +
+                            " the pet did not spend there: " + around(paragraph, match));
+                else if (matches(paragraph, match, afternoon) && !wasIn(cityId, 12, 18))
+                    add("hour", letter,
+                        "an afternoon in " + cityId +
+                            " the pet was not in then: " + around(paragraph, match));
+                else if (const std::optional<std::string> visit = visitedPlace(paragraph);
+                         visit && !wasIn(cityId, 8, 20))
+                    add("hour", letter,
+                        "a place open by day, in " + cityId + " the pet saw only at night: " + *visit);
             }
         }
     }
@@ -765,6 +873,51 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             }))
             add("landscape", letter, "snow on a route without it: " + around(line, match));
     }
+
+    // The climate: no frost, snow, willows or wheat within 15° of the equator, and a season named for a
+    // city is the one its hemisphere has that month (the tropics keep none of the four).
+    static const std::regex cold(
+        "\\b([Ff]rost(?:y|ed)?|[Ss]now(?:y|flakes?|fall|drifts?)?(?! globe| events)|[Ss]leet|[Ii]cicles?|"
+        "[Ww]illows?|[Ww]heat(?:fields?)?|[Ff]rozen|[Ii]ce on)\\b");
+    static const std::regex seasonNamed(
+        "\\b(?:[Ii]t is|[Ii]t’s|[Ii]t was|[Tt]his|[Ii]n the middle of) "
+        "(winter|summer|spring|autumn)\\b|"
+        "\\b(Winter|Summer|Spring|Autumn) in [A-Z]");
+    static const char* const seasonsByIndex[] = {"winter", "spring", "summer", "autumn"};
+    if ((letter.kind == K::daily || letter.kind == K::postcard || letter.kind == K::festival) && month)
+        for (const std::string& paragraph : enParagraphs)
+            for (const std::string& cityId : citiesOf(paragraph)) {
+                const City at = catalog_.city(cityId);
+                // A high city of the tropics has its frosts and keeps its hemisphere's dry winter (Cusco,
+                // Quito); a road letter's land is the whole leg's, which may run out of the tropics.
+                const auto within = [&](const City& place, double band) {
+                    return std::abs(place.lat) < band &&
+                           std::find(place.tags.begin(), place.tags.end(), "mountain") == place.tags.end();
+                };
+                const auto throughout = [&](double band) {
+                    return within(at, band) &&
+                           (!letter.transitTargetId || within(catalog_.city(*letter.transitTargetId), band));
+                };
+                // A likeness ("like fresh snow") or a hope ("we might see a snowy mountain") is no weather.
+                const auto before = [&] {
+                    return paragraph.substr(0, static_cast<std::size_t>(match.position(0)));
+                };
+                if (throughout(15) && matches(paragraph, match, cold) &&
+                    before().find("like") == std::string::npos && before().find("might") == std::string::npos)
+                    add("climate", letter,
+                        match[1].str() + " within 15° of the equator, in " + cityId + ": " +
+                            around(paragraph, match));
+                if (matches(paragraph, match, seasonNamed)) {
+                    std::string named = match[1].matched ? match[1].str() : match[2].str();
+                    named[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(named[0])));
+                    const std::size_t index =
+                        static_cast<std::size_t>(((*month % 12) / 3 + (at.lat < 0 ? 2 : 0)) % 4);
+                    if (throughout(23.5) ? named != "summer" : named != seasonsByIndex[index])
+                        add("climate", letter,
+                            named + " in " + cityId + " in month " + std::to_string(*month) + ": " +
+                                around(paragraph, match));
+                }
+            }
 
     // Home while away: the desk and the drawer at home belong to days the pet spent there.
     // A serial's post office keeps drawers of its own, an inn's front desk is the inn's, and a desk
@@ -896,6 +1049,28 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                     if (std::regex_search(line, match, zhBare) && line.find("护照") != std::string::npos)
                         add("mainland", letter, "a region stamped as a country: " + line);
             }
+        // From a home in Hong Kong, Macao or Taiwan the mainland is no foreign country either.
+        const bool regionHome = chineseRegion(home.countryCode);
+        if (regionHome &&
+            std::find(letter.newCountries.begin(), letter.newCountries.end(), "CN") !=
+                letter.newCountries.end() &&
+            (enWhole.find("A new stamp in the passport: China") != std::string::npos ||
+             zhWhole.find("新邮戳：中国。") != std::string::npos))
+            add("mainland", letter, "the mainland stamped as another country from a home in a region");
+        // A weekly letter tells a first visit to a region, or to the mainland from one, without a passport
+        // crossing a border.
+        if (letter.kind == K::weekly) {
+            static const std::regex zhRegionPassport("(台湾|香港|澳门)[^。]*护照|护照[^。]*(台湾|香港|澳门)");
+            static const std::regex enRegionPassport(
+                "(Taiwan|Hong Kong|Macao|Macau)[^.]*passport|passport[^.]*(Taiwan|Hong Kong|Macao|Macau)");
+            static const std::regex zhChinaAbroad("第一次(踏进了|来到)中国[，。]");
+            static const std::regex enChinaAbroad("\\b(in|reached) China for the (very )?first time");
+            if (matches(zh.voice, match, zhRegionPassport) || matches(en.voice, match, enRegionPassport))
+                add("mainland", letter, "a region reached with a passport: " + match.str());
+            if (regionHome &&
+                (matches(zh.voice, match, zhChinaAbroad) || matches(en.voice, match, enChinaAbroad)))
+                add("mainland", letter, "the mainland told as a first country from a home in a region");
+        }
         static const std::regex zhKm("[0-9] ?km");
         static const std::regex zhOnce(" 1 遍");
         static const std::regex zhYearAgo("一年前的今天，是");

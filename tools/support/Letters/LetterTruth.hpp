@@ -12,7 +12,7 @@
 //   title          the titled city is not one the pet reached, stayed in or headed for that day
 //   bodyCity       the body names a city the pet was not in, not headed for and not on the way to
 //   earlierStops   a city told as an earlier stop of the day is not one the pet reached that day
-//   distance       an arrival letter's kilometres fall short of half the straight line it covered
+//   distance       an arrival letter's kilometres fall short of the straight line it covered
 //   rideDistance   a ride line's kilometres exceed the letter's
 //   rideMode       a ride line names a vehicle that did not carry the pet that day, or one of another mode
 //   landRide       a ride line names a road vehicle that boarded on a walk across the sea
@@ -22,13 +22,19 @@
 //   festivalDay    a festival letter dated outside its festival
 //   slot           a slot left unfilled or filled with nothing
 //   person         English that mixes the pet's name with "I" in the pet's own words
-//   figures        a share of 0 % listed, or a comparison in the thousands of percent
+//   figures        a share of 0 % listed, a comparison in the thousands of percent, an extreme told as a
+//                  ratio (ten times a usual day, a week 300% further), "100% less" of a day or week that
+//                  moved, or a good week of next to no road
 //   quotes         a quotation left open, or two kinds of quotation mark or apostrophe in one letter
-//   hour           a morning or evening told of a city the pet was not in at that hour of the day, or
-//                  "dawn to dark" on a short day
+//   hour           a morning, an afternoon or an evening told of a city the pet was not in at that hour
+//                  of the day, a whole afternoon it did not spend there, a place of daytime hours (a
+//                  teahouse, a photo studio, a museum) visited in a city it saw only at night, or "dawn to
+//                  dark" on a short day
 //   first          a first time told of a city the pet had already reached before
 //   abroad         a foreign tongue, foreign coins or another clock told inside the home's own country
 //   landscape      a ride or stamp line's land (dunes and camels, snow) where the day's route has none
+//   climate        frost, snow, willows or wheat within 15° of the equator, or a season the city's
+//                  latitude and hemisphere do not have that month
 //   homeAway       the desk or the drawer at home told on a day the pet was away all day
 //   festivalPlace  a festival letter naming a city the pet was not in that day, or a home outside China
 //                  told the customs of the Chinese festival calendar
