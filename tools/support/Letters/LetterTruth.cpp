@@ -625,6 +625,19 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 if (hasWord(own, petName_) && firstPerson(own))
                     add("person", letter, paragraph.substr(0, 100));
             }
+        // The Chinese keeps one narrator for the whole letter: 我 throughout, or the pet's name, never both
+        // (the signature and what others say aside).
+        if (pettedKind(letter.kind) && !fromFriend) {
+            // The pet naming itself ("是我，Mochi", "我叫Mochi") is one person.
+            const std::regex self("(是我，|我是|我叫|我，)" + petName_);
+            std::string own;
+            for (const std::string& paragraph : paragraphs(zh.voice))
+                if (paragraph.rfind("——", 0) != 0)
+                    own += std::regex_replace(withoutQuotes(paragraph), self, "我") + "\n";
+            const std::size_t named = own.find(petName_);
+            if (named != std::string::npos && own.find("我") != std::string::npos)
+                add("person", letter, "the pet's name beside 我: …" + own.substr(named, 60));
+        }
     }
     return findings;
 }
@@ -958,6 +971,12 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         if (!chineseCalendar.contains(home.countryCode) && matches(en.voice, match, chineseCustom))
             add("festivalPlace", letter,
                 "Chinese customs for a home in " + home.countryCode + ": " + around(en.voice, match));
+        // A custom told as one ("the old saying goes") is the home's own, and a Chinese saying is no
+        // Berlin custom.
+        static const std::regex zhCustom("(老话说|按照习俗|按习俗|讲究)");
+        if (!chineseCalendar.contains(home.countryCode) && matches(zh.voice, match, zhCustom))
+            add("festivalPlace", letter,
+                "a Chinese custom for a home in " + home.countryCode + ": " + around(zh.voice, match));
     }
 
     // Flight days: km the pet travelled, not the tokens' worth.

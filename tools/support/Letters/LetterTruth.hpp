@@ -21,7 +21,8 @@
 //   weeklySpan     a weekly letter that does not cover seven days, or leaves a day between two letters
 //   festivalDay    a festival letter dated outside its festival
 //   slot           a slot left unfilled or filled with nothing
-//   person         English that mixes the pet's name with "I" in the pet's own words
+//   person         English that mixes the pet's name with "I" in the pet's own words, or Chinese that
+//                  names the pet beside 我 anywhere in one letter
 //   figures        a share of 0 % listed, a comparison in the thousands of percent, an extreme told as a
 //                  ratio (ten times a usual day, a week 300% further), "100% less" of a day or week that
 //                  moved, or a good week of next to no road
@@ -37,7 +38,7 @@
 //                  latitude and hemisphere do not have that month
 //   homeAway       the desk or the drawer at home told on a day the pet was away all day
 //   festivalPlace  a festival letter naming a city the pet was not in that day, or a home outside China
-//                  told the customs of the Chinese festival calendar
+//                  told the customs of the Chinese festival calendar or a saying told as its custom
 //   flightKm       a day of flight told in km the pet did not travel
 //   percent        a percentage in the thousands anywhere in a letter
 //   mainland       Taiwan, Hong Kong or Macao told as a country, a capital or with a national flag, or

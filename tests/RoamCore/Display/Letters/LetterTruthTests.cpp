@@ -349,6 +349,26 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              }
              return letter;
          }},
+        {"person",
+         [&](JourneyState& journey) {
+             // The Chinese of one letter naming the pet and then saying 我.
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["zh-Hans"] =
+                     simulation.care().petName + "钻进灌木丛找了一上午，我用围巾包好了寄给你。";
+             return letter;
+         }},
+        {"festivalPlace",
+         [&](JourneyState& journey) {
+             // A Chinese saying told as the custom of a home in Berlin.
+             journey.homeCityId = "q64";
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["zh-Hans"] = "老话说夏至要吃面，我吃了一大碗凉面。";
+             return letter;
+         }},
         {"figures",
          [&](JourneyState& journey) { return told(journey, arrival, "That was 84 times a usual day."); }},
         {"figures",
