@@ -326,6 +326,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .toldLately = std::move(told.lately),
             .stay = stayHours(input.journey, letter, i, input.calendar),
             .toldInSixtyDays = context.toldLately,
+            .homeCountry = input.catalog.city(input.journey.homeCityId).countryCode,
         };
         const std::optional<Story> story = choose(choice);
 

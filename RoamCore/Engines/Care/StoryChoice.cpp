@@ -13,6 +13,7 @@
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
 
@@ -234,8 +235,27 @@ std::optional<Story> choose(const ChoiceInput& input) {
     const FestivalContent& festivals = input.catalog.festivals();
 
     // A story that names a place (a coast, a capital, a desert...) is told only where that place is:
-    // a road story of the sea is never told in an inland city, whatever the wish asks for.
+    // a road story of the sea is never told in an inland city, whatever the wish asks for. A story of a
+    // thing for travel abroad is told outside the home's country, where the road leads on the way.
+    const City& destination = letter.transitTargetId ? input.catalog.city(*letter.transitTargetId) : city;
+    // A city the catalog cannot name leaves a story's {city} or {target} empty: such a story waits for a
+    // letter from a city it can name.
+    const auto fillsItsSlots = [&](const Story& story, const City& at) {
+        const auto english = story.text.find("en");
+        if ((!at.names.empty() && !destination.names.empty()) || english == story.text.end())
+            return true;
+        const std::set<std::string> slots = StorySlots::inspect(english->second).names;
+        return !(slots.contains("city") && at.names.empty()) &&
+               !(slots.contains("target") && destination.names.empty());
+    };
     const auto admits = [&](const Story& story, const City& at) {
+        if (!fillsItsSlots(story, at))
+            return false;
+        if (const Item* item =
+                story.requirements.item ? input.catalog.items().find(*story.requirements.item) : nullptr;
+            item && item->abroad.value_or(false) &&
+            (letter.transitTargetId ? destination : at).countryCode == input.homeCountry)
+            return false;
         return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
                satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals,
                                                             input.stay, story.cityId.has_value()});

@@ -82,6 +82,7 @@ struct ChoiceInput {
     std::optional<StayHours> stay;
     std::set<std::string> toldInSixtyDays;  // the stories of the sixty days before the letter: avoided
                                             // when possible, before `recent`
+    std::string homeCountry;                // of the pet's home: a phrasebook's story is told abroad only
 };
 
 // The one story that best fits the letter: a kept promise, a festival, a revisit, the wish, the

@@ -79,7 +79,7 @@ struct Fixture {
 
     CareEngine::ChoiceInput input(const StoryLibrary& library) const {
         return CareEngine::ChoiceInput{letter, care,  library, catalog, {}, false, {}, {}, false, {}, 0,
-                                       false,  false, false,   {},      {}, {},    {}, {}, {},    {}};
+                                       false,  false, false,   {},      {}, {},    {}, {}, {},    {}, {}};
     }
 
     std::optional<std::string> choose(
@@ -195,6 +195,65 @@ TEST(StoryChoice, ATimeOfDayNeedsAnHourOfTheStayThen) {
                                         {letter, care, kyoto, 7, catalog.festivals(), c.stay}),
                   c.expected)
             << c.timeOfDay << " " << (c.stay ? c.stay->from : -1) << "–" << (c.stay ? c.stay->to : -1);
+}
+
+// A story of a thing for travel abroad (the phrasebook) is told outside the home's country, or on a road
+// that leads there; at home the plain story stands.
+TEST(StoryChoice, AThingForAbroadTellsItsStoryOnlyAbroad) {
+    Item phrasebook;
+    phrasebook.id = "phrasebook";
+    phrasebook.kind = "bag";
+    phrasebook.icon = "phrasebook";
+    phrasebook.habit = "talkative";
+    phrasebook.names = {{"en", "Phrasebook"}, {"zh-Hans", "会话手册"}};
+    phrasebook.abroad = true;
+    CityContent cities;
+    City seoul = city("seoul", 37.6);
+    seoul.countryCode = "KR";
+    cities.cities = {city("kyoto", 35.0), seoul};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), CityCatalog::Modules{})
+                                    .withItems(ItemLibrary::build({phrasebook}, {}, {}));
+    struct Case {
+        const char* city;
+        std::optional<std::string> target;
+        const char* chosen;
+    };
+    const Case cases[] = {{"kyoto", std::nullopt, "plain"},
+                          {"seoul", std::nullopt, "phrases"},
+                          {"kyoto", std::string("seoul"), "phrases"},
+                          {"seoul", std::string("kyoto"), "plain"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.catalog = catalog;
+        f.stories = {withNeeds(story("phrases", c.target ? "transit" : "arrival"),
+                               need(&Story::Requirements::item, "phrasebook")),
+                     story("plain", c.target ? "transit" : "arrival")};
+        f.letter.cityId = c.city;
+        f.letter.arrivals = c.target ? std::vector<std::string>{} : std::vector<std::string>{c.city};
+        f.letter.transitTargetId = c.target;
+        f.letter.carriedItem = "phrasebook";
+        EXPECT_EQ(f.choose([](CareEngine::ChoiceInput& in) {
+            in.itemTrigger = true;
+            in.homeCountry = "JP";
+        }),
+                  c.chosen)
+            << c.city << (c.target ? " to " + *c.target : "");
+    }
+}
+
+// A city the catalog cannot name would leave "change in  and" in a story of {city}: the story waits for a
+// city it can name, and one without the slot is told.
+TEST(StoryChoice, AStoryOfACityItCannotNameIsNotTold) {
+    Fixture f;
+    Story coins = story("coins");
+    coins.text = {{"en", "I got coins as change in {city}."}, {"zh-Hans", "我在{city}找回了几枚硬币。"}};
+    f.stories = {coins};
+    EXPECT_EQ(f.choose(), "coins");
+    f.letter.cityId = "nowhere";
+    f.letter.arrivals = {"nowhere"};
+    EXPECT_EQ(f.choose(), std::nullopt);
+    f.stories.push_back(story("plain"));
+    EXPECT_EQ(f.choose(), "plain");
 }
 
 TEST(StoryChoice, FestivalStoriesNeedTheCityTheDayAndNoTransitTarget) {
