@@ -170,7 +170,12 @@ TEST(RideBook, AWalkAcrossWaterIsOfferedABoatAndNeverARoadVehicle) {
     RideVehicle bus = test::validVehicle("bus");
     RideVehicle boat = test::validVehicle("boat");
     boat.terrain = TransitTerrain::sea;
-    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({bus, boat}));
+    // The trip sets out from a city on the coast: a boat of the sea has salt water to sail.
+    test::PlaceSketch harbour = test::onEquator("home", 0);
+    harbour.tags = {"coast"};
+    const CityCatalog catalog = test::journeyCatalog(
+        {harbour, test::onEquator("near", 10), test::onEquator("mid", 50), test::onEquator("far", 500)}, {},
+        test::rosterOf({bus, boat}));
     struct Case {
         const char* leg;
         Coordinate from;
