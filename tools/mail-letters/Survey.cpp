@@ -193,9 +193,10 @@ std::vector<const Story*> ownStories(const CityCatalog& catalog, const std::stri
 // Whether the body notes one of the city's facts or notebook notes.
 bool notesOf(const CityCatalog& catalog, const std::string& cityId, const std::string& voice) {
     const City city = catalog.city(cityId);
+    // A fact's summary runs on after its heading, its first letter perhaps lowered.
     for (const City::Fact& fact : city.facts)
-        if (fact.summary && fact.summary->contains("en") &&
-            voice.find(fact.summary->at("en")) != std::string::npos)
+        if (fact.summary && fact.summary->contains("en") && fact.summary->at("en").size() > 1 &&
+            voice.find(fact.summary->at("en").substr(1)) != std::string::npos)
             return true;
     const auto name = city.names.find("en");
     if (name == city.names.end())
