@@ -211,10 +211,10 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",         "bodyCity", "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
-        "placeTag",      "home",     "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
-        "quotes",        "hour",     "first",        "abroad",      "landscape",    "climate",  "homeAway",
-        "festivalPlace", "flightKm", "percent",      "mainland",    "slips"};
+        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
+        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
+        "quotes",   "hour",          "first",        "abroad",      "landscape",    "climate",  "coast",
+        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "pasted",   "slips"};
     return all;
 }
 
@@ -824,9 +824,12 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         "(of|from) here|local coins|[Cc]urrency|could not understand(?! (how|why|what))|"
         "couldn’t understand(?! (how|why|what))|did not understand a word|didn’t understand a word|could not "
         "read a word|"
-        "first handful of coins|new language|language I)");
+        "first handful of coins|new language|language I|[Pp]hrasebook)");
     static const std::regex otherClock("runs on [A-Z][A-Za-z’' -]* time");
-    if (letter.kind == K::daily || letter.kind == K::postcard)
+    // A road that leads abroad may speak of the tongue ahead.
+    const bool roadAbroad =
+        letter.transitTargetId && catalog_.city(*letter.transitTargetId).countryCode != home.countryCode;
+    if ((letter.kind == K::daily || letter.kind == K::postcard) && !roadAbroad)
         for (const std::string& paragraph : enParagraphs)
             for (const std::string& cityId : citiesOf(paragraph)) {
                 const City at = catalog_.city(cityId);
@@ -931,6 +934,63 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                                 around(paragraph, match));
                 }
             }
+
+    // The coast: gulls, a harbour, a beach or the tide are told only of a city on the sea or on an island
+    // (a road letter's land is the leg's: one end on the coast will do), and what a friend says of the
+    // place counts as much as the pet's own words. A city's own story knows its river port, a day that
+    // crossed water has seen the sea, and a city's name ("Coffs Harbour") is no harbour.
+    static const std::regex seaside(
+        "\\b([Gg]ulls?|[Ss]eagulls?|[Hh]arbou?r|[Ss]ea wall|[Ss]eafront|[Bb]each|[Tt]he tide|[Ss]easide|"
+        "[Ff]ishing boats?|[Qq]uay|[Pp]ier)\\b");
+    const auto coastal = [&](const City& place) {
+        return std::any_of(place.tags.begin(), place.tags.end(),
+                           [](const std::string& tag) { return tag == "coast" || tag == "island"; });
+    };
+    // A boat that carried the pet that day, or a leg of the day over water, has seen the sea: a boat
+    // rides no walk that keeps to the land.
+    const auto dayRecord = journey.days.find(letter.date);
+    const bool boatedOver =
+        dayRecord != journey.days.end() && dayRecord->second.rideVehicleId &&
+        journey.rideBook.contains(*dayRecord->second.rideVehicleId) &&
+        journey.rideBook.at(*dayRecord->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
+    const bool crossedWater =
+        boatedOver ||
+        (day != nullptr && std::any_of(day->legs.begin(), day->legs.end(), [&](const auto& leg) {
+             const City from = catalog_.city(leg.first);
+             const City to = catalog_.city(leg.second);
+             return JourneyEngine::crossesWater({from.lat, from.lon}, {to.lat, to.lon}, from, to);
+         }));
+    const auto ownStory = [&](const std::string& paragraph) {
+        for (const Letter::ArrivalStory& story : letter.arrivalStories)
+            if (const auto text = story.texts.find("en");
+                text != story.texts.end() && !text->second.empty() &&
+                paragraph.find(text->second.substr(0, 40)) != std::string::npos)
+                for (const Story& authored : catalog_.stories().forCity(story.cityId))
+                    if (authored.id == story.storyId)
+                        return true;
+        return false;
+    };
+    if ((letter.kind == K::daily || letter.kind == K::postcard || letter.kind == K::festival) &&
+        !crossedWater)
+        for (const std::string& told : paragraphs(en.voice)) {
+            // The pet's own words, and what others say of "here".
+            std::string paragraph = withoutQuotes(told);
+            if (paragraph != told && hasWord(told, "here"))
+                paragraph = told;
+            for (const auto& [name, ids] : names)
+                for (std::size_t at = paragraph.find(*name); name->size() >= 4 && at != std::string::npos;
+                     at = paragraph.find(*name, at))
+                    paragraph.replace(at, name->size(), std::string(name->size(), ' '));
+            if (!matches(paragraph, match, seaside) || ownStory(told) ||
+                paragraph.substr(0, static_cast<std::size_t>(match.position(0))).find("like") !=
+                    std::string::npos)
+                continue;
+            for (const std::string& cityId : citiesOf(told))
+                if (!coastal(catalog_.city(cityId)) &&
+                    !(letter.transitTargetId && coastal(catalog_.city(*letter.transitTargetId))))
+                    add("coast", letter,
+                        match[1].str() + " in " + cityId + ", inland: " + around(paragraph, match));
+        }
 
     // Home while away: the desk and the drawer at home belong to days the pet spent there.
     // A serial's post office keeps drawers of its own, an inn's front desk is the inn's, and a desk
@@ -1100,6 +1160,33 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             zh.signature.find(petName_) != std::string::npos)
             add("mainland", letter, "a preview about 它 signed by the pet");
     }
+
+    // A fact pasted as its term and its definition, two sentences side by side in the pet's voice
+    // ("West Lake. A freshwater lake…"), reads as a card from a file, not a note the pet made.
+    static const std::regex pastedNote(
+        "^(?:From my notebook in [^:]+|I wrote this down in [^:]+|A note I made in [^:]+): ([^.,:;—]+)\\. "
+        "[A-Z“]");
+    static const std::regex verb("\\b(is|are|was|were|has|have|had|lies|stands|began|I|we)\\b");
+    for (const std::string& paragraph : paragraphs(en.voice)) {
+        if (matches(paragraph, match, pastedNote)) {
+            const std::string term = match[1].str();
+            // "St. Paul’s", "P. T. Barnum": an abbreviation's point ends no term.
+            const std::string last =
+                term.substr(term.rfind(' ') == std::string::npos ? 0 : term.rfind(' ') + 1);
+            const bool abbreviation = last.size() == 1 || last == "St" || last == "Dr" || last == "Mt";
+            std::smatch inner;
+            if (!abbreviation && std::count(term.begin(), term.end(), ' ') < 6 &&
+                !std::regex_search(term, inner, verb))
+                add("pasted", letter, around(paragraph, match));
+        }
+    }
+    for (const std::string& cityId : letter.arrivals)
+        for (const City::Fact& fact : catalog_.city(cityId).facts)
+            if (const auto name = fact.names.find("en"); fact.summary && name != fact.names.end())
+                if (const auto summary = fact.summary->find("en");
+                    summary != fact.summary->end() &&
+                    en.voice.find(name->second + ". " + summary->second) != std::string::npos)
+                    add("pasted", letter, name->second + ". " + summary->second.substr(0, 40));
 
     // Small slips.
     static const std::regex doubledThe("\\b[Tt]he The\\b");

@@ -369,6 +369,35 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  (*letter->texts)["zh-Hans"] = "老话说夏至要吃面，我吃了一大碗凉面。";
              return letter;
          }},
+        {"coast",
+         [&](JourneyState& journey) {
+             // A friend's gulls of "here" in Kampala, far from the sea.
+             Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr) {
+                 letter->cityId = "q3894";
+                 letter->arrivals = {"q3894"};
+                 (*letter->texts)["en"] =
+                     "A note from Gaspar: “Welcome to Kampala. Every gull here is a friend of mine.”";
+             }
+             return letter;
+         }},
+        {"abroad",
+         [&](JourneyState& journey) {
+             // The phrasebook opened in a city of the home's own country.
+             const std::string homeCountry = test::bundledCatalog().city(journey.homeCityId).countryCode;
+             return told(
+                 journey,
+                 [&](const Letter& l) {
+                     return arrival(l) && test::bundledCatalog().city(l.cityId).countryCode == homeCountry;
+                 },
+                 "I opened my phrasebook and found the courage to greet a passer-by.");
+         }},
+        {"pasted",
+         [&](JourneyState& journey) {
+             return told(
+                 journey, arrival,
+                 "From my notebook in Hangzhou: West Lake. A freshwater lake in the west of the city.");
+         }},
         {"figures",
          [&](JourneyState& journey) { return told(journey, arrival, "That was 84 times a usual day."); }},
         {"figures",
