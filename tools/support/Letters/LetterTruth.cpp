@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
@@ -211,10 +212,11 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
-        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
-        "quotes",   "hour",          "first",        "abroad",      "landscape",    "climate",  "coast",
-        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "pasted",   "slips"};
+        "title",     "bodyCity", "earlierStops", "distance",   "rideDistance",  "rideMode",
+        "landRide",  "placeTag", "home",         "weeklySpan", "festivalDay",   "slot",
+        "person",    "figures",  "quotes",       "hour",       "first",         "abroad",
+        "landscape", "climate",  "coast",        "homeAway",   "festivalPlace", "flightKm",
+        "percent",   "mainland", "pronoun",      "pasted",     "slips"};
     return all;
 }
 
@@ -1160,6 +1162,35 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             zh.signature.find(petName_) != std::string::npos)
             add("mainland", letter, "a preview about 它 signed by the pet");
     }
+
+    // A companion met in an earlier letter is named again before a "she" or a "he" speaks of it: each
+    // letter is read on its own, and its arc's ending most of all.
+    if (letter.companion && (letter.companion->isFinale() || letter.companion->chapter > 0))
+        if (const auto text = letter.companion->texts.find("en"); text != letter.companion->texts.end()) {
+            static const std::regex pronoun("\\b([Ss]he|[Hh]e|[Hh]er|[Hh]im|[Hh]is)\\b");
+            static const std::set<std::string> small{"the", "a",   "an", "with", "who", "on",     "and",
+                                                     "his", "her", "of", "for",  "to",  "waiting"};
+            std::string before = text->second;
+            if (std::smatch found; std::regex_search(text->second, found, pronoun))
+                before = text->second.substr(0, static_cast<std::size_t>(found.position(0)));
+            else
+                before.clear();
+            const auto lowered = [](std::string word) {
+                std::transform(word.begin(), word.end(), word.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                return word;
+            };
+            bool named = before.empty();
+            std::istringstream words(letter.companion->name.count("en") ? letter.companion->name.at("en")
+                                                                        : "");
+            for (std::string word; !named && words >> word;)
+                named = !small.contains(lowered(word)) &&
+                        lowered(before).find(lowered(word.substr(0, word.find_first_of("’'")))) !=
+                            std::string::npos;
+            if (!named)
+                add("pronoun", letter,
+                    "a companion not named before its pronoun: " + text->second.substr(0, 80));
+        }
 
     // A fact pasted as its term and its definition, two sentences side by side in the pet's voice
     // ("West Lake. A freshwater lake…"), reads as a card from a file, not a note the pet made.

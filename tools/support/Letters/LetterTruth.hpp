@@ -43,6 +43,7 @@
 //   percent        a percentage in the thousands anywhere in a letter
 //   mainland       Taiwan, Hong Kong or Macao told as a country, a capital or with a national flag, or
 //                  short of their mainland forms; Chinese prose in "km", "1 遍" and the like
+//   pronoun        a companion of an earlier letter told of as "she" or "he" before it is named
 //   pasted         a fact pasted as a term and its definition, two sentences in the pet's voice
 //   slips          small wording slips: a doubled "the", a capital mid-sentence, a country without its "the"
 

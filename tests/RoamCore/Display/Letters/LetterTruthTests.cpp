@@ -392,6 +392,23 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  },
                  "I opened my phrasebook and found the courage to greet a passer-by.");
          }},
+        {"pronoun",
+         [&](JourneyState& journey) {
+             // An arc's ending that says "he" of a companion this letter never named.
+             Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr) {
+                 const std::string ending = "At the city gate he tore out the pages and gave them to me.";
+                 letter->companion = LetterTransitCompanion{
+                     "land-map-boy",
+                     std::nullopt,
+                     {{"en", "The boy who draws maps"}, {"zh-Hans", "画地图的男孩"}},
+                     {{"en", ending}, {"zh-Hans", "到了城门口，他把那几页撕下来送给了我。"}},
+                     std::nullopt,
+                     std::nullopt};
+                 (*letter->texts)["en"] = ending;
+             }
+             return letter;
+         }},
         {"pasted",
          [&](JourneyState& journey) {
              return told(
