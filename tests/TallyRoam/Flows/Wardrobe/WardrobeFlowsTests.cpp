@@ -111,7 +111,6 @@ TEST(WardrobeFlows, DressingThePetGivesItsBondPointOnceADayAndSavesBoth) {
     EXPECT_EQ(saved.wardrobe, app.model->care()->wardrobe);
 }
 
-// The shipped content with a gift from its first friend in the player's wardrobe.
 // A friend met forty days ago brings a gift; the start that settles it dates the friend's note too, as
 // the tick would.
 TEST(WardrobeFlows, AFriendsGiftSettledAtLaunchDatesTheFriendsNote) {
@@ -161,8 +160,8 @@ TEST(WardrobeFlows, AFriendsGiftSettledByADepartureOrByPackingTheBagDatesTheFrie
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;
-        std::string friendID;
-        const fs::path content = contentWithAFriendsGift(folder.path(), friendID);
+        // Every shipped friend sends clothes.
+        const std::string friendID = shippedCatalog().friends().friends.front().id;
         const Calendar calendar = Calendar::current();
         CareState care = petRecord("snail");
         care.metFriends = std::vector<CareState::MetFriend>{
@@ -181,7 +180,7 @@ TEST(WardrobeFlows, AFriendsGiftSettledByADepartureOrByPackingTheBagDatesTheFrie
         AppModel model({.defaults = &defaults,
                         .directory = folder.path() / "data",
                         .now = clock,
-                        .applicationContent = content});
+                        .applicationContent = shippedContent()});
         ASSERT_EQ(model.state()->phase, JourneyState::Phase::pending);
         const std::string gift = WardrobeRules::friendGiftItemID(friendID);
         ASSERT_FALSE(model.care()->wardrobe && model.care()->wardrobe->owned.contains(gift));
