@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -13,18 +14,13 @@
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Records/World/ChineseRegion.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam::LetterComposer {
 
 namespace {
-
-// Taiwan, Hong Kong and Macao are regions of China: the passport takes a region's stamp for them.
-const char* newStampKey(const std::string& countryCode) {
-    return countryCode == "TW" || countryCode == "HK" || countryCode == "MO" ? "letter.newRegionStamp"
-                                                                             : "letter.newStamp";
-}
 
 using Kind = Letter::Kind;
 
@@ -73,6 +69,17 @@ std::string cityNameOf(std::string_view cityId, const CityCatalog& catalog, cons
 std::string countryNameOf(std::string_view code, const CityCatalog& catalog, const LetterLocalization& l10n) {
     const std::optional<LocalizedText> names = catalog.countryNames(code);
     return l10n.countryName(names ? &*names : nullptr);
+}
+
+// The passport's new stamp for a country reached. Taiwan, Hong Kong and Macao are regions of China, and
+// from a home in one of them so is the mainland: each takes a region's stamp, the mainland named as such.
+std::string newStampLine(const std::string& code, const TextInput& input) {
+    const std::string home =
+        input.journey ? input.catalog.city(input.journey->homeCityId).countryCode : std::string();
+    if (!takesRegionStamp(code, home))
+        return input.l10n("letter.newStamp", countryNameOf(code, input.catalog, input.l10n));
+    return input.l10n("letter.newRegionStamp", code == "CN" ? input.l10n("country.mainland")
+                                                            : countryNameOf(code, input.catalog, input.l10n));
 }
 
 // Names of the given arrivals joined by the localised separator.
@@ -268,8 +275,7 @@ std::string dailyVoice(const Letter& letter, const TextInput& input) {
         sentences.push_back(l10n("letter.arrived", place));
     }
     if (!letter.newCountries.empty())
-        sentences.push_back(l10n(newStampKey(letter.newCountries.back()),
-                                 countryNameOf(letter.newCountries.back(), catalog, l10n)));
+        sentences.push_back(newStampLine(letter.newCountries.back(), input));
     if (!quirk.empty())
         sentences.push_back(quirk);
     std::string template_ = joined(sentences, languageSeparator(l10n));
@@ -321,6 +327,10 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
 // From three times a usual day on, a percentage reads as a figure nobody can picture ("2337% more");
 // the letter says how many usual days the day was worth instead.
 constexpr std::int64_t timesUsualFromPercent = 200;
+// A day ten times a usual one or more, or next to nothing of one, is told in words: a ratio like that
+// reads as made up, and "100% less" of a day that moved is not true.
+constexpr std::int64_t farAboveUsualFromPercent = 900;
+constexpr std::int64_t farBelowUsualFromPercent = -95;
 
 // The day as a whole multiple of a usual day, rounded to the nearest; `percent` is the day's excess
 // over the usual day, at least `timesUsualFromPercent`.
@@ -343,8 +353,12 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
             l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 
     if (const auto percent = letter.compareToMedianPercent) {
-        if (*percent >= timesUsualFromPercent)
+        if (*percent >= farAboveUsualFromPercent)
+            lines.push_back(l10n("letter.farAboveUsual"));
+        else if (*percent >= timesUsualFromPercent)
             lines.push_back(l10n("letter.timesUsual", timesUsual(*percent)));
+        else if (*percent <= farBelowUsualFromPercent)
+            lines.push_back(l10n("letter.farBelowUsual"));
         else if (*percent > 0)
             lines.push_back(l10n("letter.more", *percent));
         else if (*percent < 0)
@@ -377,7 +391,7 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
             lines.push_back(l10n("letter.deepVisit", *names));
 
     for (const std::string& code : letter.newCountries)
-        lines.push_back(l10n(newStampKey(code), countryNameOf(code, catalog, l10n)));
+        lines.push_back(newStampLine(code, input));
 
     if (letter.carriedItem)
         if (const Item* item = catalog.items().find(*letter.carriedItem))
@@ -408,6 +422,49 @@ std::string friendLetterSignature(const Letter& letter, const TextInput& input) 
     if (!name)
         name = friendName(letter.friendSettlement->friendId, input);
     return name ? input.l10n("letter.signature", *name) : std::string();
+}
+
+// A stray letter's writer and the one it was for are described, "A lighthouse keeper", "Her sister over
+// the mountains"; the reply comes from the second to the first, and English wants the descriptions in
+// three forms. Chinese reads them as they stand.
+enum class Described { running, called, signing };
+
+std::string described(const LocalizedText& names, const LetterLocalization& l10n, Described form) {
+    std::string name = pickOrEmpty(names, l10n);
+    if (l10n.language() != Language::en || name.empty())
+        return name;
+    const auto startsWith = [&](std::string_view word) {
+        return name.size() > word.size() && name.compare(0, word.size(), word) == 0 &&
+               name[word.size()] == ' ';
+    };
+    const auto lowerFirst = [&] {
+        name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    };
+    switch (form) {
+        case Described::running:
+            // "A reply from her sister over the mountains": the description's first word runs on.
+            for (const std::string_view word :
+                 {"A", "An", "The", "Her", "His", "Their", "Whoever", "Someone"})
+                if (startsWith(word))
+                    lowerFirst();
+            break;
+        case Described::called:
+            // "Dear lighthouse keeper,": one calls a person without an article.
+            for (const std::string_view word : {"A", "An", "The"})
+                if (startsWith(word))
+                    return name.substr(word.size() + 1);
+            if (startsWith("Someone"))
+                lowerFirst();
+            break;
+        case Described::signing:
+            // "— Your sister over the mountains": the one for whom it was written signs as the writer knew
+            // them.
+            for (const std::string_view word : {"A", "An", "Her", "His", "Their"})
+                if (startsWith(word))
+                    return "Your" + name.substr(word.size());
+            break;
+    }
+    return name;
 }
 
 }  // namespace
@@ -501,8 +558,11 @@ LetterText text(const Letter& letter, const TextInput& input) {
     if (letter.kind == Kind::stray) {
         result.voice = pickOrEmpty(letter.texts, l10n);
         if (letter.strayReply && !letter.strayReply->senderAppearance) {
-            result.lead = l10n("stray.replyLead", pickOrEmpty(letter.strayReply->addressee, l10n));
-            result.signature = l10n("stray.replySignature", pickOrEmpty(letter.strayReply->sender, l10n));
+            // The reply is written by the one the letter was for, to the one who wrote it.
+            result.lead =
+                l10n("stray.replyLead", described(letter.strayReply->sender, l10n, Described::called));
+            result.signature = l10n("stray.replySignature",
+                                    described(letter.strayReply->addressee, l10n, Described::signing));
         } else {
             result.signature.clear();
         }
@@ -542,7 +602,7 @@ std::string citation(const Letter& letter, std::span<const Letter> letters, cons
 std::string strayReplyTitle(const StrayLetter& reply, const LetterLocalization& l10n) {
     if (reply.senderAppearance)
         return l10n("stray.anonymousReplyTitle");
-    return l10n("stray.replyTitle", pickOrEmpty(reply.sender, l10n));
+    return l10n("stray.replyTitle", described(reply.addressee, l10n, Described::running));
 }
 
 std::string logbookVoice(const Logbook* logbook, const LetterLocalization& l10n) {

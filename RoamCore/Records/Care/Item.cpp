@@ -14,11 +14,13 @@ Item Item::fromJson(const Json& json, const JsonPath& path) {
     item.icon = r.required<std::string>("icon");
     item.habit = r.optional<std::string>("habit");
     item.names = r.required<Texts>("names");
+    item.runningNames = r.optional<Texts>("runningNames");
     item.descriptions = r.required<Texts>("descriptions");
     item.source = r.optional<std::string>("source");
     item.sponsor = r.optional<Sponsor>("sponsor");
     item.sprite = r.optional<PixelSprite>("sprite");
     item.echoes = r.optional<std::map<std::string, std::vector<std::string>>>("echoes");
+    item.abroad = r.optional<bool>("abroad");
     return item;
 }
 
@@ -31,11 +33,13 @@ void to_json(Json& json, const Item& item) {
     w.put("icon", item.icon);
     w.putIfPresent("habit", item.habit);
     w.put("names", item.names);
+    w.putIfPresent("runningNames", item.runningNames);
     w.put("descriptions", item.descriptions);
     w.putIfPresent("source", item.source);
     w.putIfPresent("sponsor", item.sponsor);
     w.putIfPresent("sprite", item.sprite);
     w.putIfPresent("echoes", item.echoes);
+    w.putIfPresent("abroad", item.abroad);
 }
 
 Item::Item() = default;

@@ -384,6 +384,59 @@ std::int64_t Mailbox::unreadCount(const JourneyState& journey, Instant now) {
     return count + static_cast<std::int64_t>(readCarriers.size());
 }
 
+namespace {
+
+// The delivery moment of every stand-alone entry `letters` lists, in no particular order.
+template <class Visit>
+void forEachStandAloneDelivery(const JourneyState& journey, const Visit& visit) {
+    if (journey.strayLetters)
+        for (const StrayLetter& stray : *journey.strayLetters)
+            if (listed(stray) && !carrier(journey, *stray.delivery))
+                visit(stray.delivery->deliverAt.seconds);
+    if (journey.strayLetterReceipts)
+        for (const StrayLetterReceipt& receipt : *journey.strayLetterReceipts)
+            if (!carrier(journey, receipt.delivery))
+                visit(receipt.delivery.deliverAt.seconds);
+    if (journey.penPals)
+        for (const PenPalCard& card : journey.penPals->cards)
+            if (listed(card) && !carrier(journey, *card.delivery))
+                visit(card.delivery->deliverAt.seconds);
+    if (journey.transitEncounterCards)
+        for (const TransitEncounterCard& card : *journey.transitEncounterCards)
+            if (!transitCarrier(journey, card))
+                visit(card.delivery.deliverAt.seconds);
+}
+
+}  // namespace
+
+std::int64_t Mailbox::listedCount(const JourneyState& journey, Instant now) {
+    std::int64_t count = 0;
+    for (const LetterIndex::Entry& entry : journey.letterIndex().entries(journey))
+        if (entry.deliverAt <= now.seconds)
+            ++count;
+    forEachStandAloneDelivery(journey, [&](double at) {
+        if (at <= now.seconds)
+            ++count;
+    });
+    return count;
+}
+
+std::optional<Instant> Mailbox::nextDelivery(const JourneyState& journey, Instant now) {
+    // What an enclosure riding with a letter shows comes with that letter, so the entries' own moments
+    // are all that can change the mailbox.
+    std::optional<double> next;
+    const auto consider = [&](double at) {
+        if (at > now.seconds && (!next || at < *next))
+            next = at;
+    };
+    for (const LetterIndex::Entry& entry : journey.letterIndex().entries(journey))
+        consider(entry.deliverAt);
+    forEachStandAloneDelivery(journey, consider);
+    if (!next)
+        return std::nullopt;
+    return Instant{*next};
+}
+
 bool Mailbox::hasUnreadStrayCards(const Letter& letter) {
     if (letter.strayReply && letter.strayReply->delivery && isUnread(*letter.strayReply->delivery))
         return true;

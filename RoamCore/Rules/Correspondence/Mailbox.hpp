@@ -49,6 +49,11 @@ std::optional<Letter> deliveredEntry(const JourneyState& journey, std::int64_t i
 
 // How many entries of `letters` are delivered by `now` and unread in the mailbox, without building them.
 std::int64_t unreadCount(const JourneyState& journey, Instant now);
+// How many entries of `letters` are delivered by `now`, without building them.
+std::int64_t listedCount(const JourneyState& journey, Instant now);
+// The first moment after `now` at which an entry of `letters` is delivered: until then what the mailbox
+// lists and counts stays as it is for this journey. None when nothing more is on its way.
+std::optional<Instant> nextDelivery(const JourneyState& journey, Instant now);
 
 // A stray reply with an unread delivery, or a receipt with one; a reply without a delivery never counts.
 bool hasUnreadStrayCards(const Letter& letter);

@@ -89,8 +89,11 @@ HomeStatusDisplay HomeStatusDisplay::make(const HomeInputs& in, const Calendar& 
             std::string carried = l10n("home.status.emptyBag");
             if (const auto id = CareEngine::carriedItem(in.care.bag, journey))
                 if (const Item* item = in.catalog.items().find(*id))
-                    carried = l10n.itemName(*item);
-            display.detail = l10n("home.status.departure", minutes, carried);
+                    carried = l10n("item.the", l10n.itemRunningName(*item));
+            // Past the first hour the countdown says hours and minutes.
+            display.detail = minutes >= 60
+                                 ? l10n("home.status.departureHours", minutes / 60, minutes % 60, carried)
+                                 : l10n("home.status.departure", minutes, carried);
             break;
         }
         case JourneyState::Phase::outbound:

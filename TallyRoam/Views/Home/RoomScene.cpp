@@ -419,7 +419,7 @@ void RoomScene::paintEvent(QPaintEvent*) {
     painter.setClipRect(QRect(origin, QSize(240 * scale_, height())));
     painter.drawImage(origin, composedFrame());
     for (const Sprite& sprite : sprites_)
-        painter.drawImage(toView(sprite.rect).toRect(), sprite.image);
+        painter.drawImage(toView(sprite.rect).toRect(), Sprites::readableIn(sprite.image, this));
 
     painter.setFont(PixelFont::font(12));
     const QFontMetrics metrics(painter.font());

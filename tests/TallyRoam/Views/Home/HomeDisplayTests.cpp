@@ -145,6 +145,9 @@ TEST(HomeStatusDisplay, EachPhaseSaysWhereThePetIsAndHowLongIsLeft) {
     EXPECT_NE(pending.detail.find("20 min"), std::string::npos) << pending.detail;
     EXPECT_FALSE(pending.fundLine);
     EXPECT_NE(status(JourneyState::Phase::pending, 31 * 60).detail.find("0 min"), std::string::npos);
+    // A departure set for later in the day: past the first hour, hours and minutes.
+    const std::string later = status(JourneyState::Phase::pending, 1800 - 687 * 60).detail;
+    EXPECT_EQ(later.rfind("Leaves in 11 h 27 min, taking ", 0), 0u) << later;
 
     const HomeStatusDisplay staying = status(JourneyState::Phase::staying, 1);
     EXPECT_NE(staying.headline.find("6 h 0 min"), std::string::npos) << staying.headline;
