@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -48,6 +52,16 @@ inline bool runRegistered(int& argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return true;
+}
+
+// The ages of a command line's "--ages 90,365,…", in days; what is not a positive number is left out.
+inline std::vector<int> agesFrom(const std::string& list) {
+    std::vector<int> ages;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (const int days = std::atoi(item.c_str()); days > 0)
+            ages.push_back(days);
+    return ages;
 }
 
 }  // namespace bench

@@ -34,7 +34,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,15 +234,6 @@ void printStarts(const char* name, const std::vector<Age>& ages, std::vector<dou
     }
 }
 
-std::vector<int> agesFrom(const std::string& list) {
-    std::vector<int> ages;
-    std::stringstream in(list);
-    for (std::string item; std::getline(in, item, ',');)
-        if (const int days = std::atoi(item.c_str()); days > 0)
-            ages.push_back(days);
-    return ages;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,7 +245,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--ages") == 0 && i + 1 < argc) {
-            days = agesFrom(argv[++i]);
+            days = bench::agesFrom(argv[++i]);
         } else if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) {
             // The test run only checks that every start shows its window; long journeys cost it minutes.
             rounds = 1;

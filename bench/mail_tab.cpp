@@ -29,7 +29,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -291,15 +290,6 @@ void print(const char* name, const std::vector<Figures>& all, std::vector<double
     }
 }
 
-std::vector<int> agesFrom(const std::string& list) {
-    std::vector<int> ages;
-    std::stringstream in(list);
-    for (std::string item; std::getline(in, item, ',');)
-        if (const int days = std::atoi(item.c_str()); days > 0)
-            ages.push_back(days);
-    return ages;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -312,7 +302,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--ages") == 0 && i + 1 < argc) {
-            ages = agesFrom(argv[++i]);
+            ages = bench::agesFrom(argv[++i]);
         } else if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) {
             quick = true;
         } else {
