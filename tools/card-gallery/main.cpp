@@ -36,22 +36,6 @@ fs::path content() {
     return fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
 }
 
-const char* phaseName(Phase phase) {
-    switch (phase) {
-        case Phase::home:
-            return "home";
-        case Phase::pending:
-            return "pending";
-        case Phase::outbound:
-            return "outbound";
-        case Phase::staying:
-            return "staying";
-        case Phase::returning:
-            return "returning";
-    }
-    return "?";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +75,7 @@ int main(int argc, char** argv) {
                         FloatingSpeech speech(model, {});
                         FloatingInteraction interaction;
                         interaction.showDisplay(detail, false);
-                        const std::string name = std::string("card-") + phaseName(phase) +
+                        const std::string name = "card-" + std::string(rawValue(phase)) +
                                                  (detail ? "-detail-" : "-") + scaleName + "-" +
                                                  std::string(rawValue(language)) + "-" +
                                                  (scheme == ThemeScheme::dark ? "dark" : "light");
