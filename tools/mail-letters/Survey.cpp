@@ -28,12 +28,21 @@ struct Home {
     const char* zone;
 };
 
-// The homes, each with its own city's zone.
+// The homes, each with its own city's zone: six continents, from the far north to the far south, the
+// tropics among them.
 constexpr Home homes[] = {
     {"Shanghai", "q8686", "Asia/Shanghai"},     {"Beijing", "q956", "Asia/Shanghai"},
-    {"Shenzhen", "q15174", "Asia/Shanghai"},    {"Tokyo", "q1490", "Asia/Tokyo"},
-    {"Lisbon", "q597", "Europe/Lisbon"},        {"London", "q84", "Europe/London"},
-    {"New York", "Q60", "America/New_York"},    {"Buenos Aires", "Q1486", "America/Argentina/Buenos_Aires"},
+    {"Shenzhen", "q15174", "Asia/Shanghai"},    {"Hong Kong", "q8646", "Asia/Hong_Kong"},
+    {"Tokyo", "q1490", "Asia/Tokyo"},           {"Singapore", "Q334", "Asia/Singapore"},
+    {"Mumbai", "q1156", "Asia/Kolkata"},        {"Lisbon", "q597", "Europe/Lisbon"},
+    {"London", "q84", "Europe/London"},         {"Berlin", "q64", "Europe/Berlin"},
+    {"Moscow", "q649", "Europe/Moscow"},        {"New York", "Q60", "America/New_York"},
+    {"Toronto", "q172", "America/Toronto"},     {"Mexico City", "q1489", "America/Mexico_City"},
+    {"Bogotá", "q2841", "America/Bogota"},      {"Lima", "q2868", "America/Lima"},
+    {"São Paulo", "q174", "America/Sao_Paulo"}, {"Buenos Aires", "Q1486", "America/Argentina/Buenos_Aires"},
+    {"Lagos", "q8673", "Africa/Lagos"},         {"Cairo", "q85", "Africa/Cairo"},
+    {"Nairobi", "q3870", "Africa/Nairobi"},     {"Johannesburg", "q34647", "Africa/Johannesburg"},
+    {"Sydney", "q3130", "Australia/Sydney"},    {"Auckland", "q37100", "Pacific/Auckland"},
 };
 
 struct Usage {
@@ -168,7 +177,8 @@ std::string sourceOf(const Letter& letter, const std::string& paragraph) {
 
 int words(const std::string& text) {
     std::istringstream in(text);
-    return static_cast<int>(std::distance(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()));
+    return static_cast<int>(
+        std::distance(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()));
 }
 
 // A city's own arrival stories, those a plain visit can tell.
@@ -183,9 +193,10 @@ std::vector<const Story*> ownStories(const CityCatalog& catalog, const std::stri
 // Whether the body notes one of the city's facts or notebook notes.
 bool notesOf(const CityCatalog& catalog, const std::string& cityId, const std::string& voice) {
     const City city = catalog.city(cityId);
+    // A fact's summary runs on after its heading, its first letter perhaps lowered.
     for (const City::Fact& fact : city.facts)
-        if (fact.summary && fact.summary->contains("en") &&
-            voice.find(fact.summary->at("en")) != std::string::npos)
+        if (fact.summary && fact.summary->contains("en") && fact.summary->at("en").size() > 1 &&
+            voice.find(fact.summary->at("en").substr(1)) != std::string::npos)
             return true;
     const auto name = city.names.find("en");
     if (name == city.names.end())
@@ -232,9 +243,6 @@ std::string undetailedCause(const CityCatalog& catalog, const Letter& letter,
                         [&](const Story* story) { return everTold.contains(story->id); }))
             toldOut = true;
     }
-    if (!anyContent)
-        for (const std::string& cityId : letter.arrivals)
-            ++figures.barrenArrivals[cityId];
     const std::string cause = !anyContent  ? "no content"
                               : otherStory ? "other story"
                               : toldOut    ? "told out"
@@ -332,13 +340,17 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
         // A fact of the city told in the letter (a landmark, a dish, a custom) is a specific detail too:
         // one the letter keeps, or one noted in its body beside a story of the road.
         for (const Letter::FactSnapshot& fact : letter.facts)
-            if (const auto name = fact.names.find("en"); name != fact.names.end() && en.voice.find(name->second) != std::string::npos)
+            if (const auto name = fact.names.find("en");
+                name != fact.names.end() && en.voice.find(name->second) != std::string::npos)
                 detailed = true;
         for (const std::string& cityId : letter.arrivals)
             if (notesOf(catalog, cityId, en.voice))
                 detailed = true;
         if (!letter.arrivals.empty()) {
             ++figures.arrivalLetters;
+            for (const std::string& cityId : letter.arrivals)
+                if (ownStories(catalog, cityId).empty() && catalog.city(cityId).facts.empty())
+                    ++figures.barrenArrivals[cityId];
             if (detailed)
                 ++figures.arrivalDetailed;
             else
@@ -408,7 +420,8 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
             out << std::setw(16) << value(byUsage[usage.name]);
         out << value(all) << "\n";
     };
-    out << std::left << std::setw(44) << "figure (8 homes, " + std::to_string(days) + " days)";
+    out << std::left << std::setw(44)
+        << "figure (" + std::to_string(std::size(homes)) + " homes, " + std::to_string(days) + " days)";
     for (const Usage& usage : usages)
         out << std::setw(16) << usage.name;
     out << "all\n";
@@ -455,12 +468,38 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         out << "  " << std::left << std::setw(10) << city.id << std::setw(24)
             << (name == city.names.end() ? "" : name->second) << -barren[at].first << "\n";
     }
-    out << "\narrival letters with a city detail, by home:\n";
-    for (const Home& home : homes) {
-        const Figures& f = byHome[home.name];
-        out << "  " << std::left << std::setw(14) << home.name << share(f.arrivalDetailed, f.arrivalLetters)
-            << "\n";
-    }
+    // One line a run: the share of its arrival letters with a detail of their city, the arrivals in
+    // cities without content of their own, and its findings, named where there are any.
+    out << "\nby home and usage:\n  " << std::left << std::setw(14) << "home" << std::setw(8) << "usage"
+        << std::setw(10) << "arrivals" << std::setw(10) << "detail" << std::setw(10) << "barren"
+        << "findings\n";
+    for (const Home& home : homes)
+        for (const Usage& usage : usages)
+            for (const Job& job : work) {
+                if (job.home != &home || job.usage != &usage)
+                    continue;
+                const Figures& f = job.figures;
+                int barren = 0;
+                for (const auto& [city, count] : f.barrenArrivals)
+                    barren += count;
+                int found = 0;
+                std::string named;
+                for (const auto& [rule, count] : f.findings)
+                    if (count > 0) {
+                        found += count;
+                        named += " " + rule + " " + std::to_string(count);
+                    }
+                // setw counts bytes: a name with letters outside ASCII is padded by its characters.
+                const std::string name = home.name;
+                const auto characters = static_cast<int>(std::count_if(name.begin(), name.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                }));
+                out << "  " << name
+                    << std::string(static_cast<std::size_t>(std::max(1, 14 - characters)), ' ')
+                    << std::setw(8) << usage.name << std::setw(10) << f.arrivalLetters << std::setw(10)
+                    << share(f.arrivalDetailed, f.arrivalLetters) << std::setw(10) << barren << found
+                    << (named.empty() ? "" : " (" + named.substr(1) + ")") << "\n";
+            }
     if (options.repeats == 0)
         return;
     // The sources and texts that repeat most, by usage, so a writer sees which pool wants new lines.

@@ -1,8 +1,8 @@
 #pragma once
 
-// The survey of mail-letters --survey: two simulated years from eight homes on four continents at three
-// usage levels, read by the letter checks and counted for the figures a reader meets over months, which
-// it prints as one table (one column a usage level, the homes added up) and a line for each run.
+// The survey of mail-letters --survey: two simulated years from twenty-four homes on six continents at
+// three usage levels, read by the letter checks and counted for the figures a reader meets over months,
+// which it prints as one table (one column a usage level, the homes added up) and a line for each run.
 
 #include <iosfwd>
 

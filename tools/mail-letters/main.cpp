@@ -11,8 +11,9 @@
 // With --check nothing is printed but what a reader with a map would find wrong in the letters: the
 // findings counted by rule, then each finding; the exit status is 1 when there is any. --usage-scale
 // multiplies the simulated user's tokens of every hour, for a lighter or heavier user. --survey runs the
-// span (two years unless --days says otherwise) from eight homes at a light, a middle and a heavy usage,
-// --jobs at a time, and prints what the letter checks found and how varied and specific the letters are;
+// span (two years unless --days says otherwise) from twenty-four homes on six continents at a light, a
+// middle and a heavy usage, --jobs at a time, and prints what the letter checks found and how varied and
+// specific the letters are, over all and for each home and usage;
 // --repeats N then lists, by usage, the N sources and paragraphs that came back within 60 days most.
 
 #include <unistd.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -13,18 +14,13 @@
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Records/World/ChineseRegion.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam::LetterComposer {
 
 namespace {
-
-// Taiwan, Hong Kong and Macao are regions of China: the passport takes a region's stamp for them.
-const char* newStampKey(const std::string& countryCode) {
-    return countryCode == "TW" || countryCode == "HK" || countryCode == "MO" ? "letter.newRegionStamp"
-                                                                             : "letter.newStamp";
-}
 
 using Kind = Letter::Kind;
 
@@ -63,13 +59,27 @@ std::string trimmedOfSpacesAndTabs(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// The city's name as `cityName` gives it for the catalog's city of that id (a placeholder city for an id
+// the catalog does not know), without copying the city.
 std::string cityNameOf(std::string_view cityId, const CityCatalog& catalog, const LetterLocalization& l10n) {
-    return l10n.cityName(catalog.city(cityId));
+    const City* city = catalog.findCity(cityId);
+    return l10n.placeName(city != nullptr ? &city->names : nullptr, "city.unknown");
 }
 
 std::string countryNameOf(std::string_view code, const CityCatalog& catalog, const LetterLocalization& l10n) {
     const std::optional<LocalizedText> names = catalog.countryNames(code);
     return l10n.countryName(names ? &*names : nullptr);
+}
+
+// The passport's new stamp for a country reached. Taiwan, Hong Kong and Macao are regions of China, and
+// from a home in one of them so is the mainland: each takes a region's stamp, the mainland named as such.
+std::string newStampLine(const std::string& code, const TextInput& input) {
+    const std::string home =
+        input.journey ? input.catalog.city(input.journey->homeCityId).countryCode : std::string();
+    if (!takesRegionStamp(code, home))
+        return input.l10n("letter.newStamp", countryNameOf(code, input.catalog, input.l10n));
+    return input.l10n("letter.newRegionStamp", code == "CN" ? input.l10n("country.mainland")
+                                                            : countryNameOf(code, input.catalog, input.l10n));
 }
 
 // Names of the given arrivals joined by the localised separator.
@@ -141,18 +151,11 @@ std::string companionTitle(const Letter& letter, const LetterLocalization& l10n)
     return l10n("letter.reunionTitle");
 }
 
-// The city the letter heads for on the road, if any.
-std::optional<City> targetCity(const Letter& letter, const CityCatalog& catalog) {
-    if (!letter.transitTargetId)
-        return std::nullopt;
-    return catalog.city(*letter.transitTargetId);
-}
-
 // How a daily letter names its city: the basic arrival's own names when the letter kept them.
-std::string cityText(const Letter& letter, const City& city, const LetterLocalization& l10n) {
+std::string cityText(const Letter& letter, const CityCatalog& catalog, const LetterLocalization& l10n) {
     if (auto names = localized(letter.basicArrivalCityNames, l10n))
         return std::move(*names);
-    return l10n.cityName(city);
+    return cityNameOf(letter.cityId, catalog, l10n);
 }
 
 std::string transitTargetName(const TransitLetterNotes& notes, const LetterLocalization& l10n) {
@@ -161,25 +164,28 @@ std::string transitTargetName(const TransitLetterNotes& notes, const LetterLocal
     return l10n("city.unknown");
 }
 
-// `city` is the letter's own, looked up once by the caller.
-WrittenAt writtenAt(const Letter& letter, const City& city, const LetterLocalization& l10n,
-                    const CityCatalog& catalog) {
+}  // namespace
+
+WrittenAt writtenAt(const Letter& letter, const LetterLocalization& l10n, const CityCatalog& catalog) {
     if (letter.encounter)
         return {.name = cityNameOf(letter.encounter->cityId, catalog, l10n)};
-    if (const std::optional<City> target = targetCity(letter, catalog))
+    // On the road, the city it heads for.
+    if (letter.transitTargetId)
         return {.name = letter.transitNotes ? transitTargetName(*letter.transitNotes, l10n)
-                                            : l10n.cityName(*target),
+                                            : cityNameOf(*letter.transitTargetId, catalog, l10n),
                 .onRoad = true};
-    return {.name = cityText(letter, city, l10n)};
+    return {.name = cityText(letter, catalog, l10n)};
 }
 
-std::string dailyTitle(const Letter& letter, const City& city, const TextInput& input) {
+namespace {
+
+std::string dailyTitle(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
-    const std::span<const Letter> numbering =
-        input.journey != nullptr ? std::span<const Letter>(input.journey->letters) : input.letters;
     // A daily letter always has a number; 0 only shows if a caller breaks that.
-    const std::int64_t running = number(letter, numbering).value_or(0);
-    const WrittenAt place = writtenAt(letter, city, l10n, input.catalog);
+    const std::int64_t running =
+        (input.journey != nullptr ? number(letter, *input.journey) : number(letter, input.letters))
+            .value_or(0);
+    const WrittenAt place = writtenAt(letter, l10n, input.catalog);
     return l10n(place.onRoad ? "letter.transitTitle" : "letter.dailyTitle", running, place.name);
 }
 
@@ -226,7 +232,7 @@ std::string transitOpening(const Letter& letter, const LetterLocalization& l10n,
     return l10n(keys[static_cast<std::size_t>(roll % keys.size())], target, quirk);
 }
 
-std::string dailyVoice(const Letter& letter, const City& city, const TextInput& input) {
+std::string dailyVoice(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     const CityCatalog& catalog = input.catalog;
     if (letter.shortNote)
@@ -256,10 +262,10 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
     }
 
     const std::string quirk = quirkText(letter, catalog, l10n);
-    if (const std::optional<City> target = targetCity(letter, catalog))
-        return transitOpening(letter, l10n, l10n.cityName(*target), quirk);
+    if (letter.transitTargetId)
+        return transitOpening(letter, l10n, cityNameOf(*letter.transitTargetId, catalog, l10n), quirk);
 
-    const std::string place = cityText(letter, city, l10n);
+    const std::string place = cityText(letter, catalog, l10n);
     std::vector<std::string> sentences;
     if (isDeeperStay(letter)) {
         sentences.push_back(l10n("letter.deepVisit", place));
@@ -269,8 +275,7 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
         sentences.push_back(l10n("letter.arrived", place));
     }
     if (!letter.newCountries.empty())
-        sentences.push_back(
-            l10n(newStampKey(letter.newCountries.back()), countryNameOf(letter.newCountries.back(), catalog, l10n)));
+        sentences.push_back(newStampLine(letter.newCountries.back(), input));
     if (!quirk.empty())
         sentences.push_back(quirk);
     std::string template_ = joined(sentences, languageSeparator(l10n));
@@ -322,6 +327,10 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
 // From three times a usual day on, a percentage reads as a figure nobody can picture ("2337% more");
 // the letter says how many usual days the day was worth instead.
 constexpr std::int64_t timesUsualFromPercent = 200;
+// A day ten times a usual one or more, or next to nothing of one, is told in words: a ratio like that
+// reads as made up, and "100% less" of a day that moved is not true.
+constexpr std::int64_t farAboveUsualFromPercent = 900;
+constexpr std::int64_t farBelowUsualFromPercent = -95;
 
 // The day as a whole multiple of a usual day, rounded to the nearest; `percent` is the day's excess
 // over the usual day, at least `timesUsualFromPercent`.
@@ -344,8 +353,12 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
             l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
 
     if (const auto percent = letter.compareToMedianPercent) {
-        if (*percent >= timesUsualFromPercent)
+        if (*percent >= farAboveUsualFromPercent)
+            lines.push_back(l10n("letter.farAboveUsual"));
+        else if (*percent >= timesUsualFromPercent)
             lines.push_back(l10n("letter.timesUsual", timesUsual(*percent)));
+        else if (*percent <= farBelowUsualFromPercent)
+            lines.push_back(l10n("letter.farBelowUsual"));
         else if (*percent > 0)
             lines.push_back(l10n("letter.more", *percent));
         else if (*percent < 0)
@@ -378,7 +391,7 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
             lines.push_back(l10n("letter.deepVisit", *names));
 
     for (const std::string& code : letter.newCountries)
-        lines.push_back(l10n(newStampKey(code), countryNameOf(code, catalog, l10n)));
+        lines.push_back(newStampLine(code, input));
 
     if (letter.carriedItem)
         if (const Item* item = catalog.items().find(*letter.carriedItem))
@@ -411,21 +424,88 @@ std::string friendLetterSignature(const Letter& letter, const TextInput& input) 
     return name ? input.l10n("letter.signature", *name) : std::string();
 }
 
+// A stray letter's writer and the one it was for are described, "A lighthouse keeper", "Her sister over
+// the mountains"; the reply comes from the second to the first, and English wants the descriptions in
+// three forms. Chinese reads them as they stand.
+enum class Described { running, called, signing };
+
+std::string described(const LocalizedText& names, const LetterLocalization& l10n, Described form) {
+    std::string name = pickOrEmpty(names, l10n);
+    if (l10n.language() != Language::en || name.empty())
+        return name;
+    const auto startsWith = [&](std::string_view word) {
+        return name.size() > word.size() && name.compare(0, word.size(), word) == 0 &&
+               name[word.size()] == ' ';
+    };
+    const auto lowerFirst = [&] {
+        name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    };
+    switch (form) {
+        case Described::running:
+            // "A reply from her sister over the mountains": the description's first word runs on.
+            for (const std::string_view word :
+                 {"A", "An", "The", "Her", "His", "Their", "Whoever", "Someone"})
+                if (startsWith(word))
+                    lowerFirst();
+            break;
+        case Described::called:
+            // "Dear lighthouse keeper,": one calls a person without an article.
+            for (const std::string_view word : {"A", "An", "The"})
+                if (startsWith(word))
+                    return name.substr(word.size() + 1);
+            if (startsWith("Someone"))
+                lowerFirst();
+            break;
+        case Described::signing:
+            // "— Your sister over the mountains": the one for whom it was written signs as the writer knew
+            // them.
+            for (const std::string_view word : {"A", "An", "Her", "His", "Their"})
+                if (startsWith(word))
+                    return "Your" + name.substr(word.size());
+            break;
+    }
+    return name;
+}
+
 }  // namespace
 
 bool isCompanionKind(Letter::Kind kind) {
     return std::find(companionKinds.begin(), companionKinds.end(), kind) != companionKinds.end();
 }
 
+namespace {
+
+// The companion letters that a running number leaves out: strays and memories never took a number,
+// and neither did a letter carrying an encounter photo.
+bool leftOutOfNumbering(Kind kind) {
+    return isCompanionKind(kind) && kind != Kind::stray && kind != Kind::memory;
+}
+
+constexpr std::uint32_t leftOutKinds() {
+    std::uint32_t kinds = 0;
+    for (const Kind kind : companionKinds)
+        if (kind != Kind::stray && kind != Kind::memory)
+            kinds |= LetterIndex::kindBit(kind);
+    return kinds;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter> letters) {
     if (isCompanionKind(letter.kind))
         return std::nullopt;
     std::set<std::int64_t> companions;
     for (const Letter& other : letters)
-        if (!other.encounter && isCompanionKind(other.kind) && other.kind != Kind::stray &&
-            other.kind != Kind::memory && other.id < letter.id)
+        if (!other.encounter && leftOutOfNumbering(other.kind) && other.id < letter.id)
             companions.insert(other.id);
     return letter.id - static_cast<std::int64_t>(companions.size());
+}
+
+std::optional<std::int64_t> number(const Letter& letter, const JourneyState& journey) {
+    if (isCompanionKind(letter.kind))
+        return std::nullopt;
+    return letter.id - journey.letterIndex().distinctIdsBelow(journey, leftOutKinds(),
+                                                              LetterIndex::Part::encounter, letter.id);
 }
 
 bool sameTitle(const Letter& a, const Letter& b) {
@@ -440,66 +520,70 @@ bool sameTitle(const Letter& a, const Letter& b) {
            a.basicArrivalCityNames == b.basicArrivalCityNames;
 }
 
+std::string title(const Letter& letter, const TextInput& input) {
+    const LetterLocalization& l10n = input.l10n;
+    if (const auto& photo = letter.encounter)
+        return l10n(photo->courier ? "couriers.postcardCityTitle" : "encounter.postcardCityTitle",
+                    cityNameOf(photo->cityId, input.catalog, l10n));
+    if (letter.kind == Kind::logbook)
+        return l10n(letter.logbook ? "letter.logbookTitle" : "letter.welcomeTitle");
+    if (letter.kind == Kind::departure)
+        return l10n("letter.departureTitle", cityNameOf(letter.cityId, input.catalog, l10n));
+    if (letter.kind == Kind::stray || letter.friendGift || isCompanionKind(letter.kind))
+        return companionTitle(letter, l10n);
+    return dailyTitle(letter, input);
+}
+
 LetterText text(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     LetterText result;
+    result.title = title(letter, input);
     result.signature = l10n("letter.signature", input.petName);
-    const City city = input.catalog.city(letter.cityId);
 
-    if (const auto& photo = letter.encounter) {
-        result.title = l10n(photo->courier ? "couriers.postcardCityTitle" : "encounter.postcardCityTitle",
-                            cityNameOf(photo->cityId, input.catalog, l10n));
+    if (letter.encounter) {
         result.voice = pickOrEmpty(letter.texts, l10n);
         return result;
     }
     if (letter.kind == Kind::logbook) {
-        result.title = l10n(letter.logbook ? "letter.logbookTitle" : "letter.welcomeTitle");
         result.voice = logbookVoice(letter.logbook, l10n);
         if (letter.logbook)
             result.itinerary.push_back(l10n("letter.logbookSource"));
         return result;
     }
     if (letter.kind == Kind::departure) {
-        const std::string name = l10n.cityName(city);
-        result.title = l10n("letter.departureTitle", name);
-        result.voice = l10n("letter.departureBody", name);
+        result.voice = l10n("letter.departureBody", cityNameOf(letter.cityId, input.catalog, l10n));
         result.itinerary.push_back(l10n("letter.mileageRule"));
         return result;
     }
     if (letter.kind == Kind::stray) {
-        result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         if (letter.strayReply && !letter.strayReply->senderAppearance) {
-            result.lead = l10n("stray.replyLead", pickOrEmpty(letter.strayReply->addressee, l10n));
-            result.signature = l10n("stray.replySignature", pickOrEmpty(letter.strayReply->sender, l10n));
+            // The reply is written by the one the letter was for, to the one who wrote it.
+            result.lead =
+                l10n("stray.replyLead", described(letter.strayReply->sender, l10n, Described::called));
+            result.signature = l10n("stray.replySignature",
+                                    described(letter.strayReply->addressee, l10n, Described::signing));
         } else {
             result.signature.clear();
         }
         return result;
     }
     if (letter.friendGift) {
-        result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         result.signature = friendGiftSignature(letter, input);
         return result;
     }
     if (isCompanionKind(letter.kind)) {
-        result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         result.lead = localized(letter.leadTexts, l10n);
         if (letter.kind == Kind::adventure && letter.friendSettlement)
             result.signature = friendLetterSignature(letter, input);
         return result;
     }
-    result.title = dailyTitle(letter, city, input);
-    result.voice = dailyVoice(letter, city, input);
+    result.voice = dailyVoice(letter, input);
     result.lead = localized(letter.leadTexts, l10n);
     result.itinerary = itinerary(letter, input);
     return result;
-}
-
-WrittenAt writtenAt(const Letter& letter, const LetterLocalization& l10n, const CityCatalog& catalog) {
-    return writtenAt(letter, catalog.city(letter.cityId), l10n, catalog);
 }
 
 std::string origin(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n,
@@ -518,7 +602,7 @@ std::string citation(const Letter& letter, std::span<const Letter> letters, cons
 std::string strayReplyTitle(const StrayLetter& reply, const LetterLocalization& l10n) {
     if (reply.senderAppearance)
         return l10n("stray.anonymousReplyTitle");
-    return l10n("stray.replyTitle", pickOrEmpty(reply.sender, l10n));
+    return l10n("stray.replyTitle", described(reply.addressee, l10n, Described::running));
 }
 
 std::string logbookVoice(const Logbook* logbook, const LetterLocalization& l10n) {

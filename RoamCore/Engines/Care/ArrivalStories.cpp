@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -148,6 +149,19 @@ bool notedLately(const JourneyState& journey, const Letter& letter, const std::s
     return false;
 }
 
+// A summary as it runs on after a notebook heading's dash: an article, a pronoun or a participle that opens
+// it ("A freshwater lake…", "Founded in 1753…") goes lower-case; a name ("Nairobi began…") stays.
+std::string runningOn(std::string summary) {
+    static const std::set<std::string> openers{
+        "A",     "An",     "The",       "It",       "Its",       "He",   "She",  "They",
+        "This",  "These",  "Thousands", "Hundreds", "Some",      "Many", "Most", "Founded",
+        "Built", "Opened", "Completed", "Finished", "Inscribed", "Held", "Made", "Named"};
+    const std::string first = summary.substr(0, summary.find_first_of(" ,"));
+    if (openers.contains(first))
+        summary.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(summary.front())));
+    return summary;
+}
+
 // A visit that tells no story of the city's own, in a city that has some, still says something true of
 // the place: one of its facts, taken in turn as such visits come round.
 std::optional<LocalizedText> factNote(const City& city, const std::string& cityId,
@@ -181,9 +195,17 @@ std::optional<LocalizedText> factNote(const City& city, const std::string& cityI
     // A fact noted in the last sixty days is not noted again; the next one in turn is, if any.
     for (std::size_t step = 0; step < facts.size(); ++step) {
         const City::Fact& fact = *facts[(others + step) % facts.size()];
+        // A note in the pet's notebook, its heading and what it learned, as the city's notebook notes read:
+        // never the heading and the definition pasted side by side as two sentences.
+        const auto cityName = [&](const char* code) {
+            const auto found = city.names.find(code);
+            return found == city.names.end() || found->second.empty() ? city.id : found->second;
+        };
         LocalizedText note{
-            {"zh-Hans", *text(fact.names, "zh-Hans") + "：" + *text(*fact.summary, "zh-Hans")},
-            {"en", *text(fact.names, "en") + ". " + *text(*fact.summary, "en")},
+            {"zh-Hans", "我在" + cityName("zh-Hans") + "的笔记本上记下：" + *text(fact.names, "zh-Hans") +
+                            "——" + *text(*fact.summary, "zh-Hans")},
+            {"en", "From my notebook in " + cityName("en") + ": " + *text(fact.names, "en") + " — " +
+                       runningOn(*text(*fact.summary, "en"))},
         };
         if (!notedLately(journey, letter, note.at("en")))
             return note;
@@ -326,6 +348,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .toldLately = std::move(told.lately),
             .stay = stayHours(input.journey, letter, i, input.calendar),
             .toldInSixtyDays = context.toldLately,
+            .homeCountry = input.catalog.city(input.journey.homeCityId).countryCode,
         };
         const std::optional<Story> story = choose(choice);
 

@@ -14,6 +14,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
+#include "RoamCore/Records/World/ChineseRegion.hpp"
 #include "RoamCore/Records/World/CountryInSentence.hpp"
 #include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DateFormat.hpp"
@@ -98,8 +99,8 @@ struct Highlight {
 };
 
 Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const std::vector<std::string>& keys,
-                          const std::map<std::string, const DayRecord*>& records,
-                          const CityCatalog& catalog) {
+                          const std::map<std::string, const DayRecord*>& records, const CityCatalog& catalog,
+                          const std::string& homeCountry) {
     for (const Letter* letter : weekLetters)
         if (letter->fulfilledReplyId && bothNonEmpty(letter->learnedTexts))
             return {"fulfilled", letter->learnedTexts,
@@ -117,11 +118,14 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
             return {"rare", inSentence(found->names), WeeklyMailSummary::Highlight{"rare", letter->date, letter->id}};
     }
 
-    // Only the first day that reached a new country counts; a name the catalog lacks ends the rule.
+    // Only the first day that reached a new country counts; a name the catalog lacks ends the rule. The
+    // mainland reached from Hong Kong, Macao or Taiwan is no new country, and the table names it "China".
     for (const std::string& key : keys) {
         const auto record = records.find(key);
         if (record == records.end() || record->second->newCountries.empty())
             continue;
+        if (record->second->newCountries.front() == "CN" && isChineseRegion(homeCountry))
+            break;
         const std::optional<LocalizedText> names = catalog.countryNames(record->second->newCountries.front());
         if (names && bothNonEmpty(*names))
             return {"country", countryInSentence(*names), WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
@@ -237,7 +241,8 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
     std::stable_sort(weekLetters.begin(), weekLetters.end(), [](const Letter* a, const Letter* b) {
         return a->date != b->date ? a->date < b->date : a->id < b->id;
     });
-    const Highlight chosen = chooseHighlight(weekLetters, *keys, records, catalog);
+    const Highlight chosen =
+        chooseHighlight(weekLetters, *keys, records, catalog, catalog.city(journey.homeCityId).countryCode);
 
     const WeeklyMailContent& content = catalog.weeklyMail();
     const std::uint64_t state = static_cast<std::uint64_t>(mailSeed(journey.seed, key)) << 32;
@@ -297,16 +302,28 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         if (previousDistance) {
             const double p = *previousDistance;
             const double d = weekDistance;
+            // A week far beyond or far short of the one before, or at a standstill after it, is told in
+            // words: "100% less" of a week that moved is not true, and "700% further" is no figure a
+            // reader believes. A file without those lines words them as percentages, as it always did.
+            std::int64_t percent = p == 0 ? 0 : roundedPercent(std::abs(d / p - 1) * 100);
+            const char* words = p == 0 || d == p ? nullptr
+                                : d == 0         ? "trendToZero"
+                                : d > p          ? (percent >= 300 ? "trendFarMore" : nullptr)
+                                                 : (percent >= 90 ? "trendFarLess" : nullptr);
             if (d == p)
                 paragraphs.push_back(line(content, "trendSame", language));
             else if (p == 0)
                 paragraphs.push_back(line(content, "trendFromZero", language));
-            else if (const std::int64_t percent = roundedPercent(std::abs(d / p - 1) * 100);
-                     percent >= 1 && percent < 1000)
+            else if (words && content.line(words))
+                paragraphs.push_back(line(content, words, language));
+            else if (percent >= 1 && percent < 1000) {
                 // "0% further" says nothing, and a week ten times as long as a week of a few steps is
-                // no comparison a reader can use.
+                // no comparison a reader can use; a week that moved at all is never 100% less.
+                if (d > 0 && d < p)
+                    percent = std::min<std::int64_t>(percent, 99);
                 paragraphs.push_back(line(content, p < d ? "trendUp" : "trendDown", language,
                                           {{"percent", std::to_string(percent)}}));
+            }
         }
         if (chosen.kind == "longest") {
             const std::string& day = chosen.highlight->date;

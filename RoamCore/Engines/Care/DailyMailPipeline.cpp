@@ -166,6 +166,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .toldLately = {},
             .stay = std::nullopt,
             .toldInSixtyDays = context.toldLately,
+            .homeCountry = catalog.city(journey.homeCityId).countryCode,
         };
         context.mainStory = choose(choice);
     }

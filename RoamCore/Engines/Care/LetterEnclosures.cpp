@@ -176,7 +176,14 @@ void addEnclosures(const EnclosuresInput& input) {
         if (hinted) {
             letter.itemEcho = day->second.arrivalDepartureHint->echo;
         } else if (letter.carriedItem && !context.usedItems.contains(*letter.carriedItem)) {
-            if (const Item* item = context.tripItems.find(*letter.carriedItem)) {
+            // A thing for travel abroad has nothing to say in the home's own country: a phrasebook stays
+            // shut in Melbourne for a pet from Sydney, and opens on a road that leads abroad.
+            const std::string& place = letter.transitTargetId ? *letter.transitTargetId : letter.cityId;
+            const Item* item = context.tripItems.find(*letter.carriedItem);
+            if (item && item->abroad.value_or(false) &&
+                catalog.city(place).countryCode == catalog.city(journey.homeCityId).countryCode)
+                item = nullptr;
+            if (item) {
                 const NewestEchoes earlier = journey.letterIndex().summaryBefore<NewestEchoes>(
                     journey, LetterIndex::Part::itemEcho, letter.id,
                     [&journey](NewestEchoes& newest, const Letter& other) { newest.add(journey, other); });

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Care/ChemistryCondition.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
 
@@ -102,23 +104,39 @@ bool satisfies(const Story::Requirements& needs, const ConditionInput& input) {
     if (needs.season) {
         if (!input.month)
             return false;
-        static constexpr std::array<const char*, 4> seasons{"winter", "spring", "summer", "autumn"};
-        const std::int64_t index = ((*input.month % 12) / 3 + (input.city.lat < 0 ? 2 : 0)) % 4;
-        if (*needs.season != seasons[static_cast<std::size_t>(index)])
+        // A city's own story knows its year (Cusco's dry winter); a line of the road told anywhere keeps
+        // its winter and spring out of the tropics.
+        const int month = static_cast<int>(*input.month);
+        const std::optional<std::string_view> season =
+            input.cityStory ? ChemistryCondition::hemisphereSeason(input.city.lat, month)
+                            : ChemistryCondition::seasonOf(input.city.lat, month);
+        if (season != *needs.season)
             return false;
     }
     if (needs.timeOfDay) {
         // A morning is told of an arrival between 4:00 and 10:30 or of a stay of at least an hour
         // between 4:00 and 11:30; an evening of an arrival between 17:00 and 23:00 or of a stay of at
-        // least an hour between 17:00 and midnight.
-        if (!input.stay)
+        // least an hour between 17:00 and midnight; the day, when shops, studios and museums are open, of
+        // an arrival between 8:00 and 19:00 or a stay of an hour then; an afternoon, which a story spends
+        // whole, only of a stay of three hours or more between 12:00 and 18:00.
+        struct Hours {
+            std::string_view name;
+            double opens, closes, stayed;
+            bool arrivalEnough;
+        };
+        static constexpr std::array<Hours, 4> table{{{"morning", 4.0, 11.5, 1, true},
+                                                     {"evening", 17.0, 24.0, 1, true},
+                                                     {"daytime", 8.0, 20.0, 1, true},
+                                                     {"afternoon", 12.0, 18.0, 3, false}}};
+        const auto hours = std::find_if(table.begin(), table.end(),
+                                        [&](const Hours& h) { return h.name == *needs.timeOfDay; });
+        if (!input.stay || hours == table.end())
             return false;
-        const bool morning = *needs.timeOfDay == "morning";
-        const double opens = morning ? 4.0 : 17.0, closes = morning ? 11.5 : 24.0;
-        const bool arrivedThen = input.stay->from >= opens && input.stay->from <= closes - 1;
-        const double from = std::max(input.stay->from, opens);
-        const double to = std::min(input.stay->to, closes);
-        if (!arrivedThen && to - from < 1)
+        const bool arrivedThen =
+            hours->arrivalEnough && input.stay->from >= hours->opens && input.stay->from <= hours->closes - 1;
+        const double from = std::max(input.stay->from, hours->opens);
+        const double to = std::min(input.stay->to, hours->closes);
+        if (!arrivedThen && to - from < hours->stayed)
             return false;
     }
     if (needs.rainySeason) {
@@ -217,10 +235,30 @@ std::optional<Story> choose(const ChoiceInput& input) {
     const FestivalContent& festivals = input.catalog.festivals();
 
     // A story that names a place (a coast, a capital, a desert...) is told only where that place is:
-    // a road story of the sea is never told in an inland city, whatever the wish asks for.
+    // a road story of the sea is never told in an inland city, whatever the wish asks for. A story of a
+    // thing for travel abroad is told outside the home's country, where the road leads on the way.
+    const City& destination = letter.transitTargetId ? input.catalog.city(*letter.transitTargetId) : city;
+    // A city the catalog cannot name leaves a story's {city} or {target} empty: such a story waits for a
+    // letter from a city it can name.
+    const auto fillsItsSlots = [&](const Story& story, const City& at) {
+        const auto english = story.text.find("en");
+        if ((!at.names.empty() && !destination.names.empty()) || english == story.text.end())
+            return true;
+        const std::set<std::string> slots = StorySlots::inspect(english->second).names;
+        return !(slots.contains("city") && at.names.empty()) &&
+               !(slots.contains("target") && destination.names.empty());
+    };
     const auto admits = [&](const Story& story, const City& at) {
+        if (!fillsItsSlots(story, at))
+            return false;
+        if (const Item* item =
+                story.requirements.item ? input.catalog.items().find(*story.requirements.item) : nullptr;
+            item && item->abroad.value_or(false) &&
+            (letter.transitTargetId ? destination : at).countryCode == input.homeCountry)
+            return false;
         return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
-               satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals, input.stay});
+               satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals,
+                                                            input.stay, story.cityId.has_value()});
     };
 
     Tier candidates;

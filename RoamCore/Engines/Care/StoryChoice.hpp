@@ -82,6 +82,7 @@ struct ChoiceInput {
     std::optional<StayHours> stay;
     std::set<std::string> toldInSixtyDays;  // the stories of the sixty days before the letter: avoided
                                             // when possible, before `recent`
+    std::string homeCountry;                // of the pet's home: a phrasebook's story is told abroad only
 };
 
 // The one story that best fits the letter: a kept promise, a festival, a revisit, the wish, the
@@ -96,6 +97,7 @@ struct ConditionInput {
     std::optional<std::int64_t> month;  // 1…12; absent for a date that is not a day key
     const FestivalContent& festivals;
     std::optional<StayHours> stay;
+    bool cityStory = false;  // the story is the city's own, written for the year of that place
 };
 
 // A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the

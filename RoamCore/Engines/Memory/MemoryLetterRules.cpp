@@ -165,8 +165,10 @@ LocalizedText body(const MemorySettlement::Kind& kind, const JourneyState& journ
             {"cities", english ? counted(visits.size(), "city", "cities") : std::to_string(visits.size())},
             {"stamps", english ? counted(journey.stamps.size(), "stamp", "stamps")
                                : std::to_string(journey.stamps.size())},
-            // Friends met on the road, not the mailbox's pen pals: "位朋友" in Chinese.
-            {"friends", english ? counted(friends.size(), "friend", "friends") : std::to_string(friends.size())},
+            // The friends met on the road, who write their notes along the way: "pen pals" in English,
+            // "位朋友" in the Chinese templates.
+            {"friends",
+             english ? counted(friends.size(), "pen pal", "pen pals") : std::to_string(friends.size())},
             {"days", std::to_string(days.size())},
             {"years", std::to_string(years)},
             {"age", english ? counted(static_cast<std::size_t>(years), "year", "years")

@@ -26,6 +26,18 @@ std::optional<int> monthOf(std::string_view date) {
 
 }  // namespace
 
+std::string_view ChemistryCondition::hemisphereSeason(double latitude, int month) {
+    // Seasons turn over south of the equator; the equator itself counts as north.
+    const int index = ((month % 12) / 3 + (latitude < 0 ? 2 : 0)) % 4;
+    return seasons[static_cast<std::size_t>(index)];
+}
+
+std::optional<std::string_view> ChemistryCondition::seasonOf(double latitude, int month) {
+    if (std::fabs(latitude) < climateLimits[0])
+        return std::nullopt;
+    return hemisphereSeason(latitude, month);
+}
+
 bool ChemistryCondition::isSingle() const {
     if (rainySeason == false)
         return false;
@@ -44,11 +56,8 @@ bool ChemistryCondition::matches(const City& city, std::string_view date) const 
         return std::find(city.tags.begin(), city.tags.end(), *tag) != city.tags.end();
     if (rainySeason == true)
         return std::find(city.rainyMonths.begin(), city.rainyMonths.end(), *month) != city.rainyMonths.end();
-    if (season) {
-        // Seasons turn over south of the equator; the equator itself counts as north.
-        const int index = ((*month % 12) / 3 + (city.lat < 0 ? 2 : 0)) % 4;
-        return seasons[static_cast<std::size_t>(index)] == *season;
-    }
+    if (season)
+        return seasonOf(city.lat, *month) == *season;
     if (climate) {
         const double latitude = std::fabs(city.lat);
         const auto band = std::count_if(climateLimits.begin(), climateLimits.end(),

@@ -26,6 +26,13 @@ struct ChemistryCondition {
     // Absolute latitudes at which the next climate band begins.
     static constexpr std::array<double, 3> climateLimits{23.5, 35.0, 66.5};
 
+    // The season of a city during a month (1…12): its hemisphere's, December to February winter in the
+    // north (the equator included) and summer in the south.
+    static std::string_view hemisphereSeason(double latitude, int month);
+    // The same, but none within the tropics (climate band "tropical"): their year has no frost-and-blossom
+    // winter and spring, so a line written for those is not told there.
+    static std::optional<std::string_view> seasonOf(double latitude, int month);
+
     bool isSingle() const;
     // Whether the condition holds for the city on the day key; a placeholder city or a day key without
     // a numeric month matches nothing. The first member present decides.

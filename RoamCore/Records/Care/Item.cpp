@@ -20,6 +20,7 @@ Item Item::fromJson(const Json& json, const JsonPath& path) {
     item.sponsor = r.optional<Sponsor>("sponsor");
     item.sprite = r.optional<PixelSprite>("sprite");
     item.echoes = r.optional<std::map<std::string, std::vector<std::string>>>("echoes");
+    item.abroad = r.optional<bool>("abroad");
     return item;
 }
 
@@ -38,6 +39,7 @@ void to_json(Json& json, const Item& item) {
     w.putIfPresent("sponsor", item.sponsor);
     w.putIfPresent("sprite", item.sprite);
     w.putIfPresent("echoes", item.echoes);
+    w.putIfPresent("abroad", item.abroad);
 }
 
 Item::Item() = default;

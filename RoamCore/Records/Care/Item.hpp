@@ -29,6 +29,9 @@ struct Item {
     std::optional<Sponsor> sponsor;
     std::optional<PixelSprite> sprite;
     std::optional<std::map<std::string, std::vector<std::string>>> echoes;  // parallel lists per language
+    // A thing for travel abroad (a phrasebook): its echoes and stories are told only outside the home's
+    // country, where a stranger speaks another tongue.
+    std::optional<bool> abroad;
 
     static Item fromJson(const Json& json, const JsonPath& path);
     // Built once, in the source file: every file that copies one would otherwise build its own.

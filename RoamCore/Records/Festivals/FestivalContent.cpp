@@ -238,8 +238,9 @@ std::vector<ContentIssue> FestivalContent::issues(
 
         if (!festival.letter || !StorySlots::isPlainText(*festival.letter, {"pet", "home"}))
             add("Festival letters need every language and only {pet} and {home}: " + id);
-        // Without it a letter from the open road would have to claim a city the pet is not in.
-        if (!festival.road || !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"}))
+        // A road version is ours to add: without one the letter is told from the nearer end of the leg,
+        // but one that is given must read in every language with only the leg's slots.
+        if (festival.road && !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"}))
             add("Festival road letters need every language and only {pet}, {from} and {to}: " + id);
         if (!festival.souvenir) {
             add("Festival needs a souvenir: " + id);

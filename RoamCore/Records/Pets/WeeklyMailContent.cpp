@@ -27,6 +27,20 @@ const std::map<std::string, std::set<std::string>>& WeeklyMailContent::slots() {
     return table;
 }
 
+const std::map<std::string, std::set<std::string>>& WeeklyMailContent::optionalSlots() {
+    static const std::map<std::string, std::set<std::string>> table{
+        {"trendFarMore", {}},
+        {"trendFarLess", {}},
+        {"trendToZero", {}},
+    };
+    return table;
+}
+
+const LocalizedText* WeeklyMailContent::line(const std::string& kind) const {
+    const auto found = lines.find(kind);
+    return found == lines.end() ? nullptr : &found->second;
+}
+
 bool WeeklyMailContent::isComplete(const LocalizedText& text, const std::set<std::string>& slots) {
     for (const std::string_view code : {"zh-Hans", "en"}) {
         const auto found = text.find(std::string(code));
@@ -53,6 +67,9 @@ WeeklyMailContent WeeklyMailContent::load(const std::filesystem::path& directory
         const auto found = content.lines.find(kind);
         valid = isComplete(found == content.lines.end() ? LocalizedText{} : found->second, names);
     }
+    for (const auto& [kind, names] : optionalSlots())
+        if (const LocalizedText* text = content.line(kind); valid && text)
+            valid = isComplete(*text, names);
     if (!valid)
         throw ContentValidationError(std::string(file), "weeklyMail",
                                      "Complete bilingual copy with matching supported slots is required");

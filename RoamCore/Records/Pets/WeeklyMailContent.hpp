@@ -28,6 +28,11 @@ struct WeeklyMailContent {
 
     // Every line kind the letter uses, with the exact slot names its template must hold.
     static const std::map<std::string, std::set<std::string>>& slots();
+    // Line kinds a file may leave out (the letter then words the week as it did before them), checked
+    // like the others when present: a week far beyond the one before, far short of it, or at a standstill.
+    static const std::map<std::string, std::set<std::string>>& optionalSlots();
+    // The template of a line kind, or none when the file leaves an optional one out.
+    const LocalizedText* line(const std::string& kind) const;
 
     // Reads and checks the file. Read and decoding errors pass unchanged; content that fails any
     // check throws ContentValidationError with the one "weeklyMail" issue, whichever check it was.

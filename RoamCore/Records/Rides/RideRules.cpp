@@ -155,6 +155,9 @@ Travel travel(std::int64_t amount, std::int64_t remaining, std::int64_t spentBef
 bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land) {
     if (vehicle.type == "desert-bus" || vehicle.type == "camel-caravan")
         return land.tags.contains("desert");
+    // Boats of the sea tell of salt water and gulls: a crossing between two inland cities is a lake's.
+    if (vehicle.terrain == TransitTerrain::sea)
+        return land.tags.contains("coast") || land.tags.contains("island");
     if (vehicle.set == std::optional<std::string>("snow-road"))
         return std::abs(land.latitude) >= 45 || land.tags.contains("mountain") || land.tags.contains("snow");
     return true;

@@ -65,8 +65,8 @@ struct RouteLand {
 
 // Whether the route has the land the vehicle's ride is made of: a desert bus or a camel caravan
 // crosses a desert (a city of the route has the "desert" tag), the snow road's vehicles run on snow
-// (far from the equator, 45° or more, or a mountain city on the route); every other vehicle runs
-// anywhere.
+// (far from the equator, 45° or more, or a mountain city on the route), a boat of the sea sails from or
+// to a city on the coast or an island; every other vehicle runs anywhere.
 bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land);
 
 // The roster's active vehicles that may run on a segment of that terrain today, in roster order:

@@ -1,4 +1,8 @@
 #include "RoamCore/Records/Road/Story.hpp"
+
+#include <set>
+#include <string>
+
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
@@ -47,8 +51,10 @@ Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPa
     requirements.festival = r.optional<std::string>("festival");
     requirements.terrain = r.optional<TransitTerrain>("terrain");
     requirements.timeOfDay = r.optional<std::string>("timeOfDay");
-    if (requirements.timeOfDay && *requirements.timeOfDay != "morning" && *requirements.timeOfDay != "evening")
-        throwCorrupted(path.key("timeOfDay"), "A time of day is \"morning\" or \"evening\"");
+    static const std::set<std::string> times{"morning", "daytime", "afternoon", "evening"};
+    if (requirements.timeOfDay && !times.contains(*requirements.timeOfDay))
+        throwCorrupted(path.key("timeOfDay"),
+                       "A time of day is \"morning\", \"daytime\", \"afternoon\" or \"evening\"");
     return requirements;
 }
 

@@ -51,7 +51,8 @@ struct Story {
         std::optional<bool> rainySeason;
         std::optional<std::string> festival;
         std::optional<TransitTerrain> terrain;  // transit stories only
-        // "morning" or "evening": told only of a city the pet stood in at that time of the day.
+        // "morning", "daytime" (shops and museums open), "afternoon" (spent whole) or "evening": told
+        // only of a city the pet stood in at that time of the day.
         std::optional<std::string> timeOfDay;
 
         bool isEmpty() const { return *this == Requirements{}; }

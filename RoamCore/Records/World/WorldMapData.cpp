@@ -91,4 +91,26 @@ TransitTerrain terrain(const Coordinate& from, const Coordinate& to) {
     return seaSamples > kLegSamples / 2 ? TransitTerrain::sea : TransitTerrain::land;
 }
 
+bool crossesWater(const Coordinate& from, const Coordinate& to, double minimumKm) {
+    const double km = from.distanceKm(to);
+    if (!(km > minimumKm))
+        return false;
+    // A sample every two kilometres or so: a mask cell is fifty to eighty kilometres across.
+    const int samples = std::max(kLegSamples, static_cast<int>(std::ceil(km / 2)));
+    const double stepKm = km / samples;
+    bool landSeen = false;
+    int run = 0;
+    for (int i = 0; i < samples; ++i) {
+        if (terrain(from.greatCirclePoint(to, (i + 0.5) / samples)) == TransitTerrain::sea) {
+            ++run;
+            continue;
+        }
+        if (landSeen && run * stepKm >= minimumKm)
+            return true;
+        landSeen = true;
+        run = 0;
+    }
+    return false;
+}
+
 }  // namespace roam::WorldMapData

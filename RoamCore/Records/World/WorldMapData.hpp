@@ -21,5 +21,9 @@ extern const std::array<std::string_view, height> rows;
 TransitTerrain terrain(const Coordinate& at);
 // Land or sea for a whole leg: sea when more than half of 32 evenly spaced samples are sea.
 TransitTerrain terrain(const Coordinate& from, const Coordinate& to);
+// Whether a leg crosses open water: between two stretches of land, sea runs on along it for at least
+// `minimumKm`. Water at either end is the coast of a city whose cell the mask counts as sea, not a
+// crossing; a strait narrower than a cell is not seen at all (the island tags of cities tell those).
+bool crossesWater(const Coordinate& from, const Coordinate& to, double minimumKm = 20);
 
 }  // namespace roam::WorldMapData

@@ -1,12 +1,39 @@
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 
+#include <algorithm>
+
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
+#include "RoamCore/Records/World/WorldMapData.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 
 namespace roam::JourneyEngine {
+
+namespace {
+
+// A walk whose ends lie this close to the two cities' centres runs from one city to the other.
+constexpr double cityEndKm = 60;
+
+bool island(const City& city) {
+    return std::find(city.tags.begin(), city.tags.end(), "island") != city.tags.end();
+}
+
+}  // namespace
+
+bool crossesWater(const Coordinate& from, const Coordinate& to, const City& fromCity, const City& toCity) {
+    if (WorldMapData::crossesWater(from, to))
+        return true;
+    const bool betweenCities = from.distanceKm({fromCity.lat, fromCity.lon}) <= cityEndKm &&
+                               to.distanceKm({toCity.lat, toCity.lon}) <= cityEndKm;
+    if (!betweenCities || fromCity.id == toCity.id)
+        return false;
+    // Two island cities of one country may share their island (Palermo and Catania); the mask tells
+    // when they do not.
+    return island(fromCity) != island(toCity) ||
+           (island(fromCity) && fromCity.countryCode != toCity.countryCode);
+}
 
 std::optional<CurrentRide> chooseRide(const JourneyState& journey, const JourneySegment& segment,
                                       double remainingKm, Instant at, const std::string& day,
@@ -19,6 +46,11 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     const auto segments = journey.outboundSegments ? journey.outboundSegments->size() : 0;
     RideRules::RideDay rideDay;
     rideDay.terrain = segment.terrain;
+    if (segment.mode == JourneySegment::Mode::walk && segment.terrain == TransitTerrain::land &&
+        !journey.currentCityId.empty() && !journey.targetCityId.empty() &&
+        crossesWater(segment.from, segment.to, catalog.city(journey.currentCityId),
+                     catalog.city(journey.targetCityId)))
+        rideDay.terrain = TransitTerrain::sea;
     rideDay.segmentIndex = journey.segmentIndex;
     rideDay.finalWalk = static_cast<std::size_t>(journey.segmentIndex) + 1 == segments;
     rideDay.remainingDays = remainingKm / journey.outboundMedianKm.value_or(0);

@@ -10,6 +10,8 @@
 #include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Records/Rides/CurrentRide.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
@@ -19,8 +21,15 @@ class CityCatalog;
 
 namespace roam::JourneyEngine {
 
+// Whether a walk from `from` to `to` on the way between two cities crosses water: the land mask sees
+// open water between two stretches of land, or the walk runs from one city to the other and one of
+// them is an island the other is not on (one tagged "island", or both in different countries), across
+// a strait the mask's cells are too coarse to show.
+bool crossesWater(const Coordinate& from, const Coordinate& to, const City& fromCity, const City& toCity);
+
 // The ride a walking segment is offered today, or nothing; the same journey, day, trip and segment
-// always meet the same vehicle. Changes nothing. Requires the plan's median.
+// always meet the same vehicle. A walk across water is offered the vehicles of the sea (and the air),
+// never a road's. Changes nothing. Requires the plan's median.
 std::optional<CurrentRide> chooseRide(const JourneyState& journey, const JourneySegment& segment,
                                       double remainingKm, Instant at, const std::string& day,
                                       const Calendar& calendar, const CityCatalog& catalog, bool guarantee);

@@ -80,7 +80,11 @@ RoomArrangementPage::RoomArrangementPage(AppModel* model, QWidget* parent) : QWi
     if (model_)
         for (auto signal : {&AppModel::careChanged, &AppModel::stateChanged, &AppModel::catalogChanged,
                             &AppModel::viewEnvironmentChanged})
-            connect(model_, signal, this, &RoomArrangementPage::refresh);
+            connect(model_, signal, this, [this] {
+                // A page out of sight catches up when it shows.
+                if (isVisible())
+                    refresh();
+            });
     refresh();
 }
 

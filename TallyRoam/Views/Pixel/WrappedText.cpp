@@ -54,6 +54,24 @@ int handedDown(const QString& text, Span before, Span last) {
 
 }  // namespace
 
+std::vector<Line> lines(const QString& text, const QFont& font, double width, QTextOption::WrapMode wrap) {
+    const QString drawn = PixelFont::drawnText(text);
+    QTextLayout layout(drawn, font);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<Line> found;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        found.push_back({.text = drawn.mid(line.textStart(), line.textLength()).trimmed(),
+                         .width = line.naturalTextWidth()});
+    }
+    layout.endLayout();
+    std::erase_if(found, [](const Line& line) { return line.text.isEmpty(); });
+    return found;
+}
+
 double placeLines(QTextLayout& layout, double width, QPointF origin, double spacing, bool wholePixels) {
     const double lineWidth = std::max(width, 1.0);
     // Columns for the lines that hand characters down, found on a first pass; -1 for a free line.

@@ -12,6 +12,8 @@
 //     layout.setTextOption(option);
 //     const double below = WrappedText::placeLines(layout, width, {inset, top}, 2);
 
+#include <vector>
+
 #include <QFont>
 #include <QPainter>
 #include <QPointF>
@@ -20,6 +22,18 @@
 #include <QTextOption>
 
 namespace roam::app::WrappedText {
+
+// One line of a wrapped text: its characters as the pixel font draws them, and the width they take
+// (more than the width wrapped into for a word that cannot be broken).
+struct Line {
+    QString text;
+    double width = 0;
+    bool operator==(const Line&) const = default;
+};
+
+// The lines `text` wraps into within `width`, without the spaces they break at.
+std::vector<Line> lines(const QString& text, const QFont& font, double width,
+                        QTextOption::WrapMode wrap = QTextOption::WordWrap);
 
 // The height the lines take, `spacing` between them; drawn with the top-left at `at` when `painter` is
 // not null.

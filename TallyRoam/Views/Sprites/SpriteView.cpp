@@ -234,7 +234,8 @@ void SpriteView::play(std::vector<IdleActions::Step> steps) {
 }
 
 void SpriteView::beginFlailIfDragging() {
-    if (!input_.lively || !motionAllowed() || flailTimer_->isActive() || !leftButtonDown())
+    // The window moves on every step of a walk: the cheap checks come first.
+    if (!input_.lively || flailTimer_->isActive() || !leftButtonDown() || !motionAllowed())
         return;
     idleTimer_->stop();
     reacting_ = false;

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
 
@@ -160,6 +162,34 @@ void LetterTruth::addLeg(Day& day, const JourneyState& journey) {
         day.legs.insert({journey.currentCityId, journey.targetCityId});
 }
 
+void LetterTruth::addWaterRide(Day& day, const JourneyState& before, const JourneyState& after,
+                               const std::string& key) const {
+    const auto rideOf = [&](const JourneyState& journey) -> std::optional<std::string> {
+        const auto record = journey.days.find(key);
+        return record == journey.days.end() ? std::nullopt : record->second.rideVehicleId;
+    };
+    const std::optional<std::string> ride = rideOf(after);
+    if (!ride || ride == rideOf(before) || after.currentCityId.empty() || after.targetCityId.empty())
+        return;
+    const City from = catalog_.city(after.currentCityId);
+    const City to = catalog_.city(after.targetCityId);
+    // The walks the scan went over: those of the plan from where the scan began to where it ended.
+    std::vector<std::pair<Coordinate, Coordinate>> walks;
+    if (!after.outboundSegments) {
+        walks.emplace_back(after.legFrom(), after.legTo());
+    } else {
+        const std::int64_t first = before.tripCount == after.tripCount ? before.segmentIndex : 0;
+        for (std::int64_t at = std::max<std::int64_t>(0, first);
+             at <= after.segmentIndex && at < static_cast<std::int64_t>(after.outboundSegments->size()); ++at)
+            if (const JourneySegment& segment = (*after.outboundSegments)[static_cast<std::size_t>(at)];
+                segment.mode == JourneySegment::Mode::walk)
+                walks.emplace_back(segment.from, segment.to);
+    }
+    for (const auto& [start, end] : walks)
+        if (JourneyEngine::crossesWater(start, end, from, to))
+            day.waterRides.insert(*ride);
+}
+
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
     if (journey.petIsHome())
         return journey.homeCityId;
@@ -182,10 +212,11 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode",
-        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",
-        "figures",  "quotes",        "hour",         "first",       "abroad",       "landscape",
-        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "slips"};
+        "title",     "bodyCity", "earlierStops", "distance",   "rideDistance",  "rideMode",
+        "landRide",  "placeTag", "home",         "weeklySpan", "festivalDay",   "slot",
+        "person",    "figures",  "quotes",       "hour",       "first",         "abroad",
+        "landscape", "climate",  "coast",        "homeAway",   "festivalPlace", "flightKm",
+        "percent",   "mainland", "pronoun",      "pasted",     "slips"};
     return all;
 }
 
@@ -267,6 +298,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         day.cities.insert(before.targetCityId);
         addLeg(day, before);
     }
+    addWaterRide(day, before, after, key);
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
     const std::string standing = nearCity(after, 5);
@@ -303,6 +335,14 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
     std::map<std::string, std::vector<std::string>> byName;
     for (const City& city : catalog_.all())
         byName[englishName(city)].push_back(city.id);
+    // A city is often named without its "City": "New York" is New York City, not York with a word before
+    // it. Only names of two words or more are taken so: "Mexico" alone is a country.
+    for (const City& city : catalog_.all()) {
+        const std::string name = englishName(city);
+        const std::string bare = name.ends_with(" City") ? name.substr(0, name.size() - 5) : std::string();
+        if (bare.find(' ') != std::string::npos && !byName.contains(bare))
+            byName[bare].push_back(city.id);
+    }
 
     NamesLongestFirst namesLongestFirst;
     for (const auto& [name, ids] : byName)
@@ -358,6 +398,34 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                     add("figures", letter, "…" + line.substr(at, 80));
                 }
             }
+        // Extremes in words: no day ten times a usual one or more as a ratio, no week far beyond the
+        // one before in percent, and no "100% less" of a day or a week that moved.
+        {
+            std::smatch match;
+            static const std::regex timesUsual("([0-9]+) times a usual day");
+            for (const std::string& line : figureLines)
+                if (std::regex_search(line, match, timesUsual) && std::stoi(match[1]) >= 10)
+                    add("figures", letter, match.str());
+            static const std::regex nothingLeft("100% less than a usual day");
+            for (const std::string& line : en.itinerary)
+                if (std::regex_search(line, match, nothingLeft) && letter.tokens.value_or(letter.fuel) > 0)
+                    add("figures", letter, line + " of a day with fuel");
+        }
+        if (letter.kind == Letter::Kind::weekly && letter.weeklySummary) {
+            double weekKm = 0;
+            for (auto day = journey.days.lower_bound(letter.weeklySummary->weekStart);
+                 day != journey.days.end() && day->first <= letter.weeklySummary->weekEnd; ++day)
+                weekKm += day->second.distanceKm();
+            std::smatch match;
+            static const std::regex further("([0-9]+)% further than the week before");
+            if (std::regex_search(en.voice, match, further) && std::stoi(match[1]) >= 300)
+                add("figures", letter, match.str());
+            if (en.voice.find("100% less than the week before") != std::string::npos && weekKm > 0)
+                add("figures", letter,
+                    "100% less than the week before, a week of " + std::to_string(weekKm) + " km");
+            if (weekKm < 5 && en.voice.find("good week") != std::string::npos)
+                add("figures", letter, "a good week of " + std::to_string(weekKm) + " km");
+        }
 
         // Quotation marks: opened ones closed, one kind of apostrophe and quote in a letter.
         const auto count = [](const std::string& text, const std::string& mark) {
@@ -424,9 +492,10 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 }
             }
 
-            // Every city the body names is one the pet was in, headed for or passed on the way.
+            // Every city the body names is one the pet was in, headed for or passed on the way; a
+            // quotation is someone's words ("What is London rain like?"), not where the pet is.
             // A note of the day a year ago names last year's city, as it should.
-            std::string told = en.voice;
+            std::string told = withoutQuotes(en.voice);
             if (letter.lastYearNote)
                 if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
                     if (const std::size_t at = told.find(note->second); at != std::string::npos)
@@ -459,8 +528,10 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
             // A departure that fell due before the day's first scan is dated back to that moment, and
             // the road it covered then is the earlier day's; so only a day begun under way, at a place
             // the scans saw, is measured.
+            // A road is never shorter than the straight line: a few per cent and a few km are the
+            // rounding of the day's figure and of where the scans saw the pet.
             if (!letter.arrivals.empty() && !day->startedPending && !day->startUnseen && straight > 50 &&
-                shownKm >= 0 && shownKm < straight / 2)
+                shownKm >= 0 && shownKm < straight * 0.97 - 5)
                 add("distance", letter,
                     std::to_string(static_cast<int>(shownKm)) + " km for a straight line of " +
                         std::to_string(static_cast<int>(straight)) + " km (from " +
@@ -490,6 +561,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                         add("rideMode", letter, "a road vehicle that carried the pet no distance");
                     if (!vehicle.mode && flew && en.voice.find("flew") != std::string::npos)
                         add("rideMode", letter, "a road vehicle beside a flight");
+                    if (vehicle.terrain == TransitTerrain::land && day->waterRides.contains(vehicle.id))
+                        add("landRide", letter, vehicle.id + " boarded on a walk across the sea");
                 }
             }
         }
@@ -554,6 +627,19 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 if (hasWord(own, petName_) && firstPerson(own))
                     add("person", letter, paragraph.substr(0, 100));
             }
+        // The Chinese keeps one narrator for the whole letter: 我 throughout, or the pet's name, never both
+        // (the signature and what others say aside).
+        if (pettedKind(letter.kind) && !fromFriend) {
+            // The pet naming itself ("是我，Mochi", "我叫Mochi") is one person.
+            const std::regex self("(是我，|我是|我叫|我，)" + petName_);
+            std::string own;
+            for (const std::string& paragraph : paragraphs(zh.voice))
+                if (paragraph.rfind("——", 0) != 0)
+                    own += std::regex_replace(withoutQuotes(paragraph), self, "我") + "\n";
+            const std::size_t named = own.find(petName_);
+            if (named != std::string::npos && own.find("我") != std::string::npos)
+                add("person", letter, "the pet's name beside 我: …" + own.substr(named, 60));
+        }
     }
     return findings;
 }
@@ -619,6 +705,37 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         }
         return false;
     };
+    // Hours the pet spent in the city between `from` and `to`: from an arrival for a stay's length or
+    // until a scan saw it elsewhere, and from one scan in the city to the next that still found it there.
+    const auto hoursIn = [&](const std::string& cityId, double from, double to) {
+        if (day == nullptr)
+            return to - from;
+        std::vector<Day::Scan> scans = day->scans;
+        std::stable_sort(scans.begin(), scans.end(),
+                         [](const Day::Scan& a, const Day::Scan& b) { return a.hour < b.hour; });
+        double hours = 0;
+        double coveredTo = 0;
+        for (std::size_t at = 0; at < scans.size(); ++at) {
+            if (scans[at].cityId != cityId)
+                continue;
+            double until = scans[at].hour;
+            if (scans[at].arrival)
+                until = std::min(24.0, scans[at].hour + stayLength / 3600);
+            for (std::size_t next = at + 1; next < scans.size(); ++next) {
+                if (scans[next].cityId != cityId) {
+                    until = std::min(until, scans[next].hour);
+                    break;
+                }
+                until = std::max(until, scans[next].hour);
+            }
+            const double start = std::max({scans[at].hour, from, coveredTo});
+            const double end = std::min(until, to);
+            if (end > start)
+                hours += end - start;
+            coveredTo = std::max(coveredTo, until);
+        }
+        return hours;
+    };
     const bool awayAllDay =
         day != nullptr && !day->homeAtEnd &&
         std::none_of(day->homeAt.begin(), day->homeAt.end(), [](bool home) { return home; });
@@ -633,6 +750,33 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         "\\b([Ii]n the evening|[Tt]his evening|[Tt]onight|[Ee]vening|[Aa]t dusk|[Ss]unset|[Nn]ight "
         "market)\\b");
     static const std::regex dawnToDark("dawn (to|till|until) (dark|dusk)");
+    static const std::regex wholeAfternoon("\\b((a|the) whole afternoon|all afternoon|an afternoon of)\\b");
+    static const std::regex afternoon(
+        "\\b([Tt]his afternoon|[Ii]n the afternoon|[Aa]fternoon (tea|sun|light|nap)|[Aa]t lunch(time)?|"
+        "[Ll]unchtime)\\b");
+    // Places that keep daytime hours, told as visited: an arrival late at night finds them shut. A
+    // sentence of the pet's own doing tells the visit ("In the library I copied out a line"); one that
+    // only describes the place ("its old buildings are a museum now") tells no hour.
+    static const std::regex openPlace(
+        "\\b([Tt]ea ?house|[Pp]hoto studio|[Mm]useum|[Gg]allery|[Bb]ookshop|[Pp]ost office|"
+        "[Ll]ibrary|[Bb]arber|[Tt]ailor|[Ww]orkshop|[Ss]tationer’s|[Ff]lorist)\\b(?! (was|were) "
+        "(closed|shut))");
+    const auto visitedPlace = [&](const std::string& paragraph) -> std::optional<std::string> {
+        for (std::size_t from = 0; from < paragraph.size();) {
+            std::size_t end = paragraph.find_first_of(".!?", from);
+            end = end == std::string::npos ? paragraph.size() : end + 1;
+            const std::string sentence = paragraph.substr(from, end - from);
+            std::smatch found;
+            // Finding one shut, or passing outside it, keeps no hours.
+            const bool shut =
+                hasWord(sentence, "closed") || hasWord(sentence, "shut") || hasWord(sentence, "outside");
+            if (std::regex_search(sentence, found, openPlace) && !shut &&
+                (hasWord(sentence, "I") || hasWord(sentence, "we") || hasWord(sentence, "We")))
+                return sentence;
+            from = end;
+        }
+        return std::nullopt;
+    };
     if (letter.kind == K::daily && !letter.arrivals.empty()) {
         for (const std::string& paragraph : enParagraphs) {
             if (paragraph.find("—") == 0 || paragraph.find("Tomorrow") != std::string::npos ||
@@ -645,6 +789,18 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 else if (matches(paragraph, match, evening) && !wasIn(cityId, 17, 24))
                     add("hour", letter,
                         "an evening in " + cityId + " the pet was not in then: " + around(paragraph, match));
+                else if (matches(paragraph, match, wholeAfternoon) && hoursIn(cityId, 12, 18) < 3)
+                    add("hour", letter,
+                        "a whole afternoon in " + cityId +
+                            " the pet did not spend there: " + around(paragraph, match));
+                else if (matches(paragraph, match, afternoon) && !wasIn(cityId, 12, 18))
+                    add("hour", letter,
+                        "an afternoon in " + cityId +
+                            " the pet was not in then: " + around(paragraph, match));
+                else if (const std::optional<std::string> visit = visitedPlace(paragraph);
+                         visit && !wasIn(cityId, 8, 20))
+                    add("hour", letter,
+                        "a place open by day, in " + cityId + " the pet saw only at night: " + *visit);
             }
         }
     }
@@ -670,9 +826,12 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         "(of|from) here|local coins|[Cc]urrency|could not understand(?! (how|why|what))|"
         "couldn’t understand(?! (how|why|what))|did not understand a word|didn’t understand a word|could not "
         "read a word|"
-        "first handful of coins|new language|language I)");
+        "first handful of coins|new language|language I|[Pp]hrasebook)");
     static const std::regex otherClock("runs on [A-Z][A-Za-z’' -]* time");
-    if (letter.kind == K::daily || letter.kind == K::postcard)
+    // A road that leads abroad may speak of the tongue ahead.
+    const bool roadAbroad =
+        letter.transitTargetId && catalog_.city(*letter.transitTargetId).countryCode != home.countryCode;
+    if ((letter.kind == K::daily || letter.kind == K::postcard) && !roadAbroad)
         for (const std::string& paragraph : enParagraphs)
             for (const std::string& cityId : citiesOf(paragraph)) {
                 const City at = catalog_.city(cityId);
@@ -733,6 +892,108 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             add("landscape", letter, "snow on a route without it: " + around(line, match));
     }
 
+    // The climate: no frost, snow, willows or wheat within 15° of the equator, and a season named for a
+    // city is the one its hemisphere has that month (the tropics keep none of the four).
+    static const std::regex cold(
+        "\\b([Ff]rost(?:y|ed)?|[Ss]now(?:y|flakes?|fall|drifts?)?(?! globe| events)|[Ss]leet|[Ii]cicles?|"
+        "[Ww]illows?|[Ww]heat(?:fields?)?|[Ff]rozen|[Ii]ce on)\\b");
+    static const std::regex seasonNamed(
+        "\\b(?:[Ii]t is|[Ii]t’s|[Ii]t was|[Tt]his|[Ii]n the middle of) "
+        "(winter|summer|spring|autumn)\\b|"
+        "\\b(Winter|Summer|Spring|Autumn) in [A-Z]");
+    static const char* const seasonsByIndex[] = {"winter", "spring", "summer", "autumn"};
+    if ((letter.kind == K::daily || letter.kind == K::postcard || letter.kind == K::festival) && month)
+        for (const std::string& paragraph : enParagraphs)
+            for (const std::string& cityId : citiesOf(paragraph)) {
+                const City at = catalog_.city(cityId);
+                // A high city of the tropics has its frosts and keeps its hemisphere's dry winter (Cusco,
+                // Quito); a road letter's land is the whole leg's, which may run out of the tropics.
+                const auto within = [&](const City& place, double band) {
+                    return std::abs(place.lat) < band &&
+                           std::find(place.tags.begin(), place.tags.end(), "mountain") == place.tags.end();
+                };
+                const auto throughout = [&](double band) {
+                    return within(at, band) &&
+                           (!letter.transitTargetId || within(catalog_.city(*letter.transitTargetId), band));
+                };
+                // A likeness ("like fresh snow") or a hope ("we might see a snowy mountain") is no weather.
+                const auto before = [&] {
+                    return paragraph.substr(0, static_cast<std::size_t>(match.position(0)));
+                };
+                if (throughout(15) && matches(paragraph, match, cold) &&
+                    before().find("like") == std::string::npos && before().find("might") == std::string::npos)
+                    add("climate", letter,
+                        match[1].str() + " within 15° of the equator, in " + cityId + ": " +
+                            around(paragraph, match));
+                if (matches(paragraph, match, seasonNamed)) {
+                    std::string named = match[1].matched ? match[1].str() : match[2].str();
+                    named[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(named[0])));
+                    const std::size_t index =
+                        static_cast<std::size_t>(((*month % 12) / 3 + (at.lat < 0 ? 2 : 0)) % 4);
+                    if (throughout(23.5) ? named != "summer" : named != seasonsByIndex[index])
+                        add("climate", letter,
+                            named + " in " + cityId + " in month " + std::to_string(*month) + ": " +
+                                around(paragraph, match));
+                }
+            }
+
+    // The coast: gulls, a harbour, a beach or the tide are told only of a city on the sea or on an island
+    // (a road letter's land is the leg's: one end on the coast will do), and what a friend says of the
+    // place counts as much as the pet's own words. A city's own story knows its river port, a day that
+    // crossed water has seen the sea, and a city's name ("Coffs Harbour") is no harbour.
+    static const std::regex seaside(
+        "\\b([Gg]ulls?|[Ss]eagulls?|[Hh]arbou?r|[Ss]ea wall|[Ss]eafront|[Bb]each|[Tt]he tide|[Ss]easide|"
+        "[Ff]ishing boats?|[Qq]uay|[Pp]ier)\\b");
+    const auto coastal = [&](const City& place) {
+        return std::any_of(place.tags.begin(), place.tags.end(),
+                           [](const std::string& tag) { return tag == "coast" || tag == "island"; });
+    };
+    // A boat that carried the pet that day, or a leg of the day over water, has seen the sea: a boat
+    // rides no walk that keeps to the land.
+    const auto dayRecord = journey.days.find(letter.date);
+    const bool boatedOver =
+        dayRecord != journey.days.end() && dayRecord->second.rideVehicleId &&
+        journey.rideBook.contains(*dayRecord->second.rideVehicleId) &&
+        journey.rideBook.at(*dayRecord->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
+    const bool crossedWater =
+        boatedOver ||
+        (day != nullptr && std::any_of(day->legs.begin(), day->legs.end(), [&](const auto& leg) {
+             const City from = catalog_.city(leg.first);
+             const City to = catalog_.city(leg.second);
+             return JourneyEngine::crossesWater({from.lat, from.lon}, {to.lat, to.lon}, from, to);
+         }));
+    const auto ownStory = [&](const std::string& paragraph) {
+        for (const Letter::ArrivalStory& story : letter.arrivalStories)
+            if (const auto text = story.texts.find("en");
+                text != story.texts.end() && !text->second.empty() &&
+                paragraph.find(text->second.substr(0, 40)) != std::string::npos)
+                for (const Story& authored : catalog_.stories().forCity(story.cityId))
+                    if (authored.id == story.storyId)
+                        return true;
+        return false;
+    };
+    if ((letter.kind == K::daily || letter.kind == K::postcard || letter.kind == K::festival) &&
+        !crossedWater)
+        for (const std::string& told : paragraphs(en.voice)) {
+            // The pet's own words, and what others say of "here".
+            std::string paragraph = withoutQuotes(told);
+            if (paragraph != told && hasWord(told, "here"))
+                paragraph = told;
+            for (const auto& [name, ids] : names)
+                for (std::size_t at = paragraph.find(*name); name->size() >= 4 && at != std::string::npos;
+                     at = paragraph.find(*name, at))
+                    paragraph.replace(at, name->size(), std::string(name->size(), ' '));
+            if (!matches(paragraph, match, seaside) || ownStory(told) ||
+                paragraph.substr(0, static_cast<std::size_t>(match.position(0))).find("like") !=
+                    std::string::npos)
+                continue;
+            for (const std::string& cityId : citiesOf(told))
+                if (!coastal(catalog_.city(cityId)) &&
+                    !(letter.transitTargetId && coastal(catalog_.city(*letter.transitTargetId))))
+                    add("coast", letter,
+                        match[1].str() + " in " + cityId + ", inland: " + around(paragraph, match));
+        }
+
     // Home while away: the desk and the drawer at home belong to days the pet spent there.
     // A serial's post office keeps drawers of its own, an inn's front desk is the inn's, and a desk
     // calendar is a gift, not a desk; the desk where someone famous studied stands in their old house.
@@ -772,6 +1033,12 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         if (!chineseCalendar.contains(home.countryCode) && matches(en.voice, match, chineseCustom))
             add("festivalPlace", letter,
                 "Chinese customs for a home in " + home.countryCode + ": " + around(en.voice, match));
+        // A custom told as one ("the old saying goes") is the home's own, and a Chinese saying is no
+        // Berlin custom.
+        static const std::regex zhCustom("(老话说|按照习俗|按习俗|讲究)");
+        if (!chineseCalendar.contains(home.countryCode) && matches(zh.voice, match, zhCustom))
+            add("festivalPlace", letter,
+                "a Chinese custom for a home in " + home.countryCode + ": " + around(zh.voice, match));
     }
 
     // Flight days: km the pet travelled, not the tokens' worth.
@@ -863,6 +1130,28 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                     if (std::regex_search(line, match, zhBare) && line.find("护照") != std::string::npos)
                         add("mainland", letter, "a region stamped as a country: " + line);
             }
+        // From a home in Hong Kong, Macao or Taiwan the mainland is no foreign country either.
+        const bool regionHome = chineseRegion(home.countryCode);
+        if (regionHome &&
+            std::find(letter.newCountries.begin(), letter.newCountries.end(), "CN") !=
+                letter.newCountries.end() &&
+            (enWhole.find("A new stamp in the passport: China") != std::string::npos ||
+             zhWhole.find("新邮戳：中国。") != std::string::npos))
+            add("mainland", letter, "the mainland stamped as another country from a home in a region");
+        // A weekly letter tells a first visit to a region, or to the mainland from one, without a passport
+        // crossing a border.
+        if (letter.kind == K::weekly) {
+            static const std::regex zhRegionPassport("(台湾|香港|澳门)[^。]*护照|护照[^。]*(台湾|香港|澳门)");
+            static const std::regex enRegionPassport(
+                "(Taiwan|Hong Kong|Macao|Macau)[^.]*passport|passport[^.]*(Taiwan|Hong Kong|Macao|Macau)");
+            static const std::regex zhChinaAbroad("第一次(踏进了|来到)中国[，。]");
+            static const std::regex enChinaAbroad("\\b(in|reached) China for the (very )?first time");
+            if (matches(zh.voice, match, zhRegionPassport) || matches(en.voice, match, enRegionPassport))
+                add("mainland", letter, "a region reached with a passport: " + match.str());
+            if (regionHome &&
+                (matches(zh.voice, match, zhChinaAbroad) || matches(en.voice, match, enChinaAbroad)))
+                add("mainland", letter, "the mainland told as a first country from a home in a region");
+        }
         static const std::regex zhKm("[0-9] ?km");
         static const std::regex zhOnce(" 1 遍");
         static const std::regex zhYearAgo("一年前的今天，是");
@@ -873,6 +1162,62 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             zh.signature.find(petName_) != std::string::npos)
             add("mainland", letter, "a preview about 它 signed by the pet");
     }
+
+    // A companion met in an earlier letter is named again before a "she" or a "he" speaks of it: each
+    // letter is read on its own, and its arc's ending most of all.
+    if (letter.companion && (letter.companion->isFinale() || letter.companion->chapter > 0))
+        if (const auto text = letter.companion->texts.find("en"); text != letter.companion->texts.end()) {
+            static const std::regex pronoun("\\b([Ss]he|[Hh]e|[Hh]er|[Hh]im|[Hh]is)\\b");
+            static const std::set<std::string> small{"the", "a",   "an", "with", "who", "on",     "and",
+                                                     "his", "her", "of", "for",  "to",  "waiting"};
+            std::string before = text->second;
+            if (std::smatch found; std::regex_search(text->second, found, pronoun))
+                before = text->second.substr(0, static_cast<std::size_t>(found.position(0)));
+            else
+                before.clear();
+            const auto lowered = [](std::string word) {
+                std::transform(word.begin(), word.end(), word.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                return word;
+            };
+            bool named = before.empty();
+            std::istringstream words(letter.companion->name.count("en") ? letter.companion->name.at("en")
+                                                                        : "");
+            for (std::string word; !named && words >> word;)
+                named = !small.contains(lowered(word)) &&
+                        lowered(before).find(lowered(word.substr(0, word.find_first_of("’'")))) !=
+                            std::string::npos;
+            if (!named)
+                add("pronoun", letter,
+                    "a companion not named before its pronoun: " + text->second.substr(0, 80));
+        }
+
+    // A fact pasted as its term and its definition, two sentences side by side in the pet's voice
+    // ("West Lake. A freshwater lake…"), reads as a card from a file, not a note the pet made.
+    static const std::regex pastedNote(
+        "^(?:From my notebook in [^:]+|I wrote this down in [^:]+|A note I made in [^:]+): ([^.,:;—]+)\\. "
+        "[A-Z“]");
+    static const std::regex verb("\\b(is|are|was|were|has|have|had|lies|stands|began|I|we)\\b");
+    for (const std::string& paragraph : paragraphs(en.voice)) {
+        if (matches(paragraph, match, pastedNote)) {
+            const std::string term = match[1].str();
+            // "St. Paul’s", "P. T. Barnum": an abbreviation's point ends no term.
+            const std::string last =
+                term.substr(term.rfind(' ') == std::string::npos ? 0 : term.rfind(' ') + 1);
+            const bool abbreviation = last.size() == 1 || last == "St" || last == "Dr" || last == "Mt";
+            std::smatch inner;
+            if (!abbreviation && std::count(term.begin(), term.end(), ' ') < 6 &&
+                !std::regex_search(term, inner, verb))
+                add("pasted", letter, around(paragraph, match));
+        }
+    }
+    for (const std::string& cityId : letter.arrivals)
+        for (const City::Fact& fact : catalog_.city(cityId).facts)
+            if (const auto name = fact.names.find("en"); fact.summary && name != fact.names.end())
+                if (const auto summary = fact.summary->find("en");
+                    summary != fact.summary->end() &&
+                    en.voice.find(name->second + ". " + summary->second) != std::string::npos)
+                    add("pasted", letter, name->second + ". " + summary->second.substr(0, 40));
 
     // Small slips.
     static const std::regex doubledThe("\\b[Tt]he The\\b");

@@ -12,29 +12,39 @@
 //   title          the titled city is not one the pet reached, stayed in or headed for that day
 //   bodyCity       the body names a city the pet was not in, not headed for and not on the way to
 //   earlierStops   a city told as an earlier stop of the day is not one the pet reached that day
-//   distance       an arrival letter's kilometres fall short of half the straight line it covered
+//   distance       an arrival letter's kilometres fall short of the straight line it covered
 //   rideDistance   a ride line's kilometres exceed the letter's
 //   rideMode       a ride line names a vehicle that did not carry the pet that day, or one of another mode
+//   landRide       a ride line names a road vehicle that boarded on a walk across the sea
 //   placeTag       a story written for a kind of place (the coast, an island…) told in a city without it
 //   home           a postcard or reunion letter that speaks of home while the pet is away
 //   weeklySpan     a weekly letter that does not cover seven days, or leaves a day between two letters
 //   festivalDay    a festival letter dated outside its festival
 //   slot           a slot left unfilled or filled with nothing
-//   person         English that mixes the pet's name with "I" in the pet's own words
-//   figures        a share of 0 % listed, or a comparison in the thousands of percent
+//   person         English that mixes the pet's name with "I" in the pet's own words, or Chinese that
+//                  names the pet beside 我 anywhere in one letter
+//   figures        a share of 0 % listed, a comparison in the thousands of percent, an extreme told as a
+//                  ratio (ten times a usual day, a week 300% further), "100% less" of a day or week that
+//                  moved, or a good week of next to no road
 //   quotes         a quotation left open, or two kinds of quotation mark or apostrophe in one letter
-//   hour           a morning or evening told of a city the pet was not in at that hour of the day, or
-//                  "dawn to dark" on a short day
+//   hour           a morning, an afternoon or an evening told of a city the pet was not in at that hour
+//                  of the day, a whole afternoon it did not spend there, a place of daytime hours (a
+//                  teahouse, a photo studio, a museum) visited in a city it saw only at night, or "dawn to
+//                  dark" on a short day
 //   first          a first time told of a city the pet had already reached before
 //   abroad         a foreign tongue, foreign coins or another clock told inside the home's own country
 //   landscape      a ride or stamp line's land (dunes and camels, snow) where the day's route has none
+//   climate        frost, snow, willows or wheat within 15° of the equator, or a season the city's
+//                  latitude and hemisphere do not have that month
 //   homeAway       the desk or the drawer at home told on a day the pet was away all day
 //   festivalPlace  a festival letter naming a city the pet was not in that day, or a home outside China
-//                  told the customs of the Chinese festival calendar
+//                  told the customs of the Chinese festival calendar or a saying told as its custom
 //   flightKm       a day of flight told in km the pet did not travel
 //   percent        a percentage in the thousands anywhere in a letter
 //   mainland       Taiwan, Hong Kong or Macao told as a country, a capital or with a national flag, or
 //                  short of their mainland forms; Chinese prose in "km", "1 遍" and the like
+//   pronoun        a companion of an earlier letter told of as "she" or "he" before it is named
+//   pasted         a fact pasted as a term and its definition, two sentences in the pet's voice
 //   slips          small wording slips: a doubled "the", a capital mid-sentence, a country without its "the"
 
 #include <cstdint>
@@ -98,6 +108,7 @@ class LetterTruth {
         // After each scan, and at the moment of each arrival: a pet passing through a city between two
         // scans still stood in it when it arrived.
         std::vector<Scan> scans;
+        std::set<std::string> waterRides;  // vehicles that boarded that day on a walk across water
     };
 
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
@@ -110,6 +121,9 @@ class LetterTruth {
                                               const std::string& day);
     // Notes the leg the journey is under way on, if any.
     static void addLeg(Day& day, const JourneyState& journey);
+    // Notes a vehicle that boarded between the two scans on a walk across water.
+    void addWaterRide(Day& day, const JourneyState& before, const JourneyState& after,
+                      const std::string& key) const;
     void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
                  Instant now, const Calendar& calendar);
 

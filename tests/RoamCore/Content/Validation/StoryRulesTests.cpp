@@ -133,6 +133,16 @@ TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
             .empty());
 }
 
+// A story tells the hour it is written for: the morning, the day's open hours, a whole afternoon or the
+// evening; any other time of day is no story the library can hold.
+TEST(StoryRules, ATimeOfDayIsOneOfTheFourTheChoiceKnows) {
+    for (const std::string time : {"morning", "daytime", "afternoon", "evening"}) {
+        const std::string patch = R"({"requires":{"timeOfDay":")" + time + R"("}})";
+        EXPECT_EQ(storyWith(patch.c_str()).requirements.timeOfDay, std::optional<std::string>(time));
+    }
+    EXPECT_THROW(storyWith(R"({"requires":{"timeOfDay":"noon"}})"), std::exception);
+}
+
 TEST(StoryRules, TheStoriesFolderChecksIdsAndBaselines) {
     const test::ContentDirectory directory;
     Json walk = parseJson(kStory);

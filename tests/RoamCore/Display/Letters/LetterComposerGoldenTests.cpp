@@ -113,9 +113,9 @@ std::vector<Golden> goldens() {
     stray.texts = texts("Your letter reached me in a cold harbour. Thank you for the drawing of the lake.",
                         "你的信在一个寒冷的港口找到了我。谢谢你画的那片湖。");
     stray.strayReply =
-        StrayLetter::make("stray-harbour", "2026-05-01", texts("Ola the lighthouse keeper", "灯塔看守人奥拉"),
-                          texts("Mochi", "麻糬"), texts("To whoever finds this", "致捡到这封信的人"),
-                          texts("Thank you", "谢谢你"));
+        StrayLetter::make("stray-harbour", "2026-05-01", texts("Mochi", "麻糬"),
+                          texts("Ola the lighthouse keeper", "灯塔看守人奥拉"),
+                          texts("To whoever finds this", "致捡到这封信的人"), texts("Thank you", "谢谢你"));
     all.push_back({"stray", stray});
     return all;
 }

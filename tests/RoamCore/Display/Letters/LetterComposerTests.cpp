@@ -13,6 +13,7 @@
 
 #include "LetterComposerFixture.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -111,6 +112,42 @@ TEST(LetterComposerNumber, CompanionLettersAreTakenOutButStraysMemoriesAndPhotos
               "memory.citedCompanion(letter.postcardTitle)");
 }
 
+// The journey's index numbers as the walk over its letters does, also as the list grows, a letter is
+// rewritten with an encounter photo and a step is undone.
+TEST(LetterComposerNumber, TheJourneysIndexNumbersAsTheWalkOverItsLetters) {
+    Letter photo = letter(5, Kind::postcard);
+    photo.encounter = photoIn("q71");
+    JourneyState journey;
+    journey.letters = {letter(1, Kind::departure),
+                       letter(2, Kind::daily),
+                       letter(3, Kind::postcard),
+                       letter(4, Kind::daily),
+                       photo,
+                       letter(6, Kind::stray),
+                       letter(7, Kind::memory),
+                       letter(8, Kind::weekly),
+                       letter(3, Kind::postcard)};
+    const auto agree = [&journey](const char* when) {
+        for (const Letter& each : journey.letters)
+            EXPECT_EQ(LetterComposer::number(each, journey), LetterComposer::number(each, journey.letters))
+                << when << ", letter " << each.id;
+        Letter later = letter(100, Kind::daily);
+        EXPECT_EQ(LetterComposer::number(later, journey), LetterComposer::number(later, journey.letters))
+            << when << ", a letter not in the list";
+    };
+    agree("as read");
+    journey.letters.push_back(letter(9, Kind::daily));
+    journey.letters.push_back(letter(2, Kind::serial));  // an id below the ones already counted
+    journey.letters.push_back(letter(10, Kind::daily));
+    agree("grown");
+    EXPECT_EQ(LetterComposer::number(journey.letters.back(), journey), 7);
+    journey.letters[7].encounter = photoIn("q71");  // the weekly letter: no longer left out
+    journey.letterIndex().rewrote(journey, 7);
+    agree("rewritten with a photo");
+    journey.letters.resize(4);
+    agree("cut back");
+}
+
 struct TitleCase {
     const char* name;
     Letter letter;
@@ -139,7 +176,7 @@ std::vector<TitleCase> companionTitleCases() {
     anonymous.strayReply = strayFrom(texts("Ola"));
     anonymous.strayReply->senderAppearance = EncounterAppearance{"snail", "teen"};
     Letter named = letter(1, Kind::stray);
-    named.strayReply = strayFrom(texts("Ola"));
+    named.strayReply = strayFrom(texts("Ola"), texts("Her sister over the mountains"));
     Letter penPal = letter(1, Kind::stray);
     penPal.penPalCards = std::vector<PenPalCard>{};
     Letter hundred = letter(1, Kind::memory);
@@ -162,7 +199,7 @@ std::vector<TitleCase> companionTitleCases() {
         Case{"same-ride card", sameRide, "sameRide.postcard"},
         Case{"empty card list", emptyCards, "transitEncounter.postcard"},
         Case{"anonymous reply", anonymous, "stray.anonymousReplyTitle"},
-        Case{"named reply", named, "stray.replyTitle(Ola)"},
+        Case{"named reply", named, "stray.replyTitle(her sister over the mountains)"},
         Case{"pen pal cards", penPal, "penPal.postcard"},
         Case{"receipt", letter(1, Kind::stray), "stray.receiptTitle"},
         Case{"hundred days", hundred, "memory.letterHundredDays"},
@@ -175,6 +212,36 @@ std::vector<TitleCase> companionTitleCases() {
 TEST(LetterComposerTitle, CompanionTitlesByKindAndEnclosure) {
     for (const TitleCase& c : companionTitleCases())
         EXPECT_EQ(compose(c.letter).title, c.title) << c.name;
+}
+
+// The title alone is the composed letter's title, for every kind of title.
+TEST(LetterComposerTitle, TheTitleAloneIsTheComposedLettersTitle) {
+    std::vector<TitleCase> cases = companionTitleCases();
+    Letter onRoad = letter(4, Kind::daily);
+    onRoad.transitTargetId = "q495";
+    Letter gift = letter(4, Kind::daily);
+    gift.friendGift = FriendGiftSettlement{};
+    Letter encounterDaily = letter(4, Kind::daily);
+    encounterDaily.encounter = photoIn("q71");
+    cases.push_back({"daily", letter(4, Kind::daily), ""});
+    cases.push_back({"daily on the road", onRoad, ""});
+    cases.push_back({"daily with a friend's gift", gift, ""});
+    cases.push_back({"daily with an encounter photo", encounterDaily, ""});
+    cases.push_back({"departure", letter(1, Kind::departure), ""});
+    cases.push_back({"logbook", letter(0, Kind::logbook), ""});
+    static const CityCatalog catalog = test::composerCatalog();
+    JourneyState journey;
+    journey.letters = {letter(1, Kind::departure), letter(2, Kind::postcard), letter(3, Kind::weekly)};
+    for (const TitleCase& c : cases)
+        for (const JourneyState* given : std::array<const JourneyState*, 2>{nullptr, &journey}) {
+            const LetterComposer::TextInput input{.l10n = keys,
+                                                  .petName = "Mochi",
+                                                  .catalog = catalog,
+                                                  .letters = journey.letters,
+                                                  .journey = given};
+            EXPECT_EQ(LetterComposer::title(c.letter, input), LetterComposer::text(c.letter, input).title)
+                << c.name << (given ? ", with the journey" : "");
+        }
 }
 
 // The check a list of titles makes instead of comparing letters whole: letters whose titles differ are
@@ -206,13 +273,57 @@ TEST(LetterComposerTitle, SameTitleHoldsExactlyWhereWhatTheTitleReadsAgrees) {
     }
 }
 
-TEST(LetterComposerText, StrayLettersSignWithTheSenderOrNotAtAll) {
+// A stray letter's reply comes from the one it was for, to the one who wrote it, in the forms English
+// gives those descriptions: running on in the title, called without an article, signed as the writer
+// knew them. Chinese keeps them as they stand.
+TEST(LetterComposerText, AStrayReplyComesFromTheOneTheLetterWasForToItsWriter) {
+    struct Case {
+        LocalizedText sender;
+        LocalizedText addressee;
+        Language language;
+        const char* title;
+        const char* lead;
+        const char* signature;
+    };
+    const Case cases[] = {
+        {texts("A lighthouse keeper", "灯塔看守人"),
+         texts("Her sister over the mountains", "住在山那边的妹妹"), Language::en,
+         "stray.replyTitle(her sister over the mountains)", "stray.replyLead(lighthouse keeper)",
+         "stray.replySignature(Your sister over the mountains)"},
+        {texts("Someone who found an umbrella at a bus stop"), texts("The umbrella’s owner"), Language::en,
+         "stray.replyTitle(the umbrella’s owner)",
+         "stray.replyLead(someone who found an umbrella at a bus stop)",
+         "stray.replySignature(The umbrella’s owner)"},
+        {texts("A retired geography teacher"), texts("A pupil from twenty years ago"), Language::en,
+         "stray.replyTitle(a pupil from twenty years ago)", "stray.replyLead(retired geography teacher)",
+         "stray.replySignature(Your pupil from twenty years ago)"},
+        {texts("A child who has just learned to write"), texts("Grandma by the sea"), Language::en,
+         "stray.replyTitle(Grandma by the sea)", "stray.replyLead(child who has just learned to write)",
+         "stray.replySignature(Grandma by the sea)"},
+        {texts("A lighthouse keeper", "灯塔看守人"),
+         texts("Her sister over the mountains", "住在山那边的妹妹"), Language::zhHans,
+         "stray.replyTitle(住在山那边的妹妹)", "stray.replyLead(灯塔看守人)",
+         "stray.replySignature(住在山那边的妹妹)"},
+    };
+    for (const Case& c : cases) {
+        Letter reply = letter(1, Kind::stray);
+        reply.texts = texts("Thank you.", "谢谢。");
+        reply.strayReply = strayFrom(c.sender, c.addressee);
+        const KeyLocalization l10n(c.language);
+        const LetterText told = compose(reply, {}, nullptr, l10n);
+        EXPECT_EQ(told.title, c.title);
+        EXPECT_EQ(told.lead, std::optional<std::string>(c.lead));
+        EXPECT_EQ(told.signature, c.signature);
+    }
+}
+
+TEST(LetterComposerText, StrayLettersSignWithTheAddresseeOrNotAtAll) {
     Letter reply = letter(1, Kind::stray);
     reply.texts = texts("Thank you.");
     reply.strayReply = strayFrom(texts("Ola"), texts("Mochi"));
     const LetterText named = compose(reply);
-    EXPECT_EQ(named.lead, "stray.replyLead(Mochi)");
-    EXPECT_EQ(named.signature, "stray.replySignature(Ola)");
+    EXPECT_EQ(named.lead, "stray.replyLead(Ola)");
+    EXPECT_EQ(named.signature, "stray.replySignature(Mochi)");
     EXPECT_EQ(named.voice, "Thank you.");
 
     reply.strayReply->senderAppearance = EncounterAppearance{"pigeon", "juvenile"};
@@ -360,14 +471,17 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
     EXPECT_EQ(compose(daily).itinerary.front(), "letter.fuel(tokens.other(25K)|1,666 km)");
 }
 
-TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
+TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureAMultipleOrWords) {
     struct Case {
         std::int64_t percent;
         std::string en;
         std::string zh;
     };
     const std::array cases{
-        Case{-100, "100% less than a usual day", "比平常少 100%"},
+        // Next to nothing of a usual day, and ten times one or more, are said in words.
+        Case{-100, "Only a sliver of a usual day", "只有平常的一丁点"},
+        Case{-95, "Only a sliver of a usual day", "只有平常的一丁点"},
+        Case{-94, "94% less than a usual day", "比平常少 94%"},
         Case{-12, "12% less than a usual day", "比平常少 12%"},
         Case{0, "About a usual day", "和平常差不多"},
         Case{9, "9% more than a usual day", "比平常多 9%"},
@@ -376,9 +490,11 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
         Case{200, "3 times a usual day", "是平常的 3 倍"},
         Case{249, "3 times a usual day", "是平常的 3 倍"},
         Case{250, "4 times a usual day", "是平常的 4 倍"},
-        Case{2337, "24 times a usual day", "是平常的 24 倍"},
-        Case{std::numeric_limits<std::int64_t>::max(), "92233720368547759 times a usual day",
-             "是平常的 92233720368547759 倍"},
+        Case{849, "9 times a usual day", "是平常的 9 倍"},
+        Case{899, "10 times a usual day", "是平常的 10 倍"},
+        Case{900, "Far more than a usual day", "比平常多出一大截"},
+        Case{2337, "Far more than a usual day", "比平常多出一大截"},
+        Case{std::numeric_limits<std::int64_t>::max(), "Far more than a usual day", "比平常多出一大截"},
     };
     const test::BundledLocalization english(Language::en);
     const test::BundledLocalization chinese(Language::zhHans);
@@ -387,6 +503,50 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureOrAMultiple) {
         daily.compareToMedianPercent = c.percent;
         EXPECT_EQ(compose(daily, {}, nullptr, english).itinerary.at(1), c.en) << c.percent;
         EXPECT_EQ(compose(daily, {}, nullptr, chinese).itinerary.at(1), c.zh) << c.percent;
+    }
+}
+
+// Taiwan, Hong Kong and Macao are regions of China, and so is the mainland seen from any of them: the
+// crossing takes a region's stamp and names the mainland as such; a country abroad keeps its own.
+TEST(LetterComposerDaily, ACrossingBetweenTheMainlandAndARegionIsStampedAsARegionsCrossing) {
+    struct Case {
+        const char* home;
+        const char* city;
+        const char* country;
+        const char* en;
+        const char* zh;
+    };
+    const Case cases[] = {
+        {"q8646", "q15174", "CN", "A new regional stamp in the passport: the Chinese mainland.",
+         "护照上多了一枚地区邮戳：中国内地。"},
+        {"q8686", "q8646", "HK", "A new regional stamp in the passport: Hong Kong, China.",
+         "护照上多了一枚地区邮戳：中国香港。"},
+        {"q1490", "q8686", "CN", "A new stamp in the passport: China.", "护照上多了一枚新邮戳：中国。"},
+        {"q8646", "q1490", "JP", "A new stamp in the passport: Japan.", "护照上多了一枚新邮戳：日本。"},
+    };
+    const CityCatalog& catalog = test::bundledCatalog();
+    const test::BundledLocalization english(Language::en);
+    const test::BundledLocalization chinese(Language::zhHans);
+    for (const Case& c : cases) {
+        JourneyState journey;
+        journey.homeCityId = c.home;
+        Letter daily = letter(4, Kind::daily);
+        daily.cityId = c.city;
+        daily.arrivals = {c.city};
+        daily.newCountries = {c.country};
+        journey.letters = {daily};
+        for (const auto& [l10n, expected] :
+             {std::pair<const LetterLocalization*, const char*>{&english, c.en}, {&chinese, c.zh}}) {
+            const LetterText told = LetterComposer::text(daily, {.l10n = *l10n,
+                                                                 .petName = "Mochi",
+                                                                 .catalog = catalog,
+                                                                 .letters = journey.letters,
+                                                                 .journey = &journey});
+            EXPECT_NE(told.voice.find(expected), std::string::npos)
+                << c.home << " to " << c.city << ": " << told.voice;
+            EXPECT_NE(std::find(told.itinerary.begin(), told.itinerary.end(), expected), told.itinerary.end())
+                << c.home << " to " << c.city;
+        }
     }
 }
 
@@ -456,7 +616,8 @@ TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
     road.itemEcho = texts("Echo.");
     const LetterText noted = compose(road);
     EXPECT_EQ(noted.title, "letter.transitTitle(2|city.unknown)");
-    EXPECT_EQ(withoutOpeningKey(noted.voice), "letter.transitBody(city.unknown|Fog.) Vines.\n\nA goat.\n\nTexts.\n\nEcho.");
+    EXPECT_EQ(withoutOpeningKey(noted.voice),
+              "letter.transitBody(city.unknown|Fog.) Vines.\n\nA goat.\n\nTexts.\n\nEcho.");
     EXPECT_EQ(noted.itinerary.back(), "letter.transitStamp(Bellegarde)");
 
     road.shortNote = TransitShortNote::cat;

@@ -145,6 +145,21 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         return letter;
     };
 
+    // Arrival letters of one city a day, reached that day at `hour` or later.
+    const auto arrivedFrom = [&](const JourneyState& journey, double hour) {
+        return [&journey, hour, &arrival, &simulation](const Letter& l) {
+            const Calendar& calendar = simulation.calendar();
+            const auto day = journey.days.find(l.date);
+            if (!arrival(l) || l.arrivals.size() != 1 || day == journey.days.end() ||
+                day->second.arrivals != l.arrivals || !day->second.arrivalTimes ||
+                day->second.arrivalTimes->size() != 1 || !day->second.arrivalTimes->front())
+                return false;
+            const Instant reached = *day->second.arrivalTimes->front();
+            const DateParts parts = calendar.parts(reached);
+            return DayKey::string(reached, calendar) == l.date && parts.hour + parts.minute / 60.0 >= hour;
+        };
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -199,19 +214,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         {"hour",
          [&](JourneyState& journey) {
              // A morning told of the one city of a day, reached only in the evening.
-             const Calendar& calendar = simulation.calendar();
-             return told(
-                 journey,
-                 [&](const Letter& l) {
-                     const auto day = journey.days.find(l.date);
-                     if (!arrival(l) || l.arrivals.size() != 1 || day == journey.days.end() ||
-                         day->second.arrivals != l.arrivals || !day->second.arrivalTimes ||
-                         day->second.arrivalTimes->size() != 1 || !day->second.arrivalTimes->front())
-                         return false;
-                     const Instant reached = *day->second.arrivalTimes->front();
-                     return DayKey::string(reached, calendar) == l.date && calendar.parts(reached).hour >= 18;
-                 },
-                 "This morning I walked the old streets before anyone was up.");
+             return told(journey, arrivedFrom(journey, 18),
+                         "This morning I walked the old streets before anyone was up.");
          }},
         {"first",
          [&](JourneyState& journey) {
@@ -301,6 +305,139 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"slips",
          [&](JourneyState& journey) { return told(journey, arrival, "We rode the The Harbour Line."); }},
+        {"climate",
+         [&](JourneyState& journey) {
+             // Frost a degree from the equator.
+             Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr) {
+                 letter->cityId = "Q334";
+                 letter->arrivals = {"Q334"};
+                 (*letter->texts)["en"] =
+                     "It is winter in Singapore, and frost ferns had grown across the glass.";
+             }
+             return letter;
+         }},
+        {"climate",
+         [&](JourneyState& journey) {
+             // Winter in Sydney in the first months of the year, its summer and autumn.
+             Letter* letter =
+                 firstLetter(journey, [&](const Letter& l) { return arrival(l) && l.date < "2025-05"; });
+             if (letter != nullptr) {
+                 letter->cityId = "sydney";
+                 letter->arrivals = {"sydney"};
+                 (*letter->texts)["en"] = "It is winter in Sydney, and the wind off the harbour was cold.";
+             }
+             return letter;
+         }},
+        {"mainland",
+         [&](JourneyState& journey) {
+             // A weekly letter that reaches Taiwan with a passport.
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.weeklySummary && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["zh-Hans"] = "这周我们第一次踏进了中国台湾，护照上又多了一枚新印章。";
+             return letter;
+         }},
+        {"mainland",
+         [&](JourneyState& journey) {
+             // From a home in Hong Kong the mainland is no foreign country.
+             journey.homeCityId = "q8646";
+             Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr) {
+                 letter->newCountries = {"CN"};
+                 (*letter->texts)["zh-Hans"] = "护照上多了一枚新邮戳：中国。";
+             }
+             return letter;
+         }},
+        {"person",
+         [&](JourneyState& journey) {
+             // The Chinese of one letter naming the pet and then saying 我.
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["zh-Hans"] =
+                     simulation.care().petName + "钻进灌木丛找了一上午，我用围巾包好了寄给你。";
+             return letter;
+         }},
+        {"festivalPlace",
+         [&](JourneyState& journey) {
+             // A Chinese saying told as the custom of a home in Berlin.
+             journey.homeCityId = "q64";
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["zh-Hans"] = "老话说夏至要吃面，我吃了一大碗凉面。";
+             return letter;
+         }},
+        {"coast",
+         [&](JourneyState& journey) {
+             // A friend's gulls of "here" in Kampala, far from the sea.
+             Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr) {
+                 letter->cityId = "q3894";
+                 letter->arrivals = {"q3894"};
+                 (*letter->texts)["en"] =
+                     "A note from Gaspar: “Welcome to Kampala. Every gull here is a friend of mine.”";
+             }
+             return letter;
+         }},
+        {"abroad",
+         [&](JourneyState& journey) {
+             // The phrasebook opened in a city of the home's own country.
+             const std::string homeCountry = test::bundledCatalog().city(journey.homeCityId).countryCode;
+             return told(
+                 journey,
+                 [&](const Letter& l) {
+                     return arrival(l) && test::bundledCatalog().city(l.cityId).countryCode == homeCountry;
+                 },
+                 "I opened my phrasebook and found the courage to greet a passer-by.");
+         }},
+        {"pronoun",
+         [&](JourneyState& journey) {
+             // An arc's ending that says "he" of a companion this letter never named.
+             Letter* letter = firstLetter(journey, arrival);
+             if (letter != nullptr) {
+                 const std::string ending = "At the city gate he tore out the pages and gave them to me.";
+                 letter->companion = LetterTransitCompanion{
+                     "land-map-boy",
+                     std::nullopt,
+                     {{"en", "The boy who draws maps"}, {"zh-Hans", "画地图的男孩"}},
+                     {{"en", ending}, {"zh-Hans", "到了城门口，他把那几页撕下来送给了我。"}},
+                     std::nullopt,
+                     std::nullopt};
+                 (*letter->texts)["en"] = ending;
+             }
+             return letter;
+         }},
+        {"pasted",
+         [&](JourneyState& journey) {
+             return told(
+                 journey, arrival,
+                 "From my notebook in Hangzhou: West Lake. A freshwater lake in the west of the city.");
+         }},
+        {"figures",
+         [&](JourneyState& journey) { return told(journey, arrival, "That was 84 times a usual day."); }},
+        {"figures",
+         [&](JourneyState& journey) {
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.weeklySummary && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "That’s 300% further than the week before. My stride is getting longer.";
+             return letter;
+         }},
+        {"hour",
+         [&](JourneyState& journey) {
+             // A whole afternoon in the one city of a day, reached in the evening.
+             return told(journey, arrivedFrom(journey, 18),
+                         "I sat on a bench and watched for a whole afternoon.");
+         }},
+        {"hour",
+         [&](JourneyState& journey) {
+             // A teahouse open for a city reached late at night.
+             return told(journey, arrivedFrom(journey, 21.5),
+                         "I sat in a teahouse and wrote to you about the road.");
+         }},
     };
     for (const Plant& plant : plants) {
         JourneyState journey = clean;
@@ -368,6 +505,103 @@ TEST(LetterTruth, ADayBeginsWhereClosingTheDayBeforeLeftThePet) {
                               }),
                   c.found)
             << c.toldKm << " km told of the day's last 130 km";
+    }
+}
+
+// A city named without its "City" is that city: "New York" names New York City, never York with a word
+// before it; York itself is still read as York.
+TEST(LetterTruth, ACityNamedWithoutItsCityIsThatCityNotTheShorterOne) {
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40));
+    LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
+    simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
+    const auto arrival = std::find_if(
+        simulation.journey().letters.begin(), simulation.journey().letters.end(), [](const Letter& letter) {
+            return letter.kind == Letter::Kind::daily && !letter.transitTargetId &&
+                   !letter.arrivals.empty() && letter.texts && !letter.shortNote;
+        });
+    ASSERT_NE(arrival, simulation.journey().letters.end());
+    struct Case {
+        const char* told;
+        const char* found;  // the name the finding reads
+    };
+    for (const Case c : {Case{"Tonight I thought of New York and its yellow taxis.", "names New York in"},
+                         Case{"Tonight I thought of the old walls of York.", "names York in"}}) {
+        JourneyState journey = simulation.journey();
+        (*journey.letterWithId(arrival->id)->texts)["en"] = c.told;
+        std::vector<std::string> named;
+        for (const LetterTruth::Finding& finding : truth.check(journey, simulation.calendar()))
+            if (finding.rule == "bodyCity" && finding.letterId == arrival->id)
+                named.push_back(finding.detail.substr(0, finding.detail.find(" a letter")));
+        EXPECT_EQ(named, std::vector<std::string>{c.found}) << c.told;
+    }
+}
+
+// A road vehicle that boarded on a walk across the sea is found; a boat on that walk, or the road vehicle
+// on a walk over land, is not.
+TEST(LetterTruth, ARoadVehicleBoardedOnAWalkAcrossTheSeaIsFound) {
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40));
+    simulation.run();
+    const CityCatalog& catalog = test::bundledCatalog();
+    const Calendar& calendar = simulation.calendar();
+    const auto arrival = std::find_if(simulation.journey().letters.begin(),
+                                      simulation.journey().letters.end(), [](const Letter& letter) {
+                                          return letter.kind == Letter::Kind::daily &&
+                                                 !letter.transitTargetId && letter.arrivals.size() == 1;
+                                      });
+    ASSERT_NE(arrival, simulation.journey().letters.end());
+
+    struct Case {
+        const char* vehicle;
+        const char* from;
+        const char* to;
+        bool found;
+    };
+    const Case cases[] = {
+        {"corner-bus", "Q334", "q7786", true},       // Singapore to Pekanbaru on Sumatra
+        {"farm-pickup", "q64", "q131491", true},     // Berlin to Brighton
+        {"little-rowboat", "Q334", "q7786", false},  // a boat across the strait
+        {"corner-bus", "q3870", "q239421", false},   // Nairobi to Nakuru, over land
+    };
+    for (const Case& c : cases) {
+        const City from = catalog.city(c.from);
+        const City to = catalog.city(c.to);
+        const RideVehicle* vehicle = catalog.vehicles().vehicle(c.vehicle);
+        ASSERT_NE(vehicle, nullptr) << c.vehicle;
+        JourneyState before;
+        before.phase = JourneyPhase::outbound;
+        before.currentCityId = from.id;
+        before.targetCityId = to.id;
+        before.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+        before.legFuel = before.legCost / 4;
+        before.openDate = arrival->date;
+        JourneyState after = before;
+        DayRecord& ridden = after.days[arrival->date];
+        ridden.rideVehicleId = vehicle->id;
+        ridden.rideTripNumber = arrival->tripNumber;
+        LetterTruth truth(catalog, simulation.care().petName);
+        truth.syncHook(calendar)(before, after,
+                                 calendar.atTime(*DayKey::date(arrival->date, calendar), 10, 0, 0).value());
+
+        JourneyState journey = simulation.journey();
+        DayRecord& record = journey.days[arrival->date];
+        record.rideVehicleId = vehicle->id;
+        record.rideTripNumber = arrival->tripNumber;
+        record.rideKm = 5;
+        RideTicket ticket;
+        ticket.vehicle = *vehicle;
+        ticket.firstDate = arrival->date;
+        ticket.rideCount = 1;
+        journey.rideBook[vehicle->id] = ticket;
+        journey.letterWithId(arrival->id)->travelledKm = 500;
+        const auto findings = truth.check(journey, calendar);
+        EXPECT_EQ(std::any_of(findings.begin(), findings.end(),
+                              [&](const LetterTruth::Finding& finding) {
+                                  return finding.rule == "landRide" && finding.letterId == arrival->id;
+                              }),
+                  c.found)
+            << c.vehicle << " from " << c.from << " to " << c.to;
     }
 }
 

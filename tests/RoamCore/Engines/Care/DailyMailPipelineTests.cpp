@@ -234,6 +234,40 @@ TEST(DailyMailPipeline, OnlyTheLettersOwnCityGetsACityDetail) {
     EXPECT_EQ(details, 1) << text;
 }
 
+// A phrasebook is for abroad: a pet from Tokyo keeps it shut in Osaka and opens it in Seoul, or on the road
+// that leads there.
+TEST(DailyMailPipeline, AThingForAbroadSaysNothingInTheHomesOwnCountry) {
+    struct Case {
+        const char* city;
+        std::optional<std::string> target;
+        bool echoed;
+    };
+    const Case cases[] = {
+        {"Q35765", std::nullopt, false},        // Osaka, at home in Japan
+        {"q8684", std::nullopt, true},          // Seoul, abroad
+        {"q1490", std::string("q8684"), true},  // on the road from Tokyo to Seoul
+        {"q1490", std::string("Q35765"), false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.catalog = CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+        f.stories = StoryLibrary();
+        f.journey.homeCityId = "q1490";
+        f.care.bag.owned = {"phrasebook"};
+        f.care.bag.todayItem = "phrasebook";
+        Letter& letter = f.add(Letter::Kind::daily, 7);
+        letter.cityId = c.city;
+        if (c.target)
+            letter.transitTargetId = c.target;
+        else
+            letter.arrivals = {c.city};
+        f.process();
+        const Letter& done = f.journey.letters[0];
+        ASSERT_EQ(done.carriedItem, std::optional<std::string>("phrasebook")) << c.city;
+        EXPECT_EQ(done.itemEcho.has_value(), c.echoed) << c.city << (c.target ? " to " + *c.target : "");
+    }
+}
+
 TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesInTurn) {
     // Kyoto has two notebook notes and no facts; two January visits told the moss, then the river. In
     // May the rotation wants something else after them, so a road story is told, and the moss, the

@@ -179,7 +179,7 @@ TEST(MemoryMail, TheTextsFillTheCountsAndPerhapsARecollection) {
                                                         f.catalog, at("2026-05-01", 12));
     const std::string en = texts.at("en");
     const std::string zh = texts.at("zh-Hans");
-    EXPECT_NE(en.find(":1 city|3 stamps|1 friend|12|2|2 years"), std::string::npos) << en;
+    EXPECT_NE(en.find(":1 city|3 stamps|1 pen pal|12|2|2 years"), std::string::npos) << en;
     EXPECT_NE(zh.find(":1|3|1|12|2|2 年"), std::string::npos) << zh;
     // The only recollection there is: the favourite city, after a blank line.
     EXPECT_NE(en.find("\n\nFavourite: Lyon"), std::string::npos) << en;
@@ -190,7 +190,7 @@ TEST(MemoryMail, TheTextsFillTheCountsAndPerhapsARecollection) {
     const LocalizedText plain = MemoryLetterRules::body(MemoryKind::hundredDays(), bare.journey, bare.care,
                                                         bare.catalog, at("2026-05-01", 12));
     EXPECT_EQ(plain.at("en").find('\n'), std::string::npos);
-    EXPECT_NE(plain.at("en").find(":0 cities|0 stamps|0 friends|0"), std::string::npos);
+    EXPECT_NE(plain.at("en").find(":0 cities|0 stamps|0 pen pals|0"), std::string::npos);
 
     // A first delivered daily letter without arrivals offers no recollection, even with names.
     Letter daily;

@@ -92,6 +92,7 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
                                                               {},
                                                               {},
                                                               {},
+                                                              {},
                                                               {}});
         };
         const auto main = choose(letter, false, {});

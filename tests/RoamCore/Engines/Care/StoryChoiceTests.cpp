@@ -79,7 +79,7 @@ struct Fixture {
 
     CareEngine::ChoiceInput input(const StoryLibrary& library) const {
         return CareEngine::ChoiceInput{letter, care,  library, catalog, {}, false, {}, {}, false, {}, 0,
-                                       false,  false, false,   {},      {}, {},    {}, {}, {},    {}};
+                                       false,  false, false,   {},      {}, {},    {}, {}, {},    {}, {}};
     }
 
     std::optional<std::string> choose(
@@ -114,7 +114,8 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
              true},
         Case{"winter in a southern July", need(&Story::Requirements::season, "winter"), "sydney", 7, 0, 0,
              true},
-        Case{"latitude 0 is northern", need(&Story::Requirements::season, "winter"), "quito", 12, 0, 0, true},
+        Case{"no winter of the road on the equator", need(&Story::Requirements::season, "winter"), "quito",
+             12, 0, 0, false},
         Case{"autumn in a northern November", need(&Story::Requirements::season, "autumn"), "kyoto", 11, 0, 0,
              true},
         Case{"spring is not summer", need(&Story::Requirements::season, "summer"), "kyoto", 4, 0, 0, false},
@@ -144,6 +145,10 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
     Letter letter;
     CareState care;
     const City kyoto = catalog.city("kyoto");
+    // A city's own story knows the year of its place: latitude 0 counts as northern.
+    EXPECT_TRUE(CareEngine::satisfies(
+        need(&Story::Requirements::season, "winter"),
+        {letter, care, catalog.city("quito"), 12, catalog.festivals(), std::nullopt, true}));
     EXPECT_FALSE(CareEngine::satisfies(need(&Story::Requirements::season, "summer"),
                                        {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
     EXPECT_TRUE(CareEngine::satisfies({}, {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
@@ -159,17 +164,27 @@ TEST(StoryChoice, ATimeOfDayNeedsAnHourOfTheStayThen) {
     };
     const std::array cases{
         Case{"morning", CareEngine::StayHours{7, 13}, true},
-        Case{"morning", CareEngine::StayHours{3, 5}, true},         // 4:00 to 5:00 is an hour
+        Case{"morning", CareEngine::StayHours{3, 5}, true},           // 4:00 to 5:00 is an hour
         Case{"morning", CareEngine::StayHours{10.75, 16.75}, false},  // reached after 10:30
         Case{"morning", CareEngine::StayHours{10.5, 10.6}, true},     // passing through at 10:30
-        Case{"morning", CareEngine::StayHours{21.9, 24}, false},    // reached at night
-        Case{"morning", std::nullopt, false},
-        Case{"evening", CareEngine::StayHours{15, 21}, true},
+        Case{"morning", CareEngine::StayHours{21.9, 24}, false},      // reached at night
+        Case{"morning", std::nullopt, false}, Case{"evening", CareEngine::StayHours{15, 21}, true},
         Case{"evening", CareEngine::StayHours{9, 15}, false},       // left by mid-afternoon
         Case{"evening", CareEngine::StayHours{16.5, 17.5}, false},  // half an hour after 17:00
         Case{"evening", CareEngine::StayHours{20.6, 20.7}, true},   // passing through at night
-        Case{"evening", CareEngine::StayHours{23, 24}, true},
-        Case{"evening", std::nullopt, false},
+        Case{"evening", CareEngine::StayHours{23, 24}, true}, Case{"evening", std::nullopt, false},
+        // The day keeps the hours of shops, studios and museums.
+        Case{"daytime", CareEngine::StayHours{9, 10}, true},
+        Case{"daytime", CareEngine::StayHours{6, 9.5}, true},     // an hour and a half after 8:00
+        Case{"daytime", CareEngine::StayHours{19.5, 21}, false},  // reached at half past seven
+        Case{"daytime", CareEngine::StayHours{22.6, 24}, false},  // a photo studio at 22:37 is shut
+        // A whole afternoon is three hours of it spent in the city, however the city was reached.
+        Case{"afternoon", CareEngine::StayHours{12.5, 16}, true},
+        Case{"afternoon", CareEngine::StayHours{9, 18}, true},
+        Case{"afternoon", CareEngine::StayHours{15.5, 21}, false},  // two and a half hours
+        Case{"afternoon", CareEngine::StayHours{13, 13.1}, false},  // passing through at lunch
+        Case{"afternoon", CareEngine::StayHours{22.6, 24}, false},  // Prague reached at 22:36
+        Case{"noon", CareEngine::StayHours{9, 18}, false},          // no such time of day
     };
     const CityCatalog catalog = makeCatalog();
     const Letter letter;
@@ -180,6 +195,65 @@ TEST(StoryChoice, ATimeOfDayNeedsAnHourOfTheStayThen) {
                                         {letter, care, kyoto, 7, catalog.festivals(), c.stay}),
                   c.expected)
             << c.timeOfDay << " " << (c.stay ? c.stay->from : -1) << "–" << (c.stay ? c.stay->to : -1);
+}
+
+// A story of a thing for travel abroad (the phrasebook) is told outside the home's country, or on a road
+// that leads there; at home the plain story stands.
+TEST(StoryChoice, AThingForAbroadTellsItsStoryOnlyAbroad) {
+    Item phrasebook;
+    phrasebook.id = "phrasebook";
+    phrasebook.kind = "bag";
+    phrasebook.icon = "phrasebook";
+    phrasebook.habit = "talkative";
+    phrasebook.names = {{"en", "Phrasebook"}, {"zh-Hans", "会话手册"}};
+    phrasebook.abroad = true;
+    CityContent cities;
+    City seoul = city("seoul", 37.6);
+    seoul.countryCode = "KR";
+    cities.cities = {city("kyoto", 35.0), seoul};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), CityCatalog::Modules{})
+                                    .withItems(ItemLibrary::build({phrasebook}, {}, {}));
+    struct Case {
+        const char* city;
+        std::optional<std::string> target;
+        const char* chosen;
+    };
+    const Case cases[] = {{"kyoto", std::nullopt, "plain"},
+                          {"seoul", std::nullopt, "phrases"},
+                          {"kyoto", std::string("seoul"), "phrases"},
+                          {"seoul", std::string("kyoto"), "plain"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.catalog = catalog;
+        f.stories = {withNeeds(story("phrases", c.target ? "transit" : "arrival"),
+                               need(&Story::Requirements::item, "phrasebook")),
+                     story("plain", c.target ? "transit" : "arrival")};
+        f.letter.cityId = c.city;
+        f.letter.arrivals = c.target ? std::vector<std::string>{} : std::vector<std::string>{c.city};
+        f.letter.transitTargetId = c.target;
+        f.letter.carriedItem = "phrasebook";
+        EXPECT_EQ(f.choose([](CareEngine::ChoiceInput& in) {
+            in.itemTrigger = true;
+            in.homeCountry = "JP";
+        }),
+                  c.chosen)
+            << c.city << (c.target ? " to " + *c.target : "");
+    }
+}
+
+// A city the catalog cannot name would leave "change in  and" in a story of {city}: the story waits for a
+// city it can name, and one without the slot is told.
+TEST(StoryChoice, AStoryOfACityItCannotNameIsNotTold) {
+    Fixture f;
+    Story coins = story("coins");
+    coins.text = {{"en", "I got coins as change in {city}."}, {"zh-Hans", "我在{city}找回了几枚硬币。"}};
+    f.stories = {coins};
+    EXPECT_EQ(f.choose(), "coins");
+    f.letter.cityId = "nowhere";
+    f.letter.arrivals = {"nowhere"};
+    EXPECT_EQ(f.choose(), std::nullopt);
+    f.stories.push_back(story("plain"));
+    EXPECT_EQ(f.choose(), "plain");
 }
 
 TEST(StoryChoice, FestivalStoriesNeedTheCityTheDayAndNoTransitTarget) {

@@ -241,6 +241,42 @@ TEST(WeeklyMail, TrendComparesTheWeekWithACompletePreviousWeek) {
     }
 }
 
+// A week far beyond or far short of the one before, or standing still after it, is said in words when
+// the file has them; without them a week that moved is never "100% less".
+TEST(WeeklyMail, ExtremesOfTheTrendAreToldInWords) {
+    WeeklyMailContent worded = markedContent();
+    worded.lines["trendFarMore"] = text("远多", "far more");
+    worded.lines["trendFarLess"] = text("远少", "far less");
+    worded.lines["trendToZero"] = text("停下", "to zero");
+    struct Case {
+        bool words;
+        double previousKm;
+        double weekKm;
+        const char* line;
+    };
+    const std::array cases{
+        Case{true, 40, 50, "up 25"},    Case{true, 50, 40, "down 20"},   Case{true, 10, 40, "far more"},
+        Case{true, 10, 39, "up 290"},   Case{true, 300, 30, "far less"}, Case{true, 300, 32, "down 89"},
+        Case{true, 100, 1, "far less"}, Case{true, 12, 0, "to zero"},    Case{false, 100, 0.4, "down 99"},
+        Case{false, 12, 0, "down 100"}, Case{false, 10, 40, "up 300"},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = journeyOpenOn("2026-12-20");
+        journey.days[week[1]] = day(static_cast<std::int64_t>(c.weekKm * 1'000'000));
+        journey.days[week[1]].mainWindowOpened = true;
+        for (std::size_t i = 0; i < previousWeek.size(); ++i)
+            journey.days[previousWeek[i]] =
+                day(i == 0 ? static_cast<std::int64_t>(c.previousKm * 1'000'000) : 0);
+        CareEngine::writeWeeklyMail(journey, catalog(c.words ? worded : markedContent()), paris,
+                                    DeliveryTime{9, 0});
+        const Letter* letter = weeklyLetter(journey);
+        ASSERT_NE(letter, nullptr);
+        const std::vector<std::string> en = paragraphs(*letter, "en");
+        ASSERT_EQ(en.size(), 6u);
+        EXPECT_EQ(en[3], c.line) << c.previousKm << " to " << c.weekKm << (c.words ? " in words" : "");
+    }
+}
+
 TEST(WeeklyMail, SharesRoundAndTieByClientId) {
     struct Case {
         std::map<std::string, std::int64_t> byClient;

@@ -131,8 +131,12 @@ TEST(FestivalContent, EachRuleGivesItsFinding) {
             file(
                 {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "decoration": "nope"})"}),
             {"Festival letters need every language and only {pet} and {home}: a",
-             "Festival road letters need every language and only {pet}, {from} and {to}: a",
              "Festival needs a souvenir: a", "Unknown decoration sprite nope for a"}},
+        Case{
+            "no road version: the letter is told from the nearer end of the leg",
+            file(
+                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
+            {}},
         Case{"southern pairs",
              file({festival("a", R"(, "southern": "b")"), festival("b", "", "home")}),
              {"Southern festivals must pair with each other: a and b", "Southern pairs share a scope: a",

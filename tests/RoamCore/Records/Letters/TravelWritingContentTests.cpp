@@ -203,15 +203,18 @@ TEST(TravelWritingContext, ClimateSeasonTagsAndContinent) {
         std::string climate;
         std::string season;
     };
+    // The tropics keep none of the four seasons: no line of winter or spring holds there.
     const std::array cases{
-        Case{23.4, "2026-01-10", "tropical", "winter"},  Case{23.5, "2026-03-10", "subtropical", "spring"},
+        Case{23.4, "2026-01-10", "tropical", ""},        Case{23.5, "2026-03-10", "subtropical", "spring"},
         Case{35.0, "2026-07-10", "temperate", "summer"}, Case{66.5, "2026-10-10", "polar", "autumn"},
-        Case{-40, "2026-07-10", "temperate", "winter"},  Case{-23.4, "2026-12-01", "tropical", "summer"},
+        Case{-40, "2026-07-10", "temperate", "winter"},  Case{-23.4, "2026-12-01", "tropical", ""},
     };
     for (const Case& c : cases) {
         const TravelWritingContext context(cityAt(c.lat, {"coast"}), c.date);
         EXPECT_EQ(context.facts.at("climate"), std::set<std::string>{c.climate}) << c.lat;
-        EXPECT_EQ(context.facts.at("season"), std::set<std::string>{c.season}) << c.lat << " " << c.date;
+        EXPECT_EQ(context.facts.at("season"),
+                  c.season.empty() ? std::set<std::string>{} : std::set<std::string>{c.season})
+            << c.lat << " " << c.date;
         EXPECT_EQ(context.facts.at("tag"), std::set<std::string>{"coast"});
         EXPECT_EQ(context.facts.at("continent"), std::set<std::string>{"asia"});
     }

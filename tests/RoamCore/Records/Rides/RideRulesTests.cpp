@@ -27,20 +27,25 @@ TEST(RideRules, ALandscapeVehicleNeedsItsLandOnTheRoute) {
     RideVehicle sled = validVehicle("reindeer-sled");
     sled.set = "snow-road";
     const RideVehicle taxi = validVehicle("amber-taxi");
+    RideVehicle boat = validVehicle("dawn-fishing-boat");
+    boat.terrain = TransitTerrain::sea;
     struct Case {
         const RideVehicle* vehicle;
         RideRules::RouteLand land;
         bool runs;
     };
     const Case cases[] = {
-        {&bus, {{"coast"}, 31.2}, false},         // Shanghai to Jiaxing: no dunes
-        {&bus, {{"desert"}, 40.1}, true},         // a desert city at one end
+        {&bus, {{"coast"}, 31.2}, false},  // Shanghai to Jiaxing: no dunes
+        {&bus, {{"desert"}, 40.1}, true},  // a desert city at one end
         {&caravan, {{}, 24.5}, false},
         {&caravan, {{"desert", "capital"}, 24.5}, true},
-        {&sled, {{"coast"}, 38.7}, false},        // Lisbon in winter has no snow road
-        {&sled, {{}, 61.5}, true},                // far north
+        {&sled, {{"coast"}, 38.7}, false},  // Lisbon in winter has no snow road
+        {&sled, {{}, 61.5}, true},          // far north
         {&sled, {{"mountain"}, 30.6}, true},
         {&taxi, {{}, 0}, true},
+        {&boat, {{"coast"}, 1.3}, true},  // Singapore to Pekanbaru
+        {&boat, {{"island"}, 35.2}, true},
+        {&boat, {{"lake"}, 0.3}, false},  // across Lake Victoria: no salt water, no sea gulls
     };
     for (const Case& c : cases)
         EXPECT_EQ(RideRules::landscapeOf(*c.vehicle, c.land), c.runs) << c.vehicle->id << " at " << c.land.latitude;

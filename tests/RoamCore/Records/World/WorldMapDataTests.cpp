@@ -11,6 +11,7 @@ namespace roam {
 namespace {
 
 using WorldMapData::terrain;
+using WorldMapData::crossesWater;
 
 // Centre of a mask cell, so a test names cells rather than coordinates.
 Coordinate cellCentre(int row, int column) {
@@ -129,6 +130,29 @@ TEST(WorldMapData, LegTerrainIsTheMajorityOfItsSamples) {
     }
     EXPECT_TRUE(sawEven);
     EXPECT_TRUE(sawSeaMajority);
+}
+
+// A crossing is open water between two stretches of land, however little of the leg it is; a coast the
+// mask's cells fold inland at one end, or for a sample or two along a shore, is none.
+TEST(WorldMapData, ALegCrossesWaterWhereTheSeaRunsOnBetweenTwoShores) {
+    struct Case {
+        const char* leg;
+        Coordinate from;
+        Coordinate to;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {"Berlin to Brighton, over the North Sea", {52.52, 13.40}, {50.83, -0.17}, true},
+        {"Marseille to Algiers", {43.30, 5.37}, {36.75, 3.06}, true},
+        {"Mumbai to Colombo, over the Gulf of Mannar", {18.99, 72.83}, {6.93, 79.86}, true},
+        {"Lisbon to Porto, along the shore", {38.72, -9.14}, {41.15, -8.61}, false},
+        {"Brighton, in a cell of sea, to London", {50.83, -0.17}, {51.51, -0.13}, false},
+        {"Shanghai to Hangzhou", {31.23, 121.47}, {30.27, 120.16}, false},
+        {"across Africa", {0, 10}, {0, 40}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crossesWater(c.from, c.to), c.crosses) << c.leg;
+    EXPECT_FALSE(crossesWater(Coordinate{0, -30}, Coordinate{0, -30})) << "no leg at all";
 }
 
 TEST(WorldMapData, LegFromAPointToItselfHasThatPointsTerrain) {

@@ -5,6 +5,7 @@
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
@@ -133,6 +134,70 @@ TEST(RideBook, TheDaysRideIsTheSameForTheSameJourneyDayAndSegment) {
     const CityCatalog empty = test::equatorCatalog();
     EXPECT_FALSE(
         JourneyEngine::chooseRide(journey, walk, 100, at(2025, 3, 5, 10, 0), kDay, test::utc(), empty, true));
+}
+
+// A strait the mask cannot see still parts an island city from the mainland; two cities of one island
+// share their land.
+TEST(RideBook, AWalkBetweenAnIslandCityAndACityOffItCrossesWater) {
+    const CityCatalog& catalog = test::bundledCatalog();
+    struct Case {
+        const char* from;
+        const char* to;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {"Q334", "q7786", true},        // Singapore to Pekanbaru on Sumatra
+        {"q3870", "q272799", true},     // Nairobi to Lamu, an island off the coast
+        {"q64", "q131491", true},       // Berlin to Brighton, over the North Sea
+        {"Q189823", "q319804", false},  // Haikou to Sanya, both on Hainan
+        {"q597", "q36433", false},      // Lisbon to Porto
+    };
+    for (const Case& c : cases) {
+        const City from = catalog.city(c.from);
+        const City to = catalog.city(c.to);
+        EXPECT_EQ(JourneyEngine::crossesWater({from.lat, from.lon}, {to.lat, to.lon}, from, to), c.crosses)
+            << c.from << " to " << c.to;
+    }
+    // A walk within the island, out to its airport, stays on land.
+    const City singapore = catalog.city("Q334");
+    const City pekanbaru = catalog.city("q7786");
+    EXPECT_FALSE(
+        JourneyEngine::crossesWater({singapore.lat, singapore.lon}, {1.36, 103.99}, singapore, pekanbaru));
+}
+
+// Across water the day's draw is made among the boats (and what flies), never among the road's.
+TEST(RideBook, AWalkAcrossWaterIsOfferedABoatAndNeverARoadVehicle) {
+    RideVehicle bus = test::validVehicle("bus");
+    RideVehicle boat = test::validVehicle("boat");
+    boat.terrain = TransitTerrain::sea;
+    // The trip sets out from a city on the coast: a boat of the sea has salt water to sail.
+    test::PlaceSketch harbour = test::onEquator("home", 0);
+    harbour.tags = {"coast"};
+    const CityCatalog catalog = test::journeyCatalog(
+        {harbour, test::onEquator("near", 10), test::onEquator("mid", 50), test::onEquator("far", 500)}, {},
+        test::rosterOf({bus, boat}));
+    struct Case {
+        const char* leg;
+        Coordinate from;
+        Coordinate to;
+        const char* ride;
+    };
+    const Case cases[] = {
+        {"Berlin to Brighton", {52.52, 13.40}, {50.83, -0.17}, "boat"},
+        {"over the Sahel", {10, 20}, {10, 21}, "bus"},
+    };
+    for (const Case& c : cases) {
+        const JourneyState journey = test::plannedJourney(catalog, {test::segment(c.from, c.to, Mode::walk)});
+        const JourneySegment walk = *journey.currentSegment();
+        ASSERT_EQ(walk.terrain, TransitTerrain::land) << c.leg << ": a walk the mask calls land";
+        for (int day = 1; day <= 28; ++day) {
+            const std::string key = "2025-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+            const auto ride = JourneyEngine::chooseRide(journey, walk, 100, at(2025, 3, day, 10, 0), key,
+                                                        test::utc(), catalog, true);
+            ASSERT_TRUE(ride) << c.leg << " " << key;
+            EXPECT_EQ(ride->vehicle.id, c.ride) << c.leg << " " << key;
+        }
+    }
 }
 
 }  // namespace

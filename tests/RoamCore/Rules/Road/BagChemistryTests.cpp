@@ -46,8 +46,13 @@ TEST(ChemistryCondition, MatchesByTheFirstMemberPresent) {
     constexpr std::array cases{
         Case{R"({"season": "spring"})", 48, "2026-03-01", true},
         Case{R"({"season": "autumn"})", -33, "2026-03-01", true},
-        Case{R"({"season": "winter"})", 0, "2026-12-15", true},
-        Case{R"({"season": "summer"})", -10, "2026-12-15", true},
+        Case{R"({"season": "winter"})", 40, "2026-12-15", true},
+        Case{R"({"season": "summer"})", -33, "2026-12-15", true},
+        Case{R"({"season": "winter"})", 23.5, "2026-12-15", true},  // the tropic's own line is outside
+        // The tropics keep none of the four: no frost on Johor Bahru's windows in December.
+        Case{R"({"season": "winter"})", 1.5, "2026-12-15", false},
+        Case{R"({"season": "summer"})", -10, "2026-12-15", false},
+        Case{R"({"season": "spring"})", -23.4, "2026-10-01", false},
         Case{R"({"climate": "subtropical"})", 23.5, "2026-01-01", true},
         Case{R"({"climate": "subtropical"})", -34.9, "2026-01-01", true},
         Case{R"({"climate": "subtropical"})", 35.0, "2026-01-01", false},

@@ -152,7 +152,9 @@ TEST(FestivalLetters, ChristmasAtHomeWritesOneLetterWithItsSouvenir) {
     EXPECT_EQ(letter.rewardItems[0].id, "festival-tree-ornament");
     const std::string& zh = letter.texts->at("zh-Hans");
     EXPECT_NE(zh.find("上海"), std::string::npos);
-    EXPECT_NE(zh.find("Momo"), std::string::npos);  // the English letter is the pet's "I"
+    // One voice in both languages: the pet's "I", never its name beside it.
+    EXPECT_NE(zh.find("我"), std::string::npos);
+    EXPECT_EQ(zh.find("Momo"), std::string::npos);
     EXPECT_NE(letter.texts->at("en").find("Shanghai"), std::string::npos);
     EXPECT_EQ(zh.find('{'), std::string::npos);
     EXPECT_EQ(letter.texts->at("en").find('{'), std::string::npos);
@@ -229,7 +231,7 @@ TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOrFromTheOpenRoad) 
         const std::string& zh = letter.texts->at("zh-Hans");
         EXPECT_NE(en.find(c.en), std::string::npos) << c.place << ": " << en;
         EXPECT_NE(zh.find(c.zh), std::string::npos) << c.place << ": " << zh;
-        EXPECT_NE(zh.find("Momo"), std::string::npos) << c.place;
+        EXPECT_EQ(zh.find("Momo"), std::string::npos) << c.place;
         EXPECT_EQ(en.find('{'), std::string::npos) << c.place;
         EXPECT_EQ(zh.find('{'), std::string::npos) << c.place;
         // The souvenir is sent with the letter wherever it is written.
