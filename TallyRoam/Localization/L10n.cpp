@@ -63,11 +63,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> strayForm
     {"teen", "stray.travelerTeen"},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 4> countKeys{{
+constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 5> countKeys{{
     {"tokens", {"tokens.one", "tokens.other"}},
     {"days", {"days.one", "days.other"}},
     {"hours", {"hours.one", "hours.other"}},
     {"minutes", {"minutes.one", "minutes.other"}},
+    {"clues", {"clues.one", "clues.other"}},
 }};
 
 template <std::size_t N>

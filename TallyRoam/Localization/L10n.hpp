@@ -65,8 +65,8 @@ class L10n final : public LetterLocalization {
     std::string decimal(double value, int places) const;
     // Whole minutes below an hour, whole hours from an hour on, both truncated.
     std::string duration(std::int64_t milliseconds) const;
-    // A count with its unit ("tokens", "days", "hours" or "minutes"): the ".one" key for exactly 1, the
-    // ".other" key for every other count, with the count grouped.
+    // A count with its unit ("tokens", "days", "hours", "minutes" or "clues"): the ".one" key for exactly
+    // 1, the ".other" key for every other count, with the count grouped.
     std::string counted(std::string_view unit, std::int64_t count) const;
     // When a plan quota resets. Chinese passes the bare grouped numbers, English counts them with their
     // units; a date that is no day key is shown as it came, and a raw text is shown unlooked-up.

@@ -10,19 +10,19 @@ std::optional<TrailClueDisplay> TrailClueDisplay::make(std::string_view cityId, 
     if (found == care.trailClues.end() || found->second <= 0)
         return std::nullopt;
     const std::int64_t clues = found->second;
+    // Said as a sentence, the count of clues with its own noun: it may close a letter as well as a list.
+    const std::string count = l10n("collection.clueCount", l10n.counted("clues", clues));
     const RevisitStories::Progress progress = RevisitStories::progress(cityId, care, library);
     using Kind = RevisitStories::Progress::Kind;
     switch (progress.kind) {
         case Kind::collecting:
             return TrailClueDisplay{.clueLine = l10n("collection.revisitProgress", clues, progress.required)};
         case Kind::unavailable:
-            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues)};
+            return TrailClueDisplay{.clueLine = count};
         case Kind::unlocked:
-            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
-                                    .revisitLine = l10n("collection.revisitUnlocked")};
+            return TrailClueDisplay{.clueLine = count, .revisitLine = l10n("collection.revisitUnlocked")};
         case Kind::told:
-            return TrailClueDisplay{.clueLine = l10n("collection.clueCount", clues),
-                                    .revisitLine = l10n("collection.revisitTold")};
+            return TrailClueDisplay{.clueLine = count, .revisitLine = l10n("collection.revisitTold")};
     }
     return std::nullopt;
 }

@@ -78,6 +78,8 @@ std::vector<std::string> namedKeys() {
                             "hours.other",
                             "minutes.one",
                             "minutes.other",
+                            "clues.one",
+                            "clues.other",
                             "format.durationMinutes",
                             "format.durationHours",
                             "reset.minutes",

@@ -29,15 +29,15 @@ TEST(TrailClueDisplay, WordsTheCluesByHowFarTheCitysRevisitStoriesHaveCome) {
     const std::array cases{
         Case{"no entry", "lisbon", std::nullopt, false, std::nullopt},
         Case{"no clue, even with the story unlocked otherwise", "lisbon", 0, false, std::nullopt},
-        Case{"no stories", "cusco", 2, false,
-             TrailClueDisplay{l10n("collection.clueCount", std::int64_t{2})}},
+        // The lines may close a letter as well as head a list: said as sentences, the noun counted.
+        Case{"no stories", "cusco", 2, false, TrailClueDisplay{"2 clues found here so far"}},
+        Case{"one clue", "cusco", 1, false, TrailClueDisplay{"1 clue found here so far"}},
         Case{"collecting toward the first story", "lisbon", 2, false,
-             TrailClueDisplay{l10n("collection.revisitProgress", std::int64_t{2}, std::int64_t{3})}},
+             TrailClueDisplay{"2 of the 3 clues a return visit needs"}},
         Case{"unlocked", "lisbon", 3, false,
-             TrailClueDisplay{l10n("collection.clueCount", std::int64_t{3}),
-                              l10n("collection.revisitUnlocked")}},
+             TrailClueDisplay{"3 clues found here so far", l10n("collection.revisitUnlocked")}},
         Case{"told", "lisbon", 4, true,
-             TrailClueDisplay{l10n("collection.clueCount", std::int64_t{4}), l10n("collection.revisitTold")}},
+             TrailClueDisplay{"4 clues found here so far", l10n("collection.revisitTold")}},
     };
     for (const Case& c : cases) {
         CareState care = petRecord("pigeon");
@@ -47,6 +47,11 @@ TEST(TrailClueDisplay, WordsTheCluesByHowFarTheCitysRevisitStoriesHaveCome) {
             care.toldRevisitStoryIds = std::vector<std::string>{"revisit-lisbon-fado"};
         EXPECT_EQ(TrailClueDisplay::make(c.city, care, stories, l10n), c.expected) << c.name;
     }
+    // Chinese says the count the same way, spaced from the Han text around it.
+    CareState care = petRecord("pigeon");
+    care.trailClues["cusco"] = 11;
+    EXPECT_EQ(TrailClueDisplay::make("cusco", care, stories, L10n(Language::zhHans)),
+              TrailClueDisplay{"这里已经找到 11 条线索了"});
 }
 
 TEST(TicketCollection, CardsComeByDayThenToolAndAnUnreadableDayShowsAsStored) {
